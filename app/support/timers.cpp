@@ -1,0 +1,54 @@
+#include "timers.h"
+
+#include <qcoro/qcorosignal.h>
+
+#include <memory>
+
+namespace {
+
+class QtTimer final : public Timer
+{
+public:
+    explicit QtTimer(QObject *parent)
+        : Timer(parent)
+    {
+        _timer.setTimerType(Qt::PreciseTimer);
+        connect(&_timer, &QTimer::timeout, this, &Timer::timeout);
+    }
+
+    void start(std::chrono::milliseconds interval) override { _timer.start(interval); }
+    void stop() override { _timer.stop(); }
+    bool isActive() const override { return _timer.isActive(); }
+    void setSingleShot(bool singleShot) override { _timer.setSingleShot(singleShot); }
+
+private:
+    QTimer _timer;
+};
+
+QtTimerFactory qtFactory;
+TimerFactory *current = nullptr;
+
+}
+
+Timer *QtTimerFactory::createTimer(QObject *parent)
+{
+    return new QtTimer(parent);
+}
+
+TimerFactory &TimerFactory::instance()
+{
+    return current ? *current : qtFactory;
+}
+
+void TimerFactory::setInstance(TimerFactory *factory)
+{
+    current = factory;
+}
+
+QCoro::Task<> sleepFor(std::chrono::milliseconds duration)
+{
+    std::unique_ptr<Timer> timer(TimerFactory::instance().createTimer(nullptr));
+    timer->setSingleShot(true);
+    timer->start(duration);
+    co_await qCoro(timer.get(), &Timer::timeout);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+
+// A one-shot or periodic timer made by the TimerFactory, so that tests can drive time by hand.
+class Timer : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    virtual void start(std::chrono::milliseconds interval) = 0;
+    virtual void stop() = 0;
+    virtual bool isActive() const = 0;
+    virtual void setSingleShot(bool singleShot) = 0;
+
+signals:
+    void timeout();
+};
+
+class TimerFactory
+{
+public:
+    virtual ~TimerFactory() = default;
+
+    // The timer belongs to parent (Qt ownership); it starts stopped and periodic.
+    virtual Timer *createTimer(QObject *parent) = 0;
+
+    static TimerFactory &instance();
+    // Installs a replacement (owned by the caller); nullptr restores real timers.
+    static void setInstance(TimerFactory *factory);
+};
+
+// Real timers on the event loop.
+class QtTimerFactory final : public TimerFactory
+{
+public:
+    Timer *createTimer(QObject *parent) override;
+};
+
+// Completes after the given time, measured by the installed timer factory.
+QCoro::Task<> sleepFor(std::chrono::milliseconds duration);

@@ -1,0 +1,53 @@
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Runs the real host program as a separate process.
+class TestHost : public QObject
+{
+    Q_OBJECT
+
+    int run(const QString &program, const QStringList &arguments, QByteArray *errors = nullptr)
+    {
+        QProcess process;
+        process.setProgram(program);
+        process.setArguments(arguments);
+        process.start();
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            return -1;
+        }
+        if (errors)
+            *errors = process.readAllStandardError();
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    }
+
+private slots:
+    void exitsWithOneWhenTheApplicationLibraryIsMissing()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString copy = dir.filePath(QStringLiteral("brightpath_utme"));
+        QVERIFY(QFile::copy(QStringLiteral(BP_HOST_PROGRAM), copy));
+        QFile::setPermissions(copy, QFile::permissions(copy) | QFile::ExeOwner);
+        QByteArray errors;
+        QCOMPARE(run(copy, {}, &errors), 1);
+        QVERIFY2(errors.contains("Cannot load the application library"), errors.constData());
+    }
+
+    void opensTheWindowAndSavesAScreenshot()
+    {
+        QTemporaryDir dir;
+        const QString png = dir.filePath(QStringLiteral("window.png"));
+        QByteArray errors;
+        QCOMPARE(run(QStringLiteral(BP_HOST_PROGRAM), { QStringLiteral("--screenshot"), png, QStringLiteral("--screenshot-delay"), QStringLiteral("0"), QStringLiteral("ignored-entry-argument") }, &errors), 0);
+        const QImage image(png);
+        QVERIFY2(!image.isNull(), errors.constData());
+        QCOMPARE(image.size(), QSize(1280, 720));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHost)
+#include "test_host.moc"

@@ -1,0 +1,51 @@
+#include "qml_view.h"
+
+#include <QQmlComponent>
+#include <QQuickStyle>
+#include <QTest>
+
+QmlView::QmlView()
+{
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    _window = std::make_unique<QQuickWindow>();
+    _window->resize(1280, 720);
+    _engine = std::make_unique<QQmlEngine>();
+    _engine->addImportPath(QStringLiteral("qrc:/"));
+}
+
+QmlView::~QmlView()
+{
+    delete _root;
+    _engine.reset();
+    _window.reset();
+}
+
+bool QmlView::load(const QString &url, const QVariantMap &initialProperties)
+{
+    QQmlComponent component(_engine.get(), QUrl(url));
+    QObject *created = component.createWithInitialProperties(initialProperties);
+    _root = qobject_cast<QQuickItem *>(created);
+    if (!_root) {
+        _errors = component.errorString();
+        delete created;
+        return false;
+    }
+    _root->setParentItem(_window->contentItem());
+    _root->setSize(_window->size());
+    _window->show();
+    return QTest::qWaitForWindowExposed(_window.get());
+}
+
+QObject *QmlView::find(const QString &objectName) const
+{
+    if (!_root)
+        return nullptr;
+    if (_root->objectName() == objectName)
+        return _root;
+    return _root->findChild<QObject *>(objectName);
+}
+
+bool QmlView::grab(const QString &path)
+{
+    return _window->grabWindow().save(path, "PNG");
+}

@@ -1,0 +1,162 @@
+#include "stand_in_server.h"
+
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace {
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 201: return "Created";
+    case 204: return "No Content";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 422: return "Unprocessable Entity";
+    case 500: return "Internal Server Error";
+    case 503: return "Service Unavailable";
+    default: return "Status";
+    }
+}
+
+}
+
+StandInServer::Reply StandInServer::Reply::json(const QByteArray &body, int status)
+{
+    Reply reply;
+    reply.status = status;
+    reply.body = body;
+    reply.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json; charset=utf-8")));
+    return reply;
+}
+
+QByteArray StandInServer::Request::header(const QByteArray &name) const
+{
+    for (const auto &[key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+StandInServer::StandInServer(QObject *parent)
+    : QObject(parent)
+{
+    connect(&_server, &QTcpServer::newConnection, this, &StandInServer::handleConnection);
+}
+
+StandInServer::~StandInServer()
+{
+    // Close the connections before the members their handlers use are gone.
+    for (QTcpSocket *socket : _server.findChildren<QTcpSocket *>()) {
+        socket->disconnect(this);
+        delete socket;
+    }
+}
+
+bool StandInServer::start()
+{
+    return _server.listen(QHostAddress::LocalHost, 0);
+}
+
+QUrl StandInServer::url(const QString &path) const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path));
+}
+
+void StandInServer::on(const QString &path, const Reply &reply)
+{
+    _scripts[path] = { reply };
+}
+
+void StandInServer::onSequence(const QString &path, const QList<Reply> &replies)
+{
+    _scripts[path] = replies;
+}
+
+StandInServer::Reply StandInServer::replyFor(const QString &path)
+{
+    auto it = _scripts.find(path);
+    if (it == _scripts.end() || it->isEmpty()) {
+        Reply notFound;
+        notFound.status = 404;
+        notFound.body = "Not Found";
+        return notFound;
+    }
+    return it->size() > 1 ? it->takeFirst() : it->first();
+}
+
+void StandInServer::handleConnection()
+{
+    while (QTcpSocket *socket = _server.nextPendingConnection()) {
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { processBuffer(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            _buffers.remove(socket);
+            socket->deleteLater();
+        });
+    }
+}
+
+void StandInServer::processBuffer(QTcpSocket *socket)
+{
+    QByteArray &buffer = _buffers[socket];
+    buffer += socket->readAll();
+    // Several requests may arrive on one kept-alive connection.
+    for (;;) {
+        const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
+        if (headerEnd < 0)
+            return;
+        const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
+        Request request;
+        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+        request.method = requestLine.value(0);
+        request.target = requestLine.value(1);
+        qsizetype contentLength = 0;
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QByteArray line = lines.at(i).trimmed();
+            const qsizetype colon = line.indexOf(':');
+            if (colon <= 0)
+                continue;
+            const QByteArray name = line.left(colon).trimmed();
+            const QByteArray value = line.mid(colon + 1).trimmed();
+            request.headers.append(qMakePair(name, value));
+            if (name.compare("Content-Length", Qt::CaseInsensitive) == 0)
+                contentLength = value.toLongLong();
+        }
+        if (buffer.size() < headerEnd + 4 + contentLength)
+            return; // wait for the rest of the body
+        request.body = buffer.mid(headerEnd + 4, contentLength);
+        buffer.remove(0, headerEnd + 4 + contentLength);
+
+        const QUrl target = QUrl::fromEncoded("http://127.0.0.1" + request.target);
+        request.path = target.path(QUrl::FullyDecoded);
+        request.query = QUrlQuery(target.query(QUrl::FullyEncoded));
+        _requests.append(request);
+        emit requestReceived(request);
+
+        const Reply reply = replyFor(request.path);
+        const QPointer<QTcpSocket> guard(socket);
+        auto respond = [guard, reply] {
+            if (!guard)
+                return;
+            if (reply.drop) {
+                guard->abort();
+                return;
+            }
+            QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+            for (const auto &[name, value] : reply.headers)
+                out += name + ": " + value + "\r\n";
+            out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";
+            out += reply.body;
+            guard->write(out);
+        };
+        if (reply.delayMs > 0)
+            QTimer::singleShot(reply.delayMs, this, respond);
+        else
+            respond();
+    }
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QTcpServer>
+#include <QUrl>
+#include <QUrlQuery>
+
+// An HTTP/1.1 server on 127.0.0.1 (ephemeral port) that stands in for the main and content
+// servers in tests: each path answers with a scripted status, headers, body and delay, and every
+// request is recorded as it arrived.
+class StandInServer : public QObject
+{
+    Q_OBJECT
+public:
+    struct Reply
+    {
+        int status = 200;
+        QList<QPair<QByteArray, QByteArray>> headers;
+        QByteArray body;
+        int delayMs = 0;
+        // Close the connection without answering (a dropped connection).
+        bool drop = false;
+
+        static Reply json(const QByteArray &body, int status = 200);
+    };
+
+    struct Request
+    {
+        QByteArray method;
+        QString path;          // decoded path, without the query
+        QUrlQuery query;
+        QByteArray target;     // the request target exactly as sent
+        QList<QPair<QByteArray, QByteArray>> headers;
+        QByteArray body;       // raw bytes
+
+        QByteArray header(const QByteArray &name) const;
+    };
+
+    explicit StandInServer(QObject *parent = nullptr);
+    ~StandInServer() override;
+
+    // Listens on 127.0.0.1; false when no port could be had.
+    bool start();
+    quint16 port() const { return _server.serverPort(); }
+    // "http://127.0.0.1:<port>" followed by path.
+    QUrl url(const QString &path = QString()) const;
+
+    // Scripts the answer for a path (exact match, without query). Unscripted paths answer 404.
+    void on(const QString &path, const Reply &reply);
+    // Scripts a sequence of answers for a path: one per request, the last repeats.
+    void onSequence(const QString &path, const QList<Reply> &replies);
+
+    const QList<Request> &requests() const { return _requests; }
+    void clearRequests() { _requests.clear(); }
+
+signals:
+    void requestReceived(const StandInServer::Request &request);
+
+private:
+    void handleConnection();
+    void processBuffer(class QTcpSocket *socket);
+    Reply replyFor(const QString &path);
+
+    QTcpServer _server;
+    QHash<QString, QList<Reply>> _scripts;
+    QList<Request> _requests;
+    QHash<class QTcpSocket *, QByteArray> _buffers;
+};

@@ -1,0 +1,107 @@
+#include "fake_time.h"
+#include "support/async.h"
+
+#include <QPromise>
+#include <QTest>
+
+namespace {
+
+QCoro::Task<> throwAfter(std::chrono::milliseconds wait, QString message)
+{
+    co_await sleepFor(wait);
+    throw StateError(message);
+}
+
+QCoro::Task<> throwAtOnce()
+{
+    throw std::runtime_error("failed before the first await");
+    co_return;
+}
+
+// A page-like owner whose continuation must not run once it is gone.
+class Owner : public QObject
+{
+public:
+    int continued = 0;
+};
+
+QCoro::Task<> continueOn(Owner *owner, QFuture<int> future, int *seen)
+{
+    const int value = co_await guarded(owner, std::move(future));
+    *seen = value;
+    ++owner->continued;
+}
+
+}
+
+class TestAsync : public QObject
+{
+    Q_OBJECT
+
+    QStringList reported;
+
+private slots:
+    void init()
+    {
+        reported.clear();
+        ErrorSink::setHandler([this](const QString &text) { reported << text; });
+    }
+    void cleanup() { ErrorSink::setHandler({}); }
+
+    void spawnedFailuresReachTheSink()
+    {
+        FakeTimerFactory timers;
+        spawn(throwAfter(std::chrono::seconds(1), QStringLiteral("No active user is available.")));
+        spawn(throwAtOnce());
+        QCOMPARE(reported, QStringList { QStringLiteral("failed before the first await") });
+        timers.advance(std::chrono::seconds(1));
+        QCOMPARE(reported.size(), 2);
+        QCOMPARE(reported.at(1), QStringLiteral("No active user is available."));
+    }
+
+    void guardedContinuationRunsWhileOwnerLives()
+    {
+        Owner owner;
+        QPromise<int> promise;
+        int seen = 0;
+        spawn(continueOn(&owner, promise.future(), &seen));
+        promise.start();
+        promise.addResult(41);
+        promise.finish();
+        QTRY_COMPARE(owner.continued, 1);
+        QCOMPARE(seen, 41);
+        QVERIFY(reported.isEmpty());
+    }
+
+    void guardedContinuationIsDroppedWhenOwnerDies()
+    {
+        auto *owner = new Owner;
+        QPromise<int> promise;
+        int seen = 0;
+        spawn(continueOn(owner, promise.future(), &seen));
+        delete owner; // the page closes while the work is in flight
+        promise.start();
+        promise.addResult(7);
+        promise.finish();
+        QTest::qWait(50);
+        QCOMPARE(seen, 0);
+        QVERIFY2(reported.isEmpty(), "a dropped continuation is not an error");
+    }
+
+    void futureExceptionsPropagateThroughGuarded()
+    {
+        Owner owner;
+        QPromise<int> promise;
+        int seen = 0;
+        spawn(continueOn(&owner, promise.future(), &seen));
+        promise.start();
+        promise.setException(std::make_exception_ptr(DatabaseError(QStringLiteral("disk I/O error"))));
+        promise.finish();
+        QTRY_COMPARE(reported.size(), 1);
+        QCOMPARE(reported.first(), QStringLiteral("disk I/O error"));
+        QCOMPARE(owner.continued, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAsync)
+#include "test_async.moc"

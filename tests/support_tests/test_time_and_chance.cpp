@@ -1,0 +1,117 @@
+#include "fake_time.h"
+#include "support/random_source.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// A consumer of the clock, the timers and the random source, the way later features use them:
+// waits, then stamps the time and draws a number.
+struct Stamp
+{
+    QDateTime at;
+    std::uint64_t draw = 0;
+};
+
+QCoro::Task<> waitAndStamp(std::chrono::milliseconds wait, Stamp *out)
+{
+    co_await sleepFor(wait);
+    out->at = Clock::instance().now();
+    out->draw = RandomSource::instance().nextBelow(1000);
+}
+
+std::vector<int> shuffled(RandomSource &random, int n)
+{
+    std::vector<int> values(n);
+    for (int i = 0; i < n; ++i)
+        values[i] = i;
+    for (int i = n - 1; i > 0; --i)
+        std::swap(values[i], values[random.nextBelow(i + 1)]);
+    return values;
+}
+
+}
+
+class TestTimeAndChance : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fakeTimeDrivesAWaitingConsumer()
+    {
+        FakeClock clock(QDateTime(QDate(2026, 1, 31), QTime(23, 59, 58)));
+        FakeTimerFactory timers(&clock);
+        SeededRandom random(42);
+        RandomSource::setInstance(&random);
+
+        Stamp stamp;
+        auto task = waitAndStamp(std::chrono::seconds(5), &stamp);
+        timers.advance(std::chrono::milliseconds(4999));
+        QVERIFY(!task.isReady());
+        QVERIFY(!stamp.at.isValid());
+
+        timers.advance(std::chrono::milliseconds(1));
+        QVERIFY(task.isReady());
+        QCOMPARE(stamp.at, QDateTime(QDate(2026, 2, 1), QTime(0, 0, 3)));
+        QCOMPARE(clock.today(), QDate(2026, 2, 1));
+
+        SeededRandom again(42);
+        QCOMPARE(stamp.draw, again.nextBelow(1000));
+        RandomSource::setInstance(nullptr);
+    }
+
+    void periodicTimerFiresOncePerInterval()
+    {
+        FakeTimerFactory timers;
+        QObject owner;
+        Timer *timer = TimerFactory::instance().createTimer(&owner);
+        int ticks = 0;
+        QObject::connect(timer, &Timer::timeout, [&] {
+            if (++ticks == 3)
+                timer->stop();
+        });
+        timer->start(std::chrono::seconds(1));
+        timers.advance(std::chrono::milliseconds(2500));
+        QCOMPARE(ticks, 2);
+        timers.advance(std::chrono::seconds(10));
+        QCOMPARE(ticks, 3);
+        QCOMPARE(timers.activeTimers(), 0);
+    }
+
+    void seededRandomRepeatsAndStaysInBounds()
+    {
+        SeededRandom a(7), b(7), c(8);
+        QCOMPARE(shuffled(a, 20), shuffled(b, 20));
+        QVERIFY(shuffled(c, 20) != shuffled(b, 20));
+
+        SeededRandom r(1);
+        std::vector<int> counts(6, 0);
+        for (int i = 0; i < 6000; ++i) {
+            const auto v = r.nextInRange(-2, 3);
+            QVERIFY(v >= -2 && v <= 3);
+            ++counts[v + 2];
+        }
+        for (int n : counts)
+            QVERIFY2(n > 800 && n < 1200, "values of a small range are about equally likely");
+        QCOMPARE(r.nextBelow(0), 0u);
+        QCOMPARE(r.nextInRange(5, 5), 5);
+        const double d = r.nextDouble();
+        QVERIFY(d >= 0.0 && d < 1.0);
+    }
+
+    void instancesFallBackToTheSystem()
+    {
+        {
+            FakeClock clock;
+            QCOMPARE(&Clock::instance(), static_cast<Clock *>(&clock));
+        }
+        QVERIFY(qAbs(Clock::instance().now().secsTo(QDateTime::currentDateTime())) < 5);
+        QVERIFY(dynamic_cast<SystemRandom *>(&RandomSource::instance()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTimeAndChance)
+#include "test_time_and_chance.moc"
