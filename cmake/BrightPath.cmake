@@ -65,3 +65,16 @@ function(bp_add_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_DISABLE_STACK_DUMP=1;BP_SOURCE_DIR=${PROJECT_SOURCE_DIR};BP_BUILD_DIR=${CMAKE_BINARY_DIR}"
     TIMEOUT 120)
 endfunction()
+
+# bp_add_tests_in_folder([LIBS <libs...>] [QML <subsystems...>])
+#   Every test_*.cpp below the calling folder becomes one test binary (and one CTest entry)
+#   named after the file, linked with LIBS and importing the QML plugins of the QML subsystems.
+#   A test is one file; code shared by several tests goes to tests/support.
+function(bp_add_tests_in_folder)
+  cmake_parse_arguments(ARG "" "" "LIBS;QML" ${ARGN})
+  file(GLOB_RECURSE _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
+  foreach(_file IN LISTS _tests)
+    get_filename_component(_name ${_file} NAME_WE)
+    bp_add_test(${_name} SOURCES ${_file} LIBS ${ARG_LIBS} QML ${ARG_QML})
+  endforeach()
+endfunction()
