@@ -1,0 +1,177 @@
+#include "json_fields.h"
+
+#include <charconv>
+#include <limits>
+
+namespace jsonfields {
+
+QString kindName(const Json &value)
+{
+    switch (value.type()) {
+    case Json::value_t::null:
+        return QStringLiteral("null");
+    case Json::value_t::object:
+        return QStringLiteral("object");
+    case Json::value_t::array:
+        return QStringLiteral("list");
+    case Json::value_t::string:
+        return QStringLiteral("text");
+    case Json::value_t::boolean:
+        return QStringLiteral("flag");
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+        return QStringLiteral("integer");
+    case Json::value_t::number_float:
+        return QStringLiteral("real number");
+    default:
+        return QStringLiteral("unknown value");
+    }
+}
+
+namespace {
+
+// 2^63 as a double: the first value past the signed 64-bit range.
+constexpr double kTwoTo63 = 9223372036854775808.0;
+
+qint64 fromUnsigned(const Json &value, const QString &key)
+{
+    const auto number = value.get<Json::number_unsigned_t>();
+    if (number > static_cast<Json::number_unsigned_t>(std::numeric_limits<qint64>::max()))
+        throw JsonTypeError(key, QStringLiteral("integer"), QStringLiteral("integer out of range"));
+    return static_cast<qint64>(number);
+}
+
+} // namespace
+
+qint64 toInteger(const Json &value, const QString &key)
+{
+    if (value.is_number_float()) {
+        const double number = value.get<double>();
+        if (!std::isfinite(number))
+            throw JsonTypeError(key, QStringLiteral("integer"), QStringLiteral("non-finite number"));
+        const double whole = std::trunc(number);
+        if (whole < -kTwoTo63 || whole >= kTwoTo63)
+            throw JsonTypeError(key, QStringLiteral("integer"), QStringLiteral("number out of range"));
+        return static_cast<qint64>(whole);
+    }
+    return toStrictInteger(value, key);
+}
+
+qint64 toStrictInteger(const Json &value, const QString &key)
+{
+    if (value.is_number_unsigned())
+        return fromUnsigned(value, key);
+    if (value.is_number_integer())
+        return value.get<Json::number_integer_t>();
+    throw JsonTypeError(key, QStringLiteral("integer"), kindName(value));
+}
+
+double toReal(const Json &value, const QString &key)
+{
+    if (!value.is_number())
+        throw JsonTypeError(key, QStringLiteral("number"), kindName(value));
+    const double number = value.get<double>();
+    if (!std::isfinite(number))
+        throw JsonTypeError(key, QStringLiteral("number"), QStringLiteral("non-finite number"));
+    return number;
+}
+
+bool toFlag(const Json &value, const QString &key)
+{
+    if (!value.is_boolean())
+        throw JsonTypeError(key, QStringLiteral("flag"), kindName(value));
+    return value.get<bool>();
+}
+
+QString toText(const Json &value, const QString &key)
+{
+    if (!value.is_string())
+        throw JsonTypeError(key, QStringLiteral("text"), kindName(value));
+    return QString::fromStdString(value.get_ref<const Json::string_t &>());
+}
+
+void requireObject(const Json &value, const QString &key)
+{
+    if (!value.is_object())
+        throw JsonTypeError(key, QStringLiteral("object"), kindName(value));
+}
+
+void requireList(const Json &value, const QString &key)
+{
+    if (!value.is_array())
+        throw JsonTypeError(key, QStringLiteral("list"), kindName(value));
+}
+
+qint64 toIdKey(const std::string &text, const QString &key)
+{
+    const char *begin = text.data();
+    const char *end = begin + text.size();
+    const char *digits = (begin != end && *begin == '-') ? begin + 1 : begin;
+    bool allDigits = digits != end;
+    for (const char *c = digits; c != end; ++c)
+        allDigits = allDigits && *c >= '0' && *c <= '9';
+    qint64 id = 0;
+    if (allDigits) {
+        const auto [last, error] = std::from_chars(begin, end, id);
+        if (error == std::errc() && last == end)
+            return id;
+    }
+    throw JsonTypeError(key, QStringLiteral("decimal id key"), QStringLiteral("text \"%1\"").arg(QString::fromStdString(text)));
+}
+
+} // namespace jsonfields
+
+JsonReader::JsonReader(const Json &value, const QString &what)
+    : _object(value)
+{
+    jsonfields::requireObject(value, what);
+}
+
+const Json *JsonReader::find(const char *key) const
+{
+    const auto it = _object.find(key);
+    if (it == _object.end() || it->is_null())
+        return nullptr;
+    return &*it;
+}
+
+QString JsonReader::missingKind(const char *key) const
+{
+    return _object.contains(key) ? QStringLiteral("null") : QStringLiteral("nothing (missing)");
+}
+
+qint64 JsonReader::requiredStrictInt(const char *key) const
+{
+    const Json *value = find(key);
+    if (!value)
+        throw JsonTypeError(QString::fromLatin1(key), QStringLiteral("integer"), missingKind(key));
+    return jsonfields::toStrictInteger(*value, QString::fromLatin1(key));
+}
+
+std::optional<qint64> JsonReader::optionalStrictInt(const char *key) const
+{
+    const Json *value = find(key);
+    if (!value)
+        return std::nullopt;
+    return jsonfields::toStrictInteger(*value, QString::fromLatin1(key));
+}
+
+Json parseJson(const QByteArray &text)
+{
+    try {
+        return Json::parse(text.constBegin(), text.constEnd());
+    } catch (const Json::parse_error &error) {
+        throw JsonFormatError(QStringLiteral("Malformed JSON text: %1").arg(QString::fromUtf8(error.what())));
+    }
+}
+
+Json parseJson(const QString &text)
+{
+    return parseJson(text.toUtf8());
+}
+
+QByteArray jsonText(const Json &value)
+{
+    const std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
