@@ -1,0 +1,42 @@
+#pragma once
+
+#include "model/json/json_fields.h"
+#include "model/model.h"
+
+#include <QString>
+
+#include <optional>
+
+class CourseSession;
+
+// An objective question with four options, or five when option_e is present and not empty.
+class Question : public Model
+{
+public:
+    Question(qint64 id, qint64 course_session_id, QString question, qint64 question_no, QString option_a,
+             QString option_b, QString option_c, QString option_d, QString answer);
+
+    qint64 id;
+    qint64 course_session_id;
+    std::optional<qint64> topic_id;
+    QString question;
+    qint64 question_no;
+    QString option_a;
+    QString option_b;
+    QString option_c;
+    QString option_d;
+    std::optional<QString> option_e;
+    QString answer; // the correct letter, "A" to "E", compared exactly
+    std::optional<QString> answer_meta;
+    std::optional<QString> video_link;
+
+    static Question fromJson(const Json &json);
+    Json toJson() const;
+
+    // The texts of the paper's passages (instructions) that cover this question, in list order,
+    // each followed by "<br>"; empty without a paper, a list or a covering entry.
+    QString getPassage(const CourseSession *paper) const;
+    QString getPassage(const std::optional<CourseSession> &paper) const;
+    QString getInstruction(const CourseSession *paper) const;
+    QString getInstruction(const std::optional<CourseSession> &paper) const;
+};
