@@ -1,0 +1,130 @@
+#include "drift_db_service.h"
+
+#include "sql_statement.h"
+#include "storage/users/active_user_service.h"
+#include "storage/users/default_profile_provider.h"
+#include "support/async.h"
+#include "user_db_schema.h"
+
+DriftDbService::DriftDbService(QString filePath)
+    : _worker(std::move(filePath))
+{
+}
+
+DriftDbService::~DriftDbService()
+{
+    *_alive = false;
+}
+
+QCoro::Task<> DriftDbService::ensureOpen()
+{
+    if (_open_)
+        co_return;
+    if (_failure)
+        std::rethrow_exception(_failure);
+    if (!_opening) {
+        auto promise = std::make_shared<QPromise<void>>();
+        _opening = promise->future();
+        promise->start();
+        spawn(openInto(this, _alive, promise));
+    }
+    const QFuture<void> opening = *_opening;
+    co_await opening;
+}
+
+QCoro::Task<> DriftDbService::openInto(DriftDbService *self, std::shared_ptr<bool> alive,
+                                       std::shared_ptr<QPromise<void>> promise)
+{
+    std::exception_ptr failure;
+    try {
+        co_await self->_open();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (*alive) {
+        if (failure)
+            self->_failure = failure;
+        else
+            self->_open_ = true;
+    }
+    if (failure)
+        promise->setException(failure);
+    promise->finish();
+}
+
+QCoro::Task<> DriftDbService::_open()
+{
+    const int stored = co_await _worker.submit([](QSqlDatabase &db) {
+        QSqlQuery query = runSql(db, QStringLiteral("PRAGMA user_version"));
+        return query.next() ? query.value(0).toInt() : 0;
+    });
+    if (stored == schemaVersion)
+        co_return;
+    if (stored > schemaVersion || stored < 0)
+        throw DatabaseError(QStringLiteral("The user database has schema version %1, newer than version %2 "
+                                           "that this version of the application understands; it was left unchanged.")
+                                .arg(stored)
+                                .arg(schemaVersion));
+    QString migrationUserId;
+    if (stored > 0 && stored < 4)
+        migrationUserId = co_await _resolveMigrationUserId();
+    co_await _worker.submitTransaction([stored, migrationUserId](QSqlDatabase &db) {
+        if (stored == 0)
+            _create(db);
+        else
+            _upgrade(db, stored, migrationUserId);
+        runSql(db, QStringLiteral("PRAGMA user_version = %1;").arg(schemaVersion));
+    });
+}
+
+QCoro::Task<QString> DriftDbService::_resolveMigrationUserId()
+{
+    ActiveUserService &users = ActiveUserService::instance();
+    if (users.localUserId() && !users.localUserId()->isEmpty())
+        co_return *users.localUserId();
+    if (DefaultProfileProvider *profiles = DefaultProfileProvider::instance()) {
+        const std::optional<QString> id = co_await profiles->ensureDefaultProfile();
+        if (id && !id->isEmpty()) {
+            users.setLocalUserId(*id);
+            co_return *id;
+        }
+    }
+    throw StateError(QStringLiteral("A local user profile is required to migrate student records."));
+}
+
+void DriftDbService::_create(QSqlDatabase &db)
+{
+    for (const TableDef &table : UserDbSchema::tables())
+        runSql(db, table.createStatement());
+    _createUserOwnershipIndexes(db);
+}
+
+void DriftDbService::_upgrade(QSqlDatabase &db, int from, const QString &migrationUserId)
+{
+    if (from < 4) {
+        const ColumnDef owner { QStringLiteral("local_user_id"), SqlKind::Text, true, std::nullopt, {} };
+        for (const QString &table : UserDbSchema::ownerTables())
+            runSql(db, QStringLiteral("ALTER TABLE \"%1\" ADD COLUMN %2;").arg(table, owner.definition()));
+        _backfillLocalUserIds(db, migrationUserId);
+        _createUserOwnershipIndexes(db);
+    }
+    if (from < 5)
+        runSql(db, QStringLiteral("UPDATE cache SET local_user_id = NULL WHERE key LIKE 'list_courses_for_exam%'"));
+    if (from < 6) {
+        const ColumnDef uploadedAt { QStringLiteral("uploaded_at"), SqlKind::Text, true, std::nullopt, {} };
+        runSql(db, QStringLiteral("ALTER TABLE \"exam_result\" ADD COLUMN %1;").arg(uploadedAt.definition()));
+    }
+}
+
+void DriftDbService::_createUserOwnershipIndexes(QSqlDatabase &db)
+{
+    for (const QString &statement : UserDbSchema::ownershipIndexStatements())
+        runSql(db, statement);
+}
+
+void DriftDbService::_backfillLocalUserIds(QSqlDatabase &db, const QString &migrationUserId)
+{
+    for (const QString &table : UserDbSchema::ownerTables())
+        runSql(db, QStringLiteral("UPDATE %1 SET local_user_id = ? WHERE local_user_id IS NULL").arg(table),
+               { migrationUserId });
+}

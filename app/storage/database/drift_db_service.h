@@ -1,0 +1,66 @@
+#pragma once
+
+#include "sql_worker.h"
+
+#include <QFuture>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotask.h>
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <type_traits>
+
+// The user database "drift_app.db": one SQLite file shared by all local profiles, opened on its
+// own worker thread at the first statement. Opening reads the schema version and creates or
+// upgrades the file to version 6 inside one transaction together with the version write, so a
+// failure leaves the file as it was. A file newer than version 6 is refused untouched. A failed
+// opening is kept: every later statement of the run fails with the same error.
+class DriftDbService
+{
+public:
+    static constexpr int schemaVersion = 6;
+
+    // Opens nothing: the file is touched by the first statement.
+    explicit DriftDbService(QString filePath);
+    ~DriftDbService();
+
+    const QString &filePath() const { return _worker.filePath(); }
+
+    // Runs job(QSqlDatabase &) on the worker once the database is open.
+    template <typename F>
+    auto run(F job) -> QCoro::Task<std::invoke_result_t<F, QSqlDatabase &>>
+    {
+        co_await ensureOpen();
+        co_return co_await _worker.submit(std::move(job));
+    }
+
+    // Like run, inside one transaction (rolled back when the job throws).
+    template <typename F>
+    auto transaction(F job) -> QCoro::Task<std::invoke_result_t<F, QSqlDatabase &>>
+    {
+        co_await ensureOpen();
+        co_return co_await _worker.submitTransaction(std::move(job));
+    }
+
+private:
+    QCoro::Task<> ensureOpen();
+    static QCoro::Task<> openInto(DriftDbService *self, std::shared_ptr<bool> alive,
+                                  std::shared_ptr<QPromise<void>> promise);
+    QCoro::Task<> _open();
+    QCoro::Task<QString> _resolveMigrationUserId();
+
+    static void _create(QSqlDatabase &db);
+    static void _upgrade(QSqlDatabase &db, int from, const QString &migrationUserId);
+    static void _createUserOwnershipIndexes(QSqlDatabase &db);
+    static void _backfillLocalUserIds(QSqlDatabase &db, const QString &migrationUserId);
+
+    SqlWorker _worker;
+    bool _open_ = false;
+    std::exception_ptr _failure;
+    std::optional<QFuture<void>> _opening;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};

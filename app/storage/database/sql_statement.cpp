@@ -1,0 +1,102 @@
+#include "sql_statement.h"
+
+#include "support/errors.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+
+QSqlQuery runSql(QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw DatabaseError(QStringLiteral("%1 (in: %2)").arg(query.lastError().text(), sql));
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        throw DatabaseError(QStringLiteral("%1 (in: %2)").arg(query.lastError().text(), sql));
+    return query;
+}
+
+QString sqlPlaceholders(qsizetype count)
+{
+    QStringList marks;
+    marks.fill(QStringLiteral("?"), count);
+    return marks.join(QStringLiteral(", "));
+}
+
+namespace {
+
+nlohmann::ordered_json untyped(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return value.toLongLong();
+    case QMetaType::Double:
+        return value.toDouble();
+    case QMetaType::Bool:
+        return value.toBool();
+    default:
+        return value.toString().toStdString();
+    }
+}
+
+}
+
+nlohmann::ordered_json readRow(const QSqlQuery &query, const TableDef &table)
+{
+    nlohmann::ordered_json row = nlohmann::ordered_json::object();
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count(); ++i) {
+        const QString name = record.fieldName(i);
+        const QVariant value = query.value(i);
+        const std::string key = name.toStdString();
+        const ColumnDef *column = table.column(name);
+        if (value.isNull()) {
+            if (column && !column->nullable)
+                throw DatabaseError(QStringLiteral("Column %1 of %2 holds NULL").arg(name, table.name));
+            row[key] = nullptr;
+            continue;
+        }
+        if (!column) {
+            row[key] = untyped(value);
+            continue;
+        }
+        switch (column->kind) {
+        case SqlKind::Integer:
+            row[key] = value.toLongLong();
+            break;
+        case SqlKind::Real:
+            row[key] = value.toDouble();
+            break;
+        case SqlKind::Boolean:
+            row[key] = value.toLongLong() != 0;
+            break;
+        case SqlKind::Text:
+            row[key] = value.toString().toStdString();
+            break;
+        }
+    }
+    return row;
+}
+
+std::vector<nlohmann::ordered_json> readRows(QSqlQuery &query, const TableDef &table)
+{
+    std::vector<nlohmann::ordered_json> rows;
+    while (query.next())
+        rows.push_back(readRow(query, table));
+    return rows;
+}
+
+QVariant textOrNull(const std::optional<QString> &value)
+{
+    return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::QString));
+}
+
+QVariant intOrNull(const std::optional<qint64> &value)
+{
+    return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::LongLong));
+}

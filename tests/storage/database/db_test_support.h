@@ -1,0 +1,205 @@
+#pragma once
+
+// Small helpers for the user-database tests: awaiting a task from a test function, a user
+// database over a temporary folder, and a second connection for looking at the file directly.
+
+#include "storage/database/db_connection.h"
+#include "storage/users/active_user_service.h"
+#include "storage/users/default_profile_provider.h"
+#include "support/errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+#include <QVariant>
+
+#include <qcoro/qcorotask.h>
+
+#include <exception>
+#include <memory>
+#include <optional>
+
+namespace dbtest {
+
+template <typename T>
+QCoro::Task<> captureInto(QCoro::Task<T> task, std::optional<T> *value, std::exception_ptr *error, bool *done)
+{
+    try {
+        *value = co_await std::move(task);
+    } catch (...) {
+        *error = std::current_exception();
+    }
+    *done = true;
+}
+
+inline QCoro::Task<> captureVoid(QCoro::Task<> task, std::exception_ptr *error, bool *done)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        *error = std::current_exception();
+    }
+    *done = true;
+}
+
+// Runs the event loop until the task ends; gives its value or rethrows its failure.
+template <typename T>
+T await(QCoro::Task<T> task, int timeoutMs = 20000)
+{
+    bool done = false;
+    std::exception_ptr error;
+    if constexpr (std::is_void_v<T>) {
+        captureVoid(std::move(task), &error, &done);
+        if (!QTest::qWaitFor([&] { return done; }, timeoutMs))
+            throw std::runtime_error("task did not finish in time");
+        if (error)
+            std::rethrow_exception(error);
+    } else {
+        std::optional<T> value;
+        captureInto(std::move(task), &value, &error, &done);
+        if (!QTest::qWaitFor([&] { return done; }, timeoutMs))
+            throw std::runtime_error("task did not finish in time");
+        if (error)
+            std::rethrow_exception(error);
+        return std::move(*value);
+    }
+}
+
+// The message of the failure of a task, or "" when it succeeded.
+template <typename T>
+QString failureOf(QCoro::Task<T> task)
+{
+    try {
+        await(std::move(task));
+    } catch (const AppError &e) {
+        return e.message();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    }
+    return {};
+}
+
+// A user database in a fresh temporary folder, installed as the process's DbConnection while it
+// lives.
+class TempUserDb
+{
+public:
+    TempUserDb()
+    {
+        connection = std::make_unique<DbConnection>(dir.path());
+        DbConnection::setInstance(connection.get());
+    }
+    ~TempUserDb()
+    {
+        DbConnection::setInstance(nullptr);
+        connection.reset();
+    }
+    // Closes the database and opens a new connection over the same folder, as after a restart.
+    void restart()
+    {
+        DbConnection::setInstance(nullptr);
+        connection = std::make_unique<DbConnection>(dir.path());
+        DbConnection::setInstance(connection.get());
+    }
+    QString path() const { return QDir(dir.path()).filePath(QStringLiteral("drift_app.db")); }
+    DriftDbService &db() { return connection->driftDatabase(); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<DbConnection> connection;
+};
+
+// A connection of the test thread to a database file, closed when it goes.
+class DirectConnection
+{
+public:
+    explicit DirectConnection(const QString &path)
+        : _name(QUuid::createUuid().toString())
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), _name);
+        db.setDatabaseName(path);
+        if (!db.open())
+            qFatal("cannot open test database");
+    }
+    ~DirectConnection()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(_name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(_name);
+    }
+    QSqlDatabase db() const { return QSqlDatabase::database(_name, false); }
+
+    // Runs one statement; fails the test's expectations loudly when it does not run.
+    QSqlQuery exec(const QString &sql, const QVariantList &values = {}) const
+    {
+        QSqlQuery query(db());
+        if (!query.prepare(sql))
+            qFatal("prepare failed: %s (%s)", qPrintable(query.lastError().text()), qPrintable(sql));
+        for (const QVariant &v : values)
+            query.addBindValue(v);
+        if (!query.exec())
+            qFatal("exec failed: %s (%s)", qPrintable(query.lastError().text()), qPrintable(sql));
+        return query;
+    }
+    // Runs a script of statements separated by ";" at line ends.
+    void script(const QString &text) const
+    {
+        for (const QString &statement : text.split(QStringLiteral(";\n"), Qt::SkipEmptyParts))
+            if (!statement.trimmed().isEmpty())
+                exec(statement.trimmed());
+    }
+    QVariant scalar(const QString &sql, const QVariantList &values = {}) const
+    {
+        QSqlQuery query = exec(sql, values);
+        return query.next() ? query.value(0) : QVariant();
+    }
+    QStringList column(const QString &sql, int index = 0) const
+    {
+        QSqlQuery query = exec(sql);
+        QStringList out;
+        while (query.next())
+            out << (query.value(index).isNull() ? QStringLiteral("<null>") : query.value(index).toString());
+        return out;
+    }
+
+private:
+    QString _name;
+};
+
+inline QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+// A profile service stand-in for the upgrade's fallback.
+class FixedProfileProvider final : public DefaultProfileProvider
+{
+public:
+    explicit FixedProfileProvider(std::optional<QString> id)
+        : _id(std::move(id))
+    {
+        DefaultProfileProvider::setInstance(this);
+    }
+    ~FixedProfileProvider() override { DefaultProfileProvider::setInstance(nullptr); }
+    QCoro::Task<std::optional<QString>> ensureDefaultProfile() override
+    {
+        ++calls;
+        co_return _id;
+    }
+    int calls = 0;
+
+private:
+    std::optional<QString> _id;
+};
+
+}
