@@ -1,0 +1,39 @@
+#include "question_attempt.h"
+
+QuestionAttempt::QuestionAttempt(qint64 course_id, qint64 course_session_id, qint64 question_id, QString attempt,
+                                 std::chrono::seconds time_spent, qint64 is_correct)
+    : course_id(course_id)
+    , course_session_id(course_session_id)
+    , question_id(question_id)
+    , attempt(std::move(attempt))
+    , time_spent(time_spent)
+    , is_correct(is_correct)
+{
+}
+
+QuestionAttempt QuestionAttempt::fromJson(const Json &json)
+{
+    const JsonReader r(json, QStringLiteral("QuestionAttempt"));
+    QuestionAttempt a(r.required<qint64>("course_id"), r.required<qint64>("course_session_id"),
+                      r.required<qint64>("question_id"), r.required<QString>("attempt"),
+                      r.required<std::chrono::seconds>("time_spent"), r.required<qint64>("is_correct"));
+    a.created_at = r.optional<QString>("created_at");
+    a.id = r.optional<qint64>("id");
+    a.topic_id = r.optional<qint64>("topic_id");
+    return a;
+}
+
+Json QuestionAttempt::toJson() const
+{
+    return JsonWriter()
+        .put("created_at", created_at)
+        .put("id", id)
+        .put("course_id", course_id)
+        .put("course_session_id", course_session_id)
+        .put("question_id", question_id)
+        .put("topic_id", topic_id)
+        .put("attempt", attempt)
+        .put("time_spent", time_spent)
+        .put("is_correct", is_correct)
+        .take();
+}
