@@ -1,0 +1,66 @@
+#pragma once
+
+#include "exam_course_result.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class Exam;
+class ExamCourse;
+
+// The optional constructor arguments of ExamResult.
+struct ExamResultArgs
+{
+    std::optional<qint64> id;
+    qint64 score = 0;
+    qint64 num_of_questions = 0;
+    double score_percent = 0;
+    qint64 is_uploaded = 0;
+    std::optional<QString> uploaded_at;
+    std::optional<QString> created_at;
+};
+
+// The outcome of one marked exam; one row of the table exam_result, its subjects one row each of
+// exam_course_result.
+class ExamResult
+{
+public:
+    using Args = ExamResultArgs;
+
+    ExamResult(qint64 duration, std::optional<qint64> event_id, qint64 exam_content_id,
+               std::optional<QString> exam_no, QString exam_type, QString mode, qint64 num_of_courses,
+               QString reference, bool show_result, QString username, Args args = {});
+
+    std::optional<qint64> id;
+    qint64 duration = 0;                    // minutes
+    QString username;
+    std::optional<qint64> event_id;
+    QString reference;
+    std::optional<QString> exam_no;
+    QString mode;
+    qint64 exam_content_id = 0;
+    QString exam_type;
+    qint64 num_of_courses = 0;
+    qint64 is_uploaded = 0;                 // 1 once the main server accepted the result
+    std::optional<QString> uploaded_at;
+    bool show_result = true;
+    std::optional<QString> created_at;
+    qint64 score = 0;                       // correct answers over all subjects
+    qint64 num_of_questions = 0;
+    // Sum of the subjects' rounded percentages, rounded again: k subjects score out of k x 100.
+    double score_percent = 0;
+    std::vector<ExamCourseResult> examCourseResults;
+
+    // The result of an exam. With withTotals every subject is marked afresh (scores start from
+    // 0); callers that bring their own totals pass false.
+    static ExamResult fromExam(const Exam &exam, bool withTotals = true);
+    // A row of exam_result (column name -> value, flags as JSON booleans); no subject results.
+    static ExamResult fromSqliteDb(const Json &row);
+    static ExamResult fromJson(const Json &json);
+    Json toJson() const;
+
+private:
+    void calculateTotals(const std::vector<ExamCourse> &subjects);
+};
