@@ -1,0 +1,143 @@
+#include "box_store.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPromise>
+#include <QRegularExpression>
+
+#include <qcoro/qcorofuture.h>
+
+namespace {
+
+BoxStore *&installed()
+{
+    static BoxStore *store = nullptr;
+    return store;
+}
+
+BoxStore &processStore()
+{
+    // Lives for the whole process; its boxes are closed when the application quits.
+    static BoxStore *store = [] {
+        auto *made = new BoxStore;
+        if (auto *app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, [made] { made->closeAll(); });
+        return made;
+    }();
+    return *store;
+}
+
+void requireValidName(const QString &name)
+{
+    static const QRegularExpression valid(QStringLiteral("^[a-z0-9_]{1,64}$"));
+    if (!valid.match(name).hasMatch())
+        throw StateError(QStringLiteral("\"%1\" is not a valid box name.").arg(name));
+}
+
+}
+
+BoxStore::~BoxStore()
+{
+    closeAll();
+}
+
+BoxStore &BoxStore::instance()
+{
+    if (BoxStore *store = installed())
+        return *store;
+    return processStore();
+}
+
+void BoxStore::setInstance(BoxStore *store)
+{
+    installed() = store;
+}
+
+void BoxStore::init(const QString &folder)
+{
+    if (!QDir().mkpath(folder))
+        throw DatabaseError(QStringLiteral("The box folder %1 cannot be created.").arg(folder));
+    _folder = QDir(folder).absolutePath();
+}
+
+void BoxStore::registerAdapter(std::unique_ptr<BoxAdapter> adapter)
+{
+    _types.add(std::move(adapter));
+}
+
+QString BoxStore::pathOf(const QString &name) const
+{
+    requireValidName(name);
+    if (_folder.isEmpty())
+        throw StateError(QStringLiteral("The box store has no folder yet."));
+    return QDir(_folder).filePath(name + QStringLiteral(".box"));
+}
+
+QCoro::Task<std::shared_ptr<Box>> BoxStore::openBox(QString name)
+{
+    if (auto open = box(name))
+        co_return open;
+    if (const auto pending = _opening.find(name); pending != _opening.end()) {
+        QFuture<std::shared_ptr<Box>> future = pending->second;
+        co_return co_await future;
+    }
+    const QString path = pathOf(name);
+
+    auto promise = std::make_shared<QPromise<std::shared_ptr<Box>>>();
+    promise->start();
+    _opening[name] = promise->future();
+    try {
+        std::shared_ptr<Box> opened = co_await Box::open(name, path, _types);
+        _opening.erase(name);
+        _boxes[name] = opened;
+        promise->addResult(opened);
+        promise->finish();
+        co_return opened;
+    } catch (...) {
+        _opening.erase(name);
+        promise->setException(std::current_exception());
+        promise->finish();
+        throw;
+    }
+}
+
+bool BoxStore::isBoxOpen(const QString &name) const
+{
+    return box(name) != nullptr;
+}
+
+std::shared_ptr<Box> BoxStore::box(const QString &name) const
+{
+    const auto it = _boxes.find(name);
+    return it != _boxes.end() && it->second->isOpen() ? it->second : nullptr;
+}
+
+QCoro::Task<> BoxStore::closeBox(QString name)
+{
+    const auto it = _boxes.find(name);
+    if (it == _boxes.end())
+        co_return;
+    std::shared_ptr<Box> closing = it->second;
+    _boxes.erase(it);
+    co_await closing->close();
+}
+
+QCoro::Task<> BoxStore::deleteBoxFromDisk(QString name)
+{
+    const QString path = pathOf(name);
+    co_await closeBox(name);
+    for (const QString &suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal") }) {
+        QFile file(path + suffix);
+        if (file.exists() && !file.remove())
+            throw DatabaseError(QStringLiteral("The box file %1 cannot be deleted: %2").arg(file.fileName(), file.errorString()));
+    }
+}
+
+void BoxStore::closeAll()
+{
+    auto boxes = std::move(_boxes);
+    _boxes.clear();
+    for (auto &[name, open] : boxes)
+        open->closeNow();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "box.h"
+
+#include <QFuture>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <map>
+#include <memory>
+
+// The key-value box store: one file per box ("<name>.box") in one folder, and the record types
+// the boxes may hold. One store serves the process (instance()); tests install their own.
+class BoxStore
+{
+public:
+    BoxStore() = default;
+    ~BoxStore();
+    BoxStore(const BoxStore &) = delete;
+    BoxStore &operator=(const BoxStore &) = delete;
+
+    static BoxStore &instance();
+    // Installs a replacement (owned by the caller); nullptr restores the process store.
+    static void setInstance(BoxStore *store);
+
+    // Points the store at folder, creating it when missing. Boxes opened before keep their files.
+    void init(const QString &folder);
+    const QString &folder() const { return _folder; }
+
+    void registerAdapter(std::unique_ptr<BoxAdapter> adapter);
+    bool isAdapterRegistered(quint8 typeId) const { return _types.contains(typeId); }
+    const BoxTypeRegistry &types() const { return _types; }
+
+    // The open box of that name, opening (or creating) its file when needed. Overlapping calls
+    // give the same box. Fails with BoxFormatError when the file cannot be decoded, with
+    // DatabaseError when it cannot be opened, and with StateError before init().
+    QCoro::Task<std::shared_ptr<Box>> openBox(QString name);
+    bool isBoxOpen(const QString &name) const;
+    // The open box of that name, or nullptr.
+    std::shared_ptr<Box> box(const QString &name) const;
+    QCoro::Task<> closeBox(QString name);
+    // Closes the box when it is open, then removes its file.
+    QCoro::Task<> deleteBoxFromDisk(QString name);
+    QString pathOf(const QString &name) const;
+
+    // Lets every open box finish its writes and closes it (at the end of the run).
+    void closeAll();
+
+private:
+    QString _folder;
+    BoxTypeRegistry _types;
+    std::map<QString, std::shared_ptr<Box>> _boxes;
+    std::map<QString, QFuture<std::shared_ptr<Box>>> _opening;
+};

@@ -1,0 +1,387 @@
+#include "await_task.h"
+#include "storage/boxes/box_store.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <qcoro/qcorotask.h>
+
+#include <cstdio>
+
+namespace {
+
+// A small record of the test's own, framed like the application's records.
+struct Sample : BoxObject
+{
+    qint64 id = 0;
+    QString name;
+    std::optional<QString> note;
+};
+
+}
+
+template <>
+struct BoxTypeId<Sample>
+{
+    static constexpr quint8 value = 200;
+};
+
+namespace {
+
+class SampleAdapter final : public BoxRecordAdapter<Sample>
+{
+    void writeRecord(BoxWriter &w, const Sample &s) const override
+    {
+        w.fields({ { 0, s.id }, { 1, s.name }, { 2, s.note } });
+    }
+    Sample readRecord(BoxReader &r) const override
+    {
+        const RecordFields f = r.fields(QStringLiteral("Sample"));
+        Sample s;
+        s.id = f.required<qint64>(0);
+        s.name = f.required<QString>(1);
+        s.note = f.optional<QString>(2);
+        return s;
+    }
+};
+
+std::unique_ptr<BoxStore> makeStore(const QString &folder)
+{
+    auto store = std::make_unique<BoxStore>();
+    store->init(folder);
+    store->registerAdapter(std::make_unique<SampleAdapter>());
+    return store;
+}
+
+std::shared_ptr<Box> open(BoxStore &store, const QString &name)
+{
+    return awaitTask(store.openBox(name));
+}
+
+void await(QFuture<void> future)
+{
+    awaitTask(std::move(future));
+}
+
+QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(text);
+}
+
+// Child mode of the crash test: writes a long burst and reports each write once it is durable.
+QCoro::Task<> writeBurst(BoxStore &store)
+{
+    auto box = co_await store.openBox(QStringLiteral("burst"));
+    for (qint64 i = 0; i < 100000; ++i) {
+        auto pending = box->put(i, QStringLiteral("value %1").arg(i));
+        if (i % 3 == 0) // some writes are never awaited
+            continue;
+        co_await pending;
+        std::printf("%lld\n", static_cast<long long>(i));
+        std::fflush(stdout);
+    }
+}
+
+}
+
+class TestBoxStore : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+private slots:
+    void valuesRoundTrip_data()
+    {
+        QTest::addColumn<int>("which");
+        const char *names[] = { "nothing", "flags", "integers", "real", "text", "date", "list", "map", "record" };
+        for (int i = 0; i < 9; ++i)
+            QTest::newRow(names[i]) << i;
+    }
+
+    void valuesRoundTrip()
+    {
+        QFETCH(int, which);
+        auto store = makeStore(dir.filePath(QString::number(which)));
+        const QDateTime when(QDate(2026, 3, 14), QTime(9, 30, 15, 250));
+        auto sample = std::make_shared<Sample>();
+        sample->id = -7;
+        sample->name = QStringLiteral("Ọmọ ẹgbẹ́");
+        const std::vector<BoxValue> values[] = {
+            { BoxValue() },
+            { true, false },
+            { qint64(0), qint64(-1), std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min() },
+            { 12.0, -0.05 },
+            { QStringLiteral(""), QStringLiteral("naïve ∑ text") },
+            { when },
+            { BoxValue(BoxValue::List { 1, QStringLiteral("a"), BoxValue(BoxValue::List {}) }) },
+            { BoxValue(BoxValue::Map { { qint64(3), QStringLiteral("three") }, { QStringLiteral("4"), true } }) },
+            { BoxValue::ofRecord(sample) },
+        };
+        {
+            auto box = open(*store, QStringLiteral("values"));
+            for (std::size_t i = 0; i < values[which].size(); ++i)
+                await(box->put(qint64(i), values[which][i]));
+            awaitTask(store->closeBox(QStringLiteral("values")));
+        }
+        auto box = open(*store, QStringLiteral("values"));
+        QCOMPARE(box->size(), values[which].size());
+        for (std::size_t i = 0; i < values[which].size(); ++i) {
+            const BoxValue read = box->get(qint64(i));
+            const BoxValue &written = values[which][i];
+            QCOMPARE(read.kind(), written.kind());
+            // Encoding both sides compares nested values as well.
+            QCOMPARE(encodeBoxValue(store->types(), read), encodeBoxValue(store->types(), written));
+        }
+        if (which == 5)
+            QCOMPARE(*box->get(qint64(0)).as<QDateTime>(), when);
+        if (which == 8) {
+            const auto read = box->getRecord<Sample>(qint64(0));
+            QCOMPARE(read->name, sample->name);
+            QVERIFY(!read->note);
+        }
+    }
+
+    void recordFraming_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("readable");
+        // tag 9, type 200, 2 fields: 0 -> integer 5, 1 -> text "ab"
+        QTest::newRow("required only") << hex("09c8020003050000000000000001050200000061 62") << true;
+        // an extra field 7 the record does not know is skipped
+        QTest::newRow("unknown field") << hex("09c803000305000000000000000105020000006162 0702") << true;
+        QTest::newRow("missing required") << hex("09c801000305000000000000 00") << false;
+        QTest::newRow("required is nothing") << hex("09c80200030500000000000000 0100") << false;
+        QTest::newRow("required of another kind") << hex("09c8020003050000000000000001 03 0100000000000000") << false;
+        QTest::newRow("count promises more") << hex("09c8030003050000000000000001050200000061 62") << false;
+        QTest::newRow("truncated text") << hex("09c802000305000000000000000105090000006162") << false;
+        QTest::newRow("unregistered type") << hex("09c90100 00") << false;
+        QTest::newRow("unknown tag") << hex("2a") << false;
+        QTest::newRow("trailing bytes") << hex("0000") << false;
+        QTest::newRow("huge list count") << hex("07ffffffff") << false;
+    }
+
+    void recordFraming()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, readable);
+        auto store = makeStore(dir.filePath(QStringLiteral("framing")));
+        if (!readable) {
+            QVERIFY_THROWS_EXCEPTION(BoxFormatError, BoxReader::decode(store->types(), bytes));
+            return;
+        }
+        const auto sample = BoxReader::decode(store->types(), bytes).record<Sample>();
+        QVERIFY(sample);
+        QCOMPARE(sample->id, 5);
+        QCOMPARE(sample->name, QStringLiteral("ab"));
+    }
+
+    void deeplyNestedDataFailsCleanly()
+    {
+        auto store = makeStore(dir.filePath(QStringLiteral("deep")));
+        QByteArray bytes;
+        for (int i = 0; i < 100000; ++i)
+            bytes += hex("0701000000");
+        QVERIFY_THROWS_EXCEPTION(BoxFormatError, BoxReader::decode(store->types(), bytes));
+    }
+
+    void keysInOrderAndPersisted()
+    {
+        const QString folder = dir.filePath(QStringLiteral("order"));
+        {
+            auto store = makeStore(folder);
+            auto box = open(*store, QStringLiteral("keys"));
+            await(box->put(QStringLiteral("b"), 1));
+            await(box->put(qint64(30), 2));
+            await(box->put(qint64(-4), 3));
+            await(box->put(QStringLiteral("12"), 4)); // a text key is not the integer 12
+            await(box->put(qint64(12), 5));
+            await(box->put(QStringLiteral("a"), 6));
+        }
+        auto store = makeStore(folder);
+        auto box = open(*store, QStringLiteral("keys"));
+        const std::vector<BoxKey> expected { qint64(-4), qint64(12), qint64(30), QStringLiteral("12"), QStringLiteral("a"), QStringLiteral("b") };
+        QVERIFY(box->keys() == expected);
+        QCOMPARE(*box->get(QStringLiteral("12")).as<qint64>(), 4);
+        QCOMPARE(*box->get(qint64(12)).as<qint64>(), 5);
+        std::vector<qint64> values;
+        for (const BoxValue &value : box->values())
+            values.push_back(*value.as<qint64>());
+        QVERIFY((values == std::vector<qint64> { 3, 5, 2, 4, 6, 1 }));
+    }
+
+    void writesVisibleAtOnceAndLaterDuplicateWins()
+    {
+        const QString folder = dir.filePath(QStringLiteral("dup"));
+        {
+            auto store = makeStore(folder);
+            auto box = open(*store, QStringLiteral("dup"));
+            QFuture<void> written = box->putAll({ { qint64(1), QStringLiteral("first") },
+                                                  { qint64(2), QStringLiteral("other") },
+                                                  { qint64(1), QStringLiteral("second") } });
+            QCOMPARE(*box->get(qint64(1)).as<QString>(), QStringLiteral("second"));
+            QFuture<void> removed = box->remove(qint64(2));
+            QVERIFY(!box->contains(qint64(2)));
+            await(written);
+            await(removed);
+        }
+        auto store = makeStore(folder);
+        auto box = open(*store, QStringLiteral("dup"));
+        QCOMPARE(box->size(), std::size_t(1));
+        QCOMPARE(*box->get(qint64(1)).as<QString>(), QStringLiteral("second"));
+    }
+
+    void overlappingOpensShareTheBox()
+    {
+        auto store = makeStore(dir.filePath(QStringLiteral("overlap")));
+        auto first = store->openBox(QStringLiteral("shared"));
+        auto second = store->openBox(QStringLiteral("shared"));
+        const auto a = awaitTask(std::move(first));
+        const auto b = awaitTask(std::move(second));
+        QCOMPARE(a.get(), b.get());
+        QVERIFY(store->isBoxOpen(QStringLiteral("shared")));
+    }
+
+    void recordSavesItselfInPlace()
+    {
+        const QString folder = dir.filePath(QStringLiteral("inplace"));
+        {
+            auto store = makeStore(folder);
+            auto box = open(*store, QStringLiteral("records"));
+            auto sample = std::make_shared<Sample>();
+            sample->name = QStringLiteral("before");
+            QVERIFY(!sample->isInBox());
+            await(box->put(QStringLiteral("one"), BoxValue::ofRecord(sample)));
+            const auto held = box->getRecord<Sample>(QStringLiteral("one"));
+            QCOMPARE(held.get(), sample.get());
+            held->name = QStringLiteral("after");
+            await(held->save());
+
+            Sample copy = *held;
+            QVERIFY(!copy.isInBox());
+            QVERIFY_THROWS_EXCEPTION(StateError, copy.save());
+        }
+        auto store = makeStore(folder);
+        auto box = open(*store, QStringLiteral("records"));
+        const auto read = box->getRecord<Sample>(QStringLiteral("one"));
+        QCOMPARE(read->name, QStringLiteral("after"));
+        QVERIFY(read->isInBox());
+    }
+
+    void deleteFromDisk()
+    {
+        auto store = makeStore(dir.filePath(QStringLiteral("delete")));
+        auto box = open(*store, QStringLiteral("gone"));
+        await(box->put(qint64(1), 1));
+        awaitTask(store->deleteBoxFromDisk(QStringLiteral("gone")));
+        QVERIFY(!store->isBoxOpen(QStringLiteral("gone")));
+        QVERIFY(!box->isOpen());
+        QVERIFY_THROWS_EXCEPTION(StateError, box->put(qint64(2), 2));
+        QVERIFY(!QFile::exists(store->pathOf(QStringLiteral("gone"))));
+        auto reopened = open(*store, QStringLiteral("gone"));
+        QCOMPARE(reopened->size(), std::size_t(0));
+    }
+
+    void undecodableFilesGiveTypedError_data()
+    {
+        QTest::addColumn<int>("damage");
+        QTest::newRow("garbage bytes") << 0;
+        QTest::newRow("another program's database") << 1;
+        QTest::newRow("value that does not decode") << 2;
+        QTest::newRow("record missing a required field") << 3;
+    }
+
+    void undecodableFilesGiveTypedError()
+    {
+        QFETCH(int, damage);
+        auto store = makeStore(dir.filePath(QStringLiteral("damaged%1").arg(damage)));
+        const QString path = store->pathOf(QStringLiteral("bad"));
+        if (damage == 0) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(5000, '\x5a'));
+        } else {
+            if (damage >= 2) {
+                open(*store, QStringLiteral("bad"));
+                awaitTask(store->closeBox(QStringLiteral("bad")));
+            }
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("damage"));
+                db.setDatabaseName(path);
+                QVERIFY(db.open());
+                QSqlQuery query(db);
+                if (damage == 1) {
+                    QVERIFY(query.exec(QStringLiteral("CREATE TABLE other (a, b)")));
+                } else {
+                    query.prepare(QStringLiteral("INSERT INTO entries(key, value) VALUES(?, ?)"));
+                    query.bindValue(0, QStringLiteral("k"));
+                    query.bindValue(1, damage == 2 ? hex("0501") : hex("09c8010003 0500000000000000"));
+                    QVERIFY(query.exec());
+                }
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("damage"));
+        }
+        QVERIFY_THROWS_EXCEPTION(BoxFormatError, open(*store, QStringLiteral("bad")));
+        QVERIFY(!store->isBoxOpen(QStringLiteral("bad")));
+    }
+
+    void unopenableFolderIsNotAFormatError()
+    {
+        BoxStore store;
+        store.init(dir.filePath(QStringLiteral("plain")));
+        QVERIFY(QDir().mkpath(store.pathOf(QStringLiteral("dir")))); // a folder where the file should be
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, open(store, QStringLiteral("dir")));
+    }
+
+    void killedWriterKeepsAwaitedWrites()
+    {
+        const QString folder = dir.filePath(QStringLiteral("killed"));
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("BOX_BURST_FOLDER"), folder);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForStarted());
+        QByteArray output;
+        while (output.count('\n') < 300 && child.state() == QProcess::Running) {
+            child.waitForReadyRead(5000);
+            output += child.readAllStandardOutput();
+        }
+        child.kill(); // SIGKILL: no clean-up runs
+        QVERIFY(child.waitForFinished());
+        output += child.readAllStandardOutput();
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+        QList<QByteArray> lines = output.split('\n');
+        lines.removeAll(QByteArray());
+        QVERIFY(lines.size() >= 300);
+        auto store = makeStore(folder);
+        auto box = open(*store, QStringLiteral("burst"));
+        for (const QByteArray &line : lines) {
+            const qint64 key = line.toLongLong();
+            QVERIFY2(box->contains(key), line.constData());
+            QCOMPARE(*box->get(key).as<QString>(), QStringLiteral("value %1").arg(key));
+        }
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString burstFolder = qEnvironmentVariable("BOX_BURST_FOLDER");
+    if (!burstFolder.isEmpty()) {
+        auto store = makeStore(burstFolder);
+        QCoro::waitFor(writeBurst(*store));
+        return 0;
+    }
+    TestBoxStore test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_box_store.moc"
