@@ -1,6 +1,7 @@
 #include "model/content/course.h"
 #include "model/content/course_session.h"
 #include "model/content/question.h"
+#include "model/exam/exam_course.h"
 #include "model/practice/app_notification.h"
 #include "model/practice/bookmarked_question.h"
 #include "model/practice/cache.h"
@@ -85,15 +86,16 @@ private slots:
         const Course course(7, QStringLiteral("MTH"));
         Question question(40, 2, QStringLiteral("<p>Q</p>"), 12, QStringLiteral("a"), QStringLiteral("b"),
                           QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("A"));
-        const BookmarkedQuestion withoutPaper = BookmarkedQuestion::fromExamCourse(5, course, std::nullopt, question);
+        const BookmarkedQuestion withoutPaper =
+            BookmarkedQuestion::fromExamCourse(5, ExamCourse::required(10, course), question);
         QCOMPARE(withoutPaper.session, std::optional<QString>());
         QCOMPARE(withoutPaper.course_session_id, qint64(2));
         QCOMPARE(withoutPaper.question_no, qint64(12));
         QCOMPARE(withoutPaper.exam_content_id, qint64(5));
         QVERIFY(!withoutPaper.id && !withoutPaper.created_at);
 
-        const BookmarkedQuestion withPaper =
-            BookmarkedQuestion::fromExamCourse(5, course, CourseSession(2, 7, QStringLiteral("2019")), question);
+        const BookmarkedQuestion withPaper = BookmarkedQuestion::fromExamCourse(
+            5, ExamCourse::required(10, course, CourseSession(2, 7, QStringLiteral("2019"))), question);
         QCOMPARE(withPaper.session, std::optional<QString>(QStringLiteral("2019")));
         const BookmarkedQuestion back = BookmarkedQuestion::fromJson(withPaper.toJson());
         QCOMPARE(back.question, QStringLiteral("<p>Q</p>"));

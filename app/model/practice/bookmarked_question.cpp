@@ -3,6 +3,7 @@
 #include "model/content/course.h"
 #include "model/content/course_session.h"
 #include "model/content/question.h"
+#include "model/exam/exam_course.h"
 
 BookmarkedQuestion::BookmarkedQuestion(QString course_code, qint64 course_id, qint64 course_session_id,
                                        qint64 exam_content_id, QString question, qint64 question_id,
@@ -44,6 +45,12 @@ Json BookmarkedQuestion::toJson() const
         .put("exam_content_id", exam_content_id)
         .put("question", question)
         .take();
+}
+
+BookmarkedQuestion BookmarkedQuestion::fromExamCourse(qint64 exam_content_id, const ExamCourse &examCourse,
+                                                      const Question &question)
+{
+    return fromExamCourse(exam_content_id, examCourse.course, examCourse.course_session, question);
 }
 
 BookmarkedQuestion BookmarkedQuestion::fromExamCourse(qint64 exam_content_id, const Course &course,

@@ -9,6 +9,7 @@
 
 class Course;
 class CourseSession;
+class ExamCourse;
 class Question;
 
 // A bookmarked question with what is needed to show and find it again (a row of
@@ -34,6 +35,8 @@ public:
 
     // An unsaved bookmark of one question of an exam subject: subject from the exam course's
     // course, session from its paper (none without a paper), the rest from the question.
+    static BookmarkedQuestion fromExamCourse(qint64 exam_content_id, const ExamCourse &examCourse,
+                                             const Question &question);
     static BookmarkedQuestion fromExamCourse(qint64 exam_content_id, const Course &course,
                                              const std::optional<CourseSession> &paper, const Question &question);
 };
