@@ -1,5 +1,7 @@
 #include "main_lumora.h"
 
+#include "core/partners/partner_params.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QQmlComponent>
@@ -58,6 +60,8 @@ private:
 
 int mainLumora(const bp_entry_args *args)
 {
+    // The edition of this build, fixed before anything reads the edition parameters.
+    PartnerParams::_partner = QStringLiteral(BP_EDITION);
     if (!args || args->abi_version != BP_APP_ABI_VERSION || !args->window) {
         qCritical() << "The host passed no window or an unknown interface version.";
         return 1;

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+// The values of the application that are configuration rather than behaviour, kept in this one
+// place: each edition's contact details and links, and the two server base addresses. The shipped
+// values are neutral placeholders under reserved example domains; an operator fills in real ones
+// here.
+class AppSettings
+{
+public:
+
+struct EditionContacts
+{
+    QString phone;
+    QString email;
+    QString website;
+    QString privacyPolicyUrl;
+    QString facebookUrl;
+    QString instagramUrl;
+    QString twitterUrl;
+    QString youtubeUrl;
+    QMap<int, QString> syllabusUrls; // exam content id -> syllabus page
+};
+
+// Contact details of the edition with this partner code ("" is the default edition).
+static EditionContacts editionContacts(const QString &partnerCode);
+
+// The two server base addresses, each ending in "/".
+struct ServerBases
+{
+    QUrl main;
+    QUrl content;
+};
+
+// The base addresses in force: the built-in ones, replaced by the environment variables
+// BP_MAIN_SERVER / BP_CONTENT_SERVER, replaced in turn by the entry options
+// "--main-server URL" / "--content-server URL" once applyArguments has seen them.
+static ServerBases serverBases();
+// Reads the server options out of the entry arguments; other arguments are left alone.
+static void applyArguments(const QStringList &arguments);
+// Back to the built-in and environment values (tests).
+static void resetServerOverrides();
+};
