@@ -35,7 +35,15 @@ public:
     auto run(F job) -> QCoro::Task<std::invoke_result_t<F, QSqlDatabase &>>
     {
         co_await ensureOpen();
-        co_return co_await _worker.submit(std::move(job));
+        using R = std::invoke_result_t<F, QSqlDatabase &>;
+        QFuture<R> future = _worker.submit(std::move(job));
+        // The value is named before it is returned: g++ 12 mishandles "co_return co_await".
+        if constexpr (std::is_void_v<R>) {
+            co_await future;
+        } else {
+            R result = co_await future;
+            co_return result;
+        }
     }
 
     // Like run, inside one transaction (rolled back when the job throws).
@@ -43,7 +51,15 @@ public:
     auto transaction(F job) -> QCoro::Task<std::invoke_result_t<F, QSqlDatabase &>>
     {
         co_await ensureOpen();
-        co_return co_await _worker.submitTransaction(std::move(job));
+        using R = std::invoke_result_t<F, QSqlDatabase &>;
+        QFuture<R> future = _worker.submitTransaction(std::move(job));
+        // The value is named before it is returned: g++ 12 mishandles "co_return co_await".
+        if constexpr (std::is_void_v<R>) {
+            co_await future;
+        } else {
+            R result = co_await future;
+            co_return result;
+        }
     }
 
 private:

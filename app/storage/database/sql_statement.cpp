@@ -4,6 +4,7 @@
 
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QDebug>
 
 QSqlQuery runSql(QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
@@ -99,4 +100,40 @@ QVariant textOrNull(const std::optional<QString> &value)
 QVariant intOrNull(const std::optional<qint64> &value)
 {
     return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::LongLong));
+}
+
+QVariant boundValue(const nlohmann::ordered_json &record, const char *key, SqlKind kind)
+{
+    const auto it = record.find(key);
+    const auto nullOf = [kind] {
+        switch (kind) {
+        case SqlKind::Text:
+            return QVariant(QMetaType(QMetaType::QString));
+        case SqlKind::Real:
+            return QVariant(QMetaType(QMetaType::Double));
+        default:
+            return QVariant(QMetaType(QMetaType::LongLong));
+        }
+    };
+    if (it == record.end() || it->is_null())
+        return nullOf();
+    const auto &v = *it;
+    if (v.is_boolean())
+        return QVariant(qint64(v.get<bool>() ? 1 : 0));
+    if (v.is_number_integer())
+        return kind == SqlKind::Real ? QVariant(v.get<double>()) : QVariant(v.get<qint64>());
+    if (v.is_number_float())
+        return kind == SqlKind::Real ? QVariant(v.get<double>()) : QVariant(qint64(v.get<double>()));
+    if (v.is_string())
+        return QVariant(QString::fromStdString(v.get<std::string>()));
+    return QVariant(QString::fromStdString(v.dump()));
+}
+
+std::optional<nlohmann::ordered_json> newestOf(std::vector<nlohmann::ordered_json> rows, const QString &what)
+{
+    if (rows.empty())
+        return std::nullopt;
+    if (rows.size() > 1)
+        qWarning().noquote() << "user database:" << rows.size() << "rows for" << what << "- using the newest";
+    return std::move(rows.front());
 }

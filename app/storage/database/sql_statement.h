@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <vector>
 
 // Worker-side helpers for running statements. Every value is bound; none is ever joined into
@@ -38,3 +39,11 @@ std::vector<nlohmann::ordered_json> readRows(QSqlQuery &query, const TableDef &t
 // A text value to bind: an absent one binds NULL.
 QVariant textOrNull(const std::optional<QString> &value);
 QVariant intOrNull(const std::optional<qint64> &value);
+
+// The value of a record's JSON member as a bound value for a column of the given kind: a missing
+// or null member binds NULL, a flag binds 0 or 1, an object or list binds its JSON text.
+QVariant boundValue(const nlohmann::ordered_json &record, const char *key, SqlKind kind);
+
+// Of the rows found for a key that should be unique, the newest (the first, when the rows are
+// ordered by id descending); more than one is logged as a duplicate left by an older file.
+std::optional<nlohmann::ordered_json> newestOf(std::vector<nlohmann::ordered_json> rows, const QString &what);

@@ -31,7 +31,7 @@ template <typename T>
 QCoro::Task<> captureInto(QCoro::Task<T> task, std::optional<T> *value, std::exception_ptr *error, bool *done)
 {
     try {
-        *value = co_await std::move(task);
+        value->emplace(co_await std::move(task));
     } catch (...) {
         *error = std::current_exception();
     }

@@ -91,10 +91,12 @@ QStringList columnsOf(const DirectConnection &c, const QString &table)
 
 QCoro::Task<int> selectOne()
 {
-    co_return co_await DbConnection::instance().driftDatabase().run([](QSqlDatabase &db) {
+    auto job = [](QSqlDatabase &db) {
         QSqlQuery q = runSql(db, QStringLiteral("SELECT 1"));
         return q.next() ? q.value(0).toInt() : 0;
-    });
+    };
+    const int one = co_await DbConnection::instance().driftDatabase().run(job);
+    co_return one;
 }
 
 }

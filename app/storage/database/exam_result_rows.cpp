@@ -1,0 +1,302 @@
+#include "exam_result_rows.h"
+
+#include "active_package.h"
+#include "db_connection.h"
+#include "model/record_helpers.h"
+#include "sql_statement.h"
+#include "storage/users/active_user_service.h"
+#include "user_db_schema.h"
+
+#include <QSqlDatabase>
+
+namespace {
+
+using Row = nlohmann::ordered_json;
+
+const TableDef &examTable()
+{
+    return UserDbSchema::table(QStringLiteral("exam_result"));
+}
+
+const TableDef &subjectTable()
+{
+    return UserDbSchema::table(QStringLiteral("exam_course_result"));
+}
+
+// The columns a save writes from the record, in column order.
+const QStringList examColumns { "event_id",        "username",  "mode",     "reference",      "exam_no",
+                                "exam_content_id", "exam_type", "duration", "score",          "num_of_courses",
+                                "score_percent",   "show_result" };
+const QStringList subjectColumns { "title",        "course_id",        "course_session_id", "exam_reference",
+                                   "reference",    "score",            "num_of_questions",  "visited",
+                                   "attempted",    "time_spent",       "topic_results",     "question_activities" };
+
+// An INSERT of local_user_id, the given columns and created_at, with its bound values.
+struct Insert
+{
+    QString sql;
+    QVariantList values;
+};
+
+Insert makeInsert(const TableDef &table, const QStringList &columns, const Row &record, const QString &learner,
+                  const QString &createdAt)
+{
+    Insert insert;
+    QStringList names { QStringLiteral("local_user_id") };
+    insert.values << learner;
+    for (const QString &name : columns) {
+        names << name;
+        insert.values << boundValue(record, name.toUtf8().constData(), table.column(name)->kind);
+    }
+    names << QStringLiteral("created_at");
+    insert.values << createdAt;
+    insert.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                     .arg(table.name, names.join(QStringLiteral(", ")), sqlPlaceholders(names.size()));
+    return insert;
+}
+
+std::optional<Row> findByReference(QSqlDatabase &db, const TableDef &table, const QString &learner,
+                                   const QString &reference)
+{
+    QSqlQuery q = runSql(db,
+                         QStringLiteral("SELECT * FROM %1 WHERE local_user_id = ? AND reference = ? ORDER BY id DESC")
+                             .arg(table.name),
+                         { learner, reference });
+    return newestOf(readRows(q, table), QStringLiteral("%1 reference %2").arg(table.name, reference));
+}
+
+std::vector<Row> subjectsOf(QSqlDatabase &db, const QString &learner, const QString &examReference)
+{
+    QSqlQuery q = runSql(db,
+                         QStringLiteral("SELECT * FROM exam_course_result WHERE local_user_id = ? AND "
+                                        "exam_reference = ? ORDER BY id ASC"),
+                         { learner, examReference });
+    return readRows(q, subjectTable());
+}
+
+// Inserts the subject unless the learner already has its reference; true when inserted.
+bool insertSubjectOnce(QSqlDatabase &db, const Insert &insert, const QString &learner, const QString &reference)
+{
+    if (findByReference(db, subjectTable(), learner, reference))
+        return false;
+    runSql(db, insert.sql, insert.values);
+    return true;
+}
+
+QString textOf(const Row &record, const char *key)
+{
+    const auto it = record.find(key);
+    return it != record.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+}
+
+std::optional<ExamResultRows::WholeExam> withSubjects(QSqlDatabase &db, const QString &learner,
+                                                      std::optional<Row> exam)
+{
+    if (!exam)
+        return std::nullopt;
+    ExamResultRows::WholeExam whole { std::move(*exam), {} };
+    whole.subjects = subjectsOf(db, learner, textOf(whole.exam, "reference"));
+    return whole;
+}
+
+QString packageFilter(const QList<int> &ids, QVariantList &values)
+{
+    bindEach(values, ids);
+    return QStringLiteral("exam_content_id IN (%1)").arg(sqlPlaceholders(ids.size()));
+}
+
+DriftDbService &database()
+{
+    return DbConnection::instance().driftDatabase();
+}
+
+}
+
+QCoro::Task<ExamResultRows::Saved> ExamResultRows::saveExam(Row exam, std::vector<Row> subjects) const
+{
+    const QString learner = ActiveUserService::instance().requiredLocalUserId();
+    const QString reference = textOf(exam, "reference");
+    const QString ownDate = textOf(exam, "created_at");
+    const QString date = ownDate.isEmpty() ? currentDateTimeText() : ownDate;
+    const QString now = currentDateTimeText();
+
+    const Insert examInsert = makeInsert(examTable(), examColumns, exam, learner, date);
+    std::vector<std::pair<QString, Insert>> subjectInserts;
+    for (const Row &subject : subjects)
+        subjectInserts.emplace_back(textOf(subject, "reference"),
+                                    makeInsert(subjectTable(), subjectColumns, subject, learner, now));
+
+    Row written = std::move(exam);
+    written["created_at"] = date.toStdString();
+    auto job = [learner, reference, examInsert, subjectInserts, written](QSqlDatabase &db) {
+        if (std::optional<Row> stored = findByReference(db, examTable(), learner, reference))
+            return Saved { true, std::move(*stored) };
+        runSql(db, examInsert.sql, examInsert.values);
+        for (const auto &entry : subjectInserts)
+            insertSubjectOnce(db, entry.second, learner, entry.first);
+        return Saved { false, written };
+    };
+    QCoro::Task<Saved> task = database().transaction(std::move(job));
+    Saved saved = co_await std::move(task);
+    co_return saved;
+}
+
+QCoro::Task<std::optional<ExamResultRows::WholeExam>> ExamResultRows::examByReference(QString reference) const
+{
+    const QString learner = ActiveUserService::instance().requiredLocalUserId();
+    auto task = database().run([=](QSqlDatabase &db) {
+        return withSubjects(db, learner, findByReference(db, examTable(), learner, reference));
+    });
+    auto result = co_await std::move(task);
+    co_return result;
+}
+
+QCoro::Task<std::optional<ExamResultRows::WholeExam>> ExamResultRows::examByEventId(qint64 eventId) const
+{
+    const QString learner = ActiveUserService::instance().requiredLocalUserId();
+    auto task = database().run([=](QSqlDatabase &db) {
+        QSqlQuery q = runSql(db,
+                             QStringLiteral("SELECT * FROM exam_result WHERE local_user_id = ? AND event_id = ? "
+                                            "ORDER BY id DESC LIMIT 1"),
+                             { learner, eventId });
+        std::vector<Row> rows = readRows(q, examTable());
+        return withSubjects(db, learner, rows.empty() ? std::nullopt : std::optional<Row>(std::move(rows.front())));
+    });
+    auto result = co_await std::move(task);
+    co_return result;
+}
+
+QCoro::Task<std::vector<ExamResultRows::Row>> ExamResultRows::latestExams(int limit) const
+{
+    const QString learner = ActiveUserService::instance().requiredLocalUserId();
+    const std::optional<QList<int>> contents = ActivePackage::instance().examContentIds();
+    if (!contents || contents->isEmpty() || limit <= 0)
+        co_return std::vector<Row> {};
+    QVariantList values { learner };
+    const QString filter = packageFilter(*contents, values);
+    values << limit;
+    auto task = database().run([=](QSqlDatabase &db) {
+        QSqlQuery q = runSql(db,
+                             QStringLiteral("SELECT * FROM exam_result WHERE local_user_id = ? AND %1 "
+                                            "ORDER BY id DESC LIMIT ?")
+                                 .arg(filter),
+                             values);
+        return readRows(q, examTable());
+    });
+    auto result = co_await std::move(task);
+    co_return result;
+}
+
+QCoro::Task<std::vector<ExamResultRows::Row>> ExamResultRows::examsInRange(QDateTime start, QDateTime end) const
+{
+    const QString learner = ActiveUserService::instance().requiredLocalUserId();
+    const std::optional<QList<int>> contents = ActivePackage::instance().examContentIds();
+    if (!contents || contents->isEmpty())
+        co_return std::vector<Row> {};
+    QVariantList values { learner };
+    const QString filter = packageFilter(*contents, values);
+    values << currentDateTimeText(start) << currentDateTimeText(end) << rangeCap;
+    auto task = database().run([=](QSqlDatabase &db) {
+        // The newest rows of the range, handed out oldest first.
+        QSqlQuery q = runSql(db,
+                             QStringLiteral("SELECT * FROM (SELECT * FROM exam_result WHERE local_user_id = ? AND %1 "
+                                            "AND created_at >= ? AND created_at <= ? "
+                                            "ORDER BY created_at DESC, id DESC LIMIT ?) "
+                                            "ORDER BY created_at ASC, id ASC")
+                                 .arg(filter),
+                             values);
+        return readRows(q, examTable());
+    });
+    auto result = co_await std::move(task);
+    co_return result;
+}
+
+QCoro::Task<std::optional<QString>> ExamResultRows::markUploaded(std::optional<qint64> id, QString localUserId,
+                                                                 QString reference) const
+{
+    const QString now = currentDateTimeText();
+    auto task = database().run([=](QSqlDatabase &db) -> std::optional<QString> {
+        QSqlQuery q = id ? runSql(db,
+                                  QStringLiteral("UPDATE exam_result SET is_uploaded = 1, uploaded_at = ? "
+                                                 "WHERE local_user_id = ? AND id = ?"),
+                                  { now, localUserId, *id })
+                         : runSql(db,
+                                  QStringLiteral("UPDATE exam_result SET is_uploaded = 1, uploaded_at = ? "
+                                                 "WHERE local_user_id = ? AND reference = ?"),
+                                  { now, localUserId, reference });
+        if (q.numRowsAffected() <= 0)
+            return std::nullopt;
+        return now;
+    });
+    auto result = co_await std::move(task);
+    co_return result;
+}
+
+QCoro::Task<bool> ExamResultRows::deleteExam(qint64 id) const
+{
+    const QString learner = ActiveUserService::instance().requiredLocalUserId();
+    auto task = database().transaction([=](QSqlDatabase &db) {
+        QSqlQuery found = runSql(db, QStringLiteral("SELECT reference FROM exam_result WHERE local_user_id = ? AND id = ?"),
+                                 { learner, id });
+        if (!found.next())
+            return false;
+        const QVariant reference = found.value(0);
+        found.finish();
+        runSql(db, QStringLiteral("DELETE FROM exam_result WHERE local_user_id = ? AND id = ?"), { learner, id });
+        // The subject rows go with their exam, unless another row of the learner (a duplicate
+        // left by an older file) still carries the same reference.
+        QSqlQuery others = runSql(db,
+                                  QStringLiteral("SELECT COUNT(*) FROM exam_result WHERE local_user_id = ? AND reference = ?"),
+                                  { learner, reference });
+        if (!reference.isNull() && others.next() && others.value(0).toInt() == 0) {
+            others.finish();
+            runSql(db, QStringLiteral("DELETE FROM exam_course_result WHERE local_user_id = ? AND exam_reference = ?"),
+                   { learner, reference });
+        }
+        return true;
+    });
+    auto result = co_await std::move(task);
+    co_return result;
+}
+
+QCoro::Task<bool> ExamResultRows::saveSubject(Row subject) const
+{
+    const QString learner = ActiveUserService::instance().requiredLocalUserId();
+    const Insert insert = makeInsert(subjectTable(), subjectColumns, subject, learner, currentDateTimeText());
+    const QString reference = textOf(subject, "reference");
+    auto task = database().transaction(
+        [=](QSqlDatabase &db) { return insertSubjectOnce(db, insert, learner, reference); });
+    auto result = co_await std::move(task);
+    co_return result;
+}
+
+QCoro::Task<std::optional<ExamResultRows::Row>> ExamResultRows::subjectByReference(QString reference) const
+{
+    const QString learner = ActiveUserService::instance().requiredLocalUserId();
+    auto task = database().run(
+        [=](QSqlDatabase &db) { return findByReference(db, subjectTable(), learner, reference); });
+    auto result = co_await std::move(task);
+    co_return result;
+}
+
+QCoro::Task<std::vector<ExamResultRows::Row>> ExamResultRows::subjectsOfExam(QString examReference) const
+{
+    const QString learner = ActiveUserService::instance().requiredLocalUserId();
+    auto task = database().run([=](QSqlDatabase &db) { return subjectsOf(db, learner, examReference); });
+    auto result = co_await std::move(task);
+    co_return result;
+}
+
+QCoro::Task<std::vector<ExamResultRows::Row>> ExamResultRows::subjectsOfCourse(qint64 courseId, int limit) const
+{
+    const QString learner = ActiveUserService::instance().requiredLocalUserId();
+    auto task = database().run([=](QSqlDatabase &db) {
+        QSqlQuery q = runSql(db,
+                             QStringLiteral("SELECT * FROM exam_course_result WHERE local_user_id = ? AND course_id = ? "
+                                            "ORDER BY id DESC LIMIT ?"),
+                             { learner, courseId, limit });
+        return readRows(q, subjectTable());
+    });
+    auto result = co_await std::move(task);
+    co_return result;
+}

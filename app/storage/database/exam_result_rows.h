@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+#include <vector>
+
+// The row layer of the exam result stores over exam_result and exam_course_result. Records come
+// in as their JSON (keys = column names; nested maps are written as JSON text) and rows go out as
+// maps keyed by column name. Every operation but markUploaded reads the active profile when it
+// starts; every look-up-then-write runs as one job in one transaction on the worker.
+class ExamResultRows
+{
+public:
+    using Row = nlohmann::ordered_json;
+
+    struct Saved
+    {
+        bool existed = false; // true: a row of this learner and reference was already stored
+        Row row;              // the stored exam row (as read, or as written without its id)
+    };
+
+    // Saves the exam row once per learner and reference together with its subject rows (each
+    // once per learner and reference), all in one transaction.
+    QCoro::Task<Saved> saveExam(Row exam, std::vector<Row> subjects) const;
+
+    struct WholeExam
+    {
+        Row exam;
+        std::vector<Row> subjects;
+    };
+    QCoro::Task<std::optional<WholeExam>> examByReference(QString reference) const;
+    QCoro::Task<std::optional<WholeExam>> examByEventId(qint64 eventId) const;
+    // Newest first, of the active package's exam contents.
+    QCoro::Task<std::vector<Row>> latestExams(int limit) const;
+    // The newest at most 1000 of the range (inclusive text bounds), oldest first.
+    QCoro::Task<std::vector<Row>> examsInRange(QDateTime start, QDateTime end) const;
+    // The uploaded_at text written, or none when no row matched.
+    QCoro::Task<std::optional<QString>> markUploaded(std::optional<qint64> id, QString localUserId,
+                                                     QString reference) const;
+    // Deletes the learner's exam row and its subject rows; false when no row was deleted.
+    QCoro::Task<bool> deleteExam(qint64 id) const;
+
+    // Saves one subject row once per learner and reference; false when it was already stored.
+    QCoro::Task<bool> saveSubject(Row subject) const;
+    QCoro::Task<std::optional<Row>> subjectByReference(QString reference) const;
+    // In the order they were stored.
+    QCoro::Task<std::vector<Row>> subjectsOfExam(QString examReference) const;
+    // Newest first.
+    QCoro::Task<std::vector<Row>> subjectsOfCourse(qint64 courseId, int limit) const;
+
+    static constexpr int rangeCap = 1000;
+};
