@@ -1,0 +1,35 @@
+#pragma once
+
+#include "model/json/json_fields.h"
+
+#include <QString>
+
+#include <optional>
+
+class Course;
+
+// The download state of one subject of an exam content.
+class CourseStatus
+{
+public:
+    qint64 id = 0; // the subject's course id
+    qint64 exam_content_id = 0;
+    QString course_code;
+    bool downloaded = false;
+    qint64 topics_count = 0;
+    qint64 sessions_count = 0;
+    qint64 version = 0; // offered by the catalogue
+    qint64 installed_version = 0;
+    bool isArchived = false; // the subject's downloaded zip is present
+    std::optional<qint64> file_size; // bytes
+
+    static CourseStatus fromJson(const Json &json);
+    Json toJson() const;
+
+    // The size as text with two decimals and a unit up to "TB": 1536 -> "1.50 KB".
+    QString fileSize() const;
+};
+
+// The subject of a download entry, for subject lists built from an exam content's entries:
+// course_title is the course code, no lists, version 0.
+Course courseFromCourseStatus(const CourseStatus &status);

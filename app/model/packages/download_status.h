@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// How many subjects of an exam content are downloaded.
+enum class DownloadStatus { all, partial, none };
+
+// "all", "partial", "none".
+QString downloadStatusName(DownloadStatus status);
+// Fails with a JsonTypeError naming the value and the three supported texts.
+DownloadStatus downloadStatusFromName(const QString &name);
+// "DownloadStatus.all" and so on.
+QString downloadStatusText(DownloadStatus status);

@@ -1,0 +1,158 @@
+#include "package.h"
+
+#include "edition_info.h"
+#include "package_setting.h"
+#include "support/async.h"
+
+#include <algorithm>
+#include <map>
+
+Package Package::fromJson(const Json &json)
+{
+    const JsonReader r(json, QStringLiteral("Package"));
+    Package p;
+    p.id = r.required<qint64>("id");
+    p.name = r.required<QString>("name");
+    p.logo = r.optional<QString>("logo");
+    p.identifier = r.required<QString>("identifier");
+    p.exam_contents = r.required<std::vector<ExamContent>>("exam_contents");
+    p.has_theory = r.required<bool>("has_theory");
+    p.display_name = r.required<QString>("display_name");
+    p.syllabus_url = r.value<QString>("syllabus_url", QString());
+    p.topic_mapped = r.value<bool>("topic_mapped", true);
+    p.year_version = r.required<QString>("year_version");
+    p.related_packages = r.value<std::vector<RelatedPackage>>("related_packages", {});
+    return p;
+}
+
+Json Package::toJson() const
+{
+    return JsonWriter()
+        .put("id", id)
+        .put("name", name)
+        .put("logo", logo)
+        .put("identifier", identifier)
+        .put("exam_contents", exam_contents)
+        .put("has_theory", has_theory)
+        .put("display_name", display_name)
+        .put("syllabus_url", syllabus_url)
+        .put("topic_mapped", topic_mapped)
+        .put("year_version", year_version)
+        .put("related_packages", related_packages)
+        .take();
+}
+
+QString Package::logoUrl() const
+{
+    if (logo && !logo->isEmpty())
+        return *logo;
+    static const std::map<QString, QString> byIdentifier {
+        { QStringLiteral("U"), QStringLiteral("assets/images/exam_body/jamb.png") },
+        { QStringLiteral("W"), QStringLiteral("assets/images/exam_body/waec.png") },
+        { QStringLiteral("N"), QStringLiteral("assets/images/exam_body/ncee.png") },
+        { QStringLiteral("B"), QStringLiteral("assets/images/exam_body/waec.png") },
+        { QStringLiteral("P"), QStringLiteral("assets/images/exam_body/post_utme.jpg") },
+    };
+    if (const auto it = byIdentifier.find(identifier); it != byIdentifier.end())
+        return it->second;
+    return logo ? *logo : QStringLiteral("assets/images/exam_body/blank_logo.png");
+}
+
+std::optional<QString> Package::syllabusUrl() const
+{
+    if (exam_contents.empty())
+        return std::nullopt;
+    const auto urls = EditionInfo::instance().syllabusUrls();
+    if (const auto it = urls.find(exam_contents.front().id); it != urls.end())
+        return it->second;
+    return syllabus_url;
+}
+
+namespace {
+
+bool hasExamContent(const std::vector<ExamContent> &contents, qint64 id)
+{
+    return std::any_of(contents.begin(), contents.end(), [id](const ExamContent &e) { return e.id == id; });
+}
+
+}
+
+bool Package::showForum() const
+{
+    return !hasExamContent(exam_contents, 2);
+}
+
+bool Package::isForUtme() const
+{
+    return hasExamContent(exam_contents, 1);
+}
+
+bool Package::isWaec() const
+{
+    return hasExamContent(exam_contents, 3);
+}
+
+std::optional<ExamContent> Package::getExamContent(qint64 examContentId) const
+{
+    for (const ExamContent &content : exam_contents) {
+        if (content.id == examContentId)
+            return content;
+    }
+    return std::nullopt;
+}
+
+std::vector<ExamContent> Package::orderedExamContents() const
+{
+    std::vector<ExamContent> ordered = exam_contents;
+    if (ordered.size() <= 3)
+        return ordered;
+    const std::vector<qint64> order = PackageStores::instance().getExamContentOrderSync(*this);
+    if (order.empty())
+        return ordered;
+    std::map<qint64, std::size_t> position;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        position.emplace(order[i], i);
+    const auto rank = [&](const ExamContent &content) {
+        const auto it = position.find(content.id);
+        return it == position.end() ? order.size() : it->second;
+    };
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [&](const ExamContent &a, const ExamContent &b) { return rank(a) < rank(b); });
+    return ordered;
+}
+
+QCoro::Task<SubjectChoices> Package::userSubjects() const
+{
+    SubjectChoices all;
+    const std::vector<ExamContent> ordered = orderedExamContents();
+    const std::size_t consulted = std::min<std::size_t>(ordered.size(), 16);
+    for (std::size_t i = 0; i < consulted; ++i) {
+        const SubjectChoices chosen = co_await PackageStores::instance().getSubjects(*this, ordered[i].id);
+        for (const auto &[key, value] : chosen)
+            putSubjectChoice(all, key, value);
+    }
+    co_return all;
+}
+
+QCoro::Task<> Package::saveUserSubjects(SubjectChoices subjects, qint64 examContentId) const
+{
+    co_await PackageStores::instance().setSubjects(*this, examContentId, std::move(subjects));
+}
+
+void Package::markExamContentAsSelected(qint64 examContentId) const
+{
+    spawn(PackageStores::instance().markExamContentAsSelected(*this, examContentId));
+}
+
+QCoro::Task<std::shared_ptr<PackageSetting>> Package::getPackageSetting() const
+{
+    PackageStores &stores = PackageStores::instance();
+    PackageSettingsMap settings = co_await stores.packageSettings();
+    const QString key = QString::number(id);
+    if (const auto it = settings.find(key); it != settings.end())
+        co_return it->second;
+    auto made = std::make_shared<PackageSetting>(id);
+    settings[key] = made;
+    co_await stores.savePackageSettings(std::move(settings));
+    co_return made;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+// Where the key-value boxes live: the edition folder inside the user's documents folder.
+class HiveDatabase
+{
+public:
+    // The edition's display name made safe as a folder name; read once per process.
+    static QString databaseName();
+    // The edition folder (documents folder + databaseName()).
+    static QString folder();
+    // Points the box store at the edition folder. The first storage step of the start-up.
+    static QCoro::Task<> initDatabase();
+
+    // A display name as a folder name on Windows and Linux: characters those systems forbid
+    // (and control characters) become "_", trailing dots and blanks are dropped, reserved
+    // device names get a trailing "_", and an empty result is "_". Every folder named after the
+    // edition goes through this.
+    static QString safeFolderName(const QString &name);
+};
