@@ -1,0 +1,48 @@
+import QtQuick
+import QtQuick.Layouts
+import BrightPath.Core
+
+// One home-mode action of the desktop app bar: the icon and the label in white, a hand pointer
+// over it; tapping anywhere on it runs `tapped`.
+MouseTrack {
+    id: action
+    property string label
+    property string iconAsset
+    property string iconName
+    property bool ringed: false
+    signal tapped()
+
+    implicitWidth: row.implicitWidth + 15
+    implicitHeight: row.implicitHeight
+
+    RowLayout {
+        id: row
+        spacing: 0
+        Rectangle {
+            Layout.margins: 3
+            Layout.rightMargin: action.ringed ? 8 : 3
+            implicitWidth: 26
+            implicitHeight: 26
+            radius: 13
+            color: "transparent"
+            border.width: action.ringed ? 1 : 0
+            border.color: "white"
+            PlatformIcon {
+                anchors.centerIn: parent
+                svg: action.iconAsset
+                icon: action.iconName
+                color: "white"
+                size: 18
+            }
+        }
+        Text {
+            text: action.label
+            color: "white"
+            font.pixelSize: 12
+            font.weight: Font.DemiBold
+        }
+    }
+    TapHandler {
+        onTapped: action.tapped()
+    }
+}

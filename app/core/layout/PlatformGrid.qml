@@ -1,0 +1,69 @@
+import QtQuick
+
+// A masonry grid: itemCount items made by the delegate (which declares `property int index` to
+// learn its position) are placed, in order, each in the column
+// that is shortest so far; every item keeps its own height and is as wide as a column. Scrolls
+// by dragging with any pointer.
+Flickable {
+    id: grid
+    property int itemCount: 0
+    property Component delegate: null
+    property int columns: 3
+    property real spacing: 0
+    readonly property real columnWidth: Math.max(0, (width - spacing * (columns - 1)) / Math.max(1, columns))
+
+    contentWidth: width
+    clip: true
+    boundsBehavior: Flickable.DragAndOvershootBounds
+
+    function relayout() {
+        const heights = [];
+        for (let c = 0; c < Math.max(1, columns); ++c)
+            heights.push(0);
+        for (let i = 0; i < repeater.count; ++i) {
+            const cell = repeater.itemAt(i);
+            if (!cell)
+                continue;
+            let shortest = 0;
+            for (let c = 1; c < heights.length; ++c) {
+                if (heights[c] < heights[shortest])
+                    shortest = c;
+            }
+            cell.x = shortest * (columnWidth + spacing);
+            cell.y = heights[shortest];
+            heights[shortest] += cell.height + spacing;
+        }
+        let tallest = 0;
+        for (const h of heights)
+            tallest = Math.max(tallest, h);
+        contentHeight = Math.max(0, tallest - (repeater.count > 0 ? spacing : 0));
+    }
+
+    onColumnWidthChanged: Qt.callLater(relayout)
+    onColumnsChanged: Qt.callLater(relayout)
+
+    Item {
+        id: content
+        width: grid.width
+        height: grid.contentHeight
+
+        Repeater {
+            id: repeater
+            model: grid.itemCount
+            delegate: Loader {
+                required property int index
+                width: grid.columnWidth
+                height: item ? item.implicitHeight : 0
+                sourceComponent: grid.delegate
+                onLoaded: {
+                    item.width = Qt.binding(() => width)
+                    if (item.hasOwnProperty("index"))
+                        item.index = index
+                }
+                onHeightChanged: Qt.callLater(grid.relayout)
+            }
+            onItemAdded: Qt.callLater(grid.relayout)
+            onItemRemoved: Qt.callLater(grid.relayout)
+        }
+    }
+}

@@ -1,0 +1,34 @@
+import QtQuick
+import BrightPath.Core
+
+// An icon view: a Material icon by name (in the brand colour when useBrandColor), else an SVG
+// asset at its own or the given size, else an empty box.
+Item {
+    id: root
+    property bool useBrandColor: false
+    property color color: Theme.onSurface
+    property string icon
+    property real size: -1
+    property string svg
+
+    implicitWidth: icon.length > 0 ? glyph.width : (svg.length > 0 ? picture.width : 0)
+    implicitHeight: icon.length > 0 ? glyph.height : (svg.length > 0 ? picture.height : 0)
+
+    MaterialIcon {
+        id: glyph
+        objectName: "platformIconGlyph"
+        visible: root.icon.length > 0
+        name: root.icon
+        size: root.size > 0 ? root.size : 24
+        color: root.useBrandColor ? Theme.primary500 : root.color
+    }
+    Image {
+        id: picture
+        objectName: "platformIconSvg"
+        visible: root.icon.length === 0 && root.svg.length > 0
+        source: visible ? root.svg : ""
+        sourceSize: root.size > 0 ? Qt.size(root.size, root.size) : undefined
+        width: root.size > 0 ? root.size : implicitWidth
+        height: root.size > 0 ? root.size : implicitHeight
+    }
+}

@@ -1,0 +1,109 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import BrightPath.Core
+
+// Shows the snack bars asked of MessageService, one at a time, at the bottom edge.
+Item {
+    id: host
+    anchors.fill: parent
+    property var current: null
+    property var queue: []
+    readonly property bool showing: current !== null
+
+    function take(message) {
+        queue.push(message)
+        if (!current)
+            next()
+    }
+    function next() {
+        current = queue.length > 0 ? queue.shift() : null
+        if (current) {
+            bar.y = host.height
+            showAnimation.restart()
+            if (current.durationMs > 0) {
+                hideTimer.interval = current.durationMs + (current.kind === "global" ? Theme.accessible(1000) : 0)
+                hideTimer.restart()
+            }
+        }
+    }
+    function close(ranAction) {
+        if (!current)
+            return
+        hideTimer.stop()
+        if (!ranAction)
+            MessageService.dismissed(current.id)
+        current = null
+        next()
+    }
+
+    Connections {
+        target: MessageService
+        function onMessageRequested(message) { host.take(message) }
+    }
+    Timer {
+        id: hideTimer
+        onTriggered: host.close(false)
+    }
+
+    Rectangle {
+        id: bar
+        objectName: "snackBar"
+        visible: host.showing
+        width: host.width
+        height: column.implicitHeight + 32
+        y: host.height
+        color: host.current && host.current.kind === "global" ? "#303030" : "#323232"
+
+        NumberAnimation on y {
+            id: showAnimation
+            running: false
+            to: host.height - bar.height
+            duration: Theme.accessible(host.current && host.current.kind === "global" ? 1000 : 250)
+            easing.type: Easing.OutCirc
+        }
+
+        RowLayout {
+            anchors.fill: parent
+            anchors.margins: 16
+            ColumnLayout {
+                id: column
+                Layout.fillWidth: true
+                spacing: 4
+                Label {
+                    objectName: "snackBarTitle"
+                    visible: text.length > 0
+                    text: host.current ? host.current.title : ""
+                    color: "white"
+                    font.bold: true
+                }
+                Label {
+                    objectName: "snackBarMessage"
+                    Layout.fillWidth: true
+                    text: host.current ? host.current.message : ""
+                    color: Qt.rgba(1, 1, 1, host.current && host.current.kind === "global" ? 0.6 : 0.87)
+                    wrapMode: Text.Wrap
+                }
+            }
+            Button {
+                objectName: "snackBarAction"
+                visible: host.current !== null && host.current.actionText.length > 0
+                text: host.current ? host.current.actionText : ""
+                flat: true
+                Material.foreground: Theme.primary500
+                onClicked: {
+                    const id = host.current.id
+                    host.close(true)
+                    MessageService.runAction(id)
+                }
+            }
+        }
+        DragHandler {
+            target: null
+            xAxis.enabled: true
+            yAxis.enabled: false
+            onActiveChanged: if (!active && Math.abs(centroid.scenePressPosition.x - centroid.scenePosition.x) > 48) host.close(false)
+        }
+    }
+}

@@ -1,0 +1,49 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import BrightPath.Core
+
+// The application root: the one page stack that the Router drives, the theme in force and the
+// snack-bar host. It starts on initialRoute ("/" unless told otherwise; empty starts nothing).
+Item {
+    id: root
+    objectName: "appRoot"
+    property string initialRoute: "/"
+    readonly property int stackDepth: stack.depth
+    readonly property alias stackView: stack
+
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.primary: Theme.primary
+    Material.accent: Theme.primary
+    Material.background: Theme.background
+    Material.foreground: Theme.onSurface
+
+    // The stack functions that the Router calls.
+    function pushPage(url, properties) { return stack.push(url, properties) }
+    function replacePage(url, properties) {
+        return stack.depth > 0 ? stack.replace(stack.currentItem, url, properties) : stack.push(url, properties)
+    }
+    function clearAndPushPage(url, properties) {
+        return stack.depth > 0 ? stack.replace(null, url, properties) : stack.push(url, properties)
+    }
+    function popPage() { return stack.depth > 1 ? stack.pop() : null }
+    function popToIndex(index) { return stack.pop(stack.get(index, StackView.ForceLoad)) }
+    function pageAt(index) { return stack.get(index, StackView.DontLoad) }
+
+    StackView {
+        id: stack
+        objectName: "appStack"
+        anchors.fill: parent
+        font.family: Theme.fontFamily
+    }
+    SnackBarHost {
+        objectName: "snackBarHost"
+    }
+
+    Component.onCompleted: {
+        Router.attach(root)
+        if (initialRoute.length > 0)
+            Router.push(initialRoute)
+    }
+    Component.onDestruction: Router.detach(root)
+}

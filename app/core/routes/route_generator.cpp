@@ -1,0 +1,314 @@
+#include "route_generator.h"
+
+#include <QMetaProperty>
+#include <QObject>
+#include <QReadWriteLock>
+#include <QRegularExpression>
+
+namespace {
+
+using K = RouteArgumentKind;
+
+RouteEntry none(const char *name, const char *page)
+{
+    return { QString::fromUtf8(name), QString::fromUtf8(page), K::None, {}, RouteArgumentPassing::Unchanged };
+}
+
+RouteEntry required(const char *name, const char *page, const char *type)
+{
+    return { QString::fromUtf8(name), QString::fromUtf8(page), K::Required, QString::fromUtf8(type),
+             RouteArgumentPassing::Unchanged };
+}
+
+RouteEntry optional(const char *name, const char *page, const char *type,
+                    RouteArgumentPassing passing = RouteArgumentPassing::Unchanged)
+{
+    return { QString::fromUtf8(name), QString::fromUtf8(page), K::Optional, QString::fromUtf8(type), passing };
+}
+
+QList<RouteEntry> buildTable()
+{
+    return {
+        optional("/home", "HomePage", "int"),
+        none("/", "SplashScreenPage"),
+        none("/about-page", "AboutPage"),
+        optional("/user-details-page", "UserDetailsPage", "User"),
+        none("/user-switcher-page", "UserSwitcherPage"),
+        optional("/user-profile-form-page", "UserProfileFormPage", "User"),
+        required("/select-event-courses", "SelectEventCoursePage", "Event"),
+        required("/exam-page", "ExamPage", "ExamPageDto"),
+        required("/theory-exam-page", "TheoryExamPage", "TheoryExam"),
+        required("/select-exam-course-page", "SelectExamCoursePage", "int"),
+        required("/prepare-exam-page", "PrepareExamPage", "ExamPrepareDto"),
+        required("/prepare-theory-exam-page", "PrepareTheoryExamPage", "ExamPrepareDto"),
+        optional("/feedback-page", "FeedbackPage", "User", RouteArgumentPassing::Dropped),
+        none("/list-saved-result-page", "ListSavedResultsPage"),
+        none("/list-bookmarked-questions-page", "ListBookmarkedQuestionsPage"),
+        required("/question-search-page", "QuestionSearchPage", "ExamContent"),
+        required("/search-question-preview-page", "SearchQuestionPreviewPage", "QuestionSearchResult"),
+        required("/list-novel-page", "ListLiteratureNovels", "ExamContent"),
+        none("/list-reading-text-chapters-page", "ListReadingTextChapters"),
+        required("/select-practice-type-page", "SelectPracticeTypePage", "SelectPracticeTypeParam"),
+        required("/select-theory-exam-course-page", "SelectTheoryExamCoursePage", "int"),
+        required("/display-html-page", "DisplayHtmlPage", "HtmlPageFile"),
+        required("/list-courses-page", "ListCoursesPage", "ListCourseDetail"),
+        required("/list-theory-courses-page", "ListTheoryCoursesPage", "ListCourseDetail"),
+        required("/list-courses-grid-page", "ListCoursesGridPage", "ListCourseDetail"),
+        required("/list-topics-page", "ListTopicsPage", "ListTopicDetail"),
+        required("/select-practice-topic-page", "SelectPracticeTopicPage", "SelectPracticeTopicArg"),
+        required("/prepare-topic-practice-page", "PrepareTopicPracticePage", "SelectPracticeTopicArg"),
+        required("/prepare-theory-topic-practice-page", "PrepareTheoryTopicPracticePage", "SelectPracticeTopicArg"),
+        required("/exam-preview-page", "ExamPreviewPage", "ExamResult"),
+        required("/exam-course-preview-page", "ExamCoursePreviewPage", "ExamCoursePreviewArgs"),
+        required("/preview-bookmarked-question-page", "PreviewBookmarkedQuestion", "BookmarkedQuestion"),
+        none("/event-exam-completed-message-page", "EventExamCompletedMessage"),
+        none("list-challenge-events", "ListChallengeEvents"),
+        required("select-challenge-courses", "SelectChallengeCoursesPage", "Event"),
+        required("list-challenge-leaderboard-page", "ChallengeLeaderboradPage", "Event"),
+        required("/subject-result-details-page", "SubjectResultDetailPage", "SubjectResultDetailArgs"),
+        required("/prepare-retake-exam-page", "PrepareRetakeExamPage", "RetakeExamDto"),
+        none("/contact-us-page", "ContactUsPage"),
+        none("/forum-create-thread", "CreateThreadPage"),
+        none("/forum-list-threads", "ListThreadsPage"),
+        required("/forum-show-threads", "ShowThreadPage", "Thread"),
+        required("course-performance-page", "CoursePerformancePage", "CoursePerformanceDto"),
+        required("topic-performance-detail-page", "TopicPerformanceDetailPage", "CourseTopicPerformance"),
+        none("/practice-reminder-settings", "PracticeReminderSettingsPage"),
+        none("/study-plan-onboarding", "StudyPlanOnboardingPage"),
+        none("/study-coach", "StudyCoachScreen"),
+        optional("/progress-report", "ProgressReportPage", "ProgressReportPageArgs"),
+        none("/games", "GamesScreen"),
+        none("/word-challenge", "WordChallengeScreen"),
+        none("/speed-challenge-intro", "SpeedChallengeIntroScreen"),
+        required("/speed-challenge-countdown", "SpeedChallengeCountdownScreen", "SpeedChallengeController"),
+        required("/speed-challenge-play", "SpeedChallengePlayScreen", "SpeedChallengeController"),
+        required("/speed-challenge-result", "SpeedChallengeResultScreen", "SpeedChallengeController"),
+        required("/speed-challenge-review", "SpeedChallengeReviewScreen", "SpeedChallengeResult"),
+        none("/maths-sprint-intro", "MathsSprintIntroScreen"),
+        required("/maths-sprint-countdown", "MathsSprintCountdownScreen", "MathsSprintController"),
+        required("/maths-sprint-play", "MathsSprintPlayScreen", "MathsSprintController"),
+        required("/maths-sprint-result", "MathsSprintResultScreen", "MathsSprintController"),
+        required("/maths-sprint-review", "MathsSprintReviewScreen", "MathsSprintResult"),
+        required("/flash-card-practice-page", "FlashCardPracticePage", "FlashCardPracticeDto"),
+        none("/notifications-page", "NotificationsPage"),
+        none("/streak", "StreakPage"),
+    };
+}
+
+// A failed argument check of one route.
+class InvalidRouteArgumentException
+{
+public:
+    InvalidRouteArgumentException(QString routeName, QString detail)
+        : _routeName(std::move(routeName))
+        , _detail(std::move(detail))
+    {
+    }
+
+    QString message() const { return QStringLiteral("Invalid arguments for ") + _routeName + QStringLiteral(". ") + _detail; }
+
+private:
+    QString _routeName;
+    QString _detail;
+};
+
+void checkArgument(const RouteEntry &route, const QVariant &argument)
+{
+    const QString given = RouteArgumentType::nameOf(argument);
+    const bool absent = given == QLatin1String("null");
+    switch (route.kind) {
+    case K::None:
+        if (!absent)
+            throw InvalidRouteArgumentException(route.name, QStringLiteral("Expected no arguments but received ") + given + QLatin1Char('.'));
+        break;
+    case K::Required:
+        if (given != route.typeName)
+            throw InvalidRouteArgumentException(route.name, QStringLiteral("Expected ") + route.typeName + QStringLiteral(" but received ") + given + QLatin1Char('.'));
+        break;
+    case K::Optional:
+        if (!absent && given != route.typeName)
+            throw InvalidRouteArgumentException(route.name, QStringLiteral("Expected ") + route.typeName + QStringLiteral(" or null but received ") + given + QLatin1Char('.'));
+        break;
+    }
+}
+
+struct Registry
+{
+    QReadWriteLock lock;
+    QHash<QString, QUrl> pages;
+    QHash<int, QString> typeNames;
+};
+
+Registry &registry()
+{
+    static Registry instance;
+    return instance;
+}
+
+QString cleanTypeName(QString name)
+{
+    static const QRegularExpression wrapper(QStringLiteral("^(?:std::shared_ptr|QSharedPointer|QPointer)<(.*)>$"));
+    name = name.trimmed();
+    for (;;) {
+        const auto match = wrapper.match(name);
+        if (!match.hasMatch())
+            break;
+        name = match.captured(1).trimmed();
+    }
+    name.remove(QStringLiteral("const "));
+    while (name.endsWith(QLatin1Char('*')) || name.endsWith(QLatin1Char('&')))
+        name.chop(1);
+    name = name.trimmed();
+    // The class name without any namespace or enclosing scope.
+    const qsizetype scope = name.lastIndexOf(QStringLiteral("::"));
+    return scope >= 0 ? name.mid(scope + 2) : name;
+}
+
+}
+
+QString GeneratedRoute::errorText() const
+{
+    return QStringLiteral("Error displaying page.\n\nRoute: ") + name + QStringLiteral("\n") + message;
+}
+
+const QList<RouteEntry> &RouteGenerator::routes()
+{
+    static const QList<RouteEntry> table = buildTable();
+    return table;
+}
+
+const RouteEntry *RouteGenerator::find(const QString &name)
+{
+    static const QHash<QString, qsizetype> index = [] {
+        QHash<QString, qsizetype> map;
+        const auto &table = routes();
+        for (qsizetype i = 0; i < table.size(); ++i)
+            map.insert(table[i].name, i);
+        return map;
+    }();
+    const auto it = index.constFind(name);
+    return it == index.cend() ? nullptr : &routes()[*it];
+}
+
+GeneratedRoute RouteGenerator::generateRoute(const std::optional<QString> &name, const QVariant &argument)
+{
+    GeneratedRoute result;
+    result.name = name ? *name : QStringLiteral("null");
+    const RouteEntry *route = name ? find(*name) : nullptr;
+    auto toError = [&result](const QString &message) {
+        result.isError = true;
+        result.page = QStringLiteral("RouteErrorPage");
+        result.url = errorPageUrl();
+        result.argument = QVariant();
+        result.message = message;
+        return result;
+    };
+    if (!route)
+        return toError(QStringLiteral("Unknown route: ") + result.name);
+    try {
+        checkArgument(*route, argument);
+    } catch (const InvalidRouteArgumentException &error) {
+        return toError(error.message());
+    }
+    result.page = route->page;
+    result.url = pageUrl(route->name);
+    if (route->kind != K::None && route->passing == RouteArgumentPassing::Unchanged
+        && RouteArgumentType::nameOf(argument) != QLatin1String("null"))
+        result.argument = argument;
+    return result;
+}
+
+void RouteGenerator::registerPage(const QString &routeName, const QUrl &url)
+{
+    QWriteLocker locker(&registry().lock);
+    registry().pages.insert(routeName, url);
+}
+
+QUrl RouteGenerator::pageUrl(const QString &routeName)
+{
+    {
+        QReadLocker locker(&registry().lock);
+        const auto it = registry().pages.constFind(routeName);
+        if (it != registry().pages.cend())
+            return *it;
+    }
+    if (routeName == QLatin1String("/"))
+        return QUrl(QStringLiteral("qrc:/BrightPath/Core/SplashPage.qml"));
+    return placeholderUrl();
+}
+
+void RouteGenerator::resetPages()
+{
+    QWriteLocker locker(&registry().lock);
+    registry().pages.clear();
+}
+
+QUrl RouteGenerator::placeholderUrl()
+{
+    return QUrl(QStringLiteral("qrc:/BrightPath/Core/routes/PlaceholderPage.qml"));
+}
+
+QUrl RouteGenerator::errorPageUrl()
+{
+    return QUrl(QStringLiteral("qrc:/BrightPath/Core/routes/RouteErrorPage.qml"));
+}
+
+void RouteArgumentType::registerTypeName(QMetaType type, const QString &name)
+{
+    QWriteLocker locker(&registry().lock);
+    registry().typeNames.insert(type.id(), name);
+}
+
+QString RouteArgumentType::nameOf(const QVariant &argument)
+{
+    if (!argument.isValid())
+        return QStringLiteral("null");
+    const QMetaType type = argument.metaType();
+    if (type.flags().testFlag(QMetaType::PointerToQObject)) {
+        const QObject *object = argument.value<QObject *>();
+        if (!object)
+            return QStringLiteral("null");
+        const QVariant tag = object->property("routeTypeName");
+        if (tag.isValid() && !tag.toString().isEmpty())
+            return tag.toString();
+        return QString::fromLatin1(object->metaObject()->className());
+    }
+    {
+        QReadLocker locker(&registry().lock);
+        const auto it = registry().typeNames.constFind(type.id());
+        if (it != registry().typeNames.cend())
+            return *it;
+    }
+    switch (type.id()) {
+    case QMetaType::Nullptr:
+        return QStringLiteral("null");
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return QStringLiteral("int");
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QStringLiteral("double");
+    case QMetaType::Bool:
+        return QStringLiteral("bool");
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        return QStringLiteral("String");
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList:
+        return QStringLiteral("List");
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash:
+        return QStringLiteral("Map");
+    default:
+        break;
+    }
+    if (argument.isNull() && type.flags().testFlag(QMetaType::IsPointer))
+        return QStringLiteral("null");
+    return cleanTypeName(QString::fromLatin1(type.name()));
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+
+#include <optional>
+
+// What a route accepts as its one argument.
+enum class RouteArgumentKind {
+    None,      // no argument at all
+    Required,  // exactly one argument of the route's type
+    Optional,  // no argument, or one of the route's type
+};
+
+// What a route hands to its page.
+enum class RouteArgumentPassing {
+    Unchanged, // the page receives the argument as it came
+    Dropped,   // the argument is checked but the page is made without it
+};
+
+// One entry of the route table.
+struct RouteEntry
+{
+    QString name;      // matched exactly, character for character
+    QString page;      // class name of the page that the route shows
+    RouteArgumentKind kind = RouteArgumentKind::None;
+    QString typeName;  // the expected argument type ("int", "ExamPageDto", ...); empty for None
+    RouteArgumentPassing passing = RouteArgumentPassing::Unchanged;
+};
+
+// The outcome of generating a route: the page to show with its argument, or the error page.
+struct GeneratedRoute
+{
+    QString name;           // the route name as asked for; "null" when absent
+    bool isError = false;
+    QString page;           // class name of the page; "RouteErrorPage" for the error page
+    QUrl url;               // the QML view that shows the page
+    QVariant argument;      // what the page receives (invalid when it receives nothing)
+    QString message;        // the error message (error page only)
+
+    // The body text of the error page.
+    QString errorText() const;
+};
+
+// The named-route table and the route factory: every named navigation goes through
+// generateRoute, which checks the argument against the route before any page is made.
+class RouteGenerator
+{
+public:
+    // The table, in its fixed order (63 entries), built on first use.
+    static const QList<RouteEntry> &routes();
+    static const RouteEntry *find(const QString &name);
+
+    // Builds the route for a name (absent = std::nullopt) and an argument (invalid QVariant = none).
+    static GeneratedRoute generateRoute(const std::optional<QString> &name, const QVariant &argument = {});
+
+    // The QML view of a route's page. Pages that their subsystem has not yet registered show the
+    // placeholder page; a subsystem registers its views once at start-up.
+    static void registerPage(const QString &routeName, const QUrl &url);
+    static QUrl pageUrl(const QString &routeName);
+    // Forgets every registration (tests).
+    static void resetPages();
+
+    static QUrl placeholderUrl();
+    static QUrl errorPageUrl();
+};
+
+// Names the type of a route argument the way the route table and its messages name it.
+//   - none (an invalid or null QVariant, a null object pointer): "null"
+//   - whole numbers: "int"; real numbers: "double"; texts: "String"; booleans: "bool";
+//     lists: "List"; maps: "Map"
+//   - a QObject: its dynamic or declared property "routeTypeName" when set, else its class name
+//   - a value of any other registered type: the name given to registerTypeName, else the meta-type
+//     name with "std::shared_ptr<...>", "QSharedPointer<...>", "const" and "*" taken away, so a
+//     record passed as std::shared_ptr<ExamPageDto> or ExamPageDto* is named "ExamPageDto".
+class RouteArgumentType
+{
+public:
+    static QString nameOf(const QVariant &argument);
+    static void registerTypeName(QMetaType type, const QString &name);
+    template <typename T>
+    static void registerTypeName(const QString &name) { registerTypeName(QMetaType::fromType<T>(), name); }
+};

@@ -1,0 +1,186 @@
+#include "app_theme.h"
+
+#include "core/partners/partner_params.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QPalette>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace {
+
+std::function<bool()> &reducedMotionSource()
+{
+    static std::function<bool()> source;
+    return source;
+}
+
+std::function<bool()> &systemDarkSource()
+{
+    static std::function<bool()> source;
+    return source;
+}
+
+}
+
+ThemeData ThemeData::build(const PartnerParams &edition, bool dark)
+{
+    return build(edition.primary500(), edition.secondary500(), edition.accent500(), dark);
+}
+
+ThemeData ThemeData::build(const QColor &primary500, const QColor &secondary500, const QColor &accent500, bool dark)
+{
+    ThemeData theme;
+    theme.dark = dark;
+    theme.scheme = ColorScheme::fromSeed(primary500, dark);
+    theme.scheme.primary = primary500;
+    theme.scheme.secondary = secondary500;
+    theme.scheme.tertiary = accent500;
+    const ColorScheme &s = theme.scheme;
+
+    theme.semantic = dark ? AppSemanticColors::dark()
+                          : AppSemanticColors::light().copyWith(blendOver(primary500, 0.07, QColor(0xF7, 0xF8, 0xFA)));
+    theme.scaffoldBackground = theme.semantic.background;
+    theme.fontFamily = themeFontFamily();
+
+    theme.fieldEnabledBorder = s.outlineVariant;
+    theme.fieldFocusedBorder = s.primary;
+    theme.cardColor = s.surface;
+    theme.cardBorder = s.outlineVariant;
+    theme.chipSelected = s.primaryContainer;
+    theme.chipBorder = s.outlineVariant;
+    theme.dialogBackground = s.surface;
+    theme.dialogTitleColor = s.onSurface;
+    theme.appBarBackground = dark ? QColor(0x12, 0x12, 0x12) : QColor(Qt::white);
+    theme.appBarForeground = dark ? QColor(0xDC, 0xDC, 0xDC) : QColor(0x42, 0x42, 0x42);
+    return theme;
+}
+
+int AppMotion::accessible(int durationMs)
+{
+    return reducedMotion() ? 0 : durationMs;
+}
+
+bool AppMotion::reducedMotion()
+{
+    if (reducedMotionSource())
+        return reducedMotionSource()();
+#ifdef Q_OS_WIN
+    BOOL animate = TRUE;
+    if (SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION, 0, &animate, 0))
+        return !animate;
+#endif
+    return false;
+}
+
+void AppMotion::setReducedMotionSource(std::function<bool()> source)
+{
+    reducedMotionSource() = std::move(source);
+}
+
+bool systemPrefersDark()
+{
+    if (systemDarkSource())
+        return systemDarkSource()();
+    if (!qGuiApp)
+        return false;
+    // Qt 6.4 has no colour-scheme query; the platform palette follows the desktop where the
+    // platform plugin reads it (Windows dark mode, desktop themes). A light palette, or none, is light.
+    const QPalette palette = QGuiApplication::palette();
+    return palette.color(QPalette::Window).lightnessF() < 0.5 && palette.color(QPalette::WindowText).lightnessF() > 0.5;
+}
+
+void setSystemDarkSource(std::function<bool()> source)
+{
+    systemDarkSource() = std::move(source);
+}
+
+QString themeFontFamily()
+{
+    static const QString family = [] {
+        if (QFontDatabase::hasFamily(QStringLiteral("Lexend")))
+            return QStringLiteral("Lexend");
+        return QStringLiteral("DejaVu Sans");
+    }();
+    return family;
+}
+
+QString iconFontFamily()
+{
+    static const QString family = [] {
+        const QString name = QStringLiteral("Material Icons");
+        if (QFontDatabase::hasFamily(name))
+            return name;
+        for (const char *path : { "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf",
+                                  "fonts/MaterialIcons-Regular.ttf" }) {
+            const QString file = QString::fromLatin1(path);
+            if (!QFile::exists(file))
+                continue;
+            const int id = QFontDatabase::addApplicationFont(file);
+            const QStringList families = QFontDatabase::applicationFontFamilies(id);
+            if (!families.isEmpty())
+                return families.first();
+        }
+        return name;
+    }();
+    return family;
+}
+
+Theme::Theme(QObject *parent)
+    : QObject(parent)
+{
+    refresh();
+}
+
+Theme *Theme::instance()
+{
+    static Theme *theme = [] {
+        auto *created = new Theme;
+        QJSEngine::setObjectOwnership(created, QJSEngine::CppOwnership);
+        return created;
+    }();
+    return theme;
+}
+
+void Theme::setMode(Mode mode)
+{
+    if (_mode == mode)
+        return;
+    _mode = mode;
+    refresh();
+}
+
+Theme::Mode Theme::modeFromName(const QString &name)
+{
+    if (name == QLatin1String("system"))
+        return System;
+    if (name == QLatin1String("dark"))
+        return Dark;
+    return Light;
+}
+
+void Theme::setModeName(const QString &name)
+{
+    setMode(modeFromName(name));
+}
+
+void Theme::setEdition(const PartnerParams &edition)
+{
+    _edition = &edition;
+    refresh();
+}
+
+void Theme::refresh()
+{
+    const PartnerParams &edition = _edition ? *_edition : PartnerParams::instance();
+    const bool dark = _mode == Dark || (_mode == System && systemPrefersDark());
+    _data = ThemeData::build(edition, dark);
+    const QColor brand[7] = { edition.primary50(), edition.primary500(), edition.primary700(), edition.primary900(),
+                              edition.accent200(), edition.secondary500(), edition.accent500() };
+    std::copy(std::begin(brand), std::end(brand), std::begin(_brand));
+    emit changed();
+}

@@ -1,0 +1,181 @@
+#pragma once
+
+#include "app_semantic_colors.h"
+#include "color_scheme.h"
+
+#include <QColor>
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+
+#include <functional>
+
+class PartnerParams;
+
+// The theme of one brightness, built from the edition's brand colours.
+struct ThemeData
+{
+    bool dark = false;
+    ColorScheme scheme;
+    AppSemanticColors semantic;
+    QColor scaffoldBackground;
+    QString fontFamily;
+
+    // Buttons (filled and outlined: radius 10; text buttons: no radius of their own).
+    int buttonMinWidth = 48, buttonMinHeight = 48, buttonRadius = 10;
+    // Text fields: outlined, radius 10; enabled border in the outline variant, focused in primary at 2.
+    int fieldRadius = 10, fieldFocusedBorderWidth = 2;
+    QColor fieldEnabledBorder, fieldFocusedBorder;
+    // Cards: surface, flat, 6 above and below, radius 12 with an outline-variant border.
+    QColor cardColor, cardBorder;
+    int cardElevation = 0, cardMarginVertical = 6, cardMarginHorizontal = 0, cardRadius = 12;
+    // Chips: selected in the primary container, outline-variant border, radius 10.
+    QColor chipSelected, chipBorder;
+    int chipRadius = 10;
+    // Dialogs: surface, radius 14, title 20 px bold (700) in on-surface.
+    QColor dialogBackground, dialogTitleColor;
+    int dialogRadius = 14, dialogTitleSize = 20, dialogTitleWeight = 700;
+    // App bars.
+    QColor appBarBackground, appBarForeground;
+
+    // The theme for a brightness from the edition's seed and brand colours.
+    static ThemeData build(const PartnerParams &edition, bool dark);
+    static ThemeData build(const QColor &primary500, const QColor &secondary500, const QColor &accent500, bool dark);
+};
+
+// The rule that lets animations respect the platform's reduced-motion setting.
+class AppMotion
+{
+public:
+    // Zero when the platform asks for reduced motion, else the given duration (milliseconds).
+    static int accessible(int durationMs);
+    static bool reducedMotion();
+    // Replaces the platform query (tests); an empty function restores it.
+    static void setReducedMotionSource(std::function<bool()> source);
+};
+
+// Whether the desktop prefers a dark colour scheme, where it can be read; else false (light).
+bool systemPrefersDark();
+// Replaces the desktop query (tests); an empty function restores it.
+void setSystemDarkSource(std::function<bool()> source);
+
+// The font the theme asks for and the one it uses: "Lexend" when installed, else DejaVu Sans.
+QString themeFontFamily();
+// The Material icons font family, loaded once from the system fonts.
+QString iconFontFamily();
+
+// The theme in force, for QML: the edition's light or dark theme by the theme mode (system
+// follows the desktop), with the brand colours, the semantic colours, the shapes and sizes, the
+// fonts and the reduced-motion rule.
+class Theme : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    enum Mode { System, Light, Dark };
+    Q_ENUM(Mode)
+
+private:
+    Q_PROPERTY(Mode mode READ mode WRITE setMode NOTIFY changed)
+    Q_PROPERTY(bool dark READ dark NOTIFY changed)
+    Q_PROPERTY(bool reducedMotion READ reducedMotion NOTIFY changed)
+    Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
+    Q_PROPERTY(QString iconFontFamily READ iconFontFamilyName CONSTANT)
+    Q_PROPERTY(AppSemanticColors semantic READ semantic NOTIFY changed)
+
+#define BP_THEME_COLOR(name, expr) \
+    Q_PROPERTY(QColor name READ name NOTIFY changed) \
+public: \
+    QColor name() const { return expr; } \
+private:
+    BP_THEME_COLOR(primary, _data.scheme.primary)
+    BP_THEME_COLOR(onPrimary, _data.scheme.onPrimary)
+    BP_THEME_COLOR(primaryContainer, _data.scheme.primaryContainer)
+    BP_THEME_COLOR(onPrimaryContainer, _data.scheme.onPrimaryContainer)
+    BP_THEME_COLOR(secondary, _data.scheme.secondary)
+    BP_THEME_COLOR(onSecondary, _data.scheme.onSecondary)
+    BP_THEME_COLOR(tertiary, _data.scheme.tertiary)
+    BP_THEME_COLOR(onTertiary, _data.scheme.onTertiary)
+    BP_THEME_COLOR(error, _data.scheme.error)
+    BP_THEME_COLOR(errorContainer, _data.scheme.errorContainer)
+    BP_THEME_COLOR(onErrorContainer, _data.scheme.onErrorContainer)
+    BP_THEME_COLOR(surface, _data.scheme.surface)
+    BP_THEME_COLOR(onSurface, _data.scheme.onSurface)
+    BP_THEME_COLOR(onSurfaceVariant, _data.scheme.onSurfaceVariant)
+    BP_THEME_COLOR(surfaceContainerLow, _data.scheme.surfaceContainerLow)
+    BP_THEME_COLOR(outline, _data.scheme.outline)
+    BP_THEME_COLOR(outlineVariant, _data.scheme.outlineVariant)
+    BP_THEME_COLOR(background, _data.scaffoldBackground)
+    BP_THEME_COLOR(appBarBackground, _data.appBarBackground)
+    BP_THEME_COLOR(appBarForeground, _data.appBarForeground)
+    BP_THEME_COLOR(cardColor, _data.cardColor)
+    BP_THEME_COLOR(cardBorder, _data.cardBorder)
+    BP_THEME_COLOR(chipSelected, _data.chipSelected)
+    BP_THEME_COLOR(dialogBackground, _data.dialogBackground)
+    BP_THEME_COLOR(dialogTitleColor, _data.dialogTitleColor)
+    BP_THEME_COLOR(fieldEnabledBorder, _data.fieldEnabledBorder)
+    BP_THEME_COLOR(fieldFocusedBorder, _data.fieldFocusedBorder)
+    // The edition's brand colours.
+    BP_THEME_COLOR(primary50, _brand[0])
+    BP_THEME_COLOR(primary500, _brand[1])
+    BP_THEME_COLOR(primary700, _brand[2])
+    BP_THEME_COLOR(primary900, _brand[3])
+    BP_THEME_COLOR(accent200, _brand[4])
+    BP_THEME_COLOR(secondary500, _brand[5])
+    BP_THEME_COLOR(accent500, _brand[6])
+#undef BP_THEME_COLOR
+
+#define BP_THEME_INT(name, expr) \
+    Q_PROPERTY(int name READ name CONSTANT) \
+public: \
+    int name() const { return expr; } \
+private:
+    BP_THEME_INT(buttonMinHeight, _data.buttonMinHeight)
+    BP_THEME_INT(buttonRadius, _data.buttonRadius)
+    BP_THEME_INT(fieldRadius, _data.fieldRadius)
+    BP_THEME_INT(fieldFocusedBorderWidth, _data.fieldFocusedBorderWidth)
+    BP_THEME_INT(cardRadius, _data.cardRadius)
+    BP_THEME_INT(cardMarginVertical, _data.cardMarginVertical)
+    BP_THEME_INT(chipRadius, _data.chipRadius)
+    BP_THEME_INT(dialogRadius, _data.dialogRadius)
+    BP_THEME_INT(dialogTitleSize, _data.dialogTitleSize)
+    BP_THEME_INT(dialogTitleWeight, _data.dialogTitleWeight)
+#undef BP_THEME_INT
+
+public:
+    static Theme *instance();
+    static Theme *create(QQmlEngine *, QJSEngine *) { return instance(); }
+
+    Mode mode() const { return _mode; }
+    void setMode(Mode mode);
+    // The stored theme name ("system", "light", "dark"); any other text gives light.
+    Q_INVOKABLE void setModeName(const QString &name);
+    static Mode modeFromName(const QString &name);
+    bool dark() const { return _data.dark; }
+    bool reducedMotion() const { return AppMotion::reducedMotion(); }
+    QString fontFamily() const { return themeFontFamily(); }
+    QString iconFontFamilyName() const { return iconFontFamily(); }
+    AppSemanticColors semantic() const { return _data.semantic; }
+    const ThemeData &data() const { return _data; }
+
+    // The dark value in the dark theme, else the light one.
+    Q_INVOKABLE QVariant lightDark(const QVariant &light, const QVariant &dark) const { return _data.dark ? dark : light; }
+    // Zero under reduced motion, else the duration.
+    Q_INVOKABLE int accessible(int durationMs) const { return AppMotion::accessible(durationMs); }
+    // Rebuilds from the edition and the mode (also after the desktop's colour scheme changed).
+    Q_INVOKABLE void refresh();
+    // Builds from another edition's colours (tests and tools).
+    void setEdition(const PartnerParams &edition);
+
+signals:
+    void changed();
+
+private:
+    explicit Theme(QObject *parent = nullptr);
+    const PartnerParams *_edition = nullptr;
+    Mode _mode = Light;
+    ThemeData _data;
+    QColor _brand[7];
+};

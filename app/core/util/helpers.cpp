@@ -1,0 +1,144 @@
+#include "helpers.h"
+
+#include "message_service.h"
+#include "model/record_helpers.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHash>
+#include <QRegularExpression>
+
+void Helpers::showMessageWithGet(const QString &message)
+{
+    MessageService::instance()->showGlobal(message);
+}
+
+void Helpers::showMessage(const QString &message, std::function<void()> action)
+{
+    MessageService::instance()->showPage(message, std::move(action));
+}
+
+QString Helpers::generateReference()
+{
+    return ::generateReference();
+}
+
+QString Helpers::getCurrentDateTime(std::optional<QDateTime> dateTime)
+{
+    return currentDateTimeText(dateTime);
+}
+
+QString Helpers::dateToString(const QDateTime &dateTime)
+{
+    return currentDateTimeText(dateTime);
+}
+
+bool Helpers::textAssetExists(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    // Assets ship as resources of the program or in the folder beside it.
+    QStringList candidates { path };
+    if (!path.startsWith(QLatin1Char(':')) && QDir::isRelativePath(path)) {
+        candidates << QStringLiteral(":/") + path;
+        if (QCoreApplication::instance())
+            candidates << QCoreApplication::applicationDirPath() + QLatin1Char('/') + path;
+    }
+    for (const QString &candidate : candidates) {
+        QFile file(candidate);
+        if (file.open(QIODevice::ReadOnly))
+            return true;
+    }
+    return false;
+}
+
+QList<int> Helpers::getIntervalList(int max, int step)
+{
+    QList<int> values;
+    // A step below 1 would never reach max: such a call gets max alone.
+    if (step > 0) {
+        for (qint64 value = std::min(step, max); value <= max; value += step)
+            values << int(value);
+    }
+    if (values.isEmpty())
+        return { max };
+    if (values.last() < max)
+        values << max;
+    return values;
+}
+
+QString Helpers::removeHtmlTags(const QString &text)
+{
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    QString result = text;
+    return result.remove(tag);
+}
+
+void Helpers::copyToClipboard(const QString &text, const QString &message)
+{
+    if (auto *clipboard = QGuiApplication::clipboard())
+        clipboard->setText(text);
+    showMessageWithGet(message.isEmpty() ? QStringLiteral("Text copied") : message);
+}
+
+double K::roundToDecimal(double value)
+{
+    return ::roundToDecimal(value);
+}
+
+QString K::ucfirst(const QString &text)
+{
+    if (text.isEmpty())
+        return QString();
+    return text.left(1).toUpper() + text.mid(1).toLower();
+}
+
+QString K::getSubjectIcon(const QString &subjectName)
+{
+    // Material icon names; the font has one style, so the outlined ones use the regular glyph.
+    static const QHash<QString, QString> icons {
+        { QStringLiteral("mathematics"), QStringLiteral("calculate") },
+        { QStringLiteral("english"), QStringLiteral("language") },
+        { QStringLiteral("french"), QStringLiteral("language") },
+        { QStringLiteral("geography"), QStringLiteral("language") },
+        { QStringLiteral("chemistry"), QStringLiteral("science") },
+        { QStringLiteral("biology"), QStringLiteral("biotech") },
+        { QStringLiteral("physics"), QStringLiteral("construction") },
+        { QStringLiteral("economics"), QStringLiteral("stacked_bar_chart") },
+        { QStringLiteral("literature"), QStringLiteral("menu") },
+        { QStringLiteral("government"), QStringLiteral("account_balance") },
+        { QStringLiteral("commerce"), QStringLiteral("shopping_cart") },
+        { QStringLiteral("crk"), QStringLiteral("church") },
+        { QStringLiteral("crs"), QStringLiteral("church") },
+        { QStringLiteral("irk"), QStringLiteral("mosque") },
+        { QStringLiteral("irs"), QStringLiteral("mosque") },
+        { QStringLiteral("fine arts"), QStringLiteral("art_track") },
+        { QStringLiteral("fine art"), QStringLiteral("art_track") },
+        { QStringLiteral("account"), QStringLiteral("euro") },
+        { QStringLiteral("igbo"), QStringLiteral("local_library") },
+        { QStringLiteral("arabic"), QStringLiteral("emoji_symbols") },
+        { QStringLiteral("hausa"), QStringLiteral("assignment") },
+        { QStringLiteral("yoruba"), QStringLiteral("newspaper") },
+        { QStringLiteral("agric sc"), QStringLiteral("agriculture") },
+        { QStringLiteral("computer studies"), QStringLiteral("computer") },
+        { QStringLiteral("phe"), QStringLiteral("sports_kabaddi") },
+        { QStringLiteral("home economics"), QStringLiteral("food_bank") },
+        { QStringLiteral("history"), QStringLiteral("history") },
+        { QStringLiteral("the life changer"), QStringLiteral("book") },
+        { QStringLiteral("lekki headmaster"), QStringLiteral("library_books") },
+        { QStringLiteral("music"), QStringLiteral("music_note") },
+    };
+    return icons.value(subjectName.toLower(), QStringLiteral("menu_book"));
+}
+
+QColor ExamProps::performanceColor(double percent)
+{
+    if (percent < 41)
+        return QColor(0xD3, 0x2F, 0x2F);
+    if (percent >= 71)
+        return QColor(0x38, 0x8E, 0x3C);
+    return QColor(0xFF, 0x70, 0x43);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QQmlEngine>
+#include <QVariantMap>
+
+#include <functional>
+
+// Snack bars and messages. Anyone may ask for one; the root view's snack-bar host (SnackBarHost.qml)
+// shows them one at a time.
+//   - a global message: title "Notification", the message, on FF303030 at the bottom edge, for 1500 ms;
+//   - a page message: the message, with an optional "Here" action that keeps it up until pressed or
+//     dismissed; without an action it hides after the usual 4 s.
+class MessageService : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    static MessageService *instance();
+    static MessageService *create(QQmlEngine *, QJSEngine *) { return instance(); }
+
+    Q_INVOKABLE void showGlobal(const QString &message);
+    void showPage(const QString &message, std::function<void()> action = {});
+    // From QML: action is a function or undefined.
+    Q_INVOKABLE void showPageMessage(const QString &message, const QJSValue &action = QJSValue());
+
+    // Called by the host when the action button of message id was pressed, or when the message went
+    // away (the action is then forgotten).
+    Q_INVOKABLE void runAction(int id);
+    Q_INVOKABLE void dismissed(int id);
+
+    // The last message asked for (for tests and the error log).
+    Q_INVOKABLE QVariantMap lastMessage() const { return _last; }
+
+signals:
+    // kind: "global" or "page"; keys: id, kind, title, message, actionText, durationMs (0 = until dismissed).
+    void messageRequested(const QVariantMap &message);
+
+private:
+    explicit MessageService(QObject *parent = nullptr);
+    void emitMessage(QVariantMap message);
+
+    int _nextId = 1;
+    QHash<int, std::function<void()>> _actions;
+    QVariantMap _last;
+};

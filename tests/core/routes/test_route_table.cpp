@@ -1,0 +1,162 @@
+#include "core/routes/route_generator.h"
+
+#include <QObject>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// Stand-ins for argument records, tagged the ways a caller may pass them.
+struct ExamPageDto { int id = 1; };
+struct SpeedChallengeResult { int score = 0; bool operator==(const SpeedChallengeResult &) const = default; };
+
+class TaggedObject : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TaggedObject(const QString &tag) { setProperty("routeTypeName", tag); }
+};
+
+}
+
+Q_DECLARE_METATYPE(std::shared_ptr<ExamPageDto>)
+Q_DECLARE_METATYPE(SpeedChallengeResult)
+
+class TestRouteTable : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void tableHoldsEveryRouteOnceInOrder()
+    {
+        const auto &routes = RouteGenerator::routes();
+        QCOMPARE(routes.size(), 63);
+        QCOMPARE(routes.first().name, QStringLiteral("/home"));
+        QCOMPARE(routes[1].name, QStringLiteral("/"));
+        QCOMPARE(routes[33].name, QStringLiteral("list-challenge-events"));
+        QCOMPARE(routes[35].page, QStringLiteral("ChallengeLeaderboradPage"));
+        QCOMPARE(routes.last().name, QStringLiteral("/streak"));
+        QSet<QString> names;
+        for (const auto &route : routes)
+            names.insert(route.name);
+        QCOMPARE(names.size(), 63);
+    }
+
+    void generateRoute_data()
+    {
+        static TaggedObject examDto(QStringLiteral("ExamPageDto"));
+        static TaggedObject user(QStringLiteral("User"));
+        static TaggedObject speedController(QStringLiteral("SpeedChallengeController"));
+        static TaggedObject coursePerformance(QStringLiteral("CoursePerformanceDto"));
+
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariant>("argument");
+        QTest::addColumn<QString>("page");    // empty: the error page
+        QTest::addColumn<QString>("message"); // the error message
+        QTest::addColumn<QVariant>("passed"); // what the page receives
+
+        const QVariant none;
+        // none
+        QTest::newRow("none, no argument") << "/" << none << "SplashScreenPage" << "" << none;
+        QTest::newRow("none, JS null") << "/streak" << QVariant::fromValue(nullptr) << "StreakPage" << "" << none;
+        QTest::newRow("none, given an int") << "/" << QVariant(5) << ""
+                                            << "Invalid arguments for /. Expected no arguments but received int." << none;
+        QTest::newRow("none, given a record") << "/about-page" << QVariant::fromValue<QObject *>(&user) << ""
+                                              << "Invalid arguments for /about-page. Expected no arguments but received User." << none;
+        // required
+        const auto dto = QVariant::fromValue(std::make_shared<ExamPageDto>());
+        QTest::newRow("required, shared record") << "/exam-page" << dto << "ExamPage" << "" << dto;
+        const auto taggedDto = QVariant::fromValue<QObject *>(&examDto);
+        QTest::newRow("required, tagged object") << "/exam-page" << taggedDto << "ExamPage" << "" << taggedDto;
+        QTest::newRow("required, missing") << "/exam-page" << none << ""
+                                           << "Invalid arguments for /exam-page. Expected ExamPageDto but received null." << none;
+        QTest::newRow("required, wrong record") << "/exam-page" << QVariant::fromValue<QObject *>(&user) << ""
+                                                << "Invalid arguments for /exam-page. Expected ExamPageDto but received User." << none;
+        QTest::newRow("required int") << "/select-exam-course-page" << QVariant(3) << "SelectExamCoursePage" << "" << QVariant(3);
+        QTest::newRow("required int, given text") << "/select-exam-course-page" << QVariant(QStringLiteral("3")) << ""
+                                                  << "Invalid arguments for /select-exam-course-page. Expected int but received String." << none;
+        QTest::newRow("required int, given real") << "/select-theory-exam-course-page" << QVariant(3.5) << ""
+                                                  << "Invalid arguments for /select-theory-exam-course-page. Expected int but received double." << none;
+        const auto result = QVariant::fromValue(SpeedChallengeResult {});
+        QTest::newRow("required, plain value type") << "/speed-challenge-review" << result << "SpeedChallengeReviewScreen" << "" << result;
+        const auto controller = QVariant::fromValue<QObject *>(&speedController);
+        QTest::newRow("required controller") << "/speed-challenge-play" << controller << "SpeedChallengePlayScreen" << "" << controller;
+        // optional
+        QTest::newRow("optional, absent") << "/home" << none << "HomePage" << "" << none;
+        QTest::newRow("optional, int") << "/home" << QVariant(1) << "HomePage" << "" << QVariant(1);
+        QTest::newRow("optional, text") << "/home" << QVariant(QStringLiteral("1")) << ""
+                                        << "Invalid arguments for /home. Expected int or null but received String." << none;
+        QTest::newRow("optional record") << "/user-details-page" << QVariant::fromValue<QObject *>(&user) << "UserDetailsPage" << ""
+                                         << QVariant::fromValue<QObject *>(&user);
+        QTest::newRow("optional, map") << "/progress-report" << QVariant(QVariantMap {}) << ""
+                                       << "Invalid arguments for /progress-report. Expected ProgressReportPageArgs or null but received Map." << none;
+        QTest::newRow("feedback drops its user") << "/feedback-page" << QVariant::fromValue<QObject *>(&user) << "FeedbackPage" << "" << none;
+        // names
+        QTest::newRow("no leading slash") << "list-challenge-events" << none << "ListChallengeEvents" << "" << none;
+        QTest::newRow("no slash, required") << "select-challenge-courses" << none << ""
+                                            << "Invalid arguments for select-challenge-courses. Expected Event but received null." << none;
+        const auto performance = QVariant::fromValue<QObject *>(&coursePerformance);
+        QTest::newRow("no slash, record") << "course-performance-page" << performance << "CoursePerformancePage" << "" << performance;
+        QTest::newRow("slash added") << "/list-challenge-events" << none << "" << "Unknown route: /list-challenge-events" << none;
+        QTest::newRow("unknown") << "/nowhere" << QVariant(1) << "" << "Unknown route: /nowhere" << none;
+        QTest::newRow("case differs") << "/Games" << none << "" << "Unknown route: /Games" << none;
+    }
+
+    void generateRoute()
+    {
+        QFETCH(QString, name);
+        QFETCH(QVariant, argument);
+        QFETCH(QString, page);
+        QFETCH(QString, message);
+        QFETCH(QVariant, passed);
+
+        const GeneratedRoute route = RouteGenerator::generateRoute(name, argument);
+        QCOMPARE(route.name, name);
+        if (page.isEmpty()) {
+            QVERIFY(route.isError);
+            QCOMPARE(route.message, message);
+            QCOMPARE(route.url, RouteGenerator::errorPageUrl());
+            QCOMPARE(route.errorText(), QStringLiteral("Error displaying page.\n\nRoute: ") + name + QStringLiteral("\n") + message);
+            QVERIFY(!route.argument.isValid());
+        } else {
+            QVERIFY2(!route.isError, qPrintable(route.message));
+            QCOMPARE(route.page, page);
+            QCOMPARE(route.argument, passed);
+        }
+    }
+
+    void anAbsentNameIsReportedAsNull()
+    {
+        const auto route = RouteGenerator::generateRoute(std::nullopt);
+        QVERIFY(route.isError);
+        QCOMPARE(route.errorText(), QStringLiteral("Error displaying page.\n\nRoute: null\nUnknown route: null"));
+    }
+
+    void pagesAreRegisteredOverThePlaceholder()
+    {
+        RouteGenerator::resetPages();
+        QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("/games")).url, RouteGenerator::placeholderUrl());
+        QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("/")).url, QUrl(QStringLiteral("qrc:/BrightPath/Core/SplashPage.qml")));
+        const QUrl games(QStringLiteral("qrc:/BrightPath/Games/GamesScreen.qml"));
+        RouteGenerator::registerPage(QStringLiteral("/games"), games);
+        QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("/games")).url, games);
+        // A misfitting argument never reaches a registered page.
+        QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("/games"), 1).url, RouteGenerator::errorPageUrl());
+        RouteGenerator::resetPages();
+    }
+
+    void typeNamesCanBeRegistered()
+    {
+        RouteArgumentType::registerTypeName<SpeedChallengeResult>(QStringLiteral("SpeedChallengeResult"));
+        QCOMPARE(RouteArgumentType::nameOf(QVariant::fromValue(SpeedChallengeResult {})), QStringLiteral("SpeedChallengeResult"));
+        QCOMPARE(RouteArgumentType::nameOf(QVariant::fromValue<QObject *>(nullptr)), QStringLiteral("null"));
+        QCOMPARE(RouteArgumentType::nameOf(QVariant(true)), QStringLiteral("bool"));
+        QCOMPARE(RouteArgumentType::nameOf(QVariant(QVariantList {})), QStringLiteral("List"));
+        QObject plain;
+        QCOMPARE(RouteArgumentType::nameOf(QVariant::fromValue(&plain)), QStringLiteral("QObject"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRouteTable)
+#include "test_route_table.moc"

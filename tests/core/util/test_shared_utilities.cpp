@@ -1,0 +1,240 @@
+#include "core/util/helpers.h"
+#include "core/util/message_service.h"
+#include "core/util/my_validator.h"
+#include "core/util/phone_no_formatter.h"
+#include "fake_time.h"
+#include "support/random_source.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTemporaryFile>
+#include <QTest>
+
+class TestSharedUtilities : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundToDecimal_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("rounded");
+        QTest::newRow("up") << 72.34 << 72.35;
+        QTest::newRow("down") << 72.32 << 72.3;
+        QTest::newRow("half") << 72.325 << 72.35;
+        QTest::newRow("whole") << 50.0 << 50.0;
+        QTest::newRow("negative half") << -0.025 << -0.05;
+    }
+    void roundToDecimal()
+    {
+        QFETCH(double, value);
+        QFETCH(double, rounded);
+        QCOMPARE(K::roundToDecimal(value), rounded);
+    }
+
+    void ucfirst_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("mixed") << "mATHS" << "Maths";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("null") << QString() << "";
+        QTest::newRow("one") << "a" << "A";
+        QTest::newRow("words") << "use OF english" << "Use of english";
+    }
+    void ucfirst()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, result);
+        QCOMPARE(K::ucfirst(text), result);
+    }
+
+    void getIntervalList_data()
+    {
+        QTest::addColumn<int>("max");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QList<int>>("list");
+        QTest::newRow("25") << 25 << 10 << QList<int> { 10, 20, 25 };
+        QTest::newRow("30") << 30 << 10 << QList<int> { 10, 20, 30 };
+        QTest::newRow("7") << 7 << 10 << QList<int> { 7 };
+        QTest::newRow("5") << 5 << 10 << QList<int> { 5 };
+        QTest::newRow("0") << 0 << 10 << QList<int> { 0 };
+        QTest::newRow("20 by 5") << 20 << 5 << QList<int> { 5, 10, 15, 20 };
+        QTest::newRow("step 0 ends") << 20 << 0 << QList<int> { 20 };
+    }
+    void getIntervalList()
+    {
+        QFETCH(int, max);
+        QFETCH(int, step);
+        QFETCH(QList<int>, list);
+        QCOMPARE(Helpers::getIntervalList(max, step), list);
+    }
+
+    void removeHtmlTags_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("entities stay") << "<p>a &amp; b</p>" << "a &amp; b";
+        QTest::newRow("attributes") << "<span class=\"x\">A</span><br/>B" << "AB";
+        QTest::newRow("across lines") << "<p\nclass='y'>C</p>" << "C";
+        QTest::newRow("lone bracket") << "1 < 2" << "1 < 2";
+    }
+    void removeHtmlTags()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, text);
+        QCOMPARE(Helpers::removeHtmlTags(html), text);
+    }
+
+    void performanceColor_data()
+    {
+        QTest::addColumn<double>("percent");
+        QTest::addColumn<QColor>("color");
+        const QColor red(0xD3, 0x2F, 0x2F), orange(0xFF, 0x70, 0x43), green(0x38, 0x8E, 0x3C);
+        QTest::newRow("0") << 0.0 << red;
+        QTest::newRow("40.9") << 40.9 << red;
+        QTest::newRow("40.99") << 40.99 << red;
+        QTest::newRow("41") << 41.0 << orange;
+        QTest::newRow("70.9") << 70.9 << orange;
+        QTest::newRow("70.99") << 70.99 << orange;
+        QTest::newRow("71") << 71.0 << green;
+        QTest::newRow("100") << 100.0 << green;
+    }
+    void performanceColor()
+    {
+        QFETCH(double, percent);
+        QFETCH(QColor, color);
+        QCOMPARE(ExamProps::performanceColor(percent), color);
+    }
+
+    void phoneNoFormatter_data()
+    {
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QString>("international");
+        QTest::newRow("leading zero") << "0803-123 4567" << "+2348031234567";
+        QTest::newRow("234") << "234 803 123 4567" << "+2348031234567";
+        QTest::newRow("already +") << "+234-803-123-4567" << "+2348031234567";
+        QTest::newRow("other digit") << "803 123-4567" << "8031234567";
+        QTest::newRow("empty") << "" << "";
+    }
+    void phoneNoFormatter()
+    {
+        QFETCH(QString, phone);
+        QFETCH(QString, international);
+        QCOMPARE(PhoneNoFormatter(phone).internationalize().phone(), international);
+    }
+
+    void phoneNoFormatterCleansWhenMade()
+    {
+        QCOMPARE(PhoneNoFormatter(QStringLiteral("0803 - 1")).phone(), QStringLiteral("08031"));
+    }
+
+    void myValidator_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("absent") << QVariant() << false << "Please enter a comment";
+        QTest::newRow("empty") << QVariant(QString()) << false << "Please enter a comment";
+        QTest::newRow("blank is a value") << QVariant(QStringLiteral(" ")) << true << "";
+        QTest::newRow("text") << QVariant(QStringLiteral("Good")) << true << "";
+    }
+    void myValidator()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(bool, valid);
+        QFETCH(QString, message);
+        const auto response = MyValidator(value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt)
+                                  .required()
+                                  .getResponse();
+        QCOMPARE(response.valid, valid);
+        QCOMPARE(response.message(), message);
+    }
+
+    void validatorMessagesJoinWithoutBlank()
+    {
+        MyValidator validator(std::nullopt);
+        QCOMPARE(validator.required().required().getResponse().message(),
+                 QStringLiteral("Please enter a comment,Please enter a comment"));
+    }
+
+    void subjectIcons_data()
+    {
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("maths") << "Mathematics" << "calculate";
+        QTest::newRow("crs") << "CRS" << "church";
+        QTest::newRow("two words") << "Fine Art" << "art_track";
+        QTest::newRow("agric") << "Agric Sc" << "agriculture";
+        QTest::newRow("rounded book") << "The Life Changer" << "book";
+        QTest::newRow("part of a name") << "English Language" << "menu_book";
+        QTest::newRow("unknown") << "Astronomy" << "menu_book";
+    }
+    void subjectIcons()
+    {
+        QFETCH(QString, subject);
+        QFETCH(QString, icon);
+        QCOMPARE(K::getSubjectIcon(subject), icon);
+    }
+
+    void referencesAndDates()
+    {
+        FakeClock clock(QDateTime(QDate(2026, 3, 14), QTime(9, 30, 5)));
+        SeededRandom random(7);
+        RandomSource::setInstance(&random);
+        const QString reference = Helpers::generateReference();
+        RandomSource::setInstance(nullptr);
+        QCOMPARE(reference.left(13), QString::number(clock.now().toMSecsSinceEpoch()));
+        QCOMPARE(reference.size(), 23);
+        QVERIFY(reference.mid(13).toLongLong() >= 1000000000LL && reference.mid(13).toLongLong() < 1900000000LL);
+        QCOMPARE(Helpers::getCurrentDateTime(), QStringLiteral("2026-03-14 09:30:05"));
+        QCOMPARE(Helpers::getCurrentDateTime(QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5))), QStringLiteral("2025-01-02 03:04:05"));
+        QCOMPARE(Helpers::dateToString(QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59))), QStringLiteral("2025-12-31 23:59:59"));
+    }
+
+    void textAssetExists()
+    {
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        QVERIFY(Helpers::textAssetExists(file.fileName()));
+        QVERIFY(!Helpers::textAssetExists(file.fileName() + QStringLiteral(".missing")));
+        QVERIFY(!Helpers::textAssetExists(QString()));
+        QVERIFY(Helpers::textAssetExists(QStringLiteral(":/BrightPath/Core/routes/AppRoot.qml")));
+    }
+
+    void copyToClipboardSaysSo()
+    {
+        QSignalSpy spy(MessageService::instance(), &MessageService::messageRequested);
+        Helpers::copyToClipboard(QStringLiteral("abc"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("abc"));
+        Helpers::copyToClipboard(QStringLiteral("def"), QStringLiteral("Link copied"));
+        QCOMPARE(spy.size(), 2);
+        const auto first = spy[0][0].toMap();
+        QCOMPARE(first.value(QStringLiteral("title")).toString(), QStringLiteral("Notification"));
+        QCOMPARE(first.value(QStringLiteral("message")).toString(), QStringLiteral("Text copied"));
+        QCOMPARE(first.value(QStringLiteral("durationMs")).toInt(), 1500);
+        QCOMPARE(spy[1][0].toMap().value(QStringLiteral("message")).toString(), QStringLiteral("Link copied"));
+    }
+
+    void pageMessageActionRunsOnce()
+    {
+        QSignalSpy spy(MessageService::instance(), &MessageService::messageRequested);
+        int runs = 0;
+        Helpers::showMessage(QStringLiteral("Kindly update your profile with your subjects."), [&runs] { ++runs; });
+        Helpers::showMessage(QStringLiteral("Saved"));
+        QCOMPARE(spy.size(), 2);
+        const auto withAction = spy[0][0].toMap();
+        QCOMPARE(withAction.value(QStringLiteral("actionText")).toString(), QStringLiteral("Here"));
+        QCOMPARE(withAction.value(QStringLiteral("durationMs")).toInt(), 0);
+        const auto plain = spy[1][0].toMap();
+        QVERIFY(plain.value(QStringLiteral("actionText")).toString().isEmpty());
+        QVERIFY(plain.value(QStringLiteral("durationMs")).toInt() > 0);
+        MessageService::instance()->runAction(withAction.value(QStringLiteral("id")).toInt());
+        MessageService::instance()->runAction(withAction.value(QStringLiteral("id")).toInt());
+        QCOMPARE(runs, 1);
+    }
+};
+
+QTEST_MAIN(TestSharedUtilities)
+#include "test_shared_utilities.moc"
