@@ -1,0 +1,109 @@
+#include "exam_result_db.h"
+
+#include "exam_result_rows.h"
+
+namespace {
+
+using Row = ExamResultRows::Row;
+
+std::optional<QString> optionalText(const Row &row, const char *key)
+{
+    const auto it = row.find(key);
+    if (it == row.end() || !it->is_string())
+        return std::nullopt;
+    return QString::fromStdString(it->get<std::string>());
+}
+
+std::vector<ExamResult> toRecords(const std::vector<Row> &rows)
+{
+    std::vector<ExamResult> records;
+    records.reserve(rows.size());
+    for (const Row &row : rows)
+        records.push_back(ExamResult::fromSqliteDb(row));
+    return records;
+}
+
+// One result with its subject results; its number of questions is theirs summed.
+std::optional<ExamResult> wholeResult(const std::optional<ExamResultRows::WholeExam> &whole)
+{
+    if (!whole)
+        return std::nullopt;
+    ExamResult result = ExamResult::fromSqliteDb(whole->exam);
+    result.num_of_questions = 0;
+    for (const Row &row : whole->subjects) {
+        result.examCourseResults.push_back(ExamCourseResult::fromSqliteDb(row));
+        result.num_of_questions += result.examCourseResults.back().num_of_questions;
+    }
+    return result;
+}
+
+}
+
+QCoro::Task<> ExamResultDb::createExamResultAndChildren(ExamResult &result) const
+{
+    std::vector<Row> subjects;
+    for (const ExamCourseResult &subject : result.examCourseResults)
+        subjects.push_back(subject.toJson());
+    Row exam = result.toJson();
+    exam.erase("examCourseResults");
+    auto task = ExamResultRows().saveExam(std::move(exam), std::move(subjects));
+    const ExamResultRows::Saved saved = co_await std::move(task);
+    if (saved.existed) {
+        const Row &row = saved.row;
+        result.id = row.at("id").get<qint64>();
+        result.created_at = optionalText(row, "created_at");
+        result.is_uploaded = row.at("is_uploaded").get<qint64>();
+        result.uploaded_at = optionalText(row, "uploaded_at");
+    } else {
+        result.created_at = optionalText(saved.row, "created_at");
+    }
+}
+
+QCoro::Task<std::vector<ExamResult>> ExamResultDb::fetchAll(int limit) const
+{
+    auto task = ExamResultRows().latestExams(limit);
+    const std::vector<Row> rows = co_await std::move(task);
+    std::vector<ExamResult> records = toRecords(rows);
+    co_return records;
+}
+
+QCoro::Task<std::optional<ExamResult>> ExamResultDb::fetchByReference(QString reference) const
+{
+    auto task = ExamResultRows().examByReference(reference);
+    const std::optional<ExamResultRows::WholeExam> whole = co_await std::move(task);
+    std::optional<ExamResult> result = wholeResult(whole);
+    co_return result;
+}
+
+QCoro::Task<std::optional<ExamResult>> ExamResultDb::fetchByEventId(qint64 eventId) const
+{
+    auto task = ExamResultRows().examByEventId(eventId);
+    const std::optional<ExamResultRows::WholeExam> whole = co_await std::move(task);
+    std::optional<ExamResult> result = wholeResult(whole);
+    co_return result;
+}
+
+QCoro::Task<std::vector<ExamResult>> ExamResultDb::fetchByDateRange(QDateTime start, QDateTime end) const
+{
+    auto task = ExamResultRows().examsInRange(start, end);
+    const std::vector<Row> rows = co_await std::move(task);
+    std::vector<ExamResult> records = toRecords(rows);
+    co_return records;
+}
+
+QCoro::Task<std::optional<QString>> ExamResultDb::markAsUploaded(std::optional<qint64> id, QString localUserId,
+                                                                 QString reference) const
+{
+    auto task = ExamResultRows().markUploaded(id, localUserId, reference);
+    const std::optional<QString> uploadedAt = co_await std::move(task);
+    co_return uploadedAt;
+}
+
+QCoro::Task<Res<>> ExamResultDb::deleteById(qint64 id) const
+{
+    auto task = ExamResultRows().deleteExam(id);
+    const bool deleted = co_await std::move(task);
+    Res<> res = deleted ? Res<>::success(QStringLiteral("Record deleted successfully"))
+                        : Res<> { false, QStringLiteral("Operation failed"), std::nullopt };
+    co_return res;
+}

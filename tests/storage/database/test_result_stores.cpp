@@ -1,0 +1,219 @@
+#include "db_test_support.h"
+
+#include "fake_time.h"
+#include "storage/database/active_package.h"
+#include "storage/database/app_notification_db.h"
+#include "storage/database/exam_course_result_db.h"
+#include "storage/database/exam_result_db.h"
+#include "storage/database/theory_exam_result_db.h"
+
+using namespace dbtest;
+using Row = nlohmann::ordered_json;
+
+namespace {
+
+ExamCourseResult subject(const std::string &examReference, const std::string &reference, int questions)
+{
+    Row r;
+    r["title"] = "MTH ";
+    r["course_id"] = 7;
+    r["course_session_id"] = nullptr;
+    r["score"] = 3;
+    r["num_of_questions"] = questions;
+    r["visited"] = questions;
+    r["attempted"] = questions;
+    r["time_spent"] = 90;
+    r["exam_reference"] = examReference;
+    r["reference"] = reference;
+    r["topic_results"] = Row::object();
+    r["question_activities"] = Row::object();
+    return ExamCourseResult::fromJson(r);
+}
+
+ExamResult result(const std::string &reference, std::vector<ExamCourseResult> subjects = {})
+{
+    Row r;
+    r["duration"] = 60;
+    r["username"] = "Ada";
+    r["reference"] = reference;
+    r["mode"] = "exam";
+    r["exam_content_id"] = 1;
+    r["exam_type"] = "utme";
+    r["num_of_courses"] = int(subjects.size());
+    r["score_percent"] = 75.5;
+    r["show_result"] = false;
+    r["examCourseResults"] = Row::array();
+    ExamResult e = ExamResult::fromJson(r);
+    e.examCourseResults = std::move(subjects);
+    return e;
+}
+
+TheoryExamResult theory(const QString &reference, int content = 1)
+{
+    TheoryExamResult t;
+    t.username = QStringLiteral("Ada");
+    t.reference = reference;
+    t.exam_content_id = content;
+    t.course_id = 3;
+    t.course_code = QStringLiteral("ENG");
+    t.duration = 30;
+    t.time_spent = 120;
+    t.num_of_questions = 2;
+    t.is_evaluated = true; // the insert never writes it
+    return t;
+}
+
+}
+
+class TestResultStores : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FakeClock> clock;
+
+private slots:
+    void init()
+    {
+        clock = std::make_unique<FakeClock>(QDateTime(QDate(2024, 5, 6), QTime(8, 0, 0)));
+        ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
+        ActivePackage::setDefaultExamContentIds(QList<int> { 1 });
+    }
+    void cleanup()
+    {
+        ActiveUserService::instance().setLocalUserId(std::nullopt);
+        ActivePackage::setDefaultExamContentIds(std::nullopt);
+        clock.reset();
+    }
+
+    void examResultRoundTripAndSecondSaveCopiesStoredValues()
+    {
+        TempUserDb temp;
+        const ExamResultDb db;
+        ExamResult first = result("exam-1", { subject("exam-1", "s1", 40), subject("exam-1", "s2", 60) });
+        await(db.createExamResultAndChildren(first));
+        QCOMPARE(first.created_at, std::optional<QString>("2024-05-06 08:00:00"));
+        QVERIFY(!first.id);
+
+        clock->advance(std::chrono::minutes(5));
+        QVERIFY(await(db.markAsUploaded(std::nullopt, QStringLiteral("usr_a"), QStringLiteral("exam-1"))));
+
+        ExamResult again = result("exam-1");
+        again.username = QStringLiteral("Changed");
+        await(db.createExamResultAndChildren(again));
+        QVERIFY(again.id);
+        QCOMPARE(again.created_at, std::optional<QString>("2024-05-06 08:00:00"));
+        QCOMPARE(again.is_uploaded, 1);
+        QCOMPARE(again.uploaded_at, std::optional<QString>("2024-05-06 08:05:00"));
+        QCOMPARE(again.username, QStringLiteral("Changed")); // other fields stay as they were
+
+        const std::optional<ExamResult> stored = await(db.fetchByReference(QStringLiteral("exam-1")));
+        QVERIFY(stored);
+        QCOMPARE(stored->username, QStringLiteral("Ada"));
+        QCOMPARE(stored->show_result, false);
+        QCOMPARE(stored->score_percent, 75.5);
+        QCOMPARE(int(stored->examCourseResults.size()), 2);
+        QCOMPARE(stored->num_of_questions, 100);
+        QCOMPARE(await(db.fetchAll()).size(), size_t(1));
+        QCOMPARE(await(db.fetchAll()).front().num_of_questions, 0);
+
+        const auto history = await(ExamCourseResultDb().fetchByCourseId(7, 1));
+        QCOMPARE(history.size(), size_t(1));
+        QCOMPARE(history.front().reference, QStringLiteral("s2"));
+    }
+
+    void deleteGivesItsMessages()
+    {
+        TempUserDb temp;
+        const ExamResultDb db;
+        ExamResult e = result("exam-1", { subject("exam-1", "s1", 40) });
+        await(db.createExamResultAndChildren(e));
+        const qint64 id = *await(db.fetchByReference(QStringLiteral("exam-1")))->id;
+        const Res<> done = await(db.deleteById(id));
+        QVERIFY(done.isSuccess);
+        QCOMPARE(done.message, QStringLiteral("Record deleted successfully"));
+        const Res<> again = await(db.deleteById(id));
+        QVERIFY(!again.isSuccess);
+        QCOMPARE(again.message, QStringLiteral("Operation failed"));
+        QVERIFY(await(ExamCourseResultDb().fetchByExamReference(QStringLiteral("exam-1"))).empty());
+    }
+
+    void theoryResultIsCreatedOnceAndMarkedUnderTheLearnerOfTheSave()
+    {
+        TempUserDb temp;
+        TheoryExamResultDb db;
+        TheoryExamResult t = theory(QStringLiteral("theory-exam-1"));
+        // The score update is started before the save has finished.
+        auto save = db.create(t);
+        t.score = 1.5;
+        t.score_percent = 75;
+        auto mark = db.updateScores(t);
+        ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_b")); // switch meanwhile
+        await(std::move(save));
+        QVERIFY(await(std::move(mark)));
+        await(db.create(t)); // a second save writes nothing (under usr_b it is a new row)
+
+        ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
+        const std::optional<TheoryExamResult> stored = await(db.fetchByReference(QStringLiteral("theory-exam-1")));
+        QVERIFY(stored);
+        QCOMPARE(stored->score, 1.5);
+        QCOMPARE(stored->score_percent, 75.0);
+        QCOMPARE(stored->is_evaluated, true);
+        QCOMPARE(stored->time_spent, 120);
+        QCOMPARE(stored->updated_at, std::optional<QString>("2024-05-06 08:00:00"));
+
+        ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_b"));
+        const std::optional<TheoryExamResult> other = await(db.fetchByReference(QStringLiteral("theory-exam-1")));
+        QVERIFY(other);
+        QCOMPARE(other->is_evaluated, false); // a new row starts unevaluated
+        QCOMPARE(other->score, 1.5);
+    }
+
+    void markingAnUnsavedTheoryResultMatchesNothing()
+    {
+        TempUserDb temp;
+        QVERIFY(!await(TheoryExamResultDb().updateScores(theory(QStringLiteral("never-saved")))));
+    }
+
+    void theoryListIsScopedNewestFirstAndCapped()
+    {
+        TempUserDb temp;
+        TheoryExamResultDb db;
+        for (int i = 0; i < TheoryExamResultDb::listLimit + 2; ++i)
+            await(db.create(theory(QStringLiteral("t-%1").arg(i))));
+        await(db.create(theory(QStringLiteral("other"), 9)));
+        const auto all = await(db.fetchAll());
+        QCOMPARE(int(all.size()), TheoryExamResultDb::listLimit);
+        QCOMPARE(all.front().reference, QStringLiteral("t-51"));
+        ActivePackage::setDefaultExamContentIds(std::nullopt);
+        QVERIFY(await(db.fetchAll()).empty());
+    }
+
+    void notificationsAreSharedByAllLearners()
+    {
+        TempUserDb temp;
+        ActiveUserService::instance().setLocalUserId(std::nullopt);
+        const AppNotificationDb db;
+        QVERIFY(!await(db.last()));
+        QCOMPARE(await(db.unreadNotificationCount()), 0);
+
+        AppNotification dated(QStringLiteral("One"), QStringLiteral("first"));
+        dated.created_at = QStringLiteral("2020-01-01 00:00:00");
+        await(db.create(dated));
+        await(db.create(AppNotification(QStringLiteral("Two"), QStringLiteral("second"))));
+        ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_b"));
+        AppNotification third(QStringLiteral("Three"), QStringLiteral("third"));
+        third.payload = QStringLiteral("{\"actions\":null}");
+        await(db.create(third));
+
+        QCOMPARE(await(db.unreadNotificationCount()), 3);
+        const std::optional<AppNotification> last = await(db.last());
+        QVERIFY(last);
+        QCOMPARE(last->title, QStringLiteral("Three"));
+        QCOMPARE(last->payload, std::optional<QString>("{\"actions\":null}"));
+        QCOMPARE(last->created_at, std::optional<QString>("2024-05-06 08:00:00"));
+        QCOMPARE(last->id, std::optional<qint64>(3));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestResultStores)
+#include "test_result_stores.moc"
