@@ -1,0 +1,80 @@
+#pragma once
+
+#include "model/json/json_fields.h"
+
+#include <QByteArray>
+#include <QFuture>
+#include <QString>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotask.h>
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+// Loading of content files, shared by the readers. Everything here is synchronous and meant for a
+// worker thread; runOffThread() carries a call there and its result or exception back.
+class ContentFiles
+{
+public:
+    // The UTF-8 text of a file, deciphered when asked. None for a missing or unreadable file,
+    // malformed UTF-8 in a plain file, or text that does not decipher. Never throws.
+    static std::optional<QByteArray> load(const QString &path, bool decrypt);
+
+    // load() decoded as JSON. nullptr when load() gives none; a JsonFormatError when the text is
+    // not JSON. Decoded files are kept in a small cache keyed by path, size and modification
+    // time, so a paper read twice in a row is neither deciphered nor parsed twice.
+    // emptyAsList: empty text counts as an empty array (the sessions file).
+    static std::shared_ptr<const Json> loadJson(const QString &path, bool decrypt, bool emptyAsList = false);
+
+    // Drops every cached file. Called when content is extracted or imported.
+    static void contentChanged();
+};
+
+// A file's array decoded element by element with the record's JSON reader; none when the file
+// gives none. A file that is not an array of such records raises the decoding error.
+template <typename T>
+std::optional<std::vector<T>> decodeListFile(const QString &path, bool decrypt, bool emptyAsList = false)
+{
+    const std::shared_ptr<const Json> json = ContentFiles::loadJson(path, decrypt, emptyAsList);
+    if (!json)
+        return std::nullopt;
+    return jsonfields::readValue<std::vector<T>>(*json, path.section(QLatin1Char('/'), -1));
+}
+
+// A file's one object decoded with the record's JSON reader; none when the file gives none.
+template <typename T>
+std::optional<T> decodeObjectFile(const QString &path, bool decrypt)
+{
+    const std::shared_ptr<const Json> json = ContentFiles::loadJson(path, decrypt);
+    if (!json)
+        return std::nullopt;
+    return jsonfields::readValue<T>(*json, path.section(QLatin1Char('/'), -1));
+}
+
+// Runs fn on the thread pool and awaits it; its exception is rethrown to the awaiting coroutine.
+template <typename Fn>
+auto runOffThread(Fn fn) -> QCoro::Task<std::invoke_result_t<Fn>>
+{
+    using Result = std::invoke_result_t<Fn>;
+    struct Outcome
+    {
+        std::shared_ptr<Result> value;
+        std::exception_ptr error;
+    };
+    QFuture<Outcome> future = QtConcurrent::run([fn = std::move(fn)]() mutable -> Outcome {
+        try {
+            return { std::make_shared<Result>(fn()), nullptr };
+        } catch (...) {
+            return { nullptr, std::current_exception() };
+        }
+    });
+    Outcome outcome = co_await future;
+    if (outcome.error)
+        std::rethrow_exception(outcome.error);
+    co_return std::move(*outcome.value);
+}

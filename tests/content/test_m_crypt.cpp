@@ -1,0 +1,108 @@
+// The content cipher against vectors made with the openssl command line, key "TestKey-0123456!"
+// and IV "iv:fixed-vector.":
+//   printf '<plain>' | openssl enc -aes-128-cbc -K $(printf 'TestKey-0123456!' | xxd -p) \
+//       -iv $(printf 'iv:fixed-vector.' | xxd -p) -base64 -A
+// (the wrong-key vector under key "OtherKey-abcdefg"; the bad-padding one with -nopad).
+#include "content/cipher/m_crypt.h"
+
+#include <QtTest>
+
+namespace {
+const QByteArray testKey = "TestKey-0123456!";
+const QByteArray testIv = "iv:fixed-vector.";
+} // namespace
+
+class TestMCrypt : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void deciphers_data();
+    void deciphers();
+    void rejects_data();
+    void rejects();
+    void sameTextTwiceGivesSameResult();
+    void roundTripsThroughEncrypt();
+    void rejectsBadSettings_data();
+    void rejectsBadSettings();
+};
+
+void TestMCrypt::deciphers_data()
+{
+    QTest::addColumn<QString>("cipherText");
+    QTest::addColumn<QString>("plain");
+    QTest::newRow("json with non-ASCII text")
+        << "v0kjCgL5t2rOJY4Rs/tAbEbGOqjEQfqT6euv4jPy08kYblI2aOxbjPKK3GGsF7dm"
+        << QString::fromUtf8("[{\"id\":1,\"title\":\"Ọ̀rọ̀ è\"}]");
+    QTest::newRow("exactly one block of plain text (a whole padding block)")
+        << "laxaAftjx+fPbkZrhgS1ZevNRsgWR3ZUFwZe/3Ub5TU=" << "exactly16bytes!!";
+    QTest::newRow("malformed UTF-8 byte becomes U+FFFD")
+        << "OBAGf4vWn0ybVfVIn3V9ew==" << QStringLiteral("ab\uFFFDcd");
+}
+
+void TestMCrypt::deciphers()
+{
+    QFETCH(QString, cipherText);
+    QFETCH(QString, plain);
+    const MCrypt cipher(testKey, testIv);
+    QCOMPARE(cipher.decryptData(cipherText), plain);
+    QCOMPARE(cipher.decryptToUtf8(cipherText.toLatin1()), plain.toUtf8());
+}
+
+void TestMCrypt::rejects_data()
+{
+    QTest::addColumn<QString>("cipherText");
+    QTest::newRow("characters outside the Base64 alphabet") << "OBAGf4vWn0yb*fVIn3V9ew==";
+    QTest::newRow("Base64 length not a multiple of 4") << "OBAGf4vWn0ybVfVIn3V9ew=";
+    QTest::newRow("trailing line break") << "OBAGf4vWn0ybVfVIn3V9ew==\n";
+    QTest::newRow("cipher text of 20 bytes, not whole blocks") << "AAAAAAAAAAAAAAAAAAAAAAAAAAA=";
+    QTest::newRow("enciphered under another key") << "yC1DrpnR0zETnkTod1XJLA==";
+    QTest::newRow("final block without valid padding") << "FRsrRrRBlGWpqQQVkksOPw==";
+    QTest::newRow("empty text") << "";
+    QTest::newRow("non-Latin text") << QString::fromUtf8("ÀÁÂÃ");
+}
+
+void TestMCrypt::rejects()
+{
+    QFETCH(QString, cipherText);
+    const MCrypt cipher(testKey, testIv);
+    QVERIFY_THROWS_EXCEPTION(ContentCipherError, cipher.decryptData(cipherText));
+}
+
+void TestMCrypt::sameTextTwiceGivesSameResult()
+{
+    const MCrypt cipher(testKey, testIv);
+    const QString text = QStringLiteral("v0kjCgL5t2rOJY4Rs/tAbEbGOqjEQfqT6euv4jPy08kYblI2aOxbjPKK3GGsF7dm");
+    const QString first = cipher.decryptData(text);
+    QCOMPARE(cipher.decryptData(text), first);
+    QVERIFY(first.startsWith(QLatin1String("[{\"id\":1")));
+}
+
+void TestMCrypt::roundTripsThroughEncrypt()
+{
+    const MCrypt cipher(testKey, testIv);
+    const QByteArray plain = QStringLiteral("{\"course_code\":\"Chemistry — H₂O\"}").toUtf8();
+    const QByteArray enciphered = cipher.encryptData(plain);
+    QCOMPARE(cipher.decryptToUtf8(enciphered), plain);
+    // The same bytes as the openssl command line gives.
+    QCOMPARE(cipher.encryptData("exactly16bytes!!"), QByteArray("laxaAftjx+fPbkZrhgS1ZevNRsgWR3ZUFwZe/3Ub5TU="));
+}
+
+void TestMCrypt::rejectsBadSettings_data()
+{
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QByteArray>("iv");
+    QTest::newRow("short key") << QByteArray("short") << testIv;
+    QTest::newRow("long iv") << testKey << QByteArray("iv:fixed-vector.X");
+    QTest::newRow("control character") << QByteArray("TestKey-0123456\n") << testIv;
+}
+
+void TestMCrypt::rejectsBadSettings()
+{
+    QFETCH(QByteArray, key);
+    QFETCH(QByteArray, iv);
+    QVERIFY_THROWS_EXCEPTION(ContentCipherError, MCrypt(key, iv));
+}
+
+QTEST_GUILESS_MAIN(TestMCrypt)
+#include "test_m_crypt.moc"
