@@ -2,6 +2,8 @@
 #include "model/exam/exam.h"
 #include "model/learner/user.h"
 #include "model/page_args/exam_prepare_dto.h"
+#include "model/page_args/retake_exam_dto.h"
+#include "model/page_args/select_practice_topic_arg.h"
 #include "support/random_source.h"
 
 #include <QRegularExpression>
@@ -355,6 +357,28 @@ private slots:
         QVERIFY(!exam.shuffle);
         QVERIFY(exam.examResult);
         QCOMPARE(exam.examResult->reference, QString("exam-123"));
+    }
+
+    void retakeOptionsAndTexts()
+    {
+        const RetakeExamDto retake(course(1, "ENG"), 2, {}, std::nullopt);
+        QCOMPARE(retake.title, QString("Retake Exam"));
+        QCOMPARE(retake.subTitle, QString("Make another attempt to pass these questions"));
+        QCOMPARE(retake.controller.duration, 120);
+        QCOMPARE(retake.controller.mode, QString("exam"));
+        QVERIFY(!retake.controller.shuffle);
+        QCOMPARE(retake.controller.username, QString("User"));
+    }
+
+    void practiceTopicsAreKeptOncePerId()
+    {
+        SelectPracticeTopicArg arg(2, course(1, "ENG"));
+        QVERIFY(arg.topics.empty());
+        arg.addTopic(Topic(7, 1, "Algebra"));
+        arg.addTopic(Topic(8, 1, "Geometry"));
+        arg.addTopic(Topic(7, 1, "Algebra again"));
+        QCOMPARE(arg.topics.keys(), (std::vector<qint64> { 7, 8 }));
+        QCOMPARE(arg.topics.find(7)->title, QString("Algebra again"));
     }
 
 private:
