@@ -18,7 +18,7 @@ DriftDbService::~DriftDbService()
 
 QCoro::Task<> DriftDbService::ensureOpen()
 {
-    if (_open_)
+    if (_isOpen)
         co_return;
     if (_failure)
         std::rethrow_exception(_failure);
@@ -45,7 +45,7 @@ QCoro::Task<> DriftDbService::openInto(DriftDbService *self, std::shared_ptr<boo
         if (failure)
             self->_failure = failure;
         else
-            self->_open_ = true;
+            self->_isOpen = true;
     }
     if (failure)
         promise->setException(failure);

@@ -75,7 +75,7 @@ private:
     static void _backfillLocalUserIds(QSqlDatabase &db, const QString &migrationUserId);
 
     SqlWorker _worker;
-    bool _open_ = false;
+    bool _isOpen = false;
     std::exception_ptr _failure;
     std::optional<QFuture<void>> _opening;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
