@@ -1,0 +1,107 @@
+#pragma once
+
+#include "base_response.h"
+#include "model/json/json_fields.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+
+// The one JSON client of both servers. Every request reports through three callbacks: the
+// loading flag (true first, false last, once each), a failure callback that receives one sentence
+// for the learner, and a success callback with the decoded envelope. Nothing is retried, cached or
+// queued; callbacks run on the UI thread.
+//
+// TLS is always verified the standard way; a plain "http" address is accepted for loopback hosts
+// only (local stand-in servers). When an owner is given and is destroyed while the request is under
+// way, the reply is aborted, no callback runs and the awaiting coroutine ends with OwnerGone.
+class NetworkRequest
+{
+public:
+    using LoadingCallback = std::function<void(bool)>;
+    using FailCallback = std::function<void(const QString &)>;
+    using ResponseHandler = std::function<void(const Json &)>;
+    template <typename T>
+    using Callback = std::function<void(const BaseResponse<T> &)>;
+
+    static constexpr std::chrono::milliseconds defaultTimeout { 30000 };
+    static inline const QString appVersion = QStringLiteral("2027");
+    static inline const QString timedOutText = QStringLiteral("The request timed out. Please try again.");
+    static inline const QString connectionText = QStringLiteral("Unable to connect. Please check your connection and try again.");
+
+    // POSTs the caller's fields followed by `partner` and `app_version` (a caller's own value of
+    // either is replaced in place). Gives the decoded answer after a success status (also when the
+    // envelope's `success` is false), an empty object otherwise. `logParams` marks fields that must
+    // never be traced (the client traces nothing).
+    template <typename T = Json>
+    static QCoro::Task<Json> post(QString url, Json params, LoadingCallback isLoading, FailCallback onFail,
+                                  Callback<T> callback = {}, ResponseHandler responseHandler = {},
+                                  bool logParams = true, std::chrono::milliseconds timeout = defaultTimeout,
+                                  const QObject *owner = nullptr)
+    {
+        Q_UNUSED(logParams);
+        return run(Method::Post, std::move(url), std::move(params), std::move(isLoading), std::move(onFail),
+                   envelopeStep<T>(std::move(callback)), std::move(responseHandler), timeout, owner);
+    }
+
+    // GETs the address as given (the caller writes every query key). Gives the decoded answer
+    // after a success status when a responseHandler took it or the envelope succeeded; null
+    // otherwise. A responseHandler, when given, is the only callback served on success.
+    template <typename T = Json>
+    static QCoro::Task<Json> get(QString url, LoadingCallback isLoading, FailCallback onFail,
+                                 Callback<T> callback = {}, ResponseHandler responseHandler = {},
+                                 std::chrono::milliseconds timeout = defaultTimeout,
+                                 const QObject *owner = nullptr)
+    {
+        return run(Method::Get, std::move(url), Json(nullptr), std::move(isLoading), std::move(onFail),
+                   envelopeStep<T>(std::move(callback)), std::move(responseHandler), timeout, owner);
+    }
+
+    // The exact bytes of a POST body for these fields.
+    static QByteArray postBody(const Json &params);
+
+    // Answer bytes as text, by the charset of the Content-Type header; without one, UTF-8 for
+    // "application/json" and ISO-8859-1 for anything else. None for a charset we cannot decode.
+    static std::optional<QString> decodeBody(const QByteArray &contentType, const QByteArray &bytes);
+
+    // Whether the client may talk to this address: https, or http to a loopback host.
+    static bool isAllowedAddress(const QUrl &url);
+
+    // The process-wide network access of the UI thread (made on first use, owned by the
+    // application object).
+    static QNetworkAccessManager &accessManager();
+
+private:
+    enum class Method { Get, Post };
+
+    // Serves the envelope of a success answer: gives the failure message when `success` is not
+    // true, else calls the callback and gives none. Throws when the envelope cannot be decoded.
+    using EnvelopeStep = std::function<std::optional<QString>(const Json &)>;
+
+    template <typename T>
+    static EnvelopeStep envelopeStep(Callback<T> callback)
+    {
+        if (!callback)
+            return {};
+        return [callback = std::move(callback)](const Json &value) -> std::optional<QString> {
+            const BaseResponse<T> response = BaseResponse<T>::fromJson(value);
+            if (!response.success)
+                return response.message;
+            callback(response);
+            return std::nullopt;
+        };
+    }
+
+    static QCoro::Task<Json> run(Method method, QString url, Json params, LoadingCallback isLoading,
+                                 FailCallback onFail, EnvelopeStep envelope, ResponseHandler responseHandler,
+                                 std::chrono::milliseconds timeout, const QObject *owner);
+};

@@ -1,0 +1,467 @@
+#include "core/network/network_request.h"
+#include "core/partners/partner_params.h"
+#include "await_task.h"
+#include "fake_time.h"
+#include "stand_in_server.h"
+
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <qcoro/qcorotask.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// What one request reported through its callbacks.
+struct Trace
+{
+    QList<bool> loading;
+    QStringList fails;
+    QList<Json> callbacks;
+    QList<Json> handled;
+    QStringList order;
+};
+
+NetworkRequest::LoadingCallback loadingInto(Trace &trace)
+{
+    return [&trace](bool loading) {
+        trace.loading.append(loading);
+        trace.order.append(loading ? QStringLiteral("loading:true") : QStringLiteral("loading:false"));
+    };
+}
+
+NetworkRequest::FailCallback failInto(Trace &trace)
+{
+    return [&trace](const QString &text) {
+        trace.fails.append(text);
+        trace.order.append(QStringLiteral("fail"));
+    };
+}
+
+NetworkRequest::Callback<Json> callbackInto(Trace &trace)
+{
+    return [&trace](const BaseResponse<Json> &response) {
+        trace.callbacks.append(response.data.value_or(Json(nullptr)));
+        trace.order.append(QStringLiteral("callback"));
+    };
+}
+
+NetworkRequest::ResponseHandler handlerInto(Trace &trace)
+{
+    return [&trace](const Json &value) {
+        trace.handled.append(value);
+        trace.order.append(QStringLiteral("handler"));
+    };
+}
+
+// A port on 127.0.0.1 where nothing listens.
+quint16 closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+// A TLS listener on 127.0.0.1 with a certificate made for this test and signed by nobody.
+class SelfSignedServer : public QTcpServer
+{
+public:
+    QSslCertificate certificate;
+    QSslKey key;
+    QByteArray received;
+    bool encrypted = false;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto *socket = new QSslSocket(this);
+        socket->setSocketDescriptor(descriptor);
+        socket->setLocalCertificate(certificate);
+        socket->setPrivateKey(key);
+        connect(socket, &QSslSocket::encrypted, this, [this] { encrypted = true; });
+        connect(socket, &QSslSocket::readyRead, this, [this, socket] { received += socket->readAll(); });
+        socket->startServerEncryption();
+    }
+};
+
+}
+
+class TestNetworkRequest : public QObject
+{
+    Q_OBJECT
+
+    StandInServer _server;
+
+private slots:
+    void initTestCase()
+    {
+        PartnerParams::_partner = QStringLiteral("brightpath");
+        QCOMPARE(PartnerParams::instance().partnerCode(), QStringLiteral("brightpath"));
+        QVERIFY(_server.start());
+    }
+
+    void init() { _server.clearRequests(); }
+
+    void failureMatrix_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("mode"); // reply, slow, drop, refused
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("withCallback");
+        QTest::addColumn<bool>("withHandler");
+        QTest::addColumn<QStringList>("fails");
+        QTest::addColumn<int>("callbacks");
+        QTest::addColumn<int>("handled");
+        QTest::addColumn<QByteArray>("result");
+
+        const QByteArray json = "application/json";
+        const QByteArray html = "text/html; charset=utf-8";
+        const QString conn = NetworkRequest::connectionText;
+        const QString late = NetworkRequest::timedOutText;
+        const QByteArray okBody = R"({"success":true,"message":"done","data":{"id":7}})";
+        const QByteArray refusedBody = R"({"success":false,"message":"Not allowed"})";
+        const QByteArray htmlPage = "<html><body><h1>502 Bad Gateway</h1></body></html>";
+
+        // POST
+        QTest::newRow("post 200 object") << "POST" << "reply" << 200 << json << okBody << true << false << QStringList() << 1 << 0 << okBody;
+        QTest::newRow("post 200 success false") << "POST" << "reply" << 200 << json << refusedBody << true << false << QStringList { "Not allowed" } << 0 << 0 << refusedBody;
+        QTest::newRow("post 200 array with callback") << "POST" << "reply" << 200 << json << QByteArray("[1,2]") << true << false << QStringList { conn } << 0 << 0 << QByteArray("{}");
+        QTest::newRow("post 200 array with handler") << "POST" << "reply" << 200 << json << QByteArray("[1,2]") << false << true << QStringList() << 0 << 1 << QByteArray("[1,2]");
+        QTest::newRow("post 200 array, handler and callback") << "POST" << "reply" << 200 << json << QByteArray("[1,2]") << true << true << QStringList { conn } << 0 << 1 << QByteArray("{}");
+        QTest::newRow("post 200 not json") << "POST" << "reply" << 200 << json << QByteArray("OK") << true << false << QStringList { conn } << 0 << 0 << QByteArray("{}");
+        QTest::newRow("post 201 without callback") << "POST" << "reply" << 201 << json << refusedBody << false << false << QStringList() << 0 << 0 << refusedBody;
+        QTest::newRow("post 422 message") << "POST" << "reply" << 422 << json << QByteArray(R"({"message":"The phone is invalid."})") << true << false << QStringList { "The phone is invalid." } << 0 << 0 << QByteArray("{}");
+        QTest::newRow("post 500 no message") << "POST" << "reply" << 500 << json << QByteArray(R"({"error":"boom"})") << true << false << QStringList { R"({"error":"boom"})" } << 0 << 0 << QByteArray("{}");
+        QTest::newRow("post 500 null message") << "POST" << "reply" << 500 << json << QByteArray(R"({"message":null})") << true << false << QStringList { R"({"message":null})" } << 0 << 0 << QByteArray("{}");
+        QTest::newRow("post 500 json null") << "POST" << "reply" << 500 << json << QByteArray("null") << true << false << QStringList { "null" } << 0 << 0 << QByteArray("{}");
+        QTest::newRow("post 500 numeric message") << "POST" << "reply" << 500 << json << QByteArray(R"({"message":12})") << true << false << QStringList { conn } << 0 << 0 << QByteArray("{}");
+        QTest::newRow("post 500 array") << "POST" << "reply" << 500 << json << QByteArray(R"(["x"])") << true << false << QStringList { conn } << 0 << 0 << QByteArray("{}");
+        QTest::newRow("post 502 html") << "POST" << "reply" << 502 << html << htmlPage << true << false << QStringList { conn } << 0 << 0 << QByteArray("{}");
+        QTest::newRow("post too slow") << "POST" << "slow" << 200 << json << okBody << true << false << QStringList { late } << 0 << 0 << QByteArray("{}");
+        QTest::newRow("post dropped") << "POST" << "drop" << 200 << json << okBody << true << false << QStringList { conn } << 0 << 0 << QByteArray("{}");
+        QTest::newRow("post refused") << "POST" << "refused" << 0 << json << QByteArray() << true << false << QStringList { conn } << 0 << 0 << QByteArray("{}");
+
+        // GET
+        QTest::newRow("get 200 object") << "GET" << "reply" << 200 << json << okBody << true << false << QStringList() << 1 << 0 << okBody;
+        QTest::newRow("get 200 success false") << "GET" << "reply" << 200 << json << refusedBody << true << false << QStringList { "Not allowed" } << 0 << 0 << QByteArray("null");
+        QTest::newRow("get 200 array with callback") << "GET" << "reply" << 200 << json << QByteArray("[1,2]") << true << false << QStringList { conn } << 0 << 0 << QByteArray("null");
+        QTest::newRow("get 200 array with handler") << "GET" << "reply" << 200 << json << QByteArray("[1,2]") << false << true << QStringList() << 0 << 1 << QByteArray("[1,2]");
+        QTest::newRow("get 200 handler wins over callback") << "GET" << "reply" << 200 << json << refusedBody << true << true << QStringList() << 0 << 1 << refusedBody;
+        QTest::newRow("get 200 not json") << "GET" << "reply" << 200 << json << QByteArray("<html></html>") << true << false << QStringList { conn } << 0 << 0 << QByteArray("null");
+        QTest::newRow("get 422 message") << "GET" << "reply" << 422 << json << QByteArray(R"({"message":"Unknown event."})") << true << false << QStringList { "Unknown event." } << 0 << 0 << QByteArray("null");
+        QTest::newRow("get 500 no message") << "GET" << "reply" << 500 << json << QByteArray(R"({"error":"boom"})") << true << false << QStringList { conn } << 0 << 0 << QByteArray("null");
+        QTest::newRow("get 404 html") << "GET" << "reply" << 404 << html << htmlPage << true << false << QStringList { conn } << 0 << 0 << QByteArray("null");
+        QTest::newRow("get too slow") << "GET" << "slow" << 200 << json << okBody << true << false << QStringList { late } << 0 << 0 << QByteArray("null");
+        QTest::newRow("get dropped") << "GET" << "drop" << 200 << json << okBody << true << false << QStringList { conn } << 0 << 0 << QByteArray("null");
+        QTest::newRow("get refused") << "GET" << "refused" << 0 << json << QByteArray() << true << false << QStringList { conn } << 0 << 0 << QByteArray("null");
+    }
+
+    void failureMatrix()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, mode);
+        QFETCH(int, status);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, withCallback);
+        QFETCH(bool, withHandler);
+        QFETCH(QStringList, fails);
+        QFETCH(int, callbacks);
+        QFETCH(int, handled);
+        QFETCH(QByteArray, result);
+
+        StandInServer::Reply reply;
+        reply.status = status;
+        reply.body = body;
+        reply.headers.append(qMakePair(QByteArray("Content-Type"), contentType));
+        reply.delayMs = mode == QLatin1String("slow") ? 3000 : 0;
+        reply.drop = mode == QLatin1String("drop");
+        _server.on(QStringLiteral("/api/probe"), reply);
+        const QString url = mode == QLatin1String("refused")
+            ? QStringLiteral("http://127.0.0.1:%1/api/probe").arg(closedPort())
+            : _server.url(QStringLiteral("/api/probe")).toString();
+
+        Trace trace;
+        const auto callback = withCallback ? callbackInto(trace) : NetworkRequest::Callback<Json>();
+        const auto handler = withHandler ? handlerInto(trace) : NetworkRequest::ResponseHandler();
+        const auto limit = mode == QLatin1String("slow") ? 300ms : NetworkRequest::defaultTimeout;
+        const Json answer = method == QLatin1String("POST")
+            ? awaitTask(NetworkRequest::post<Json>(url, Json::object(), loadingInto(trace), failInto(trace), callback, handler, true, limit))
+            : awaitTask(NetworkRequest::get<Json>(url, loadingInto(trace), failInto(trace), callback, handler, limit));
+
+        QCOMPARE(trace.fails, fails);
+        QCOMPARE(trace.callbacks.size(), callbacks);
+        QCOMPARE(trace.handled.size(), handled);
+        QCOMPARE(trace.loading, (QList<bool> { true, false }));
+        QCOMPARE(trace.order.last(), QStringLiteral("loading:false"));
+        QCOMPARE(jsonText(answer), result);
+        if (mode != QLatin1String("refused")) {
+            // A dropped connection may be tried once more by the network layer itself.
+            QVERIFY(_server.requests().size() == 1 || (mode == QLatin1String("drop") && _server.requests().size() == 2));
+            const auto &seen = _server.requests().first();
+            QCOMPARE(seen.method, method.toLatin1());
+            QCOMPARE(seen.header("Accept"), QByteArray("application/json"));
+            QCOMPARE(seen.header("Content-Type"), QByteArray("application/json"));
+            QCOMPARE(seen.body.isEmpty(), method == QLatin1String("GET"));
+        }
+    }
+
+    void callbackReceivesTheEnvelope()
+    {
+        _server.on(QStringLiteral("/api/ok"), StandInServer::Reply::json(R"({"success":true})"));
+        std::optional<BaseResponse<JsonObject>> seen;
+        QStringList fails;
+        awaitTask(NetworkRequest::post<JsonObject>(
+            _server.url(QStringLiteral("/api/ok")).toString(), Json::object(), [](bool) {},
+            [&fails](const QString &text) { fails << text; },
+            [&seen](const BaseResponse<JsonObject> &response) { seen = response; }));
+        QVERIFY(fails.isEmpty());
+        QVERIFY(seen);
+        QVERIFY(seen->success);
+        QCOMPARE(seen->message, QString());
+        QVERIFY(!seen->data);
+    }
+
+    void postCallsTheHandlerBeforeTheCallback()
+    {
+        _server.on(QStringLiteral("/api/both"), StandInServer::Reply::json(R"({"success":true,"data":1})"));
+        Trace trace;
+        awaitTask(NetworkRequest::post<Json>(_server.url(QStringLiteral("/api/both")).toString(), Json::object(),
+                                                  loadingInto(trace), failInto(trace), callbackInto(trace), handlerInto(trace)));
+        QCOMPARE(trace.order, (QStringList { "loading:true", "handler", "callback", "loading:false" }));
+    }
+
+    void postBodyBytes_data()
+    {
+        QTest::addColumn<QByteArray>("params");
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("no parameters") << QByteArray("{}") << QByteArray(R"({"partner":"brightpath","app_version":"2027"})");
+        QTest::newRow("null parameters") << QByteArray("null") << QByteArray(R"({"partner":"brightpath","app_version":"2027"})");
+        QTest::newRow("caller order kept") << QByteArray(R"({"zeta":1,"alpha":"a","mid":[1.5,true,null]})")
+                                           << QByteArray(R"({"zeta":1,"alpha":"a","mid":[1.5,true,null],"partner":"brightpath","app_version":"2027"})");
+        QTest::newRow("caller partner replaced in place") << QByteArray(R"({"partner":"other","name":"Ada"})")
+                                                         << QByteArray(R"({"partner":"brightpath","name":"Ada","app_version":"2027"})");
+        QTest::newRow("caller app_version replaced in place") << QByteArray(R"({"app_version":"1","x":2})")
+                                                             << QByteArray(R"({"app_version":"2027","x":2,"partner":"brightpath"})");
+        QTest::newRow("non-ASCII text as UTF-8") << QByteArray("{\"name\":\"Ad\xC3\xA1\xC3\xA8ze\"}")
+                                                 << QByteArray("{\"name\":\"Ad\xC3\xA1\xC3\xA8ze\",\"partner\":\"brightpath\",\"app_version\":\"2027\"}");
+    }
+
+    void postBodyBytes()
+    {
+        QFETCH(QByteArray, params);
+        QFETCH(QByteArray, sent);
+        _server.on(QStringLiteral("/api/body"), StandInServer::Reply::json(R"({"success":true})"));
+        awaitTask(NetworkRequest::post<Json>(_server.url(QStringLiteral("/api/body")).toString(), parseJson(params),
+                                                  [](bool) {}, [](const QString &) {}));
+        QCOMPARE(_server.requests().size(), 1);
+        QCOMPARE(_server.requests().first().body, sent);
+    }
+
+    void decodesByCharset_data()
+    {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("decodable");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("json without charset is UTF-8") << QByteArray("application/json") << QByteArray("\"caf\xC3\xA9\"") << true << QString::fromUtf8("\"café\"");
+        QTest::newRow("other type without charset is Latin-1") << QByteArray("text/plain") << QByteArray("caf\xC3\xA9") << true << QString::fromUtf8("cafÃ©");
+        QTest::newRow("no content type is Latin-1") << QByteArray() << QByteArray("caf\xE9") << true << QString::fromUtf8("café");
+        QTest::newRow("named latin-1") << QByteArray("application/json; charset=ISO-8859-1") << QByteArray("caf\xE9") << true << QString::fromUtf8("café");
+        QTest::newRow("quoted utf-8 on text/html") << QByteArray("text/html; charset=\"utf-8\"") << QByteArray("caf\xC3\xA9") << true << QString::fromUtf8("café");
+        QTest::newRow("us-ascii") << QByteArray("application/json;charset=us-ascii") << QByteArray("{}") << true << QStringLiteral("{}");
+        QTest::newRow("unknown charset") << QByteArray("application/json; charset=x-unknown-9") << QByteArray("{}") << false << QString();
+    }
+
+    void decodesByCharset()
+    {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, decodable);
+        QFETCH(QString, text);
+        const auto decoded = NetworkRequest::decodeBody(contentType, bytes);
+        QCOMPARE(decoded.has_value(), decodable);
+        if (decodable)
+            QCOMPARE(*decoded, text);
+    }
+
+    void failureMessageFollowsTheAnswersCharset()
+    {
+        StandInServer::Reply reply;
+        reply.status = 422;
+        reply.body = "{\"message\":\"Caf\xE9 closed\"}";
+        reply.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json; charset=iso-8859-1")));
+        _server.on(QStringLiteral("/api/latin"), reply);
+        Trace trace;
+        awaitTask(NetworkRequest::post<Json>(_server.url(QStringLiteral("/api/latin")).toString(), Json::object(),
+                                                  loadingInto(trace), failInto(trace), callbackInto(trace)));
+        QCOMPARE(trace.fails, QStringList { QString::fromUtf8("Café closed") });
+    }
+
+    void throwingCallbackGivesTheConnectionSentence()
+    {
+        _server.on(QStringLiteral("/api/ok"), StandInServer::Reply::json(R"({"success":true,"data":{}})"));
+        Trace trace;
+        const Json answer = awaitTask(NetworkRequest::post<Json>(
+            _server.url(QStringLiteral("/api/ok")).toString(), Json::object(), loadingInto(trace), failInto(trace),
+            [](const BaseResponse<Json> &) { throw std::runtime_error("view gone"); }));
+        QCOMPARE(trace.fails, QStringList { NetworkRequest::connectionText });
+        QCOMPARE(trace.loading, (QList<bool> { true, false }));
+        QCOMPARE(jsonText(answer), QByteArray("{}"));
+    }
+
+    void throwingFailCallbackReachesTheCallerAfterTheLoadingFlag()
+    {
+        _server.on(QStringLiteral("/api/bad"), StandInServer::Reply::json(R"({"message":"no"})", 400));
+        Trace trace;
+        bool thrown = false;
+        try {
+            awaitTask(NetworkRequest::post<Json>(_server.url(QStringLiteral("/api/bad")).toString(), Json::object(),
+                                                      loadingInto(trace), [&trace](const QString &text) {
+                                                          trace.fails << text;
+                                                          throw std::runtime_error("snack bar failed");
+                                                      }));
+        } catch (const std::runtime_error &) {
+            thrown = true;
+        }
+        QVERIFY(thrown);
+        // The server's message first, then the connection sentence for the failure it raised.
+        QCOMPARE(trace.fails, (QStringList { "no", NetworkRequest::connectionText }));
+        QCOMPARE(trace.loading, (QList<bool> { true, false }));
+    }
+
+    void defaultTimeLimitIsThirtySeconds_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::newRow("POST") << "POST";
+        QTest::newRow("GET") << "GET";
+    }
+
+    void defaultTimeLimitIsThirtySeconds()
+    {
+        QFETCH(QString, method);
+        FakeTimerFactory timers;
+        StandInServer::Reply slow = StandInServer::Reply::json(R"({"success":true})");
+        slow.delayMs = 5000;
+        _server.on(QStringLiteral("/api/slow"), slow);
+        Trace trace;
+        const QString url = _server.url(QStringLiteral("/api/slow")).toString();
+        QCoro::Task<Json> task = method == QLatin1String("POST")
+            ? NetworkRequest::post<Json>(url, Json::object(), loadingInto(trace), failInto(trace), callbackInto(trace))
+            : NetworkRequest::get<Json>(url, loadingInto(trace), failInto(trace), callbackInto(trace));
+        QTRY_COMPARE(_server.requests().size(), 1);
+        timers.advance(29999ms);
+        QTest::qWait(20);
+        QVERIFY(trace.fails.isEmpty());
+        QCOMPARE(trace.loading, QList<bool> { true });
+        timers.advance(1ms);
+        awaitTask(std::move(task));
+        QCOMPARE(trace.fails, QStringList { NetworkRequest::timedOutText });
+        QCOMPARE(trace.loading, (QList<bool> { true, false }));
+        QVERIFY(trace.callbacks.isEmpty());
+    }
+
+    void goneOwnerAbortsQuietly()
+    {
+        StandInServer::Reply slow = StandInServer::Reply::json(R"({"success":true})");
+        slow.delayMs = 2000;
+        _server.on(QStringLiteral("/api/slow"), slow);
+        Trace trace;
+        auto *page = new QObject;
+        auto task = NetworkRequest::get<Json>(_server.url(QStringLiteral("/api/slow")).toString(), loadingInto(trace),
+                                              failInto(trace), callbackInto(trace), {}, NetworkRequest::defaultTimeout, page);
+        QTRY_COMPARE(_server.requests().size(), 1);
+        delete page;
+        bool ownerGone = false;
+        try {
+            awaitTask(std::move(task));
+        } catch (const OwnerGone &) {
+            ownerGone = true;
+        }
+        QVERIFY(ownerGone);
+        QCOMPARE(trace.loading, QList<bool> { true });
+        QVERIFY(trace.fails.isEmpty());
+        QVERIFY(trace.callbacks.isEmpty());
+    }
+
+    void refusesPlainHttpBeyondLoopback_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("https") << "https://api.brightpath.example/api/" << true;
+        QTest::newRow("http remote") << "http://api.brightpath.example/api/" << false;
+        QTest::newRow("http 127.0.0.1") << "http://127.0.0.1:8080/x" << true;
+        QTest::newRow("http localhost") << "http://localhost:8080/x" << true;
+        QTest::newRow("http ::1") << "http://[::1]:8080/x" << true;
+        QTest::newRow("ftp") << "ftp://127.0.0.1/x" << false;
+        QTest::newRow("no host") << "https:///x" << false;
+        QTest::newRow("relative") << "api/offline-app/register" << false;
+    }
+
+    void refusesPlainHttpBeyondLoopback()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, allowed);
+        QCOMPARE(NetworkRequest::isAllowedAddress(QUrl(url)), allowed);
+    }
+
+    void refusedAddressSendsNothing()
+    {
+        Trace trace;
+        const Json answer = awaitTask(NetworkRequest::post<Json>(QStringLiteral("http://api.brightpath.example/api/x"), Json::object(),
+                                                                      loadingInto(trace), failInto(trace), callbackInto(trace)));
+        QCOMPARE(trace.fails, QStringList { NetworkRequest::connectionText });
+        QCOMPARE(trace.loading, (QList<bool> { true, false }));
+        QCOMPARE(jsonText(answer), QByteArray("{}"));
+    }
+
+    void refusesASelfSignedServer()
+    {
+        if (!QSslSocket::supportsSsl())
+            QSKIP("no TLS backend");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString keyPath = dir.filePath(QStringLiteral("key.pem"));
+        const QString certPath = dir.filePath(QStringLiteral("cert.pem"));
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"),
+                      { "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", keyPath, "-out", certPath,
+                        "-days", "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1" });
+        QVERIFY(openssl.waitForFinished(60000));
+        QCOMPARE(openssl.exitCode(), 0);
+        QFile certFile(certPath);
+        QFile keyFile(keyPath);
+        QVERIFY(certFile.open(QIODevice::ReadOnly));
+        QVERIFY(keyFile.open(QIODevice::ReadOnly));
+
+        SelfSignedServer server;
+        server.certificate = QSslCertificate(certFile.readAll(), QSsl::Pem);
+        server.key = QSslKey(keyFile.readAll(), QSsl::Rsa, QSsl::Pem);
+        QVERIFY(!server.certificate.isNull());
+        QVERIFY(!server.key.isNull());
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+
+        Trace trace;
+        const QString url = QStringLiteral("https://127.0.0.1:%1/api/offline-app/register").arg(server.serverPort());
+        const Json answer = awaitTask(NetworkRequest::post<Json>(
+            url, Json { { "name", "Ada" } }, loadingInto(trace), failInto(trace), callbackInto(trace)));
+        QCOMPARE(trace.fails, QStringList { NetworkRequest::connectionText });
+        QVERIFY(trace.callbacks.isEmpty());
+        QCOMPARE(jsonText(answer), QByteArray("{}"));
+        // The handshake never completed, so the body never left the client.
+        QVERIFY(!server.received.contains("Ada"));
+    }
+};
+
+QTEST_MAIN(TestNetworkRequest)
+#include "test_network_request.moc"
