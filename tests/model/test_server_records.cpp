@@ -1,6 +1,8 @@
 #include "model/server/event.h"
 #include "model/server/paginated_data.h"
+#include "model/server/post.h"
 #include "model/server/res.h"
+#include "model/server/thread.h"
 #include "support/async.h"
 
 #include <QTest>
@@ -175,6 +177,65 @@ private slots:
         const Json json = page(R"(, "total": 2, "per_page": 15, "current_page": 1, "last_page": 1)");
         const auto converted = PaginatedData<qint64>::fromMap(json, { 4, 5 });
         QCOMPARE(converted.data, (std::vector<qint64> { 4, 5 }));
+    }
+
+    void forumPages_data()
+    {
+        QTest::addColumn<QByteArray>("items");
+        QTest::addColumn<QString>("result");
+
+        const QByteArray post = R"({"id": 2, "thread_id": 1, "content": "c", "created_at": "t1", "updated_at": "t2"})";
+        QTest::newRow("threads with defaults")
+            << QByteArray(R"([{"id": 1, "title": "T", "content": "C", "created_at": "t1", "updated_at": "t2",
+                               "posts": [)") + post + "]}]"
+            << "thread 1 posts_count=0 favourites=0 posts=1 user=none";
+        QTest::newRow("thread with author")
+            << QByteArray(R"([{"id": 1, "title": "T", "content": "C", "created_at": "t1", "updated_at": "t2",
+                               "posts_count": 4, "userable": {"username": "ada", "name": "Ada", "phone": "1"}}])")
+            << "thread 1 posts_count=4 favourites=0 posts=none user=ada";
+        QTest::newRow("thread without created_at")
+            << QByteArray(R"([{"id": 1, "title": "T", "content": "C", "updated_at": "t2"}])") << "error:created_at";
+        QTest::newRow("item not an object") << QByteArray(R"([1])") << "error:data[0]";
+        QTest::newRow("post without created_at in a thread")
+            << QByteArray(R"([{"id": 1, "title": "T", "content": "C", "created_at": "t1", "updated_at": "t2",
+                               "posts": [{"id": 2, "thread_id": 1, "content": "c", "updated_at": "t2"}]}])")
+            << "error:created_at";
+    }
+
+    void forumPages()
+    {
+        QFETCH(QByteArray, items);
+        Json json = page(R"(, "total": 1, "per_page": 15, "current_page": 1, "last_page": 1)");
+        json["data"] = parseJson(items);
+        QString result;
+        try {
+            const auto threads = PaginatedData<Thread>::fromJson(json);
+            const Thread &t = threads.data.front();
+            result = QStringLiteral("thread %1 posts_count=%2 favourites=%3 posts=%4 user=%5")
+                         .arg(t.id)
+                         .arg(t.posts_count)
+                         .arg(t.favourites_count)
+                         .arg(t.posts ? QString::number(t.posts->size()) : QStringLiteral("none"))
+                         .arg(t.userable ? t.userable->username : QStringLiteral("none"));
+        } catch (const JsonTypeError &e) {
+            result = QStringLiteral("error:") + e.key();
+        }
+        QTEST(result, "result");
+    }
+
+    void postWritesItsOwnKeyOrder()
+    {
+        const Post post = Post::fromJson(parseJson(QByteArray(
+            R"({"id": 2, "thread_id": 1, "content": "c", "created_at": "t1", "updated_at": "t2", "likes_count": 3.0})")));
+        QStringList keys;
+        const Json written = post.toJson();
+        for (auto it = written.begin(); it != written.end(); ++it)
+            keys << QString::fromStdString(it.key());
+        QCOMPARE(keys.join(QLatin1Char(',')),
+                 QStringLiteral("id,thread_id,userable_id,userable_type,content,likes_count,dislikes_count,parent_id,"
+                                "created_at,updated_at,userable"));
+        QCOMPARE(post.likes_count, qint64(3));
+        QCOMPARE(jsonText(Post::fromJson(written).toJson()), jsonText(written));
     }
 
     void outcomes()
