@@ -11,13 +11,6 @@ Q_LOGGING_CATEGORY(lcExamCourseResult, "brightpath.model.examresult")
 
 namespace {
 
-// An answer matches the key whatever its surrounding spaces and letter case ("b" answers "B").
-bool answerMatches(const QString &attempt, const QString &answer)
-{
-    const QString given = attempt.trimmed();
-    return !given.isEmpty() && given.compare(answer.trimmed(), Qt::CaseInsensitive) == 0;
-}
-
 // A stored map column: its JSON text decoded in place. NULL or empty text stands for an empty map.
 void decodeMapColumn(Json &row, const char *column)
 {
@@ -59,7 +52,7 @@ ExamCourseResult ExamCourseResult::fromExamCourse(const ExamResult &examResult, 
         }
         if (!activity || !activity->attempt)
             ++unanswered;
-        const bool isCorrect = activity && activity->attempt && answerMatches(*activity->attempt, question.answer);
+        const bool isCorrect = activity && activity->isCorrectFor(question.answer);
         if (isCorrect)
             ++correct;
         if (question.topic_id) {

@@ -7,6 +7,14 @@ QuestionActivity QuestionActivity::blank(qint64 courseSessionId)
     return activity;
 }
 
+bool QuestionActivity::isCorrectFor(const QString &answerKey) const
+{
+    if (!attempt)
+        return false;
+    const QString given = attempt->trimmed();
+    return !given.isEmpty() && given.compare(answerKey.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
 QuestionActivity QuestionActivity::fromJson(const Json &json)
 {
     const JsonReader r(json, QStringLiteral("QuestionActivity"));

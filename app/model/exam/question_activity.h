@@ -25,6 +25,10 @@ struct QuestionActivity
 
     void updateTimeSpent(qint64 seconds) { time_spent += seconds; }
 
+    // The answer given is the key, whatever its surrounding spaces and letter case ("b" answers
+    // "B"). No answer, or an empty one, is never correct. Marking and the marked views use this.
+    bool isCorrectFor(const QString &answerKey) const;
+
     static QuestionActivity fromJson(const Json &json);
     Json toJson() const;
 

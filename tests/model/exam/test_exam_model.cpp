@@ -105,9 +105,9 @@ private slots:
         QVERIFY(exam.examProperty.useTimer && !exam.examProperty.showAnswer);
         QVERIFY(exam.canSave());
         QVERIFY(!Exam(90, 1, {}, "Ada", withType("external")).canSave());
-        Exam::Args given;
-        given.reference = QString("given");
-        QCOMPARE(Exam(90, 1, {}, "Ada", given).reference, QString("given"));
+        Json withReference = Exam(90, 1, {}, "Ada").toJson();
+        withReference["reference"] = "given";
+        QCOMPARE(Exam::fromJson(withReference).reference, QString("given"));
         QVERIFY(Exam(90, 1, {}, "Ada", withMode("study")).isStudy());
     }
 
