@@ -1,0 +1,118 @@
+#pragma once
+
+#include "model/json/json_fields.h"
+#include "model/learner/center.h"
+#include "model/learner/setting.h"
+#include "model/learner/theme_mode.h"
+#include "model/learner/user.h"
+#include "model/packages/package_setting.h"
+#include "model/packages/package_stores.h"
+#include "model/practice/reminder_dto.h"
+#include "storage/boxes/box.h"
+#include "storage/packages/exam_content_order_service.h"
+
+#include <QDateTime>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The front of the preference box "prefs": settings, local profiles, per-learner preferences,
+// the unfinished exam and subject choices. Per-learner keys are formed from the stored active
+// profile id ("active_user_id"). One instance serves the process; it is also the PackageStores
+// that the package and settings records reach.
+class PrefService : public PackageStores
+{
+public:
+    static constexpr qint64 CurrentVersion = 4;
+    static const QString BoxName; // "prefs"
+
+    PrefService();
+    ~PrefService() override;
+
+    static PrefService &instance();
+    // Installs a replacement (owned by the caller); nullptr restores the process instance.
+    static void setInstance(PrefService *service);
+
+    // The id of the active package (App.provider.package); the app core installs it.
+    void setActivePackageSource(std::function<std::optional<qint64>()> source) { _activePackage = std::move(source); }
+    // Switches the running application to a theme mode; the app core installs it.
+    void setThemeApplier(std::function<void(ThemeMode)> apply) { _applyTheme = std::move(apply); }
+
+    QCoro::Task<std::shared_ptr<Box>> getBox();
+    // The box when it is open already, else nullptr.
+    std::shared_ptr<Box> openedBox() const;
+    QCoro::Task<> init();
+
+    QCoro::Task<qint64> prefVersion();
+    QCoro::Task<> setPrefVersion();
+
+    // Fails with StateError when no settings are stored.
+    QCoro::Task<std::shared_ptr<Setting>> setting();
+    // Does not wait for the disk (a failed write is logged).
+    QCoro::Task<> saveSettings(std::shared_ptr<Setting> setting) override;
+
+    QCoro::Task<std::optional<QString>> activeUserId();
+    QCoro::Task<> saveActiveUserId(std::optional<QString> id);
+    QCoro::Task<std::vector<std::shared_ptr<User>>> userProfiles();
+    QCoro::Task<> saveUserProfiles(std::vector<std::shared_ptr<User>> profiles);
+    QCoro::Task<std::shared_ptr<User>> user();
+    QCoro::Task<> saveUser(std::shared_ptr<User> user);
+    QCoro::Task<> migrateLegacyUserPreferences(QString profileId);
+
+    QCoro::Task<> startUserSession();
+    QCoro::Task<> setLoginTime();
+    QCoro::Task<std::optional<QDateTime>> loginTime();
+
+    QCoro::Task<> saveCenter(std::shared_ptr<Center> center);
+    QCoro::Task<std::shared_ptr<Center>> center();
+    QCoro::Task<bool> isCenterChecked();
+
+    QCoro::Task<PackageSettingsMap> packageSettings() override;
+    QCoro::Task<> savePackageSettings(PackageSettingsMap settings) override;
+    // Writes the stored map back, with changes made in memory to its records.
+    QCoro::Task<> savePackageSettings();
+
+    QCoro::Task<ThemeMode> getActiveTheme();
+    QCoro::Task<> saveActiveTheme(ThemeMode mode);
+    QCoro::Task<> setAppState(QString state);
+
+    QCoro::Task<bool> showScorePrediction();
+    QCoro::Task<> setScorePrediction(bool show);
+    QCoro::Task<bool> disallowAppRatingPrompt();
+    QCoro::Task<> setDisallowAppRatingPrompt(bool disallow);
+    QCoro::Task<std::map<QString, std::vector<ReminderDto>>> reminders();
+    QCoro::Task<> setReminders(std::map<QString, std::vector<ReminderDto>> reminders);
+
+    // The unfinished exam of the active learner and package, as the exam's JSON.
+    QCoro::Task<> saveExam(Json exam);
+    // Nothing when absent; an unreadable exam is logged, removed and reads as nothing.
+    QCoro::Task<std::optional<Json>> getExam();
+    QCoro::Task<bool> hasPendingExam();
+    QCoro::Task<> removeExam();
+
+    QCoro::Task<SubjectChoices> getSubjects(const Package &package, qint64 examContentId) override;
+    QCoro::Task<> setSubjects(const Package &package, qint64 examContentId, SubjectChoices subjects) override;
+
+    std::vector<qint64> getExamContentOrderSync(const Package &package) override;
+    QCoro::Task<> markExamContentAsSelected(const Package &package, qint64 examContentId) override;
+    QCoro::Task<std::shared_ptr<Package>> getPackageById(qint64 id) override;
+
+    ExamContentOrderService &examContentOrder();
+
+    static QString learnerKey(const QString &userId, const QString &name);
+
+private:
+    QCoro::Task<QString> requiredActiveUserId();
+    QCoro::Task<QString> userKey(QString name);
+    QCoro::Task<QString> activeExamKey();
+    QCoro::Task<QString> subjectsKey(qint64 packageId, qint64 examContentId);
+    QCoro::Task<bool> learnerFlag(QString name);
+
+    std::shared_ptr<Box> _box;
+    std::unique_ptr<ExamContentOrderService> _order;
+    std::function<std::optional<qint64>()> _activePackage;
+    std::function<void(ThemeMode)> _applyTheme;
+};

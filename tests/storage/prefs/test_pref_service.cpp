@@ -1,0 +1,375 @@
+#include "await_task.h"
+#include "fake_time.h"
+#include "model/packages/package.h"
+#include "storage/boxes/box_store.h"
+#include "storage/boxes/record_adapters.h"
+#include "storage/packages/package_service.h"
+#include "storage/prefs/pref_service.h"
+#include "support/async.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+Package packageWith(qint64 id, std::vector<qint64> examContentIds)
+{
+    Package p;
+    p.id = id;
+    for (const qint64 examId : examContentIds) {
+        ExamContent e;
+        e.id = examId;
+        e.exam_name = QStringLiteral("Exam %1").arg(examId);
+        p.exam_contents.push_back(e);
+    }
+    return p;
+}
+
+std::vector<qint64> idsOf(const std::vector<ExamContent> &contents)
+{
+    std::vector<qint64> ids;
+    for (const auto &c : contents)
+        ids.push_back(c.id);
+    return ids;
+}
+
+}
+
+class TestPrefService : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<BoxStore> store;
+    std::unique_ptr<PrefService> prefs;
+    std::unique_ptr<PackageService> packages;
+    QStringList logged;
+    int catalogueReads = 0;
+
+    void start()
+    {
+        store = std::make_unique<BoxStore>();
+        store->init(dir->path());
+        BoxStore::setInstance(store.get());
+        prefs = std::make_unique<PrefService>();
+        PrefService::setInstance(prefs.get());
+        prefs->setActivePackageSource([] { return std::optional<qint64>(12); });
+        packages = std::make_unique<PackageService>();
+        PackageService::setInstance(packages.get());
+        packages->setDefaultCatalogue([this]() -> QCoro::Task<std::vector<Package>> {
+            ++catalogueReads;
+            co_return std::vector<Package> { packageWith(7, { 1 }) };
+        });
+    }
+
+    // Another run of the program over the same folder.
+    void restart()
+    {
+        PrefService::setInstance(nullptr);
+        PackageService::setInstance(nullptr);
+        prefs.reset();
+        packages.reset();
+        store.reset();
+        start();
+    }
+
+    std::shared_ptr<Box> box() { return awaitTask(prefs->getBox()); }
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        logged.clear();
+        catalogueReads = 0;
+        ErrorSink::setHandler([this](const QString &text) { logged << text; });
+        start();
+    }
+
+    void cleanup()
+    {
+        PrefService::setInstance(nullptr);
+        PackageService::setInstance(nullptr);
+        BoxStore::setInstance(nullptr);
+        prefs.reset();
+        packages.reset();
+        store.reset();
+        ErrorSink::setHandler({});
+    }
+
+    void firstStartOnEmptyFolder()
+    {
+        awaitTask(prefs->init());
+        QCOMPARE(awaitTask(prefs->prefVersion()), 4);
+        const auto setting = awaitTask(prefs->setting());
+        QVERIFY(setting->is_first_launch);
+        QVERIFY(!setting->unique_key.isEmpty());
+        QVERIFY(!setting->active_package);
+        QVERIFY(store->isBoxOpen(QStringLiteral("packages"))); // reset: deleted and opened again
+
+        const QString key = setting->unique_key;
+        awaitTask(setting->setActivePackage(7));
+        restart();
+        awaitTask(prefs->init());
+        const auto again = awaitTask(prefs->setting());
+        QCOMPARE(again->unique_key, key); // made once
+        QCOMPARE(again->active_package, std::optional<qint64>(7));
+        QCOMPARE(awaitTask(again->getActivePackage()), std::shared_ptr<Package>()); // no such package stored
+    }
+
+    void olderVersionResetsPackagesOnce()
+    {
+        awaitTask(box()->put(QStringLiteral("pref_version"), qint64(3)));
+        awaitTask(packages->add(std::make_shared<Package>(packageWith(30, { 1 }))));
+        awaitTask(prefs->init());
+        QCOMPARE(awaitTask(prefs->prefVersion()), 4);
+        QVERIFY(!awaitTask(packages->getPackageById(30)));
+
+        awaitTask(packages->add(std::make_shared<Package>(packageWith(31, { 1 }))));
+        restart();
+        awaitTask(prefs->init());
+        QVERIFY(awaitTask(packages->getPackageById(31))); // version 4: left alone
+    }
+
+    void perLearnerKeysNeedAnActiveId()
+    {
+        QVERIFY_THROWS_EXCEPTION(StateError, awaitTask(prefs->setScorePrediction(true)));
+        try {
+            awaitTask(prefs->showScorePrediction());
+            QFAIL("no error");
+        } catch (const StateError &error) {
+            QCOMPARE(error.message(), QStringLiteral("An active local user is required for this preference."));
+        }
+        awaitTask(prefs->saveActiveUserId(QString()));
+        QVERIFY_THROWS_EXCEPTION(StateError, awaitTask(prefs->hasPendingExam()));
+
+        awaitTask(prefs->saveActiveUserId(QStringLiteral("usr_a")));
+        awaitTask(prefs->setScorePrediction(true));
+        awaitTask(prefs->setDisallowAppRatingPrompt(true));
+        FakeClock clock(QDateTime(QDate(2026, 3, 14), QTime(9, 30)));
+        awaitTask(prefs->startUserSession());
+        const Package p = packageWith(12, { 3 });
+        awaitTask(prefs->setSubjects(p, 3, { { QStringLiteral("5"), QStringLiteral("Physics") } }));
+
+        const auto b = box();
+        QCOMPARE(*b->get(QStringLiteral("user_pref:usr_a:show_score_prediction")).as<bool>(), true);
+        QCOMPARE(*b->get(QStringLiteral("user_pref:usr_a:disallow_app_rating_prompt")).as<bool>(), true);
+        QCOMPARE(*b->get(QStringLiteral("user_pref:usr_a:login_time")).as<qint64>(), clock.now().toMSecsSinceEpoch());
+        QCOMPARE(*b->get(QStringLiteral("subjects:usr_a:12-3")).as<QString>(), QStringLiteral("{\"5\":\"Physics\"}"));
+        QCOMPARE(awaitTask(prefs->loginTime()), std::optional<QDateTime>(clock.now()));
+
+        awaitTask(prefs->saveActiveUserId(QStringLiteral("usr_b")));
+        QVERIFY(!awaitTask(prefs->showScorePrediction()));
+        QVERIFY(awaitTask(prefs->getSubjects(p, 3)).empty());
+    }
+
+    void subjectValuesReadAsText()
+    {
+        awaitTask(prefs->saveActiveUserId(QStringLiteral("u")));
+        awaitTask(box()->put(QStringLiteral("subjects:u:12-3"), QStringLiteral("{\"5\":17,\"6\":\"Maths\",\"7\":2.5}")));
+        const SubjectChoices expected { { QStringLiteral("5"), QStringLiteral("17") },
+                                        { QStringLiteral("6"), QStringLiteral("Maths") },
+                                        { QStringLiteral("7"), QStringLiteral("2.5") } };
+        QVERIFY(awaitTask(prefs->getSubjects(packageWith(12, {}), 3)) == expected);
+
+        awaitTask(box()->put(QStringLiteral("subjects:u:12-3"), QStringLiteral("{broken")));
+        QVERIFY(awaitTask(prefs->getSubjects(packageWith(12, {}), 3)).empty());
+        QCOMPARE(logged.size(), 1);
+    }
+
+    void legacyMigration()
+    {
+        const auto b = box();
+        awaitTask(b->putAll({
+            { QStringLiteral("active_exam12"), QStringLiteral("{\"old\":1}") },
+            { QStringLiteral("subjects12-3"), QStringLiteral("{\"1\":\"English\"}") },
+            { QStringLiteral("reminders"), QStringLiteral("{\"old\":[]}") },
+            { QStringLiteral("user_pref:u1:reminders"), QStringLiteral("{\"new\":[]}") },
+            { QStringLiteral("show_score_prediction"), true },
+            { QStringLiteral("active_exam"), QStringLiteral("bare") },
+            { QStringLiteral("active_exam:u9:4"), QStringLiteral("already per learner") },
+            { QStringLiteral("subjects"), QStringLiteral("bare") },
+            { qint64(5), QStringLiteral("integer key") },
+        }));
+        awaitTask(prefs->migrateLegacyUserPreferences(QStringLiteral("u1")));
+
+        const std::map<QString, std::optional<QString>> expected {
+            { QStringLiteral("active_exam:u1:12"), QStringLiteral("{\"old\":1}") },
+            { QStringLiteral("subjects:u1:12-3"), QStringLiteral("{\"1\":\"English\"}") },
+            { QStringLiteral("user_pref:u1:reminders"), QStringLiteral("{\"new\":[]}") }, // the new entry wins
+            { QStringLiteral("active_exam"), QStringLiteral("bare") },
+            { QStringLiteral("active_exam:u9:4"), QStringLiteral("already per learner") },
+            { QStringLiteral("subjects"), QStringLiteral("bare") },
+            { QStringLiteral("active_exam12"), std::nullopt },
+            { QStringLiteral("subjects12-3"), std::nullopt },
+            { QStringLiteral("reminders"), std::nullopt },
+            { QStringLiteral("show_score_prediction"), std::nullopt },
+        };
+        restart(); // what is on disk counts
+        const auto after = box();
+        for (const auto &[key, value] : expected) {
+            QCOMPARE(after->contains(key), value.has_value());
+            if (value)
+                QCOMPARE(*after->get(key).as<QString>(), *value);
+        }
+        QCOMPARE(*after->get(QStringLiteral("user_pref:u1:show_score_prediction")).as<bool>(), true);
+        QVERIFY(after->contains(qint64(5)));
+    }
+
+    void pendingExamPerLearnerAndPackage()
+    {
+        awaitTask(prefs->saveActiveUserId(QStringLiteral("u1")));
+        QVERIFY(!awaitTask(prefs->hasPendingExam()));
+        QVERIFY(!awaitTask(prefs->getExam()));
+        Json exam = { { "reference", "exam-1" }, { "timeRemaining", 300 } };
+        awaitTask(prefs->saveExam(exam));
+        QVERIFY(box()->contains(QStringLiteral("active_exam:u1:12")));
+        QVERIFY(awaitTask(prefs->hasPendingExam()));
+        QVERIFY(*awaitTask(prefs->getExam()) == exam);
+
+        prefs->setActivePackageSource([] { return std::optional<qint64>(13); });
+        QVERIFY(!awaitTask(prefs->hasPendingExam()));
+        prefs->setActivePackageSource([] { return std::optional<qint64>(12); });
+        awaitTask(prefs->saveActiveUserId(QStringLiteral("u2")));
+        QVERIFY(!awaitTask(prefs->hasPendingExam()));
+
+        awaitTask(prefs->saveActiveUserId(QStringLiteral("u1")));
+        awaitTask(prefs->removeExam());
+        QVERIFY(!awaitTask(prefs->hasPendingExam()));
+
+        prefs->setActivePackageSource({});
+        QVERIFY_THROWS_EXCEPTION(StateError, awaitTask(prefs->saveExam(exam)));
+    }
+
+    void corruptPendingExamIsRemoved()
+    {
+        awaitTask(prefs->saveActiveUserId(QStringLiteral("u1")));
+        awaitTask(box()->put(QStringLiteral("active_exam:u1:12"), QStringLiteral("{\"reference\": ")));
+        QVERIFY(!awaitTask(prefs->getExam()));
+        QVERIFY(!box()->contains(QStringLiteral("active_exam:u1:12")));
+        QCOMPARE(logged.size(), 1);
+    }
+
+    void saveUserKeepsLocalProfileFields()
+    {
+        FakeClock clock(QDateTime(QDate(2026, 3, 14), QTime(10, 0)));
+        auto base = std::make_shared<User>(QStringLiteral("Ada"), QStringLiteral("0801"), QStringLiteral("ada"));
+        base->localUserId = QStringLiteral("usr_1");
+        base->isBaseUser = true;
+        base->createdAt = QDateTime(QDate(2025, 1, 1), QTime(8, 0));
+        base->profileColor = 0xff112233;
+        awaitTask(prefs->saveUserProfiles({ base }));
+        awaitTask(prefs->saveActiveUserId(QStringLiteral("usr_1")));
+
+        auto edited = std::make_shared<User>(QStringLiteral("Ada L."), QStringLiteral("0802"), QStringLiteral("ada"));
+        awaitTask(prefs->saveUser(edited));
+        restart();
+        const auto profiles = awaitTask(prefs->userProfiles());
+        QCOMPARE(profiles.size(), std::size_t(1));
+        QCOMPARE(profiles[0]->name, QStringLiteral("Ada L."));
+        QCOMPARE(profiles[0]->localUserId, std::optional<QString>(QStringLiteral("usr_1")));
+        QVERIFY(profiles[0]->isBaseUser);
+        QCOMPARE(profiles[0]->createdAt, base->createdAt);
+        QCOMPARE(profiles[0]->updatedAt, std::optional<QDateTime>(clock.now()));
+        QCOMPARE(profiles[0]->profileColor, std::optional<qint64>(0xff112233));
+        QCOMPARE(awaitTask(prefs->user())->name, QStringLiteral("Ada L."));
+
+        // An active id that matches no profile: only "user" is written.
+        awaitTask(prefs->saveActiveUserId(QStringLiteral("usr_missing")));
+        awaitTask(prefs->saveUser(std::make_shared<User>(QStringLiteral("Solo"), QString(), QStringLiteral("s"))));
+        QCOMPARE(awaitTask(prefs->userProfiles())[0]->name, QStringLiteral("Ada L."));
+        QCOMPARE(awaitTask(prefs->user())->name, QStringLiteral("Solo"));
+    }
+
+    void themeCenterAndPackageSettings()
+    {
+        QCOMPARE(awaitTask(prefs->getActiveTheme()), ThemeMode::light);
+        awaitTask(box()->put(QStringLiteral("active_theme"), QStringLiteral("Dark")));
+        QCOMPARE(awaitTask(prefs->getActiveTheme()), ThemeMode::light);
+        std::optional<ThemeMode> applied;
+        prefs->setThemeApplier([&](ThemeMode mode) { applied = mode; });
+        awaitTask(prefs->saveActiveTheme(ThemeMode::dark));
+        QCOMPARE(applied, std::optional<ThemeMode>(ThemeMode::dark));
+        QCOMPARE(awaitTask(prefs->getActiveTheme()), ThemeMode::dark);
+
+        QVERIFY(!awaitTask(prefs->isCenterChecked()));
+        auto centre = std::make_shared<Center>();
+        centre->id = 4;
+        centre->created_at = QStringLiteral("2026-01-01");
+        awaitTask(prefs->saveCenter(centre));
+        awaitTask(prefs->saveCenter(nullptr));
+        QVERIFY(awaitTask(prefs->isCenterChecked()));
+        QCOMPARE(awaitTask(prefs->center())->id, 4);
+
+        Package p = packageWith(12, { 1 });
+        auto made = awaitTask(p.getPackageSetting());
+        auto again = awaitTask(p.getPackageSetting());
+        QCOMPARE(again.get(), made.get()); // stored once, the same record afterwards
+        again->course_update_check_time = 1700000000000;
+        awaitTask(prefs->savePackageSettings());
+        restart();
+        QCOMPARE(awaitTask(prefs->center())->created_at, std::nullopt);
+        const auto settings = awaitTask(prefs->packageSettings());
+        QCOMPARE(settings.at(QStringLiteral("12"))->course_update_check_time, std::optional<qint64>(1700000000000));
+    }
+
+    void examContentOrder()
+    {
+        const Package four = packageWith(40, { 10, 11, 12, 13 }); // A, B, C, D
+        QVERIFY(prefs->getExamContentOrderSync(four).empty()); // box not open yet
+        box();
+        QVERIFY((idsOf(four.orderedExamContents()) == std::vector<qint64> { 10, 11, 12, 13 }));
+        awaitTask(prefs->markExamContentAsSelected(four, 12));
+        QVERIFY((idsOf(four.orderedExamContents()) == std::vector<qint64> { 12, 10, 11, 13 }));
+        QCOMPARE(*box()->get(QStringLiteral("exam_content_order40")).as<QString>(), QStringLiteral("[12,10,11,13]"));
+        awaitTask(prefs->markExamContentAsSelected(four, 13));
+        QVERIFY((idsOf(four.orderedExamContents()) == std::vector<qint64> { 13, 12, 10, 11 }));
+        awaitTask(prefs->markExamContentAsSelected(four, 99));
+        QCOMPARE(*box()->get(QStringLiteral("exam_content_order40")).as<QString>(), QStringLiteral("[13,12,10,11]"));
+
+        const Package three = packageWith(41, { 1, 2, 3 });
+        awaitTask(prefs->markExamContentAsSelected(three, 3));
+        QVERIFY(!box()->contains(QStringLiteral("exam_content_order41")));
+        awaitTask(box()->put(QStringLiteral("exam_content_order41"), QStringLiteral("[3,2,1]")));
+        QVERIFY((idsOf(three.orderedExamContents()) == std::vector<qint64> { 1, 2, 3 }));
+    }
+
+    void storedOrderIsNormalised_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QList<qint64>>("expected");
+        QTest::newRow("unknown and repeated ids") << QStringLiteral("[9,2,2,7]") << QList<qint64> { 2, 7, 8, 10 };
+        QTest::newRow("reals truncated, others skipped") << QStringLiteral("[10.9,\"8\",null,7]") << QList<qint64> { 10, 7, 2, 8 };
+        QTest::newRow("not an array") << QStringLiteral("{\"a\":1}") << QList<qint64> { 2, 7, 8, 10 };
+        QTest::newRow("not JSON") << QStringLiteral("[1,") << QList<qint64> { 2, 7, 8, 10 };
+    }
+
+    void storedOrderIsNormalised()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QList<qint64>, expected);
+        awaitTask(box()->put(QStringLiteral("exam_content_order50"), stored));
+        const auto order = prefs->getExamContentOrderSync(packageWith(50, { 2, 7, 8, 10 }));
+        QCOMPARE(QList<qint64>(order.begin(), order.end()), expected);
+    }
+
+    void userSubjectsReadsFirstSixteen()
+    {
+        awaitTask(prefs->saveActiveUserId(QStringLiteral("u")));
+        std::vector<qint64> ids;
+        for (qint64 i = 1; i <= 17; ++i)
+            ids.push_back(i);
+        const Package p = packageWith(60, ids);
+        awaitTask(p.saveUserSubjects({ { QStringLiteral("1"), QStringLiteral("from 1") }, { QStringLiteral("s"), QStringLiteral("shared 1") } }, 1));
+        awaitTask(p.saveUserSubjects({ { QStringLiteral("s"), QStringLiteral("shared 2") } }, 2));
+        awaitTask(p.saveUserSubjects({ { QStringLiteral("17"), QStringLiteral("from 17") } }, 17));
+        const SubjectChoices expected { { QStringLiteral("1"), QStringLiteral("from 1") }, { QStringLiteral("s"), QStringLiteral("shared 2") } };
+        QVERIFY(awaitTask(p.userSubjects()) == expected);
+
+        // Choosing exam content 17 brings it into the first sixteen.
+        awaitTask(prefs->markExamContentAsSelected(p, 17));
+        QCOMPARE(awaitTask(p.userSubjects()).size(), std::size_t(3));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPrefService)
+#include "test_pref_service.moc"
