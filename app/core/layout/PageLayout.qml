@@ -31,9 +31,9 @@ Page {
         id: bodyHolder
         objectName: "pageLayoutBody"
         y: 12
-        width: Math.min(frame.maxWidth, Math.max(0, frame.availableWidth - 2 * frame.horizontalInset))
-        height: Math.max(0, frame.availableHeight - 24)
-        x: (frame.availableWidth - width) / 2
+        width: Math.min(frame.maxWidth, Math.max(0, frame.contentItem.width - 2 * frame.horizontalInset))
+        height: Math.max(0, frame.contentItem.height - 24)
+        x: (frame.contentItem.width - width) / 2
     }
     Loader {
         anchors.right: parent.right

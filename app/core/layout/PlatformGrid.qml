@@ -1,7 +1,6 @@
 import QtQuick
 
-// A masonry grid: itemCount items made by the delegate (which declares `property int index` to
-// learn its position) are placed, in order, each in the column
+// A masonry grid: itemCount items made by the delegate (which reads its position from `index`) are placed, in order, each in the column
 // that is shortest so far; every item keeps its own height and is as wide as a column. Scrolls
 // by dragging with any pointer.
 Flickable {
@@ -50,19 +49,13 @@ Flickable {
         Repeater {
             id: repeater
             model: grid.itemCount
-            delegate: Loader {
-                required property int index
-                width: grid.columnWidth
-                height: item ? item.implicitHeight : 0
-                sourceComponent: grid.delegate
-                onLoaded: {
-                    item.width = Qt.binding(() => width)
-                    if (item.hasOwnProperty("index"))
-                        item.index = index
-                }
-                onHeightChanged: Qt.callLater(grid.relayout)
+            delegate: grid.delegate
+            onItemAdded: (index, item) => {
+                item.width = Qt.binding(() => grid.columnWidth)
+                item.implicitHeightChanged.connect(() => Qt.callLater(grid.relayout))
+                item.heightChanged.connect(() => Qt.callLater(grid.relayout))
+                Qt.callLater(grid.relayout)
             }
-            onItemAdded: Qt.callLater(grid.relayout)
             onItemRemoved: Qt.callLater(grid.relayout)
         }
     }

@@ -23,7 +23,7 @@ Page {
     // The desktop app bar, for the home shell to bind its state to.
     readonly property alias desktopAppBar: desktopBar
 
-    readonly property real windowWidth: Window.width > 0 ? Window.width : width
+    readonly property real windowWidth: Window.window ? Window.window.width : 0
     readonly property bool desktop: Responsive.isDesktop(windowWidth)
     readonly property bool hasBackground: backgroundColor.a > 0
     readonly property real narrowInset: Responsive.pageInset(width, title)
@@ -82,8 +82,8 @@ Page {
         visible: frame.desktop
         x: leftView.width + (frame.homeMode ? 12 : 32)
         y: 20
-        width: Math.max(0, frame.availableWidth - leftView.width - rightView.width - 2 * (frame.homeMode ? 12 : 32))
-        height: Math.max(0, frame.availableHeight - 40)
+        width: Math.max(0, frame.contentItem.width - leftView.width - rightView.width - 2 * (frame.homeMode ? 12 : 32))
+        height: Math.max(0, frame.contentItem.height - 40)
         radius: 14
         border.width: 1
         border.color: Theme.outlineVariant
@@ -95,10 +95,10 @@ Page {
         objectName: "platformLayoutBody"
         readonly property real inset: frame.homeMode ? 12 : 24
         readonly property real areaWidth: frame.desktop ? panel.width - 2 * inset
-                                                        : frame.availableWidth - 2 * frame.narrowInset
+                                                        : frame.contentItem.width - 2 * frame.narrowInset
         width: Math.max(0, Math.min(frame.maxWidth, areaWidth))
-        height: frame.desktop ? Math.max(0, panel.height - 2 * inset) : Math.max(0, frame.availableHeight - 24)
-        x: frame.desktop ? panel.x + inset + (areaWidth - width) / 2 : (frame.availableWidth - width) / 2
+        height: frame.desktop ? Math.max(0, panel.height - 2 * inset) : Math.max(0, frame.contentItem.height - 24)
+        x: frame.desktop ? panel.x + inset + (areaWidth - width) / 2 : (frame.contentItem.width - width) / 2
         y: frame.desktop ? panel.y + inset : 12
     }
 
