@@ -134,6 +134,13 @@ Theme::Theme(QObject *parent)
     : QObject(parent)
 {
     refresh();
+    // The system mode follows the desktop when its colours change.
+    if (qGuiApp) {
+        connect(qGuiApp, &QGuiApplication::paletteChanged, this, [this] {
+            if (_mode == System)
+                refresh();
+        });
+    }
 }
 
 Theme *Theme::instance()
