@@ -56,16 +56,34 @@ std::optional<T> decodeObjectFile(const QString &path, bool decrypt)
     return jsonfields::readValue<T>(*json, path.section(QLatin1Char('/'), -1));
 }
 
+namespace contentdetail {
+
+template <typename Result>
+struct Outcome
+{
+    std::shared_ptr<Result> value;
+    std::exception_ptr error;
+};
+
+template <typename Result>
+QCoro::Task<Result> awaitOutcome(QFuture<Outcome<Result>> future)
+{
+    Outcome<Result> outcome = co_await future;
+    if (outcome.error)
+        std::rethrow_exception(outcome.error);
+    co_return std::move(*outcome.value);
+}
+
+} // namespace contentdetail
+
 // Runs fn on the thread pool and awaits it; its exception is rethrown to the awaiting coroutine.
+// Not a coroutine itself: fn is handed to the pool at once, so no closure lives in a coroutine
+// frame (g++ 12 mishandles closures with captures passed as coroutine parameters).
 template <typename Fn>
-auto runOffThread(Fn fn) -> QCoro::Task<std::invoke_result_t<Fn>>
+QCoro::Task<std::invoke_result_t<Fn>> runOffThread(Fn fn)
 {
     using Result = std::invoke_result_t<Fn>;
-    struct Outcome
-    {
-        std::shared_ptr<Result> value;
-        std::exception_ptr error;
-    };
+    using Outcome = contentdetail::Outcome<Result>;
     QFuture<Outcome> future = QtConcurrent::run([fn = std::move(fn)]() mutable -> Outcome {
         try {
             return { std::make_shared<Result>(fn()), nullptr };
@@ -73,8 +91,27 @@ auto runOffThread(Fn fn) -> QCoro::Task<std::invoke_result_t<Fn>>
             return { nullptr, std::current_exception() };
         }
     });
-    Outcome outcome = co_await future;
-    if (outcome.error)
-        std::rethrow_exception(outcome.error);
-    co_return std::move(*outcome.value);
+    return contentdetail::awaitOutcome<Result>(std::move(future));
+}
+
+// The tasks the readers await. Plain functions (not coroutines) that hand the work to the pool.
+template <typename T>
+QCoro::Task<std::optional<std::vector<T>>> readListOrNone(QString path, bool decrypt)
+{
+    return runOffThread([path = std::move(path), decrypt] { return decodeListFile<T>(path, decrypt); });
+}
+
+// none reads as an empty list; emptyAsList: empty text too.
+template <typename T>
+QCoro::Task<std::vector<T>> readList(QString path, bool decrypt, bool emptyAsList = false)
+{
+    return runOffThread([path = std::move(path), decrypt, emptyAsList] {
+        return decodeListFile<T>(path, decrypt, emptyAsList).value_or(std::vector<T>());
+    });
+}
+
+template <typename T>
+QCoro::Task<std::optional<T>> readObject(QString path, bool decrypt)
+{
+    return runOffThread([path = std::move(path), decrypt] { return decodeObjectFile<T>(path, decrypt); });
 }

@@ -48,54 +48,45 @@ QCoro::Task<std::vector<Course>> FileReaderArchive::listCourses()
 
 QCoro::Task<std::optional<Course>> FileReaderArchive::getCourse(qint64 courseId)
 {
-    co_return co_await runOffThread([path = filePath(courseFile(courseId))] { return decodeObjectFile<Course>(path, true); });
+    return readObject<Course>(filePath(courseFile(courseId)), true);
 }
 
 QCoro::Task<std::vector<CourseSession>> FileReaderArchive::listCourseSessions(qint64 courseId)
 {
-    co_return co_await runOffThread([path = filePath(sessionsFile(courseId))] {
-        return decodeListFile<CourseSession>(path, true, true).value_or(std::vector<CourseSession>());
-    });
+    return readList<CourseSession>(filePath(sessionsFile(courseId)), true, true);
 }
 
 QCoro::Task<std::vector<Topic>> FileReaderArchive::getTopics(qint64 courseId)
 {
-    co_return co_await runOffThread([path = filePath(topicsFile(courseId))] {
-        return decodeListFile<Topic>(path, true).value_or(std::vector<Topic>());
-    });
+    return readList<Topic>(filePath(topicsFile(courseId)), true);
 }
 
 QCoro::Task<std::vector<Question>> FileReaderArchive::listQuestions(qint64 courseSessionId)
 {
-    co_return co_await runOffThread([path = filePath(questionsFile(courseSessionId))] {
-        return decodeListFile<Question>(path, true).value_or(std::vector<Question>());
-    });
+    return readList<Question>(filePath(questionsFile(courseSessionId)), true);
 }
 
 QCoro::Task<std::vector<TheoryQuestion>> FileReaderArchive::listTheoryQuestions(qint64 courseSessionId)
 {
-    co_return co_await runOffThread([path = filePath(theoryQuestionsFile(courseSessionId))] {
-        return decodeListFile<TheoryQuestion>(path, true).value_or(std::vector<TheoryQuestion>());
-    });
+    return readList<TheoryQuestion>(filePath(theoryQuestionsFile(courseSessionId)), true);
 }
 
 QCoro::Task<std::vector<Classification>> FileReaderArchive::listClasses()
 {
-    co_return co_await runOffThread([named = filePath(classesFile(examContentId)),
-                                     plain = filePath(QStringLiteral("questions/classes.json"))] {
-        if (auto classes = decodeListFile<Classification>(named, false))
-            return std::move(*classes);
-        return decodeListFile<Classification>(plain, false).value_or(std::vector<Classification>());
-    });
+    const QString named = filePath(classesFile(examContentId));
+    const QString unnamed = filePath(QStringLiteral("questions/classes.json"));
+    std::optional<std::vector<Classification>> classes = co_await readListOrNone<Classification>(named, false);
+    if (!classes)
+        classes = co_await readListOrNone<Classification>(unnamed, false);
+    co_return classes.value_or(std::vector<Classification>());
 }
 
 QCoro::Task<std::vector<TopicClassification>> FileReaderArchive::listTopicClasses(std::optional<qint64> classificationId)
 {
-    co_return co_await runOffThread([named = filePath(topicClassesFile(examContentId)),
-                                     plain = filePath(QStringLiteral("questions/topic_classes.json")), classificationId] {
-        auto links = decodeListFile<TopicClassification>(named, false);
-        if (!links)
-            links = decodeListFile<TopicClassification>(plain, false);
-        return filterTopicClasses(links.value_or(std::vector<TopicClassification>()), classificationId);
-    });
+    const QString named = filePath(topicClassesFile(examContentId));
+    const QString unnamed = filePath(QStringLiteral("questions/topic_classes.json"));
+    std::optional<std::vector<TopicClassification>> links = co_await readListOrNone<TopicClassification>(named, false);
+    if (!links)
+        links = co_await readListOrNone<TopicClassification>(unnamed, false);
+    co_return filterTopicClasses(links.value_or(std::vector<TopicClassification>()), classificationId);
 }

@@ -25,24 +25,22 @@ QString FileReaderJson::assetFile(const QString &relativePath) const
 
 QCoro::Task<std::vector<Course>> FileReaderJson::listCourses()
 {
-    co_return co_await runOffThread([path = assetFile(coursesFile(examContentId))] {
-        return decodeListFile<Course>(path, true).value_or(std::vector<Course>());
-    });
+    return readList<Course>(assetFile(coursesFile(examContentId)), true);
 }
 
 QCoro::Task<std::optional<Course>> FileReaderJson::getCourse(qint64 courseId)
 {
-    if (std::optional<Course> course = co_await fileReaderArchive.getCourse(courseId))
+    std::optional<Course> course = co_await fileReaderArchive.getCourse(courseId);
+    if (course)
         co_return course;
-    std::optional<Course> builtIn = co_await runOffThread([path = assetFile(courseFile(courseId))] {
-        return decodeObjectFile<Course>(path, true);
-    });
-    if (builtIn)
-        co_return builtIn;
+    const QString builtInFile = assetFile(courseFile(courseId));
+    course = co_await readObject<Course>(builtInFile, true);
+    if (course)
+        co_return course;
     std::vector<Course> courses = co_await listCourses();
-    for (Course &course : courses) {
-        if (course.id == courseId)
-            co_return std::move(course);
+    for (Course &listed : courses) {
+        if (listed.id == courseId)
+            co_return std::move(listed);
     }
     co_return std::nullopt;
 }
@@ -52,9 +50,8 @@ QCoro::Task<std::vector<CourseSession>> FileReaderJson::listCourseSessions(qint6
     std::vector<CourseSession> sessions = co_await fileReaderArchive.listCourseSessions(courseId);
     if (!sessions.empty())
         co_return sessions;
-    co_return co_await runOffThread([path = assetFile(sessionsFile(courseId))] {
-        return decodeListFile<CourseSession>(path, true, true).value_or(std::vector<CourseSession>());
-    });
+    const QString builtInFile = assetFile(sessionsFile(courseId));
+    co_return co_await readList<CourseSession>(builtInFile, true, true);
 }
 
 QCoro::Task<std::vector<Topic>> FileReaderJson::getTopics(qint64 courseId)
@@ -62,9 +59,8 @@ QCoro::Task<std::vector<Topic>> FileReaderJson::getTopics(qint64 courseId)
     std::vector<Topic> topics = co_await fileReaderArchive.getTopics(courseId);
     if (!topics.empty())
         co_return topics;
-    co_return co_await runOffThread([path = assetFile(topicsFile(courseId))] {
-        return decodeListFile<Topic>(path, true).value_or(std::vector<Topic>());
-    });
+    const QString builtInFile = assetFile(topicsFile(courseId));
+    co_return co_await readList<Topic>(builtInFile, true);
 }
 
 QCoro::Task<std::vector<Question>> FileReaderJson::listQuestions(qint64 courseSessionId)
@@ -72,9 +68,8 @@ QCoro::Task<std::vector<Question>> FileReaderJson::listQuestions(qint64 courseSe
     std::vector<Question> questions = co_await fileReaderArchive.listQuestions(courseSessionId);
     if (!questions.empty())
         co_return questions;
-    co_return co_await runOffThread([path = assetFile(questionsFile(courseSessionId))] {
-        return decodeListFile<Question>(path, true).value_or(std::vector<Question>());
-    });
+    const QString builtInFile = assetFile(questionsFile(courseSessionId));
+    co_return co_await readList<Question>(builtInFile, true);
 }
 
 QCoro::Task<std::vector<TheoryQuestion>> FileReaderJson::listTheoryQuestions(qint64 courseSessionId)
@@ -82,9 +77,8 @@ QCoro::Task<std::vector<TheoryQuestion>> FileReaderJson::listTheoryQuestions(qin
     std::vector<TheoryQuestion> questions = co_await fileReaderArchive.listTheoryQuestions(courseSessionId);
     if (!questions.empty())
         co_return questions;
-    co_return co_await runOffThread([path = assetFile(theoryQuestionsFile(courseSessionId))] {
-        return decodeListFile<TheoryQuestion>(path, true).value_or(std::vector<TheoryQuestion>());
-    });
+    const QString builtInFile = assetFile(theoryQuestionsFile(courseSessionId));
+    co_return co_await readList<TheoryQuestion>(builtInFile, true);
 }
 
 QCoro::Task<std::vector<Classification>> FileReaderJson::listClasses()
@@ -93,9 +87,8 @@ QCoro::Task<std::vector<Classification>> FileReaderJson::listClasses()
     if (!classes.empty())
         co_return classes;
     // Only the named file among the built-in assets.
-    co_return co_await runOffThread([path = assetFile(classesFile(examContentId))] {
-        return decodeListFile<Classification>(path, false).value_or(std::vector<Classification>());
-    });
+    const QString builtInFile = assetFile(classesFile(examContentId));
+    co_return co_await readList<Classification>(builtInFile, false);
 }
 
 QCoro::Task<std::vector<TopicClassification>> FileReaderJson::listTopicClasses(std::optional<qint64> classificationId)
@@ -103,8 +96,7 @@ QCoro::Task<std::vector<TopicClassification>> FileReaderJson::listTopicClasses(s
     std::vector<TopicClassification> links = co_await fileReaderArchive.listTopicClasses(classificationId);
     if (!links.empty())
         co_return links;
-    co_return co_await runOffThread([path = assetFile(topicClassesFile(examContentId)), classificationId] {
-        return filterTopicClasses(decodeListFile<TopicClassification>(path, false).value_or(std::vector<TopicClassification>()),
-                                  classificationId);
-    });
+    const QString builtInFile = assetFile(topicClassesFile(examContentId));
+    std::vector<TopicClassification> builtIn = co_await readList<TopicClassification>(builtInFile, false);
+    co_return filterTopicClasses(std::move(builtIn), classificationId);
 }

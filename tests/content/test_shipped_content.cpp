@@ -1,0 +1,445 @@
+// Every paper that ships, read through the real readers: the built-in exam contents from the
+// built asset tree (FileReaderJson), and every subject zip unpacked into a fresh exam content
+// folder and read with FileReaderArchive. Checks that every file decodes, every answer letter names
+// a non-empty option, every image of question, option, explanation, passage, instruction and study
+// note resolves to a file, every passage and instruction range lies inside its paper, the paper and
+// topic counts agree, topics name existing questions, and the default catalogue matches what
+// ships. Each problem names the source file under content-src/ and the question or topic id.
+#include "await_task.h"
+#include "content/files/file_handler.h"
+#include "content/readers/file_reader_archive.h"
+#include "content/readers/file_reader_json.h"
+#include "model/packages/package.h"
+#include "support/asset_folder.h"
+#include "support/errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <zip.h>
+
+namespace {
+
+// The attribute of an <img> tag, or an empty text.
+QString attribute(const QString &tag, const QString &name)
+{
+    const QRegularExpression re(QStringLiteral("\\b%1\\s*=\\s*(\"([^\"]*)\"|'([^']*)'|([^\\s>]+))").arg(name),
+                                QRegularExpression::CaseInsensitiveOption);
+    const auto match = re.match(tag);
+    if (!match.hasMatch())
+        return {};
+    for (int group : { 2, 3, 4 }) {
+        if (match.capturedStart(group) >= 0)
+            return match.captured(group);
+    }
+    return {};
+}
+
+// The local name of an image as the views form it: the last part of the source when that is a
+// valid image name, else the alternative text.
+QString imageName(const QString &src, const QString &alt)
+{
+    const QString last = src.section(QLatin1Char('/'), -1);
+    const bool valid = last.startsWith(QLatin1String("data:"))
+        || (last.size() >= 4 && (last.endsWith(QLatin1String(".jpg")) || last.endsWith(QLatin1String(".gif"))
+                                 || last.endsWith(QLatin1String(".png")) || last.endsWith(QLatin1String("jpeg"))));
+    return valid ? last : alt;
+}
+
+// Unpacks every entry of a zip under folder, confined to it; the reason when that fails.
+QString extract(const QString &zipPath, const QString &folder)
+{
+    int error = 0;
+    zip_t *archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &error);
+    if (!archive)
+        return QStringLiteral("not a readable zip (libzip error %1)").arg(error);
+    QString problem;
+    for (zip_int64_t i = 0; problem.isEmpty() && i < zip_get_num_entries(archive, 0); ++i) {
+        zip_stat_t stat;
+        if (zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0) {
+            problem = QStringLiteral("entry %1 cannot be read").arg(i);
+            break;
+        }
+        const QString name = QString::fromUtf8(stat.name);
+        const QString target = FileHandler::confinedPath(folder, name);
+        if (target.isEmpty()) {
+            problem = QStringLiteral("entry %1 leaves its folder").arg(name);
+            break;
+        }
+        if (name.endsWith(QLatin1Char('/'))) {
+            QDir().mkpath(target);
+            continue;
+        }
+        QByteArray data(qsizetype(stat.size), Qt::Uninitialized);
+        zip_file_t *file = zip_fopen_index(archive, zip_uint64_t(i), 0);
+        const bool read = file && zip_fread(file, data.data(), stat.size) == zip_int64_t(stat.size);
+        if (file)
+            zip_fclose(file);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile out(target);
+        if (!read || !out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(data) != data.size())
+            problem = QStringLiteral("entry %1 cannot be unpacked").arg(name);
+    }
+    zip_close(archive);
+    return problem;
+}
+
+// Reads one exam content's subjects through a reader and collects every problem.
+class ContentCheck
+{
+public:
+    ContentCheck(FileReader &reader, QString origin, QStringList imageFolders)
+        : _reader(reader)
+        , _origin(std::move(origin))
+        , _imageFolders(std::move(imageFolders))
+    {
+    }
+
+    QStringList problems;
+    qint64 papersRead = 0;
+    qint64 questionsRead = 0;
+
+    // What the default catalogue can be compared with.
+    struct Shipped
+    {
+        qint64 papers = 0;
+        qint64 topics = 0;
+        qint64 version = 0;
+    };
+    QMap<qint64, Shipped> shipped;
+
+    void checkCourse(qint64 courseId)
+    {
+        const qint64 examContentId = _reader.examContentId;
+        const auto guarded = [&](const QString &file, auto read) {
+            try {
+                read();
+                return true;
+            } catch (const std::exception &error) {
+                problem(file, QStringLiteral("does not decode: %1").arg(QString::fromUtf8(error.what())));
+                return false;
+            }
+        };
+
+        std::optional<Course> course;
+        guarded(FileReader::courseFile(courseId), [&] { course = awaitTask(_reader.getCourse(courseId)); });
+        if (!course)
+            problem(FileReader::courseFile(courseId), QStringLiteral("course %1 missing").arg(courseId));
+
+        std::vector<CourseSession> papers;
+        if (!guarded(FileReader::sessionsFile(courseId), [&] { papers = awaitTask(_reader.listCourseSessions(courseId)); }))
+            return;
+        if (papers.empty())
+            problem(FileReader::sessionsFile(courseId), QStringLiteral("course %1 has no papers").arg(courseId));
+        std::vector<Topic> topics;
+        guarded(FileReader::topicsFile(courseId), [&] { topics = awaitTask(_reader.getTopics(courseId)); });
+        QSet<qint64> topicIds;
+        for (const Topic &topic : topics)
+            topicIds.insert(topic.id);
+        shipped.insert(courseId, { qint64(papers.size()), qint64(topics.size()), course ? course->version : 0 });
+
+        QSet<QPair<qint64, qint64>> questionKeys; // (paper id, question id)
+        QSet<QPair<qint64, qint64>> theoryKeys;
+        QSet<qint64> paperIds;
+        for (const CourseSession &paper : papers) {
+            const QString sessionsFile = FileReader::sessionsFile(courseId);
+            if (paperIds.contains(paper.id))
+                problem(sessionsFile, QStringLiteral("paper %1 listed twice").arg(paper.id));
+            paperIds.insert(paper.id);
+            if (paper.course_id != courseId)
+                problem(sessionsFile, QStringLiteral("paper %1 has course_id %2").arg(paper.id).arg(paper.course_id));
+            const QString imagePrefix = QStringLiteral("session%1_").arg(paper.id);
+            images(sessionsFile, QStringLiteral("paper %1 general instructions").arg(paper.id), paper.general_instructions.value_or(QString()), imagePrefix);
+
+            std::vector<Question> questions;
+            const QString questionsFile = FileReader::questionsFile(paper.id);
+            if (!guarded(questionsFile, [&] { questions = awaitTask(_reader.listQuestions(paper.id)); }))
+                continue;
+            ++papersRead;
+            questionsRead += qint64(questions.size());
+            if (qint64(questions.size()) != paper.questions_count)
+                problem(questionsFile, QStringLiteral("paper %1 holds %2 questions, its questions_count says %3")
+                                           .arg(paper.id).arg(questions.size()).arg(paper.questions_count));
+            const qint64 count = qint64(questions.size());
+            QSet<qint64> numbers;
+            for (const Question &q : questions) {
+                const QString at = QStringLiteral("question %1").arg(q.id);
+                if (q.course_session_id != paper.id)
+                    problem(questionsFile, at + QStringLiteral(": course_session_id %1").arg(q.course_session_id));
+                if (q.question_no < 1 || q.question_no > count || numbers.contains(q.question_no))
+                    problem(questionsFile, at + QStringLiteral(": question_no %1 is not a free number from 1 to %2").arg(q.question_no).arg(count));
+                numbers.insert(q.question_no);
+                if (questionKeys.contains({ paper.id, q.id }))
+                    problem(questionsFile, at + QStringLiteral(": id used twice"));
+                questionKeys.insert({ paper.id, q.id });
+                if (q.question.trimmed().isEmpty())
+                    problem(questionsFile, at + QStringLiteral(": no question text"));
+                if (q.topic_id && !topicIds.contains(*q.topic_id))
+                    problem(questionsFile, at + QStringLiteral(": topic_id %1 is no topic of course %2").arg(*q.topic_id).arg(courseId));
+
+                const QString options[] = { q.option_a, q.option_b, q.option_c, q.option_d, q.option_e.value_or(QString()) };
+                const qsizetype letter = q.answer.size() == 1 ? QStringLiteral("ABCDE").indexOf(q.answer) : -1;
+                if (letter < 0 || options[letter].trimmed().isEmpty())
+                    problem(questionsFile, at + QStringLiteral(": answer \"%1\" names no non-empty option").arg(q.answer));
+
+                images(questionsFile, at, q.question, imagePrefix);
+                for (const QString &option : options)
+                    images(questionsFile, at + QStringLiteral(" option"), option, imagePrefix);
+                images(questionsFile, at + QStringLiteral(" explanation"), q.answer_meta.value_or(QString()), imagePrefix);
+            }
+
+            const auto ranges = [&](const auto &runs, const QString &kind, auto html) {
+                for (const auto &run : runs) {
+                    const QString at = QStringLiteral("paper %1 %2 %3..%4").arg(paper.id).arg(kind).arg(run.from_).arg(run.to_);
+                    if (run.from_ < 1 || run.to_ < run.from_ || run.to_ > count)
+                        problem(sessionsFile, at + QStringLiteral(": outside questions 1..%1").arg(count));
+                    images(sessionsFile, at, html(run), imagePrefix);
+                }
+            };
+            ranges(paper.passages.value_or(std::vector<Passage>()), QStringLiteral("passage"), [](const Passage &p) { return p.passage; });
+            ranges(paper.instructions.value_or(std::vector<Instruction>()), QStringLiteral("instruction"), [](const Instruction &i) { return i.instruction; });
+
+            std::vector<TheoryQuestion> theory;
+            const QString theoryFile = FileReader::theoryQuestionsFile(paper.id);
+            if (!guarded(theoryFile, [&] { theory = awaitTask(_reader.listTheoryQuestions(paper.id)); }))
+                continue;
+            if (qint64(theory.size()) != paper.theory_questions_count)
+                problem(theoryFile, QStringLiteral("paper %1 holds %2 theory questions, its theory_questions_count says %3")
+                                        .arg(paper.id).arg(theory.size()).arg(paper.theory_questions_count));
+            for (const TheoryQuestion &t : theory) {
+                const QString at = QStringLiteral("theory question %1").arg(t.id);
+                theoryKeys.insert({ paper.id, t.id });
+                if (t.course_session_id != paper.id)
+                    problem(theoryFile, at + QStringLiteral(": course_session_id %1").arg(t.course_session_id));
+                images(theoryFile, at, t.question, imagePrefix);
+                images(theoryFile, at + QStringLiteral(" answer"), t.answer, imagePrefix);
+                images(theoryFile, at + QStringLiteral(" explanation"), t.answer_meta.value_or(QString()), imagePrefix);
+            }
+        }
+
+        const QString topicsFile = FileReader::topicsFile(courseId);
+        for (const Topic &topic : topics) {
+            const QString at = QStringLiteral("topic %1").arg(topic.id);
+            if (topic.course_id != courseId)
+                problem(topicsFile, at + QStringLiteral(": course_id %1").arg(topic.course_id));
+            for (const QuestionIdentifier &id : topic.question_ids) {
+                if (!questionKeys.contains({ id.course_session_id, id.id }))
+                    problem(topicsFile, at + QStringLiteral(": question %1 of paper %2 does not exist").arg(id.id).arg(id.course_session_id));
+            }
+            for (const QuestionIdentifier &id : topic.theory_question_ids) {
+                if (!theoryKeys.contains({ id.course_session_id, id.id }))
+                    problem(topicsFile, at + QStringLiteral(": theory question %1 of paper %2 does not exist").arg(id.id).arg(id.course_session_id));
+            }
+            images(topicsFile, at + QStringLiteral(" study note"), topic.content.value_or(QString()), QStringLiteral("topic%1_").arg(topic.id));
+        }
+        _topicIds.unite(topicIds);
+    }
+
+    void checkClasses()
+    {
+        const qint64 id = _reader.examContentId;
+        try {
+            QSet<qint64> classIds;
+            for (const Classification &c : awaitTask(_reader.listClasses()))
+                classIds.insert(c.id);
+            for (const TopicClassification &link : awaitTask(_reader.listTopicClasses(std::nullopt))) {
+                if (!classIds.contains(link.classification_id) || !_topicIds.contains(link.topic_id))
+                    problem(FileReader::topicClassesFile(id), QStringLiteral("link %1: classification %2 or topic %3 does not exist")
+                                                                   .arg(link.id).arg(link.classification_id).arg(link.topic_id));
+            }
+        } catch (const std::exception &error) {
+            problem(FileReader::classesFile(id), QStringLiteral("does not decode: %1").arg(QString::fromUtf8(error.what())));
+        }
+    }
+
+private:
+    void problem(const QString &relativePath, const QString &what)
+    {
+        problems << QStringLiteral("content-src/%1/%2 (%3): %4").arg(_reader.examContentId).arg(relativePath, _origin, what);
+    }
+
+    void images(const QString &file, const QString &at, const QString &html, const QString &prefix)
+    {
+        static const QRegularExpression imgTag(QStringLiteral("<img\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+        for (auto it = imgTag.globalMatch(html); it.hasNext();) {
+            const QString tag = it.next().captured(0);
+            const QString src = attribute(tag, QStringLiteral("src"));
+            if (src.startsWith(QLatin1String("data:")))
+                continue;
+            const QString name = prefix + imageName(src, attribute(tag, QStringLiteral("alt")));
+            bool found = false;
+            for (const QString &folder : _imageFolders) {
+                const QString path = FileHandler::confinedPath(folder, name);
+                found = found || (!path.isEmpty() && QFileInfo(path).isFile());
+            }
+            if (!found)
+                problem(file, at + QStringLiteral(": image \"%1\" resolves to no file images/%2").arg(src, name));
+        }
+    }
+
+    FileReader &_reader;
+    QString _origin;
+    QStringList _imageFolders;
+    QSet<qint64> _topicIds;
+};
+
+QList<qint64> numberedEntries(const QString &folder, const QString &pattern, QDir::Filters filters)
+{
+    QList<qint64> ids;
+    const QRegularExpression number(pattern);
+    for (const QFileInfo &entry : QDir(folder).entryInfoList(filters | QDir::NoDotAndDotDot)) {
+        const auto match = number.match(entry.fileName());
+        if (match.hasMatch())
+            ids << match.captured(1).toLongLong();
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+} // namespace
+
+class TestShippedContent : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir _dir;
+    QString _assets; // <build>/data/assets/content/main
+    QString _zips;   // <build>/content-zips
+    // course id -> what ships, by exam content, for the catalogue check
+    QMap<qint64, QMap<qint64, ContentCheck::Shipped>> _builtIn;
+    QMap<qint64, QMap<qint64, ContentCheck::Shipped>> _downloadable;
+
+private slots:
+    void initTestCase();
+    void builtInContentReads();
+    void subjectZipsRead();
+    void catalogueMatchesWhatShips();
+};
+
+void TestShippedContent::initTestCase()
+{
+    QVERIFY(_dir.isValid());
+    const QString build = qEnvironmentVariable("BP_BUILD_DIR");
+    AssetFolder::setRoot(build + QStringLiteral("/data"));
+    _assets = build + QStringLiteral("/data/assets/content/main");
+    _zips = build + QStringLiteral("/content-zips");
+    QVERIFY2(QDir(_assets + QStringLiteral("/questions")).exists(), qPrintable(_assets));
+    QVERIFY2(QDir(_zips).exists(), qPrintable(_zips));
+    FileHandler::zipDir = _zips;
+}
+
+void TestShippedContent::builtInContentReads()
+{
+    // The extract folder is empty: the built-in reader falls back to the built asset tree.
+    FileHandler::extractDir = _dir.filePath(QStringLiteral("empty"));
+    const QList<qint64> examContents = numberedEntries(_assets + QStringLiteral("/questions"), QStringLiteral("^courses_([0-9]+)\\.json$"), QDir::Files);
+    QVERIFY2(examContents.contains(1), "no built-in subject list of exam content 1");
+    QStringList problems;
+    for (const qint64 examContentId : examContents) {
+        const auto reader = FileReader::make(examContentId);
+        QVERIFY(dynamic_cast<FileReaderJson *>(reader.get()));
+        ContentCheck check(*reader, QStringLiteral("built in"), { _assets + QStringLiteral("/images") });
+        std::vector<Course> courses;
+        try {
+            courses = awaitTask(reader->listCourses());
+        } catch (const std::exception &error) {
+            problems << QStringLiteral("content-src/%1/%2: does not decode: %3").arg(examContentId).arg(FileReader::coursesFile(examContentId), QString::fromUtf8(error.what()));
+            continue;
+        }
+        if (courses.empty())
+            problems << QStringLiteral("content-src/%1/%2: no subjects").arg(examContentId).arg(FileReader::coursesFile(examContentId));
+        for (const Course &course : courses) {
+            if (!QFile::exists(_assets + '/' + FileReader::courseFile(course.id)))
+                problems << QStringLiteral("content-src/%1/%2: missing").arg(examContentId).arg(FileReader::courseFile(course.id));
+            check.checkCourse(course.id);
+        }
+        check.checkClasses();
+        QVERIFY2(check.questionsRead > 0, qPrintable(QStringLiteral("exam content %1 has no questions").arg(examContentId)));
+        problems << check.problems;
+        _builtIn.insert(examContentId, check.shipped);
+        qInfo("exam content %lld (built in): %lld papers, %lld questions", examContentId, check.papersRead, check.questionsRead);
+    }
+    QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
+}
+
+void TestShippedContent::subjectZipsRead()
+{
+    // Each exam content's zips unpack into one fresh exam content folder, as downloads do.
+    FileHandler::extractDir = _dir.filePath(QStringLiteral("extract"));
+    const QList<qint64> examContents = numberedEntries(_zips, QStringLiteral("^([0-9]+)$"), QDir::Dirs);
+    QVERIFY2(examContents.contains(3), "no subject zips of exam content 3");
+    QStringList problems;
+    for (const qint64 examContentId : examContents) {
+        const QString folder = FileHandler::getCourseContentDir(examContentId);
+        const QList<qint64> courseIds = numberedEntries(_zips + QStringLiteral("/%1").arg(examContentId), QStringLiteral("^([0-9]+)\\.zip$"), QDir::Files);
+        for (const qint64 courseId : courseIds) {
+            const QString problem = extract(FileHandler::getCourseZipFile(examContentId, courseId), folder);
+            if (!problem.isEmpty())
+                problems << QStringLiteral("content-zips/%1/%2.zip: %3").arg(examContentId).arg(courseId).arg(problem);
+            if (!QFile::exists(folder + FileReader::sessionsFile(courseId)))
+                problems << QStringLiteral("content-zips/%1/%2.zip: no %3").arg(examContentId).arg(courseId).arg(FileReader::sessionsFile(courseId));
+        }
+        FileReaderArchive reader(examContentId);
+        // Only the unpacked folder: an image of a downloaded subject must come with its zip.
+        ContentCheck check(reader, QStringLiteral("zip"), { folder + QStringLiteral("images") });
+        for (const qint64 courseId : courseIds)
+            check.checkCourse(courseId);
+        check.checkClasses();
+        QVERIFY2(check.questionsRead > 0, qPrintable(QStringLiteral("the zips of exam content %1 hold no questions").arg(examContentId)));
+        problems << check.problems;
+        _downloadable.insert(examContentId, check.shipped);
+        qInfo("exam content %lld (zips): %lld subjects, %lld papers, %lld questions", examContentId, qint64(courseIds.size()),
+              check.papersRead, check.questionsRead);
+    }
+    QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
+}
+
+void TestShippedContent::catalogueMatchesWhatShips()
+{
+    QVERIFY2(!_builtIn.isEmpty() && !_downloadable.isEmpty(), "run with the other test functions");
+    QFile file(qEnvironmentVariable("BP_SOURCE_DIR") + QStringLiteral("/assets/json/all_packages.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const Json json = parseJson(file.readAll());
+    QVERIFY(json.is_array());
+    QStringList problems;
+    QSet<qint64> listed;
+    for (const Json &element : json) {
+        const Package package = Package::fromJson(element);
+        for (const ExamContent &examContent : package.exam_contents) {
+            for (const CourseStatus &course : examContent.courses) {
+                const QString at = QStringLiteral("assets/json/all_packages.json: package %1, exam content %2, course %3")
+                                       .arg(package.id).arg(examContent.id).arg(course.id);
+                if (course.exam_content_id != examContent.id)
+                    problems << at + QStringLiteral(": exam_content_id %1").arg(course.exam_content_id);
+                listed.insert(course.id);
+                const bool builtIn = _builtIn.value(examContent.id).contains(course.id);
+                const auto &source = builtIn ? _builtIn : _downloadable;
+                if (!source.value(examContent.id).contains(course.id)) {
+                    problems << at + QStringLiteral(": ships neither built in nor as a zip");
+                    continue;
+                }
+                const ContentCheck::Shipped shipped = source.value(examContent.id).value(course.id);
+                if (course.sessions_count != shipped.papers || course.topics_count != shipped.topics || course.version != shipped.version)
+                    problems << at + QStringLiteral(": lists %1 papers, %2 topics, version %3; ships %4, %5, %6")
+                                         .arg(course.sessions_count).arg(course.topics_count).arg(course.version)
+                                         .arg(shipped.papers).arg(shipped.topics).arg(shipped.version);
+            }
+        }
+    }
+    // Every subject zip can be reached from the catalogue (exam content 1 ships built in as well).
+    for (auto it = _downloadable.cbegin(); it != _downloadable.cend(); ++it) {
+        for (const qint64 courseId : it.value().keys()) {
+            if (!listed.contains(courseId))
+                problems << QStringLiteral("content-zips/%1/%2.zip: course %2 is in no package of assets/json/all_packages.json").arg(it.key()).arg(courseId);
+        }
+    }
+    QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
+}
+
+QTEST_GUILESS_MAIN(TestShippedContent)
+#include "test_shipped_content.moc"
