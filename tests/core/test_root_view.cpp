@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestRootView : public QObject
@@ -22,6 +23,9 @@ private slots:
 
     void entryFillsTheHostWindowAndRejectsBadArguments()
     {
+        // The real start-up runs: its folders go below a temporary data root.
+        QTemporaryDir root;
+        qputenv("BP_DATA_ROOT", root.path().toUtf8());
         QCOMPARE(mainLumora(nullptr), 1);
         const bp_entry_args noWindow { BP_APP_ABI_VERSION, nullptr, 0, nullptr, nullptr };
         QCOMPARE(mainLumora(&noWindow), 1);
@@ -30,12 +34,14 @@ private slots:
         window.resize(800, 600);
         const bp_entry_args args { BP_APP_ABI_VERSION, &window, 0, nullptr, nullptr };
         QCOMPARE(mainLumora(&args), 0);
-        const auto children = window.contentItem()->childItems();
-        QCOMPARE(children.size(), 1);
-        QCOMPARE(children.first()->objectName(), QStringLiteral("splashPage"));
-        QCOMPARE(children.first()->width(), 800.0);
+        // The start-up fills the window with the application root on route "/".
+        QTRY_COMPARE(window.contentItem()->childItems().size(), 1);
+        QQuickItem *appRoot = window.contentItem()->childItems().first();
+        QCOMPARE(appRoot->objectName(), QStringLiteral("appRoot"));
+        QTRY_VERIFY(appRoot->findChild<QObject *>(QStringLiteral("splashPage")));
+        QCOMPARE(appRoot->width(), 800.0);
         window.resize(640, 480);
-        QTRY_COMPARE(children.first()->width(), 640.0);
+        QTRY_COMPARE(appRoot->width(), 640.0);
     }
 };
 

@@ -9,9 +9,16 @@ class TestHost : public QObject
 {
     Q_OBJECT
 
+    QTemporaryDir _dataRoot;
+
     int run(const QString &program, const QStringList &arguments, QByteArray *errors = nullptr)
     {
         QProcess process;
+        // The application's start-up writes its folders below a temporary data root, never into
+        // the real home folder.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("BP_DATA_ROOT"), _dataRoot.path());
+        process.setProcessEnvironment(environment);
         process.setProgram(program);
         process.setArguments(arguments);
         process.start();

@@ -1,0 +1,140 @@
+#include "error_log.h"
+
+#include "core/platform/platform_folders.h"
+#include "support/clock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <chrono>
+
+namespace {
+
+ErrorLog::Stamp defaultStamp()
+{
+    const Clock &clock = Clock::instance();
+    if (dynamic_cast<const SystemClock *>(&clock)) {
+        // One reading gives both the milliseconds and the microseconds below them.
+        const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
+        return { QDateTime::fromMSecsSinceEpoch(micros / 1000), int(micros % 1000) };
+    }
+    return { clock.now(), 0 };
+}
+
+}
+
+ErrorLog::ErrorLog(FolderSource folder, StampSource stamp)
+    : _folder(folder ? std::move(folder) : FolderSource(&PlatformFolders::editionFolder))
+    , _stamp(stamp ? std::move(stamp) : StampSource(&defaultStamp))
+{
+    _writer = std::thread([this] { run(); });
+}
+
+ErrorLog::~ErrorLog()
+{
+    {
+        std::lock_guard lock(_mutex);
+        _stop = true;
+    }
+    _wake.notify_all();
+    _writer.join();
+}
+
+ErrorLog &ErrorLog::instance()
+{
+    static ErrorLog *const log = new ErrorLog;
+    return *log;
+}
+
+QString ErrorLog::formatEntry(const Stamp &stamp, const QString &text)
+{
+    QString entry = stamp.at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    if (stamp.microseconds != 0)
+        entry += QStringLiteral("%1").arg(stamp.microseconds, 3, 10, QLatin1Char('0'));
+    entry += QStringLiteral(" - ");
+    entry += text;
+    entry += QLatin1Char('\n');
+    return entry;
+}
+
+void ErrorLog::append(const QString &text)
+{
+    QString entry;
+    try {
+        entry = formatEntry(_stamp(), text);
+    } catch (...) {
+        return;
+    }
+    {
+        std::lock_guard lock(_mutex);
+        _queue.push_back(std::move(entry));
+    }
+    _wake.notify_one();
+}
+
+bool ErrorLog::flush(int timeoutMs)
+{
+    if (std::this_thread::get_id() == _writer.get_id())
+        return false;
+    std::unique_lock lock(_mutex);
+    return _idle.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return _queue.empty() && !_writing; });
+}
+
+QString ErrorLog::folder() const
+{
+    return _folder();
+}
+
+QString ErrorLog::path() const
+{
+    return folder() + QLatin1Char('/') + kFileName;
+}
+
+void ErrorLog::run()
+{
+    std::unique_lock lock(_mutex);
+    for (;;) {
+        _wake.wait(lock, [this] { return _stop || !_queue.empty(); });
+        if (_queue.empty()) {
+            if (_stop)
+                return;
+            continue;
+        }
+        QString entry = std::move(_queue.front());
+        _queue.pop_front();
+        _writing = true;
+        lock.unlock();
+        try {
+            write(entry);
+        } catch (...) {
+            // The entry is lost; the log never fails to its callers.
+        }
+        lock.lock();
+        _writing = false;
+        if (_queue.empty())
+            _idle.notify_all();
+    }
+}
+
+void ErrorLog::write(const QString &entry)
+{
+    const QString dir = folder();
+    if (dir.isEmpty() || !QDir().mkpath(dir))
+        return;
+    const QString file = dir + QLatin1Char('/') + kFileName;
+    const QByteArray bytes = entry.toUtf8();
+    const QFileInfo info(file);
+    if (info.exists() && info.size() > 0 && info.size() + bytes.size() > kRotateBytes) {
+        const QString old = dir + QLatin1Char('/') + kOldFileName;
+        QFile::remove(old);
+        QFile::rename(file, old);
+    }
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    out.write(bytes);
+    out.close();
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+// The error log: "error_log.txt" in the edition folder, one entry per error:
+//     2026-03-04 09:05:07.123 - text\n        (".123456" when the microseconds are not zero)
+// Entries are stamped when they are appended and written in that order by one writer thread, so
+// neither the UI thread nor any caller waits for the disk. Writing never fails to a caller: an
+// entry that cannot be written is lost. At 5 MB the file is moved to "error_log.1.txt" (the one
+// older file kept) and a new one is begun.
+class ErrorLog
+{
+public:
+    struct Stamp
+    {
+        QDateTime at; // local time, milliseconds
+        int microseconds = 0; // 0..999, below the milliseconds
+    };
+    using FolderSource = std::function<QString()>;
+    using StampSource = std::function<Stamp()>;
+
+    static constexpr qint64 kRotateBytes = 5 * 1024 * 1024;
+    static inline const QString kFileName = QStringLiteral("error_log.txt");
+    static inline const QString kOldFileName = QStringLiteral("error_log.1.txt");
+
+    // folder: where the log lives, asked at each write (default: the edition folder).
+    // stamp: the time of an entry (default: the installed Clock, with microseconds when it is the
+    // system clock).
+    explicit ErrorLog(FolderSource folder = {}, StampSource stamp = {});
+    ~ErrorLog();
+    ErrorLog(const ErrorLog &) = delete;
+    ErrorLog &operator=(const ErrorLog &) = delete;
+
+    // The process's log, made on first use and never freed (hooks may call it while the process
+    // ends).
+    static ErrorLog &instance();
+
+    // One entry: "yyyy-MM-dd HH:mm:ss.zzz" (+ three microsecond digits when not zero), " - ", the
+    // text, a line break.
+    static QString formatEntry(const Stamp &stamp, const QString &text);
+
+    // Stamps the entry now and queues it for the writer. Safe from any thread, also from inside a
+    // write.
+    void append(const QString &text);
+    // Waits until every entry appended so far is written (or failed), at most timeoutMs.
+    bool flush(int timeoutMs = 5000);
+
+    QString folder() const;
+    QString path() const;
+
+private:
+    void run();
+    void write(const QString &entry);
+
+    FolderSource _folder;
+    StampSource _stamp;
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::condition_variable _idle;
+    std::deque<QString> _queue;
+    bool _writing = false;
+    bool _stop = false;
+    std::thread _writer;
+};

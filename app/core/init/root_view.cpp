@@ -1,0 +1,65 @@
+#include "root_view.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+RootView::RootView(QQuickWindow *window)
+    : _window(window)
+    , _engine(new QQmlEngine)
+{
+    _engine->addImportPath(QStringLiteral("qrc:/"));
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &RootView::release);
+    connect(window, &QObject::destroyed, this, &RootView::release);
+}
+
+RootView::~RootView()
+{
+    release();
+}
+
+bool RootView::showRoot()
+{
+    return load(kAppRootUrl, {});
+}
+
+bool RootView::showStartupError(const QString &step, const QString &detail, const QString &logPath)
+{
+    return load(kStartupErrorUrl, {
+                                      { QStringLiteral("step"), step },
+                                      { QStringLiteral("detail"), detail },
+                                      { QStringLiteral("logPath"), logPath },
+                                  });
+}
+
+bool RootView::load(const QString &url, const QVariantMap &properties)
+{
+    if (!_engine || !_window)
+        return false;
+    QQmlComponent component(_engine, QUrl(url));
+    QObject *created = component.createWithInitialProperties(properties);
+    auto *item = qobject_cast<QQuickItem *>(created);
+    if (!item) {
+        qCritical().noquote() << "The view cannot be loaded:" << component.errorString();
+        delete created;
+        return false;
+    }
+    delete _item;
+    _item = item;
+    _item->setParentItem(_window->contentItem());
+    _item->setSize(_window->size());
+    connect(_window, &QWindow::widthChanged, _item, [item](int width) { item->setWidth(width); });
+    connect(_window, &QWindow::heightChanged, _item, [item](int height) { item->setHeight(height); });
+    return true;
+}
+
+void RootView::release()
+{
+    delete _item;
+    _item = nullptr;
+    delete _engine;
+    _engine = nullptr;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QQmlEngine;
+class QQuickItem;
+class QQuickWindow;
+
+// The view that fills the host's window: the QML engine and one root item, sized with the window.
+// Made by the entry and kept for the life of the window; the engine and the item go before the
+// window does.
+class RootView : public QObject
+{
+    Q_OBJECT
+public:
+    static inline const QString kAppRootUrl = QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml");
+    static inline const QString kStartupErrorUrl = QStringLiteral("qrc:/BrightPath/Core/init/StartupErrorView.qml");
+
+    explicit RootView(QQuickWindow *window);
+    ~RootView() override;
+
+    // The application root on route "/".
+    bool showRoot();
+    // The fatal-error view: which step failed, why, where the error log is, and Quit.
+    bool showStartupError(const QString &step, const QString &detail, const QString &logPath);
+
+    QQuickItem *item() const { return _item; }
+    QQmlEngine *engine() const { return _engine; }
+
+private:
+    bool load(const QString &url, const QVariantMap &properties);
+    void release();
+
+    QPointer<QQuickWindow> _window;
+    QQmlEngine *_engine;
+    QQuickItem *_item = nullptr;
+};

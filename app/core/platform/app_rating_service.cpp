@@ -1,0 +1,7 @@
+#include "app_rating_service.h"
+
+AppRatingService &AppRatingService::instance()
+{
+    static AppRatingService service;
+    return service;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+// The in-app review of an app store. This desktop platform has none: nothing can be offered.
+class AppRatingService
+{
+public:
+    static AppRatingService &instance();
+
+    QCoro::Task<bool> canShowRating() { co_return false; }
+    QCoro::Task<bool> isAvailable() { co_return false; }
+    QCoro::Task<> requestReqview() { co_return; }
+};
+
+// Run-time permissions. This desktop platform asks for none.
+class PermissionHandler
+{
+public:
+    QCoro::Task<> requestPermissions() { co_return; }
+};

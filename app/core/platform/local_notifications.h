@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+// Where a tapped notification leads: the progress report (with the dates of its payload) or the
+// notifications page.
+struct NotificationTarget
+{
+    QString route;
+    std::optional<QDate> start;
+    std::optional<QDate> end;
+
+    bool operator==(const NotificationTarget &) const = default;
+};
+
+// Local notifications. This desktop platform shows none: initialize and simpleNotification do
+// nothing. Opening the page of a tapped notification is real.
+class LocalNotifications
+{
+public:
+    static LocalNotifications &instance();
+    static bool isMade();
+
+    QCoro::Task<> initialize(bool requestPermission = true);
+    QCoro::Task<> simpleNotification(QString title, QString body, QString payload = {});
+
+    // The page of a notification payload: a JSON object whose "type" is "progress_report" opens
+    // the progress report with its "start" and "end" dates (a missing or unreadable one is none);
+    // anything else (no payload, not JSON, another type) opens the notifications page.
+    static NotificationTarget resolvePayload(const std::optional<QString> &payload);
+
+    // Opens the page of the payload through the root navigator; nothing while no navigator is
+    // attached.
+    void openNotificationPayload(const std::optional<QString> &payload);
+
+    // Makes the route argument of the progress report from its dates (installed by the progress
+    // pages); while none is installed the report opens without dates.
+    static void setProgressReportArgument(std::function<QVariant(std::optional<QDate>, std::optional<QDate>)> make);
+
+private:
+    LocalNotifications() = default;
+};

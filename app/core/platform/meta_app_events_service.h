@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+
+// The thin client of the app-events reporter. This desktop platform has none: both calls fail.
+class FacebookMetaAppEventsClient
+{
+public:
+    virtual ~FacebookMetaAppEventsClient() = default;
+    virtual QCoro::Task<> activateApp();
+    virtual QCoro::Task<> logEvent(QString name);
+};
+
+// Reports the app launch (once per process) and completed exams to the app-events reporter where
+// the platform supports it; on this desktop platform nothing is sent. Never fails to a caller:
+// failures go to the error logger (the debug console).
+class MetaAppEventsService
+{
+public:
+    using SupportChecker = std::function<bool()>;
+    using ErrorLogger = std::function<void(const QString &message, const QString &error)>;
+
+    MetaAppEventsService(std::unique_ptr<FacebookMetaAppEventsClient> client, SupportChecker isSupported,
+                         ErrorLogger logError);
+
+    static MetaAppEventsService &instance();
+
+    QCoro::Task<> trackAppLaunch();
+    QCoro::Task<> trackExamCompleted();
+    bool launchTracked() const { return _launchTracked; }
+
+private:
+    std::unique_ptr<FacebookMetaAppEventsClient> _client;
+    SupportChecker _isSupported;
+    ErrorLogger _logError;
+    bool _launchTracked = false;
+};

@@ -1,0 +1,45 @@
+#include "platform_folders.h"
+
+#include "storage/packages/hive_database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+QString PlatformFolders::documents()
+{
+    return QDir::fromNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}
+
+QString PlatformFolders::applicationSupport()
+{
+    return QDir::fromNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+QString PlatformFolders::editionFolder()
+{
+    // The same folder as the key-value store's, with the display name made safe as a folder name.
+    return QDir::fromNativeSeparators(HiveDatabase::folder());
+}
+
+bool PlatformFolders::applyDataRoot()
+{
+    const QString rootText = qEnvironmentVariable("BP_DATA_ROOT").trimmed();
+    if (rootText.isEmpty())
+        return true;
+    const QString root = QDir::fromNativeSeparators(QDir(rootText).absolutePath());
+    const QString documentsFolder = root + QStringLiteral("/documents");
+    const QString dataFolder = root + QStringLiteral("/appdata");
+    const QString configFolder = root + QStringLiteral("/config");
+    if (!QDir().mkpath(documentsFolder) || !QDir().mkpath(dataFolder) || !QDir().mkpath(configFolder))
+        return false;
+    // The platform reads the documents folder from the user-dirs file of the configuration folder.
+    QFile userDirs(configFolder + QStringLiteral("/user-dirs.dirs"));
+    if (!userDirs.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    userDirs.write("XDG_DOCUMENTS_DIR=\"" + documentsFolder.toUtf8() + "\"\n");
+    userDirs.close();
+    qputenv("XDG_DATA_HOME", dataFolder.toUtf8());
+    qputenv("XDG_CONFIG_HOME", configFolder.toUtf8());
+    return true;
+}

@@ -1,0 +1,59 @@
+#include "app.h"
+
+#include <QJSEngine>
+#include <QQmlEngine>
+
+App::App(QObject *parent)
+    : QObject(parent)
+    , _colors(new MyColors(this))
+{
+    if (PlatformStateManager::isRegistered())
+        connect(&PlatformStateManager::instance(), &PlatformStateManager::themeModeChanged, this, &App::themeChanged);
+}
+
+MyColors &App::colors()
+{
+    static MyColors *const colors = new MyColors;
+    return *colors;
+}
+
+bool App::isDark()
+{
+    return PlatformStateManager::isRegistered() && PlatformStateManager::instance().inDarkMode();
+}
+
+AppGlobalProvider *App::providerObject() const
+{
+    return AppGlobalProvider::isRegistered() ? &AppGlobalProvider::instance() : nullptr;
+}
+
+PlatformStateManager *App::controllerObject() const
+{
+    return PlatformStateManager::isRegistered() ? &PlatformStateManager::instance() : nullptr;
+}
+
+PartnerParams *App::partnerObject() const
+{
+    PartnerParams *partner = &PartnerParams::instance();
+    QQmlEngine::setObjectOwnership(partner, QQmlEngine::CppOwnership);
+    return partner;
+}
+
+MyColors *App::colorsObject() const
+{
+    return _colors;
+}
+
+QJSValue App::lightDarkFunction()
+{
+    // A property that returns the picker: reading it in a binding makes the binding follow the
+    // theme, which a plain invokable would not.
+    QJSEngine *engine = qjsEngine(this);
+    if (!engine)
+        return {};
+    if (_pickLight.isUndefined()) {
+        _pickLight = engine->evaluate(QStringLiteral("(function (light, dark) { return light; })"));
+        _pickDark = engine->evaluate(QStringLiteral("(function (light, dark) { return dark; })"));
+    }
+    return isDark() ? _pickDark : _pickLight;
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "model/learner/center.h"
+#include "model/learner/setting.h"
+#include "model/learner/user.h"
+#include "model/packages/exam_content.h"
+#include "model/packages/package.h"
+#include "model/packages/package_setting.h"
+
+#include <QList>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The state that the whole application shares: the settings record, the tutorial centre, the
+// active and all local profiles and the active content package. Made by the start-up and kept for
+// the whole run (App.provider). Readers read the fields when they need them; UI thread only.
+class AppGlobalProvider : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Reached through App.provider")
+    Q_PROPERTY(bool isFirstLaunch READ isFirstLaunchFlag NOTIFY changed)
+
+public:
+    // What a profile switch needs of the profile service and of the services that follow the
+    // learner. The profile service installs it at start-up; tests install fakes.
+    struct ProfileSwitching
+    {
+        // Activates the stored profile; fails when no stored profile has its id.
+        std::function<QCoro::Task<>(User)> switchProfile;
+        // The stored profiles.
+        std::function<QCoro::Task<QList<User>>()> getProfiles;
+        // Plans the new learner's weekly practice reminders again, without asking for permission.
+        std::function<QCoro::Task<>()> rescheduleReminders;
+        // Resets the shell and the home dashboard for the new learner.
+        std::function<QCoro::Task<>()> refreshRuntime;
+    };
+
+    explicit AppGlobalProvider(QObject *parent = nullptr);
+
+    // The registered instance; a StateError before the start-up made it.
+    static AppGlobalProvider &instance();
+    static bool isRegistered();
+    // Registers the instance (the start-up's; tests their own); nullptr removes it.
+    static void registerInstance(AppGlobalProvider *provider);
+
+    static void setProfileSwitching(ProfileSwitching switching);
+
+    std::optional<bool> isFirstLaunch;
+    std::shared_ptr<Setting> setting;
+    std::optional<Center> center;
+    std::optional<User> user;
+    std::optional<User> activeProfile;
+    QList<User> profiles;
+    std::shared_ptr<Package> package;
+    std::shared_ptr<PackageSetting> packageSetting;
+
+    // Fills the state once at start-up; user and activeProfile both take the active profile.
+    void init(std::shared_ptr<Package> package, std::shared_ptr<PackageSetting> packageSetting,
+              std::optional<User> activeProfile, std::shared_ptr<Setting> setting,
+              std::optional<Center> center, QList<User> profiles);
+
+    // user and activeProfile become the profile; it replaces the entry of profiles with the same
+    // local id in place, or is appended.
+    AppGlobalProvider &setUser(const User &profile);
+
+    // Activates a stored profile: when the profile service refuses it nothing changes here;
+    // otherwise the first launch is over, the profiles are read again, the profile becomes the
+    // active one, reminders are planned again and the shell is reset.
+    QCoro::Task<> switchUser(User profile);
+
+    // The active package and its settings; the stored package settings are written back and the
+    // settings record remembers the package, without waiting for either write.
+    QCoro::Task<> setPackage(std::shared_ptr<Package> package, std::shared_ptr<PackageSetting> packageSetting);
+
+    // The first of the active package's ordered exam contents; a StateError without a package or
+    // when it has no exam content.
+    ExamContent examContent() const;
+    qint64 examContentId() const;
+
+    void setFirstLaunch(std::optional<bool> value);
+    bool isFirstLaunchFlag() const { return isFirstLaunch.value_or(false); }
+
+signals:
+    void changed();
+};

@@ -1,0 +1,59 @@
+#include "platform_state_manager.h"
+
+#include "support/errors.h"
+
+namespace {
+
+PlatformStateManager *&registered()
+{
+    static PlatformStateManager *manager = nullptr;
+    return manager;
+}
+
+}
+
+PlatformStateManager::PlatformStateManager(QObject *parent)
+    : QObject(parent)
+{
+}
+
+PlatformStateManager &PlatformStateManager::instance()
+{
+    if (!registered())
+        throw StateError(QStringLiteral("PlatformStateManager is not registered."));
+    return *registered();
+}
+
+bool PlatformStateManager::isRegistered()
+{
+    return registered() != nullptr;
+}
+
+void PlatformStateManager::registerInstance(PlatformStateManager *manager)
+{
+    registered() = manager;
+}
+
+void PlatformStateManager::setTheme(ThemeMode mode)
+{
+    const bool changed = mode != _themeMode;
+    _themeMode = mode;
+    if (changed)
+        emit themeModeChanged();
+    emit homepageUpdate();
+}
+
+int PlatformStateManager::changePageByIndex(int index)
+{
+    if (index != _pageIndex) {
+        _pageIndex = index;
+        emit pageIndexChanged();
+    }
+    return index;
+}
+
+void PlatformStateManager::popPage(bool flag)
+{
+    _popFlag = flag;
+    emit popFlagChanged();
+}

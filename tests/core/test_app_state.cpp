@@ -1,0 +1,173 @@
+#include "core/state/app.h"
+#include "core/state/app_global_provider.h"
+#include "core/state/my_colors.h"
+#include "core/state/platform_state_manager.h"
+#include "support/errors.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <qcoro/qcorotask.h>
+
+namespace {
+
+User profile(const QString &id, const QString &name)
+{
+    User user(name, QStringLiteral("08000000000"), name.toLower());
+    user.localUserId = id;
+    return user;
+}
+
+// The message of the failure a task ends with, or an empty text (awaiting inside a coroutine, so
+// that the waiting loop always ends).
+QCoro::Task<QString> failureOf(QCoro::Task<> task)
+{
+    try {
+        co_await std::move(task);
+    } catch (const AppError &error) {
+        co_return error.message();
+    }
+    co_return QString();
+}
+
+QStringList names(const QList<User> &profiles)
+{
+    QStringList result;
+    for (const User &user : profiles)
+        result << user.name;
+    return result;
+}
+
+}
+
+class TestAppState : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void setUserReplacesInPlaceOrAppends_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("known id replaces in place") << "usr_b" << QStringList { "Ada", "New", "Cy" };
+        QTest::newRow("first entry") << "usr_a" << QStringList { "New", "Bo", "Cy" };
+        QTest::newRow("unknown id appends") << "usr_z" << QStringList { "Ada", "Bo", "Cy", "New" };
+    }
+
+    void setUserReplacesInPlaceOrAppends()
+    {
+        QFETCH(QString, id);
+        QFETCH(QStringList, expected);
+        AppGlobalProvider provider;
+        provider.init(nullptr, nullptr, profile("usr_a", "Ada"), nullptr, std::nullopt,
+                      { profile("usr_a", "Ada"), profile("usr_b", "Bo"), profile("usr_c", "Cy") });
+        const User fresh = profile(id, QStringLiteral("New"));
+        QCOMPARE(&provider.setUser(fresh), &provider);
+        QCOMPARE(names(provider.profiles), expected);
+        QCOMPARE(provider.user->name, QStringLiteral("New"));
+        QCOMPARE(provider.activeProfile->localUserId, std::optional<QString>(id));
+    }
+
+    void switchUserToAnUnknownProfileChangesNothing()
+    {
+        AppGlobalProvider provider;
+        provider.init(nullptr, nullptr, profile("usr_a", "Ada"), nullptr, std::nullopt,
+                      { profile("usr_a", "Ada"), profile("usr_b", "Bo") });
+        provider.isFirstLaunch = true;
+        int reloads = 0;
+        AppGlobalProvider::setProfileSwitching({
+            [](User) -> QCoro::Task<> {
+                throw StateError(QStringLiteral("The local user profile does not exist."));
+                co_return;
+            },
+            [&]() -> QCoro::Task<QList<User>> {
+                ++reloads;
+                co_return QList<User> {};
+            },
+            {},
+            {},
+        });
+        QCOMPARE(QCoro::waitFor(failureOf(provider.switchUser(profile("usr_x", "Ghost")))),
+                 QStringLiteral("The local user profile does not exist."));
+        QCOMPARE(reloads, 0);
+        QCOMPARE(provider.isFirstLaunch, std::optional<bool>(true));
+        QCOMPARE(provider.activeProfile->name, QStringLiteral("Ada"));
+        QCOMPARE(names(provider.profiles), (QStringList { "Ada", "Bo" }));
+        AppGlobalProvider::setProfileSwitching({});
+    }
+
+    void switchUserActivatesTheStoredProfileAndEndsTheFirstLaunch()
+    {
+        AppGlobalProvider provider;
+        provider.init(nullptr, nullptr, profile("usr_a", "Ada"), nullptr, std::nullopt, { profile("usr_a", "Ada") });
+        provider.isFirstLaunch = true;
+        QStringList calls;
+        AppGlobalProvider::setProfileSwitching({
+            [&](User user) -> QCoro::Task<> {
+                calls << QStringLiteral("switch ") + *user.localUserId;
+                co_return;
+            },
+            [&]() -> QCoro::Task<QList<User>> {
+                calls << QStringLiteral("profiles");
+                co_return QList<User> { profile("usr_a", "Ada"), profile("usr_b", "Bo (stored)") };
+            },
+            [&]() -> QCoro::Task<> {
+                calls << QStringLiteral("reminders");
+                co_return;
+            },
+            [&]() -> QCoro::Task<> {
+                calls << QStringLiteral("refresh");
+                co_return;
+            },
+        });
+        QCoro::waitFor(provider.switchUser(profile("usr_b", "Bo")));
+        QCOMPARE(calls, (QStringList { "switch usr_b", "profiles", "reminders", "refresh" }));
+        QCOMPARE(provider.isFirstLaunch, std::optional<bool>(false));
+        QCOMPARE(provider.activeProfile->name, QStringLiteral("Bo (stored)"));
+        QCOMPARE(provider.user->name, QStringLiteral("Bo (stored)"));
+        QCOMPARE(provider.profiles.size(), 2);
+        AppGlobalProvider::setProfileSwitching({});
+    }
+
+    void examContentFailsWithoutAPackage()
+    {
+        AppGlobalProvider provider;
+        QVERIFY_THROWS_EXCEPTION(StateError, provider.examContent());
+    }
+
+    void lightDarkAndColoursFollowTheThemeAtOnce()
+    {
+        PlatformStateManager controller;
+        QCOMPARE(App::lightDark(1, 2), 1); // no controller yet: light
+        PlatformStateManager::registerInstance(&controller);
+        MyColors colors;
+        QSignalSpy changed(&colors, &MyColors::changed);
+        QCOMPARE(App::lightDark(1, 2), 1);
+        QCOMPARE(colors.white(), QColor(Qt::white));
+        controller.setTheme(ThemeMode::dark);
+        QCOMPARE(App::lightDark(1, 2), 2);
+        QCOMPARE(colors.white(), QColor(0xFF121212));
+        QCOMPARE(colors.white(QColor(0xFF0000FF)), QColor(0xFF0000FF));
+        QCOMPARE(colors.greyFg(), QColor(0xFFBDBDBD));
+        QCOMPARE(changed.count(), 1);
+        controller.setTheme(ThemeMode::system);
+        QVERIFY(!controller.inDarkMode());
+        QCOMPARE(App::lightDark(1, 2), 1);
+        PlatformStateManager::registerInstance(nullptr);
+    }
+
+    void popPageNotifiesAlsoWithoutChange()
+    {
+        PlatformStateManager controller;
+        QSignalSpy popped(&controller, &PlatformStateManager::popFlagChanged);
+        controller.popPage(false);
+        controller.popPage(true);
+        QCOMPARE(popped.count(), 2);
+        QVERIFY(controller.popFlag());
+        QCOMPARE(controller.changePageByIndex(2), 2);
+        QCOMPARE(controller.pageIndex(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppState)
+#include "test_app_state.moc"

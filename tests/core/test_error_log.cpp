@@ -1,0 +1,143 @@
+#include "core/init/error_hooks.h"
+#include "core/init/error_log.h"
+#include "support/async.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <thread>
+
+class TestErrorLog : public QObject
+{
+    Q_OBJECT
+
+    static QString readAll(const QString &path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll());
+    }
+
+private slots:
+    void entryFormat_data()
+    {
+        QTest::addColumn<QDateTime>("at");
+        QTest::addColumn<int>("micros");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        const QDateTime at(QDate(2026, 3, 4), QTime(9, 5, 7, 123));
+        QTest::newRow("milliseconds only") << at << 0 << "boom" << "2026-03-04 09:05:07.123 - boom\n";
+        QTest::newRow("microseconds when not zero") << at << 45 << "boom" << "2026-03-04 09:05:07.123045 - boom\n";
+        QTest::newRow("zero milliseconds") << QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59, 0)) << 0 << "x"
+                                           << "2026-12-31 23:59:59.000 - x\n";
+        QTest::newRow("multi-line text") << at << 0 << "Error: bad\n#0 frame\n#1 frame"
+                                         << "2026-03-04 09:05:07.123 - Error: bad\n#0 frame\n#1 frame\n";
+    }
+
+    void entryFormat()
+    {
+        QFETCH(QDateTime, at);
+        QFETCH(int, micros);
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(ErrorLog::formatEntry({ at, micros }, text), expected);
+    }
+
+    void createsTheFolderAndAppendsEntriesInOrder()
+    {
+        QTemporaryDir root;
+        const QString folder = root.filePath(QStringLiteral("docs/Brightpath"));
+        const QDateTime at(QDate(2026, 3, 4), QTime(9, 5, 7, 123));
+        ErrorLog log([folder] { return folder; }, [at] { return ErrorLog::Stamp { at, 0 }; });
+        log.append(QStringLiteral("first"));
+        log.append(QStringLiteral("second\nline two"));
+        QVERIFY(log.flush());
+        QCOMPARE(log.path(), folder + QStringLiteral("/error_log.txt"));
+        QCOMPARE(readAll(log.path()), QStringLiteral("2026-03-04 09:05:07.123 - first\n"
+                                                     "2026-03-04 09:05:07.123 - second\nline two\n"));
+    }
+
+    void aLogThatCannotBeWrittenLosesTheEntryQuietly()
+    {
+        QTemporaryDir root;
+        QFile blocker(root.filePath(QStringLiteral("file")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        // The folder would have to be made below a plain file.
+        ErrorLog log([&] { return root.filePath(QStringLiteral("file/sub")); });
+        log.append(QStringLiteral("lost"));
+        QVERIFY(log.flush());
+    }
+
+    void rotatesAtFiveMegabytesKeepingOneOldFile()
+    {
+        QTemporaryDir root;
+        const QString folder = root.path();
+        {
+            QFile big(folder + QStringLiteral("/error_log.txt"));
+            QVERIFY(big.open(QIODevice::WriteOnly));
+            big.write(QByteArray(ErrorLog::kRotateBytes - 10, 'a'));
+        }
+        {
+            QFile older(folder + QStringLiteral("/error_log.1.txt"));
+            QVERIFY(older.open(QIODevice::WriteOnly));
+            older.write("oldest");
+        }
+        ErrorLog log([folder] { return folder; });
+        log.append(QStringLiteral("this entry does not fit"));
+        QVERIFY(log.flush());
+        QCOMPARE(QFileInfo(folder + QStringLiteral("/error_log.1.txt")).size(), ErrorLog::kRotateBytes - 10);
+        QVERIFY(readAll(folder + QStringLiteral("/error_log.txt")).endsWith(QStringLiteral(" - this entry does not fit\n")));
+    }
+
+    void manyThreadsAppendWholeEntries()
+    {
+        QTemporaryDir root;
+        const QString folder = root.path();
+        ErrorLog log([folder] { return folder; });
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t)
+            threads.emplace_back([&log, t] {
+                for (int i = 0; i < 50; ++i)
+                    log.append(QStringLiteral("thread %1 entry %2").arg(t).arg(i));
+            });
+        for (auto &thread : threads)
+            thread.join();
+        QVERIFY(log.flush());
+        const QStringList lines = readAll(log.path()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 200);
+        for (const QString &line : lines)
+            QVERIFY2(line.contains(QStringLiteral(" - thread ")), qPrintable(line));
+    }
+
+    // Kept last: the hooks stay installed for the rest of the process.
+    void hooksSendSpawnFailuresAndWarningsToTheLog()
+    {
+        QTemporaryDir root;
+        const QString folder = root.path();
+        static ErrorLog *log = nullptr;
+        log = new ErrorLog([folder] { return folder; });
+        ErrorHooks::install(*log);
+        QVERIFY(ErrorHooks::isInstalled());
+        spawn([]() -> QCoro::Task<> {
+            throw StateError(QStringLiteral("No active user is available."));
+            co_return;
+        }());
+        qWarning("a framework warning");
+        qDebug("debug output is not an error");
+        QVERIFY(log->flush());
+        const QString text = readAll(log->path());
+        QVERIFY2(text.contains(QStringLiteral(" - No active user is available.\n")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral(" - a framework warning")), qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("debug output")));
+        QCOMPARE(text.count(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}(\\d{3})? - "),
+                                               QRegularExpression::MultilineOption)),
+                 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestErrorLog)
+#include "test_error_log.moc"
