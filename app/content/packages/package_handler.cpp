@@ -1,0 +1,99 @@
+#include "package_handler.h"
+
+#include "content/files/file_handler.h"
+#include "content/readers/content_files.h"
+#include "content/readers/file_reader.h"
+#include "model/packages/course_status.h"
+#include "model/packages/exam_content.h"
+#include "model/packages/package.h"
+#include "storage/packages/package_service.h"
+#include "support/asset_folder.h"
+#include "support/async.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+std::vector<Package> decodeDefaultCatalogue()
+{
+    const QString path = AssetFolder::filePath(QStringLiteral("assets/json/all_packages.json"));
+    const std::optional<QByteArray> text = ContentFiles::load(path, false);
+    if (!text)
+        throw AppError(QStringLiteral("The default package catalogue is missing"));
+    return jsonfields::readValue<std::vector<Package>>(parseJson(*text), QStringLiteral("all_packages.json"));
+}
+
+} // namespace
+
+QCoro::Task<std::vector<Package>> PackageHandler::getDefaultPackages()
+{
+    return runOffThread(&decodeDefaultCatalogue);
+}
+
+QCoro::Task<> PackageHandler::recomputeExamContent(ExamContent &examContent)
+{
+    const QString folder = FileHandler::getCourseContentDir(examContent.id);
+    const std::unique_ptr<FileReader> reader = FileReader::make(examContent.id);
+    std::size_t installedCount = 0;
+    for (CourseStatus &course : examContent.courses) {
+        const QString sessions = QStringLiteral("questions/course_%1_sessions.json").arg(course.id);
+        const bool installed = QFileInfo::exists(folder + sessions)
+            || QFileInfo::exists(AssetFolder::filePath(QStringLiteral("assets/content/main/") + sessions));
+        const std::optional<Course> installedCourse = co_await reader->getCourse(course.id);
+        course.installed_version = installedCourse ? installedCourse->version : 0;
+        course.downloaded = installed;
+        if (installed) {
+            ++installedCount;
+        } else {
+            course.isArchived = QFileInfo::exists(FileHandler::zipDir + QLatin1Char('/') + QString::number(course.exam_content_id)
+                                                  + QLatin1Char('/') + QString::number(course.id) + QStringLiteral(".zip"));
+        }
+    }
+    if (installedCount == 0)
+        examContent.downloadStatus = DownloadStatus::none;
+    else if (installedCount == examContent.courses.size())
+        examContent.downloadStatus = DownloadStatus::all;
+    else
+        examContent.downloadStatus = DownloadStatus::partial;
+}
+
+QCoro::Task<> PackageHandler::recompute(Package &package)
+{
+    for (ExamContent &examContent : package.exam_contents) {
+        if (examContent.id == 5)
+            continue;
+        co_await recomputeExamContent(examContent);
+    }
+}
+
+QCoro::Task<std::shared_ptr<Package>> PackageHandler::processSinglePackage(std::shared_ptr<Package> package)
+{
+    co_await recompute(*package);
+    spawn(PackageService::instance().add(package));
+    co_return package;
+}
+
+QCoro::Task<std::vector<std::shared_ptr<Package>>> PackageHandler::processPackages(std::vector<std::shared_ptr<Package>> packages)
+{
+    if (packages.empty()) {
+        std::vector<std::shared_ptr<Package>> stored = co_await PackageService::instance().all();
+        for (const std::shared_ptr<Package> &package : stored)
+            co_await recompute(*package);
+        spawn(PackageService::instance().saveAll(stored));
+        co_return stored;
+    }
+    for (const std::shared_ptr<Package> &package : packages)
+        co_await recompute(*package);
+    co_return packages;
+}
+
+QCoro::Task<> PackageHandler::deleteCourseFile(CourseStatus &course)
+{
+    const QString path = FileHandler::getCourseZipFile(course.exam_content_id, course.id);
+    if (QFileInfo::exists(path) && !QFile::remove(path))
+        throw AppError(QStringLiteral("The file %1 could not be deleted").arg(path));
+    course.isArchived = false;
+    course.downloaded = false;
+    co_return;
+}

@@ -1,0 +1,81 @@
+#include "retrieve_packages.h"
+
+#include "package_handler.h"
+
+#include "core/network/network_request.h"
+#include "core/network/url.h"
+#include "core/partners/partner_params.h"
+#include "model/packages/course_status.h"
+#include "model/packages/exam_content.h"
+#include "model/packages/package.h"
+#include "storage/packages/package_service.h"
+#include "support/async.h"
+
+#include <QDebug>
+
+#include <map>
+
+namespace {
+
+std::vector<std::shared_ptr<Package>> decodeCatalogue(const Json &answer)
+{
+    std::vector<std::shared_ptr<Package>> packages;
+    if (!answer.is_array())
+        return packages;
+    for (std::size_t i = 0; i < answer.size(); ++i) {
+        try {
+            packages.push_back(std::make_shared<Package>(Package::fromJson(answer[i])));
+        } catch (const AppError &error) {
+            qWarning().noquote() << QStringLiteral("Package catalogue element %1 skipped: %2").arg(i).arg(error.message());
+        }
+    }
+    return packages;
+}
+
+// The archived flags this device recorded: an installed subject keeps its flag on recomputation,
+// so it must come from the stored copy, not from the server's.
+QCoro::Task<> keepArchivedFlags(const std::vector<std::shared_ptr<Package>> &fetched)
+{
+    std::map<std::pair<qint64, qint64>, bool> archived; // (package id, course id) -> flag
+    for (const auto &package : fetched) {
+        const std::shared_ptr<Package> stored = co_await PackageService::instance().getPackageById(package->id);
+        if (!stored)
+            continue;
+        for (const ExamContent &examContent : stored->exam_contents) {
+            for (const CourseStatus &course : examContent.courses)
+                archived[{ stored->id, course.id }] = course.isArchived;
+        }
+    }
+    for (const auto &package : fetched) {
+        for (ExamContent &examContent : package->exam_contents) {
+            for (CourseStatus &course : examContent.courses) {
+                const auto it = archived.find({ package->id, course.id });
+                if (it != archived.end())
+                    course.isArchived = it->second;
+            }
+        }
+    }
+}
+
+} // namespace
+
+QCoro::Task<std::vector<std::shared_ptr<Package>>> RetrievePackages::run()
+{
+    try {
+        const QString url = Url::packages() + QStringLiteral("?partner=") + PartnerParams::instance().partnerCode();
+        // A handler that takes every answer: the catalogue is a bare array, not the envelope.
+        const Json answer = co_await NetworkRequest::get(
+            url, [](bool) { }, [](const QString &) { }, {}, [](const Json &) { });
+        std::vector<std::shared_ptr<Package>> packages = decodeCatalogue(answer);
+        if (packages.empty())
+            co_return co_await PackageService::instance().all();
+
+        co_await keepArchivedFlags(packages);
+        PackageHandler handler;
+        packages = co_await handler.processPackages(std::move(packages));
+        spawn(PackageService::instance().saveAll(packages));
+        co_return packages;
+    } catch (const std::exception &) {
+        co_return {};
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <vector>
+
+class Package;
+
+// Fetches the package catalogue from the content server.
+class RetrievePackages
+{
+public:
+    // The fetched catalogue, recomputed against the disk and stored (the write is not awaited);
+    // the stored packages when the server gives nothing usable; an empty list after any other
+    // failure. A catalogue element that does not decode is skipped (and logged); the others are
+    // kept. A subject's archived flag stored on this device survives the refresh.
+    QCoro::Task<std::vector<std::shared_ptr<Package>>> run();
+};

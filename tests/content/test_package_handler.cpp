@@ -1,0 +1,265 @@
+// Package state recomputed from the disk, and the catalogue refresh against a stand-in server.
+#include "await_task.h"
+#include "stand_in_server.h"
+
+#include "content/cipher/m_crypt.h"
+#include "content/files/file_handler.h"
+#include "content/packages/package_handler.h"
+#include "content/packages/retrieve_packages.h"
+#include "core/partners/partner_params.h"
+#include "model/packages/course_status.h"
+#include "model/packages/exam_content.h"
+#include "model/packages/package.h"
+#include "storage/boxes/box_store.h"
+#include "storage/packages/package_service.h"
+#include "support/asset_folder.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray status(qint64 id, qint64 examContentId, bool downloaded = false, bool archived = false)
+{
+    return QStringLiteral(R"({"id":%1,"exam_content_id":%2,"course_code":"C%1","downloaded":%3,"topics_count":1,"sessions_count":1,"version":9,"installed_version":0,"isArchived":%4})")
+        .arg(id)
+        .arg(examContentId)
+        .arg(downloaded ? "true" : "false", archived ? "true" : "false")
+        .toUtf8();
+}
+
+QByteArray examContent(qint64 id, const QByteArrayList &courses, const char *downloadStatus = "none")
+{
+    return QStringLiteral(R"({"id":%1,"exam_name":"E%1","courses":[%2],"downloadStatus":"%3"})")
+        .arg(id)
+        .arg(QString::fromUtf8(courses.join(',')), QLatin1String(downloadStatus))
+        .toUtf8();
+}
+
+QByteArray packageJson(qint64 id, const QByteArrayList &examContents)
+{
+    return QStringLiteral(R"({"id":%1,"name":"p%1","identifier":"W","has_theory":false,"display_name":"P%1","year_version":"2024","exam_contents":[%2]})")
+        .arg(id)
+        .arg(QString::fromUtf8(examContents.join(',')))
+        .toUtf8();
+}
+
+std::shared_ptr<Package> makePackage(const QByteArray &json)
+{
+    return std::make_shared<Package>(Package::fromJson(parseJson(json)));
+}
+
+const CourseStatus &courseOf(const Package &package, qint64 examContentId, qint64 courseId)
+{
+    for (const ExamContent &examContent : package.exam_contents) {
+        for (const CourseStatus &course : examContent.courses) {
+            if (examContent.id == examContentId && course.id == courseId)
+                return course;
+        }
+    }
+    throw std::runtime_error("no such course");
+}
+
+} // namespace
+
+class TestPackageHandler : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir _dir;
+    std::unique_ptr<BoxStore> _store;
+    std::unique_ptr<PackageService> _service;
+    StandInServer _server;
+
+    void put(const QString &path, const QByteArray &plain, bool encipher = true)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(encipher ? MCrypt::instance().encryptData(plain) : plain);
+    }
+
+    std::vector<std::shared_ptr<Package>> stored() { return awaitTask(PackageService::instance().all()); }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void recomputesSubjects_data();
+    void recomputesSubjects();
+    void downloadStatus_data();
+    void downloadStatus();
+    void deleteCourseFileClearsFlags();
+    void emptyAnswerKeepsTheStoredList();
+    void unreachableWithEmptyBoxSeedsTheDefaultCatalogue();
+    void badElementIsSkipped();
+    void refreshKeepsTheInstalledState();
+};
+
+void TestPackageHandler::initTestCase()
+{
+    QVERIFY(_dir.isValid());
+    AssetFolder::setRoot(_dir.filePath("data"));
+    FileHandler::extractDir = _dir.filePath("extract");
+    FileHandler::zipDir = _dir.filePath("zips");
+    const QString assets = _dir.filePath("data/assets/content/main/questions/");
+    const QString folder3 = FileHandler::getCourseContentDir(3) + "questions/";
+
+    put(folder3 + "course_31_sessions.json", R"([{"id":1,"course_id":31,"session":"2019"}])");
+    put(folder3 + "course_31.json", R"({"id":31,"course_code":"C31","version":4})");
+    put(folder3 + "course_32_sessions.json", "[]");                       // installed, no course file
+    put(assets + "course_2_sessions.json", R"([{"id":2,"course_id":2,"session":"2019"}])"); // built-in only
+    put(FileHandler::getCourseZipFile(3, 33), "zip", false);              // not installed, zip present
+    put(FileHandler::getCourseZipFile(3, 31), "zip", false);
+    // The real default catalogue.
+    QFile::copy(qEnvironmentVariable("BP_SOURCE_DIR") + "/assets/json/all_packages.json",
+                _dir.filePath("data/assets/json/all_packages.json"))
+        || (QDir().mkpath(_dir.filePath("data/assets/json"))
+            && QFile::copy(qEnvironmentVariable("BP_SOURCE_DIR") + "/assets/json/all_packages.json",
+                           _dir.filePath("data/assets/json/all_packages.json")));
+    QVERIFY(QFile::exists(_dir.filePath("data/assets/json/all_packages.json")));
+
+    QVERIFY(_server.start());
+    qputenv("BP_CONTENT_SERVER", _server.url("/").toString().toUtf8());
+    PackageService::registerTypes();
+}
+
+void TestPackageHandler::init()
+{
+    static int run = 0;
+    _store = std::make_unique<BoxStore>();
+    _store->init(_dir.filePath(QStringLiteral("boxes%1").arg(++run)));
+    BoxStore::setInstance(_store.get());
+    _service = std::make_unique<PackageService>();
+    _service->setDefaultCatalogue(&PackageHandler::getDefaultPackages);
+    PackageService::setInstance(_service.get());
+}
+
+void TestPackageHandler::cleanup()
+{
+    PackageService::setInstance(nullptr);
+    _service.reset();
+    BoxStore::setInstance(nullptr);
+    _store.reset();
+}
+
+void TestPackageHandler::recomputesSubjects_data()
+{
+    QTest::addColumn<qint64>("courseId");
+    QTest::addColumn<bool>("archivedBefore");
+    QTest::addColumn<bool>("downloaded");
+    QTest::addColumn<qint64>("installedVersion");
+    QTest::addColumn<bool>("archived");
+    QTest::newRow("papers and course file on disk; installed keeps its archived flag") << qint64(31) << false << true << qint64(4) << false;
+    QTest::newRow("installed keeps a set archived flag") << qint64(31) << true << true << qint64(4) << true;
+    QTest::newRow("papers on disk without a course file: version 0") << qint64(32) << false << true << qint64(0) << false;
+    QTest::newRow("papers among the built-in assets only") << qint64(2) << false << true << qint64(0) << false;
+    QTest::newRow("absent with its zip present: archived") << qint64(33) << false << false << qint64(0) << true;
+    QTest::newRow("absent without a zip: archived cleared") << qint64(34) << true << false << qint64(0) << false;
+}
+
+void TestPackageHandler::recomputesSubjects()
+{
+    QFETCH(qint64, courseId);
+    QFETCH(bool, archivedBefore);
+    QFETCH(bool, downloaded);
+    QFETCH(qint64, installedVersion);
+    QFETCH(bool, archived);
+    auto package = makePackage(packageJson(1, { examContent(3, { status(courseId, 3, !downloaded, archivedBefore) }) }));
+    awaitTask(PackageHandler::recompute(*package));
+    const CourseStatus &course = courseOf(*package, 3, courseId);
+    QCOMPARE(course.downloaded, downloaded);
+    QCOMPARE(course.installed_version, installedVersion);
+    QCOMPARE(course.isArchived, archived);
+    QCOMPARE(course.version, 9); // the offered version is never changed
+}
+
+void TestPackageHandler::downloadStatus_data()
+{
+    QTest::addColumn<qint64>("examContentId");
+    QTest::addColumn<QByteArrayList>("courses");
+    QTest::addColumn<DownloadStatus>("expected");
+    QTest::newRow("none installed") << qint64(3) << QByteArrayList { status(33, 3), status(34, 3) } << DownloadStatus::none;
+    QTest::newRow("one of two") << qint64(3) << QByteArrayList { status(31, 3), status(34, 3) } << DownloadStatus::partial;
+    QTest::newRow("both") << qint64(3) << QByteArrayList { status(31, 3), status(32, 3) } << DownloadStatus::all;
+    QTest::newRow("no subjects") << qint64(3) << QByteArrayList {} << DownloadStatus::none;
+    QTest::newRow("exam content 5 untouched") << qint64(5) << QByteArrayList { status(2, 5, false, true) } << DownloadStatus::partial;
+}
+
+void TestPackageHandler::downloadStatus()
+{
+    QFETCH(qint64, examContentId);
+    QFETCH(QByteArrayList, courses);
+    QFETCH(DownloadStatus, expected);
+    auto package = makePackage(packageJson(1, { examContent(examContentId, courses, "partial") }));
+    awaitTask(PackageHandler::recompute(*package));
+    QCOMPARE(package->exam_contents.front().downloadStatus, expected);
+    if (examContentId == 5) {
+        QCOMPARE(package->exam_contents.front().courses.front().downloaded, false);
+        QCOMPARE(package->exam_contents.front().courses.front().isArchived, true);
+    }
+}
+
+void TestPackageHandler::deleteCourseFileClearsFlags()
+{
+    put(FileHandler::getCourseZipFile(4, 41), "zip", false);
+    auto package = makePackage(packageJson(1, { examContent(4, { status(41, 4, true, true), status(42, 4, true, true) }) }));
+    for (CourseStatus &course : package->exam_contents.front().courses) {
+        awaitTask(PackageHandler::deleteCourseFile(course));
+        QVERIFY(!course.downloaded);
+        QVERIFY(!course.isArchived);
+    }
+    QVERIFY(!QFile::exists(FileHandler::getCourseZipFile(4, 41)));
+}
+
+void TestPackageHandler::emptyAnswerKeepsTheStoredList()
+{
+    awaitTask(PackageService::instance().saveAll({ makePackage(packageJson(7, { examContent(3, { status(31, 3) }) })) }));
+    _server.on("/api/contents/packages", StandInServer::Reply::json("[]"));
+    const auto packages = awaitTask(RetrievePackages().run());
+    QCOMPARE(packages.size(), std::size_t(1));
+    QCOMPARE(packages.front()->id, 7);
+    QCOMPARE(_server.requests().last().query.queryItemValue("partner"), PartnerParams::instance().partnerCode());
+}
+
+void TestPackageHandler::unreachableWithEmptyBoxSeedsTheDefaultCatalogue()
+{
+    _server.on("/api/contents/packages", StandInServer::Reply { 500, {}, "down" });
+    const auto packages = awaitTask(RetrievePackages().run());
+    const auto defaults = awaitTask(PackageHandler::getDefaultPackages());
+    QCOMPARE(packages.size(), defaults.size());
+    QCOMPARE(stored().size(), defaults.size());
+}
+
+void TestPackageHandler::badElementIsSkipped()
+{
+    const QByteArray answer = "[" + packageJson(11, { examContent(3, { status(31, 3) }) }) + R"(,{"id":"twelve"},)"
+        + packageJson(13, {}) + "]";
+    _server.on("/api/contents/packages", StandInServer::Reply::json(answer));
+    const auto packages = awaitTask(RetrievePackages().run());
+    QCOMPARE(packages.size(), std::size_t(2));
+    QCOMPARE(packages.at(0)->id, 11);
+    QCOMPARE(packages.at(1)->id, 13);
+    // Recomputed against the disk before it is stored.
+    QVERIFY(courseOf(*packages.at(0), 3, 31).downloaded);
+    QTRY_COMPARE(stored().size(), std::size_t(2));
+}
+
+void TestPackageHandler::refreshKeepsTheInstalledState()
+{
+    // Stored: subject 31 installed and its zip kept; the server knows nothing of this device.
+    awaitTask(PackageService::instance().saveAll({ makePackage(packageJson(21, { examContent(3, { status(31, 3, true, true), status(34, 3) }) })) }));
+    _server.on("/api/contents/packages",
+               StandInServer::Reply::json("[" + packageJson(21, { examContent(3, { status(31, 3), status(34, 3) }) }) + "]"));
+    const auto packages = awaitTask(RetrievePackages().run());
+    QCOMPARE(packages.size(), std::size_t(1));
+    const CourseStatus &course = courseOf(*packages.front(), 3, 31);
+    QVERIFY(course.downloaded);
+    QVERIFY(course.isArchived);
+    QCOMPARE(course.installed_version, 4);
+    QCOMPARE(packages.front()->exam_contents.front().downloadStatus, DownloadStatus::partial);
+    QTRY_VERIFY(courseOf(*awaitTask(PackageService::instance().getPackageById(21)), 3, 31).isArchived);
+}
+
+QTEST_GUILESS_MAIN(TestPackageHandler)
+#include "test_package_handler.moc"
