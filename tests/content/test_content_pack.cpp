@@ -1,0 +1,202 @@
+// The content-pack tool round-trips: what it writes from content-src/, the readers read back to
+// the same records as the plain sources.
+#include "await_task.h"
+
+#include "content/cipher/m_crypt.h"
+#include "content/files/file_handler.h"
+#include "content/readers/file_reader.h"
+#include "content_pack.h"
+#include "support/asset_folder.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QRegularExpression>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <zip.h>
+
+namespace {
+
+template <typename T>
+Json asJson(const std::vector<T> &records)
+{
+    Json list = Json::array();
+    for (const T &record : records)
+        list.push_back(record.toJson());
+    return list;
+}
+
+template <typename T>
+Json sourceAsJson(const QByteArray &text)
+{
+    const Json json = parseJson(text);
+    if (json.is_object())
+        return T::fromJson(json).toJson();
+    return asJson(jsonfields::readValue<std::vector<T>>(json, QStringLiteral("source")));
+}
+
+// Unpacks every entry of a zip into folder (the tool's own zips: names are plain relative paths).
+bool unzipInto(const QString &zipPath, const QString &folder)
+{
+    int error = 0;
+    zip_t *archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &error);
+    if (!archive)
+        return false;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        zip_stat_index(archive, zip_uint64_t(i), 0, &stat);
+        QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);
+        zip_file_t *file = zip_fopen_index(archive, zip_uint64_t(i), 0);
+        zip_fread(file, bytes.data(), stat.size);
+        zip_fclose(file);
+        const QString path = FileHandler::confinedPath(folder, QString::fromUtf8(stat.name));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile out(path);
+        if (path.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+            return false;
+    }
+    zip_close(archive);
+    return true;
+}
+
+} // namespace
+
+class TestContentPack : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir _dir;
+    QString _source;
+
+    // Every source file of the exam content, read back through its reader.
+    void compareExamContent(qint64 examContentId);
+
+private slots:
+    void initTestCase();
+    void builtInAssetsReadBack();
+    void subjectZipsReadBack();
+    void imagesBecomePng();
+    void malformedSourceFailsTheBuild();
+};
+
+void TestContentPack::initTestCase()
+{
+    QVERIFY(_dir.isValid());
+    _source = qEnvironmentVariable("BP_SOURCE_DIR") + "/content-src";
+    ContentPack pack(MCrypt::instance());
+    ContentPack::Options options;
+    options.source = _source;
+    options.assets = _dir.filePath("data/assets/content/main");
+    options.zips = _dir.filePath("zips");
+    QVERIFY2(pack.build(options), qPrintable(pack.errors().join('\n')));
+    AssetFolder::setRoot(_dir.filePath("data"));
+    FileHandler::extractDir = _dir.filePath("extract");
+    FileHandler::zipDir = _dir.filePath("zips");
+}
+
+void TestContentPack::compareExamContent(qint64 examContentId)
+{
+    const auto reader = FileReader::make(examContentId);
+    const QDir questions(QStringLiteral("%1/%2/questions").arg(_source).arg(examContentId));
+    const QStringList files = questions.entryList({ "*.json" }, QDir::Files);
+    QVERIFY(!files.isEmpty());
+    for (const QString &name : files) {
+        QFile file(questions.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        const auto number = [&name](const char *pattern) {
+            return QRegularExpression(QLatin1String(pattern)).match(name).captured(1).toLongLong();
+        };
+        Json expected;
+        Json actual;
+        if (name.contains(QRegularExpression("^course_[0-9]+\\.json$"))) {
+            expected = sourceAsJson<Course>(text);
+            actual = awaitTask(reader->getCourse(number("^course_([0-9]+)")))->toJson();
+        } else if (name.endsWith("_sessions.json")) {
+            expected = sourceAsJson<CourseSession>(text);
+            actual = asJson(awaitTask(reader->listCourseSessions(number("^course_([0-9]+)"))));
+        } else if (name.endsWith("_topics.json")) {
+            expected = sourceAsJson<Topic>(text);
+            actual = asJson(awaitTask(reader->getTopics(number("^course_([0-9]+)"))));
+        } else if (name.endsWith("_theory_questions.json")) {
+            expected = sourceAsJson<TheoryQuestion>(text);
+            actual = asJson(awaitTask(reader->listTheoryQuestions(number("^course_session_([0-9]+)"))));
+        } else if (name.endsWith("_questions.json")) {
+            expected = sourceAsJson<Question>(text);
+            actual = asJson(awaitTask(reader->listQuestions(number("^course_session_([0-9]+)"))));
+        } else if (name.startsWith("classes")) {
+            expected = sourceAsJson<Classification>(text);
+            actual = asJson(awaitTask(reader->listClasses()));
+        } else if (name.startsWith("topic_classes")) {
+            expected = sourceAsJson<TopicClassification>(text);
+            actual = asJson(awaitTask(reader->listTopicClasses(std::nullopt)));
+        } else if (name.startsWith("courses_")) {
+            expected = sourceAsJson<Course>(text);
+            actual = asJson(awaitTask(reader->listCourses()));
+        } else {
+            QFAIL(qPrintable("unexpected source file " + name));
+        }
+        QVERIFY2(expected == actual, qPrintable(name));
+    }
+}
+
+void TestContentPack::builtInAssetsReadBack()
+{
+    compareExamContent(1);
+}
+
+void TestContentPack::subjectZipsReadBack()
+{
+    // Every non-built-in exam content: unpack all its subject zips, then read back.
+    const QDir zips(_dir.filePath("zips"));
+    for (const QString &examContent : zips.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (examContent == "1" || examContent == "5")
+            continue;
+        for (const QString &zip : QDir(zips.filePath(examContent)).entryList({ "*.zip" }))
+            QVERIFY(unzipInto(zips.filePath(examContent + '/' + zip), FileHandler::getCourseContentDir(examContent.toLongLong())));
+        compareExamContent(examContent.toLongLong());
+    }
+    QVERIFY(QFile::exists(_dir.filePath("zips/3/31.zip")));
+    QVERIFY(!QDir(_dir.filePath("zips/5")).exists());
+}
+
+void TestContentPack::imagesBecomePng()
+{
+    // Every built-in source image is a PNG of the built-in assets (SVG drawn at its own size).
+    const QDir images(_source + "/1/images");
+    const QStringList sources = images.entryList(QDir::Files);
+    QVERIFY(!sources.isEmpty());
+    for (const QString &name : sources) {
+        const QString png = QFileInfo(name).completeBaseName() + ".png";
+        const QImage image(_dir.filePath("data/assets/content/main/images/" + png));
+        QVERIFY2(!image.isNull(), qPrintable(png));
+        if (name.endsWith(".svg"))
+            QCOMPARE(image.size(), QSvgRenderer(images.filePath(name)).defaultSize());
+    }
+}
+
+void TestContentPack::malformedSourceFailsTheBuild()
+{
+    QTemporaryDir source;
+    QDir().mkpath(source.filePath("3/questions"));
+    QFile bad(source.filePath("3/questions/course_9_sessions.json"));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write("[{\"id\":1,");
+    bad.close();
+    ContentPack pack(MCrypt::instance());
+    ContentPack::Options options { source.path(), source.filePath("out/assets"), source.filePath("out/zips") };
+    QVERIFY(!pack.build(options));
+    QCOMPARE(pack.errors().size(), 1);
+    QVERIFY(pack.errors().front().contains("course_9_sessions.json"));
+}
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    TestContentPack test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "test_content_pack.moc"
