@@ -1,0 +1,35 @@
+#pragma once
+
+#include "asset_drift_db_service.h"
+
+#include <QString>
+
+#include <memory>
+
+// The process-wide holder of the built-in content database. The readers reach the database
+// through AssetDbConnection::instance().database() on every call and keep nothing.
+class AssetDbConnection
+{
+public:
+    // supportFolder: the application-support folder that holds "mydatabase.db"; empty means the
+    // platform's application data folder.
+    explicit AssetDbConnection(QString supportFolder = {});
+    ~AssetDbConnection();
+
+    static AssetDbConnection &instance();
+    // Installs a replacement (owned by the caller); nullptr restores the process default.
+    static void setInstance(AssetDbConnection *connection);
+
+    // Built at the first call, then kept; making it touches no file.
+    AssetDriftDbService &database();
+
+    // The asset the database is copied from, relative to the asset folder.
+    static QString assetPath();
+    QString filePath() const;
+
+private:
+    std::unique_ptr<AssetDriftDbService> constructAssetDb() const;
+
+    QString _supportFolder;
+    std::unique_ptr<AssetDriftDbService> _assetDriftDbService;
+};

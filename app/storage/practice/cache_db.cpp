@@ -1,0 +1,140 @@
+#include "cache_db.h"
+
+#include "model/record_helpers.h"
+#include "storage/database/db_connection.h"
+#include "storage/database/sql_statement.h"
+#include "storage/database/user_db_schema.h"
+#include "storage/users/active_user_service.h"
+#include "text_value.h"
+
+namespace {
+
+using Row = nlohmann::ordered_json;
+
+const TableDef &cacheTable()
+{
+    return UserDbSchema::table(QStringLiteral("cache"));
+}
+
+DriftDbService &database()
+{
+    return DbConnection::instance().driftDatabase();
+}
+
+}
+
+QString toString(CacheScope scope)
+{
+    return scope == CacheScope::user ? QStringLiteral("CacheScope.user") : QStringLiteral("CacheScope.global");
+}
+
+std::optional<QString> CacheDb::_localUserId(CacheScope scope)
+{
+    if (scope == CacheScope::global)
+        return std::nullopt;
+    return ActiveUserService::instance().requiredLocalUserId();
+}
+
+QString CacheDb::_scopeExpression(const std::optional<QString> &localUserId, QVariantList &values)
+{
+    if (!localUserId)
+        return QStringLiteral("local_user_id IS NULL");
+    values << *localUserId;
+    return QStringLiteral("local_user_id = ?");
+}
+
+Res<> CacheDb::_deleteResult(int deleted)
+{
+    if (deleted > 0)
+        return Res<>::success(QStringLiteral("Record deleted successfully"));
+    return Res<> { false, QStringLiteral("Operation failed"), std::nullopt };
+}
+
+QCoro::Task<std::optional<Cache>> CacheDb::fetchByKey(QString key, CacheScope scope) const
+{
+    const std::optional<QString> owner = _localUserId(scope);
+    QVariantList values { key };
+    const QString sql = QStringLiteral("SELECT * FROM cache WHERE key = ? AND %1 ORDER BY id DESC")
+                            .arg(_scopeExpression(owner, values));
+    auto task = database().run([sql, values, key](QSqlDatabase &db) {
+        QSqlQuery q = runSql(db, sql, values);
+        return newestOf(readRows(q, cacheTable()), QStringLiteral("cache key %1").arg(key));
+    });
+    const std::optional<Row> row = co_await std::move(task);
+    std::optional<Cache> cache;
+    if (row)
+        cache = Cache::fromJson(*row);
+    co_return cache;
+}
+
+QCoro::Task<> CacheDb::create(Cache cache, CacheScope scope) const
+{
+    const std::optional<QString> owner = _localUserId(scope);
+    QVariantList lookupValues { cache.key };
+    const QString lookup = QStringLiteral("SELECT id FROM cache WHERE key = ? AND %1 ORDER BY id DESC LIMIT 1")
+                               .arg(_scopeExpression(owner, lookupValues));
+    const QString now = currentDateTimeText();
+    const QVariant ownerValue = textOrNull(owner);
+    auto task = database().transaction([=](QSqlDatabase &db) {
+        QSqlQuery found = runSql(db, lookup, lookupValues);
+        if (found.next()) {
+            const qint64 id = found.value(0).toLongLong();
+            found.finish();
+            runSql(db, QStringLiteral("UPDATE cache SET value = ?, updated_at = ? WHERE id = ?"),
+                   { textValue(cache.value), now, id });
+            return;
+        }
+        found.finish();
+        runSql(db,
+               QStringLiteral("INSERT INTO cache (local_user_id, key, value, created_at, updated_at) "
+                              "VALUES (?, ?, ?, ?, ?)"),
+               { ownerValue, textValue(cache.key), textValue(cache.value), now, now });
+    });
+    co_await std::move(task);
+}
+
+QCoro::Task<> CacheDb::updateValue(qint64 id, Cache cache, CacheScope scope) const
+{
+    const std::optional<QString> owner = _localUserId(scope);
+    QVariantList values { textValue(cache.value), currentDateTimeText(), id };
+    const QString sql = QStringLiteral("UPDATE cache SET value = ?, updated_at = ? WHERE id = ? AND %1")
+                            .arg(_scopeExpression(owner, values));
+    auto task = database().run([sql, values](QSqlDatabase &db) { runSql(db, sql, values); });
+    co_await std::move(task);
+}
+
+QCoro::Task<Res<>> CacheDb::deleteByKey(QString key, CacheScope scope) const
+{
+    const std::optional<QString> owner = _localUserId(scope);
+    QVariantList values { key };
+    const QString sql = QStringLiteral("DELETE FROM cache WHERE key = ? AND %1").arg(_scopeExpression(owner, values));
+    auto task = database().run([sql, values](QSqlDatabase &db) {
+        QSqlQuery q = runSql(db, sql, values);
+        return q.numRowsAffected();
+    });
+    const int deleted = co_await std::move(task);
+    Res<> res = _deleteResult(deleted);
+    co_return res;
+}
+
+QCoro::Task<Res<>> CacheDb::deleteAll() const
+{
+    auto task = database().run(
+        [](QSqlDatabase &db) { runSql(db, QStringLiteral("DELETE FROM cache WHERE local_user_id IS NULL")); });
+    co_await std::move(task);
+    co_return Res<>::success(QStringLiteral("Record cleared successfully"));
+}
+
+QCoro::Task<bool> CacheDb::deleteUnreadable(qint64 id, QString value, CacheScope scope) const
+{
+    const std::optional<QString> owner = _localUserId(scope);
+    QVariantList values { id, textValue(value) };
+    const QString sql = QStringLiteral("DELETE FROM cache WHERE id = ? AND value = ? AND %1")
+                            .arg(_scopeExpression(owner, values));
+    auto task = database().run([sql, values](QSqlDatabase &db) {
+        QSqlQuery q = runSql(db, sql, values);
+        return q.numRowsAffected() > 0;
+    });
+    const bool deleted = co_await std::move(task);
+    co_return deleted;
+}

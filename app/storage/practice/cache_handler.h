@@ -1,0 +1,50 @@
+#pragma once
+
+#include "cache_db.h"
+#include "model/content/course.h"
+#include "model/json/json_fields.h"
+#include "model/practice/user_performance.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+#include <vector>
+
+// The typed front of the cache: the subject list of an exam content (global, served for 7 whole
+// days after it was written) and the learner's performance analyses by subject and by topic
+// (user scope, no age limit). A stored value that cannot be decoded counts as absent: the row is
+// deleted and logged, so one bad row cannot break the pages that read it.
+class CacheHandler
+{
+public:
+    // The one shared instance, made on first use.
+    static CacheHandler &instance();
+
+    QCoro::Task<> setCourseList(qint64 examContentId, std::vector<Course> courses);
+    // None when there is no row, it is older than 7 whole days, or it cannot be read (any error).
+    QCoro::Task<std::optional<std::vector<Course>>> getCoursesList(qint64 examContentId);
+    QCoro::Task<> deleteCourseList(qint64 examContentId);
+
+    // Subject id -> tally.
+    QCoro::Task<> setPerformanceAnalysis(IdMap<UserPerformance> analysis);
+    QCoro::Task<std::optional<IdMap<UserPerformance>>> getPerformanceAnalysis();
+    QCoro::Task<> deletePerformanceAnalysis();
+
+    // Topic id -> tally, for one subject.
+    QCoro::Task<> setCoursePerformanceAnalysis(qint64 courseId, IdMap<UserPerformance> analysis);
+    QCoro::Task<std::optional<IdMap<UserPerformance>>> getCoursePerformanceAnalysis(qint64 courseId);
+    QCoro::Task<> deleteCoursePerformanceAnalysis(qint64 courseId);
+
+    static constexpr int courseListMaxAgeDays = 7;
+
+private:
+    CacheHandler() = default;
+
+    static QString _getCourseListKey(qint64 examContentId);
+    static QString _getCoursePerformanceKey(qint64 courseId);
+
+    static QCoro::Task<> _setAnalysis(QString key, IdMap<UserPerformance> analysis);
+    static QCoro::Task<std::optional<IdMap<UserPerformance>>> _getAnalysis(QString key);
+    // Deletes a row that could not be decoded; a failure to delete is logged, not thrown.
+    static QCoro::Task<> _dropUnreadable(Cache row, CacheScope scope, QString reason);
+};

@@ -1,0 +1,239 @@
+#include "question_attempt_db.h"
+
+#include "cache_handler.h"
+#include "model/record_helpers.h"
+#include "storage/database/db_connection.h"
+#include "storage/database/sql_statement.h"
+#include "storage/database/user_db_schema.h"
+#include "storage/users/active_user_service.h"
+#include "text_value.h"
+
+namespace {
+
+using Row = nlohmann::ordered_json;
+
+const TableDef &attemptTable()
+{
+    return UserDbSchema::table(QStringLiteral("question_attempt"));
+}
+
+DriftDbService &database()
+{
+    return DbConnection::instance().driftDatabase();
+}
+
+QString learner()
+{
+    return ActiveUserService::instance().requiredLocalUserId();
+}
+
+std::vector<QuestionAttempt> toRecords(const std::vector<Row> &rows)
+{
+    std::vector<QuestionAttempt> records;
+    records.reserve(rows.size());
+    for (const Row &row : rows)
+        records.push_back(QuestionAttempt::fromJson(row));
+    return records;
+}
+
+std::optional<Row> findByQuestion(QSqlDatabase &db, const QString &owner, qint64 questionId)
+{
+    QSqlQuery q = runSql(db,
+                         QStringLiteral("SELECT * FROM question_attempt WHERE local_user_id = ? AND question_id = ? "
+                                        "ORDER BY id DESC"),
+                         { owner, questionId });
+    return newestOf(readRows(q, attemptTable()), QStringLiteral("question_attempt question %1").arg(questionId));
+}
+
+// The values of an insert: local_user_id, the record's columns, created_at and updated_at.
+QVariantList insertValues(const QString &owner, const QuestionAttempt &a, const QString &now)
+{
+    return { owner,
+             a.course_id,
+             a.course_session_id,
+             a.question_id,
+             intOrNull(a.topic_id),
+             qint64(a.time_spent.count()),
+             textValue(a.attempt),
+             a.is_correct,
+             now,
+             now };
+}
+
+const QString insertSql = QStringLiteral(
+    "INSERT INTO question_attempt (local_user_id, course_id, course_session_id, question_id, topic_id, "
+    "time_spent, attempt, is_correct, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
+const QString updateSql = QStringLiteral(
+    "UPDATE question_attempt SET attempt = ?, is_correct = ?, updated_at = ? WHERE local_user_id = ? AND id = ?");
+
+QCoro::Task<qint64> count(QString sql, QVariantList values)
+{
+    auto task = database().run([sql, values](QSqlDatabase &db) {
+        QSqlQuery q = runSql(db, sql, values);
+        return q.next() ? q.value(0).toLongLong() : qint64(0);
+    });
+    const qint64 n = co_await std::move(task);
+    co_return n;
+}
+
+QCoro::Task<std::vector<QuestionAttempt>> select(QString sql, QVariantList values)
+{
+    auto task = database().run([sql, values](QSqlDatabase &db) {
+        QSqlQuery q = runSql(db, sql, values);
+        return readRows(q, attemptTable());
+    });
+    const std::vector<Row> rows = co_await std::move(task);
+    std::vector<QuestionAttempt> records = toRecords(rows);
+    co_return records;
+}
+
+QCoro::Task<int> deleteThenDropAnalyses(QString sql, QVariantList values, qint64 courseId)
+{
+    auto task = database().run([sql, values](QSqlDatabase &db) {
+        QSqlQuery q = runSql(db, sql, values);
+        return q.numRowsAffected();
+    });
+    const int deleted = co_await std::move(task);
+    auto overall = CacheHandler::instance().deletePerformanceAnalysis();
+    co_await std::move(overall);
+    auto bySubject = CacheHandler::instance().deleteCoursePerformanceAnalysis(courseId);
+    co_await std::move(bySubject);
+    co_return deleted;
+}
+
+}
+
+QCoro::Task<> QuestionAttemptDb::updateOrCreate(QuestionAttempt &attempt) const
+{
+    const QString owner = learner();
+    const QString now = currentDateTimeText();
+    const QVariantList values = insertValues(owner, attempt, now);
+    const qint64 questionId = attempt.question_id;
+    const QVariant answer = textValue(attempt.attempt);
+    const qint64 isCorrect = attempt.is_correct;
+    auto task = database().transaction([=](QSqlDatabase &db) -> std::optional<qint64> {
+        if (const std::optional<Row> stored = findByQuestion(db, owner, questionId)) {
+            const qint64 id = stored->at("id").get<qint64>();
+            runSql(db, updateSql, { answer, isCorrect, now, owner, id });
+            return id;
+        }
+        runSql(db, insertSql, values);
+        return std::nullopt;
+    });
+    const std::optional<qint64> existingId = co_await std::move(task);
+    if (existingId)
+        attempt.id = existingId;
+}
+
+QCoro::Task<std::optional<QuestionAttempt>> QuestionAttemptDb::fetchByQuestionId(qint64 questionId) const
+{
+    const QString owner = learner();
+    auto task = database().run([owner, questionId](QSqlDatabase &db) { return findByQuestion(db, owner, questionId); });
+    const std::optional<Row> row = co_await std::move(task);
+    std::optional<QuestionAttempt> record;
+    if (row)
+        record = QuestionAttempt::fromJson(*row);
+    co_return record;
+}
+
+QCoro::Task<> QuestionAttemptDb::create(QuestionAttempt attempt) const
+{
+    const QVariantList values = insertValues(learner(), attempt, currentDateTimeText());
+    auto task = database().run([values](QSqlDatabase &db) { runSql(db, insertSql, values); });
+    co_await std::move(task);
+}
+
+QCoro::Task<int> QuestionAttemptDb::update(QuestionAttempt attempt) const
+{
+    const QString owner = learner();
+    if (!attempt.id)
+        throw StateError(QStringLiteral("A question attempt without an id cannot be updated."));
+    const QVariantList values { textValue(attempt.attempt), attempt.is_correct, currentDateTimeText(), owner, *attempt.id };
+    auto task = database().run([values](QSqlDatabase &db) {
+        QSqlQuery q = runSql(db, updateSql, values);
+        return q.numRowsAffected();
+    });
+    const int changed = co_await std::move(task);
+    co_return changed;
+}
+
+QCoro::Task<std::vector<QuestionAttempt>> QuestionAttemptDb::fetchAll() const
+{
+    auto task = select(QStringLiteral("SELECT * FROM question_attempt WHERE local_user_id = ? ORDER BY id DESC LIMIT ?"),
+                       { learner(), fetchAllLimit });
+    auto records = co_await std::move(task);
+    co_return records;
+}
+
+QCoro::Task<std::vector<QuestionAttempt>> QuestionAttemptDb::fetchByDateRange(QDateTime start, QDateTime end) const
+{
+    auto task = select(QStringLiteral("SELECT * FROM question_attempt WHERE local_user_id = ? AND created_at >= ? "
+                                      "AND created_at <= ? ORDER BY created_at ASC LIMIT ?"),
+                       { learner(), currentDateTimeText(start), currentDateTimeText(end), dateRangeLimit });
+    auto records = co_await std::move(task);
+    co_return records;
+}
+
+QCoro::Task<qint64> QuestionAttemptDb::getAttemptsByCourse(qint64 courseId) const
+{
+    auto task = count(QStringLiteral("SELECT COUNT(*) FROM question_attempt WHERE local_user_id = ? AND course_id = ?"),
+                      { learner(), courseId });
+    const qint64 n = co_await std::move(task);
+    co_return n;
+}
+
+QCoro::Task<qint64> QuestionAttemptDb::getCorrectAttemptsByCourse(qint64 courseId) const
+{
+    auto task = count(QStringLiteral("SELECT COUNT(*) FROM question_attempt WHERE local_user_id = ? AND course_id = ? "
+                                     "AND is_correct = 1"),
+                      { learner(), courseId });
+    const qint64 n = co_await std::move(task);
+    co_return n;
+}
+
+QCoro::Task<qint64> QuestionAttemptDb::getAttemptsByCourseTopic(qint64 courseId, qint64 topicId) const
+{
+    auto task = count(QStringLiteral("SELECT COUNT(*) FROM question_attempt WHERE local_user_id = ? AND course_id = ? "
+                                     "AND topic_id = ?"),
+                      { learner(), courseId, topicId });
+    const qint64 n = co_await std::move(task);
+    co_return n;
+}
+
+QCoro::Task<qint64> QuestionAttemptDb::getCorrectAttemptsByCourseTopic(qint64 courseId, qint64 topicId) const
+{
+    auto task = count(QStringLiteral("SELECT COUNT(*) FROM question_attempt WHERE local_user_id = ? AND course_id = ? "
+                                     "AND topic_id = ? AND is_correct = 1"),
+                      { learner(), courseId, topicId });
+    const qint64 n = co_await std::move(task);
+    co_return n;
+}
+
+QCoro::Task<std::vector<QuestionAttempt>> QuestionAttemptDb::fetchFailAttemptsByCourseTopic(qint64 courseId,
+                                                                                           qint64 topicId) const
+{
+    auto task = select(QStringLiteral("SELECT * FROM question_attempt WHERE local_user_id = ? AND course_id = ? "
+                                      "AND topic_id = ? AND is_correct = 0"),
+                       { learner(), courseId, topicId });
+    auto records = co_await std::move(task);
+    co_return records;
+}
+
+QCoro::Task<int> QuestionAttemptDb::deleteByCourseTopic(qint64 courseId, qint64 topicId) const
+{
+    auto task = deleteThenDropAnalyses(
+        QStringLiteral("DELETE FROM question_attempt WHERE local_user_id = ? AND course_id = ? AND topic_id = ?"),
+        { learner(), courseId, topicId }, courseId);
+    const int deleted = co_await std::move(task);
+    co_return deleted;
+}
+
+QCoro::Task<int> QuestionAttemptDb::deleteByCourse(qint64 courseId) const
+{
+    auto task = deleteThenDropAnalyses(
+        QStringLiteral("DELETE FROM question_attempt WHERE local_user_id = ? AND course_id = ?"),
+        { learner(), courseId }, courseId);
+    const int deleted = co_await std::move(task);
+    co_return deleted;
+}

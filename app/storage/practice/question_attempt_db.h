@@ -1,0 +1,46 @@
+#pragma once
+
+#include "model/practice/question_attempt.h"
+
+#include <QDateTime>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+#include <vector>
+
+// The active learner's latest answer per question (table question_attempt). Every operation
+// reads the active profile when it starts and touches only that learner's rows. Keeps no state.
+class QuestionAttemptDb
+{
+public:
+    // Inserts the learner's row for the record's question_id, or updates it (attempt, is_correct,
+    // updated_at) when it exists; look-up and write are one transaction. On an update the
+    // caller's record gets the row's id; on an insert it stays without one.
+    // The caller keeps attempt alive until the task ends.
+    QCoro::Task<> updateOrCreate(QuestionAttempt &attempt) const;
+    QCoro::Task<std::optional<QuestionAttempt>> fetchByQuestionId(qint64 questionId) const;
+    // Inserts one row; created_at and updated_at are now.
+    QCoro::Task<> create(QuestionAttempt attempt) const;
+    // Sets attempt, is_correct and updated_at of the learner's row with the record's id; gives
+    // the number of rows changed. The record must carry its id.
+    QCoro::Task<int> update(QuestionAttempt attempt) const;
+    // The newest 600 rows by id, highest first.
+    QCoro::Task<std::vector<QuestionAttempt>> fetchAll() const;
+    // Rows first answered within [start, end] (to the second, both included), oldest first, at
+    // most 10000.
+    QCoro::Task<std::vector<QuestionAttempt>> fetchByDateRange(QDateTime start, QDateTime end) const;
+    QCoro::Task<qint64> getAttemptsByCourse(qint64 courseId) const;
+    QCoro::Task<qint64> getCorrectAttemptsByCourse(qint64 courseId) const;
+    QCoro::Task<qint64> getAttemptsByCourseTopic(qint64 courseId, qint64 topicId) const;
+    QCoro::Task<qint64> getCorrectAttemptsByCourseTopic(qint64 courseId, qint64 topicId) const;
+    // The questions of the subject and topic whose latest answer was wrong.
+    QCoro::Task<std::vector<QuestionAttempt>> fetchFailAttemptsByCourseTopic(qint64 courseId, qint64 topicId) const;
+    // Delete the learner's rows, then drop the cached overall analysis and that subject's topic
+    // analysis (also when no row was deleted). Give the number of rows deleted.
+    QCoro::Task<int> deleteByCourseTopic(qint64 courseId, qint64 topicId) const;
+    QCoro::Task<int> deleteByCourse(qint64 courseId) const;
+
+    static constexpr int fetchAllLimit = 600;
+    static constexpr int dateRangeLimit = 10000;
+};

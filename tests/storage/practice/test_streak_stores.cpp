@@ -1,0 +1,182 @@
+// Runs in a zone with daylight-saving changes (Europe/Berlin: 31 March 2024 has 23 hours,
+// 27 October 2024 has 25), so that day arithmetic by the calendar is checked.
+#include "../database/db_test_support.h"
+
+#include "fake_time.h"
+#include "model/record_helpers.h"
+#include "storage/practice/streak_count_db.h"
+#include "storage/practice/streak_db.h"
+
+#include <ctime>
+
+using namespace dbtest;
+using namespace std::chrono_literals;
+
+namespace {
+
+QDateTime at(int y, int m, int d, int h, int min, int s = 0)
+{
+    return QDateTime(QDate(y, m, d), QTime(h, min, s));
+}
+
+StreakCount runEnding(const QString &endDate, qint64 count = 3, const QString &reference = QStringLiteral("ref"))
+{
+    return StreakCount(count, QStringLiteral("2024-01-01 08:00:00"), endDate, reference);
+}
+
+}
+
+class TestStreakStores : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FakeClock> clock;
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        QVERIFY2(at(2024, 1, 15, 12, 0).offsetFromUtc() == 3600 && at(2024, 7, 15, 12, 0).offsetFromUtc() == 7200,
+                 "the Europe/Berlin zone is not available");
+    }
+    void init()
+    {
+        clock = std::make_unique<FakeClock>(at(2024, 3, 10, 0, 30));
+        ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
+    }
+    void cleanup()
+    {
+        ActiveUserService::instance().setLocalUserId(std::nullopt);
+        clock.reset();
+    }
+
+    void currentStreakByCalendarDay_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QString>("endDate");
+        QTest::addColumn<bool>("current");
+        QTest::newRow("00:30, yesterday's last second") << at(2024, 3, 10, 0, 30) << "2024-03-09 23:59:59" << true;
+        QTest::newRow("00:30, yesterday's midnight") << at(2024, 3, 10, 0, 30) << "2024-03-09 00:00:00" << true;
+        QTest::newRow("00:30, the day before yesterday") << at(2024, 3, 10, 0, 30) << "2024-03-08 23:59:59" << false;
+        QTest::newRow("23:59, yesterday's midnight") << at(2024, 3, 10, 23, 59) << "2024-03-09 00:00:00" << true;
+        QTest::newRow("23:59, the day before yesterday") << at(2024, 3, 10, 23, 59) << "2024-03-08 23:59:59" << false;
+        QTest::newRow("23:59, today") << at(2024, 3, 10, 23, 59) << "2024-03-10 23:00:00" << true;
+        // After the 23-hour day, now minus 24 hours is still on 30 March.
+        QTest::newRow("after spring change, two days back") << at(2024, 4, 1, 0, 30) << "2024-03-30 23:59:00" << false;
+        QTest::newRow("after spring change, yesterday") << at(2024, 4, 1, 0, 30) << "2024-03-31 00:00:00" << true;
+        // Late on the 25-hour day, now minus 24 hours is already on 27 October.
+        QTest::newRow("on autumn change, yesterday") << at(2024, 10, 27, 23, 59) << "2024-10-26 20:00:00" << true;
+    }
+    void currentStreakByCalendarDay()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(QString, endDate);
+        QFETCH(bool, current);
+        TempUserDb temp;
+        await(StreakCountDb().create(runEnding(endDate)));
+        clock->set(now);
+        const std::optional<StreakCount> run = await(StreakCountDb().currentStreakCount());
+        QCOMPARE(run.has_value(), current);
+        if (current)
+            QCOMPARE(run->end_date, endDate);
+    }
+
+    void newestCurrentRunAndBestRun()
+    {
+        TempUserDb temp;
+        const StreakCountDb db;
+        QVERIFY(!await(db.currentStreakCount()));
+        QVERIFY(!await(db.fetchBestStreak()));
+        await(db.create(runEnding(QStringLiteral("2024-03-01 10:00:00"), 9, QStringLiteral("old"))));
+        await(db.create(runEnding(QStringLiteral("2024-03-10 00:10:00"), 5, QStringLiteral("a"))));
+        await(db.create(runEnding(QStringLiteral("2024-03-09 10:00:00"), 2, QStringLiteral("b"))));
+        QCOMPARE(await(db.currentStreakCount())->batch_reference, QStringLiteral("b"));
+        QCOMPARE(await(db.fetchBestStreak())->batch_reference, QStringLiteral("old"));
+        QCOMPARE(await(db.fetchByBatchReference(QStringLiteral("a")))->count, 5);
+        QVERIFY(!await(db.fetchByBatchReference(QStringLiteral("none"))));
+    }
+
+    void incrementCountsFromTheStoredValue()
+    {
+        TempUserDb temp;
+        const StreakCountDb db;
+        await(db.create(runEnding(QStringLiteral("2024-03-09 10:00:00"), 1)));
+        const StreakCount read = *await(db.fetchByBatchReference(QStringLiteral("ref")));
+        QCOMPARE(await(db.incrementCount(read)), 1);
+        QCOMPARE(await(db.incrementCount(read)), 1); // the same stale record: still one more
+        const StreakCount stored = *await(db.fetchByBatchReference(QStringLiteral("ref")));
+        QCOMPARE(stored.count, 3);
+        QCOMPARE(stored.end_date, QStringLiteral("2024-03-10 00:30:00"));
+        QCOMPARE(stored.start_date, QStringLiteral("2024-01-01 08:00:00"));
+        QVERIFY(!failureOf(db.incrementCount(runEnding(QStringLiteral("2024-03-09 10:00:00")))).isEmpty());
+    }
+
+    void recordDayOncePerCalendarDay_data()
+    {
+        QTest::addColumn<QList<QDateTime>>("days");
+        QTest::addColumn<int>("dayRows");
+        QTest::addColumn<int>("runs");
+        QTest::addColumn<qint64>("lastCount");
+        QTest::addColumn<QString>("endDate");
+        QTest::newRow("first day") << QList<QDateTime> { at(2024, 3, 10, 9, 0) } << 1 << 1 << qint64(1) << "2024-03-10 09:00:00";
+        QTest::newRow("same day twice") << QList<QDateTime> { at(2024, 3, 10, 0, 1), at(2024, 3, 10, 23, 59) } << 1
+                                        << 1 << qint64(1) << "2024-03-10 00:01:00";
+        QTest::newRow("next day, late then early") << QList<QDateTime> { at(2024, 3, 10, 23, 59, 59), at(2024, 3, 11, 0, 0) }
+                                                   << 2 << 1 << qint64(2) << "2024-03-11 00:00:00";
+        QTest::newRow("a day missed") << QList<QDateTime> { at(2024, 3, 10, 9, 0), at(2024, 3, 12, 9, 0) } << 2 << 2
+                                      << qint64(1) << "2024-03-12 09:00:00";
+        QTest::newRow("across the 23-hour day") << QList<QDateTime> { at(2024, 3, 30, 23, 30), at(2024, 3, 31, 23, 30),
+                                                                      at(2024, 4, 1, 0, 10) }
+                                                << 3 << 1 << qint64(3) << "2024-04-01 00:10:00";
+        QTest::newRow("across the 25-hour day") << QList<QDateTime> { at(2024, 10, 26, 0, 10), at(2024, 10, 27, 0, 10),
+                                                                      at(2024, 10, 28, 0, 5) }
+                                                << 3 << 1 << qint64(3) << "2024-10-28 00:05:00";
+    }
+    void recordDayOncePerCalendarDay()
+    {
+        QFETCH(QList<QDateTime>, days);
+        QFETCH(int, dayRows);
+        QFETCH(int, runs);
+        QFETCH(qint64, lastCount);
+        QFETCH(QString, endDate);
+        TempUserDb temp;
+        for (const QDateTime &day : days) {
+            clock->set(day);
+            await(StreakDb().recordDay(StreakType::flash_card, day));
+        }
+        const std::vector<Streak> recorded = await(StreakDb().fetchAll());
+        QCOMPARE(int(recorded.size()), dayRows);
+        QCOMPARE(recorded.front().date_reference, endDate.left(10));
+        QCOMPARE(recorded.front().practice_type, QStringLiteral("flash_card"));
+        DirectConnection file(temp.path());
+        QCOMPARE(file.scalar(QStringLiteral("SELECT COUNT(*) FROM streak_count")).toInt(), runs);
+        const StreakCount newest = *await(StreakCountDb().fetchByBatchReference(recorded.front().batch_reference));
+        QCOMPARE(newest.count, lastCount);
+        QCOMPARE(newest.end_date, endDate);
+        QCOMPARE(await(StreakCountDb().currentStreakCount())->batch_reference, newest.batch_reference);
+    }
+
+    void overlappingRecordingsCountOnce()
+    {
+        TempUserDb temp;
+        const QDateTime first = at(2024, 3, 10, 9, 0);
+        auto one = StreakDb().recordDay(StreakType::exam, first);
+        auto two = StreakDb().recordDay(StreakType::study_note, first);
+        QCOMPARE(int(await(std::move(one))) + int(await(std::move(two))), 1);
+
+        const QDateTime next = at(2024, 3, 11, 9, 0);
+        clock->set(next);
+        auto three = StreakDb().recordDay(StreakType::exam, next);
+        auto four = StreakDb().recordDay(StreakType::exam, next);
+        await(std::move(three));
+        await(std::move(four));
+        QCOMPARE(await(StreakDb().fetchAll()).size(), size_t(2));
+        QCOMPARE(await(StreakCountDb().currentStreakCount())->count, 2);
+        QCOMPARE(await(StreakDb().last())->date_reference, QStringLiteral("2024-03-11"));
+        QCOMPARE(await(StreakDb().fetchByReference(QStringLiteral("2024-03-10")))->practice_type, QStringLiteral("exam"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStreakStores)
+#include "test_streak_stores.moc"
