@@ -6,6 +6,9 @@
 #include "content/files/file_handler.h"
 #include "content/readers/file_reader.h"
 #include "content_pack.h"
+#include "model/packages/course_status.h"
+#include "model/packages/exam_content.h"
+#include "model/packages/package.h"
 #include "support/asset_folder.h"
 
 #include <QGuiApplication>
@@ -80,6 +83,7 @@ private slots:
     void subjectZipsReadBack();
     void imagesBecomePng();
     void malformedSourceFailsTheBuild();
+    void defaultCatalogueMatchesTheSources();
 };
 
 void TestContentPack::initTestCase()
@@ -146,6 +150,7 @@ void TestContentPack::compareExamContent(qint64 examContentId)
 void TestContentPack::builtInAssetsReadBack()
 {
     compareExamContent(1);
+    compareExamContent(5);
 }
 
 void TestContentPack::subjectZipsReadBack()
@@ -191,6 +196,33 @@ void TestContentPack::malformedSourceFailsTheBuild()
     QVERIFY(!pack.build(options));
     QCOMPARE(pack.errors().size(), 1);
     QVERIFY(pack.errors().front().contains("course_9_sessions.json"));
+}
+
+void TestContentPack::defaultCatalogueMatchesTheSources()
+{
+    QFile file(qEnvironmentVariable("BP_SOURCE_DIR") + "/assets/json/all_packages.json");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const auto packages = jsonfields::readValue<std::vector<Package>>(parseJson(file.readAll()), "all_packages.json");
+    QVERIFY(!packages.empty());
+    for (const Package &package : packages) {
+        for (const ExamContent &examContent : package.exam_contents) {
+            const QDir questions(QStringLiteral("%1/%2/questions").arg(_source).arg(examContent.id));
+            QStringList sourceCourses = questions.entryList({ "course_*.json" }).filter(QRegularExpression("^course_[0-9]+\\.json$"));
+            for (const CourseStatus &status : examContent.courses) {
+                const QString name = QStringLiteral("course_%1.json").arg(status.id);
+                QVERIFY2(sourceCourses.removeAll(name) == 1, qPrintable(questions.filePath(name) + " is missing"));
+                QFile courseFile(questions.filePath(name));
+                QVERIFY(courseFile.open(QIODevice::ReadOnly));
+                const Course course = Course::fromJson(parseJson(courseFile.readAll()));
+                QCOMPARE(status.exam_content_id, examContent.id);
+                QCOMPARE(status.course_code, course.course_code);
+                QCOMPARE(status.topics_count, course.topics_count);
+                QCOMPARE(status.sessions_count, course.sessions_count);
+                QCOMPARE(status.version, course.version);
+            }
+            QVERIFY2(sourceCourses.isEmpty(), qPrintable("not in the catalogue: " + sourceCourses.join(", ")));
+        }
+    }
 }
 
 int main(int argc, char *argv[])
