@@ -58,9 +58,9 @@ StandInServer::~StandInServer()
     }
 }
 
-bool StandInServer::start()
+bool StandInServer::start(quint16 port)
 {
-    return _server.listen(QHostAddress::LocalHost, 0);
+    return _server.listen(QHostAddress::LocalHost, port);
 }
 
 QUrl StandInServer::url(const QString &path) const

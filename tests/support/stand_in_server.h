@@ -42,8 +42,9 @@ public:
     explicit StandInServer(QObject *parent = nullptr);
     ~StandInServer() override;
 
-    // Listens on 127.0.0.1; false when no port could be had.
-    bool start();
+    // Listens on 127.0.0.1, on the given port or an ephemeral one (0); false when the port could
+    // not be had.
+    bool start(quint16 port = 0);
     quint16 port() const { return _server.serverPort(); }
     // "http://127.0.0.1:<port>" followed by path.
     QUrl url(const QString &path = QString()) const;

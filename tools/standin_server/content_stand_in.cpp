@@ -1,0 +1,117 @@
+#include "content_stand_in.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+const QString kPackagesPath = QStringLiteral("/api/contents/packages");
+
+StandInServer::Reply textReply(int status, const QByteArray &text)
+{
+    StandInServer::Reply reply;
+    reply.status = status;
+    reply.body = text;
+    reply.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/plain; charset=utf-8")));
+    return reply;
+}
+
+} // namespace
+
+ContentStandIn::ContentStandIn(Options options, QObject *parent)
+    : QObject(parent)
+    , _options(std::move(options))
+{
+    // The stand-in answers a path with what was scripted for it when the request has been
+    // announced: script each request's answer from the files as they are now.
+    connect(&_server, &StandInServer::requestReceived, this, [this](const StandInServer::Request &request) {
+        const StandInServer::Reply reply = replyFor(request);
+        _server.on(request.path, reply);
+        _server.clearRequests(); // a long-running server keeps no history
+        emit served(QStringLiteral("%1 %2 -> %3 (%4 bytes)")
+                        .arg(QString::fromLatin1(request.method), QString::fromUtf8(request.target))
+                        .arg(reply.status)
+                        .arg(reply.body.size()));
+    });
+}
+
+bool ContentStandIn::start(quint16 port)
+{
+    return _server.start(port);
+}
+
+QUrl ContentStandIn::baseUrl() const
+{
+    return _server.url(QStringLiteral("/"));
+}
+
+std::optional<QByteArray> ContentStandIn::catalogue(QString *error) const
+{
+    const auto fail = [error](const QString &reason) -> std::optional<QByteArray> {
+        if (error)
+            *error = reason;
+        return std::nullopt;
+    };
+    QFile file(_options.catalogue);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("%1: cannot be read").arg(_options.catalogue));
+    nlohmann::ordered_json packages = nlohmann::ordered_json::parse(file.readAll().toStdString(), nullptr, false);
+    if (!packages.is_array())
+        return fail(QStringLiteral("%1: not a JSON array").arg(_options.catalogue));
+    for (auto &package : packages) {
+        if (!package.is_object() || !package.contains("exam_contents") || !package["exam_contents"].is_array())
+            continue;
+        for (auto &examContent : package["exam_contents"]) {
+            if (!examContent.is_object() || !examContent.contains("courses") || !examContent["courses"].is_array())
+                continue;
+            for (auto &course : examContent["courses"]) {
+                if (!course.is_object() || !course.contains("id") || !course["id"].is_number_integer())
+                    continue;
+                const QString zip = zipFile(course["id"].get<qint64>());
+                if (!zip.isEmpty())
+                    course["file_size"] = QFileInfo(zip).size();
+            }
+        }
+    }
+    return QByteArray::fromStdString(packages.dump(2));
+}
+
+QString ContentStandIn::zipFile(qint64 courseId) const
+{
+    const QRegularExpression number(QStringLiteral("^[0-9]+$"));
+    const QDir zips(_options.zips);
+    for (const QFileInfo &folder : zips.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (!number.match(folder.fileName()).hasMatch())
+            continue;
+        const QFileInfo zip(folder.absoluteFilePath() + QStringLiteral("/%1.zip").arg(courseId));
+        if (zip.isFile())
+            return zip.absoluteFilePath();
+    }
+    return {};
+}
+
+StandInServer::Reply ContentStandIn::replyFor(const StandInServer::Request &request) const
+{
+    if (request.method != "GET")
+        return textReply(405, "Method Not Allowed");
+    if (request.path == kPackagesPath) {
+        QString error;
+        const std::optional<QByteArray> body = catalogue(&error);
+        return body ? StandInServer::Reply::json(*body) : textReply(500, error.toUtf8());
+    }
+    static const QRegularExpression download(QStringLiteral("^/api/contents/courses/([0-9]+)/download$"));
+    if (const auto match = download.match(request.path); match.hasMatch()) {
+        QFile zip(zipFile(match.captured(1).toLongLong()));
+        if (zip.fileName().isEmpty() || !zip.open(QIODevice::ReadOnly))
+            return textReply(404, "No such course");
+        StandInServer::Reply reply;
+        reply.body = zip.readAll();
+        reply.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/zip")));
+        return reply;
+    }
+    return textReply(404, "Not Found");
+}

@@ -1,0 +1,50 @@
+// content_standin: the stand-in content server for tests and first runs on a fresh machine.
+//   content_standin [--port 8766] [--catalogue <all_packages.json>] [--zips <content-zips>]
+// Listens on 127.0.0.1 only and logs each request to stdout. Point the application at it with
+// BP_CONTENT_SERVER=http://127.0.0.1:<port>/ (or the entry option --content-server). Never shipped.
+#include "content_stand_in.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Stand-in content server on 127.0.0.1: the package catalogue and the subject zips."));
+    parser.addHelpOption();
+    parser.addOption({ QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (default 8766)."), QStringLiteral("port"), QStringLiteral("8766") });
+    parser.addOption({ QStringLiteral("catalogue"), QStringLiteral("Catalogue file, a JSON array of packages."), QStringLiteral("file"),
+                       QStringLiteral(BP_DEFAULT_CATALOGUE) });
+    parser.addOption({ QStringLiteral("zips"), QStringLiteral("Folder of subject zips, <exam content id>/<course id>.zip."), QStringLiteral("folder"),
+                       QStringLiteral(BP_DEFAULT_ZIPS) });
+    parser.process(app);
+
+    bool portOk = false;
+    const uint port = parser.value(QStringLiteral("port")).toUInt(&portOk);
+    if (!portOk || port > 65535) {
+        std::fprintf(stderr, "content_standin: not a port: %s\n", qPrintable(parser.value(QStringLiteral("port"))));
+        return 2;
+    }
+
+    ContentStandIn server({ parser.value(QStringLiteral("catalogue")), parser.value(QStringLiteral("zips")) });
+    QString error;
+    if (!server.catalogue(&error))
+        std::fprintf(stderr, "content_standin: warning: %s\n", qPrintable(error));
+    if (!server.start(quint16(port))) {
+        std::fprintf(stderr, "content_standin: cannot listen on 127.0.0.1:%u\n", port);
+        return 1;
+    }
+    QObject::connect(&server, &ContentStandIn::served, [](const QString &line) {
+        std::printf("%s\n", qPrintable(line));
+        std::fflush(stdout);
+    });
+    std::printf("content_standin: serving on %s\n  catalogue %s\n  zips      %s\n"
+                "Start the application with BP_CONTENT_SERVER=%s\n",
+                qPrintable(server.baseUrl().toString()), qPrintable(parser.value(QStringLiteral("catalogue"))),
+                qPrintable(parser.value(QStringLiteral("zips"))), qPrintable(server.baseUrl().toString()));
+    std::fflush(stdout);
+    return app.exec();
+}
