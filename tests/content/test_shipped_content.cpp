@@ -364,6 +364,15 @@ void TestShippedContent::builtInContentReads()
         _builtIn.insert(examContentId, check.shipped);
         qInfo("exam content %lld (built in): %lld papers, %lld questions", examContentId, check.papersRead, check.questionsRead);
     }
+    // A subject built in but in no subject list is never offered by the built-in reader.
+    QSet<qint64> listed;
+    for (const auto &courses : std::as_const(_builtIn))
+        listed.unite(QSet<qint64>(courses.keyBegin(), courses.keyEnd()));
+    for (const qint64 courseId : numberedEntries(_assets + QStringLiteral("/questions"), QStringLiteral("^course_([0-9]+)_sessions\\.json$"), QDir::Files)) {
+        if (!listed.contains(courseId))
+            problems << QStringLiteral("assets/content/main/%1: course %2 ships built in but is in no questions/courses_<exam content id>.json")
+                            .arg(FileReader::sessionsFile(courseId)).arg(courseId);
+    }
     QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
 }
 
@@ -417,10 +426,12 @@ void TestShippedContent::catalogueMatchesWhatShips()
                 if (course.exam_content_id != examContent.id)
                     problems << at + QStringLiteral(": exam_content_id %1").arg(course.exam_content_id);
                 listed.insert(course.id);
-                const bool builtIn = _builtIn.value(examContent.id).contains(course.id);
+                // The subjects of a built-in exam content are read from its built-in subject list.
+                const bool builtIn = _builtIn.contains(examContent.id);
                 const auto &source = builtIn ? _builtIn : _downloadable;
                 if (!source.value(examContent.id).contains(course.id)) {
-                    problems << at + QStringLiteral(": ships neither built in nor as a zip");
+                    problems << at + (builtIn ? QStringLiteral(": not in the built-in subject list questions/courses_%1.json").arg(examContent.id)
+                                              : QStringLiteral(": has no subject zip"));
                     continue;
                 }
                 const ContentCheck::Shipped shipped = source.value(examContent.id).value(course.id);
