@@ -4,6 +4,7 @@
 #include "file_reader_db.h"
 #include "file_reader_json.h"
 
+#include "core/state/app_global_provider.h"
 #include "model/packages/package.h"
 #include "support/errors.h"
 
@@ -48,8 +49,12 @@ void FileReader::setActivePackageSource(PackageSource source)
 
 std::shared_ptr<Package> FileReader::activePackage()
 {
-    const QMutexLocker locker(&sourceLock);
-    return packageSource ? packageSource() : nullptr;
+    {
+        const QMutexLocker locker(&sourceLock);
+        if (packageSource)
+            return packageSource();
+    }
+    return AppGlobalProvider::isRegistered() ? AppGlobalProvider::instance().package : nullptr;
 }
 
 std::unique_ptr<FileReader> FileReader::forMain()

@@ -42,7 +42,7 @@ public:
     // no package is active or it has no exam content.
     static std::unique_ptr<FileReader> forMain();
 
-    // Where the readers find the active package (the app state installs it at start-up).
+    // The active package: AppGlobalProvider's, unless a source is installed (tests).
     using PackageSource = std::function<std::shared_ptr<Package>()>;
     static void setActivePackageSource(PackageSource source);
     static std::shared_ptr<Package> activePackage();
