@@ -3,8 +3,20 @@
 #include "core/init/error_log.h"
 #include "core/init/root_view.h"
 #include "core/platform/meta_app_events_service.h"
+#include "core/state/platform_state_manager.h"
+#include "core/theme/app_theme.h"
 
 #include <QPointer>
+
+void followThemeMode()
+{
+    // The theme wears the mode the shell state holds: the stored one now, every switch later.
+    if (!PlatformStateManager::isRegistered())
+        return;
+    auto apply = [] { Theme::instance()->setModeName(PlatformStateManager::instance().themeModeText()); };
+    QObject::connect(&PlatformStateManager::instance(), &PlatformStateManager::themeModeChanged, Theme::instance(), apply);
+    apply();
+}
 
 QCoro::Task<bool> initMain(RootView &view, InitialSetup setup)
 {
@@ -21,5 +33,6 @@ QCoro::Task<bool> initMain(RootView &view, InitialSetup setup)
     co_await MetaAppEventsService::instance().trackAppLaunch();
     if (!guard)
         co_return false;
+    followThemeMode();
     co_return view.showRoot();
 }

@@ -10,3 +10,6 @@ class RootView;
 // application root on route "/". When a step fails, the failure is written to the error log and
 // the view shows the fatal-error view instead. Gives whether the application root started.
 QCoro::Task<bool> initMain(RootView &view, InitialSetup setup = InitialSetup());
+
+// Makes the theme follow the shell's theme mode (called by initMain once the start-up is done).
+void followThemeMode();
