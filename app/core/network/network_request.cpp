@@ -228,7 +228,8 @@ QCoro::Task<Json> NetworkRequest::run(Method method, QString url, Json params, L
             throw ExchangeFailed();
         }
         const QByteArray body = isPost ? postBody(params) : QByteArray();
-        const Exchange answer = co_await exchange(address, isPost ? "POST" : "GET", body, timeout, owner);
+        const QByteArray verb = isPost ? QByteArray("POST") : QByteArray("GET");
+        const Exchange answer = co_await exchange(address, verb, body, timeout, owner);
         switch (answer.end) {
         case Exchange::End::OwnerGone:
             throw OwnerGone();

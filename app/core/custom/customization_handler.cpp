@@ -1,0 +1,77 @@
+#include "customization_handler.h"
+
+#include "core/custom/download_image.h"
+#include "core/network/network_request.h"
+#include "core/network/url.h"
+#include "storage/packages/hive_database.h"
+#include "storage/prefs/pref_service.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+
+QString CustomizationHandler::getFilePath()
+{
+    return HiveDatabase::folder() + QStringLiteral("/custom_logo.jpg");
+}
+
+bool CustomizationHandler::_isCustomImageDownloaded()
+{
+    const QString path = getFilePath();
+    return QFileInfo(path).isFile() && QImageReader(path).canRead();
+}
+
+QCoro::Task<bool> CustomizationHandler::_isCustomizationChecked()
+{
+    co_return co_await PrefService::instance().isCenterChecked();
+}
+
+QCoro::Task<> CustomizationHandler::checkForCustomization()
+{
+    if (_isCustomImageDownloaded())
+        co_return;
+    if (co_await _isCustomizationChecked()) {
+        const std::shared_ptr<Center> stored = co_await PrefService::instance().center();
+        // Values are named before each await (g++ 12 mishandles temporaries inside co_await).
+        std::optional<Center> centre;
+        if (stored)
+            centre = *stored;
+        co_await downloadCenterLogo(std::move(centre));
+        co_return;
+    }
+    co_await _getCenterDetails();
+}
+
+QCoro::Task<> CustomizationHandler::_getCenterDetails()
+{
+    const std::shared_ptr<Setting> setting = co_await PrefService::instance().setting();
+    Json params = Json::object();
+    params["unique_key"] = setting->unique_key.toStdString();
+
+    std::optional<Center> center;
+    const QString url = Url::centerDetails();
+    NetworkRequest::LoadingCallback noLoading = [](bool) {};
+    NetworkRequest::FailCallback silent = [](const QString &) {};
+    NetworkRequest::Callback<Center> keep = [&center](const BaseResponse<Center> &response) { center = response.data; };
+    co_await NetworkRequest::post<Center>(url, std::move(params), std::move(noLoading), std::move(silent), std::move(keep));
+
+    // A centre that may not customise is not stored, so the question is asked again next start.
+    if (!center || !center->can_customize)
+        co_return;
+    auto toStore = std::make_shared<Center>(*center);
+    co_await PrefService::instance().saveCenter(std::move(toStore));
+    co_await downloadCenterLogo(std::move(center));
+}
+
+QCoro::Task<> CustomizationHandler::downloadCenterLogo(std::optional<Center> center)
+{
+    if (!center || !center->logo || center->logo->isEmpty())
+        co_return;
+    const QString logoUrl = *center->logo;
+    const QString target = getFilePath();
+    const std::optional<QString> path = co_await DownloadImage::run(logoUrl, target);
+    if (!path || path->isEmpty())
+        co_return;
+    center->logo_file_path = *path;
+    auto toStore = std::make_shared<Center>(*center);
+    co_await PrefService::instance().saveCenter(std::move(toStore));
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <optional>
+
+// Saves an image from a web address to a file. Only a success answer whose body decodes as an
+// image is kept; the file is replaced atomically, so a failed or partial download never leaves a
+// broken file behind.
+class DownloadImage
+{
+public:
+    // Longest wait for the next bytes of the answer.
+    static constexpr std::chrono::milliseconds inactivityLimit { 30000 };
+
+    // The path on success; none when the address is refused, the exchange fails, the answer is
+    // not a success or not an image, or the file cannot be written. Nothing is logged.
+    static QCoro::Task<std::optional<QString>> run(QString url, QString path,
+                                                  std::chrono::milliseconds inactivity = inactivityLimit);
+};

@@ -1,0 +1,46 @@
+#include "register_user_details.h"
+
+#include "core/network/network_request.h"
+#include "core/network/url.h"
+#include "core/state/app_global_provider.h"
+#include "core/users/user_profile_service.h"
+
+QCoro::Task<> RegisterUserDetails::run(User user, const AppGlobalProvider &provider)
+{
+    if (!user.isBaseUser || user.id)
+        co_return;
+
+    Json params = user.toJson();
+    if (provider.setting)
+        params["unique_key"] = provider.setting->unique_key.toStdString();
+
+    std::optional<qint64> serverId;
+    bool registered = false;
+    const QString url = Url::registerUser();
+    NetworkRequest::LoadingCallback noLoading = [](bool) {};
+    NetworkRequest::FailCallback silent = [](const QString &) {};
+    NetworkRequest::Callback<Json> keep = [&serverId, &registered](const BaseResponse<Json> &response) {
+            registered = true;
+            if (response.data && response.data->is_object()) {
+                const auto id = response.data->find("id");
+                if (id != response.data->end() && id->is_number())
+                    serverId = jsonfields::toInteger(*id, QStringLiteral("data.id"));
+            }
+        };
+    co_await NetworkRequest::post<Json>(url, std::move(params), std::move(noLoading), std::move(silent), std::move(keep));
+    if (!registered || !serverId || !user.localUserId)
+        co_return;
+
+    // The profile may have been edited while the request was under way: set the server id on the
+    // stored record rather than writing back the copy this request started with.
+    UserProfileService &profiles = UserProfileService::instance();
+    const QList<User> stored = co_await profiles.getProfiles();
+    for (const User &profile : stored) {
+        if (profile.localUserId == user.localUserId) {
+            User updated = profile;
+            updated.id = serverId;
+            co_await profiles.updateProfile(updated);
+            co_return;
+        }
+    }
+}

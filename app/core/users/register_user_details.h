@@ -1,0 +1,16 @@
+#pragma once
+
+#include "model/learner/user.h"
+
+#include <qcoro/qcorotask.h>
+
+class AppGlobalProvider;
+
+// Registers the base profile with the main server, once: a profile that is not the base profile,
+// or already has a server id, sends nothing. Started without waiting; failures are silent and the
+// next start tries again.
+class RegisterUserDetails
+{
+public:
+    static QCoro::Task<> run(User user, const AppGlobalProvider &provider);
+};

@@ -1,0 +1,15 @@
+#include "user_switch_runtime_service.h"
+
+#include "core/home/home_dashboard_controller.h"
+#include "core/state/platform_state_manager.h"
+
+QCoro::Task<> UserSwitchRuntimeService::refresh()
+{
+    if (PlatformStateManager::isRegistered()) {
+        PlatformStateManager &shell = PlatformStateManager::instance();
+        shell.changePageByIndex(0);
+        shell.popPage(false);
+    }
+    if (HomeDashboardController *dashboard = HomeDashboardController::registered())
+        co_await dashboard->refreshForActiveUser();
+}

@@ -1,0 +1,315 @@
+#include "await_task.h"
+#include "core/custom/custom_param.h"
+#include "core/custom/customization_handler.h"
+#include "core/custom/download_image.h"
+#include "core/partners/partner_params.h"
+#include "stand_in_server.h"
+#include "storage/boxes/box_store.h"
+#include "storage/prefs/pref_service.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(StandInServer::Reply)
+
+namespace {
+
+QByteArray pngBytes(QColor colour = Qt::red)
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+StandInServer::Reply imageReply(int status, const QByteArray &body, const QByteArray &type = "image/png")
+{
+    StandInServer::Reply reply;
+    reply.status = status;
+    reply.body = body;
+    reply.headers.append(qMakePair(QByteArray("Content-Type"), type));
+    return reply;
+}
+
+}
+
+class TestCustomization : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir _home;
+    std::unique_ptr<QTemporaryDir> _boxes;
+    std::unique_ptr<BoxStore> _store;
+    std::unique_ptr<PrefService> _prefs;
+    StandInServer _server;
+
+    QStringList requestedPaths() const
+    {
+        QStringList paths;
+        for (const auto &request : _server.requests())
+            paths << request.path;
+        return paths;
+    }
+
+    std::shared_ptr<Center> storedCenter() { return awaitTask(_prefs->center()); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(_home.isValid());
+        // Keep the edition folder (and the logo in it) inside this test's own folder.
+        qputenv("HOME", _home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", _home.filePath(QStringLiteral("config")).toUtf8());
+        PartnerParams::_partner = QStringLiteral("brightpath");
+        QVERIFY(_server.start());
+        qputenv("BP_MAIN_SERVER", _server.url(QStringLiteral("/")).toString().toUtf8());
+        QVERIFY(CustomizationHandler::getFilePath().startsWith(_home.path()));
+        QVERIFY(CustomizationHandler::getFilePath().endsWith(QLatin1String("/custom_logo.jpg")));
+    }
+
+    void init()
+    {
+        _boxes = std::make_unique<QTemporaryDir>();
+        _store = std::make_unique<BoxStore>();
+        _store->init(_boxes->path());
+        BoxStore::setInstance(_store.get());
+        _prefs = std::make_unique<PrefService>();
+        PrefService::setInstance(_prefs.get());
+        awaitTask(_prefs->init());
+        _server.clearRequests();
+        QFile::remove(CustomizationHandler::getFilePath());
+    }
+
+    void cleanup()
+    {
+        PrefService::setInstance(nullptr);
+        BoxStore::setInstance(nullptr);
+        _prefs.reset();
+        _store.reset();
+        _boxes.reset();
+    }
+
+    void firstStart_data()
+    {
+        QTest::addColumn<int>("centreStatus");
+        QTest::addColumn<QByteArray>("centreBody");
+        QTest::addColumn<StandInServer::Reply>("logoReply");
+        QTest::addColumn<bool>("centreStored");
+        QTest::addColumn<bool>("logoStored");
+        QTest::addColumn<QStringList>("paths");
+
+        const QByteArray customisable = R"({"success":true,"data":{"id":5,"name":"Bright Tutors","logo":"LOGO","phone":"0803","can_customize":true}})";
+        const QStringList both { "/api/offline-app/center-details", "/logos/5.png" };
+        const QStringList centreOnly { "/api/offline-app/center-details" };
+
+        QTest::newRow("may not customise") << 200 << QByteArray(R"({"success":true,"data":{"id":5,"name":"X","logo":"LOGO","can_customize":false}})")
+                                           << imageReply(200, pngBytes()) << false << false << centreOnly;
+        QTest::newRow("no centre for this installation") << 200 << QByteArray(R"({"success":false,"message":"none"})")
+                                                         << imageReply(200, pngBytes()) << false << false << centreOnly;
+        QTest::newRow("server failure") << 500 << QByteArray(R"({"message":"down"})") << imageReply(200, pngBytes()) << false << false << centreOnly;
+        QTest::newRow("logo answered 404") << 200 << customisable << imageReply(404, pngBytes()) << true << false << both;
+        QTest::newRow("logo is an HTML page") << 200 << customisable << imageReply(200, "<html>oops</html>", "text/html") << true << false << both;
+        QTest::newRow("logo downloaded") << 200 << customisable << imageReply(200, pngBytes()) << true << true << both;
+        QTest::newRow("customisable without logo") << 200 << QByteArray(R"({"success":true,"data":{"id":5,"name":"Bright Tutors","can_customize":true}})")
+                                                   << imageReply(200, pngBytes()) << true << false << centreOnly;
+    }
+
+    void firstStart()
+    {
+        QFETCH(int, centreStatus);
+        QFETCH(QByteArray, centreBody);
+        QFETCH(StandInServer::Reply, logoReply);
+        QFETCH(bool, centreStored);
+        QFETCH(bool, logoStored);
+        QFETCH(QStringList, paths);
+
+        const QString logoUrl = _server.url(QStringLiteral("/logos/5.png")).toString();
+        _server.on(QStringLiteral("/api/offline-app/center-details"),
+                   StandInServer::Reply::json(centreBody.replace("LOGO", logoUrl.toUtf8()), centreStatus));
+        _server.on(QStringLiteral("/logos/5.png"), logoReply);
+
+        awaitTask(CustomizationHandler::checkForCustomization());
+
+        QCOMPARE(requestedPaths(), paths);
+        const auto &centreRequest = _server.requests().first();
+        const QString uniqueKey = awaitTask(_prefs->setting())->unique_key;
+        const QByteArray expectedBody = "{\"unique_key\":\"" + uniqueKey.toUtf8() + "\",\"partner\":\"brightpath\",\"app_version\":\"2027\"}";
+        QCOMPARE(centreRequest.body, expectedBody);
+
+        QCOMPARE(awaitTask(_prefs->isCenterChecked()), centreStored);
+        const auto centre = storedCenter();
+        QCOMPARE(bool(centre), centreStored);
+        const QString logoPath = CustomizationHandler::getFilePath();
+        QCOMPARE(QFile::exists(logoPath), logoStored);
+        if (centre) {
+            QCOMPARE(centre->name, std::optional<QString>(QStringLiteral("Bright Tutors")));
+            QVERIFY(centre->can_customize);
+            QCOMPARE(centre->logo_file_path, logoStored ? std::optional<QString>(logoPath) : std::nullopt);
+        }
+        if (logoStored)
+            QCOMPARE(readFile(logoPath), pngBytes());
+    }
+
+    void laterStartDownloadsTheMissingLogoOnly()
+    {
+        Center centre;
+        centre.id = 5;
+        centre.name = QStringLiteral("Bright Tutors");
+        centre.logo = _server.url(QStringLiteral("/logos/5.png")).toString();
+        centre.can_customize = true;
+        awaitTask(_prefs->saveCenter(std::make_shared<Center>(centre)));
+        _server.onSequence(QStringLiteral("/logos/5.png"), { imageReply(503, "busy", "text/plain"), imageReply(200, pngBytes(Qt::blue)) });
+
+        awaitTask(CustomizationHandler::checkForCustomization());
+        QCOMPARE(requestedPaths(), QStringList { "/logos/5.png" });
+        QVERIFY(!QFile::exists(CustomizationHandler::getFilePath()));
+        QVERIFY(!storedCenter()->logo_file_path);
+
+        // The next start tries again.
+        awaitTask(CustomizationHandler::checkForCustomization());
+        QCOMPARE(readFile(CustomizationHandler::getFilePath()), pngBytes(Qt::blue));
+        QCOMPARE(storedCenter()->logo_file_path, std::optional<QString>(CustomizationHandler::getFilePath()));
+
+        // Complete: nothing more is asked.
+        _server.clearRequests();
+        awaitTask(CustomizationHandler::checkForCustomization());
+        QVERIFY(_server.requests().isEmpty());
+    }
+
+    void unreadableLogoFileIsFetchedAgain()
+    {
+        Center centre;
+        centre.id = 5;
+        centre.logo = _server.url(QStringLiteral("/logos/5.png")).toString();
+        centre.can_customize = true;
+        awaitTask(_prefs->saveCenter(std::make_shared<Center>(centre)));
+        QVERIFY(QDir().mkpath(QFileInfo(CustomizationHandler::getFilePath()).absolutePath()));
+        QFile damaged(CustomizationHandler::getFilePath());
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("not an image");
+        damaged.close();
+        _server.on(QStringLiteral("/logos/5.png"), imageReply(200, pngBytes()));
+
+        awaitTask(CustomizationHandler::checkForCustomization());
+        QCOMPARE(readFile(CustomizationHandler::getFilePath()), pngBytes());
+    }
+
+    void downloadKeepsTheOldFileOnFailure_data()
+    {
+        QTest::addColumn<StandInServer::Reply>("reply");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("image") << imageReply(200, pngBytes(Qt::green)) << true;
+        QTest::newRow("404 with an image body") << imageReply(404, pngBytes(Qt::green)) << false;
+        QTest::newRow("200 html") << imageReply(200, "<html></html>", "text/html") << false;
+        QTest::newRow("200 empty") << imageReply(200, QByteArray()) << false;
+        StandInServer::Reply dropped;
+        dropped.drop = true;
+        QTest::newRow("dropped") << dropped << false;
+    }
+
+    void downloadKeepsTheOldFileOnFailure()
+    {
+        QFETCH(StandInServer::Reply, reply);
+        QFETCH(bool, saved);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("sub/logo.jpg"));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("sub"))));
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write(pngBytes(Qt::black));
+        }
+        _server.on(QStringLiteral("/img"), reply);
+        const auto result = awaitTask(DownloadImage::run(_server.url(QStringLiteral("/img")).toString(), path));
+        QCOMPARE(result.has_value(), saved);
+        QCOMPARE(readFile(path), saved ? pngBytes(Qt::green) : pngBytes(Qt::black));
+    }
+
+    void downloadRefusesPlainHttpBeyondLoopback()
+    {
+        QTemporaryDir dir;
+        const auto result = awaitTask(DownloadImage::run(QStringLiteral("http://logos.brightpath.example/a.png"), dir.filePath(QStringLiteral("a.jpg"))));
+        QVERIFY(!result);
+    }
+
+    void brandingPrefersTheCentre_data()
+    {
+        QTest::addColumn<bool>("withCentre");
+        QTest::addColumn<QString>("name");  // "<none>" leaves the field unset
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QString>("appName");
+        QTest::addColumn<QString>("appPhone");
+        QTest::addColumn<bool>("customized");
+        const auto edition = PartnerParams::make(QStringLiteral("brightpath"));
+        QTest::newRow("no centre") << false << "" << "" << edition->displayName() << edition->phone() << false;
+        QTest::newRow("centre values") << true << "Bright Tutors" << "0803" << "Bright Tutors" << "0803" << true;
+        QTest::newRow("unset falls back") << true << "<none>" << "<none>" << edition->displayName() << edition->phone() << true;
+        QTest::newRow("empty text does not fall back") << true << "" << "" << "" << "" << true;
+    }
+
+    void brandingPrefersTheCentre()
+    {
+        QFETCH(bool, withCentre);
+        QFETCH(QString, name);
+        QFETCH(QString, phone);
+        QFETCH(QString, appName);
+        QFETCH(QString, appPhone);
+        QFETCH(bool, customized);
+        const auto edition = PartnerParams::make(QStringLiteral("brightpath"));
+        std::optional<Center> centre;
+        if (withCentre) {
+            centre.emplace();
+            if (name != QLatin1String("<none>"))
+                centre->name = name;
+            if (phone != QLatin1String("<none>"))
+                centre->phone = phone;
+        }
+        const CustomParam param(centre, *edition);
+        QCOMPARE(param.appName(), appName);
+        QCOMPARE(param.customerCarePhone(), appPhone);
+        QCOMPARE(param.appUrl(), edition->website());
+        QCOMPARE(param.appEmail(), edition->email());
+        QCOMPARE(param.isCustomized(), customized);
+    }
+
+    void logoFallsBackToTheEditionLogo()
+    {
+        const auto edition = PartnerParams::make(QStringLiteral("brightpath"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("custom_logo.jpg"));
+        Center centre;
+        centre.logo_file_path = path;
+
+        QCOMPARE(CustomParam(centre, *edition).logoSource(), edition->logo()); // file missing
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("garbage");
+        }
+        QCOMPARE(CustomParam(centre, *edition).logoSource(), edition->logo()); // unreadable
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(pngBytes());
+        }
+        QCOMPARE(CustomParam(centre, *edition).logoSource(), QUrl::fromLocalFile(path).toString());
+        QCOMPARE(CustomParam(std::nullopt, *edition).logoSource(), edition->logo());
+    }
+};
+
+QTEST_MAIN(TestCustomization)
+#include "test_customization.moc"

@@ -1,0 +1,217 @@
+#include "await_task.h"
+#include "core/home/home_dashboard_controller.h"
+#include "core/state/app_global_provider.h"
+#include "core/users/user_switch_runtime_service.h"
+#include "core/state/platform_state_manager.h"
+
+#include <QPromise>
+#include <QTest>
+
+#include <qcoro/qcorofuture.h>
+
+#include <map>
+
+namespace {
+
+User learner(const QString &id)
+{
+    User user(id, QStringLiteral("0801"), id);
+    user.localUserId = id;
+    return user;
+}
+
+// Answers each load with a value the test releases later, per learner.
+class Gates
+{
+public:
+    template <typename T>
+    struct Gate
+    {
+        std::map<QString, std::shared_ptr<QPromise<T>>> pending;
+
+        QFuture<T> open(const QString &learner)
+        {
+            auto promise = std::make_shared<QPromise<T>>();
+            promise->start();
+            pending[learner] = promise;
+            return promise->future();
+        }
+        void release(const QString &learner, T value)
+        {
+            auto promise = pending.at(learner);
+            promise->addResult(std::move(value));
+            promise->finish();
+        }
+        void fail(const QString &learner)
+        {
+            auto promise = pending.at(learner);
+            promise->setException(std::make_exception_ptr(StateError(QStringLiteral("broken"))));
+            promise->finish();
+        }
+    };
+
+    Gate<qint64> streak;
+    Gate<SubjectChoices> subjects;
+    Gate<QVariant> plan;
+    int fetches = 0;
+    qint64 unread = 3;
+};
+
+}
+
+class TestHomeDashboardController : public QObject
+{
+    Q_OBJECT
+
+    AppGlobalProvider _provider;
+    std::unique_ptr<Gates> _gates;
+
+    HomeDashboardController::Sources sources()
+    {
+        Gates *gates = _gates.get();
+        AppGlobalProvider *provider = &_provider;
+        auto current = [provider] { return *provider->activeProfile->localUserId; };
+        HomeDashboardController::Sources s;
+        s.unreadNotificationCount = [gates]() -> QCoro::Task<qint64> { co_return gates->unread; };
+        s.currentStreak = [gates, current]() -> QCoro::Task<qint64> {
+            QFuture<qint64> future = gates->streak.open(current());
+            const qint64 value = co_await future;
+            co_return value;
+        };
+        s.userSubjects = [gates, current]() -> QCoro::Task<SubjectChoices> {
+            QFuture<SubjectChoices> future = gates->subjects.open(current());
+            SubjectChoices value = co_await future;
+            co_return value;
+        };
+        s.studyPlan = [gates, current]() -> QCoro::Task<QVariant> {
+            QFuture<QVariant> future = gates->plan.open(current());
+            QVariant value = co_await future;
+            co_return value;
+        };
+        s.saveUserSubjects = [](SubjectChoices, qint64) -> QCoro::Task<> { co_return; };
+        s.retrieveNotifications = [gates](std::function<void()> onSuccess) {
+            ++gates->fetches;
+            gates->unread = 5;
+            onSuccess();
+        };
+        return s;
+    }
+
+    void releaseAll(const QString &id, qint64 streak, const QString &subject, const QString &plan)
+    {
+        _gates->streak.release(id, streak);
+        _gates->subjects.release(id, SubjectChoices { { QStringLiteral("12"), subject } });
+        _gates->plan.release(id, QVariant(plan));
+    }
+
+private slots:
+    void init()
+    {
+        _gates = std::make_unique<Gates>();
+        _provider.activeProfile = learner(QStringLiteral("usr_a"));
+    }
+
+    void fullLoadAppliesEveryFigureThenFetchesAnnouncements()
+    {
+        HomeDashboardController dashboard(&_provider, sources());
+        auto load = dashboard.loadDashboardState();
+        QCOMPARE(dashboard.notificationCount(), 3);
+        QCOMPARE(_gates->fetches, 0);
+        releaseAll(QStringLiteral("usr_a"), 4, QStringLiteral("Physics"), QStringLiteral("plan a"));
+        awaitTask(std::move(load));
+        QCOMPARE(dashboard.streakCount(), 4);
+        QCOMPARE(dashboard.userSubjects(), (SubjectChoices { { "12", "Physics" } }));
+        QCOMPARE(dashboard.studyPlanState(), QVariant(QStringLiteral("plan a")));
+        QCOMPARE(_gates->fetches, 1);
+        QTRY_COMPARE(dashboard.notificationCount(), 5); // counted again after the fetch
+    }
+
+    void switchDuringALoadDropsTheOldLearnersFigures_data()
+    {
+        QTest::addColumn<bool>("oldFinishesLast");
+        QTest::newRow("old result arrives after the new one") << true;
+        QTest::newRow("old result arrives before the new one") << false;
+    }
+
+    void switchDuringALoadDropsTheOldLearnersFigures()
+    {
+        QFETCH(bool, oldFinishesLast);
+        HomeDashboardController dashboard(&_provider, sources());
+        HomeDashboardController::registerInstance(nullptr);
+        auto oldLoad = dashboard.loadDashboardState();
+
+        _provider.activeProfile = learner(QStringLiteral("usr_b"));
+        auto newLoad = dashboard.refreshForActiveUser();
+        if (oldFinishesLast) {
+            releaseAll(QStringLiteral("usr_b"), 9, QStringLiteral("Biology"), QStringLiteral("plan b"));
+            releaseAll(QStringLiteral("usr_a"), 4, QStringLiteral("Physics"), QStringLiteral("plan a"));
+        } else {
+            releaseAll(QStringLiteral("usr_a"), 4, QStringLiteral("Physics"), QStringLiteral("plan a"));
+            QCOMPARE(dashboard.streakCount(), 0);
+            releaseAll(QStringLiteral("usr_b"), 9, QStringLiteral("Biology"), QStringLiteral("plan b"));
+        }
+        awaitTask(std::move(oldLoad));
+        awaitTask(std::move(newLoad));
+        QCOMPARE(dashboard.streakCount(), 9);
+        QCOMPARE(dashboard.userSubjects(), (SubjectChoices { { "12", "Biology" } }));
+        QCOMPARE(dashboard.studyPlanState(), QVariant(QStringLiteral("plan b")));
+    }
+
+    void failingStudyPlanGivesTheEmptyState()
+    {
+        HomeDashboardController dashboard(&_provider, sources());
+        auto load = dashboard.loadDashboardState();
+        _gates->streak.release(QStringLiteral("usr_a"), 0);
+        _gates->subjects.release(QStringLiteral("usr_a"), {});
+        _gates->plan.fail(QStringLiteral("usr_a"));
+        awaitTask(std::move(load));
+        QCOMPARE(dashboard.studyPlanState(), HomeDashboardController::emptyStudyPlanState());
+        QCOMPARE(_gates->fetches, 1);
+    }
+
+    void failingLoadEndsTheFullLoadWithoutAFetch()
+    {
+        HomeDashboardController dashboard(&_provider, sources());
+        auto load = dashboard.loadDashboardState();
+        _gates->streak.release(QStringLiteral("usr_a"), 6);
+        _gates->subjects.fail(QStringLiteral("usr_a"));
+        _gates->plan.release(QStringLiteral("usr_a"), QVariant(QStringLiteral("plan a")));
+        QVERIFY_THROWS_EXCEPTION(StateError, awaitTask(std::move(load)));
+        QCOMPARE(dashboard.streakCount(), 6); // what was applied stays
+        QCOMPARE(_gates->fetches, 0);
+    }
+
+    void savingSubjectsReplacesTheMapAndReloadsThePlan()
+    {
+        HomeDashboardController dashboard(&_provider, sources());
+        auto save = dashboard.saveUserSubjects({ { QStringLiteral("30"), QStringLiteral("Chemistry") } }, 3);
+        QCOMPARE(dashboard.userSubjects(), (SubjectChoices { { "30", "Chemistry" } }));
+        _gates->plan.release(QStringLiteral("usr_a"), QVariant(QStringLiteral("new plan")));
+        awaitTask(std::move(save));
+        QCOMPARE(dashboard.studyPlanState(), QVariant(QStringLiteral("new plan")));
+    }
+
+    void runtimeRefreshResetsTheShellAndReloadsTheDashboard()
+    {
+        PlatformStateManager shell;
+        shell.changePageByIndex(2);
+        PlatformStateManager::registerInstance(&shell);
+        HomeDashboardController dashboard(&_provider, sources());
+        HomeDashboardController::registerInstance(&dashboard); // starts a full load
+        releaseAll(QStringLiteral("usr_a"), 4, QStringLiteral("Physics"), QStringLiteral("plan a"));
+        QTRY_COMPARE(dashboard.streakCount(), 4);
+
+        _provider.activeProfile = learner(QStringLiteral("usr_b"));
+        auto refresh = UserSwitchRuntimeService().refresh();
+        QCOMPARE(shell.pageIndex(), 0);
+        QCOMPARE(dashboard.streakCount(), 0);
+        releaseAll(QStringLiteral("usr_b"), 1, QStringLiteral("Biology"), QStringLiteral("plan b"));
+        awaitTask(std::move(refresh));
+        QCOMPARE(dashboard.streakCount(), 1);
+        HomeDashboardController::registerInstance(nullptr);
+        PlatformStateManager::registerInstance(nullptr);
+    }
+};
+
+QTEST_MAIN(TestHomeDashboardController)
+#include "test_home_dashboard_controller.moc"
