@@ -6,6 +6,10 @@
 #include "core/partners/partner_edition_info.h"
 #include "core/partners/partner_params.h"
 #include "core/platform/platform_folders.h"
+#include "core/init/initial_setup.h"
+#include "core/state/app_global_provider.h"
+#include "core/users/register_user_details.h"
+#include "core/users/user_profile_service.h"
 #include "support/async.h"
 
 #include <QCoreApplication>
@@ -47,6 +51,12 @@ int mainLumora(const bp_entry_args *args)
     // Kept for the life of the process, parented to the application object.
     auto *view = new RootView(static_cast<QQuickWindow *>(args->window));
     view->setParent(QCoreApplication::instance());
+    // Local profiles serve the start-up's default-profile step and profile switches; the base
+    // profile registers itself with the main server in the background.
+    UserProfileService::install();
+    InitialSetup::setBaseProfileRegistration([](User user) {
+        spawn(RegisterUserDetails::run(std::move(user), AppGlobalProvider::instance()));
+    });
     spawn(startUp(view));
     return 0;
 }
