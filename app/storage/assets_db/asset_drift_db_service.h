@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/database/lazy_opening.h"
 #include "storage/database/sql_worker.h"
 
 #include <QByteArray>
@@ -23,14 +24,13 @@
 //  3. version step: version 0 gets the seven tables and version 1 in one transaction, version 1
 //     is used as it is, any other version fails.
 // A failed opening is kept: every later query of the run fails with the same error.
-class AssetDriftDbService
+class AssetDriftDbService : public LazyOpening
 {
 public:
     static constexpr int schemaVersion = 1;
 
     // Touches no file.
     AssetDriftDbService(QString filePath, QString assetFilePath);
-    ~AssetDriftDbService();
 
     const QString &filePath() const { return _filePath; }
     // The file beside the copy that holds the SHA-256 of the asset it was copied from.
@@ -53,10 +53,7 @@ public:
     }
 
 private:
-    QCoro::Task<> ensureOpen();
-    static QCoro::Task<> openInto(AssetDriftDbService *self, std::shared_ptr<bool> alive,
-                                  std::shared_ptr<QPromise<void>> promise);
-    QCoro::Task<> _open();
+    QCoro::Task<> _open() override;
     // Copies the asset when needed (step 1); gives the file's path.
     QString _getPathForContent(const QByteArray &asset) const;
     void _writeCopy(const QByteArray &asset, const QByteArray &assetHash) const;
@@ -67,8 +64,4 @@ private:
     QString _filePath;
     QString _assetFilePath;
     std::unique_ptr<SqlWorker> _worker;
-    bool _isOpen = false;
-    std::exception_ptr _failure;
-    std::optional<QFuture<void>> _opening;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

@@ -11,47 +11,6 @@ DriftDbService::DriftDbService(QString filePath)
 {
 }
 
-DriftDbService::~DriftDbService()
-{
-    *_alive = false;
-}
-
-QCoro::Task<> DriftDbService::ensureOpen()
-{
-    if (_isOpen)
-        co_return;
-    if (_failure)
-        std::rethrow_exception(_failure);
-    if (!_opening) {
-        auto promise = std::make_shared<QPromise<void>>();
-        _opening = promise->future();
-        promise->start();
-        spawn(openInto(this, _alive, promise));
-    }
-    const QFuture<void> opening = *_opening;
-    co_await opening;
-}
-
-QCoro::Task<> DriftDbService::openInto(DriftDbService *self, std::shared_ptr<bool> alive,
-                                       std::shared_ptr<QPromise<void>> promise)
-{
-    std::exception_ptr failure;
-    try {
-        co_await self->_open();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (*alive) {
-        if (failure)
-            self->_failure = failure;
-        else
-            self->_isOpen = true;
-    }
-    if (failure)
-        promise->setException(failure);
-    promise->finish();
-}
-
 QCoro::Task<> DriftDbService::_open()
 {
     const int stored = co_await _worker.submit([](QSqlDatabase &db) {

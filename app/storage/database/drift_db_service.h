@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lazy_opening.h"
 #include "sql_worker.h"
 
 #include <QFuture>
@@ -19,14 +20,13 @@
 // upgrades the file to version 6 inside one transaction together with the version write, so a
 // failure leaves the file as it was. A file newer than version 6 is refused untouched. A failed
 // opening is kept: every later statement of the run fails with the same error.
-class DriftDbService
+class DriftDbService : public LazyOpening
 {
 public:
     static constexpr int schemaVersion = 6;
 
     // Opens nothing: the file is touched by the first statement.
     explicit DriftDbService(QString filePath);
-    ~DriftDbService();
 
     const QString &filePath() const { return _worker.filePath(); }
 
@@ -63,10 +63,7 @@ public:
     }
 
 private:
-    QCoro::Task<> ensureOpen();
-    static QCoro::Task<> openInto(DriftDbService *self, std::shared_ptr<bool> alive,
-                                  std::shared_ptr<QPromise<void>> promise);
-    QCoro::Task<> _open();
+    QCoro::Task<> _open() override;
     QCoro::Task<QString> _resolveMigrationUserId();
 
     static void _create(QSqlDatabase &db);
@@ -75,8 +72,4 @@ private:
     static void _backfillLocalUserIds(QSqlDatabase &db, const QString &migrationUserId);
 
     SqlWorker _worker;
-    bool _isOpen = false;
-    std::exception_ptr _failure;
-    std::optional<QFuture<void>> _opening;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
