@@ -1,5 +1,7 @@
 #include "helpers.h"
 
+#include "support/asset_folder.h"
+
 #include "message_service.h"
 #include "model/record_helpers.h"
 
@@ -44,8 +46,9 @@ bool Helpers::textAssetExists(const QString &path)
     QStringList candidates { path };
     if (!path.startsWith(QLatin1Char(':')) && QDir::isRelativePath(path)) {
         candidates << QStringLiteral(":/") + path;
-        if (QCoreApplication::instance())
-            candidates << QCoreApplication::applicationDirPath() + QLatin1Char('/') + path;
+        const QString inAssetFolder = AssetFolder::filePath(path);
+        if (!inAssetFolder.isEmpty())
+            candidates << inAssetFolder;
     }
     for (const QString &candidate : candidates) {
         QFile file(candidate);

@@ -3,11 +3,14 @@
 #include "core/util/my_validator.h"
 #include "core/util/phone_no_formatter.h"
 #include "fake_time.h"
+#include "support/asset_folder.h"
 #include "support/random_source.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QSignalSpy>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -201,6 +204,17 @@ private slots:
         QVERIFY(!Helpers::textAssetExists(file.fileName() + QStringLiteral(".missing")));
         QVERIFY(!Helpers::textAssetExists(QString()));
         QVERIFY(Helpers::textAssetExists(QStringLiteral(":/BrightPath/Core/routes/AppRoot.qml")));
+
+        // An asset path is looked up in the program's asset folder.
+        QTemporaryDir assets;
+        QVERIFY(QDir(assets.path()).mkpath(QStringLiteral("assets/json")));
+        QFile asset(assets.filePath(QStringLiteral("assets/json/list.json")));
+        QVERIFY(asset.open(QIODevice::WriteOnly) && asset.write("[]") == 2);
+        asset.close();
+        AssetFolder::setRoot(assets.path());
+        QVERIFY(Helpers::textAssetExists(QStringLiteral("assets/json/list.json")));
+        AssetFolder::setRoot(QString());
+        QVERIFY(!Helpers::textAssetExists(QStringLiteral("assets/json/list.json")));
     }
 
     void copyToClipboardSaysSo()
