@@ -1,8 +1,10 @@
 #include "app_entry.h"
 
 #include "content/files/file_handler.h"
+#include "content/packages/package_handler.h"
 #include "core/init/initial_setup.h"
 #include "core/main_lumora.h"
+#include "storage/packages/package_service.h"
 
 namespace {
 
@@ -18,5 +20,7 @@ QCoro::Task<> initContentFolders()
 extern "C" __attribute__((visibility("default"))) int bp_app_entry(const bp_entry_args *args)
 {
     InitialSetup::setContentFoldersStep(&initContentFolders);
+    // An empty package box is seeded from the default catalogue of the program's asset folder.
+    PackageService::instance().setDefaultCatalogue(&PackageHandler::getDefaultPackages);
     return mainLumora(args);
 }
