@@ -5,6 +5,7 @@
 #include "core/init/initial_setup.h"
 #include "core/main_lumora.h"
 #include "storage/packages/package_service.h"
+#include <qcoro/qcorotask.h>
 
 namespace {
 

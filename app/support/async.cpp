@@ -1,6 +1,7 @@
 #include "async.h"
 
 #include <QDebug>
+#include <qcoro/qcorotask.h>
 
 namespace {
 

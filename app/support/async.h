@@ -8,7 +8,7 @@
 #include <QString>
 
 #include <qcoro/qcorofuture.h>
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 #include <functional>
 #include <type_traits>
@@ -27,7 +27,7 @@ public:
 
 // Runs a coroutine without waiting for it. Every exception it throws is caught and handed to the
 // ErrorSink (the process never terminates for it); OwnerGone ends it quietly.
-void spawn(QCoro::Task<> task);
+void spawn(QCoro::Task<void> task);
 
 // Awaits a task or future on behalf of owner. When owner is destroyed while waiting, the awaiting
 // coroutine does not continue: OwnerGone is thrown at the await, so nothing after it touches the

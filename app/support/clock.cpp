@@ -1,16 +1,7 @@
 #include "clock.h"
 
-namespace {
-SystemClock systemClock;
-Clock *current = nullptr;
-}
-
-Clock &Clock::instance()
+Clock &Clock::processDefault()
 {
-    return current ? *current : systemClock;
-}
-
-void Clock::setInstance(Clock *clock)
-{
-    current = clock;
+    static SystemClock clock;
+    return clock;
 }

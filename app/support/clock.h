@@ -1,11 +1,17 @@
 #pragma once
 
+#include "support/replaceable.h"
+
 #include <QDate>
 #include <QDateTime>
 
 // The one source of the current time. Production code asks Clock::instance(); tests install a fake.
-class Clock
+class Clock : public Replaceable<Clock>
 {
+    friend Replaceable<Clock>;
+    // What instance() gives while nothing is installed.
+    static Clock &processDefault();
+
 public:
     virtual ~Clock() = default;
 
@@ -13,9 +19,6 @@ public:
     virtual QDateTime now() const = 0;
     QDate today() const { return now().date(); }
 
-    static Clock &instance();
-    // Installs a replacement (owned by the caller); nullptr restores the system clock.
-    static void setInstance(Clock *clock);
 };
 
 class SystemClock final : public Clock

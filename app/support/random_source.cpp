@@ -5,8 +5,6 @@
 #include <limits>
 
 namespace {
-SystemRandom systemRandom;
-RandomSource *current = nullptr;
 
 std::uint64_t rotl(std::uint64_t x, int k)
 {
@@ -42,14 +40,10 @@ double RandomSource::nextDouble()
     return static_cast<double>(next64() >> 11) * 0x1.0p-53;
 }
 
-RandomSource &RandomSource::instance()
+RandomSource &RandomSource::processDefault()
 {
-    return current ? *current : systemRandom;
-}
-
-void RandomSource::setInstance(RandomSource *source)
-{
-    current = source;
+    static SystemRandom source;
+    return source;
 }
 
 std::uint64_t SystemRandom::next64()

@@ -1,13 +1,19 @@
 #pragma once
 
+#include "support/replaceable.h"
+
 #include <QtGlobal>
 
 #include <cstdint>
 
 // The one source of chance. Production code asks RandomSource::instance(); tests install a
 // SeededRandom so that shuffles, references and generated questions repeat exactly.
-class RandomSource
+class RandomSource : public Replaceable<RandomSource>
 {
+    friend Replaceable<RandomSource>;
+    // What instance() gives while nothing is installed.
+    static RandomSource &processDefault();
+
 public:
     virtual ~RandomSource() = default;
 
@@ -20,9 +26,6 @@ public:
     // A real number in [0, 1).
     double nextDouble();
 
-    static RandomSource &instance();
-    // Installs a replacement (owned by the caller); nullptr restores the system source.
-    static void setInstance(RandomSource *source);
 };
 
 // Unseeded, from the operating system's generator.

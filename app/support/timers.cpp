@@ -25,9 +25,6 @@ private:
     QTimer _timer;
 };
 
-QtTimerFactory qtFactory;
-TimerFactory *current = nullptr;
-
 }
 
 Timer *QtTimerFactory::createTimer(QObject *parent)
@@ -35,14 +32,10 @@ Timer *QtTimerFactory::createTimer(QObject *parent)
     return new QtTimer(parent);
 }
 
-TimerFactory &TimerFactory::instance()
+TimerFactory &TimerFactory::processDefault()
 {
-    return current ? *current : qtFactory;
-}
-
-void TimerFactory::setInstance(TimerFactory *factory)
-{
-    current = factory;
+    static QtTimerFactory factory;
+    return factory;
 }
 
 QCoro::Task<> sleepFor(std::chrono::milliseconds duration)

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "support/replaceable.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 #include <chrono>
 
@@ -24,17 +26,18 @@ signals:
     void timeout();
 };
 
-class TimerFactory
+class TimerFactory : public Replaceable<TimerFactory>
 {
+    friend Replaceable<TimerFactory>;
+    // What instance() gives while nothing is installed.
+    static TimerFactory &processDefault();
+
 public:
     virtual ~TimerFactory() = default;
 
     // The timer belongs to parent (Qt ownership); it starts stopped and periodic.
     virtual Timer *createTimer(QObject *parent) = 0;
 
-    static TimerFactory &instance();
-    // Installs a replacement (owned by the caller); nullptr restores real timers.
-    static void setInstance(TimerFactory *factory);
 };
 
 // Real timers on the event loop.
@@ -45,4 +48,4 @@ public:
 };
 
 // Completes after the given time, measured by the installed timer factory.
-QCoro::Task<> sleepFor(std::chrono::milliseconds duration);
+QCoro::Task<void> sleepFor(std::chrono::milliseconds duration);

@@ -1,6 +1,7 @@
 // The content-pack tool round-trips: what it writes from content-src/, the readers read back to
 // the same records as the plain sources.
 #include "await_task.h"
+#include "model/json/json_fields.h"
 
 #include "content/cipher/m_crypt.h"
 #include "content/files/file_handler.h"

@@ -7,6 +7,7 @@
 #include "content/readers/file_reader_json.h"
 #include "model/packages/package.h"
 #include "support/asset_folder.h"
+#include "model/json/json_fields.h"
 
 #include "await_task.h"
 #include <QTemporaryDir>

@@ -1,6 +1,7 @@
 // Package state recomputed from the disk, and the catalogue refresh against a stand-in server.
 #include "await_task.h"
 #include "stand_in_server.h"
+#include "model/json/json_fields.h"
 
 #include "content/cipher/m_crypt.h"
 #include "content/files/file_handler.h"

@@ -12,6 +12,7 @@
 #include "model/packages/package.h"
 #include "support/asset_folder.h"
 #include "support/errors.h"
+#include "model/json/json_fields.h"
 
 #include <QDir>
 #include <QFile>

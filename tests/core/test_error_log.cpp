@@ -1,6 +1,7 @@
 #include "core/init/error_hooks.h"
 #include "core/init/error_log.h"
 #include "support/async.h"
+#include <qcoro/qcorotask.h>
 
 #include <QFile>
 #include <QTemporaryDir>

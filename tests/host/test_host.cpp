@@ -1,4 +1,6 @@
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -32,6 +34,25 @@ class TestHost : public QObject
     }
 
 private slots:
+    // The host reaches the application through its entry function alone; nothing else of the
+    // library (our code, generated QML code, template statics) is part of its interface.
+    void theApplicationLibraryExportsOnlyItsEntry()
+    {
+        const QString library = QFileInfo(QStringLiteral(BP_HOST_PROGRAM)).dir().filePath(QStringLiteral("data/libapp.so"));
+        QVERIFY2(QFile::exists(library), qPrintable(library));
+        QProcess nm;
+        nm.start(QStringLiteral("nm"), { QStringLiteral("-D"), QStringLiteral("--defined-only"), library });
+        QVERIFY(nm.waitForFinished(30000));
+        QCOMPARE(nm.exitCode(), 0);
+        QStringList symbols;
+        for (const QByteArray &line : nm.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() == 3)
+                symbols.append(QString::fromLatin1(fields[2]));
+        }
+        QCOMPARE(symbols, QStringList { QStringLiteral("bp_app_entry") });
+    }
+
     void exitsWithOneWhenTheApplicationLibraryIsMissing()
     {
         QTemporaryDir dir;

@@ -4,6 +4,7 @@
 #include "model/content/question.h"
 #include "model/content/theory_question.h"
 #include "model/content/topic.h"
+#include "model/json/json_fields.h"
 
 #include <QTest>
 

@@ -10,6 +10,7 @@
 #include "model/practice/streak.h"
 #include "model/practice/user_performance.h"
 #include "support/async.h"
+#include "model/json/json_fields.h"
 
 #include <QTest>
 

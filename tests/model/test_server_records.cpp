@@ -4,6 +4,7 @@
 #include "model/server/res.h"
 #include "model/server/thread.h"
 #include "support/async.h"
+#include "model/json/json_fields.h"
 
 #include <QTest>
 

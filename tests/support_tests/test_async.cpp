@@ -1,5 +1,6 @@
 #include "fake_time.h"
 #include "support/async.h"
+#include <qcoro/qcorotask.h>
 
 #include <QPromise>
 #include <QTest>

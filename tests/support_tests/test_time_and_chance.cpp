@@ -1,5 +1,6 @@
 #include "fake_time.h"
 #include "support/random_source.h"
+#include <qcoro/qcorotask.h>
 
 #include <QTest>
 

@@ -8,6 +8,7 @@
 #include "content/readers/file_reader.h"
 #include "content_pack.h"
 #include "model/packages/package.h"
+#include "model/json/json_fields.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include "model/json/json_fields.h"
+#include <qcoro/qcorotask.h>
 
 namespace {
 

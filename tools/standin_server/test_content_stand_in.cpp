@@ -4,6 +4,7 @@
 #include "content/cipher/m_crypt.h"
 #include "content_stand_in.h"
 #include "model/packages/package.h"
+#include "model/json/json_fields.h"
 
 #include <QDir>
 #include <QFile>

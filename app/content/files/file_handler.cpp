@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <qcoro/qcorotask.h>
 
 QString FileHandler::extractDir;
 QString FileHandler::zipDir;

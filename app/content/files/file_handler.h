@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 // Where content lives on disk: the zip folder (downloaded subject archives, one sub-folder per
 // exam content) and the extract folder (the unpacked question banks, one folder per exam content,

@@ -12,6 +12,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include "model/json/json_fields.h"
+#include <qcoro/qcorotask.h>
 
 namespace {
 

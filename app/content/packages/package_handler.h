@@ -1,6 +1,6 @@
 #pragma once
 
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 #include <memory>
 #include <vector>
@@ -27,11 +27,11 @@ public:
 
     // Deletes the subject's zip file when present and clears its archived and downloaded flags
     // (in memory; the caller stores the package). The subject must outlive the call.
-    static QCoro::Task<> deleteCourseFile(CourseStatus &course);
+    static QCoro::Task<void> deleteCourseFile(CourseStatus &course);
 
     // The recomputation: every exam content but 5, per subject: installed (sessions file in the
     // exam content folder or among the built-in assets), installed version (the course file's
     // version, else 0), archived flag (zip present) of subjects not installed; then downloadStatus.
-    static QCoro::Task<> recompute(Package &package);
-    static QCoro::Task<> recomputeExamContent(ExamContent &examContent);
+    static QCoro::Task<void> recompute(Package &package);
+    static QCoro::Task<void> recomputeExamContent(ExamContent &examContent);
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 #include <memory>
 
@@ -14,7 +14,7 @@ public:
 
     // Stores now (milliseconds since the epoch) as the package's course_update_check_time and
     // waits for the write; does nothing when the package has no settings entry.
-    QCoro::Task<> recordCourseUpdateTime();
+    QCoro::Task<void> recordCourseUpdateTime();
 
 private:
     std::shared_ptr<Package> _package;

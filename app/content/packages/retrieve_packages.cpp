@@ -14,6 +14,8 @@
 #include <QDebug>
 
 #include <map>
+#include "model/json/json_fields.h"
+#include <qcoro/qcorotask.h>
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <QMutex>
 
 #include <list>
+#include "model/json/json_fields.h"
 
 namespace {
 

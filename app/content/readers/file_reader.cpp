@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <qcoro/qcorotask.h>
 
 namespace {
 QMutex sourceLock;

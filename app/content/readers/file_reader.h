@@ -10,7 +10,7 @@
 #include <QMap>
 #include <QString>
 
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 #include <functional>
 #include <memory>

@@ -7,6 +7,7 @@
 #include "model/packages/exam_content.h"
 #include "model/packages/package.h"
 #include "support/errors.h"
+#include <qcoro/qcorotask.h>
 
 FileReaderArchive::FileReaderArchive(qint64 examContentId)
     : FileReader(examContentId)

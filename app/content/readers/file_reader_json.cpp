@@ -3,6 +3,7 @@
 #include "content_files.h"
 
 #include "support/asset_folder.h"
+#include <qcoro/qcorotask.h>
 
 FileReaderJson::FileReaderJson(qint64 examContentId)
     : FileReader(examContentId)

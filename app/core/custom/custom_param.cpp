@@ -9,8 +9,6 @@
 
 namespace {
 
-CustomParam *replacement = nullptr;
-
 QString pick(const std::optional<Center> &center, std::optional<QString> Center::*field, const QString &edition)
 {
     if (center && (*center).*field)
@@ -27,10 +25,8 @@ CustomParam::CustomParam(std::optional<Center> center, const PartnerParams &part
 {
 }
 
-CustomParam &CustomParam::instance()
+CustomParam &CustomParam::processDefault()
 {
-    if (replacement)
-        return *replacement;
     static CustomParam *made = nullptr;
     if (!made) {
         std::optional<Center> center;
@@ -40,11 +36,6 @@ CustomParam &CustomParam::instance()
         made = new CustomParam(std::move(center), PartnerParams::instance());
     }
     return *made;
-}
-
-void CustomParam::setInstance(CustomParam *param)
-{
-    replacement = param;
 }
 
 CustomParam *CustomParam::create(QQmlEngine *, QJSEngine *engine)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/replaceable.h"
 #include "model/learner/center.h"
 
 #include <QObject>
@@ -17,8 +18,12 @@ class QQmlEngine;
 // when a centre is held and its field is set (an empty text counts as set), else the edition's.
 // One instance per process, made at first use from the centre the app-wide state loaded at
 // start-up, and never refreshed: a centre stored during a run shows from the next start.
-class CustomParam : public QObject
+class CustomParam : public QObject, public Replaceable<CustomParam>
 {
+    friend Replaceable<CustomParam>;
+    // What instance() gives while nothing is installed.
+    static CustomParam &processDefault();
+
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -32,9 +37,6 @@ class CustomParam : public QObject
 public:
     CustomParam(std::optional<Center> center, const PartnerParams &partnerParams, QObject *parent = nullptr);
 
-    static CustomParam &instance();
-    // Installs a replacement (owned by the caller); nullptr goes back to the process instance.
-    static void setInstance(CustomParam *param);
     static CustomParam *create(QQmlEngine *, QJSEngine *engine);
 
     const std::optional<Center> &center() const { return _center; }

@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+#include "model/json/json_fields.h"
+#include <qcoro/qcorotask.h>
 
 QString CustomizationHandler::getFilePath()
 {

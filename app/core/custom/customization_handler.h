@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 #include <optional>
 
@@ -18,14 +18,14 @@ class CustomizationHandler
 {
 public:
     // The step of each start (the caller does not wait for it).
-    static QCoro::Task<> checkForCustomization();
+    static QCoro::Task<void> checkForCustomization();
     // Downloads the centre's logo to getFilePath() and stores the centre with that path.
-    static QCoro::Task<> downloadCenterLogo(std::optional<Center> center);
+    static QCoro::Task<void> downloadCenterLogo(std::optional<Center> center);
     // "custom_logo.jpg" in the edition folder.
     static QString getFilePath();
 
 private:
-    static QCoro::Task<> _getCenterDetails();
+    static QCoro::Task<void> _getCenterDetails();
     static QCoro::Task<bool> _isCustomizationChecked();
     // A logo file that is there and reads as an image.
     static bool _isCustomImageDownloaded();

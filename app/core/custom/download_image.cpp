@@ -1,6 +1,7 @@
 #include "download_image.h"
 
 #include "core/network/network_request.h"
+#include "core/network/reply_ptr.h"
 #include "support/timers.h"
 
 #include <QDir>
@@ -13,15 +14,7 @@
 #include <qcoro/qcoronetworkreply.h>
 
 #include <memory>
-
-namespace {
-
-struct ReplyDeleter
-{
-    void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
-};
-
-}
+#include <qcoro/qcorotask.h>
 
 QCoro::Task<std::optional<QString>> DownloadImage::run(QString url, QString path, std::chrono::milliseconds inactivity)
 {
@@ -30,7 +23,7 @@ QCoro::Task<std::optional<QString>> DownloadImage::run(QString url, QString path
         co_return std::nullopt;
 
     QNetworkRequest request(address);
-    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(NetworkRequest::accessManager().get(request));
+    ReplyPtr reply(NetworkRequest::accessManager().get(request));
     QNetworkReply *raw = reply.get();
 
     // The limit restarts whenever bytes arrive.

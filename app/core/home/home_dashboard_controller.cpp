@@ -11,10 +11,11 @@
 #include <QVariantMap>
 
 #include <exception>
+#include <qcoro/qcorotask.h>
 
 namespace {
 
-QPointer<HomeDashboardController> &registration()
+QPointer<HomeDashboardController> &dashboardRegistration()
 {
     static QPointer<HomeDashboardController> controller;
     return controller;
@@ -100,12 +101,12 @@ HomeDashboardController::HomeDashboardController(AppGlobalProvider *provider, So
 
 HomeDashboardController *HomeDashboardController::registered()
 {
-    return registration().data();
+    return dashboardRegistration().data();
 }
 
 void HomeDashboardController::registerInstance(HomeDashboardController *controller)
 {
-    registration() = controller;
+    dashboardRegistration() = controller;
     if (controller)
         controller->onInit();
 }

@@ -7,7 +7,7 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 #include <functional>
 #include <optional>
@@ -43,7 +43,7 @@ public:
         // The active learner's preferred subjects of the active package; fails without a package.
         std::function<QCoro::Task<SubjectChoices>()> userSubjects;
         // Stores the preferred subjects of one exam content of the active package.
-        std::function<QCoro::Task<>(SubjectChoices, qint64)> saveUserSubjects;
+        std::function<QCoro::Task<void>(SubjectChoices, qint64)> saveUserSubjects;
         // Today's study-plan summary of the active learner (may fail).
         std::function<QCoro::Task<QVariant>()> studyPlan;
         // Asks the main server for newer announcements (stores them itself) and calls the
@@ -76,18 +76,18 @@ public:
     void onInit();
 
     // All four figures together; fails with the first failure, and then fetches nothing.
-    QCoro::Task<> loadDashboardState();
-    QCoro::Task<> loadNotificationCount();
-    QCoro::Task<> loadStreakCount();
-    QCoro::Task<> loadUserSubjects();
+    QCoro::Task<void> loadDashboardState();
+    QCoro::Task<void> loadNotificationCount();
+    QCoro::Task<void> loadStreakCount();
+    QCoro::Task<void> loadUserSubjects();
     // Never fails: a failing source gives the empty state.
-    QCoro::Task<> loadStudyPlan();
+    QCoro::Task<void> loadStudyPlan();
     // Starts the announcement fetch; on success the unread count is loaded again.
     void retrieveNotificationsFromServer();
     // Clears every figure and loads them again (after a profile switch).
-    QCoro::Task<> refreshForActiveUser();
+    QCoro::Task<void> refreshForActiveUser();
     // Stores the preferred subjects of one exam content, shows them and reloads the plan.
-    QCoro::Task<> saveUserSubjects(SubjectChoices subjects, qint64 examContentId);
+    QCoro::Task<void> saveUserSubjects(SubjectChoices subjects, qint64 examContentId);
 
 signals:
     void notificationCountChanged();

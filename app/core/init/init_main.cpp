@@ -7,6 +7,7 @@
 #include "core/theme/app_theme.h"
 
 #include <QPointer>
+#include <qcoro/qcorotask.h>
 
 void followThemeMode()
 {

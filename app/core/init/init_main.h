@@ -2,7 +2,7 @@
 
 #include "core/init/initial_setup.h"
 
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 class RootView;
 

@@ -15,6 +15,7 @@
 #include "support/timers.h"
 
 #include <chrono>
+#include <qcoro/qcorotask.h>
 
 namespace {
 
@@ -77,7 +78,8 @@ QCoro::Task<> initPreferences()
 // Until the profile service is installed there is no profile to make.
 QCoro::Task<> ensureDefaultProfile()
 {
-    if (DefaultProfileProvider *profiles = DefaultProfileProvider::instance()) {
+    if (DefaultProfileProvider::isInstalled()) {
+        DefaultProfileProvider *profiles = &DefaultProfileProvider::instance();
         const auto id = co_await profiles->ensureDefaultProfile();
         Q_UNUSED(id);
     }

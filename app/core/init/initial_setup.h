@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 #include <functional>
 
@@ -35,7 +35,7 @@ private:
 class InitialSetup
 {
 public:
-    using Action = std::function<QCoro::Task<>()>;
+    using Action = std::function<QCoro::Task<void>()>;
 
     struct Steps
     {
@@ -66,10 +66,10 @@ public:
     QList<Step> orderedSteps(bool runBackgroundApps) const;
 
     // Runs the steps in order. The first failing step ends it with a StartupError naming it.
-    QCoro::Task<> init(bool runBackgroundApps = true);
+    QCoro::Task<void> init(bool runBackgroundApps = true);
 
     // Makes and registers the app-wide objects (once per process) and fills them from storage.
-    static QCoro::Task<> initEntryData();
+    static QCoro::Task<void> initEntryData();
 
     // Steps served by higher subsystems, installed by the application before the start-up; while
     // none is installed the step does nothing.

@@ -1,5 +1,6 @@
 #include "network_request.h"
 
+#include "core/network/reply_ptr.h"
 #include "core/partners/partner_params.h"
 #include "support/errors.h"
 #include "support/timers.h"
@@ -17,6 +18,8 @@
 #include <qcoro/qcoronetworkreply.h>
 
 #include <memory>
+#include "model/json/json_fields.h"
+#include <qcoro/qcorotask.h>
 
 Q_LOGGING_CATEGORY(lcNetwork, "brightpath.network")
 
@@ -36,11 +39,6 @@ struct Exchange
 class TimedOut : public std::exception { };
 class ExchangeFailed : public std::exception { };
 
-struct ReplyDeleter
-{
-    void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
-};
-
 QCoro::Task<Exchange> exchange(QUrl url, QByteArray method, QByteArray body, std::chrono::milliseconds timeout,
                                const QObject *owner)
 {
@@ -55,7 +53,7 @@ QCoro::Task<Exchange> exchange(QUrl url, QByteArray method, QByteArray body, std
     request.setSslConfiguration(ssl);
 
     QNetworkAccessManager &manager = NetworkRequest::accessManager();
-    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(
+    ReplyPtr reply(
         method == "POST" ? manager.post(request, body) : manager.get(request));
     QNetworkReply *raw = reply.get();
 

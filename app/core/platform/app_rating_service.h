@@ -10,12 +10,12 @@ public:
 
     QCoro::Task<bool> canShowRating() { co_return false; }
     QCoro::Task<bool> isAvailable() { co_return false; }
-    QCoro::Task<> requestReqview() { co_return; }
+    QCoro::Task<void> requestReqview() { co_return; }
 };
 
 // Run-time permissions. This desktop platform asks for none.
 class PermissionHandler
 {
 public:
-    QCoro::Task<> requestPermissions() { co_return; }
+    QCoro::Task<void> requestPermissions() { co_return; }
 };

@@ -8,6 +8,7 @@
 #include "support/async.h"
 
 #include <QDebug>
+#include <qcoro/qcorotask.h>
 
 std::optional<QString> RemoteMessage::value(const QString &key) const
 {

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 #include <optional>
 #include <utility>
@@ -28,7 +28,7 @@ public:
     // and, when the message may be shown, stores it as an unread announcement ("unknown title" /
     // "empy body" when the data lacks them; the payload is the JSON text of the whole data map)
     // and shows it when showNotification is true.
-    QCoro::Task<> run(RemoteMessage message, bool showNotification = true);
+    QCoro::Task<void> run(RemoteMessage message, bool showNotification = true);
 
     // Whether a message may be shown in an edition of this country: a message addressed to a
     // vendor (a "vendor" other than "undefined") is not shown; then its "country" (default

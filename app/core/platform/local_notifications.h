@@ -4,7 +4,7 @@
 #include <QString>
 #include <QVariant>
 
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 #include <functional>
 #include <optional>
@@ -28,8 +28,8 @@ public:
     static LocalNotifications &instance();
     static bool isMade();
 
-    QCoro::Task<> initialize(bool requestPermission = true);
-    QCoro::Task<> simpleNotification(QString title, QString body, QString payload = {});
+    QCoro::Task<void> initialize(bool requestPermission = true);
+    QCoro::Task<void> simpleNotification(QString title, QString body, QString payload = {});
 
     // The page of a notification payload: a JSON object whose "type" is "progress_report" opens
     // the progress report with its "start" and "end" dates (a missing or unreadable one is none);

@@ -3,6 +3,7 @@
 #include "support/errors.h"
 
 #include <QDebug>
+#include <qcoro/qcorotask.h>
 
 QCoro::Task<> FacebookMetaAppEventsClient::activateApp()
 {

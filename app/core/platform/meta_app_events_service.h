@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 #include <functional>
 #include <memory>
@@ -12,8 +12,8 @@ class FacebookMetaAppEventsClient
 {
 public:
     virtual ~FacebookMetaAppEventsClient() = default;
-    virtual QCoro::Task<> activateApp();
-    virtual QCoro::Task<> logEvent(QString name);
+    virtual QCoro::Task<void> activateApp();
+    virtual QCoro::Task<void> logEvent(QString name);
 };
 
 // Reports the app launch (once per process) and completed exams to the app-events reporter where
@@ -30,8 +30,8 @@ public:
 
     static MetaAppEventsService &instance();
 
-    QCoro::Task<> trackAppLaunch();
-    QCoro::Task<> trackExamCompleted();
+    QCoro::Task<void> trackAppLaunch();
+    QCoro::Task<void> trackExamCompleted();
     bool launchTracked() const { return _launchTracked; }
 
 private:

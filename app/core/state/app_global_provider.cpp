@@ -3,10 +3,11 @@
 #include "model/packages/package_stores.h"
 #include "support/async.h"
 #include "support/errors.h"
+#include <qcoro/qcorotask.h>
 
 namespace {
 
-AppGlobalProvider *&registered()
+AppGlobalProvider *&registeredProvider()
 {
     static AppGlobalProvider *provider = nullptr;
     return provider;
@@ -39,19 +40,19 @@ AppGlobalProvider::AppGlobalProvider(QObject *parent)
 
 AppGlobalProvider &AppGlobalProvider::instance()
 {
-    if (!registered())
+    if (!registeredProvider())
         throw StateError(QStringLiteral("AppGlobalProvider is not registered."));
-    return *registered();
+    return *registeredProvider();
 }
 
 bool AppGlobalProvider::isRegistered()
 {
-    return registered() != nullptr;
+    return registeredProvider() != nullptr;
 }
 
 void AppGlobalProvider::registerInstance(AppGlobalProvider *provider)
 {
-    registered() = provider;
+    registeredProvider() = provider;
 }
 
 void AppGlobalProvider::setProfileSwitching(ProfileSwitching s)

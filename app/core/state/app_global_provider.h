@@ -11,7 +11,7 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 #include <functional>
 #include <memory>
@@ -33,13 +33,13 @@ public:
     struct ProfileSwitching
     {
         // Activates the stored profile; fails when no stored profile has its id.
-        std::function<QCoro::Task<>(User)> switchProfile;
+        std::function<QCoro::Task<void>(User)> switchProfile;
         // The stored profiles.
         std::function<QCoro::Task<QList<User>>()> getProfiles;
         // Plans the new learner's weekly practice reminders again, without asking for permission.
-        std::function<QCoro::Task<>()> rescheduleReminders;
+        std::function<QCoro::Task<void>()> rescheduleReminders;
         // Resets the shell and the home dashboard for the new learner.
-        std::function<QCoro::Task<>()> refreshRuntime;
+        std::function<QCoro::Task<void>()> refreshRuntime;
     };
 
     explicit AppGlobalProvider(QObject *parent = nullptr);
@@ -73,11 +73,11 @@ public:
     // Activates a stored profile: when the profile service refuses it nothing changes here;
     // otherwise the first launch is over, the profiles are read again, the profile becomes the
     // active one, reminders are planned again and the shell is reset.
-    QCoro::Task<> switchUser(User profile);
+    QCoro::Task<void> switchUser(User profile);
 
     // The active package and its settings; the stored package settings are written back and the
     // settings record remembers the package, without waiting for either write.
-    QCoro::Task<> setPackage(std::shared_ptr<Package> package, std::shared_ptr<PackageSetting> packageSetting);
+    QCoro::Task<void> setPackage(std::shared_ptr<Package> package, std::shared_ptr<PackageSetting> packageSetting);
 
     // The first of the active package's ordered exam contents; a StateError without a package or
     // when it has no exam content.

@@ -4,7 +4,7 @@
 
 namespace {
 
-PlatformStateManager *&registered()
+PlatformStateManager *&registeredManager()
 {
     static PlatformStateManager *manager = nullptr;
     return manager;
@@ -19,19 +19,19 @@ PlatformStateManager::PlatformStateManager(QObject *parent)
 
 PlatformStateManager &PlatformStateManager::instance()
 {
-    if (!registered())
+    if (!registeredManager())
         throw StateError(QStringLiteral("PlatformStateManager is not registered."));
-    return *registered();
+    return *registeredManager();
 }
 
 bool PlatformStateManager::isRegistered()
 {
-    return registered() != nullptr;
+    return registeredManager() != nullptr;
 }
 
 void PlatformStateManager::registerInstance(PlatformStateManager *manager)
 {
-    registered() = manager;
+    registeredManager() = manager;
 }
 
 void PlatformStateManager::setTheme(ThemeMode mode)

@@ -2,7 +2,7 @@
 
 #include "model/learner/user.h"
 
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 class AppGlobalProvider;
 
@@ -12,5 +12,5 @@ class AppGlobalProvider;
 class RegisterUserDetails
 {
 public:
-    static QCoro::Task<> run(User user, const AppGlobalProvider &provider);
+    static QCoro::Task<void> run(User user, const AppGlobalProvider &provider);
 };

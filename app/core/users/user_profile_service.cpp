@@ -9,10 +9,9 @@
 #include "support/random_source.h"
 
 #include <QUuid>
+#include <qcoro/qcorotask.h>
 
 namespace {
-
-UserProfileService *replacement = nullptr;
 
 // Lets the user database's upgrade make sure a default profile exists.
 class ProfileServiceDefaults final : public DefaultProfileProvider
@@ -37,17 +36,10 @@ QString missingProfileMessage()
 
 }
 
-UserProfileService &UserProfileService::instance()
+UserProfileService &UserProfileService::processDefault()
 {
-    if (replacement)
-        return *replacement;
     static UserProfileService service;
     return service;
-}
-
-void UserProfileService::setInstance(UserProfileService *service)
-{
-    replacement = service;
 }
 
 void UserProfileService::install(std::function<QCoro::Task<>()> rescheduleReminders)

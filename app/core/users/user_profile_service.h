@@ -1,12 +1,13 @@
 #pragma once
 
+#include "support/replaceable.h"
 #include "model/learner/user.h"
 #include "support/errors.h"
 
 #include <QList>
 #include <QString>
 
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 #include <functional>
 #include <memory>
@@ -24,19 +25,20 @@ public:
 // under "active_user_id" and a copy of the active profile under "user"). Exactly one profile is
 // active; its id scopes every learner-owned row and key. The service keeps no profile state of
 // its own: every operation reads the stored list afresh. Profiles are never removed.
-class UserProfileService
+class UserProfileService : public Replaceable<UserProfileService>
 {
+    friend Replaceable<UserProfileService>;
+    // What instance() gives while nothing is installed.
+    static UserProfileService &processDefault();
+
 public:
     static inline const QString idPrefix = QStringLiteral("usr_");
 
-    static UserProfileService &instance();
-    // Installs a replacement (owned by the caller); nullptr restores the process instance.
-    static void setInstance(UserProfileService *service);
 
     // Wires the profile service into the services that need it: the user database's upgrade
     // (DefaultProfileProvider) and the app-wide profile switch (AppGlobalProvider). Called once by
     // the start-up; rescheduleReminders plans the new learner's reminders after a switch.
-    static void install(std::function<QCoro::Task<>()> rescheduleReminders = {});
+    static void install(std::function<QCoro::Task<void>()> rescheduleReminders = {});
 
     // The stored profiles in the order of creation; empty when none are stored.
     QCoro::Task<QList<User>> getProfiles();
@@ -50,7 +52,7 @@ public:
     // Replaces the stored profile with the same local id, keeping its base flag and creation time.
     QCoro::Task<User> updateProfile(User user);
     // Activates the stored profile with the record's local id.
-    QCoro::Task<> switchProfile(User user);
+    QCoro::Task<void> switchProfile(User user);
 
     // "usr_" followed by a new version-4 UUID in lower-case canonical form (40 characters), from
     // the process random source.
@@ -62,6 +64,6 @@ private:
     static void _prepareProfile(User &user, bool isBaseUser);
     // Stores the list, the active id and the active copy, then scopes the user database to it,
     // strictly in that order.
-    QCoro::Task<> _activate(std::shared_ptr<User> user, Profiles profiles);
+    QCoro::Task<void> _activate(std::shared_ptr<User> user, Profiles profiles);
     static std::shared_ptr<User> _findProfile(const Profiles &profiles, const std::optional<QString> &id);
 };

@@ -3,7 +3,7 @@
 #include "model/content/course.h"
 #include "model/content/passage.h"
 #include "model/content/question.h"
-#include "model/json/json_fields.h"
+#include "model/json/json_types.h"
 #include "model/model.h"
 
 #include <QString>

@@ -1,6 +1,7 @@
 #include "question.h"
 
 #include "model/content/course_session.h"
+#include "model/json/json_fields.h"
 
 Question::Question(qint64 id, qint64 course_session_id, QString question, qint64 question_no, QString option_a,
                    QString option_b, QString option_c, QString option_d, QString answer)

@@ -2,7 +2,7 @@
 
 #include "model/content/course.h"
 #include "model/content/question_identifier.h"
-#include "model/json/json_fields.h"
+#include "model/json/json_types.h"
 #include "model/model.h"
 
 #include <QString>

@@ -6,6 +6,7 @@
 #include "model/record_helpers.h"
 
 #include <utility>
+#include "model/json/json_fields.h"
 
 namespace {
 

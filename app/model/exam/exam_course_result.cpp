@@ -6,6 +6,7 @@
 #include "model/record_helpers.h"
 
 #include <QLoggingCategory>
+#include "model/json/json_fields.h"
 
 Q_LOGGING_CATEGORY(lcExamCourseResult, "brightpath.model.examresult")
 

@@ -1,6 +1,7 @@
 #include "topic_result.h"
 
 #include "model/content/question.h"
+#include "model/json/json_fields.h"
 
 void TopicResult::recordAttempt(const Question &question, const QuestionActivity &activity, bool isCorrect)
 {

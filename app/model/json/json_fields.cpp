@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <limits>
+#include "model/json/json_fields.h"
 
 namespace jsonfields {
 

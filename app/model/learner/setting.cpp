@@ -5,6 +5,7 @@
 #include <QUuid>
 
 #include <qcoro/qcorofuture.h>
+#include "model/json/json_fields.h"
 
 Json Setting::toJson() const
 {

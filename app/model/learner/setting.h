@@ -1,11 +1,11 @@
 #pragma once
 
-#include "model/json/json_fields.h"
+#include "model/json/json_types.h"
 #include "model/packages/box_object.h"
 
 #include <QString>
 
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 #include <memory>
 #include <optional>
@@ -32,7 +32,7 @@ public:
     QCoro::Task<std::shared_ptr<Setting>> setFirstLaunch(std::shared_ptr<Setting> self);
     // Sets the active package and writes this record back to the box that holds it; fails with
     // StateError (and changes nothing) when no box holds it.
-    QCoro::Task<> setActivePackage(qint64 packageId);
+    QCoro::Task<void> setActivePackage(qint64 packageId);
     // The active package from the package store, or nothing.
     QCoro::Task<std::shared_ptr<Package>> getActivePackage() const;
 };

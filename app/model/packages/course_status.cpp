@@ -3,6 +3,7 @@
 #include "model/content/course.h"
 
 #include <bit>
+#include "model/json/json_fields.h"
 
 CourseStatus CourseStatus::fromJson(const Json &json)
 {

@@ -2,16 +2,6 @@
 
 #include "support/random_source.h"
 
-namespace {
-
-const EditionInfo *&installed()
-{
-    static const EditionInfo *info = nullptr;
-    return info;
-}
-
-}
-
 QString EditionInfo::displayName() const
 {
     return QStringLiteral("Brightpath");
@@ -28,14 +18,8 @@ QString EditionInfo::generateEmail() const
     return QString::number(number) + QStringLiteral("@brightpath.ng");
 }
 
-const EditionInfo &EditionInfo::instance()
+const EditionInfo &EditionInfo::processDefault()
 {
     static const EditionInfo defaults;
-    const EditionInfo *info = installed();
-    return info ? *info : defaults;
-}
-
-void EditionInfo::setInstance(const EditionInfo *info)
-{
-    installed() = info;
+    return defaults;
 }

@@ -1,13 +1,19 @@
 #pragma once
 
+#include "support/replaceable.h"
+
 #include <QString>
 
 #include <map>
 
 // What the records and stores read of the running edition. The app core installs the edition's
 // own values at start-up; until then the shipped edition's defaults apply.
-class EditionInfo
+class EditionInfo : public Replaceable<const EditionInfo>
 {
+    friend Replaceable<const EditionInfo>;
+    // What instance() gives while nothing is installed.
+    static const EditionInfo &processDefault();
+
 public:
     virtual ~EditionInfo() = default;
 
@@ -19,7 +25,4 @@ public:
     // the host of the edition's web site.
     virtual QString generateEmail() const;
 
-    static const EditionInfo &instance();
-    // Installs a replacement (owned by the caller); nullptr restores the defaults.
-    static void setInstance(const EditionInfo *info);
 };

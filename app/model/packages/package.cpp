@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <map>
+#include "model/json/json_fields.h"
+#include <qcoro/qcorotask.h>
 
 Package Package::fromJson(const Json &json)
 {

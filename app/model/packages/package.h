@@ -47,7 +47,7 @@ public:
     // The active learner's chosen subjects over the first 16 ordered exam contents; a later
     // exam content's entry replaces an earlier one with the same key.
     QCoro::Task<SubjectChoices> userSubjects() const;
-    QCoro::Task<> saveUserSubjects(SubjectChoices subjects, qint64 examContentId) const;
+    QCoro::Task<void> saveUserSubjects(SubjectChoices subjects, qint64 examContentId) const;
     // Moves the exam content to the front of the stored order without waiting for the write.
     void markExamContentAsSelected(qint64 examContentId) const;
     // The package's settings record, made and stored on first use.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "box_object.h"
-#include "model/json/json_fields.h"
+#include "model/json/json_types.h"
 
 #include <QDateTime>
 

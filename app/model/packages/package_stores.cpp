@@ -2,16 +2,6 @@
 
 #include "support/errors.h"
 
-namespace {
-
-PackageStores *&installed()
-{
-    static PackageStores *stores = nullptr;
-    return stores;
-}
-
-}
-
 void putSubjectChoice(SubjectChoices &choices, const QString &key, const QString &value)
 {
     for (auto &entry : choices) {
@@ -23,19 +13,7 @@ void putSubjectChoice(SubjectChoices &choices, const QString &key, const QString
     choices.emplace_back(key, value);
 }
 
-PackageStores &PackageStores::instance()
+PackageStores &PackageStores::processDefault()
 {
-    if (!installed())
-        throw StateError(QStringLiteral("The preference and package stores are not available."));
-    return *installed();
-}
-
-bool PackageStores::isInstalled()
-{
-    return installed() != nullptr;
-}
-
-void PackageStores::setInstance(PackageStores *stores)
-{
-    installed() = stores;
+    throw StateError(QStringLiteral("The preference and package stores are not available."));
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "support/replaceable.h"
+
 #include <QString>
 
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 #include <map>
 #include <memory>
@@ -24,23 +26,23 @@ using PackageSettingsMap = std::map<QString, std::shared_ptr<PackageSetting>>;
 
 // The stores the package and settings records reach: the preference store and the package
 // store install themselves here (storage fills it when the preference store is made).
-class PackageStores
+class PackageStores : public Replaceable<PackageStores>
 {
+    friend Replaceable<PackageStores>;
+    // What instance() gives while nothing is installed.
+    static PackageStores &processDefault();
+
 public:
     virtual ~PackageStores() = default;
 
     virtual std::vector<qint64> getExamContentOrderSync(const Package &package) = 0;
-    virtual QCoro::Task<> markExamContentAsSelected(const Package &package, qint64 examContentId) = 0;
+    virtual QCoro::Task<void> markExamContentAsSelected(const Package &package, qint64 examContentId) = 0;
     virtual QCoro::Task<SubjectChoices> getSubjects(const Package &package, qint64 examContentId) = 0;
-    virtual QCoro::Task<> setSubjects(const Package &package, qint64 examContentId, SubjectChoices subjects) = 0;
+    virtual QCoro::Task<void> setSubjects(const Package &package, qint64 examContentId, SubjectChoices subjects) = 0;
     virtual QCoro::Task<PackageSettingsMap> packageSettings() = 0;
-    virtual QCoro::Task<> savePackageSettings(PackageSettingsMap settings) = 0;
-    virtual QCoro::Task<> saveSettings(std::shared_ptr<Setting> setting) = 0;
+    virtual QCoro::Task<void> savePackageSettings(PackageSettingsMap settings) = 0;
+    virtual QCoro::Task<void> saveSettings(std::shared_ptr<Setting> setting) = 0;
     virtual QCoro::Task<std::shared_ptr<Package>> getPackageById(qint64 id) = 0;
 
     // Fails with StateError while none is installed.
-    static PackageStores &instance();
-    static bool isInstalled();
-    // Installs the stores (owned by the caller); nullptr removes them.
-    static void setInstance(PackageStores *stores);
 };

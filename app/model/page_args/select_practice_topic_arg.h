@@ -3,7 +3,7 @@
 #include "model/content/classification.h"
 #include "model/content/course.h"
 #include "model/content/topic.h"
-#include "model/json/json_fields.h"
+#include "model/json/json_types.h"
 
 #include <optional>
 

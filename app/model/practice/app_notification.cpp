@@ -1,6 +1,7 @@
 #include "app_notification.h"
 
 #include "support/async.h"
+#include "model/json/json_fields.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "model/content/course_session.h"
 #include "model/content/question.h"
 #include "model/exam/exam_course.h"
+#include "model/json/json_fields.h"
 
 BookmarkedQuestion::BookmarkedQuestion(QString course_code, qint64 course_id, qint64 course_session_id,
                                        qint64 exam_content_id, QString question, qint64 question_id,

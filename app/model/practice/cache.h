@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/json/json_fields.h"
+#include "model/json/json_types.h"
 #include "model/model.h"
 
 #include <QString>

@@ -1,6 +1,7 @@
 #include "streak.h"
 
 #include <array>
+#include "model/json/json_fields.h"
 
 namespace {
 

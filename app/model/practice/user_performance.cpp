@@ -1,6 +1,7 @@
 #include "user_performance.h"
 
 #include <algorithm>
+#include "model/json/json_fields.h"
 
 namespace {
 

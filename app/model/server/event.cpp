@@ -1,6 +1,7 @@
 #include "event.h"
 
 #include "support/async.h"
+#include "model/json/json_fields.h"
 
 QString toString(EventStatus status)
 {

@@ -5,7 +5,7 @@
 #include "model/content/theory_question.h"
 #include "model/exam/question_activity.h"
 
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 #include <optional>
 #include <vector>

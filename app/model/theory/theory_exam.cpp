@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include "model/json/json_fields.h"
+#include <qcoro/qcorotask.h>
 
 TheoryExam::TheoryExam(Course course_, std::optional<CourseSession> course_session_, qint64 duration_,
                        qint64 exam_content_id_, qint64 num_of_questions_,

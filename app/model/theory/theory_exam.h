@@ -9,7 +9,7 @@
 #include "model/exam/exam_property.h"
 #include "model/exam/question_activity.h"
 
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 #include <QString>
 
@@ -82,7 +82,7 @@ public:
     void changeMode();
     // Applies the marks in the activities (each clamped to 0-100) to the held result and stores
     // them. StateError when no result is held or when the stored row was not found.
-    QCoro::Task<> calculate(TheoryResultStore &store);
+    QCoro::Task<void> calculate(TheoryResultStore &store);
 
     Json toJson() const;
 };

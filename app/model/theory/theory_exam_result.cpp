@@ -1,6 +1,7 @@
 #include "theory_exam_result.h"
 
 #include "theory_exam.h"
+#include "model/json/json_fields.h"
 
 qint64 TheoryExamResult::attempted_questions() const
 {

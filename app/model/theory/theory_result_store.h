@@ -2,7 +2,7 @@
 
 #include "model/exam/question_activity.h"
 
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 class TheoryExamResult;
 
@@ -14,7 +14,7 @@ public:
     virtual ~TheoryResultStore() = default;
 
     // Stores a new result; a result whose reference is already stored is not written again.
-    virtual QCoro::Task<> create(const TheoryExamResult &result) = 0;
+    virtual QCoro::Task<void> create(const TheoryExamResult &result) = 0;
     // Writes score, score_percent, is_evaluated and the activity map into the stored row with the
     // result's reference. False when no row matched.
     virtual QCoro::Task<bool> updateScores(const TheoryExamResult &result) = 0;

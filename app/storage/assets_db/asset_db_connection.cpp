@@ -4,10 +4,7 @@
 
 #include <QDir>
 #include <QStandardPaths>
-
-namespace {
-AssetDbConnection *current = nullptr;
-}
+#include "model/json/json_fields.h"
 
 AssetDbConnection::AssetDbConnection(QString supportFolder)
     : _supportFolder(std::move(supportFolder))
@@ -16,17 +13,10 @@ AssetDbConnection::AssetDbConnection(QString supportFolder)
 
 AssetDbConnection::~AssetDbConnection() = default;
 
-AssetDbConnection &AssetDbConnection::instance()
+AssetDbConnection &AssetDbConnection::processDefault()
 {
-    if (current)
-        return *current;
-    static AssetDbConnection processDefault;
-    return processDefault;
-}
-
-void AssetDbConnection::setInstance(AssetDbConnection *connection)
-{
-    current = connection;
+    static AssetDbConnection connection;
+    return connection;
 }
 
 AssetDriftDbService &AssetDbConnection::database()

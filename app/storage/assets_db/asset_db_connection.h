@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/replaceable.h"
 #include "asset_drift_db_service.h"
 
 #include <QString>
@@ -8,17 +9,18 @@
 
 // The process-wide holder of the built-in content database. The readers reach the database
 // through AssetDbConnection::instance().database() on every call and keep nothing.
-class AssetDbConnection
+class AssetDbConnection : public Replaceable<AssetDbConnection>
 {
+    friend Replaceable<AssetDbConnection>;
+    // What instance() gives while nothing is installed.
+    static AssetDbConnection &processDefault();
+
 public:
     // supportFolder: the application-support folder that holds "mydatabase.db"; empty means the
     // platform's application data folder.
     explicit AssetDbConnection(QString supportFolder = {});
     ~AssetDbConnection();
 
-    static AssetDbConnection &instance();
-    // Installs a replacement (owned by the caller); nullptr restores the process default.
-    static void setInstance(AssetDbConnection *connection);
 
     // Built at the first call, then kept; making it touches no file.
     AssetDriftDbService &database();

@@ -4,6 +4,8 @@
 #include "asset_db_schema.h"
 #include "storage/database/sql_statement.h"
 #include "support/errors.h"
+#include <qcoro/qcorotask.h>
+#include "model/json/json_fields.h"
 
 QCoro::Task<std::vector<AssetDbRows::Row>> AssetDbRows::select(QString table, QString condition, QVariantList values)
 {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "model/json/json_types.h"
+#include "storage/database/row_records.h"
+
 #include <QList>
 #include <QString>
 #include <QVariantList>
 
-#include <nlohmann/json.hpp>
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 #include <vector>
 
@@ -13,7 +15,7 @@
 // (NULL in a NOT NULL column fails the query), every value bound.
 namespace AssetDbRows {
 
-using Row = nlohmann::ordered_json;
+using Row = Json;
 
 // SELECT * FROM "table" WHERE condition, in the database's own order.
 QCoro::Task<std::vector<Row>> select(QString table, QString condition, QVariantList values);
@@ -21,15 +23,5 @@ QCoro::Task<std::vector<Row>> select(QString table, QString condition, QVariantL
 QCoro::Task<Row> findById(QString table, qint64 id);
 // "column" IN (?, ...) with the ids appended to values; a constant false condition when empty.
 QString membership(const QString &column, const QList<qint64> &ids, QVariantList &values);
-
-template <typename Record>
-std::vector<Record> toRecords(const std::vector<Row> &rows)
-{
-    std::vector<Record> records;
-    records.reserve(rows.size());
-    for (const Row &row : rows)
-        records.push_back(Record::fromJson(row));
-    return records;
-}
 
 }

@@ -9,7 +9,7 @@
 #include <QString>
 
 #include <qcoro/qcorofuture.h>
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 #include <exception>
 #include <memory>
@@ -53,7 +53,7 @@ public:
     }
 
 private:
-    QCoro::Task<> _open() override;
+    QCoro::Task<void> _open() override;
     // Copies the asset when needed (step 1); gives the file's path.
     QString _getPathForContent(const QByteArray &asset) const;
     void _writeCopy(const QByteArray &asset, const QByteArray &assetHash) const;

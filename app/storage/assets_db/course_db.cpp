@@ -3,14 +3,16 @@
 #include "asset_db_rows.h"
 #include "course_session_db.h"
 #include "topic_db.h"
+#include <qcoro/qcorotask.h>
+#include "model/json/json_fields.h"
 
 namespace {
-const QString table = QStringLiteral("courses");
+const QString coursesTable = QStringLiteral("courses");
 }
 
 QCoro::Task<Course> CourseDb::find(qint64 id) const
 {
-    auto task = AssetDbRows::findById(table, id);
+    auto task = AssetDbRows::findById(coursesTable, id);
     const AssetDbRows::Row row = co_await std::move(task);
     Course course = Course::fromJson(row);
     co_return course;
@@ -18,9 +20,9 @@ QCoro::Task<Course> CourseDb::find(qint64 id) const
 
 QCoro::Task<std::vector<Course>> CourseDb::listCourses(qint64 examContentId) const
 {
-    auto task = AssetDbRows::select(table, QStringLiteral("\"exam_content_id\" = ?"), { examContentId });
+    auto task = AssetDbRows::select(coursesTable, QStringLiteral("\"exam_content_id\" = ?"), { examContentId });
     const auto rows = co_await std::move(task);
-    auto courses = AssetDbRows::toRecords<Course>(rows);
+    auto courses = toRecords<Course>(rows);
     co_return courses;
 }
 

@@ -2,7 +2,7 @@
 
 #include "model/content/course.h"
 
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 #include <vector>
 

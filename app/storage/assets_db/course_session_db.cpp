@@ -3,14 +3,16 @@
 #include "asset_db_connection.h"
 #include "asset_db_rows.h"
 #include "storage/database/sql_statement.h"
+#include <qcoro/qcorotask.h>
+#include "model/json/json_fields.h"
 
 namespace {
-const QString table = QStringLiteral("course_sessions");
+const QString sessionsTable = QStringLiteral("course_sessions");
 }
 
 QCoro::Task<CourseSession> CourseSessionDb::find(qint64 id) const
 {
-    auto task = AssetDbRows::findById(table, id);
+    auto task = AssetDbRows::findById(sessionsTable, id);
     const AssetDbRows::Row row = co_await std::move(task);
     CourseSession paper = CourseSession::fromJson(row);
     co_return paper;
@@ -18,9 +20,9 @@ QCoro::Task<CourseSession> CourseSessionDb::find(qint64 id) const
 
 QCoro::Task<std::vector<CourseSession>> CourseSessionDb::getCourseSessionsForCourseId(qint64 courseId) const
 {
-    auto task = AssetDbRows::select(table, QStringLiteral("\"course_id\" = ?"), { courseId });
+    auto task = AssetDbRows::select(sessionsTable, QStringLiteral("\"course_id\" = ?"), { courseId });
     const auto rows = co_await std::move(task);
-    auto papers = AssetDbRows::toRecords<CourseSession>(rows);
+    auto papers = toRecords<CourseSession>(rows);
     co_return papers;
 }
 
@@ -28,9 +30,9 @@ QCoro::Task<std::vector<CourseSession>> CourseSessionDb::getSessionsForCourseIds
 {
     QVariantList values;
     const QString condition = AssetDbRows::membership(QStringLiteral("course_id"), courseIds, values);
-    auto task = AssetDbRows::select(table, condition, values);
+    auto task = AssetDbRows::select(sessionsTable, condition, values);
     const auto rows = co_await std::move(task);
-    auto papers = AssetDbRows::toRecords<CourseSession>(rows);
+    auto papers = toRecords<CourseSession>(rows);
     co_return papers;
 }
 

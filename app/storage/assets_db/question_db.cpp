@@ -1,14 +1,16 @@
 #include "question_db.h"
 
 #include "asset_db_rows.h"
+#include <qcoro/qcorotask.h>
+#include "model/json/json_fields.h"
 
 namespace {
-const QString table = QStringLiteral("questions");
+const QString questionsTable = QStringLiteral("questions");
 }
 
 QCoro::Task<Question> QuestionDb::find(qint64 id) const
 {
-    auto task = AssetDbRows::findById(table, id);
+    auto task = AssetDbRows::findById(questionsTable, id);
     const AssetDbRows::Row row = co_await std::move(task);
     Question question = Question::fromJson(row);
     co_return question;
@@ -18,24 +20,24 @@ QCoro::Task<std::vector<Question>> QuestionDb::getQuestionsForIds(QList<qint64> 
 {
     QVariantList values;
     const QString condition = AssetDbRows::membership(QStringLiteral("id"), ids, values);
-    auto task = AssetDbRows::select(table, condition, values);
+    auto task = AssetDbRows::select(questionsTable, condition, values);
     const auto rows = co_await std::move(task);
-    auto questions = AssetDbRows::toRecords<Question>(rows);
+    auto questions = toRecords<Question>(rows);
     co_return questions;
 }
 
 QCoro::Task<std::vector<Question>> QuestionDb::fetchQuestionsForCourseSessionId(qint64 courseSessionId) const
 {
-    auto task = AssetDbRows::select(table, QStringLiteral("\"course_session_id\" = ?"), { courseSessionId });
+    auto task = AssetDbRows::select(questionsTable, QStringLiteral("\"course_session_id\" = ?"), { courseSessionId });
     const auto rows = co_await std::move(task);
-    auto questions = AssetDbRows::toRecords<Question>(rows);
+    auto questions = toRecords<Question>(rows);
     co_return questions;
 }
 
 QCoro::Task<std::vector<TheoryQuestion>> QuestionDb::fetchTheoryQuestionsForCourseSessionId(qint64 courseSessionId) const
 {
-    auto task = AssetDbRows::select(table, QStringLiteral("\"course_session_id\" = ?"), { courseSessionId });
+    auto task = AssetDbRows::select(questionsTable, QStringLiteral("\"course_session_id\" = ?"), { courseSessionId });
     const auto rows = co_await std::move(task);
-    auto questions = AssetDbRows::toRecords<TheoryQuestion>(rows);
+    auto questions = toRecords<TheoryQuestion>(rows);
     co_return questions;
 }

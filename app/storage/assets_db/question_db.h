@@ -5,7 +5,7 @@
 
 #include <QList>
 
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 #include <vector>
 

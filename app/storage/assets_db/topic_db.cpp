@@ -1,14 +1,16 @@
 #include "topic_db.h"
 
 #include "asset_db_rows.h"
+#include <qcoro/qcorotask.h>
+#include "model/json/json_fields.h"
 
 namespace {
-const QString table = QStringLiteral("topics");
+const QString topicsTable = QStringLiteral("topics");
 }
 
 QCoro::Task<Topic> TopicDb::find(qint64 id) const
 {
-    auto task = AssetDbRows::findById(table, id);
+    auto task = AssetDbRows::findById(topicsTable, id);
     const AssetDbRows::Row row = co_await std::move(task);
     Topic topic = Topic::fromJson(row);
     co_return topic;
@@ -16,9 +18,9 @@ QCoro::Task<Topic> TopicDb::find(qint64 id) const
 
 QCoro::Task<std::vector<Topic>> TopicDb::getTopicsForCourseId(qint64 courseId) const
 {
-    auto task = AssetDbRows::select(table, QStringLiteral("\"course_id\" = ?"), { courseId });
+    auto task = AssetDbRows::select(topicsTable, QStringLiteral("\"course_id\" = ?"), { courseId });
     const auto rows = co_await std::move(task);
-    auto topics = AssetDbRows::toRecords<Topic>(rows);
+    auto topics = toRecords<Topic>(rows);
     co_return topics;
 }
 
@@ -26,8 +28,8 @@ QCoro::Task<std::vector<Topic>> TopicDb::getTopicsForCourseIds(QList<qint64> cou
 {
     QVariantList values;
     const QString condition = AssetDbRows::membership(QStringLiteral("course_id"), courseIds, values);
-    auto task = AssetDbRows::select(table, condition, values);
+    auto task = AssetDbRows::select(topicsTable, condition, values);
     const auto rows = co_await std::move(task);
-    auto topics = AssetDbRows::toRecords<Topic>(rows);
+    auto topics = toRecords<Topic>(rows);
     co_return topics;
 }

@@ -4,7 +4,7 @@
 
 #include <QList>
 
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 #include <vector>
 

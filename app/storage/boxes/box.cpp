@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <qcoro/qcorofuture.h>
+#include "model/json/json_fields.h"
 
 namespace {
 

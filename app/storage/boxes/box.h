@@ -8,7 +8,7 @@
 #include <QString>
 
 #include <qcoro/qcorofuture.h>
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 #include <map>
 #include <memory>
@@ -58,7 +58,7 @@ public:
     QFuture<void> saveObject(const BoxObject *object) override;
 
     // Lets the pending writes finish, then closes the file. Reads and writes fail afterwards.
-    QCoro::Task<> close();
+    QCoro::Task<void> close();
     // The same, blocking the calling thread until the file is closed.
     void closeNow();
 

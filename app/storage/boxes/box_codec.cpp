@@ -3,6 +3,7 @@
 #include <QtEndian>
 
 #include <cstring>
+#include "model/json/json_fields.h"
 
 namespace {
 

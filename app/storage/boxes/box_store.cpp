@@ -7,14 +7,9 @@
 #include <QRegularExpression>
 
 #include <qcoro/qcorofuture.h>
+#include "model/json/json_fields.h"
 
 namespace {
-
-BoxStore *&installed()
-{
-    static BoxStore *store = nullptr;
-    return store;
-}
 
 BoxStore &processStore()
 {
@@ -42,16 +37,9 @@ BoxStore::~BoxStore()
     closeAll();
 }
 
-BoxStore &BoxStore::instance()
+BoxStore &BoxStore::processDefault()
 {
-    if (BoxStore *store = installed())
-        return *store;
     return processStore();
-}
-
-void BoxStore::setInstance(BoxStore *store)
-{
-    installed() = store;
 }
 
 void BoxStore::init(const QString &folder)

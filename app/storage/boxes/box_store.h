@@ -1,28 +1,30 @@
 #pragma once
 
+#include "support/replaceable.h"
 #include "box.h"
 
 #include <QFuture>
 #include <QString>
 
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 #include <map>
 #include <memory>
 
 // The key-value box store: one file per box ("<name>.box") in one folder, and the record types
 // the boxes may hold. One store serves the process (instance()); tests install their own.
-class BoxStore
+class BoxStore : public Replaceable<BoxStore>
 {
+    friend Replaceable<BoxStore>;
+    // What instance() gives while nothing is installed.
+    static BoxStore &processDefault();
+
 public:
     BoxStore() = default;
     ~BoxStore();
     BoxStore(const BoxStore &) = delete;
     BoxStore &operator=(const BoxStore &) = delete;
 
-    static BoxStore &instance();
-    // Installs a replacement (owned by the caller); nullptr restores the process store.
-    static void setInstance(BoxStore *store);
 
     // Points the store at folder, creating it when missing. Boxes opened before keep their files.
     void init(const QString &folder);
@@ -39,9 +41,9 @@ public:
     bool isBoxOpen(const QString &name) const;
     // The open box of that name, or nullptr.
     std::shared_ptr<Box> box(const QString &name) const;
-    QCoro::Task<> closeBox(QString name);
+    QCoro::Task<void> closeBox(QString name);
     // Closes the box when it is open, then removes its file.
-    QCoro::Task<> deleteBoxFromDisk(QString name);
+    QCoro::Task<void> deleteBoxFromDisk(QString name);
     QString pathOf(const QString &name) const;
 
     // Lets every open box finish its writes and closes it (at the end of the run).

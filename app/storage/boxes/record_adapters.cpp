@@ -1,6 +1,7 @@
 #include "record_adapters.h"
 
 #include "box_store.h"
+#include "model/json/json_fields.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "active_package.h"
+#include "model/json/json_fields.h"
 
 namespace {
 
@@ -10,18 +11,12 @@ public:
 };
 
 SettableActivePackage defaultSource;
-const ActivePackage *current = nullptr;
 
 }
 
-const ActivePackage &ActivePackage::instance()
+const ActivePackage &ActivePackage::processDefault()
 {
-    return current ? *current : defaultSource;
-}
-
-void ActivePackage::setInstance(const ActivePackage *source)
-{
-    current = source;
+    return defaultSource;
 }
 
 void ActivePackage::setDefaultExamContentIds(std::optional<QList<int>> ids)

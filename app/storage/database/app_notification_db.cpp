@@ -4,6 +4,8 @@
 #include "model/record_helpers.h"
 #include "sql_statement.h"
 #include "user_db_schema.h"
+#include <qcoro/qcorotask.h>
+#include "model/json/json_fields.h"
 
 namespace {
 

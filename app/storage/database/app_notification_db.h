@@ -2,7 +2,7 @@
 
 #include "model/practice/app_notification.h"
 
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 #include <optional>
 
@@ -12,7 +12,7 @@ class AppNotificationDb
 {
 public:
     // Inserts one row; created_at is the record's own when set, else the current local time.
-    QCoro::Task<> create(const AppNotification &notification) const;
+    QCoro::Task<void> create(const AppNotification &notification) const;
     // The row with the highest id, or none.
     QCoro::Task<std::optional<AppNotification>> last() const;
     // Rows never viewed (viewed_at IS NULL).

@@ -2,10 +2,7 @@
 
 #include <QDir>
 #include <QStandardPaths>
-
-namespace {
-DbConnection *current = nullptr;
-}
+#include "model/json/json_fields.h"
 
 DbConnection::DbConnection(QString supportFolder)
     : _supportFolder(std::move(supportFolder))
@@ -14,17 +11,10 @@ DbConnection::DbConnection(QString supportFolder)
 
 DbConnection::~DbConnection() = default;
 
-DbConnection &DbConnection::instance()
+DbConnection &DbConnection::processDefault()
 {
-    if (current)
-        return *current;
-    static DbConnection processDefault;
-    return processDefault;
-}
-
-void DbConnection::setInstance(DbConnection *connection)
-{
-    current = connection;
+    static DbConnection connection;
+    return connection;
 }
 
 DriftDbService &DbConnection::driftDatabase()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/replaceable.h"
 #include "drift_db_service.h"
 
 #include <QString>
@@ -8,21 +9,23 @@
 
 // The process-wide holder of the one user database. Every store reaches the database through
 // DbConnection::instance().driftDatabase() for each operation and keeps no reference of its own.
-class DbConnection
+class DbConnection : public Replaceable<DbConnection>
 {
+    friend Replaceable<DbConnection>;
+    // What instance() gives while nothing is installed.
+    static DbConnection &processDefault();
+
 public:
     // supportFolder: the application-support folder that holds "drift_app.db"; empty means the
     // platform's application data folder.
     explicit DbConnection(QString supportFolder = {});
     ~DbConnection();
 
-    static DbConnection &instance();
-    // Installs a replacement (owned by the caller, e.g. over a temporary folder in tests);
-    // nullptr restores the process default.
-    static void setInstance(DbConnection *connection);
 
     // Built at the first call, then kept; making it opens nothing.
     DriftDbService &driftDatabase();
+    // The user database of the current connection: instance().driftDatabase().
+    static DriftDbService &userDatabase() { return instance().driftDatabase(); }
 
     // The path of the database file.
     QString _getMainDb() const;

@@ -5,6 +5,8 @@
 #include "storage/users/default_profile_provider.h"
 #include "support/async.h"
 #include "user_db_schema.h"
+#include <qcoro/qcorotask.h>
+#include "model/json/json_fields.h"
 
 DriftDbService::DriftDbService(QString filePath)
     : _worker(std::move(filePath))
@@ -41,7 +43,8 @@ QCoro::Task<QString> DriftDbService::_resolveMigrationUserId()
     ActiveUserService &users = ActiveUserService::instance();
     if (users.localUserId() && !users.localUserId()->isEmpty())
         co_return *users.localUserId();
-    if (DefaultProfileProvider *profiles = DefaultProfileProvider::instance()) {
+    if (DefaultProfileProvider::isInstalled()) {
+        DefaultProfileProvider *profiles = &DefaultProfileProvider::instance();
         const std::optional<QString> id = co_await profiles->ensureDefaultProfile();
         if (id && !id->isEmpty()) {
             users.setLocalUserId(*id);

@@ -8,7 +8,7 @@
 #include <QString>
 
 #include <qcoro/qcorofuture.h>
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 #include <exception>
 #include <memory>
@@ -63,7 +63,7 @@ public:
     }
 
 private:
-    QCoro::Task<> _open() override;
+    QCoro::Task<void> _open() override;
     QCoro::Task<QString> _resolveMigrationUserId();
 
     static void _create(QSqlDatabase &db);

@@ -1,17 +1,12 @@
 #include "exam_course_result_db.h"
 
+#include "storage/database/row_records.h"
+
 #include "exam_result_rows.h"
+#include <qcoro/qcorotask.h>
+#include "model/json/json_fields.h"
 
 namespace {
-
-std::vector<ExamCourseResult> toRecords(const std::vector<ExamResultRows::Row> &rows)
-{
-    std::vector<ExamCourseResult> records;
-    records.reserve(rows.size());
-    for (const auto &row : rows)
-        records.push_back(ExamCourseResult::fromSqliteDb(row));
-    return records;
-}
 
 }
 
@@ -35,7 +30,7 @@ QCoro::Task<std::vector<ExamCourseResult>> ExamCourseResultDb::fetchByExamRefere
 {
     auto task = ExamResultRows().subjectsOfExam(examReference);
     const std::vector<ExamResultRows::Row> rows = co_await std::move(task);
-    std::vector<ExamCourseResult> records = toRecords(rows);
+    std::vector<ExamCourseResult> records = toRecords<ExamCourseResult>(rows, &ExamCourseResult::fromSqliteDb);
     co_return records;
 }
 
@@ -43,6 +38,6 @@ QCoro::Task<std::vector<ExamCourseResult>> ExamCourseResultDb::fetchByCourseId(q
 {
     auto task = ExamResultRows().subjectsOfCourse(courseId, limit);
     const std::vector<ExamResultRows::Row> rows = co_await std::move(task);
-    std::vector<ExamCourseResult> records = toRecords(rows);
+    std::vector<ExamCourseResult> records = toRecords<ExamCourseResult>(rows, &ExamCourseResult::fromSqliteDb);
     co_return records;
 }

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 #include <optional>
 #include <vector>
@@ -15,7 +15,7 @@ class ExamCourseResultDb
 public:
     // Stores the subject result once per learner and reference (look-up and insert in one
     // transaction); created_at is the time of the save.
-    QCoro::Task<> create(const ExamCourseResult &result) const;
+    QCoro::Task<void> create(const ExamCourseResult &result) const;
     QCoro::Task<std::optional<ExamCourseResult>> fetchByReference(QString reference) const;
     // In the order they were stored.
     QCoro::Task<std::vector<ExamCourseResult>> fetchByExamReference(QString examReference) const;

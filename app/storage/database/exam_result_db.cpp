@@ -1,6 +1,10 @@
 #include "exam_result_db.h"
 
+#include "storage/database/row_records.h"
+
 #include "exam_result_rows.h"
+#include <qcoro/qcorotask.h>
+#include "model/json/json_fields.h"
 
 namespace {
 
@@ -12,15 +16,6 @@ std::optional<QString> optionalText(const Row &row, const char *key)
     if (it == row.end() || !it->is_string())
         return std::nullopt;
     return QString::fromStdString(it->get<std::string>());
-}
-
-std::vector<ExamResult> toRecords(const std::vector<Row> &rows)
-{
-    std::vector<ExamResult> records;
-    records.reserve(rows.size());
-    for (const Row &row : rows)
-        records.push_back(ExamResult::fromSqliteDb(row));
-    return records;
 }
 
 // One result with its subject results; its number of questions is theirs summed.
@@ -63,7 +58,7 @@ QCoro::Task<std::vector<ExamResult>> ExamResultDb::fetchAll(int limit) const
 {
     auto task = ExamResultRows().latestExams(limit);
     const std::vector<Row> rows = co_await std::move(task);
-    std::vector<ExamResult> records = toRecords(rows);
+    std::vector<ExamResult> records = toRecords<ExamResult>(rows, &ExamResult::fromSqliteDb);
     co_return records;
 }
 
@@ -87,7 +82,7 @@ QCoro::Task<std::vector<ExamResult>> ExamResultDb::fetchByDateRange(QDateTime st
 {
     auto task = ExamResultRows().examsInRange(start, end);
     const std::vector<Row> rows = co_await std::move(task);
-    std::vector<ExamResult> records = toRecords(rows);
+    std::vector<ExamResult> records = toRecords<ExamResult>(rows, &ExamResult::fromSqliteDb);
     co_return records;
 }
 

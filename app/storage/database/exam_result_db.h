@@ -6,7 +6,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 #include <optional>
 #include <vector>
@@ -20,7 +20,7 @@ public:
     // transaction. When the reference is already stored nothing is written and the stored id,
     // created_at, is_uploaded and uploaded_at are copied into result; otherwise result gets the
     // created_at that was written. The caller keeps result alive until the task ends.
-    QCoro::Task<> createExamResultAndChildren(ExamResult &result) const;
+    QCoro::Task<void> createExamResultAndChildren(ExamResult &result) const;
 
     // The newest results of the active package's exam contents, without subject results; empty
     // while no package is active.

@@ -8,6 +8,8 @@
 #include "user_db_schema.h"
 
 #include <QSqlDatabase>
+#include <qcoro/qcorotask.h>
+#include "model/json/json_fields.h"
 
 namespace {
 
@@ -105,11 +107,6 @@ QString packageFilter(const QList<int> &ids, QVariantList &values)
     return QStringLiteral("exam_content_id IN (%1)").arg(sqlPlaceholders(ids.size()));
 }
 
-DriftDbService &database()
-{
-    return DbConnection::instance().driftDatabase();
-}
-
 }
 
 QCoro::Task<ExamResultRows::Saved> ExamResultRows::saveExam(Row exam, std::vector<Row> subjects) const
@@ -136,7 +133,7 @@ QCoro::Task<ExamResultRows::Saved> ExamResultRows::saveExam(Row exam, std::vecto
             insertSubjectOnce(db, entry.second, learner, entry.first);
         return Saved { false, written };
     };
-    QCoro::Task<Saved> task = database().transaction(std::move(job));
+    QCoro::Task<Saved> task = DbConnection::userDatabase().transaction(std::move(job));
     Saved saved = co_await std::move(task);
     co_return saved;
 }
@@ -144,7 +141,7 @@ QCoro::Task<ExamResultRows::Saved> ExamResultRows::saveExam(Row exam, std::vecto
 QCoro::Task<std::optional<ExamResultRows::WholeExam>> ExamResultRows::examByReference(QString reference) const
 {
     const QString learner = ActiveUserService::instance().requiredLocalUserId();
-    auto task = database().run([=](QSqlDatabase &db) {
+    auto task = DbConnection::userDatabase().run([=](QSqlDatabase &db) {
         return withSubjects(db, learner, findByReference(db, examTable(), learner, reference));
     });
     auto result = co_await std::move(task);
@@ -154,7 +151,7 @@ QCoro::Task<std::optional<ExamResultRows::WholeExam>> ExamResultRows::examByRefe
 QCoro::Task<std::optional<ExamResultRows::WholeExam>> ExamResultRows::examByEventId(qint64 eventId) const
 {
     const QString learner = ActiveUserService::instance().requiredLocalUserId();
-    auto task = database().run([=](QSqlDatabase &db) {
+    auto task = DbConnection::userDatabase().run([=](QSqlDatabase &db) {
         QSqlQuery q = runSql(db,
                              QStringLiteral("SELECT * FROM exam_result WHERE local_user_id = ? AND event_id = ? "
                                             "ORDER BY id DESC LIMIT 1"),
@@ -175,7 +172,7 @@ QCoro::Task<std::vector<ExamResultRows::Row>> ExamResultRows::latestExams(int li
     QVariantList values { learner };
     const QString filter = packageFilter(*contents, values);
     values << limit;
-    auto task = database().run([=](QSqlDatabase &db) {
+    auto task = DbConnection::userDatabase().run([=](QSqlDatabase &db) {
         QSqlQuery q = runSql(db,
                              QStringLiteral("SELECT * FROM exam_result WHERE local_user_id = ? AND %1 "
                                             "ORDER BY id DESC LIMIT ?")
@@ -196,7 +193,7 @@ QCoro::Task<std::vector<ExamResultRows::Row>> ExamResultRows::examsInRange(QDate
     QVariantList values { learner };
     const QString filter = packageFilter(*contents, values);
     values << currentDateTimeText(start) << currentDateTimeText(end) << rangeCap;
-    auto task = database().run([=](QSqlDatabase &db) {
+    auto task = DbConnection::userDatabase().run([=](QSqlDatabase &db) {
         // The newest rows of the range, handed out oldest first.
         QSqlQuery q = runSql(db,
                              QStringLiteral("SELECT * FROM (SELECT * FROM exam_result WHERE local_user_id = ? AND %1 "
@@ -215,7 +212,7 @@ QCoro::Task<std::optional<QString>> ExamResultRows::markUploaded(std::optional<q
                                                                  QString reference) const
 {
     const QString now = currentDateTimeText();
-    auto task = database().run([=](QSqlDatabase &db) -> std::optional<QString> {
+    auto task = DbConnection::userDatabase().run([=](QSqlDatabase &db) -> std::optional<QString> {
         QSqlQuery q = id ? runSql(db,
                                   QStringLiteral("UPDATE exam_result SET is_uploaded = 1, uploaded_at = ? "
                                                  "WHERE local_user_id = ? AND id = ?"),
@@ -235,7 +232,7 @@ QCoro::Task<std::optional<QString>> ExamResultRows::markUploaded(std::optional<q
 QCoro::Task<bool> ExamResultRows::deleteExam(qint64 id) const
 {
     const QString learner = ActiveUserService::instance().requiredLocalUserId();
-    auto task = database().transaction([=](QSqlDatabase &db) {
+    auto task = DbConnection::userDatabase().transaction([=](QSqlDatabase &db) {
         QSqlQuery found = runSql(db, QStringLiteral("SELECT reference FROM exam_result WHERE local_user_id = ? AND id = ?"),
                                  { learner, id });
         if (!found.next())
@@ -264,7 +261,7 @@ QCoro::Task<bool> ExamResultRows::saveSubject(Row subject) const
     const QString learner = ActiveUserService::instance().requiredLocalUserId();
     const Insert insert = makeInsert(subjectTable(), subjectColumns, subject, learner, currentDateTimeText());
     const QString reference = textOf(subject, "reference");
-    auto task = database().transaction(
+    auto task = DbConnection::userDatabase().transaction(
         [=](QSqlDatabase &db) { return insertSubjectOnce(db, insert, learner, reference); });
     auto result = co_await std::move(task);
     co_return result;
@@ -273,7 +270,7 @@ QCoro::Task<bool> ExamResultRows::saveSubject(Row subject) const
 QCoro::Task<std::optional<ExamResultRows::Row>> ExamResultRows::subjectByReference(QString reference) const
 {
     const QString learner = ActiveUserService::instance().requiredLocalUserId();
-    auto task = database().run(
+    auto task = DbConnection::userDatabase().run(
         [=](QSqlDatabase &db) { return findByReference(db, subjectTable(), learner, reference); });
     auto result = co_await std::move(task);
     co_return result;
@@ -282,7 +279,7 @@ QCoro::Task<std::optional<ExamResultRows::Row>> ExamResultRows::subjectByReferen
 QCoro::Task<std::vector<ExamResultRows::Row>> ExamResultRows::subjectsOfExam(QString examReference) const
 {
     const QString learner = ActiveUserService::instance().requiredLocalUserId();
-    auto task = database().run([=](QSqlDatabase &db) { return subjectsOf(db, learner, examReference); });
+    auto task = DbConnection::userDatabase().run([=](QSqlDatabase &db) { return subjectsOf(db, learner, examReference); });
     auto result = co_await std::move(task);
     co_return result;
 }
@@ -290,7 +287,7 @@ QCoro::Task<std::vector<ExamResultRows::Row>> ExamResultRows::subjectsOfExam(QSt
 QCoro::Task<std::vector<ExamResultRows::Row>> ExamResultRows::subjectsOfCourse(qint64 courseId, int limit) const
 {
     const QString learner = ActiveUserService::instance().requiredLocalUserId();
-    auto task = database().run([=](QSqlDatabase &db) {
+    auto task = DbConnection::userDatabase().run([=](QSqlDatabase &db) {
         QSqlQuery q = runSql(db,
                              QStringLiteral("SELECT * FROM exam_course_result WHERE local_user_id = ? AND course_id = ? "
                                             "ORDER BY id DESC LIMIT ?"),

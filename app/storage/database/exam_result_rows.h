@@ -3,8 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
-#include <nlohmann/json.hpp>
-#include <qcoro/qcorotask.h>
+#include "model/json/json_fields.h"
+#include <qcoro/qcorofwd.h>
 
 #include <optional>
 #include <vector>
@@ -16,7 +16,7 @@
 class ExamResultRows
 {
 public:
-    using Row = nlohmann::ordered_json;
+    using Row = Json;
 
     struct Saved
     {

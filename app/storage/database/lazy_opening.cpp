@@ -1,6 +1,8 @@
 #include "lazy_opening.h"
 
 #include "support/async.h"
+#include <qcoro/qcorotask.h>
+#include "model/json/json_fields.h"
 
 LazyOpening::~LazyOpening()
 {

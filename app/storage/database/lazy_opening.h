@@ -4,7 +4,7 @@
 #include <QPromise>
 
 #include <qcoro/qcorofuture.h>
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 #include <exception>
 #include <memory>
@@ -20,12 +20,12 @@ public:
 
 protected:
     // Completes once the database is open; rethrows the opening's failure.
-    QCoro::Task<> ensureOpen();
+    QCoro::Task<void> ensureOpen();
     // The opening itself, run once.
-    virtual QCoro::Task<> _open() = 0;
+    virtual QCoro::Task<void> _open() = 0;
 
 private:
-    static QCoro::Task<> openInto(LazyOpening *self, std::shared_ptr<bool> alive, std::shared_ptr<QPromise<void>> promise);
+    static QCoro::Task<void> openInto(LazyOpening *self, std::shared_ptr<bool> alive, std::shared_ptr<QPromise<void>> promise);
 
     bool _isOpen = false;
     std::exception_ptr _failure;

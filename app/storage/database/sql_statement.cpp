@@ -5,6 +5,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QDebug>
+#include "model/json/json_fields.h"
 
 QSqlQuery runSql(QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {

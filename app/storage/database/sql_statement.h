@@ -7,7 +7,7 @@
 #include <QString>
 #include <QVariantList>
 
-#include <nlohmann/json.hpp>
+#include "model/json/json_types.h"
 
 #include <optional>
 #include <vector>
@@ -33,8 +33,8 @@ void bindEach(QVariantList &values, const List &items)
 // The current row as a map keyed by column name, in the order of the selected columns. Values
 // take the kind of the table's column (integer, real, text, boolean for the two flag columns);
 // NULL in a column that allows none is an error.
-nlohmann::ordered_json readRow(const QSqlQuery &query, const TableDef &table);
-std::vector<nlohmann::ordered_json> readRows(QSqlQuery &query, const TableDef &table);
+Json readRow(const QSqlQuery &query, const TableDef &table);
+std::vector<Json> readRows(QSqlQuery &query, const TableDef &table);
 
 // A text value to bind: an absent one binds NULL.
 QVariant textOrNull(const std::optional<QString> &value);
@@ -42,8 +42,8 @@ QVariant intOrNull(const std::optional<qint64> &value);
 
 // The value of a record's JSON member as a bound value for a column of the given kind: a missing
 // or null member binds NULL, a flag binds 0 or 1, an object or list binds its JSON text.
-QVariant boundValue(const nlohmann::ordered_json &record, const char *key, SqlKind kind);
+QVariant boundValue(const Json &record, const char *key, SqlKind kind);
 
 // Of the rows found for a key that should be unique, the newest (the first, when the rows are
 // ordered by id descending); more than one is logged as a duplicate left by an older file.
-std::optional<nlohmann::ordered_json> newestOf(std::vector<nlohmann::ordered_json> rows, const QString &what);
+std::optional<Json> newestOf(std::vector<Json> rows, const QString &what);

@@ -5,6 +5,7 @@
 #include <QSqlError>
 
 #include <atomic>
+#include "model/json/json_fields.h"
 
 namespace {
 std::atomic<int> connectionCounter { 0 };

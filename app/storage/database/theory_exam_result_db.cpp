@@ -9,6 +9,8 @@
 
 #include <QHash>
 #include <QPromise>
+#include <qcoro/qcorotask.h>
+#include "model/json/json_fields.h"
 
 namespace {
 
@@ -37,11 +39,6 @@ QString activitiesText(const TheoryExamResult &result)
     const ActivityMap empty;
     const ActivityMap &map = result.questionActivities ? *result.questionActivities : empty;
     return QString::fromStdString(QuestionActivity::mapToJson(map).dump());
-}
-
-DriftDbService &database()
-{
-    return DbConnection::instance().driftDatabase();
 }
 
 }
@@ -78,7 +75,7 @@ QCoro::Task<> TheoryExamResultDb::create(const TheoryExamResult &result)
     };
     std::exception_ptr failure;
     try {
-        auto task = database().transaction(job);
+        auto task = DbConnection::userDatabase().transaction(job);
         co_await std::move(task);
     } catch (...) {
         failure = std::current_exception();
@@ -109,7 +106,7 @@ QCoro::Task<bool> TheoryExamResultDb::updateScores(const TheoryExamResult &resul
                              values);
         return q.numRowsAffected() > 0;
     };
-    auto task = database().run(job);
+    auto task = DbConnection::userDatabase().run(job);
     const bool matched = co_await std::move(task);
     co_return matched;
 }
@@ -124,7 +121,7 @@ QCoro::Task<std::optional<TheoryExamResult>> TheoryExamResultDb::fetchByReferenc
                              { learner, reference });
         return newestOf(readRows(q, theoryTable()), QStringLiteral("theory_exam_result reference %1").arg(reference));
     };
-    auto task = database().run(job);
+    auto task = DbConnection::userDatabase().run(job);
     const std::optional<Row> row = co_await std::move(task);
     std::optional<TheoryExamResult> record;
     if (row)
@@ -149,7 +146,7 @@ QCoro::Task<std::vector<TheoryExamResult>> TheoryExamResultDb::fetchAll() const
         QSqlQuery q = runSql(db, sql, values);
         return readRows(q, theoryTable());
     };
-    auto task = database().run(job);
+    auto task = DbConnection::userDatabase().run(job);
     const std::vector<Row> rows = co_await std::move(task);
     for (const Row &row : rows)
         records.push_back(TheoryExamResult::fromSqliteDb(row));

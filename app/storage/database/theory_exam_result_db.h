@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 #include <optional>
 #include <vector>
@@ -18,7 +18,7 @@ class TheoryExamResultDb final : public TheoryResultStore
 public:
     // Stores the result once per learner and reference (look-up and insert in one transaction).
     // The row starts with is_evaluated false whatever the result says.
-    QCoro::Task<> create(const TheoryExamResult &result) override;
+    QCoro::Task<void> create(const TheoryExamResult &result) override;
     // Writes score, score_percent, is_evaluated and the activity map into the row with the
     // result's reference. Waits for a save of that reference started in this run and uses its
     // learner; otherwise the active learner. False when no row matched.

@@ -5,6 +5,7 @@
 #include "support/async.h"
 
 #include <set>
+#include <qcoro/qcorotask.h>
 
 ExamContentOrderService::ExamContentOrderService(BoxOpener openBox, OpenBoxReader openedBox)
     : _openBox(std::move(openBox))

@@ -30,7 +30,7 @@ public:
     // box is not open. Never waits. A stored order that does not decode reads as no order.
     std::vector<qint64> getOrderSync(const Package &package);
     // Puts the exam content first; the cache changes at once, the write completes the task.
-    QCoro::Task<> markAsSelected(const Package &package, qint64 examContentId);
+    QCoro::Task<void> markAsSelected(const Package &package, qint64 examContentId);
 
 private:
     BoxOpener _openBox;

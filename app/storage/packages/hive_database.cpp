@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <qcoro/qcorotask.h>
+#include "model/json/json_fields.h"
 
 QString HiveDatabase::safeFolderName(const QString &name)
 {

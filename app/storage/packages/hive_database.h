@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 // Where the key-value boxes live: the edition folder inside the user's documents folder.
 class HiveDatabase
@@ -13,7 +13,7 @@ public:
     // The edition folder (documents folder + databaseName()).
     static QString folder();
     // Points the box store at the edition folder. The first storage step of the start-up.
-    static QCoro::Task<> initDatabase();
+    static QCoro::Task<void> initDatabase();
 
     // A display name as a folder name on Windows and Linux: characters those systems forbid
     // (and control characters) become "_", trailing dots and blanks are dropped, reserved

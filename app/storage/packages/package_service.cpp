@@ -9,30 +9,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <qcoro/qcorotask.h>
 
 const QString PackageService::BoxName = QStringLiteral("packages");
 
-namespace {
-
-PackageService *&installed()
+PackageService &PackageService::processDefault()
 {
-    static PackageService *service = nullptr;
-    return service;
-}
-
-}
-
-PackageService &PackageService::instance()
-{
-    if (PackageService *service = installed())
-        return *service;
     static PackageService *process = new PackageService;
     return *process;
-}
-
-void PackageService::setInstance(PackageService *service)
-{
-    installed() = service;
 }
 
 void PackageService::registerTypes()

@@ -7,6 +7,8 @@
 #include "storage/database/user_db_schema.h"
 #include "storage/users/active_user_service.h"
 #include "text_value.h"
+#include <qcoro/qcorotask.h>
+#include "model/json/json_fields.h"
 
 namespace {
 
@@ -17,12 +19,7 @@ const TableDef &bookmarkTable()
     return UserDbSchema::table(QStringLiteral("bookmarked_question"));
 }
 
-DriftDbService &database()
-{
-    return DbConnection::instance().driftDatabase();
-}
-
-std::optional<Row> findByQuestion(QSqlDatabase &db, const QString &owner, qint64 questionId)
+std::optional<Row> findBookmarkByQuestion(QSqlDatabase &db, const QString &owner, qint64 questionId)
 {
     QSqlQuery q = runSql(db,
                          QStringLiteral("SELECT * FROM bookmarked_question WHERE local_user_id = ? AND question_id = ? "
@@ -47,8 +44,8 @@ QCoro::Task<Res<>> BookmarkedQuestionDb::create(BookmarkedQuestion bookmark) con
                                 textValue(bookmark.course_code),
                                 textValue(bookmark.session.value_or(QString())),
                                 currentDateTimeText() };
-    auto task = database().transaction([owner, questionId, values](QSqlDatabase &db) {
-        if (findByQuestion(db, owner, questionId))
+    auto task = DbConnection::userDatabase().transaction([owner, questionId, values](QSqlDatabase &db) {
+        if (findBookmarkByQuestion(db, owner, questionId))
             return false;
         runSql(db,
                QStringLiteral("INSERT INTO bookmarked_question (local_user_id, exam_content_id, question, course_id, "
@@ -78,7 +75,7 @@ QCoro::Task<std::vector<BookmarkedQuestion>> BookmarkedQuestionDb::fetchAll(int 
     const QString sql = QStringLiteral("SELECT * FROM bookmarked_question WHERE local_user_id = ? AND "
                                        "exam_content_id IN (%1) ORDER BY id DESC LIMIT ?")
                             .arg(sqlPlaceholders(contents->size()));
-    auto task = database().run([sql, values](QSqlDatabase &db) {
+    auto task = DbConnection::userDatabase().run([sql, values](QSqlDatabase &db) {
         QSqlQuery q = runSql(db, sql, values);
         return readRows(q, bookmarkTable());
     });
@@ -91,7 +88,7 @@ QCoro::Task<std::vector<BookmarkedQuestion>> BookmarkedQuestionDb::fetchAll(int 
 QCoro::Task<std::optional<BookmarkedQuestion>> BookmarkedQuestionDb::fetchByQuestionId(qint64 questionId) const
 {
     const QString owner = ActiveUserService::instance().requiredLocalUserId();
-    auto task = database().run([owner, questionId](QSqlDatabase &db) { return findByQuestion(db, owner, questionId); });
+    auto task = DbConnection::userDatabase().run([owner, questionId](QSqlDatabase &db) { return findBookmarkByQuestion(db, owner, questionId); });
     const std::optional<Row> row = co_await std::move(task);
     std::optional<BookmarkedQuestion> record;
     if (row)
@@ -102,7 +99,7 @@ QCoro::Task<std::optional<BookmarkedQuestion>> BookmarkedQuestionDb::fetchByQues
 QCoro::Task<Res<>> BookmarkedQuestionDb::deleteById(qint64 id) const
 {
     const QString owner = ActiveUserService::instance().requiredLocalUserId();
-    auto task = database().run([owner, id](QSqlDatabase &db) {
+    auto task = DbConnection::userDatabase().run([owner, id](QSqlDatabase &db) {
         QSqlQuery q = runSql(db, QStringLiteral("DELETE FROM bookmarked_question WHERE local_user_id = ? AND id = ?"),
                              { owner, id });
         return q.numRowsAffected();

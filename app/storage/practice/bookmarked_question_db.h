@@ -3,7 +3,7 @@
 #include "model/practice/bookmarked_question.h"
 #include "model/server/res.h"
 
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 #include <optional>
 #include <vector>

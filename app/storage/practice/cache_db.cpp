@@ -6,6 +6,8 @@
 #include "storage/database/user_db_schema.h"
 #include "storage/users/active_user_service.h"
 #include "text_value.h"
+#include <qcoro/qcorotask.h>
+#include "model/json/json_fields.h"
 
 namespace {
 
@@ -14,11 +16,6 @@ using Row = nlohmann::ordered_json;
 const TableDef &cacheTable()
 {
     return UserDbSchema::table(QStringLiteral("cache"));
-}
-
-DriftDbService &database()
-{
-    return DbConnection::instance().driftDatabase();
 }
 
 }
@@ -56,7 +53,7 @@ QCoro::Task<std::optional<Cache>> CacheDb::fetchByKey(QString key, CacheScope sc
     QVariantList values { key };
     const QString sql = QStringLiteral("SELECT * FROM cache WHERE key = ? AND %1 ORDER BY id DESC")
                             .arg(_scopeExpression(owner, values));
-    auto task = database().run([sql, values, key](QSqlDatabase &db) {
+    auto task = DbConnection::userDatabase().run([sql, values, key](QSqlDatabase &db) {
         QSqlQuery q = runSql(db, sql, values);
         return newestOf(readRows(q, cacheTable()), QStringLiteral("cache key %1").arg(key));
     });
@@ -75,7 +72,7 @@ QCoro::Task<> CacheDb::create(Cache cache, CacheScope scope) const
                                .arg(_scopeExpression(owner, lookupValues));
     const QString now = currentDateTimeText();
     const QVariant ownerValue = textOrNull(owner);
-    auto task = database().transaction([=](QSqlDatabase &db) {
+    auto task = DbConnection::userDatabase().transaction([=](QSqlDatabase &db) {
         QSqlQuery found = runSql(db, lookup, lookupValues);
         if (found.next()) {
             const qint64 id = found.value(0).toLongLong();
@@ -99,7 +96,7 @@ QCoro::Task<> CacheDb::updateValue(qint64 id, Cache cache, CacheScope scope) con
     QVariantList values { textValue(cache.value), currentDateTimeText(), id };
     const QString sql = QStringLiteral("UPDATE cache SET value = ?, updated_at = ? WHERE id = ? AND %1")
                             .arg(_scopeExpression(owner, values));
-    auto task = database().run([sql, values](QSqlDatabase &db) { runSql(db, sql, values); });
+    auto task = DbConnection::userDatabase().run([sql, values](QSqlDatabase &db) { runSql(db, sql, values); });
     co_await std::move(task);
 }
 
@@ -108,7 +105,7 @@ QCoro::Task<Res<>> CacheDb::deleteByKey(QString key, CacheScope scope) const
     const std::optional<QString> owner = _localUserId(scope);
     QVariantList values { key };
     const QString sql = QStringLiteral("DELETE FROM cache WHERE key = ? AND %1").arg(_scopeExpression(owner, values));
-    auto task = database().run([sql, values](QSqlDatabase &db) {
+    auto task = DbConnection::userDatabase().run([sql, values](QSqlDatabase &db) {
         QSqlQuery q = runSql(db, sql, values);
         return q.numRowsAffected();
     });
@@ -119,7 +116,7 @@ QCoro::Task<Res<>> CacheDb::deleteByKey(QString key, CacheScope scope) const
 
 QCoro::Task<Res<>> CacheDb::deleteAll() const
 {
-    auto task = database().run(
+    auto task = DbConnection::userDatabase().run(
         [](QSqlDatabase &db) { runSql(db, QStringLiteral("DELETE FROM cache WHERE local_user_id IS NULL")); });
     co_await std::move(task);
     co_return Res<>::success(QStringLiteral("Record cleared successfully"));
@@ -131,7 +128,7 @@ QCoro::Task<bool> CacheDb::deleteUnreadable(qint64 id, QString value, CacheScope
     QVariantList values { id, textValue(value) };
     const QString sql = QStringLiteral("DELETE FROM cache WHERE id = ? AND value = ? AND %1")
                             .arg(_scopeExpression(owner, values));
-    auto task = database().run([sql, values](QSqlDatabase &db) {
+    auto task = DbConnection::userDatabase().run([sql, values](QSqlDatabase &db) {
         QSqlQuery q = runSql(db, sql, values);
         return q.numRowsAffected() > 0;
     });

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QVariantList>
 
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 #include <optional>
 
@@ -25,9 +25,9 @@ public:
     QCoro::Task<std::optional<Cache>> fetchByKey(QString key, CacheScope scope) const;
     // Inserts the row of the record's key in scope, or, when it exists, replaces its value and
     // updated_at. The record's own id and times are not used.
-    QCoro::Task<> create(Cache cache, CacheScope scope) const;
+    QCoro::Task<void> create(Cache cache, CacheScope scope) const;
     // Sets value and updated_at of the row with that id in scope.
-    QCoro::Task<> updateValue(qint64 id, Cache cache, CacheScope scope) const;
+    QCoro::Task<void> updateValue(qint64 id, Cache cache, CacheScope scope) const;
     // "Record deleted successfully" when a row went, else "Operation failed".
     QCoro::Task<Res<>> deleteByKey(QString key, CacheScope scope) const;
     // Deletes every global row and no learner's row; always "Record cleared successfully".

@@ -3,6 +3,8 @@
 #include "support/clock.h"
 
 #include <QDebug>
+#include "model/json/json_fields.h"
+#include <qcoro/qcorotask.h>
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include "cache_db.h"
 #include "model/content/course.h"
-#include "model/json/json_fields.h"
+#include "model/json/json_types.h"
 #include "model/practice/user_performance.h"
 
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 #include <optional>
 #include <vector>
@@ -20,20 +20,20 @@ public:
     // The one shared instance, made on first use.
     static CacheHandler &instance();
 
-    QCoro::Task<> setCourseList(qint64 examContentId, std::vector<Course> courses);
+    QCoro::Task<void> setCourseList(qint64 examContentId, std::vector<Course> courses);
     // None when there is no row, it is older than 7 whole days, or it cannot be read (any error).
     QCoro::Task<std::optional<std::vector<Course>>> getCoursesList(qint64 examContentId);
-    QCoro::Task<> deleteCourseList(qint64 examContentId);
+    QCoro::Task<void> deleteCourseList(qint64 examContentId);
 
     // Subject id -> tally.
-    QCoro::Task<> setPerformanceAnalysis(IdMap<UserPerformance> analysis);
+    QCoro::Task<void> setPerformanceAnalysis(IdMap<UserPerformance> analysis);
     QCoro::Task<std::optional<IdMap<UserPerformance>>> getPerformanceAnalysis();
-    QCoro::Task<> deletePerformanceAnalysis();
+    QCoro::Task<void> deletePerformanceAnalysis();
 
     // Topic id -> tally, for one subject.
-    QCoro::Task<> setCoursePerformanceAnalysis(qint64 courseId, IdMap<UserPerformance> analysis);
+    QCoro::Task<void> setCoursePerformanceAnalysis(qint64 courseId, IdMap<UserPerformance> analysis);
     QCoro::Task<std::optional<IdMap<UserPerformance>>> getCoursePerformanceAnalysis(qint64 courseId);
-    QCoro::Task<> deleteCoursePerformanceAnalysis(qint64 courseId);
+    QCoro::Task<void> deleteCoursePerformanceAnalysis(qint64 courseId);
 
     static constexpr int courseListMaxAgeDays = 7;
 
@@ -43,8 +43,8 @@ private:
     static QString _getCourseListKey(qint64 examContentId);
     static QString _getCoursePerformanceKey(qint64 courseId);
 
-    static QCoro::Task<> _setAnalysis(QString key, IdMap<UserPerformance> analysis);
+    static QCoro::Task<void> _setAnalysis(QString key, IdMap<UserPerformance> analysis);
     static QCoro::Task<std::optional<IdMap<UserPerformance>>> _getAnalysis(QString key);
     // Deletes a row that could not be decoded; a failure to delete is logged, not thrown.
-    static QCoro::Task<> _dropUnreadable(Cache row, CacheScope scope, QString reason);
+    static QCoro::Task<void> _dropUnreadable(Cache row, CacheScope scope, QString reason);
 };

@@ -1,5 +1,7 @@
 #include "question_attempt_db.h"
 
+#include "storage/database/row_records.h"
+
 #include "cache_handler.h"
 #include "model/record_helpers.h"
 #include "storage/database/db_connection.h"
@@ -7,6 +9,8 @@
 #include "storage/database/user_db_schema.h"
 #include "storage/users/active_user_service.h"
 #include "text_value.h"
+#include <qcoro/qcorotask.h>
+#include "model/json/json_fields.h"
 
 namespace {
 
@@ -17,26 +21,7 @@ const TableDef &attemptTable()
     return UserDbSchema::table(QStringLiteral("question_attempt"));
 }
 
-DriftDbService &database()
-{
-    return DbConnection::instance().driftDatabase();
-}
-
-QString learner()
-{
-    return ActiveUserService::instance().requiredLocalUserId();
-}
-
-std::vector<QuestionAttempt> toRecords(const std::vector<Row> &rows)
-{
-    std::vector<QuestionAttempt> records;
-    records.reserve(rows.size());
-    for (const Row &row : rows)
-        records.push_back(QuestionAttempt::fromJson(row));
-    return records;
-}
-
-std::optional<Row> findByQuestion(QSqlDatabase &db, const QString &owner, qint64 questionId)
+std::optional<Row> findAttemptByQuestion(QSqlDatabase &db, const QString &owner, qint64 questionId)
 {
     QSqlQuery q = runSql(db,
                          QStringLiteral("SELECT * FROM question_attempt WHERE local_user_id = ? AND question_id = ? "
@@ -69,7 +54,7 @@ const QString updateSql = QStringLiteral(
 
 QCoro::Task<qint64> count(QString sql, QVariantList values)
 {
-    auto task = database().run([sql, values](QSqlDatabase &db) {
+    auto task = DbConnection::userDatabase().run([sql, values](QSqlDatabase &db) {
         QSqlQuery q = runSql(db, sql, values);
         return q.next() ? q.value(0).toLongLong() : qint64(0);
     });
@@ -79,18 +64,18 @@ QCoro::Task<qint64> count(QString sql, QVariantList values)
 
 QCoro::Task<std::vector<QuestionAttempt>> select(QString sql, QVariantList values)
 {
-    auto task = database().run([sql, values](QSqlDatabase &db) {
+    auto task = DbConnection::userDatabase().run([sql, values](QSqlDatabase &db) {
         QSqlQuery q = runSql(db, sql, values);
         return readRows(q, attemptTable());
     });
     const std::vector<Row> rows = co_await std::move(task);
-    std::vector<QuestionAttempt> records = toRecords(rows);
+    std::vector<QuestionAttempt> records = toRecords<QuestionAttempt>(rows);
     co_return records;
 }
 
 QCoro::Task<int> deleteThenDropAnalyses(QString sql, QVariantList values, qint64 courseId)
 {
-    auto task = database().run([sql, values](QSqlDatabase &db) {
+    auto task = DbConnection::userDatabase().run([sql, values](QSqlDatabase &db) {
         QSqlQuery q = runSql(db, sql, values);
         return q.numRowsAffected();
     });
@@ -106,14 +91,14 @@ QCoro::Task<int> deleteThenDropAnalyses(QString sql, QVariantList values, qint64
 
 QCoro::Task<> QuestionAttemptDb::updateOrCreate(QuestionAttempt &attempt) const
 {
-    const QString owner = learner();
+    const QString owner = ActiveUserService::instance().requiredLocalUserId();
     const QString now = currentDateTimeText();
     const QVariantList values = insertValues(owner, attempt, now);
     const qint64 questionId = attempt.question_id;
     const QVariant answer = textValue(attempt.attempt);
     const qint64 isCorrect = attempt.is_correct;
-    auto task = database().transaction([=](QSqlDatabase &db) -> std::optional<qint64> {
-        if (const std::optional<Row> stored = findByQuestion(db, owner, questionId)) {
+    auto task = DbConnection::userDatabase().transaction([=](QSqlDatabase &db) -> std::optional<qint64> {
+        if (const std::optional<Row> stored = findAttemptByQuestion(db, owner, questionId)) {
             const qint64 id = stored->at("id").get<qint64>();
             runSql(db, updateSql, { answer, isCorrect, now, owner, id });
             return id;
@@ -128,8 +113,8 @@ QCoro::Task<> QuestionAttemptDb::updateOrCreate(QuestionAttempt &attempt) const
 
 QCoro::Task<std::optional<QuestionAttempt>> QuestionAttemptDb::fetchByQuestionId(qint64 questionId) const
 {
-    const QString owner = learner();
-    auto task = database().run([owner, questionId](QSqlDatabase &db) { return findByQuestion(db, owner, questionId); });
+    const QString owner = ActiveUserService::instance().requiredLocalUserId();
+    auto task = DbConnection::userDatabase().run([owner, questionId](QSqlDatabase &db) { return findAttemptByQuestion(db, owner, questionId); });
     const std::optional<Row> row = co_await std::move(task);
     std::optional<QuestionAttempt> record;
     if (row)
@@ -139,18 +124,18 @@ QCoro::Task<std::optional<QuestionAttempt>> QuestionAttemptDb::fetchByQuestionId
 
 QCoro::Task<> QuestionAttemptDb::create(QuestionAttempt attempt) const
 {
-    const QVariantList values = insertValues(learner(), attempt, currentDateTimeText());
-    auto task = database().run([values](QSqlDatabase &db) { runSql(db, insertSql, values); });
+    const QVariantList values = insertValues(ActiveUserService::instance().requiredLocalUserId(), attempt, currentDateTimeText());
+    auto task = DbConnection::userDatabase().run([values](QSqlDatabase &db) { runSql(db, insertSql, values); });
     co_await std::move(task);
 }
 
 QCoro::Task<int> QuestionAttemptDb::update(QuestionAttempt attempt) const
 {
-    const QString owner = learner();
+    const QString owner = ActiveUserService::instance().requiredLocalUserId();
     if (!attempt.id)
         throw StateError(QStringLiteral("A question attempt without an id cannot be updated."));
     const QVariantList values { textValue(attempt.attempt), attempt.is_correct, currentDateTimeText(), owner, *attempt.id };
-    auto task = database().run([values](QSqlDatabase &db) {
+    auto task = DbConnection::userDatabase().run([values](QSqlDatabase &db) {
         QSqlQuery q = runSql(db, updateSql, values);
         return q.numRowsAffected();
     });
@@ -161,7 +146,7 @@ QCoro::Task<int> QuestionAttemptDb::update(QuestionAttempt attempt) const
 QCoro::Task<std::vector<QuestionAttempt>> QuestionAttemptDb::fetchAll() const
 {
     auto task = select(QStringLiteral("SELECT * FROM question_attempt WHERE local_user_id = ? ORDER BY id DESC LIMIT ?"),
-                       { learner(), fetchAllLimit });
+                       { ActiveUserService::instance().requiredLocalUserId(), fetchAllLimit });
     auto records = co_await std::move(task);
     co_return records;
 }
@@ -170,7 +155,7 @@ QCoro::Task<std::vector<QuestionAttempt>> QuestionAttemptDb::fetchByDateRange(QD
 {
     auto task = select(QStringLiteral("SELECT * FROM question_attempt WHERE local_user_id = ? AND created_at >= ? "
                                       "AND created_at <= ? ORDER BY created_at ASC LIMIT ?"),
-                       { learner(), currentDateTimeText(start), currentDateTimeText(end), dateRangeLimit });
+                       { ActiveUserService::instance().requiredLocalUserId(), currentDateTimeText(start), currentDateTimeText(end), dateRangeLimit });
     auto records = co_await std::move(task);
     co_return records;
 }
@@ -178,7 +163,7 @@ QCoro::Task<std::vector<QuestionAttempt>> QuestionAttemptDb::fetchByDateRange(QD
 QCoro::Task<qint64> QuestionAttemptDb::getAttemptsByCourse(qint64 courseId) const
 {
     auto task = count(QStringLiteral("SELECT COUNT(*) FROM question_attempt WHERE local_user_id = ? AND course_id = ?"),
-                      { learner(), courseId });
+                      { ActiveUserService::instance().requiredLocalUserId(), courseId });
     const qint64 n = co_await std::move(task);
     co_return n;
 }
@@ -187,7 +172,7 @@ QCoro::Task<qint64> QuestionAttemptDb::getCorrectAttemptsByCourse(qint64 courseI
 {
     auto task = count(QStringLiteral("SELECT COUNT(*) FROM question_attempt WHERE local_user_id = ? AND course_id = ? "
                                      "AND is_correct = 1"),
-                      { learner(), courseId });
+                      { ActiveUserService::instance().requiredLocalUserId(), courseId });
     const qint64 n = co_await std::move(task);
     co_return n;
 }
@@ -196,7 +181,7 @@ QCoro::Task<qint64> QuestionAttemptDb::getAttemptsByCourseTopic(qint64 courseId,
 {
     auto task = count(QStringLiteral("SELECT COUNT(*) FROM question_attempt WHERE local_user_id = ? AND course_id = ? "
                                      "AND topic_id = ?"),
-                      { learner(), courseId, topicId });
+                      { ActiveUserService::instance().requiredLocalUserId(), courseId, topicId });
     const qint64 n = co_await std::move(task);
     co_return n;
 }
@@ -205,7 +190,7 @@ QCoro::Task<qint64> QuestionAttemptDb::getCorrectAttemptsByCourseTopic(qint64 co
 {
     auto task = count(QStringLiteral("SELECT COUNT(*) FROM question_attempt WHERE local_user_id = ? AND course_id = ? "
                                      "AND topic_id = ? AND is_correct = 1"),
-                      { learner(), courseId, topicId });
+                      { ActiveUserService::instance().requiredLocalUserId(), courseId, topicId });
     const qint64 n = co_await std::move(task);
     co_return n;
 }
@@ -215,7 +200,7 @@ QCoro::Task<std::vector<QuestionAttempt>> QuestionAttemptDb::fetchFailAttemptsBy
 {
     auto task = select(QStringLiteral("SELECT * FROM question_attempt WHERE local_user_id = ? AND course_id = ? "
                                       "AND topic_id = ? AND is_correct = 0"),
-                       { learner(), courseId, topicId });
+                       { ActiveUserService::instance().requiredLocalUserId(), courseId, topicId });
     auto records = co_await std::move(task);
     co_return records;
 }
@@ -224,7 +209,7 @@ QCoro::Task<int> QuestionAttemptDb::deleteByCourseTopic(qint64 courseId, qint64 
 {
     auto task = deleteThenDropAnalyses(
         QStringLiteral("DELETE FROM question_attempt WHERE local_user_id = ? AND course_id = ? AND topic_id = ?"),
-        { learner(), courseId, topicId }, courseId);
+        { ActiveUserService::instance().requiredLocalUserId(), courseId, topicId }, courseId);
     const int deleted = co_await std::move(task);
     co_return deleted;
 }
@@ -233,7 +218,7 @@ QCoro::Task<int> QuestionAttemptDb::deleteByCourse(qint64 courseId) const
 {
     auto task = deleteThenDropAnalyses(
         QStringLiteral("DELETE FROM question_attempt WHERE local_user_id = ? AND course_id = ?"),
-        { learner(), courseId }, courseId);
+        { ActiveUserService::instance().requiredLocalUserId(), courseId }, courseId);
     const int deleted = co_await std::move(task);
     co_return deleted;
 }

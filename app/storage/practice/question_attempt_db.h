@@ -4,7 +4,7 @@
 
 #include <QDateTime>
 
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 #include <optional>
 #include <vector>
@@ -18,10 +18,10 @@ public:
     // updated_at) when it exists; look-up and write are one transaction. On an update the
     // caller's record gets the row's id; on an insert it stays without one.
     // The caller keeps attempt alive until the task ends.
-    QCoro::Task<> updateOrCreate(QuestionAttempt &attempt) const;
+    QCoro::Task<void> updateOrCreate(QuestionAttempt &attempt) const;
     QCoro::Task<std::optional<QuestionAttempt>> fetchByQuestionId(qint64 questionId) const;
     // Inserts one row; created_at and updated_at are now.
-    QCoro::Task<> create(QuestionAttempt attempt) const;
+    QCoro::Task<void> create(QuestionAttempt attempt) const;
     // Sets attempt, is_correct and updated_at of the learner's row with the record's id; gives
     // the number of rows changed. The record must carry its id.
     QCoro::Task<int> update(QuestionAttempt attempt) const;

@@ -7,6 +7,8 @@
 #include "storage/users/active_user_service.h"
 #include "text_value.h"
 #include "support/clock.h"
+#include <qcoro/qcorotask.h>
+#include "model/json/json_fields.h"
 
 namespace {
 
@@ -17,19 +19,9 @@ const TableDef &runTable()
     return UserDbSchema::table(QStringLiteral("streak_count"));
 }
 
-DriftDbService &database()
-{
-    return DbConnection::instance().driftDatabase();
-}
-
-QString learner()
-{
-    return ActiveUserService::instance().requiredLocalUserId();
-}
-
 QCoro::Task<std::optional<StreakCount>> oneRun(QString sql, QVariantList values, QString what)
 {
-    auto task = database().run([sql, values, what](QSqlDatabase &db) {
+    auto task = DbConnection::userDatabase().run([sql, values, what](QSqlDatabase &db) {
         QSqlQuery q = runSql(db, sql, values);
         return newestOf(readRows(q, runTable()), what);
     });
@@ -44,9 +36,9 @@ QCoro::Task<std::optional<StreakCount>> oneRun(QString sql, QVariantList values,
 
 QCoro::Task<> StreakCountDb::create(StreakCount run) const
 {
-    const QVariantList values { learner(),          run.count, textValue(run.start_date), textValue(run.end_date), textValue(run.batch_reference),
+    const QVariantList values { ActiveUserService::instance().requiredLocalUserId(),          run.count, textValue(run.start_date), textValue(run.end_date), textValue(run.batch_reference),
                                 currentDateTimeText() };
-    auto task = database().run([values](QSqlDatabase &db) {
+    auto task = DbConnection::userDatabase().run([values](QSqlDatabase &db) {
         runSql(db,
                QStringLiteral("INSERT INTO streak_count (local_user_id, count, start_date, end_date, batch_reference, "
                               "created_at) VALUES (?, ?, ?, ?, ?, ?)"),
@@ -57,11 +49,11 @@ QCoro::Task<> StreakCountDb::create(StreakCount run) const
 
 QCoro::Task<int> StreakCountDb::incrementCount(StreakCount run) const
 {
-    const QString owner = learner();
+    const QString owner = ActiveUserService::instance().requiredLocalUserId();
     if (!run.id)
         throw StateError(QStringLiteral("A streak count without an id cannot be incremented."));
     const QVariantList values { currentDateTimeText(), owner, *run.id };
-    auto task = database().run([values](QSqlDatabase &db) {
+    auto task = DbConnection::userDatabase().run([values](QSqlDatabase &db) {
         QSqlQuery q = runSql(db,
                              QStringLiteral("UPDATE streak_count SET count = count + 1, end_date = ? "
                                             "WHERE local_user_id = ? AND id = ?"),
@@ -76,7 +68,7 @@ QCoro::Task<std::optional<StreakCount>> StreakCountDb::fetchByBatchReference(QSt
 {
     auto task = oneRun(QStringLiteral("SELECT * FROM streak_count WHERE local_user_id = ? AND batch_reference = ? "
                                       "ORDER BY id DESC"),
-                       { learner(), batchReference }, QStringLiteral("streak_count batch %1").arg(batchReference));
+                       { ActiveUserService::instance().requiredLocalUserId(), batchReference }, QStringLiteral("streak_count batch %1").arg(batchReference));
     auto run = co_await std::move(task);
     co_return run;
 }
@@ -88,7 +80,7 @@ QCoro::Task<std::optional<StreakCount>> StreakCountDb::currentStreakCount() cons
         Clock::instance().today().addDays(-1).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
     auto task = oneRun(QStringLiteral("SELECT * FROM streak_count WHERE local_user_id = ? AND end_date >= ? "
                                       "ORDER BY id DESC LIMIT 1"),
-                       { learner(), threshold }, QStringLiteral("current streak"));
+                       { ActiveUserService::instance().requiredLocalUserId(), threshold }, QStringLiteral("current streak"));
     auto run = co_await std::move(task);
     co_return run;
 }
@@ -96,7 +88,7 @@ QCoro::Task<std::optional<StreakCount>> StreakCountDb::currentStreakCount() cons
 QCoro::Task<std::optional<StreakCount>> StreakCountDb::fetchBestStreak() const
 {
     auto task = oneRun(QStringLiteral("SELECT * FROM streak_count WHERE local_user_id = ? ORDER BY count DESC LIMIT 1"),
-                       { learner() }, QStringLiteral("best streak"));
+                       { ActiveUserService::instance().requiredLocalUserId() }, QStringLiteral("best streak"));
     auto run = co_await std::move(task);
     co_return run;
 }

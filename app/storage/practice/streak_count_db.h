@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 #include <optional>
 
@@ -13,7 +13,7 @@ class StreakCountDb
 {
 public:
     // Inserts one run row with the record's count, dates and reference; created_at is now.
-    QCoro::Task<> create(StreakCount run) const;
+    QCoro::Task<void> create(StreakCount run) const;
     // Raises the stored count of the learner's run with the record's id by one and sets
     // end_date to now; gives the number of rows changed (0 for another learner's id). The
     // record must carry its id.

@@ -6,6 +6,8 @@
 #include "storage/database/user_db_schema.h"
 #include "storage/users/active_user_service.h"
 #include "text_value.h"
+#include <qcoro/qcorotask.h>
+#include "model/json/json_fields.h"
 
 namespace {
 
@@ -14,16 +16,6 @@ using Row = nlohmann::ordered_json;
 const TableDef &streakTable()
 {
     return UserDbSchema::table(QStringLiteral("streak"));
-}
-
-DriftDbService &database()
-{
-    return DbConnection::instance().driftDatabase();
-}
-
-QString learner()
-{
-    return ActiveUserService::instance().requiredLocalUserId();
 }
 
 const QString insertSql = QStringLiteral("INSERT INTO streak (local_user_id, practice_type, date_reference, "
@@ -39,7 +31,7 @@ std::optional<Row> firstRow(QSqlDatabase &db, const QString &sql, const QVariant
 
 QCoro::Task<std::optional<Streak>> oneStreak(QString sql, QVariantList values)
 {
-    auto task = database().run([sql, values](QSqlDatabase &db) { return firstRow(db, sql, values); });
+    auto task = DbConnection::userDatabase().run([sql, values](QSqlDatabase &db) { return firstRow(db, sql, values); });
     const std::optional<Row> row = co_await std::move(task);
     std::optional<Streak> streak;
     if (row)
@@ -51,16 +43,16 @@ QCoro::Task<std::optional<Streak>> oneStreak(QString sql, QVariantList values)
 
 QCoro::Task<> StreakDb::create(Streak streak) const
 {
-    const QVariantList values { learner(), textValue(streak.practice_type), textValue(streak.date_reference), textValue(streak.batch_reference),
+    const QVariantList values { ActiveUserService::instance().requiredLocalUserId(), textValue(streak.practice_type), textValue(streak.date_reference), textValue(streak.batch_reference),
                                 currentDateTimeText() };
-    auto task = database().run([values](QSqlDatabase &db) { runSql(db, insertSql, values); });
+    auto task = DbConnection::userDatabase().run([values](QSqlDatabase &db) { runSql(db, insertSql, values); });
     co_await std::move(task);
 }
 
 QCoro::Task<std::vector<Streak>> StreakDb::fetchAll() const
 {
-    const QVariantList values { learner(), fetchAllLimit };
-    auto task = database().run([values](QSqlDatabase &db) {
+    const QVariantList values { ActiveUserService::instance().requiredLocalUserId(), fetchAllLimit };
+    auto task = DbConnection::userDatabase().run([values](QSqlDatabase &db) {
         QSqlQuery q = runSql(db, QStringLiteral("SELECT * FROM streak WHERE local_user_id = ? ORDER BY id DESC LIMIT ?"),
                              values);
         return readRows(q, streakTable());
@@ -76,7 +68,7 @@ QCoro::Task<std::vector<Streak>> StreakDb::fetchAll() const
 QCoro::Task<std::optional<Streak>> StreakDb::fetchByReference(QString dateReference) const
 {
     auto task = oneStreak(QStringLiteral("SELECT * FROM streak WHERE local_user_id = ? AND date_reference = ? LIMIT 1"),
-                          { learner(), dateReference });
+                          { ActiveUserService::instance().requiredLocalUserId(), dateReference });
     auto streak = co_await std::move(task);
     co_return streak;
 }
@@ -84,14 +76,14 @@ QCoro::Task<std::optional<Streak>> StreakDb::fetchByReference(QString dateRefere
 QCoro::Task<std::optional<Streak>> StreakDb::last() const
 {
     auto task = oneStreak(QStringLiteral("SELECT * FROM streak WHERE local_user_id = ? ORDER BY id DESC LIMIT 1"),
-                          { learner() });
+                          { ActiveUserService::instance().requiredLocalUserId() });
     auto streak = co_await std::move(task);
     co_return streak;
 }
 
 QCoro::Task<bool> StreakDb::recordDay(StreakType type, QDateTime at) const
 {
-    const QString owner = learner();
+    const QString owner = ActiveUserService::instance().requiredLocalUserId();
     const QString kind = streakTypeName(type);
     const QString today = Streak::getReference(at);
     const QString yesterday = at.date().addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
@@ -99,7 +91,7 @@ QCoro::Task<bool> StreakDb::recordDay(StreakType type, QDateTime at) const
     const QString now = currentDateTimeText();
     const QString newReference = generateReference();
 
-    auto task = database().transaction([=](QSqlDatabase &db) {
+    auto task = DbConnection::userDatabase().transaction([=](QSqlDatabase &db) {
         const std::optional<Row> newest =
             firstRow(db, QStringLiteral("SELECT * FROM streak WHERE local_user_id = ? ORDER BY id DESC LIMIT 1"),
                      { owner });

@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 #include <optional>
 #include <vector>
@@ -16,7 +16,7 @@ class StreakDb
 {
 public:
     // Inserts one day row; created_at is now.
-    QCoro::Task<> create(Streak streak) const;
+    QCoro::Task<void> create(Streak streak) const;
     // Newest first, at most 10000.
     QCoro::Task<std::vector<Streak>> fetchAll() const;
     // A row of the day ("yyyy-MM-dd"), or none.

@@ -6,6 +6,8 @@
 #include "storage/packages/package_service.h"
 #include "support/async.h"
 #include "support/clock.h"
+#include "model/json/json_fields.h"
+#include <qcoro/qcorotask.h>
 
 const QString PrefService::BoxName = QStringLiteral("prefs");
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/json/json_fields.h"
+#include "model/json/json_types.h"
 #include "model/learner/center.h"
 #include "model/learner/setting.h"
 #include "model/learner/theme_mode.h"
@@ -44,60 +44,60 @@ public:
     QCoro::Task<std::shared_ptr<Box>> getBox();
     // The box when it is open already, else nullptr.
     std::shared_ptr<Box> openedBox() const;
-    QCoro::Task<> init();
+    QCoro::Task<void> init();
 
     QCoro::Task<qint64> prefVersion();
-    QCoro::Task<> setPrefVersion();
+    QCoro::Task<void> setPrefVersion();
 
     // Fails with StateError when no settings are stored.
     QCoro::Task<std::shared_ptr<Setting>> setting();
     // Does not wait for the disk (a failed write is logged).
-    QCoro::Task<> saveSettings(std::shared_ptr<Setting> setting) override;
+    QCoro::Task<void> saveSettings(std::shared_ptr<Setting> setting) override;
 
     QCoro::Task<std::optional<QString>> activeUserId();
-    QCoro::Task<> saveActiveUserId(std::optional<QString> id);
+    QCoro::Task<void> saveActiveUserId(std::optional<QString> id);
     QCoro::Task<std::vector<std::shared_ptr<User>>> userProfiles();
-    QCoro::Task<> saveUserProfiles(std::vector<std::shared_ptr<User>> profiles);
+    QCoro::Task<void> saveUserProfiles(std::vector<std::shared_ptr<User>> profiles);
     QCoro::Task<std::shared_ptr<User>> user();
-    QCoro::Task<> saveUser(std::shared_ptr<User> user);
-    QCoro::Task<> migrateLegacyUserPreferences(QString profileId);
+    QCoro::Task<void> saveUser(std::shared_ptr<User> user);
+    QCoro::Task<void> migrateLegacyUserPreferences(QString profileId);
 
-    QCoro::Task<> startUserSession();
-    QCoro::Task<> setLoginTime();
+    QCoro::Task<void> startUserSession();
+    QCoro::Task<void> setLoginTime();
     QCoro::Task<std::optional<QDateTime>> loginTime();
 
-    QCoro::Task<> saveCenter(std::shared_ptr<Center> center);
+    QCoro::Task<void> saveCenter(std::shared_ptr<Center> center);
     QCoro::Task<std::shared_ptr<Center>> center();
     QCoro::Task<bool> isCenterChecked();
 
     QCoro::Task<PackageSettingsMap> packageSettings() override;
-    QCoro::Task<> savePackageSettings(PackageSettingsMap settings) override;
+    QCoro::Task<void> savePackageSettings(PackageSettingsMap settings) override;
     // Writes the stored map back, with changes made in memory to its records.
-    QCoro::Task<> savePackageSettings();
+    QCoro::Task<void> savePackageSettings();
 
     QCoro::Task<ThemeMode> getActiveTheme();
-    QCoro::Task<> saveActiveTheme(ThemeMode mode);
-    QCoro::Task<> setAppState(QString state);
+    QCoro::Task<void> saveActiveTheme(ThemeMode mode);
+    QCoro::Task<void> setAppState(QString state);
 
     QCoro::Task<bool> showScorePrediction();
-    QCoro::Task<> setScorePrediction(bool show);
+    QCoro::Task<void> setScorePrediction(bool show);
     QCoro::Task<bool> disallowAppRatingPrompt();
-    QCoro::Task<> setDisallowAppRatingPrompt(bool disallow);
+    QCoro::Task<void> setDisallowAppRatingPrompt(bool disallow);
     QCoro::Task<std::map<QString, std::vector<ReminderDto>>> reminders();
-    QCoro::Task<> setReminders(std::map<QString, std::vector<ReminderDto>> reminders);
+    QCoro::Task<void> setReminders(std::map<QString, std::vector<ReminderDto>> reminders);
 
     // The unfinished exam of the active learner and package, as the exam's JSON.
-    QCoro::Task<> saveExam(Json exam);
+    QCoro::Task<void> saveExam(Json exam);
     // Nothing when absent; an unreadable exam is logged, removed and reads as nothing.
     QCoro::Task<std::optional<Json>> getExam();
     QCoro::Task<bool> hasPendingExam();
-    QCoro::Task<> removeExam();
+    QCoro::Task<void> removeExam();
 
     QCoro::Task<SubjectChoices> getSubjects(const Package &package, qint64 examContentId) override;
-    QCoro::Task<> setSubjects(const Package &package, qint64 examContentId, SubjectChoices subjects) override;
+    QCoro::Task<void> setSubjects(const Package &package, qint64 examContentId, SubjectChoices subjects) override;
 
     std::vector<qint64> getExamContentOrderSync(const Package &package) override;
-    QCoro::Task<> markExamContentAsSelected(const Package &package, qint64 examContentId) override;
+    QCoro::Task<void> markExamContentAsSelected(const Package &package, qint64 examContentId) override;
     QCoro::Task<std::shared_ptr<Package>> getPackageById(qint64 id) override;
 
     ExamContentOrderService &examContentOrder();

@@ -1,6 +1,8 @@
 #include "active_user_service.h"
 
 #include "support/errors.h"
+#include <qcoro/qcorotask.h>
+#include "model/json/json_fields.h"
 
 ActiveUserService &ActiveUserService::instance()
 {

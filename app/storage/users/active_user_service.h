@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 #include <optional>
 
@@ -25,7 +25,7 @@ public:
 
     // Loads the id from the preference store (also when none is stored). On a failure of the
     // store the id stays as it was and the failure is passed on.
-    QCoro::Task<> initialize(ActiveUserIdStore &store);
+    QCoro::Task<void> initialize(ActiveUserIdStore &store);
 
     // The id when present and not empty; otherwise a StateError "No active user is available.".
     QString requiredLocalUserId() const;

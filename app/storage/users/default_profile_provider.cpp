@@ -1,15 +1,9 @@
 #include "default_profile_provider.h"
 
-namespace {
-DefaultProfileProvider *current = nullptr;
-}
+#include "support/errors.h"
+#include "model/json/json_fields.h"
 
-DefaultProfileProvider *DefaultProfileProvider::instance()
+DefaultProfileProvider &DefaultProfileProvider::processDefault()
 {
-    return current;
-}
-
-void DefaultProfileProvider::setInstance(DefaultProfileProvider *provider)
-{
-    current = provider;
+    throw StateError(QStringLiteral("No default-profile provider is installed."));
 }

@@ -1,15 +1,21 @@
 #pragma once
 
+#include "support/replaceable.h"
+
 #include <QString>
 
-#include <qcoro/qcorotask.h>
+#include <qcoro/qcorofwd.h>
 
 #include <optional>
 
 // The part of the app core's profile service that storage needs: make sure a default profile
 // exists and is active. The app core installs its implementation at start-up.
-class DefaultProfileProvider
+class DefaultProfileProvider : public Replaceable<DefaultProfileProvider>
 {
+    friend Replaceable<DefaultProfileProvider>;
+    // What instance() gives while nothing is installed.
+    static DefaultProfileProvider &processDefault();
+
 public:
     virtual ~DefaultProfileProvider() = default;
 
@@ -18,7 +24,4 @@ public:
     virtual QCoro::Task<std::optional<QString>> ensureDefaultProfile() = 0;
 
     // The installed provider, or nullptr while none is installed.
-    static DefaultProfileProvider *instance();
-    // Installs a provider (owned by the caller); nullptr removes it.
-    static void setInstance(DefaultProfileProvider *provider);
 };

@@ -1,4 +1,5 @@
 #include "core/network/base_response.h"
+#include "model/json/json_fields.h"
 
 #include <QTest>
 

@@ -3,6 +3,7 @@
 #include "await_task.h"
 #include "fake_time.h"
 #include "stand_in_server.h"
+#include "model/json/json_fields.h"
 
 #include <QProcess>
 #include <QSslCertificate>

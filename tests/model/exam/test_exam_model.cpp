@@ -5,6 +5,7 @@
 #include "model/page_args/retake_exam_dto.h"
 #include "model/page_args/select_practice_topic_arg.h"
 #include "support/random_source.h"
+#include "model/json/json_fields.h"
 
 #include <QRegularExpression>
 #include <QTest>

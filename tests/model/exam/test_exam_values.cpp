@@ -4,6 +4,7 @@
 #include "model/exam/question_attempt_handler.h"
 #include "model/page_args/my_duration.h"
 #include "model/page_args/question_range.h"
+#include "model/json/json_fields.h"
 
 #include <QTest>
 

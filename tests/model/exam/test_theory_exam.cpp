@@ -3,6 +3,7 @@
 #include "model/theory/theory_content_source.h"
 #include "model/theory/theory_exam.h"
 #include "model/theory/theory_result_store.h"
+#include "model/json/json_fields.h"
 
 #include <QRegularExpression>
 #include <QTest>

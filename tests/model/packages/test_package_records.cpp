@@ -2,6 +2,7 @@
 #include "model/packages/edition_info.h"
 #include "model/packages/package.h"
 #include "support/random_source.h"
+#include "model/json/json_fields.h"
 
 #include <QTest>
 

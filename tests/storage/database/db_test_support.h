@@ -6,6 +6,7 @@
 #include "storage/database/db_connection.h"
 #include "storage/users/active_user_service.h"
 #include "storage/users/default_profile_provider.h"
+#include "model/json/json_fields.h"
 #include "support/errors.h"
 
 #include <QDir>

@@ -1,4 +1,5 @@
 #include "db_test_support.h"
+#include <qcoro/qcorotask.h>
 
 #include "fake_time.h"
 #include "storage/database/active_package.h"

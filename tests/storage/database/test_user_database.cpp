@@ -1,4 +1,5 @@
 #include "db_test_support.h"
+#include <qcoro/qcorotask.h>
 
 #include "storage/database/sql_statement.h"
 

@@ -3,6 +3,8 @@
 #include "storage/boxes/record_adapters.h"
 #include "storage/packages/package_service.h"
 #include "support/async.h"
+#include "model/json/json_fields.h"
+#include <qcoro/qcorotask.h>
 
 #include <QDir>
 #include <QSqlDatabase>

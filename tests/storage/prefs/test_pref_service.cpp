@@ -6,6 +6,8 @@
 #include "storage/packages/package_service.h"
 #include "storage/prefs/pref_service.h"
 #include "support/async.h"
+#include "model/json/json_fields.h"
+#include <qcoro/qcorotask.h>
 
 #include <QTemporaryDir>
 #include <QTest>
