@@ -1,27 +1,26 @@
 #include "app_entry.h"
 
-#include "content/files/file_handler.h"
-#include "content/packages/package_handler.h"
-#include "core/init/initial_setup.h"
+#include "content/content_install.h"
+#include "core/core_install.h"
 #include "core/main_lumora.h"
-#include "storage/packages/package_service.h"
-#include <qcoro/qcorotask.h>
+#include "storage/storage_install.h"
 
-namespace {
-
-// The last start-up step: the content folders, fixed for the whole run.
-QCoro::Task<> initContentFolders()
-{
-    FileHandler::extractDir = co_await FileHandler::instance().getExtractDir();
-    FileHandler::zipDir = co_await FileHandler::instance().getZipDir();
-}
-
-}
+#include <QQuickWindow>
+#include <QStringList>
 
 extern "C" __attribute__((visibility("default"))) int bp_app_entry(const bp_entry_args *args)
 {
-    InitialSetup::setContentFoldersStep(&initContentFolders);
-    // An empty package box is seeded from the default catalogue of the program's asset folder.
-    PackageService::instance().setDefaultCatalogue(&PackageHandler::getDefaultPackages);
-    return mainLumora(args);
+    if (!args || args->abi_version != BP_APP_ABI_VERSION || !args->window) {
+        qCritical("The host passed no window or an unknown interface version.");
+        return 1;
+    }
+    QStringList arguments;
+    for (int i = 0; i < args->argc && args->argv; ++i)
+        arguments.append(QString::fromUtf8(args->argv[i]));
+
+    // Each layer fills the interfaces the layers below it declared, lowest first.
+    installStorage();
+    installCore();
+    installContent();
+    return mainLumora(static_cast<QQuickWindow *>(args->window), arguments);
 }

@@ -28,21 +28,17 @@ QCoro::Task<> startUp(RootView *view)
 
 }
 
-int mainLumora(const bp_entry_args *args)
+int mainLumora(QQuickWindow *window, const QStringList &arguments)
 {
-    if (!args || args->abi_version != BP_APP_ABI_VERSION || !args->window) {
-        qCritical() << "The host passed no window or an unknown interface version.";
+    if (!window) {
+        qCritical() << "There is no window to show the application in.";
         return 1;
     }
     // The edition of this build, fixed before anything reads the edition parameters.
     PartnerParams::_partner = QStringLiteral(BP_EDITION);
-    PartnerEditionInfo::install();
     if (!PlatformFolders::applyDataRoot())
         qWarning() << "The data root folder named by BP_DATA_ROOT cannot be prepared.";
 
-    QStringList arguments;
-    for (int i = 0; i < args->argc && args->argv; ++i)
-        arguments.append(QString::fromUtf8(args->argv[i]));
     AppSettings::applyArguments(arguments);
 
     // The style can be chosen only before the first Qt Quick Controls view is loaded.
@@ -50,14 +46,8 @@ int mainLumora(const bp_entry_args *args)
         QQuickStyle::setStyle(QStringLiteral("Material"));
 
     // Kept for the life of the process, parented to the application object.
-    auto *view = new RootView(static_cast<QQuickWindow *>(args->window));
+    auto *view = new RootView(window);
     view->setParent(QCoreApplication::instance());
-    // Local profiles serve the start-up's default-profile step and profile switches; the base
-    // profile registers itself with the main server in the background.
-    UserProfileService::install();
-    InitialSetup::setBaseProfileRegistration([](User user) {
-        spawn(RegisterUserDetails::run(std::move(user), AppGlobalProvider::instance()));
-    });
     spawn(startUp(view));
     return 0;
 }

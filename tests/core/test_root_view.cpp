@@ -26,14 +26,11 @@ private slots:
         // The real start-up runs: its folders go below a temporary data root.
         QTemporaryDir root;
         qputenv("BP_DATA_ROOT", root.path().toUtf8());
-        QCOMPARE(mainLumora(nullptr), 1);
-        const bp_entry_args noWindow { BP_APP_ABI_VERSION, nullptr, 0, nullptr, nullptr };
-        QCOMPARE(mainLumora(&noWindow), 1);
+        QCOMPARE(mainLumora(nullptr, {}), 1);
 
         QQuickWindow window;
         window.resize(800, 600);
-        const bp_entry_args args { BP_APP_ABI_VERSION, &window, 0, nullptr, nullptr };
-        QCOMPARE(mainLumora(&args), 0);
+        QCOMPARE(mainLumora(&window, {}), 0);
         // The start-up fills the window with the application root on route "/".
         QTRY_COMPARE(window.contentItem()->childItems().size(), 1);
         QQuickItem *appRoot = window.contentItem()->childItems().first();

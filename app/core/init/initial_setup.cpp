@@ -62,17 +62,7 @@ QCoro::Task<> loadTimeZones()
 
 QCoro::Task<> initPreferences()
 {
-    PrefService &prefs = PrefService::instance();
-    prefs.setActivePackageSource([]() -> std::optional<qint64> {
-        if (!AppGlobalProvider::isRegistered() || !AppGlobalProvider::instance().package)
-            return std::nullopt;
-        return AppGlobalProvider::instance().package->id;
-    });
-    prefs.setThemeApplier([](ThemeMode mode) {
-        if (PlatformStateManager::isRegistered())
-            PlatformStateManager::instance().setTheme(mode);
-    });
-    co_await prefs.init();
+    co_await PrefService::instance().init();
 }
 
 // Until the profile service is installed there is no profile to make.
@@ -217,4 +207,14 @@ void InitialSetup::setContentFoldersStep(Action action)
 void InitialSetup::setBaseProfileRegistration(std::function<void(User)> registration)
 {
     baseProfileRegistration() = std::move(registration);
+}
+
+bool InitialSetup::hasContentFoldersStep()
+{
+    return static_cast<bool>(contentFoldersStep());
+}
+
+bool InitialSetup::hasBaseProfileRegistration()
+{
+    return static_cast<bool>(baseProfileRegistration());
 }

@@ -77,6 +77,9 @@ public:
     static void setContentFoldersStep(Action action);
     // The background registration of the base profile with the main server (not awaited).
     static void setBaseProfileRegistration(std::function<void(User)> registration);
+    // Whether those steps were installed.
+    static bool hasContentFoldersStep();
+    static bool hasBaseProfileRegistration();
 
 private:
     Steps _steps;

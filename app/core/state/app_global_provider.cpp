@@ -55,6 +55,11 @@ void AppGlobalProvider::registerInstance(AppGlobalProvider *provider)
     registeredProvider() = provider;
 }
 
+bool AppGlobalProvider::hasProfileSwitching()
+{
+    return static_cast<bool>(switching().switchProfile);
+}
+
 void AppGlobalProvider::setProfileSwitching(ProfileSwitching s)
 {
     switching() = std::move(s);

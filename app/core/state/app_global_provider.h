@@ -51,6 +51,8 @@ public:
     static void registerInstance(AppGlobalProvider *provider);
 
     static void setProfileSwitching(ProfileSwitching switching);
+    // Whether the profile service installed its switch.
+    static bool hasProfileSwitching();
 
     std::optional<bool> isFirstLaunch;
     std::shared_ptr<Setting> setting;

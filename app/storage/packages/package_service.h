@@ -26,6 +26,7 @@ public:
     // The default catalogue (until the content subsystem installs its reader: the asset
     // "assets/json/all_packages.json" from the resources or beside the program).
     void setDefaultCatalogue(Catalogue catalogue) { _catalogue = std::move(catalogue); }
+    bool hasDefaultCatalogue() const { return static_cast<bool>(_catalogue); }
 
     QCoro::Task<std::shared_ptr<Box>> getBox();
     // The stored packages in ascending id; the default catalogue (stored first) when empty.

@@ -40,6 +40,8 @@ public:
     void setActivePackageSource(std::function<std::optional<qint64>()> source) { _activePackage = std::move(source); }
     // Switches the running application to a theme mode; the app core installs it.
     void setThemeApplier(std::function<void(ThemeMode)> apply) { _applyTheme = std::move(apply); }
+    bool hasActivePackageSource() const { return static_cast<bool>(_activePackage); }
+    bool hasThemeApplier() const { return static_cast<bool>(_applyTheme); }
 
     QCoro::Task<std::shared_ptr<Box>> getBox();
     // The box when it is open already, else nullptr.

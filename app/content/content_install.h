@@ -1,0 +1,6 @@
+#pragma once
+
+// Fills the interfaces the lower layers declare with the content subsystem's parts: the start-up
+// step that fixes the content folders, and the default catalogue that seeds an empty package box.
+// Called once by the entry after installCore().
+void installContent();

@@ -1,0 +1,60 @@
+#include "core_install.h"
+
+#include "core/init/initial_setup.h"
+#include "core/partners/partner_edition_info.h"
+#include "core/state/app_global_provider.h"
+#include "core/state/platform_state_manager.h"
+#include "core/users/register_user_details.h"
+#include "core/users/user_profile_service.h"
+#include "model/packages/package.h"
+#include "storage/database/active_package.h"
+#include "storage/prefs/pref_service.h"
+#include "support/async.h"
+
+#include <qcoro/qcorotask.h>
+
+namespace {
+
+// The stores' view of the active package: the exam contents of the app-wide state's package.
+class ProviderActivePackage final : public ActivePackage
+{
+public:
+    std::optional<QList<int>> examContentIds() const override
+    {
+        if (!AppGlobalProvider::isRegistered() || !AppGlobalProvider::instance().package)
+            return std::nullopt;
+        QList<int> ids;
+        for (const ExamContent &content : AppGlobalProvider::instance().package->exam_contents)
+            ids.append(static_cast<int>(content.id));
+        return ids;
+    }
+};
+
+}
+
+void installCore()
+{
+    PartnerEditionInfo::install();
+
+    static const ProviderActivePackage activePackage;
+    ActivePackage::setInstance(&activePackage);
+
+    // Local profiles serve the start-up's default-profile step and profile switches.
+    UserProfileService::install();
+
+    PrefService &prefs = PrefService::instance();
+    prefs.setActivePackageSource([]() -> std::optional<qint64> {
+        if (!AppGlobalProvider::isRegistered() || !AppGlobalProvider::instance().package)
+            return std::nullopt;
+        return AppGlobalProvider::instance().package->id;
+    });
+    prefs.setThemeApplier([](ThemeMode mode) {
+        if (PlatformStateManager::isRegistered())
+            PlatformStateManager::instance().setTheme(mode);
+    });
+
+    // The base profile registers itself with the main server in the background.
+    InitialSetup::setBaseProfileRegistration([](User user) {
+        spawn(RegisterUserDetails::run(std::move(user), AppGlobalProvider::instance()));
+    });
+}

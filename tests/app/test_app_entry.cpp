@@ -1,0 +1,78 @@
+#include "app_entry.h"
+#include "core/init/initial_setup.h"
+#include "core/state/app_global_provider.h"
+#include "model/packages/edition_info.h"
+#include "model/packages/package_stores.h"
+#include "storage/database/active_package.h"
+#include "storage/packages/package_service.h"
+#include "storage/prefs/pref_service.h"
+#include "storage/users/default_profile_provider.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The entry function of the library (the host finds it by name).
+extern "C" int bp_app_entry(const bp_entry_args *args);
+
+// The entry as the host calls it, with the real start-up behind it.
+class TestAppEntry : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir _root;
+
+private slots:
+    void initTestCase()
+    {
+        // The real start-up runs: its folders go below a temporary data root, and no server
+        // request leaves the machine.
+        qputenv("BP_DATA_ROOT", _root.path().toUtf8());
+        qputenv("BP_MAIN_SERVER", "http://127.0.0.1:9/");
+        qputenv("BP_CONTENT_SERVER", "http://127.0.0.1:9/");
+    }
+
+    void rejectsWhatIsNotTheHostsContract()
+    {
+        QQuickWindow window;
+        QCOMPARE(bp_app_entry(nullptr), 1);
+        const bp_entry_args noWindow { BP_APP_ABI_VERSION, nullptr, 0, nullptr, nullptr };
+        QCOMPARE(bp_app_entry(&noWindow), 1);
+        const bp_entry_args otherVersion { BP_APP_ABI_VERSION + 1, &window, 0, nullptr, nullptr };
+        QCOMPARE(bp_app_entry(&otherVersion), 1);
+    }
+
+    // Every interface a lower layer declares for a higher one is filled once the entry ran, and
+    // the start-up then fills the window.
+    void installsEveryLayerAndStartsUp()
+    {
+        QQuickWindow window;
+        window.resize(800, 600);
+        const char *const argv[] = { "--some-host-argument" };
+        const bp_entry_args args { BP_APP_ABI_VERSION, &window, 1, argv, nullptr };
+        QCOMPARE(bp_app_entry(&args), 0);
+
+        // Model, filled by storage and the app core.
+        QVERIFY(PackageStores::isInstalled());
+        QVERIFY(EditionInfo::isInstalled());
+        // Storage, filled by the app core.
+        QVERIFY(ActivePackage::isInstalled());
+        QVERIFY(DefaultProfileProvider::isInstalled());
+        QVERIFY(PrefService::instance().hasActivePackageSource());
+        QVERIFY(PrefService::instance().hasThemeApplier());
+        QVERIFY(AppGlobalProvider::hasProfileSwitching());
+        QVERIFY(InitialSetup::hasBaseProfileRegistration());
+        // Storage and the app core, filled by content.
+        QVERIFY(PackageService::instance().hasDefaultCatalogue());
+        QVERIFY(InitialSetup::hasContentFoldersStep());
+
+        QTRY_COMPARE(window.contentItem()->childItems().size(), 1);
+        QQuickItem *appRoot = window.contentItem()->childItems().first();
+        QCOMPARE(appRoot->objectName(), QStringLiteral("appRoot"));
+        QTRY_VERIFY(appRoot->findChild<QObject *>(QStringLiteral("splashPage")));
+    }
+};
+
+QTEST_MAIN(TestAppEntry)
+#include "test_app_entry.moc"
