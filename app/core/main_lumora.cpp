@@ -1,12 +1,13 @@
 #include "main_lumora.h"
 
+#include "core/core_log.h"
 #include "core/init/app_settings.h"
 #include "core/init/init_main.h"
+#include "core/init/initial_setup.h"
 #include "core/init/root_view.h"
 #include "core/partners/partner_edition_info.h"
 #include "core/partners/partner_params.h"
 #include "core/platform/platform_folders.h"
-#include "core/init/initial_setup.h"
 #include "core/state/app_global_provider.h"
 #include "core/users/register_user_details.h"
 #include "core/users/user_profile_service.h"
@@ -31,13 +32,13 @@ QCoro::Task<> startUp(RootView *view)
 int mainLumora(QQuickWindow *window, const QStringList &arguments)
 {
     if (!window) {
-        qCritical() << "There is no window to show the application in.";
+        qCCritical(lcCore) << "There is no window to show the application in.";
         return 1;
     }
     // The edition of this build, fixed before anything reads the edition parameters.
     PartnerParams::_partner = QStringLiteral(BP_EDITION);
     if (!PlatformFolders::applyDataRoot())
-        qWarning() << "The data root folder named by BP_DATA_ROOT cannot be prepared.";
+        qCWarning(lcCore) << "The data root folder named by BP_DATA_ROOT cannot be prepared.";
 
     AppSettings::applyArguments(arguments);
 

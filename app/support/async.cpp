@@ -1,5 +1,7 @@
 #include "async.h"
 
+#include "support/support_log.h"
+
 #include <QDebug>
 #include <qcoro/qcorotask.h>
 
@@ -29,7 +31,7 @@ void ErrorSink::report(const QString &text)
     if (handler())
         handler()(text);
     else
-        qWarning().noquote() << "Uncaught error:" << text;
+        qCWarning(lcSupport).noquote() << "Uncaught error:" << text;
 }
 
 void ErrorSink::setHandler(Handler h)

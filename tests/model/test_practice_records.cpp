@@ -1,3 +1,4 @@
+#include "log_capture.h"
 #include "model/content/course.h"
 #include "model/content/course_session.h"
 #include "model/content/question.h"
@@ -19,7 +20,6 @@ class TestPracticeRecords : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { ErrorSink::setHandler({}); }
 
     void attemptRowReadsWithoutItsExtraColumns()
     {
@@ -144,14 +144,13 @@ private slots:
     void announcementPayloadAndActions()
     {
         QFETCH(std::optional<QByteArray>, payloadText);
-        int logged = 0;
-        ErrorSink::setHandler([&](const QString &) { ++logged; });
+        const LogCapture log;
         AppNotification notification(QStringLiteral("T"), QStringLiteral("M"));
         if (payloadText)
             notification.payload = QString::fromUtf8(*payloadText);
         QTEST(jsonText(notification.payloadMap()), "payload");
         QTEST(jsonText(notification.actions()), "actions");
-        QTEST(logged, "logged");
+        QTEST(int(log.messages().size()), "logged");
     }
 
     void announcementWithNullTitleStillReads()

@@ -1,3 +1,4 @@
+#include "log_capture.h"
 #include "model/server/event.h"
 #include "model/server/paginated_data.h"
 #include "model/server/post.h"
@@ -35,7 +36,6 @@ class TestServerRecords : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { ErrorSink::setHandler({}); }
 
     void readsAndWritesEvent()
     {
@@ -130,8 +130,8 @@ private slots:
 
     void unreadableStartIsPendingAndLogged()
     {
-        QStringList logged;
-        ErrorSink::setHandler([&](const QString &text) { logged << text; });
+        const LogCapture log;
+        const QStringList &logged = log.messages();
         Event event = Event::fromJson(eventJson());
         event.starts_at = QStringLiteral("next Monday");
         QCOMPARE(toString(event.getStatusByTime(kStart)), QStringLiteral("EventStatus.pending"));

@@ -1,5 +1,6 @@
 #include "m_crypt.h"
 
+#include "content/content_log.h"
 #include "content_cipher_config.h"
 
 #include <QtGlobal>
@@ -24,7 +25,7 @@ QByteArray setting(const char *variable, const char *buildHex)
         const QByteArray value = qgetenv(variable);
         if (MCrypt::isValidSetting(value))
             return value;
-        qWarning("%s is not 16 printable ASCII characters; the build's value is used", variable);
+        qCWarning(lcContent, "%s is not 16 printable ASCII characters; the build's value is used", variable);
     }
     return QByteArray::fromHex(buildHex);
 }

@@ -1,5 +1,6 @@
 #include "retrieve_packages.h"
 
+#include "content/content_log.h"
 #include "package_handler.h"
 
 #include "core/network/network_request.h"
@@ -28,7 +29,7 @@ std::vector<std::shared_ptr<Package>> decodeCatalogue(const Json &answer)
         try {
             packages.push_back(std::make_shared<Package>(Package::fromJson(answer[i])));
         } catch (const AppError &error) {
-            qWarning().noquote() << QStringLiteral("Package catalogue element %1 skipped: %2").arg(i).arg(error.message());
+            qCWarning(lcContent).noquote() << QStringLiteral("Package catalogue element %1 skipped: %2").arg(i).arg(error.message());
         }
     }
     return packages;

@@ -1,5 +1,7 @@
 #include "root_view.h"
 
+#include "core/core_log.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QQmlComponent>
@@ -43,7 +45,7 @@ bool RootView::load(const QString &url, const QVariantMap &properties)
     QObject *created = component.createWithInitialProperties(properties);
     auto *item = qobject_cast<QQuickItem *>(created);
     if (!item) {
-        qCritical().noquote() << "The view cannot be loaded:" << component.errorString();
+        qCCritical(lcCore).noquote() << "The view cannot be loaded:" << component.errorString();
         delete created;
         return false;
     }

@@ -1,5 +1,6 @@
 #include "network_request.h"
 
+#include "core/core_log.h"
 #include "core/network/reply_ptr.h"
 #include "core/partners/partner_params.h"
 #include "support/errors.h"
@@ -7,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QHostAddress>
-#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -20,8 +20,6 @@
 #include <memory>
 #include "model/json/json_fields.h"
 #include <qcoro/qcorotask.h>
-
-Q_LOGGING_CATEGORY(lcNetwork, "brightpath.network")
 
 namespace {
 
@@ -84,7 +82,7 @@ QCoro::Task<Exchange> exchange(QUrl url, QByteArray method, QByteArray body, std
     // Errors below 200 are transport failures (connection, TLS, proxy); above they only name the
     // HTTP status that came back.
     if (!status.isValid() || (error > 0 && error < 200)) {
-        qCDebug(lcNetwork) << "exchange failed:" << raw->errorString();
+        qCDebug(lcCore) << "exchange failed:" << raw->errorString();
         out.end = Exchange::End::Failed;
         co_return out;
     }
@@ -222,7 +220,7 @@ QCoro::Task<Json> NetworkRequest::run(Method method, QString url, Json params, L
         isLoading(true);
         const QUrl address(url, QUrl::StrictMode);
         if (!isAllowedAddress(address)) {
-            qCWarning(lcNetwork) << "refused address" << address.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
+            qCWarning(lcCore) << "refused address" << address.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
             throw ExchangeFailed();
         }
         const QByteArray body = isPost ? postBody(params) : QByteArray();
@@ -244,7 +242,7 @@ QCoro::Task<Json> NetworkRequest::run(Method method, QString url, Json params, L
             if (isPost) {
                 onFail(postFailureText(text));
             } else {
-                qCWarning(lcNetwork).noquote() << "GET" << address.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)
+                qCWarning(lcCore).noquote() << "GET" << address.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)
                                                << "answered" << answer.status << text.left(2000);
                 onFail(getFailureText(text));
             }

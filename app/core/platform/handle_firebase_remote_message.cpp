@@ -1,5 +1,6 @@
 #include "handle_firebase_remote_message.h"
 
+#include "core/core_log.h"
 #include "core/init/initial_setup.h"
 #include "core/partners/partner_params.h"
 #include "core/platform/local_notifications.h"
@@ -42,7 +43,7 @@ QCoro::Task<> HandleFirebaseRemoteMessage::run(RemoteMessage message, bool showN
     if (!LocalNotifications::isMade())
         co_await LocalNotifications::instance().initialize(false);
     if (message.notificationTitle || message.notificationBody)
-        qDebug().noquote() << "Push message:" << message.notificationTitle.value_or(QString())
+        qCDebug(lcCore).noquote() << "Push message:" << message.notificationTitle.value_or(QString())
                            << message.notificationBody.value_or(QString());
     if (!canDisplay(message, PartnerParams::instance().country()))
         co_return;

@@ -1,5 +1,6 @@
 #include "meta_app_events_service.h"
 
+#include "core/core_log.h"
 #include "support/errors.h"
 
 #include <QDebug>
@@ -29,7 +30,7 @@ MetaAppEventsService &MetaAppEventsService::instance()
 {
     static MetaAppEventsService service(
         std::make_unique<FacebookMetaAppEventsClient>(), [] { return false; },
-        [](const QString &message, const QString &error) { qDebug().noquote() << message + QStringLiteral(": ") + error; });
+        [](const QString &message, const QString &error) { qCDebug(lcCore).noquote() << message + QStringLiteral(": ") + error; });
     return service;
 }
 

@@ -2,13 +2,11 @@
 
 #include "exam_course.h"
 #include "exam_result.h"
+#include "model/model_log.h"
 
 #include "model/record_helpers.h"
 
-#include <QLoggingCategory>
 #include "model/json/json_fields.h"
-
-Q_LOGGING_CATEGORY(lcExamCourseResult, "brightpath.model.examresult")
 
 namespace {
 
@@ -19,7 +17,7 @@ void decodeMapColumn(Json &row, const char *column)
     const bool blank = it == row.end() || it->is_null()
         || (it->is_string() && QString::fromStdString(it->get<std::string>()).trimmed().isEmpty());
     if (blank) {
-        qCWarning(lcExamCourseResult) << "exam_course_result row without" << column
+        qCWarning(lcModel) << "exam_course_result row without" << column
                                       << "text; read as an empty map";
         row[column] = Json::object();
     } else if (it->is_string()) {

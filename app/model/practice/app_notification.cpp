@@ -1,7 +1,8 @@
 #include "app_notification.h"
 
-#include "support/async.h"
 #include "model/json/json_fields.h"
+#include "model/model_log.h"
+#include "support/async.h"
 
 namespace {
 
@@ -13,9 +14,9 @@ Json decodeObject(const QString &text, const char *what, qint64 id)
         Json decoded = parseJson(text);
         if (decoded.is_object())
             return decoded;
-        ErrorSink::report(where + QStringLiteral(" is not a JSON object; ignored"));
+        qCWarning(lcModel).noquote() << (where + QStringLiteral(" is not a JSON object; ignored"));
     } catch (const JsonFormatError &error) {
-        ErrorSink::report(where + QStringLiteral(" is not JSON text; ignored (") + error.message() + QLatin1Char(')'));
+        qCWarning(lcModel).noquote() << (where + QStringLiteral(" is not JSON text; ignored (") + error.message() + QLatin1Char(')'));
     }
     return Json::object();
 }
@@ -67,7 +68,7 @@ Json AppNotification::actions() const
     if (it == map.end() || it->is_null())
         return Json::object();
     if (!it->is_string()) {
-        ErrorSink::report(QStringLiteral("Announcement %1: actions are %2, not JSON text; ignored")
+        qCWarning(lcModel).noquote() << (QStringLiteral("Announcement %1: actions are %2, not JSON text; ignored")
                               .arg(QString::number(id.value_or(0)), jsonfields::kindName(*it)));
         return Json::object();
     }

@@ -1,7 +1,8 @@
 #include "event.h"
 
-#include "support/async.h"
 #include "model/json/json_fields.h"
+#include "model/model_log.h"
+#include "support/async.h"
 
 QString toString(EventStatus status)
 {
@@ -78,7 +79,7 @@ EventStatus Event::getStatusByTime(const QDateTime &now) const
         return EventStatus::active;
     const std::optional<QDateTime> start = parseServerDateTime(*starts_at);
     if (!start) {
-        ErrorSink::report(QStringLiteral("Event %1: start time \"%2\" is not a date-time; shown as upcoming")
+        qCWarning(lcModel).noquote() << (QStringLiteral("Event %1: start time \"%2\" is not a date-time; shown as upcoming")
                               .arg(QString::number(id), *starts_at));
         return EventStatus::pending;
     }

@@ -2,6 +2,7 @@
 
 #include "asset_db_schema.h"
 #include "storage/database/sql_statement.h"
+#include "storage/storage_log.h"
 #include "support/async.h"
 
 #include <QCryptographicHash>
@@ -77,7 +78,7 @@ QString AssetDriftDbService::_getPathForContent(const QByteArray &asset) const
         writeWhole(assetHashPath(), assetHash);
         return _filePath;
     }
-    qInfo().noquote() << "built-in content: the shipped asset has changed; copying it again to" << _filePath;
+    qCInfo(lcStorage).noquote() << "built-in content: the shipped asset has changed; copying it again to" << _filePath;
     _writeCopy(asset, assetHash);
     return _filePath;
 }
@@ -107,7 +108,7 @@ QCoro::Task<> AssetDriftDbService::_open()
     }
     if (unreadable) {
         // A damaged copy: replace it by the asset once.
-        qWarning().noquote() << "built-in content: cannot read" << _filePath << "("
+        qCWarning(lcStorage).noquote() << "built-in content: cannot read" << _filePath << "("
                              << describeException(unreadable) << "); copying the asset again";
         _worker.reset();
         _writeCopy(asset, sha256Hex(asset));

@@ -1,5 +1,6 @@
 #include "box.h"
 
+#include "storage/storage_log.h"
 #include "support/async.h"
 
 #include <QAtomicInteger>
@@ -379,7 +380,7 @@ QFuture<void> Box::write(BoxFile::Rows upserts, std::vector<BoxKey> deletes)
     });
     // Logged here on the owning thread; the caller who awaits the write sees the failure too.
     done.onFailed(&_context, [name = _name](const std::exception &error) {
-        ErrorSink::report(QStringLiteral("Write to the box \"%1\" failed: %2").arg(name, QString::fromUtf8(error.what())));
+        qCWarning(lcStorage).noquote() << (QStringLiteral("Write to the box \"%1\" failed: %2").arg(name, QString::fromUtf8(error.what())));
     });
     return done;
 }

@@ -1,5 +1,6 @@
 #include "sql_statement.h"
 
+#include "storage/storage_log.h"
 #include "support/errors.h"
 
 #include <QSqlError>
@@ -135,6 +136,6 @@ std::optional<nlohmann::ordered_json> newestOf(std::vector<nlohmann::ordered_jso
     if (rows.empty())
         return std::nullopt;
     if (rows.size() > 1)
-        qWarning().noquote() << "user database:" << rows.size() << "rows for" << what << "- using the newest";
+        qCWarning(lcStorage).noquote() << "user database:" << rows.size() << "rows for" << what << "- using the newest";
     return std::move(rows.front());
 }

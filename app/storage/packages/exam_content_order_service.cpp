@@ -2,6 +2,7 @@
 
 #include "model/json/json_fields.h"
 #include "model/packages/package.h"
+#include "storage/storage_log.h"
 #include "support/async.h"
 
 #include <set>
@@ -63,7 +64,7 @@ std::vector<qint64> decodeOrder(const BoxValue &stored, const QString &key)
         }
         return ids;
     } catch (const std::exception &error) {
-        ErrorSink::report(QStringLiteral("The stored exam-content order %1 is unreadable and is ignored: %2")
+        qCWarning(lcStorage).noquote() << (QStringLiteral("The stored exam-content order %1 is unreadable and is ignored: %2")
                               .arg(key, QString::fromUtf8(error.what())));
         return {};
     }

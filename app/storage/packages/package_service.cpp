@@ -3,6 +3,7 @@
 #include "model/json/json_fields.h"
 #include "storage/boxes/box_store.h"
 #include "storage/boxes/record_adapters.h"
+#include "storage/storage_log.h"
 #include "support/async.h"
 #include "support/clock.h"
 
@@ -97,7 +98,7 @@ QCoro::Task<> PackageService::moveAside(const QString &reason)
             throw DatabaseError(QStringLiteral("The unreadable package box %1 cannot be moved aside: %2")
                                     .arg(file.fileName(), file.errorString()));
     }
-    ErrorSink::report(QStringLiteral("The package box could not be read (%1); it was moved to %2 and the catalogue starts again.")
+    qCWarning(lcStorage).noquote() << (QStringLiteral("The package box could not be read (%1); it was moved to %2 and the catalogue starts again.")
                           .arg(reason, aside));
 }
 

@@ -1,5 +1,6 @@
 #include "cache_handler.h"
 
+#include "storage/storage_log.h"
 #include "support/clock.h"
 
 #include <QDebug>
@@ -30,14 +31,14 @@ QString CacheHandler::_getCoursePerformanceKey(qint64 courseId)
 
 QCoro::Task<> CacheHandler::_dropUnreadable(Cache row, CacheScope scope, QString reason)
 {
-    qWarning().noquote() << "cache: unreadable value of" << row.key << "dropped:" << reason;
+    qCWarning(lcStorage).noquote() << "cache: unreadable value of" << row.key << "dropped:" << reason;
     if (!row.id)
         co_return;
     try {
         auto task = CacheDb().deleteUnreadable(*row.id, row.value, scope);
         co_await std::move(task);
     } catch (const std::exception &e) {
-        qWarning().noquote() << "cache: could not delete" << row.key << ":" << e.what();
+        qCWarning(lcStorage).noquote() << "cache: could not delete" << row.key << ":" << e.what();
     }
 }
 
@@ -56,7 +57,7 @@ QCoro::Task<std::optional<std::vector<Course>>> CacheHandler::getCoursesList(qin
         auto task = CacheDb().fetchByKey(key, CacheScope::global);
         row = co_await std::move(task);
     } catch (const std::exception &e) {
-        qWarning().noquote() << "cache: reading" << key << "failed:" << e.what();
+        qCWarning(lcStorage).noquote() << "cache: reading" << key << "failed:" << e.what();
         co_return std::nullopt;
     }
     if (!row)

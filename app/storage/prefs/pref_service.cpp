@@ -1,12 +1,13 @@
 #include "pref_service.h"
 
+#include "model/json/json_fields.h"
 #include "model/packages/package.h"
 #include "storage/boxes/box_store.h"
 #include "storage/boxes/record_adapters.h"
 #include "storage/packages/package_service.h"
+#include "storage/storage_log.h"
 #include "support/async.h"
 #include "support/clock.h"
-#include "model/json/json_fields.h"
 #include <qcoro/qcorotask.h>
 
 const QString PrefService::BoxName = QStringLiteral("prefs");
@@ -413,7 +414,7 @@ QCoro::Task<std::map<QString, std::vector<ReminderDto>>> PrefService::reminders(
         for (auto it = json.begin(); it != json.end(); ++it)
             result[QString::fromStdString(it.key())] = jsonfields::readValue<std::vector<ReminderDto>>(it.value(), QString::fromStdString(it.key()));
     } catch (const std::exception &error) {
-        ErrorSink::report(QStringLiteral("The stored reminders are unreadable and read as none: %1").arg(QString::fromUtf8(error.what())));
+        qCWarning(lcStorage).noquote() << (QStringLiteral("The stored reminders are unreadable and read as none: %1").arg(QString::fromUtf8(error.what())));
         result.clear();
     }
     co_return result;
@@ -458,7 +459,7 @@ QCoro::Task<std::optional<Json>> PrefService::getExam()
     }
     if (!exam) {
         // An unreadable unfinished exam must not stand in the way of every later start.
-        ErrorSink::report(QStringLiteral("The unfinished exam under %1 is unreadable and was removed: %2").arg(key, problem));
+        qCWarning(lcStorage).noquote() << (QStringLiteral("The unfinished exam under %1 is unreadable and was removed: %2").arg(key, problem));
         co_await box->remove(key);
     }
     co_return exam;
@@ -504,7 +505,7 @@ QCoro::Task<SubjectChoices> PrefService::getSubjects(const Package &package, qin
             putSubjectChoice(choices, QString::fromStdString(it.key()), title);
         }
     } catch (const std::exception &error) {
-        ErrorSink::report(QStringLiteral("The stored subjects under %1 are unreadable and read as none: %2")
+        qCWarning(lcStorage).noquote() << (QStringLiteral("The stored subjects under %1 are unreadable and read as none: %2")
                               .arg(key, QString::fromUtf8(error.what())));
         choices.clear();
     }

@@ -1,3 +1,4 @@
+#include "log_capture.h"
 #include "await_task.h"
 #include "storage/boxes/box_store.h"
 #include "storage/boxes/record_adapters.h"
@@ -39,7 +40,8 @@ class TestPackageService : public QObject
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<BoxStore> store;
     std::unique_ptr<PackageService> service;
-    QStringList logged;
+    std::optional<LogCapture> log;
+    const QStringList &logged() const { return log->messages(); }
     int catalogueReads = 0;
 
     void start()
@@ -75,9 +77,8 @@ private slots:
     void init()
     {
         dir = std::make_unique<QTemporaryDir>();
-        logged.clear();
         catalogueReads = 0;
-        ErrorSink::setHandler([this](const QString &text) { logged << text; });
+        log.emplace();
         start();
     }
 
@@ -87,7 +88,7 @@ private slots:
         BoxStore::setInstance(nullptr);
         service.reset();
         store.reset();
-        ErrorSink::setHandler({});
+        log.reset();
     }
 
     void seedsFromDefaultCatalogueThenReadsAscending()
@@ -142,7 +143,7 @@ private slots:
 
         restart();
         QVERIFY((ids(awaitTask(service->all())) == std::vector<qint64> { 20, 5 }));
-        QCOMPARE(logged.size(), 1);
+        QCOMPARE(logged().size(), 1);
         const QStringList aside = QDir(dir->path()).entryList({ QStringLiteral("packages.box.unreadable-*") });
         QVERIFY(!aside.isEmpty());
     }

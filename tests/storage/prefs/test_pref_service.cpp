@@ -1,3 +1,4 @@
+#include "log_capture.h"
 #include "await_task.h"
 #include "fake_time.h"
 #include "model/packages/package.h"
@@ -45,7 +46,8 @@ class TestPrefService : public QObject
     std::unique_ptr<BoxStore> store;
     std::unique_ptr<PrefService> prefs;
     std::unique_ptr<PackageService> packages;
-    QStringList logged;
+    std::optional<LogCapture> log;
+    const QStringList &logged() const { return log->messages(); }
     int catalogueReads = 0;
 
     void start()
@@ -81,9 +83,8 @@ private slots:
     void init()
     {
         dir = std::make_unique<QTemporaryDir>();
-        logged.clear();
         catalogueReads = 0;
-        ErrorSink::setHandler([this](const QString &text) { logged << text; });
+        log.emplace();
         start();
     }
 
@@ -95,7 +96,7 @@ private slots:
         prefs.reset();
         packages.reset();
         store.reset();
-        ErrorSink::setHandler({});
+        log.reset();
     }
 
     void firstStartOnEmptyFolder()
@@ -175,7 +176,7 @@ private slots:
 
         awaitTask(box()->put(QStringLiteral("subjects:u:12-3"), QStringLiteral("{broken")));
         QVERIFY(awaitTask(prefs->getSubjects(packageWith(12, {}), 3)).empty());
-        QCOMPARE(logged.size(), 1);
+        QCOMPARE(logged().size(), 1);
     }
 
     void legacyMigration()
@@ -248,7 +249,7 @@ private slots:
         awaitTask(box()->put(QStringLiteral("active_exam:u1:12"), QStringLiteral("{\"reference\": ")));
         QVERIFY(!awaitTask(prefs->getExam()));
         QVERIFY(!box()->contains(QStringLiteral("active_exam:u1:12")));
-        QCOMPARE(logged.size(), 1);
+        QCOMPARE(logged().size(), 1);
     }
 
     void saveUserKeepsLocalProfileFields()

@@ -1,0 +1,3 @@
+#include "content_log.h"
+
+Q_LOGGING_CATEGORY(lcContent, "brightpath.content")

@@ -1,0 +1,3 @@
+#include "support_log.h"
+
+Q_LOGGING_CATEGORY(lcSupport, "brightpath.support")
