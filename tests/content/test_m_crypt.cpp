@@ -4,6 +4,8 @@
 //       -iv $(printf 'iv:fixed-vector.' | xxd -p) -base64 -A
 // (the wrong-key vector under key "OtherKey-abcdefg"; the bad-padding one with -nopad).
 #include "content/cipher/m_crypt.h"
+#include "content/readers/content_files.h"
+#include "log_capture.h"
 
 #include <QtTest>
 
@@ -25,6 +27,7 @@ private slots:
     void roundTripsThroughEncrypt();
     void rejectsBadSettings_data();
     void rejectsBadSettings();
+    void undecipherableFileReadsAsAbsentAndIsLoggedByPath();
 };
 
 void TestMCrypt::deciphers_data()
@@ -102,6 +105,24 @@ void TestMCrypt::rejectsBadSettings()
     QFETCH(QByteArray, key);
     QFETCH(QByteArray, iv);
     QVERIFY_THROWS_EXCEPTION(ContentCipherError, MCrypt(key, iv));
+}
+
+// A content file that does not decipher reads as absent; the log names the file, never the key.
+void TestMCrypt::undecipherableFileReadsAsAbsentAndIsLoggedByPath()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("1.json"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("QUJD"); // Base64 of 3 bytes: not a whole cipher block
+    file.close();
+
+    const LogCapture log;
+    QVERIFY(!ContentFiles::load(path, true).has_value());
+    QCOMPARE(log.messages().size(), 1);
+    QVERIFY2(log.messages().front().contains(path), qPrintable(log.messages().front()));
+    const QByteArray key = qEnvironmentVariableIsSet("BP_CONTENT_KEY") ? qgetenv("BP_CONTENT_KEY") : QByteArray(BP_TEST_CONTENT_KEY);
+    QVERIFY(!log.messages().front().contains(QString::fromLatin1(key)));
 }
 
 QTEST_GUILESS_MAIN(TestMCrypt)

@@ -1,6 +1,7 @@
 #include "content_files.h"
 
 #include "content/cipher/m_crypt.h"
+#include "content/content_log.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -44,7 +45,9 @@ std::optional<QByteArray> ContentFiles::load(const QString &path, bool decrypt)
         return QByteArrayView(bytes).isValidUtf8() ? std::optional<QByteArray>(bytes) : std::nullopt;
     try {
         return MCrypt::instance().decryptToUtf8(bytes);
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        // The file, never the key: it reads as absent.
+        qCWarning(lcContent).noquote() << "content file" << path << "does not decipher and reads as absent:" << error.what();
         return std::nullopt;
     }
 }
