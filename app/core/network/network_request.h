@@ -12,9 +12,22 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QNetworkAccessManager;
+
+// The outcome of one awaited server call: the decoded envelope when the server answered and its
+// `success` was true, else the one sentence for the learner (a failed connection, a time-out, the
+// server's own message, an answer that cannot be read).
+template <typename T>
+struct ServerResult
+{
+    std::optional<BaseResponse<T>> response;
+    QString error;
+
+    bool ok() const { return response.has_value(); }
+};
 
 // The one JSON client of both servers. Every request reports through three callbacks: the
 // loading flag (true first, false last, once each), a failure callback that receives one sentence
@@ -66,6 +79,22 @@ public:
                    envelopeStep<T>(std::move(callback)), std::move(responseHandler), timeout, owner);
     }
 
+    // The awaited forms of post and get, for callers that want the outcome as a value rather than
+    // through callbacks: the same request, the same rules, the same sentences.
+    template <typename T = Json>
+    static QCoro::Task<ServerResult<T>> postFor(QString url, Json params,
+                                                std::chrono::milliseconds timeout = defaultTimeout,
+                                                const QObject *owner = nullptr)
+    {
+        return awaitResult<T>(Method::Post, std::move(url), std::move(params), timeout, owner);
+    }
+    template <typename T = Json>
+    static QCoro::Task<ServerResult<T>> getFor(QString url, std::chrono::milliseconds timeout = defaultTimeout,
+                                               const QObject *owner = nullptr)
+    {
+        return awaitResult<T>(Method::Get, std::move(url), Json(nullptr), timeout, owner);
+    }
+
     // The exact bytes of a POST body for these fields.
     static QByteArray postBody(const Json &params);
 
@@ -99,6 +128,30 @@ private:
             callback(response);
             return std::nullopt;
         };
+    }
+
+    // The callbacks fill the shared result; they are made here, outside any coroutine.
+    template <typename T>
+    static QCoro::Task<Json> startForResult(Method method, QString url, Json params,
+                                            std::shared_ptr<ServerResult<T>> result,
+                                            std::chrono::milliseconds timeout, const QObject *owner)
+    {
+        FailCallback onFail = [result](const QString &text) { result->error = text; };
+        Callback<T> onSuccess = [result](const BaseResponse<T> &response) { result->response = response; };
+        return run(method, std::move(url), std::move(params), [](bool) {}, std::move(onFail),
+                   envelopeStep<T>(std::move(onSuccess)), {}, timeout, owner);
+    }
+
+    template <typename T>
+    static QCoro::Task<ServerResult<T>> awaitResult(Method method, QString url, Json params,
+                                                    std::chrono::milliseconds timeout, const QObject *owner)
+    {
+        auto result = std::make_shared<ServerResult<T>>();
+        QCoro::Task<Json> call = startForResult<T>(method, std::move(url), std::move(params), result, timeout, owner);
+        const Json answer = co_await std::move(call);
+        Q_UNUSED(answer);
+        ServerResult<T> outcome = std::move(*result);
+        co_return outcome;
     }
 
     static QCoro::Task<Json> run(Method method, QString url, Json params, LoadingCallback isLoading,

@@ -233,6 +233,48 @@ private slots:
         QVERIFY(!seen->data);
     }
 
+    // The awaited form gives the envelope, or the same sentence the failure callback would get.
+    void awaitedResult_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<qint64>("data");
+        QTest::newRow("POST success") << "POST" << 200 << QByteArray(R"({"success":true,"data":7})") << true << QString() << qint64(7);
+        QTest::newRow("GET success") << "GET" << 200 << QByteArray(R"({"success":true,"data":8})") << true << QString() << qint64(8);
+        QTest::newRow("server says no") << "POST" << 200 << QByteArray(R"({"success":false,"message":"No such code"})")
+                                        << false << QStringLiteral("No such code") << qint64(0);
+        QTest::newRow("data of the wrong kind") << "POST" << 200 << QByteArray(R"({"success":true,"data":"seven"})")
+                                                << false << NetworkRequest::connectionText << qint64(0);
+        QTest::newRow("server error") << "GET" << 500 << QByteArray(R"({"message":"boom"})") << false << QString() << qint64(0);
+    }
+
+    void awaitedResult()
+    {
+        QFETCH(QString, method);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, ok);
+        QFETCH(QString, error);
+        QFETCH(qint64, data);
+        _server.on(QStringLiteral("/api/typed"), StandInServer::Reply::json(body, status));
+        const QString url = _server.url(QStringLiteral("/api/typed")).toString();
+        const ServerResult<qint64> result = method == QLatin1String("POST")
+            ? awaitTask(NetworkRequest::postFor<qint64>(url, Json::object()))
+            : awaitTask(NetworkRequest::getFor<qint64>(url));
+        QCOMPARE(result.ok(), ok);
+        if (ok) {
+            QVERIFY(result.error.isEmpty());
+            QCOMPARE(result.response->data.value_or(-1), data);
+        } else {
+            QVERIFY(!result.error.isEmpty());
+            if (!error.isEmpty())
+                QCOMPARE(result.error, error);
+        }
+    }
+
     void postCallsTheHandlerBeforeTheCallback()
     {
         _server.on(QStringLiteral("/api/both"), StandInServer::Reply::json(R"({"success":true,"data":1})"));
