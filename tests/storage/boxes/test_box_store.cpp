@@ -377,7 +377,7 @@ int main(int argc, char **argv)
     const QString burstFolder = qEnvironmentVariable("BOX_BURST_FOLDER");
     if (!burstFolder.isEmpty()) {
         auto store = makeStore(burstFolder);
-        QCoro::waitFor(writeBurst(*store));
+        awaitTask(writeBurst(*store));
         return 0;
     }
     TestBoxStore test;
