@@ -7,7 +7,6 @@
 #include "support/async.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 #include <QVariantMap>
 
 #include <exception>
@@ -22,8 +21,9 @@ QPointer<HomeDashboardController> &registration()
 
 struct Installed
 {
-    std::function<QCoro::Task<QVariant>()> studyPlan;
+    HomeDashboardController::Sources sources;
     QVariant emptyStudyPlanState;
+    std::function<QCoro::Task<QVariant>()> studyPlan;
     std::function<void(std::function<void()>)> retrieveNotifications;
 };
 
@@ -33,8 +33,26 @@ Installed &installed()
     return value;
 }
 
-HomeDashboardController::Sources withDefaults(HomeDashboardController::Sources sources, AppGlobalProvider *provider)
+template <typename F>
+void fill(F &field, const F &installedField)
 {
+    if (!field && installedField)
+        field = installedField;
+}
+
+// The missing sources: the installed ones, else those of the running program. The built-in ones
+// read the controller's provider when they run, so a provider set after construction is used.
+HomeDashboardController::Sources withDefaults(HomeDashboardController::Sources sources,
+                                              std::function<AppGlobalProvider &()> provider)
+{
+    const HomeDashboardController::Sources &given = installed().sources;
+    fill(sources.unreadNotificationCount, given.unreadNotificationCount);
+    fill(sources.currentStreak, given.currentStreak);
+    fill(sources.userSubjects, given.userSubjects);
+    fill(sources.saveUserSubjects, given.saveUserSubjects);
+    fill(sources.studyPlan, given.studyPlan);
+    fill(sources.retrieveNotifications, given.retrieveNotifications);
+
     if (!sources.unreadNotificationCount)
         sources.unreadNotificationCount = []() -> QCoro::Task<qint64> {
             const AppNotificationDb notifications;
@@ -50,7 +68,7 @@ HomeDashboardController::Sources withDefaults(HomeDashboardController::Sources s
     }
     if (!sources.userSubjects) {
         sources.userSubjects = [provider]() -> QCoro::Task<SubjectChoices> {
-            const auto package = provider->package;
+            const auto package = provider().package;
             if (!package)
                 throw StateError(QStringLiteral("No package is active."));
             SubjectChoices subjects = co_await package->userSubjects();
@@ -59,7 +77,7 @@ HomeDashboardController::Sources withDefaults(HomeDashboardController::Sources s
     }
     if (!sources.saveUserSubjects) {
         sources.saveUserSubjects = [provider](SubjectChoices subjects, qint64 examContentId) -> QCoro::Task<> {
-            const auto package = provider->package;
+            const auto package = provider().package;
             if (!package)
                 throw StateError(QStringLiteral("No package is active."));
             co_await package->saveUserSubjects(std::move(subjects), examContentId);
@@ -70,6 +88,31 @@ HomeDashboardController::Sources withDefaults(HomeDashboardController::Sources s
     if (!sources.retrieveNotifications)
         sources.retrieveNotifications = installed().retrieveNotifications;
     return sources;
+}
+
+// A full load whose failure the page shows (in errorText); OwnerGone, when the page went away
+// during the load, ends it quietly in spawn().
+QCoro::Task<> shownLoad(HomeDashboardController *controller)
+{
+    try {
+        co_await controller->loadDashboardState();
+    } catch (const OwnerGone &) {
+        throw;
+    } catch (...) {
+    }
+}
+
+QString messageOf(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const AppError &error) {
+        return error.message();
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+    }
+    return QStringLiteral("Something went wrong.");
 }
 
 }
@@ -85,6 +128,11 @@ void HomeDashboardController::setAnnouncementFetcher(std::function<void(std::fun
     installed().retrieveNotifications = std::move(fetcher);
 }
 
+void HomeDashboardController::setDefaultSources(Sources sources)
+{
+    installed().sources = std::move(sources);
+}
+
 QVariant HomeDashboardController::emptyStudyPlanState()
 {
     return installed().emptyStudyPlanState;
@@ -92,10 +140,26 @@ QVariant HomeDashboardController::emptyStudyPlanState()
 
 HomeDashboardController::HomeDashboardController(AppGlobalProvider *provider, Sources sources, QObject *parent)
     : QObject(parent)
-    , _provider(provider ? provider : &AppGlobalProvider::instance())
-    , _sources(withDefaults(std::move(sources), _provider))
+    , _provider(provider)
+    , _sources(withDefaults(std::move(sources), [this]() -> AppGlobalProvider & { return this->provider(); }))
+    , _userSubjects(new PreferredSubjectsModel(this))
     , _studyPlanState(emptyStudyPlanState())
 {
+}
+
+HomeDashboardController::~HomeDashboardController() = default;
+
+AppGlobalProvider &HomeDashboardController::provider() const
+{
+    return _provider ? *_provider : AppGlobalProvider::instance();
+}
+
+void HomeDashboardController::setProvider(AppGlobalProvider *provider)
+{
+    if (_provider == provider)
+        return;
+    _provider = provider;
+    emit providerChanged();
 }
 
 HomeDashboardController *HomeDashboardController::registered()
@@ -120,12 +184,9 @@ HomeDashboardController &homeDashboardController()
     return *controller;
 }
 
-QVariantList HomeDashboardController::userSubjectList() const
+const SubjectChoices &HomeDashboardController::userSubjects() const
 {
-    QVariantList list;
-    for (const auto &[id, name] : _userSubjects)
-        list.append(QVariantMap { { QStringLiteral("id"), id }, { QStringLiteral("name"), name } });
-    return list;
+    return _userSubjects->choices();
 }
 
 void HomeDashboardController::onInit()
@@ -133,11 +194,36 @@ void HomeDashboardController::onInit()
     spawn(loadDashboardState());
 }
 
+void HomeDashboardController::componentComplete()
+{
+    registration() = this;
+    startShownLoad();
+}
+
+void HomeDashboardController::retry()
+{
+    startShownLoad();
+}
+
+void HomeDashboardController::startShownLoad()
+{
+    spawn(shownLoad(this));
+}
+
 std::optional<QString> HomeDashboardController::activeLocalUserId() const
 {
-    if (!_provider->activeProfile)
+    const AppGlobalProvider &state = provider();
+    if (!state.activeProfile)
         return std::nullopt;
-    return _provider->activeProfile->localUserId;
+    return state.activeProfile->localUserId;
+}
+
+void HomeDashboardController::setErrorText(QString text)
+{
+    if (_errorText == text)
+        return;
+    _errorText = std::move(text);
+    emit errorTextChanged();
 }
 
 void HomeDashboardController::setStreakCount(int count)
@@ -150,8 +236,7 @@ void HomeDashboardController::setStreakCount(int count)
 
 void HomeDashboardController::setUserSubjects(SubjectChoices subjects)
 {
-    _userSubjects = std::move(subjects);
-    emit userSubjectsChanged();
+    _userSubjects->setChoices(std::move(subjects));
 }
 
 void HomeDashboardController::setStudyPlanState(QVariant state)
@@ -162,6 +247,10 @@ void HomeDashboardController::setStudyPlanState(QVariant state)
 
 QCoro::Task<> HomeDashboardController::loadDashboardState()
 {
+    const QPointer<HomeDashboardController> guard(this);
+    if (_runningLoads++ == 0)
+        emit loadingChanged();
+    setErrorText({});
     // Started together; each runs until its first wait.
     QCoro::Task<> loads[] = { loadNotificationCount(), loadStreakCount(), loadUserSubjects(), loadStudyPlan() };
     std::exception_ptr firstFailure;
@@ -175,8 +264,14 @@ QCoro::Task<> HomeDashboardController::loadDashboardState()
                 firstFailure = std::current_exception();
         }
     }
-    if (firstFailure)
+    if (!guard)
+        throw OwnerGone();
+    if (--_runningLoads == 0)
+        emit loadingChanged();
+    if (firstFailure) {
+        setErrorText(messageOf(firstFailure));
         std::rethrow_exception(firstFailure);
+    }
     retrieveNotificationsFromServer();
 }
 
@@ -240,7 +335,7 @@ QCoro::Task<> HomeDashboardController::refreshForActiveUser()
         emit notificationCountChanged();
     }
     setStreakCount(0);
-    setUserSubjects({});
+    _userSubjects->clear();
     setStudyPlanState(emptyStudyPlanState());
     co_await loadDashboardState();
 }
