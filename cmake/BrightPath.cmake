@@ -17,6 +17,7 @@ function(bp_add_subsystem name)
     SOURCES ${_sources}
     QML_FILES ${_qml}
     RESOURCES ${ARG_RESOURCES}
+    DEPENDENCIES QtQuick
     NO_PLUGIN_OPTIONAL)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/app)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
