@@ -23,6 +23,7 @@ function(bp_add_subsystem name)
       SOURCES ${_sources}
       QML_FILES ${_qml}
       RESOURCES ${ARG_RESOURCES}
+      DEPENDENCIES QtQuick
       NO_PLUGIN_OPTIONAL)
     set(_header_dirs)
     foreach(_h IN LISTS _sources)

@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorofwd.h>
 

@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
-
 #include <qcoro/qcorofwd.h>
 
 #include <chrono>

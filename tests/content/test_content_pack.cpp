@@ -1,12 +1,11 @@
 // The content-pack tool round-trips: what it writes from content-src/, the readers read back to
 // the same records as the plain sources.
 #include "await_task.h"
-#include "model/json/json_fields.h"
-
+#include "content_pack.h"
 #include "content/cipher/m_crypt.h"
 #include "content/files/file_handler.h"
 #include "content/readers/file_reader.h"
-#include "content_pack.h"
+#include "model/json/json_fields.h"
 #include "model/packages/course_status.h"
 #include "model/packages/exam_content.h"
 #include "model/packages/package.h"

@@ -1,15 +1,15 @@
 // The content readers over a small fixture: built-in assets and an unpacked exam content folder,
 // enciphered with the content cipher's settings as the package format says.
+#include "await_task.h"
 #include "content/cipher/m_crypt.h"
 #include "content/files/file_handler.h"
 #include "content/readers/content_files.h"
 #include "content/readers/file_reader_archive.h"
 #include "content/readers/file_reader_json.h"
+#include "model/json/json_fields.h"
 #include "model/packages/package.h"
 #include "support/asset_folder.h"
-#include "model/json/json_fields.h"
 
-#include "await_task.h"
 #include <QTemporaryDir>
 #include <QtTest>
 

@@ -3,9 +3,9 @@
 //   printf '<plain>' | openssl enc -aes-128-cbc -K $(printf 'TestKey-0123456!' | xxd -p) \
 //       -iv $(printf 'iv:fixed-vector.' | xxd -p) -base64 -A
 // (the wrong-key vector under key "OtherKey-abcdefg"; the bad-padding one with -nopad).
+#include "log_capture.h"
 #include "content/cipher/m_crypt.h"
 #include "content/readers/content_files.h"
-#include "log_capture.h"
 
 #include <QtTest>
 

@@ -1,13 +1,12 @@
 // Package state recomputed from the disk, and the catalogue refresh against a stand-in server.
 #include "await_task.h"
 #include "stand_in_server.h"
-#include "model/json/json_fields.h"
-
 #include "content/cipher/m_crypt.h"
 #include "content/files/file_handler.h"
 #include "content/packages/package_handler.h"
 #include "content/packages/retrieve_packages.h"
 #include "core/partners/partner_params.h"
+#include "model/json/json_fields.h"
 #include "model/packages/course_status.h"
 #include "model/packages/exam_content.h"
 #include "model/packages/package.h"

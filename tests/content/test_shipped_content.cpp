@@ -9,10 +9,10 @@
 #include "content/files/file_handler.h"
 #include "content/readers/file_reader_archive.h"
 #include "content/readers/file_reader_json.h"
+#include "model/json/json_fields.h"
 #include "model/packages/package.h"
 #include "support/asset_folder.h"
 #include "support/errors.h"
-#include "model/json/json_fields.h"
 
 #include <QDir>
 #include <QFile>

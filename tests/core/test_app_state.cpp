@@ -1,3 +1,4 @@
+#include "await_task.h"
 #include "core/state/app.h"
 #include "core/state/app_global_provider.h"
 #include "core/state/my_colors.h"
@@ -6,7 +7,6 @@
 
 #include <QSignalSpy>
 #include <QTest>
-
 #include <qcoro/qcorotask.h>
 
 namespace {
@@ -18,8 +18,7 @@ User profile(const QString &id, const QString &name)
     return user;
 }
 
-// The message of the failure a task ends with, or an empty text (awaiting inside a coroutine, so
-// that the waiting loop always ends).
+// The message of the failure a task ends with, or an empty text.
 QCoro::Task<QString> failureOf(QCoro::Task<> task)
 {
     try {
@@ -87,7 +86,7 @@ private slots:
             {},
             {},
         });
-        QCOMPARE(QCoro::waitFor(failureOf(provider.switchUser(profile("usr_x", "Ghost")))),
+        QCOMPARE(awaitTask(failureOf(provider.switchUser(profile("usr_x", "Ghost")))),
                  QStringLiteral("The local user profile does not exist."));
         QCOMPARE(reloads, 0);
         QCOMPARE(provider.isFirstLaunch, std::optional<bool>(true));
@@ -120,7 +119,7 @@ private slots:
                 co_return;
             },
         });
-        QCoro::waitFor(provider.switchUser(profile("usr_b", "Bo")));
+        awaitTask(provider.switchUser(profile("usr_b", "Bo")));
         QCOMPARE(calls, (QStringList { "switch usr_b", "profiles", "reminders", "refresh" }));
         QCOMPARE(provider.isFirstLaunch, std::optional<bool>(false));
         QCOMPARE(provider.activeProfile->name, QStringLiteral("Bo (stored)"));

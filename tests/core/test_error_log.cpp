@@ -1,12 +1,12 @@
 #include "core/init/error_hooks.h"
 #include "core/init/error_log.h"
 #include "support/async.h"
-#include <qcoro/qcorotask.h>
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
+#include <qcoro/qcorotask.h>
 
 #include <thread>
 

@@ -1,3 +1,4 @@
+#include "await_task.h"
 #include "core/init/error_log.h"
 #include "core/init/init_main.h"
 #include "core/init/initial_setup.h"
@@ -11,7 +12,6 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <qcoro/qcorotask.h>
 
 namespace {
@@ -81,7 +81,7 @@ private slots:
         QFETCH(QStringList, expected);
         QStringList calls;
         InitialSetup setup(recordingSteps(&calls));
-        QCoro::waitFor(setup.init(background));
+        awaitTask(setup.init(background));
         QCOMPARE(calls, expected);
     }
 
@@ -92,7 +92,7 @@ private slots:
         QQuickWindow window;
         window.resize(800, 600);
         RootView view(&window);
-        const bool started = QCoro::waitFor(initMain(view, InitialSetup(recordingSteps(&calls, QStringLiteral("initPreferences")))));
+        const bool started = awaitTask(initMain(view, InitialSetup(recordingSteps(&calls, QStringLiteral("initPreferences")))));
         QVERIFY(!started);
         QCOMPARE(calls.last(), QStringLiteral("initPreferences"));
         QCOMPARE(calls.size(), 5);
@@ -121,7 +121,7 @@ private slots:
         QQuickWindow window;
         window.resize(800, 600);
         RootView view(&window);
-        QVERIFY(QCoro::waitFor(initMain(view)));
+        QVERIFY(awaitTask(initMain(view)));
         QVERIFY(view.item());
         QCOMPARE(view.item()->objectName(), QStringLiteral("appRoot"));
         QTRY_VERIFY(view.item()->findChild<QObject *>(QStringLiteral("splashPage")));

@@ -1,5 +1,5 @@
-#include "core/main_lumora.h"
 #include "qml_view.h"
+#include "core/main_lumora.h"
 
 #include <QApplication>
 #include <QQuickWindow>

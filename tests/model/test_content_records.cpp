@@ -122,7 +122,6 @@ private slots:
         QTest::addColumn<bool>("isTopic");
         QTest::addColumn<QString>("result");
 
-
         QTest::newRow("topic without question ids has empty lists")
             << QByteArray(R"({"id": 1, "course_id": 7, "title": "Sets"})") << true << "ids=0 theory=0 order=0 course=none";
         QTest::newRow("topic with ids and nested course")

@@ -3,6 +3,7 @@
 #include "model/content/course_session.h"
 #include "model/content/question.h"
 #include "model/exam/exam_course.h"
+#include "model/json/json_fields.h"
 #include "model/practice/app_notification.h"
 #include "model/practice/bookmarked_question.h"
 #include "model/practice/cache.h"
@@ -11,7 +12,6 @@
 #include "model/practice/streak.h"
 #include "model/practice/user_performance.h"
 #include "support/async.h"
-#include "model/json/json_fields.h"
 
 #include <QTest>
 

@@ -1,11 +1,11 @@
 #include "log_capture.h"
+#include "model/json/json_fields.h"
 #include "model/server/event.h"
 #include "model/server/paginated_data.h"
 #include "model/server/post.h"
 #include "model/server/res.h"
 #include "model/server/thread.h"
 #include "support/async.h"
-#include "model/json/json_fields.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 #include "fake_time.h"
 #include "support/async.h"
-#include <qcoro/qcorotask.h>
 
 #include <QPromise>
 #include <QTest>
+#include <qcoro/qcorotask.h>
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "fake_time.h"
 #include "support/random_source.h"
-#include <qcoro/qcorotask.h>
 
 #include <QTest>
+#include <qcoro/qcorotask.h>
 
 #include <algorithm>
 #include <vector>

@@ -3,12 +3,12 @@
 // count and topic reference intact.
 #include "await_task.h"
 #include "bank_gen.h"
+#include "content_pack.h"
 #include "content/cipher/m_crypt.h"
 #include "content/files/file_handler.h"
 #include "content/readers/file_reader.h"
-#include "content_pack.h"
-#include "model/packages/package.h"
 #include "model/json/json_fields.h"
+#include "model/packages/package.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -5,18 +5,18 @@
 #include "content/files/file_handler.h"
 #include "content/readers/content_files.h"
 #include "content/readers/file_reader_archive.h"
+#include "model/json/json_fields.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <qcoro/qcorotask.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include "model/json/json_fields.h"
-#include <qcoro/qcorotask.h>
 
 namespace {
 

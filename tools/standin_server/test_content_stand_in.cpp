@@ -1,10 +1,10 @@
 // The stand-in content server over the content the build made: the catalogue decodes as packages
 // with the real zip sizes, a subject zip arrives whole and holds the subject's sessions file, and
 // unknown courses and paths answer 404.
-#include "content/cipher/m_crypt.h"
 #include "content_stand_in.h"
-#include "model/packages/package.h"
+#include "content/cipher/m_crypt.h"
 #include "model/json/json_fields.h"
+#include "model/packages/package.h"
 
 #include <QDir>
 #include <QFile>

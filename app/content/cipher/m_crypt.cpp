@@ -1,13 +1,12 @@
 #include "m_crypt.h"
 
-#include "content/content_log.h"
 #include "content_cipher_config.h"
+#include "content/content_log.h"
 
 #include <QtGlobal>
 
-#include <openssl/evp.h>
-
 #include <memory>
+#include <openssl/evp.h>
 
 namespace {
 

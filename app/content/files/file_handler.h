@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <qcoro/qcorofwd.h>
 
 // Where content lives on disk: the zip folder (downloaded subject archives, one sub-folder per

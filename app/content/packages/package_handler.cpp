@@ -3,6 +3,7 @@
 #include "content/files/file_handler.h"
 #include "content/readers/content_files.h"
 #include "content/readers/file_reader.h"
+#include "model/json/json_fields.h"
 #include "model/packages/course_status.h"
 #include "model/packages/exam_content.h"
 #include "model/packages/package.h"
@@ -12,7 +13,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include "model/json/json_fields.h"
 #include <qcoro/qcorotask.h>
 
 namespace {

@@ -4,6 +4,7 @@
 #include "model/packages/package_setting.h"
 #include "storage/prefs/pref_service.h"
 #include "support/clock.h"
+
 #include <qcoro/qcorotask.h>
 
 PackageSettingHandler::PackageSettingHandler(std::shared_ptr<Package> package)

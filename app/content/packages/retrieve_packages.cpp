@@ -1,11 +1,11 @@
 #include "retrieve_packages.h"
 
-#include "content/content_log.h"
 #include "package_handler.h"
-
+#include "content/content_log.h"
 #include "core/network/network_request.h"
 #include "core/network/url.h"
 #include "core/partners/partner_params.h"
+#include "model/json/json_fields.h"
 #include "model/packages/course_status.h"
 #include "model/packages/exam_content.h"
 #include "model/packages/package.h"
@@ -13,10 +13,9 @@
 #include "support/async.h"
 
 #include <QDebug>
+#include <qcoro/qcorotask.h>
 
 #include <map>
-#include "model/json/json_fields.h"
-#include <qcoro/qcorotask.h>
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "content/cipher/m_crypt.h"
 #include "content/content_log.h"
+#include "model/json/json_fields.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <QMutex>
 
 #include <list>
-#include "model/json/json_fields.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <QFuture>
 #include <QString>
 #include <QtConcurrent/QtConcurrentRun>
-
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorofwd.h>
 

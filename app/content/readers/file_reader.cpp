@@ -3,16 +3,15 @@
 #include "file_reader_archive.h"
 #include "file_reader_db.h"
 #include "file_reader_json.h"
-
 #include "core/state/app_global_provider.h"
 #include "model/packages/package.h"
 #include "support/errors.h"
 
 #include <QMutex>
+#include <qcoro/qcorotask.h>
 
 #include <algorithm>
 #include <unordered_set>
-#include <qcoro/qcorotask.h>
 
 namespace {
 QMutex sourceLock;

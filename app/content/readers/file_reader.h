@@ -9,7 +9,6 @@
 
 #include <QMap>
 #include <QString>
-
 #include <qcoro/qcorofwd.h>
 
 #include <functional>

@@ -1,12 +1,12 @@
 #include "file_reader_archive.h"
 
 #include "content_files.h"
-
 #include "content/files/file_handler.h"
 #include "model/packages/course_status.h"
 #include "model/packages/exam_content.h"
 #include "model/packages/package.h"
 #include "support/errors.h"
+
 #include <qcoro/qcorotask.h>
 
 FileReaderArchive::FileReaderArchive(qint64 examContentId)

@@ -1,4 +1,5 @@
 #include "file_reader_db.h"
+
 #include <qcoro/qcorotask.h>
 
 FileReaderDb::FileReaderDb(qint64 examContentId)

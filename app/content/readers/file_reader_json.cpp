@@ -1,8 +1,8 @@
 #include "file_reader_json.h"
 
 #include "content_files.h"
-
 #include "support/asset_folder.h"
+
 #include <qcoro/qcorotask.h>
 
 FileReaderJson::FileReaderJson(qint64 examContentId)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "support/replaceable.h"
 #include "model/learner/center.h"
+#include "support/replaceable.h"
 
 #include <QObject>
 #include <QString>

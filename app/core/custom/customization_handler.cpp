@@ -3,12 +3,12 @@
 #include "core/custom/download_image.h"
 #include "core/network/network_request.h"
 #include "core/network/url.h"
+#include "model/json/json_fields.h"
 #include "storage/packages/hive_database.h"
 #include "storage/prefs/pref_service.h"
 
 #include <QFileInfo>
 #include <QImageReader>
-#include "model/json/json_fields.h"
 #include <qcoro/qcorotask.h>
 
 QString CustomizationHandler::getFilePath()

@@ -3,7 +3,6 @@
 #include "model/learner/center.h"
 
 #include <QString>
-
 #include <qcoro/qcorofwd.h>
 
 #include <optional>

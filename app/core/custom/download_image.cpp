@@ -10,11 +10,10 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSaveFile>
-
 #include <qcoro/qcoronetworkreply.h>
+#include <qcoro/qcorotask.h>
 
 #include <memory>
-#include <qcoro/qcorotask.h>
 
 QCoro::Task<std::optional<QString>> DownloadImage::run(QString url, QString path, std::chrono::milliseconds inactivity)
 {

@@ -7,11 +7,10 @@
 #include "support/async.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 #include <QVariantMap>
+#include <qcoro/qcorotask.h>
 
 #include <exception>
-#include <qcoro/qcorotask.h>
 
 namespace {
 
@@ -23,8 +22,9 @@ QPointer<HomeDashboardController> &dashboardRegistration()
 
 struct Installed
 {
-    std::function<QCoro::Task<QVariant>()> studyPlan;
+    HomeDashboardController::Sources sources;
     QVariant emptyStudyPlanState;
+    std::function<QCoro::Task<QVariant>()> studyPlan;
     std::function<void(std::function<void()>)> retrieveNotifications;
 };
 
@@ -34,8 +34,26 @@ Installed &installed()
     return value;
 }
 
-HomeDashboardController::Sources withDefaults(HomeDashboardController::Sources sources, AppGlobalProvider *provider)
+template <typename F>
+void fill(F &field, const F &installedField)
 {
+    if (!field && installedField)
+        field = installedField;
+}
+
+// The missing sources: the installed ones, else those of the running program. The built-in ones
+// read the controller's provider when they run, so a provider set after construction is used.
+HomeDashboardController::Sources withDefaults(HomeDashboardController::Sources sources,
+                                              std::function<AppGlobalProvider &()> provider)
+{
+    const HomeDashboardController::Sources &given = installed().sources;
+    fill(sources.unreadNotificationCount, given.unreadNotificationCount);
+    fill(sources.currentStreak, given.currentStreak);
+    fill(sources.userSubjects, given.userSubjects);
+    fill(sources.saveUserSubjects, given.saveUserSubjects);
+    fill(sources.studyPlan, given.studyPlan);
+    fill(sources.retrieveNotifications, given.retrieveNotifications);
+
     if (!sources.unreadNotificationCount)
         sources.unreadNotificationCount = []() -> QCoro::Task<qint64> {
             const AppNotificationDb notifications;
@@ -51,7 +69,7 @@ HomeDashboardController::Sources withDefaults(HomeDashboardController::Sources s
     }
     if (!sources.userSubjects) {
         sources.userSubjects = [provider]() -> QCoro::Task<SubjectChoices> {
-            const auto package = provider->package;
+            const auto package = provider().package;
             if (!package)
                 throw StateError(QStringLiteral("No package is active."));
             SubjectChoices subjects = co_await package->userSubjects();
@@ -60,7 +78,7 @@ HomeDashboardController::Sources withDefaults(HomeDashboardController::Sources s
     }
     if (!sources.saveUserSubjects) {
         sources.saveUserSubjects = [provider](SubjectChoices subjects, qint64 examContentId) -> QCoro::Task<> {
-            const auto package = provider->package;
+            const auto package = provider().package;
             if (!package)
                 throw StateError(QStringLiteral("No package is active."));
             co_await package->saveUserSubjects(std::move(subjects), examContentId);
@@ -71,6 +89,31 @@ HomeDashboardController::Sources withDefaults(HomeDashboardController::Sources s
     if (!sources.retrieveNotifications)
         sources.retrieveNotifications = installed().retrieveNotifications;
     return sources;
+}
+
+// A full load whose failure the page shows (in errorText); OwnerGone, when the page went away
+// during the load, ends it quietly in spawn().
+QCoro::Task<> shownLoad(HomeDashboardController *controller)
+{
+    try {
+        co_await controller->loadDashboardState();
+    } catch (const OwnerGone &) {
+        throw;
+    } catch (...) {
+    }
+}
+
+QString messageOf(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const AppError &error) {
+        return error.message();
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+    }
+    return QStringLiteral("Something went wrong.");
 }
 
 }
@@ -86,6 +129,11 @@ void HomeDashboardController::setAnnouncementFetcher(std::function<void(std::fun
     installed().retrieveNotifications = std::move(fetcher);
 }
 
+void HomeDashboardController::setDefaultSources(Sources sources)
+{
+    installed().sources = std::move(sources);
+}
+
 QVariant HomeDashboardController::emptyStudyPlanState()
 {
     return installed().emptyStudyPlanState;
@@ -93,10 +141,26 @@ QVariant HomeDashboardController::emptyStudyPlanState()
 
 HomeDashboardController::HomeDashboardController(AppGlobalProvider *provider, Sources sources, QObject *parent)
     : QObject(parent)
-    , _provider(provider ? provider : &AppGlobalProvider::instance())
-    , _sources(withDefaults(std::move(sources), _provider))
+    , _provider(provider)
+    , _sources(withDefaults(std::move(sources), [this]() -> AppGlobalProvider & { return this->provider(); }))
+    , _userSubjects(new PreferredSubjectsModel(this))
     , _studyPlanState(emptyStudyPlanState())
 {
+}
+
+HomeDashboardController::~HomeDashboardController() = default;
+
+AppGlobalProvider &HomeDashboardController::provider() const
+{
+    return _provider ? *_provider : AppGlobalProvider::instance();
+}
+
+void HomeDashboardController::setProvider(AppGlobalProvider *provider)
+{
+    if (_provider == provider)
+        return;
+    _provider = provider;
+    emit providerChanged();
 }
 
 HomeDashboardController *HomeDashboardController::registered()
@@ -121,12 +185,9 @@ HomeDashboardController &homeDashboardController()
     return *controller;
 }
 
-QVariantList HomeDashboardController::userSubjectList() const
+const SubjectChoices &HomeDashboardController::userSubjects() const
 {
-    QVariantList list;
-    for (const auto &[id, name] : _userSubjects)
-        list.append(QVariantMap { { QStringLiteral("id"), id }, { QStringLiteral("name"), name } });
-    return list;
+    return _userSubjects->choices();
 }
 
 void HomeDashboardController::onInit()
@@ -134,11 +195,36 @@ void HomeDashboardController::onInit()
     spawn(loadDashboardState());
 }
 
+void HomeDashboardController::componentComplete()
+{
+    dashboardRegistration() = this;
+    startShownLoad();
+}
+
+void HomeDashboardController::retry()
+{
+    startShownLoad();
+}
+
+void HomeDashboardController::startShownLoad()
+{
+    spawn(shownLoad(this));
+}
+
 std::optional<QString> HomeDashboardController::activeLocalUserId() const
 {
-    if (!_provider->activeProfile)
+    const AppGlobalProvider &state = provider();
+    if (!state.activeProfile)
         return std::nullopt;
-    return _provider->activeProfile->localUserId;
+    return state.activeProfile->localUserId;
+}
+
+void HomeDashboardController::setErrorText(QString text)
+{
+    if (_errorText == text)
+        return;
+    _errorText = std::move(text);
+    emit errorTextChanged();
 }
 
 void HomeDashboardController::setStreakCount(int count)
@@ -151,8 +237,7 @@ void HomeDashboardController::setStreakCount(int count)
 
 void HomeDashboardController::setUserSubjects(SubjectChoices subjects)
 {
-    _userSubjects = std::move(subjects);
-    emit userSubjectsChanged();
+    _userSubjects->setChoices(std::move(subjects));
 }
 
 void HomeDashboardController::setStudyPlanState(QVariant state)
@@ -163,6 +248,10 @@ void HomeDashboardController::setStudyPlanState(QVariant state)
 
 QCoro::Task<> HomeDashboardController::loadDashboardState()
 {
+    const QPointer<HomeDashboardController> guard(this);
+    if (_runningLoads++ == 0)
+        emit loadingChanged();
+    setErrorText({});
     // Started together; each runs until its first wait.
     QCoro::Task<> loads[] = { loadNotificationCount(), loadStreakCount(), loadUserSubjects(), loadStudyPlan() };
     std::exception_ptr firstFailure;
@@ -176,8 +265,14 @@ QCoro::Task<> HomeDashboardController::loadDashboardState()
                 firstFailure = std::current_exception();
         }
     }
-    if (firstFailure)
+    if (!guard)
+        throw OwnerGone();
+    if (--_runningLoads == 0)
+        emit loadingChanged();
+    if (firstFailure) {
+        setErrorText(messageOf(firstFailure));
         std::rethrow_exception(firstFailure);
+    }
     retrieveNotificationsFromServer();
 }
 
@@ -241,7 +336,7 @@ QCoro::Task<> HomeDashboardController::refreshForActiveUser()
         emit notificationCountChanged();
     }
     setStreakCount(0);
-    setUserSubjects({});
+    _userSubjects->clear();
     setStudyPlanState(emptyStudyPlanState());
     co_await loadDashboardState();
 }

@@ -1,18 +1,19 @@
 #pragma once
 
+#include "preferred_subjects_model.h"
+#include "core/state/app_global_provider.h"
 #include "model/packages/package_stores.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
-
 #include <qcoro/qcorofwd.h>
 
 #include <functional>
 #include <optional>
-
-class AppGlobalProvider;
 
 // The figures of the home page at a glance: unread announcements, the current study streak, the
 // learner's preferred subjects of the active package and today's study-plan summary. Its loads
@@ -20,20 +21,31 @@ class AppGlobalProvider;
 // learner is still the active one, so a profile switch during a load never shows one learner's
 // figures to another.
 //
-// One controller is registered on first use (homeDashboardController()) and lives until it is
-// unregistered; registering it starts the full load.
-class HomeDashboardController : public QObject
+// The dashboard page creates it and hands it the app-wide state:
+//     HomeDashboardController { id: dashboard; provider: page.provider }
+// Once the page is complete it becomes the registered controller (the one a profile switch
+// refreshes) and starts the full load; a failed load shows in errorText until retry(). Every
+// await is guarded, so a page that goes away during a load is never touched again. Views
+// without the page reach the registered controller through homeDashboardController(), which
+// makes one when none is registered.
+class HomeDashboardController : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    QML_UNCREATABLE("Reached through homeDashboardController")
+    // The app-wide state; App.provider when none is set.
+    Q_PROPERTY(AppGlobalProvider *provider READ providerObject WRITE setProvider NOTIFY providerChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    // The failure of the last full load, empty when it succeeded or is running.
+    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
     Q_PROPERTY(int notificationCount READ notificationCount NOTIFY notificationCountChanged)
     Q_PROPERTY(int streakCount READ streakCount NOTIFY streakCountChanged)
-    Q_PROPERTY(QVariantList userSubjectList READ userSubjectList NOTIFY userSubjectsChanged)
+    Q_PROPERTY(PreferredSubjectsModel *userSubjects READ userSubjectsModel CONSTANT)
     Q_PROPERTY(QVariant studyPlanState READ studyPlanState NOTIFY studyPlanStateChanged)
 
 public:
-    // Where the figures come from. Missing sources take the defaults of the running program.
+    // Where the figures come from. Missing sources take the installed ones (setDefaultSources,
+    // setStudyPlanSource, setAnnouncementFetcher), else the defaults of the running program.
     struct Sources
     {
         // Stored announcements never viewed (shared by all profiles).
@@ -55,27 +67,39 @@ public:
     // dashboard shows the empty study-plan state and fetches nothing.
     static void setStudyPlanSource(std::function<QCoro::Task<QVariant>()> source, QVariant emptyState = {});
     static void setAnnouncementFetcher(std::function<void(std::function<void()>)> fetcher);
+    // The sources of every controller made later without its own (the page's controller); the
+    // fields left empty keep the installed or built-in ones. Empty sources restore those (tests).
+    static void setDefaultSources(Sources sources);
 
     // provider: the app-wide state (App.provider when none is given).
     explicit HomeDashboardController(AppGlobalProvider *provider = nullptr, Sources sources = {},
                                      QObject *parent = nullptr);
+    ~HomeDashboardController() override;
 
     // The registered controller, or nullptr.
     static HomeDashboardController *registered();
     // Registers a controller (starting its full load); nullptr removes the registration.
     static void registerInstance(HomeDashboardController *controller);
 
+    AppGlobalProvider *providerObject() const { return _provider; }
+    void setProvider(AppGlobalProvider *provider);
+    bool loading() const { return _runningLoads > 0; }
+    QString errorText() const { return _errorText; }
     int notificationCount() const { return _notificationCount; }
     int streakCount() const { return _streakCount; }
-    const SubjectChoices &userSubjects() const { return _userSubjects; }
-    QVariantList userSubjectList() const;
+    PreferredSubjectsModel *userSubjectsModel() const { return _userSubjects; }
+    const SubjectChoices &userSubjects() const;
     QVariant studyPlanState() const { return _studyPlanState; }
     static QVariant emptyStudyPlanState();
 
-    // Run when the controller is registered: starts the full load without waiting.
+    // Run when the controller is registered: starts the full load without waiting (an escaping
+    // failure goes to the error log).
     void onInit();
+    // Starts the full load again after a failure; the failure shows in errorText.
+    Q_INVOKABLE void retry();
 
-    // All four figures together; fails with the first failure, and then fetches nothing.
+    // All four figures together; fails with the first failure (also shown in errorText), and
+    // then fetches nothing.
     QCoro::Task<void> loadDashboardState();
     QCoro::Task<void> loadNotificationCount();
     QCoro::Task<void> loadStreakCount();
@@ -89,25 +113,37 @@ public:
     // Stores the preferred subjects of one exam content, shows them and reloads the plan.
     QCoro::Task<void> saveUserSubjects(SubjectChoices subjects, qint64 examContentId);
 
+    void classBegin() override {}
+    // The page is complete: registers this controller and starts its full load.
+    void componentComplete() override;
+
 signals:
+    void providerChanged();
+    void loadingChanged();
+    void errorTextChanged();
     void notificationCountChanged();
     void streakCountChanged();
-    void userSubjectsChanged();
     void studyPlanStateChanged();
 
 private:
+    AppGlobalProvider &provider() const;
     std::optional<QString> activeLocalUserId() const;
+    void setErrorText(QString text);
     void setStreakCount(int count);
     void setUserSubjects(SubjectChoices subjects);
     void setStudyPlanState(QVariant state);
+    // The full load for the page: its failure stays in errorText.
+    void startShownLoad();
 
-    AppGlobalProvider *_provider;
+    QPointer<AppGlobalProvider> _provider;
     Sources _sources;
+    int _runningLoads = 0;
+    QString _errorText;
     int _notificationCount = 0;
     int _streakCount = 0;
-    SubjectChoices _userSubjects;
+    PreferredSubjectsModel *_userSubjects;
     QVariant _studyPlanState;
 };
 
-// The one dashboard controller: made and registered on first use.
+// The registered dashboard controller: made and registered on first use when no page made one.
 HomeDashboardController &homeDashboardController();

@@ -14,8 +14,9 @@
 #include "support/clock.h"
 #include "support/timers.h"
 
-#include <chrono>
 #include <qcoro/qcorotask.h>
+
+#include <chrono>
 
 namespace {
 

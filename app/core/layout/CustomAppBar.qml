@@ -17,7 +17,7 @@ ToolBar {
     // Absent (undefined) means true.
     property var showBackButton: undefined
     // Runs instead of the default back (clear the pop flag, close the topmost page).
-    property var onBack: null
+    property var backHandler: null
 
     // Shell state: the desktop page index, the pop flag and the home tab list by key. The home shell
     // and the app state bind these; the tab keys default to the edition's tab list.
@@ -44,8 +44,9 @@ ToolBar {
     background: Rectangle { color: Theme.dark ? "black" : Theme.primary900 }
 
     function goBack() {
-        if (typeof onBack === "function") {
-            onBack()
+        const handler = bar.backHandler
+        if (typeof handler === "function") {
+            handler()
             return
         }
         bar.popFlagCleared()

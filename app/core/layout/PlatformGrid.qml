@@ -38,8 +38,17 @@ Flickable {
         contentHeight = Math.max(0, tallest - (repeater.count > 0 ? spacing : 0));
     }
 
-    onColumnWidthChanged: Qt.callLater(relayout)
-    onColumnsChanged: Qt.callLater(relayout)
+    // Lays the cells out once after a burst of changes.
+    function relayoutLater() { relayoutTimer.restart() }
+
+    onColumnWidthChanged: relayoutLater()
+    onColumnsChanged: relayoutLater()
+
+    Timer {
+        id: relayoutTimer
+        interval: 0
+        onTriggered: grid.relayout()
+    }
 
     Item {
         id: content
@@ -52,11 +61,11 @@ Flickable {
             delegate: grid.delegate
             onItemAdded: (index, item) => {
                 item.width = Qt.binding(() => grid.columnWidth)
-                item.implicitHeightChanged.connect(() => Qt.callLater(grid.relayout))
-                item.heightChanged.connect(() => Qt.callLater(grid.relayout))
-                Qt.callLater(grid.relayout)
+                item.implicitHeightChanged.connect(grid.relayoutLater)
+                item.heightChanged.connect(grid.relayoutLater)
+                grid.relayoutLater()
             }
-            onItemRemoved: Qt.callLater(grid.relayout)
+            onItemRemoved: grid.relayoutLater()
         }
     }
 }

@@ -15,7 +15,7 @@ Page {
     property var showBackButton: undefined
     property color backgroundColor: "transparent"
     property Component actions: null
-    property var onBack: null
+    property var backHandler: null
     property Component floatingActionButton: null
     property real maxWidth: Infinity
     property list<Component> sideViews
@@ -43,7 +43,7 @@ Page {
         actions: frame.actions
         tabBar: frame.desktop ? frame.tabBar : null
         showBackButton: frame.showBackButton
-        onBack: frame.onBack
+        backHandler: frame.backHandler
     }
     AppBarLayout {
         id: narrowBar
@@ -63,7 +63,7 @@ Page {
         anchors.left: parent.left
         anchors.top: parent.top
         anchors.bottom: parent.bottom
-        width: item ? item.implicitWidth : 0
+        width: item ? (item as Item).implicitWidth : 0
     }
     Loader {
         id: rightView
@@ -73,7 +73,7 @@ Page {
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.bottom: parent.bottom
-        width: item ? item.implicitWidth : 0
+        width: item ? (item as Item).implicitWidth : 0
     }
 
     Rectangle {

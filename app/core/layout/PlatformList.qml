@@ -8,5 +8,5 @@ ListView {
     model: itemCount
     clip: true
     boundsBehavior: Flickable.DragAndOvershootBounds
-    footer: Item { objectName: "platformListEndSpace"; width: list.width; height: 70 }
+    footer: Item { objectName: "platformListEndSpace"; width: ListView.view ? ListView.view.width : 0; height: 70 }
 }

@@ -13,7 +13,7 @@ Item {
     property real tabletBreakpoint: Responsive.tabletBreakpoint
     readonly property real windowWidth: Window.window ? Window.window.width : 0
     readonly property var prop: Responsive.prop(windowWidth)
-    readonly property Item item: loader.item
+    readonly property Item item: loader.item as Item
 
     implicitWidth: loader.implicitWidth
     implicitHeight: loader.implicitHeight

@@ -3,6 +3,7 @@
 #include "core/core_log.h"
 #include "core/network/reply_ptr.h"
 #include "core/partners/partner_params.h"
+#include "model/json/json_fields.h"
 #include "support/errors.h"
 #include "support/timers.h"
 
@@ -14,12 +15,10 @@
 #include <QPointer>
 #include <QSslConfiguration>
 #include <QStringDecoder>
-
 #include <qcoro/qcoronetworkreply.h>
+#include <qcoro/qcorotask.h>
 
 #include <memory>
-#include "model/json/json_fields.h"
-#include <qcoro/qcorotask.h>
 
 namespace {
 

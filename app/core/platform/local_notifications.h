@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
-
 #include <qcoro/qcorofwd.h>
 
 #include <functional>

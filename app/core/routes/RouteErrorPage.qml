@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import BrightPath.Core
 
 // Shown for a route name that is not in the table or an argument that does not fit the route.
 Page {

@@ -11,26 +11,26 @@ using K = RouteArgumentKind;
 
 RouteEntry none(const char *name, const char *page)
 {
-    return { QString::fromUtf8(name), QString::fromUtf8(page), K::None, {}, RouteArgumentPassing::Unchanged };
+    return { QString::fromUtf8(name), QString::fromUtf8(page), K::None, {}, RouteArgumentPassing::Unchanged, {}, {} };
 }
 
 RouteEntry required(const char *name, const char *page, const char *type)
 {
     return { QString::fromUtf8(name), QString::fromUtf8(page), K::Required, QString::fromUtf8(type),
-             RouteArgumentPassing::Unchanged };
+             RouteArgumentPassing::Unchanged, {}, {} };
 }
 
 RouteEntry optional(const char *name, const char *page, const char *type,
                     RouteArgumentPassing passing = RouteArgumentPassing::Unchanged)
 {
-    return { QString::fromUtf8(name), QString::fromUtf8(page), K::Optional, QString::fromUtf8(type), passing };
+    return { QString::fromUtf8(name), QString::fromUtf8(page), K::Optional, QString::fromUtf8(type), passing, {}, {} };
 }
 
 QList<RouteEntry> buildTable()
 {
     return {
         optional("/home", "HomePage", "int"),
-        none("/", "SplashScreenPage"),
+        none("/", "SplashScreenPage").loads("BrightPath.Core", "SplashPage.qml"),
         none("/about-page", "AboutPage"),
         optional("/user-details-page", "UserDetailsPage", "User"),
         none("/user-switcher-page", "UserSwitcherPage"),
@@ -166,6 +166,22 @@ QString cleanTypeName(QString name)
 
 }
 
+RouteEntry RouteEntry::loads(const char *qmlModule, const char *qmlFile) &&
+{
+    module = QString::fromUtf8(qmlModule);
+    file = QString::fromUtf8(qmlFile);
+    return std::move(*this);
+}
+
+QUrl RouteEntry::fileUrl() const
+{
+    if (module.isEmpty())
+        return {};
+    QString path = module;
+    path.replace(QLatin1Char('.'), QLatin1Char('/'));
+    return QUrl(QStringLiteral("qrc:/") + path + QLatin1Char('/') + file);
+}
+
 QString GeneratedRoute::errorText() const
 {
     return QStringLiteral("Error displaying page.\n\nRoute: ") + name + QStringLiteral("\n") + message;
@@ -232,8 +248,8 @@ QUrl RouteGenerator::pageUrl(const QString &routeName)
         if (it != registry().pages.cend())
             return *it;
     }
-    if (routeName == QLatin1String("/"))
-        return QUrl(QStringLiteral("qrc:/BrightPath/Core/SplashPage.qml"));
+    if (const RouteEntry *route = find(routeName); route && !route->module.isEmpty())
+        return route->fileUrl();
     return placeholderUrl();
 }
 

@@ -30,6 +30,17 @@ struct RouteEntry
     RouteArgumentKind kind = RouteArgumentKind::None;
     QString typeName;  // the expected argument type ("int", "ExamPageDto", ...); empty for None
     RouteArgumentPassing passing = RouteArgumentPassing::Unchanged;
+    // Where the page's view is: the QML module ("BrightPath.Core") and the file in it
+    // ("SplashPage.qml", "home/HomeDashboard.qml"). No module: the page is not in the program
+    // yet and the route shows the placeholder page.
+    QString module;
+    QString file;
+
+    // The entry with the module and file of its page.
+    RouteEntry loads(const char *qmlModule, const char *qmlFile) &&;
+    // The page's view in the module's resources ("qrc:/BrightPath/Core/SplashPage.qml"); empty
+    // without a module.
+    QUrl fileUrl() const;
 };
 
 // The outcome of generating a route: the page to show with its argument, or the error page.
@@ -58,8 +69,8 @@ public:
     // Builds the route for a name (absent = std::nullopt) and an argument (invalid QVariant = none).
     static GeneratedRoute generateRoute(const std::optional<QString> &name, const QVariant &argument = {});
 
-    // The QML view of a route's page. Pages that their subsystem has not yet registered show the
-    // placeholder page; a subsystem registers its views once at start-up.
+    // The QML view of a route's page: a registered view, else the file its entry names, else the
+    // placeholder page. (Registering replaces an entry's file, for tests.)
     static void registerPage(const QString &routeName, const QUrl &url);
     static QUrl pageUrl(const QString &routeName);
     // Forgets every registration (tests).

@@ -3,6 +3,7 @@
 #include "model/packages/package_stores.h"
 #include "support/async.h"
 #include "support/errors.h"
+
 #include <qcoro/qcorotask.h>
 
 namespace {

@@ -10,7 +10,6 @@
 #include <QList>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
-
 #include <qcoro/qcorofwd.h>
 
 #include <functional>

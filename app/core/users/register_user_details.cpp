@@ -5,6 +5,7 @@
 #include "core/state/app_global_provider.h"
 #include "core/users/user_profile_service.h"
 #include "model/json/json_fields.h"
+
 #include <qcoro/qcorotask.h>
 
 QCoro::Task<> RegisterUserDetails::run(User user, const AppGlobalProvider &provider)

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "support/replaceable.h"
 #include "model/learner/user.h"
 #include "support/errors.h"
+#include "support/replaceable.h"
 
 #include <QList>
 #include <QString>
-
 #include <qcoro/qcorofwd.h>
 
 #include <functional>
@@ -33,7 +32,6 @@ class UserProfileService : public Replaceable<UserProfileService>
 
 public:
     static inline const QString idPrefix = QStringLiteral("usr_");
-
 
     // Wires the profile service into the services that need it: the user database's upgrade
     // (DefaultProfileProvider) and the app-wide profile switch (AppGlobalProvider). Called once by

@@ -2,6 +2,7 @@
 
 #include "core/home/home_dashboard_controller.h"
 #include "core/state/platform_state_manager.h"
+
 #include <qcoro/qcorotask.h>
 
 QCoro::Task<> UserSwitchRuntimeService::refresh()

@@ -1,4 +1,5 @@
 #include "classification.h"
+
 #include "model/json/json_fields.h"
 
 Classification::Classification(qint64 id, QString title)

@@ -1,4 +1,5 @@
 #include "course.h"
+
 #include "model/json/json_fields.h"
 
 Course::Course(qint64 id, QString course_code)

@@ -1,4 +1,5 @@
 #include "course_session.h"
+
 #include "model/json/json_fields.h"
 
 CourseSession::CourseSession(qint64 id, qint64 course_id, QString session)

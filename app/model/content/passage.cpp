@@ -1,4 +1,5 @@
 #include "passage.h"
+
 #include "model/json/json_fields.h"
 
 namespace {

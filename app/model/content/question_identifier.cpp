@@ -1,4 +1,5 @@
 #include "question_identifier.h"
+
 #include "model/json/json_fields.h"
 
 QuestionIdentifier::QuestionIdentifier(qint64 id, qint64 course_session_id)

@@ -1,4 +1,5 @@
 #include "theory_question.h"
+
 #include "model/json/json_fields.h"
 
 TheoryQuestion::TheoryQuestion(qint64 id, qint64 course_session_id, qint64 question_no, QString question,

@@ -1,4 +1,5 @@
 #include "topic.h"
+
 #include "model/json/json_fields.h"
 
 Topic::Topic(qint64 id, qint64 course_id, QString title)

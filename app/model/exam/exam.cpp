@@ -1,12 +1,12 @@
 #include "exam.h"
 
+#include "model/json/json_fields.h"
 #include "model/learner/user.h"
 #include "model/page_args/exam_prepare_dto.h"
 #include "model/page_args/prepare_exam_options.h"
 #include "model/record_helpers.h"
 
 #include <utility>
-#include "model/json/json_fields.h"
 
 namespace {
 

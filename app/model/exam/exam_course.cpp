@@ -1,4 +1,5 @@
 #include "exam_course.h"
+
 #include "model/json/json_fields.h"
 
 ExamCourse::ExamCourse(Course course_, std::optional<CourseSession> course_session_,

@@ -2,11 +2,9 @@
 
 #include "exam_course.h"
 #include "exam_result.h"
-#include "model/model_log.h"
-
-#include "model/record_helpers.h"
-
 #include "model/json/json_fields.h"
+#include "model/model_log.h"
+#include "model/record_helpers.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "exam_property.h"
+
 #include "model/json/json_fields.h"
 
 ExamProperty ExamProperty::fromExamMode(const QString &mode)

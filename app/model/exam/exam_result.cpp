@@ -1,4 +1,5 @@
 #include "exam_result.h"
+
 #include "model/json/json_fields.h"
 
 ExamResult::ExamResult(qint64 duration_, std::optional<qint64> event_id_, qint64 exam_content_id_,

@@ -1,4 +1,5 @@
 #include "question_activity.h"
+
 #include "model/json/json_fields.h"
 
 QuestionActivity QuestionActivity::blank(qint64 courseSessionId)

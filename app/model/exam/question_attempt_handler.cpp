@@ -1,4 +1,5 @@
 #include "question_attempt_handler.h"
+
 #include "model/json/json_fields.h"
 
 QuestionAttemptHandler::QuestionAttemptHandler(SharedActivityMap activities)

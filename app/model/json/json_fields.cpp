@@ -1,8 +1,9 @@
 #include "json_fields.h"
 
+#include "model/json/json_fields.h"
+
 #include <charconv>
 #include <limits>
-#include "model/json/json_fields.h"
 
 namespace jsonfields {
 

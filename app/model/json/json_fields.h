@@ -31,7 +31,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
-
 #include <nlohmann/json.hpp>
 
 #include <chrono>

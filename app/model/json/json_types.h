@@ -6,7 +6,6 @@
 #include "support/errors.h"
 
 #include <QtGlobal>
-
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>

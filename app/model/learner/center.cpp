@@ -1,4 +1,5 @@
 #include "center.h"
+
 #include "model/json/json_fields.h"
 
 Center Center::fromJson(const Json &json)

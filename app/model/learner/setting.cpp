@@ -1,11 +1,10 @@
 #include "setting.h"
 
+#include "model/json/json_fields.h"
 #include "model/packages/package.h"
 
 #include <QUuid>
-
 #include <qcoro/qcorofuture.h>
-#include "model/json/json_fields.h"
 
 Json Setting::toJson() const
 {

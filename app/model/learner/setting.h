@@ -4,7 +4,6 @@
 #include "model/packages/box_object.h"
 
 #include <QString>
-
 #include <qcoro/qcorofwd.h>
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "user.h"
 
-#include "model/packages/edition_info.h"
 #include "model/json/json_fields.h"
+#include "model/packages/edition_info.h"
 
 User::User(QString name, QString phone, QString username)
     : username(std::move(username))

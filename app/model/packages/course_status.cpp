@@ -1,9 +1,9 @@
 #include "course_status.h"
 
 #include "model/content/course.h"
+#include "model/json/json_fields.h"
 
 #include <bit>
-#include "model/json/json_fields.h"
 
 CourseStatus CourseStatus::fromJson(const Json &json)
 {

@@ -1,4 +1,5 @@
 #include "exam_content.h"
+
 #include "model/json/json_fields.h"
 
 ExamContent ExamContent::fromJson(const Json &json)

@@ -2,12 +2,13 @@
 
 #include "edition_info.h"
 #include "package_setting.h"
+#include "model/json/json_fields.h"
 #include "support/async.h"
+
+#include <qcoro/qcorotask.h>
 
 #include <algorithm>
 #include <map>
-#include "model/json/json_fields.h"
-#include <qcoro/qcorotask.h>
 
 Package Package::fromJson(const Json &json)
 {

@@ -1,7 +1,7 @@
 #include "package_setting.h"
 
-#include "support/clock.h"
 #include "model/json/json_fields.h"
+#include "support/clock.h"
 
 Json PackageSetting::toJson() const
 {

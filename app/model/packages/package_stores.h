@@ -3,7 +3,6 @@
 #include "support/replaceable.h"
 
 #include <QString>
-
 #include <qcoro/qcorofwd.h>
 
 #include <map>

@@ -1,4 +1,5 @@
 #include "related_package.h"
+
 #include "model/json/json_fields.h"
 
 RelatedPackage RelatedPackage::fromJson(const Json &json)

@@ -1,4 +1,5 @@
 #include "cache.h"
+
 #include "model/json/json_fields.h"
 
 Cache::Cache(QString key, QString value)

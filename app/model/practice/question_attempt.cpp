@@ -1,4 +1,5 @@
 #include "question_attempt.h"
+
 #include "model/json/json_fields.h"
 
 QuestionAttempt::QuestionAttempt(qint64 course_id, qint64 course_session_id, qint64 question_id, QString attempt,

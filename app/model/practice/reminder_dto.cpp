@@ -1,4 +1,5 @@
 #include "reminder_dto.h"
+
 #include "model/json/json_fields.h"
 
 ReminderDto::ReminderDto(qint64 weekday, qint64 time)

@@ -1,7 +1,8 @@
 #include "streak.h"
 
-#include <array>
 #include "model/json/json_fields.h"
+
+#include <array>
 
 namespace {
 

@@ -1,7 +1,8 @@
 #include "user_performance.h"
 
-#include <algorithm>
 #include "model/json/json_fields.h"
+
+#include <algorithm>
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "post.h"
+
 #include "model/json/json_fields.h"
 
 Post::Post(qint64 id, qint64 thread_id, QString content, QString created_at, QString updated_at)

@@ -1,4 +1,5 @@
 #include "thread.h"
+
 #include "model/json/json_fields.h"
 
 Thread::Thread(qint64 id, QString title, QString content, QString created_at, QString updated_at)

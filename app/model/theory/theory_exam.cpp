@@ -2,15 +2,15 @@
 
 #include "theory_content_source.h"
 #include "theory_result_store.h"
-
+#include "model/json/json_fields.h"
 #include "model/page_args/exam_prepare_dto.h"
 #include "support/clock.h"
 #include "support/errors.h"
 
+#include <qcoro/qcorotask.h>
+
 #include <algorithm>
 #include <cmath>
-#include "model/json/json_fields.h"
-#include <qcoro/qcorotask.h>
 
 TheoryExam::TheoryExam(Course course_, std::optional<CourseSession> course_session_, qint64 duration_,
                        qint64 exam_content_id_, qint64 num_of_questions_,

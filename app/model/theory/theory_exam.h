@@ -1,17 +1,15 @@
 #pragma once
 
 #include "theory_exam_result.h"
-
-#include "model/model.h"
 #include "model/content/course.h"
 #include "model/content/course_session.h"
 #include "model/content/theory_question.h"
 #include "model/exam/exam_property.h"
 #include "model/exam/question_activity.h"
-
-#include <qcoro/qcorofwd.h>
+#include "model/model.h"
 
 #include <QString>
+#include <qcoro/qcorofwd.h>
 
 #include <memory>
 #include <optional>

@@ -1,10 +1,10 @@
 #include "asset_db_connection.h"
 
+#include "model/json/json_fields.h"
 #include "support/asset_folder.h"
 
 #include <QDir>
 #include <QStandardPaths>
-#include "model/json/json_fields.h"
 
 AssetDbConnection::AssetDbConnection(QString supportFolder)
     : _supportFolder(std::move(supportFolder))

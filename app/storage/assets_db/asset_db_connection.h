@@ -1,7 +1,7 @@
 #pragma once
 
-#include "support/replaceable.h"
 #include "asset_drift_db_service.h"
+#include "support/replaceable.h"
 
 #include <QString>
 
@@ -20,7 +20,6 @@ public:
     // platform's application data folder.
     explicit AssetDbConnection(QString supportFolder = {});
     ~AssetDbConnection();
-
 
     // Built at the first call, then kept; making it touches no file.
     AssetDriftDbService &database();

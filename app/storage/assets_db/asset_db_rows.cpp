@@ -2,10 +2,11 @@
 
 #include "asset_db_connection.h"
 #include "asset_db_schema.h"
+#include "model/json/json_fields.h"
 #include "storage/database/sql_statement.h"
 #include "support/errors.h"
+
 #include <qcoro/qcorotask.h>
-#include "model/json/json_fields.h"
 
 QCoro::Task<std::vector<AssetDbRows::Row>> AssetDbRows::select(QString table, QString condition, QVariantList values)
 {

@@ -6,7 +6,6 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
-
 #include <qcoro/qcorofwd.h>
 
 #include <vector>

@@ -1,6 +1,7 @@
 #include "asset_drift_db_service.h"
 
 #include "asset_db_schema.h"
+#include "model/json/json_fields.h"
 #include "storage/database/sql_statement.h"
 #include "storage/storage_log.h"
 #include "support/async.h"
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <qcoro/qcorotask.h>
-#include "model/json/json_fields.h"
 
 namespace {
 

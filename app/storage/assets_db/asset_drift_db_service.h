@@ -7,7 +7,6 @@
 #include <QFuture>
 #include <QSqlDatabase>
 #include <QString>
-
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorofwd.h>
 

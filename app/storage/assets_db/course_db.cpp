@@ -3,8 +3,9 @@
 #include "asset_db_rows.h"
 #include "course_session_db.h"
 #include "topic_db.h"
-#include <qcoro/qcorotask.h>
 #include "model/json/json_fields.h"
+
+#include <qcoro/qcorotask.h>
 
 namespace {
 const QString coursesTable = QStringLiteral("courses");

@@ -2,9 +2,10 @@
 
 #include "asset_db_connection.h"
 #include "asset_db_rows.h"
-#include "storage/database/sql_statement.h"
-#include <qcoro/qcorotask.h>
 #include "model/json/json_fields.h"
+#include "storage/database/sql_statement.h"
+
+#include <qcoro/qcorotask.h>
 
 namespace {
 const QString sessionsTable = QStringLiteral("course_sessions");

@@ -3,7 +3,6 @@
 #include "model/content/course_session.h"
 
 #include <QList>
-
 #include <qcoro/qcorofwd.h>
 
 #include <vector>

@@ -1,8 +1,9 @@
 #include "question_db.h"
 
 #include "asset_db_rows.h"
-#include <qcoro/qcorotask.h>
 #include "model/json/json_fields.h"
+
+#include <qcoro/qcorotask.h>
 
 namespace {
 const QString questionsTable = QStringLiteral("questions");

@@ -4,7 +4,6 @@
 #include "model/content/theory_question.h"
 
 #include <QList>
-
 #include <qcoro/qcorofwd.h>
 
 #include <vector>

@@ -3,7 +3,6 @@
 #include "model/content/topic.h"
 
 #include <QList>
-
 #include <qcoro/qcorofwd.h>
 
 #include <vector>

@@ -1,5 +1,6 @@
 #include "box.h"
 
+#include "model/json/json_fields.h"
 #include "storage/storage_log.h"
 #include "support/async.h"
 
@@ -10,9 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
-
 #include <qcoro/qcorofuture.h>
-#include "model/json/json_fields.h"
 
 namespace {
 

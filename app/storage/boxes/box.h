@@ -6,7 +6,6 @@
 #include <QFuture>
 #include <QObject>
 #include <QString>
-
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorofwd.h>
 

@@ -1,9 +1,10 @@
 #include "box_codec.h"
 
+#include "model/json/json_fields.h"
+
 #include <QtEndian>
 
 #include <cstring>
-#include "model/json/json_fields.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "box_store.h"
 
+#include "model/json/json_fields.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPromise>
 #include <QRegularExpression>
-
 #include <qcoro/qcorofuture.h>
-#include "model/json/json_fields.h"
 
 namespace {
 

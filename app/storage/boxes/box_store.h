@@ -1,11 +1,10 @@
 #pragma once
 
-#include "support/replaceable.h"
 #include "box.h"
+#include "support/replaceable.h"
 
 #include <QFuture>
 #include <QString>
-
 #include <qcoro/qcorofwd.h>
 
 #include <map>
@@ -24,7 +23,6 @@ public:
     ~BoxStore();
     BoxStore(const BoxStore &) = delete;
     BoxStore &operator=(const BoxStore &) = delete;
-
 
     // Points the store at folder, creating it when missing. Boxes opened before keep their files.
     void init(const QString &folder);

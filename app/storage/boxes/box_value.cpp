@@ -1,4 +1,5 @@
 #include "box_value.h"
+
 #include "model/json/json_fields.h"
 
 QString boxKeyText(const BoxKey &key)

@@ -1,4 +1,5 @@
 #include "active_package.h"
+
 #include "model/json/json_fields.h"
 
 namespace {

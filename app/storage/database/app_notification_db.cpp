@@ -1,11 +1,12 @@
 #include "app_notification_db.h"
 
 #include "db_connection.h"
-#include "model/record_helpers.h"
 #include "sql_statement.h"
 #include "user_db_schema.h"
-#include <qcoro/qcorotask.h>
 #include "model/json/json_fields.h"
+#include "model/record_helpers.h"
+
+#include <qcoro/qcorotask.h>
 
 namespace {
 

@@ -1,8 +1,9 @@
 #include "db_connection.h"
 
+#include "model/json/json_fields.h"
+
 #include <QDir>
 #include <QStandardPaths>
-#include "model/json/json_fields.h"
 
 DbConnection::DbConnection(QString supportFolder)
     : _supportFolder(std::move(supportFolder))

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "support/replaceable.h"
 #include "drift_db_service.h"
+#include "support/replaceable.h"
 
 #include <QString>
 
@@ -20,7 +20,6 @@ public:
     // platform's application data folder.
     explicit DbConnection(QString supportFolder = {});
     ~DbConnection();
-
 
     // Built at the first call, then kept; making it opens nothing.
     DriftDbService &driftDatabase();

@@ -1,12 +1,13 @@
 #include "drift_db_service.h"
 
 #include "sql_statement.h"
+#include "user_db_schema.h"
+#include "model/json/json_fields.h"
 #include "storage/users/active_user_service.h"
 #include "storage/users/default_profile_provider.h"
 #include "support/async.h"
-#include "user_db_schema.h"
+
 #include <qcoro/qcorotask.h>
-#include "model/json/json_fields.h"
 
 DriftDbService::DriftDbService(QString filePath)
     : _worker(std::move(filePath))

@@ -3,7 +3,6 @@
 #include "model/exam/exam_course_result.h"
 
 #include <QString>
-
 #include <qcoro/qcorofwd.h>
 
 #include <optional>

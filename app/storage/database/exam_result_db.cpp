@@ -1,10 +1,10 @@
 #include "exam_result_db.h"
 
+#include "exam_result_rows.h"
+#include "model/json/json_fields.h"
 #include "storage/database/row_records.h"
 
-#include "exam_result_rows.h"
 #include <qcoro/qcorotask.h>
-#include "model/json/json_fields.h"
 
 namespace {
 

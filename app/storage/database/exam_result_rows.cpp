@@ -2,14 +2,14 @@
 
 #include "active_package.h"
 #include "db_connection.h"
-#include "model/record_helpers.h"
 #include "sql_statement.h"
-#include "storage/users/active_user_service.h"
 #include "user_db_schema.h"
+#include "model/json/json_fields.h"
+#include "model/record_helpers.h"
+#include "storage/users/active_user_service.h"
 
 #include <QSqlDatabase>
 #include <qcoro/qcorotask.h>
-#include "model/json/json_fields.h"
 
 namespace {
 

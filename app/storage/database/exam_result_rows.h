@@ -1,9 +1,9 @@
 #pragma once
 
+#include "model/json/json_fields.h"
+
 #include <QDateTime>
 #include <QString>
-
-#include "model/json/json_fields.h"
 #include <qcoro/qcorofwd.h>
 
 #include <optional>

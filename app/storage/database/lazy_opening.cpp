@@ -1,8 +1,9 @@
 #include "lazy_opening.h"
 
-#include "support/async.h"
-#include <qcoro/qcorotask.h>
 #include "model/json/json_fields.h"
+#include "support/async.h"
+
+#include <qcoro/qcorotask.h>
 
 LazyOpening::~LazyOpening()
 {

@@ -2,7 +2,6 @@
 
 #include <QFuture>
 #include <QPromise>
-
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorofwd.h>
 

@@ -1,12 +1,12 @@
 #include "sql_statement.h"
 
+#include "model/json/json_fields.h"
 #include "storage/storage_log.h"
 #include "support/errors.h"
 
+#include <QDebug>
 #include <QSqlError>
 #include <QSqlRecord>
-#include <QDebug>
-#include "model/json/json_fields.h"
 
 QSqlQuery runSql(QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "user_db_schema.h"
+#include "model/json/json_types.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
-
-#include "model/json/json_types.h"
 
 #include <optional>
 #include <vector>

@@ -1,11 +1,12 @@
 #include "sql_worker.h"
 
+#include "model/json/json_fields.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 
 #include <atomic>
-#include "model/json/json_fields.h"
 
 namespace {
 std::atomic<int> connectionCounter { 0 };

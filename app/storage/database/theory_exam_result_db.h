@@ -4,7 +4,6 @@
 #include "model/theory/theory_result_store.h"
 
 #include <QString>
-
 #include <qcoro/qcorofwd.h>
 
 #include <optional>

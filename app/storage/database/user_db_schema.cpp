@@ -1,7 +1,7 @@
 #include "user_db_schema.h"
 
-#include "support/errors.h"
 #include "model/json/json_fields.h"
+#include "support/errors.h"
 
 namespace {
 

@@ -5,8 +5,9 @@
 #include "storage/storage_log.h"
 #include "support/async.h"
 
-#include <set>
 #include <qcoro/qcorotask.h>
+
+#include <set>
 
 ExamContentOrderService::ExamContentOrderService(BoxOpener openBox, OpenBoxReader openedBox)
     : _openBox(std::move(openBox))

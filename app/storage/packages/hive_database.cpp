@@ -1,5 +1,6 @@
 #include "hive_database.h"
 
+#include "model/json/json_fields.h"
 #include "model/packages/edition_info.h"
 #include "storage/boxes/box_store.h"
 
@@ -7,7 +8,6 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <qcoro/qcorotask.h>
-#include "model/json/json_fields.h"
 
 QString HiveDatabase::safeFolderName(const QString &name)
 {

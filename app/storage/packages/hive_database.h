@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <qcoro/qcorofwd.h>
 
 // Where the key-value boxes live: the edition folder inside the user's documents folder.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "support/replaceable.h"
 #include "model/packages/package.h"
 #include "storage/boxes/box.h"
+#include "support/replaceable.h"
 
 #include <functional>
 #include <map>
@@ -21,7 +21,6 @@ class PackageService : public Replaceable<PackageService>
 public:
     using Catalogue = std::function<QCoro::Task<std::vector<Package>>()>;
     static const QString BoxName; // "packages"
-
 
     // The default catalogue (until the content subsystem installs its reader: the asset
     // "assets/json/all_packages.json" from the resources or beside the program).

@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <QVariantList>
-
 #include <qcoro/qcorofwd.h>
 
 #include <optional>

@@ -1,10 +1,10 @@
 #include "cache_handler.h"
 
+#include "model/json/json_fields.h"
 #include "storage/storage_log.h"
 #include "support/clock.h"
 
 #include <QDebug>
-#include "model/json/json_fields.h"
 #include <qcoro/qcorotask.h>
 
 namespace {

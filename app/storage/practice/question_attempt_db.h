@@ -3,7 +3,6 @@
 #include "model/practice/question_attempt.h"
 
 #include <QDateTime>
-
 #include <qcoro/qcorofwd.h>
 
 #include <optional>

@@ -1,14 +1,15 @@
 #include "streak_count_db.h"
 
+#include "text_value.h"
+#include "model/json/json_fields.h"
 #include "model/record_helpers.h"
 #include "storage/database/db_connection.h"
 #include "storage/database/sql_statement.h"
 #include "storage/database/user_db_schema.h"
 #include "storage/users/active_user_service.h"
-#include "text_value.h"
 #include "support/clock.h"
+
 #include <qcoro/qcorotask.h>
-#include "model/json/json_fields.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include "model/practice/streak.h"
 
 #include <QString>
-
 #include <qcoro/qcorofwd.h>
 
 #include <optional>

@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QString>
-
 #include <qcoro/qcorofwd.h>
 
 #include <optional>

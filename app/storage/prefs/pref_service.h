@@ -19,10 +19,21 @@
 #include <optional>
 #include <vector>
 
+class ExamPrefs;
+class LearnerOptionPrefs;
+class LearnerPrefs;
+class PrefBox;
+class SettingsPrefs;
+
 // The front of the preference box "prefs": settings, local profiles, per-learner preferences,
 // the unfinished exam and subject choices. Per-learner keys are formed from the stored active
 // profile id ("active_user_id"). One instance serves the process; it is also the PackageStores
 // that the package and settings records reach.
+//
+// Each concern lives in its own class over the one box (pref_box.h): the app-wide records
+// (settings_prefs.h), the local profiles (learner_prefs.h), the learner's options
+// (learner_option_prefs.h) and what a learner keeps per package (exam_prefs.h). This front
+// delegates to them.
 class PrefService : public PackageStores
 {
 public:
@@ -37,11 +48,11 @@ public:
     static void setInstance(PrefService *service);
 
     // The id of the active package (App.provider.package); the app core installs it.
-    void setActivePackageSource(std::function<std::optional<qint64>()> source) { _activePackage = std::move(source); }
+    void setActivePackageSource(std::function<std::optional<qint64>()> source);
     // Switches the running application to a theme mode; the app core installs it.
-    void setThemeApplier(std::function<void(ThemeMode)> apply) { _applyTheme = std::move(apply); }
-    bool hasActivePackageSource() const { return static_cast<bool>(_activePackage); }
-    bool hasThemeApplier() const { return static_cast<bool>(_applyTheme); }
+    void setThemeApplier(std::function<void(ThemeMode)> apply);
+    bool hasActivePackageSource() const;
+    bool hasThemeApplier() const;
 
     QCoro::Task<std::shared_ptr<Box>> getBox();
     // The box when it is open already, else nullptr.
@@ -107,14 +118,10 @@ public:
     static QString learnerKey(const QString &userId, const QString &name);
 
 private:
-    QCoro::Task<QString> requiredActiveUserId();
-    QCoro::Task<QString> userKey(QString name);
-    QCoro::Task<QString> activeExamKey();
-    QCoro::Task<QString> subjectsKey(qint64 packageId, qint64 examContentId);
-    QCoro::Task<bool> learnerFlag(QString name);
-
-    std::shared_ptr<Box> _box;
+    std::unique_ptr<PrefBox> _box;
+    std::unique_ptr<SettingsPrefs> _settings;
+    std::unique_ptr<LearnerPrefs> _learners;
+    std::unique_ptr<LearnerOptionPrefs> _options;
+    std::unique_ptr<ExamPrefs> _exams;
     std::unique_ptr<ExamContentOrderService> _order;
-    std::function<std::optional<qint64>()> _activePackage;
-    std::function<void(ThemeMode)> _applyTheme;
 };

@@ -1,8 +1,9 @@
 #include "active_user_service.h"
 
-#include "support/errors.h"
-#include <qcoro/qcorotask.h>
 #include "model/json/json_fields.h"
+#include "support/errors.h"
+
+#include <qcoro/qcorotask.h>
 
 ActiveUserService &ActiveUserService::instance()
 {

@@ -1,7 +1,7 @@
 #include "default_profile_provider.h"
 
-#include "support/errors.h"
 #include "model/json/json_fields.h"
+#include "support/errors.h"
 
 DefaultProfileProvider &DefaultProfileProvider::processDefault()
 {

@@ -1,12 +1,14 @@
 #include "await_task.h"
 #include "core/home/home_dashboard_controller.h"
 #include "core/state/app_global_provider.h"
-#include "core/users/user_switch_runtime_service.h"
 #include "core/state/platform_state_manager.h"
+#include "core/users/user_switch_runtime_service.h"
+#include "support/async.h"
 
+#include <QAbstractItemModelTester>
 #include <QPromise>
+#include <QSignalSpy>
 #include <QTest>
-
 #include <qcoro/qcorofuture.h>
 
 #include <map>
@@ -189,6 +191,94 @@ private slots:
         _gates->plan.release(QStringLiteral("usr_a"), QVariant(QStringLiteral("new plan")));
         awaitTask(std::move(save));
         QCOMPARE(dashboard.studyPlanState(), QVariant(QStringLiteral("new plan")));
+    }
+
+    void loadingAndErrorTextFollowTheFullLoad()
+    {
+        HomeDashboardController dashboard(&_provider, sources());
+        QSignalSpy loading(&dashboard, &HomeDashboardController::loadingChanged);
+        QSignalSpy error(&dashboard, &HomeDashboardController::errorTextChanged);
+        auto load = dashboard.loadDashboardState();
+        QVERIFY(dashboard.loading());
+        QCOMPARE(loading.count(), 1);
+        _gates->streak.release(QStringLiteral("usr_a"), 6);
+        _gates->subjects.fail(QStringLiteral("usr_a"));
+        _gates->plan.release(QStringLiteral("usr_a"), QVariant());
+        QVERIFY_THROWS_EXCEPTION(StateError, awaitTask(std::move(load)));
+        QVERIFY(!dashboard.loading());
+        QCOMPARE(loading.count(), 2);
+        QCOMPARE(dashboard.errorText(), QStringLiteral("broken"));
+        QCOMPARE(error.count(), 1);
+
+        dashboard.retry(); // the failure shows again, nothing escapes
+        QVERIFY(dashboard.loading());
+        QVERIFY(dashboard.errorText().isEmpty());
+        releaseAll(QStringLiteral("usr_a"), 7, QStringLiteral("Physics"), QStringLiteral("plan a"));
+        QTRY_VERIFY(!dashboard.loading());
+        QVERIFY(dashboard.errorText().isEmpty());
+        QCOMPARE(dashboard.streakCount(), 7);
+        QCOMPARE(error.count(), 2);
+    }
+
+    void overlappingLoadsKeepLoadingUntilTheLastEnds()
+    {
+        HomeDashboardController dashboard(&_provider, sources());
+        QSignalSpy loading(&dashboard, &HomeDashboardController::loadingChanged);
+        auto oldLoad = dashboard.loadDashboardState();
+        _provider.activeProfile = learner(QStringLiteral("usr_b"));
+        auto newLoad = dashboard.refreshForActiveUser();
+        releaseAll(QStringLiteral("usr_a"), 4, QStringLiteral("Physics"), QStringLiteral("plan a"));
+        awaitTask(std::move(oldLoad));
+        QVERIFY(dashboard.loading());
+        releaseAll(QStringLiteral("usr_b"), 9, QStringLiteral("Biology"), QStringLiteral("plan b"));
+        awaitTask(std::move(newLoad));
+        QVERIFY(!dashboard.loading());
+        QCOMPARE(loading.count(), 2);
+    }
+
+    void preferredSubjectsAreAListModel()
+    {
+        HomeDashboardController dashboard(&_provider, sources());
+        PreferredSubjectsModel *model = dashboard.userSubjectsModel();
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy loaded(model, &PreferredSubjectsModel::loadedChanged);
+        QVERIFY(!model->loaded());
+        auto load = dashboard.loadDashboardState();
+        _gates->streak.release(QStringLiteral("usr_a"), 1);
+        _gates->subjects.release(QStringLiteral("usr_a"), { { QStringLiteral("12"), QStringLiteral("Physics") },
+                                                            { QStringLiteral("3"), QStringLiteral("Biology") } });
+        _gates->plan.release(QStringLiteral("usr_a"), QVariant());
+        awaitTask(std::move(load));
+        QVERIFY(model->loaded());
+        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(model->rowCount(), 2);
+        const QHash<int, QByteArray> roles = model->roleNames();
+        QCOMPARE(model->data(model->index(1), roles.key("subjectId")), QVariant(QStringLiteral("3")));
+        QCOMPARE(model->data(model->index(1), roles.key("name")), QVariant(QStringLiteral("Biology")));
+
+        // A profile switch empties the list until the new learner's subjects are read.
+        _provider.activeProfile = learner(QStringLiteral("usr_b"));
+        auto refresh = dashboard.refreshForActiveUser();
+        QVERIFY(!model->loaded());
+        QCOMPARE(model->rowCount(), 0);
+        releaseAll(QStringLiteral("usr_b"), 2, QStringLiteral("Chemistry"), QStringLiteral("plan b"));
+        awaitTask(std::move(refresh));
+        QVERIFY(model->loaded());
+        QCOMPARE(model->data(model->index(0), roles.key("name")), QVariant(QStringLiteral("Chemistry")));
+    }
+
+    void aControllerDestroyedDuringALoadIsNeverTouched()
+    {
+        QStringList reported;
+        ErrorSink::setHandler([&reported](const QString &text) { reported << text; });
+        auto *dashboard = new HomeDashboardController(&_provider, sources());
+        dashboard->retry(); // a shown load, as the page starts it
+        delete dashboard;
+        releaseAll(QStringLiteral("usr_a"), 4, QStringLiteral("Physics"), QStringLiteral("plan a"));
+        QTest::qWait(50);
+        QCOMPARE(_gates->fetches, 0);
+        QVERIFY2(reported.isEmpty(), qPrintable(reported.join(QLatin1Char('\n'))));
+        ErrorSink::setHandler({});
     }
 
     void runtimeRefreshResetsTheShellAndReloadsTheDashboard()

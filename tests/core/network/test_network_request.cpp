@@ -1,8 +1,8 @@
-#include "core/network/network_request.h"
-#include "core/partners/partner_params.h"
 #include "await_task.h"
 #include "fake_time.h"
 #include "stand_in_server.h"
+#include "core/network/network_request.h"
+#include "core/partners/partner_params.h"
 #include "model/json/json_fields.h"
 
 #include <QProcess>
@@ -12,7 +12,6 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <qcoro/qcorotask.h>
 
 using namespace std::chrono_literals;

@@ -1,11 +1,11 @@
 #include "fake_time.h"
 #include "model/exam/exam.h"
+#include "model/json/json_fields.h"
 #include "model/learner/user.h"
 #include "model/page_args/exam_prepare_dto.h"
 #include "model/page_args/retake_exam_dto.h"
 #include "model/page_args/select_practice_topic_arg.h"
 #include "support/random_source.h"
-#include "model/json/json_fields.h"
 
 #include <QRegularExpression>
 #include <QTest>

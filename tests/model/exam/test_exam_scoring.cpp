@@ -1,7 +1,7 @@
 #include "fake_time.h"
 #include "model/exam/exam.h"
-#include "support/random_source.h"
 #include "model/json/json_fields.h"
+#include "support/random_source.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -2,9 +2,9 @@
 #include "model/exam/exam_property.h"
 #include "model/exam/question_activity.h"
 #include "model/exam/question_attempt_handler.h"
+#include "model/json/json_fields.h"
 #include "model/page_args/my_duration.h"
 #include "model/page_args/question_range.h"
-#include "model/json/json_fields.h"
 
 #include <QTest>
 

@@ -1,13 +1,13 @@
+#include "await_task.h"
 #include "fake_time.h"
+#include "model/json/json_fields.h"
 #include "model/page_args/exam_prepare_dto.h"
 #include "model/theory/theory_content_source.h"
 #include "model/theory/theory_exam.h"
 #include "model/theory/theory_result_store.h"
-#include "model/json/json_fields.h"
 
 #include <QRegularExpression>
 #include <QTest>
-
 #include <qcoro/qcorotask.h>
 
 Q_DECLARE_METATYPE(Json)
@@ -89,24 +89,16 @@ public:
     QStringList asked;
 };
 
-// Runs the task to its end; true when it failed with an E. (A failure is caught inside the
-// awaiting coroutine, so the wait always ends.)
+// Runs the task to its end; true when it failed with an E.
 template <typename E, typename T>
 bool failsWith(QCoro::Task<T> task)
 {
-    std::exception_ptr failure;
-    QCoro::waitFor([&]() -> QCoro::Task<> {
-        try {
-            co_await std::move(task);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }());
     try {
-        if (failure)
-            std::rethrow_exception(failure);
+        awaitTask(std::move(task));
     } catch (const E &) {
         return true;
+    } catch (const AwaitTimedOut &) {
+        throw;
     } catch (...) {
     }
     return false;
@@ -197,7 +189,7 @@ private slots:
         exam.questionActivities->find(1)->updateTimeSpent(40);
         exam.questionActivities->find(3)->updateTimeSpent(25);
         FakeStore store;
-        const auto result = QCoro::waitFor(exam.saveExam(store));
+        const auto result = awaitTask(exam.saveExam(store));
         QCOMPARE(result.get(), exam.result.get());
         QCOMPARE(result->questionActivities.get(), exam.questionActivities.get());
         QCOMPARE(result->time_spent, 65);
@@ -208,7 +200,7 @@ private slots:
         qint64 id = 1;
         for (double mark : marks)
             exam.questionActivities->find(id++)->score = mark;
-        QCoro::waitFor(exam.calculate(store));
+        awaitTask(exam.calculate(store));
         QTEST(result->score, "score");
         QTEST(result->score_percent, "percent");
         QVERIFY(result->is_evaluated);
@@ -301,7 +293,7 @@ private slots:
     {
         auto stored = std::make_shared<TheoryExamResult>(TheoryExamResult::fromSqliteDb(storedRow()));
         FakeContent content;
-        const TheoryExamReview review = QCoro::waitFor(TheoryExam::fromExamResult(stored, content));
+        const TheoryExamReview review = awaitTask(TheoryExam::fromExamResult(stored, content));
         QVERIFY(review.message.isEmpty());
         QVERIFY(review.exam);
         const TheoryExam &exam = *review.exam;
@@ -324,7 +316,7 @@ private slots:
         store.rows.insert(stored->reference, stored->toJson());
         TheoryExam again = exam;
         again.questionActivities->find(3)->score = 100;
-        QCoro::waitFor(again.calculate(store));
+        awaitTask(again.calculate(store));
         QCOMPARE(store.calls, QStringList({ "update:theory-exam-1" }));
         QCOMPARE(stored->score, 1.0);
     }
@@ -334,7 +326,7 @@ private slots:
         FakeContent content;
         content.hasCourse = false;
         auto stored = std::make_shared<TheoryExamResult>(TheoryExamResult::fromSqliteDb(storedRow()));
-        const TheoryExamReview review = QCoro::waitFor(TheoryExam::fromExamResult(stored, content));
+        const TheoryExamReview review = awaitTask(TheoryExam::fromExamResult(stored, content));
         QVERIFY(!review.exam);
         QCOMPARE(review.message, QString("Subject data not found"));
     }

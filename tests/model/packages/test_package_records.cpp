@@ -1,8 +1,8 @@
+#include "model/json/json_fields.h"
 #include "model/learner/user.h"
 #include "model/packages/edition_info.h"
 #include "model/packages/package.h"
 #include "support/random_source.h"
-#include "model/json/json_fields.h"
 
 #include <QTest>
 

@@ -8,7 +8,6 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <qcoro/qcorotask.h>
 
 #include <cstdio>
@@ -377,7 +376,7 @@ int main(int argc, char **argv)
     const QString burstFolder = qEnvironmentVariable("BOX_BURST_FOLDER");
     if (!burstFolder.isEmpty()) {
         auto store = makeStore(burstFolder);
-        QCoro::waitFor(writeBurst(*store));
+        awaitTask(writeBurst(*store));
         return 0;
     }
     TestBoxStore test;

@@ -3,10 +3,10 @@
 // Small helpers for the user-database tests: awaiting a task from a test function, a user
 // database over a temporary folder, and a second connection for looking at the file directly.
 
+#include "model/json/json_fields.h"
 #include "storage/database/db_connection.h"
 #include "storage/users/active_user_service.h"
 #include "storage/users/default_profile_provider.h"
-#include "model/json/json_fields.h"
 #include "support/errors.h"
 
 #include <QDir>
@@ -19,7 +19,6 @@
 #include <QTest>
 #include <QUuid>
 #include <QVariant>
-
 #include <qcoro/qcorotask.h>
 
 #include <exception>

@@ -1,6 +1,4 @@
 #include "db_test_support.h"
-#include <qcoro/qcorotask.h>
-
 #include "fake_time.h"
 #include "storage/database/active_package.h"
 #include "storage/database/exam_result_rows.h"
@@ -9,6 +7,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <qcoro/qcorotask.h>
 
 using namespace dbtest;
 using Row = nlohmann::ordered_json;

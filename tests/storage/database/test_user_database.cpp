@@ -1,12 +1,11 @@
 #include "db_test_support.h"
-#include <qcoro/qcorotask.h>
-
 #include "storage/database/sql_statement.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QThread>
 #include <QTimer>
+#include <qcoro/qcorotask.h>
 
 using namespace dbtest;
 

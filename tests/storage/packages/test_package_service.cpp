@@ -1,18 +1,18 @@
-#include "log_capture.h"
 #include "await_task.h"
+#include "log_capture.h"
+#include "model/json/json_fields.h"
 #include "storage/boxes/box_store.h"
 #include "storage/boxes/record_adapters.h"
 #include "storage/packages/package_service.h"
 #include "support/async.h"
-#include "model/json/json_fields.h"
-#include <qcoro/qcorotask.h>
 
 #include <QDir>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <qcoro/qcorotask.h>
 
 namespace {
 

@@ -1,17 +1,17 @@
-#include "log_capture.h"
 #include "await_task.h"
 #include "fake_time.h"
+#include "log_capture.h"
+#include "model/json/json_fields.h"
 #include "model/packages/package.h"
 #include "storage/boxes/box_store.h"
 #include "storage/boxes/record_adapters.h"
 #include "storage/packages/package_service.h"
 #include "storage/prefs/pref_service.h"
 #include "support/async.h"
-#include "model/json/json_fields.h"
-#include <qcoro/qcorotask.h>
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <qcoro/qcorotask.h>
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "../database/db_test_support.h"
+
 #include <qcoro/qcorotask.h>
 
 using namespace dbtest;

@@ -1,0 +1,138 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import BrightPath.Core
+
+// The home dashboard: the learner's figures at a glance (unread announcements, study streak and
+// the preferred subjects of the active package). The page makes its controller and hands it the
+// app-wide state; the controller loads everything once the page is complete.
+Page {
+    id: page
+    objectName: "homeDashboard"
+    // The app-wide state; the controller takes App.provider when it is left empty.
+    property AppGlobalProvider provider: null
+    readonly property alias controller: dashboard
+
+    HomeDashboardController {
+        id: dashboard
+        objectName: "homeDashboardController"
+        provider: page.provider
+    }
+
+    background: Rectangle {
+        color: Theme.semantic.background
+    }
+
+    ColumnLayout {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 16
+        spacing: 16
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 24
+
+            RowLayout {
+                objectName: "dashboardStreak"
+                spacing: 6
+                MaterialIcon {
+                    name: "local_fire_department"
+                    size: 24
+                    color: Theme.primary
+                }
+                Label {
+                    objectName: "dashboardStreakCount"
+                    text: dashboard.streakCount
+                    font.pixelSize: 18
+                    font.bold: true
+                    color: Theme.onSurface
+                }
+            }
+            RowLayout {
+                objectName: "dashboardNotifications"
+                spacing: 6
+                MaterialIcon {
+                    name: "notifications"
+                    size: 24
+                    color: Theme.primary
+                }
+                Label {
+                    objectName: "dashboardNotificationCount"
+                    text: dashboard.notificationCount
+                    font.pixelSize: 18
+                    font.bold: true
+                    color: Theme.onSurface
+                }
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+            BusyIndicator {
+                objectName: "dashboardLoading"
+                running: dashboard.loading
+                visible: running
+                Layout.preferredWidth: 32
+                Layout.preferredHeight: 32
+            }
+        }
+
+        // The failure of the last load, with the way to load again.
+        ColumnLayout {
+            objectName: "dashboardError"
+            visible: dashboard.errorText.length > 0
+            Layout.fillWidth: true
+            spacing: 8
+
+            Label {
+                objectName: "dashboardErrorText"
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                text: dashboard.errorText
+                color: Theme.semantic.danger
+            }
+            Button {
+                objectName: "dashboardRetryButton"
+                text: "Try again"
+                onClicked: dashboard.retry()
+            }
+        }
+
+        Label {
+            Layout.fillWidth: true
+            text: "My learning setup"
+            font.pixelSize: 18
+            font.bold: true
+            color: Theme.onSurface
+        }
+        Flow {
+            objectName: "dashboardSubjects"
+            Layout.fillWidth: true
+            spacing: 8
+            visible: dashboard.userSubjects.loaded
+
+            Repeater {
+                objectName: "dashboardSubjectRepeater"
+                model: dashboard.userSubjects
+                delegate: Rectangle {
+                    id: chip
+                    required property string subjectId
+                    required property string name
+                    objectName: "subjectChip_" + subjectId
+                    implicitWidth: chipLabel.implicitWidth + 24
+                    implicitHeight: chipLabel.implicitHeight + 12
+                    radius: height / 2
+                    color: "transparent"
+                    border.color: Theme.outlineVariant
+                    Label {
+                        id: chipLabel
+                        anchors.centerIn: parent
+                        text: chip.name
+                        color: Theme.onSurface
+                    }
+                }
+            }
+        }
+    }
+}

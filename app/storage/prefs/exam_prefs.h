@@ -1,0 +1,45 @@
+#pragma once
+
+#include "model/packages/package_stores.h"
+
+#include <QString>
+#include <nlohmann/json_fwd.hpp>
+#include <qcoro/qcorofwd.h>
+
+#include <functional>
+#include <optional>
+
+class PrefBox;
+
+// What the active learner keeps per package: the unfinished exam of the active package and the
+// preferred subjects of each exam content. Each fails with StateError when no learner (or, for
+// the exam, no package) is active.
+class ExamPrefs
+{
+public:
+    using Json = nlohmann::ordered_json;
+
+    explicit ExamPrefs(PrefBox &box);
+
+    // The id of the active package (App.provider.package); the app core installs it.
+    void setActivePackageSource(std::function<std::optional<qint64>()> source) { _activePackage = std::move(source); }
+    bool hasActivePackageSource() const { return static_cast<bool>(_activePackage); }
+
+    // The unfinished exam of the active learner and package, as the exam's JSON.
+    QCoro::Task<void> saveExam(Json exam);
+    // Nothing when absent; an unreadable exam is logged, removed and reads as nothing.
+    QCoro::Task<std::optional<Json>> getExam();
+    QCoro::Task<bool> hasPendingExam();
+    QCoro::Task<void> removeExam();
+
+    // Unreadable stored choices are reported and read as none.
+    QCoro::Task<SubjectChoices> getSubjects(qint64 packageId, qint64 examContentId);
+    QCoro::Task<void> setSubjects(qint64 packageId, qint64 examContentId, SubjectChoices subjects);
+
+private:
+    QCoro::Task<QString> activeExamKey();
+    QCoro::Task<QString> subjectsKey(qint64 packageId, qint64 examContentId);
+
+    PrefBox &_box;
+    std::function<std::optional<qint64>()> _activePackage;
+};

@@ -1,0 +1,164 @@
+#include "qml_view.h"
+#include "core/home/home_dashboard_controller.h"
+#include "core/state/app_global_provider.h"
+#include "support/async.h"
+
+#include <QPromise>
+#include <QQuickItem>
+#include <QTest>
+#include <qcoro/qcorofuture.h>
+
+namespace {
+
+// The dashboard's sources for every controller made while it lives: the preferred subjects wait
+// for the test, the other figures answer at once.
+class FakeDashboardSources
+{
+public:
+    FakeDashboardSources()
+    {
+        HomeDashboardController::Sources sources;
+        sources.unreadNotificationCount = [this]() -> QCoro::Task<qint64> { co_return unread; };
+        sources.currentStreak = []() -> QCoro::Task<qint64> { co_return 12; };
+        sources.userSubjects = [this]() -> QCoro::Task<SubjectChoices> {
+            QFuture<SubjectChoices> future = open();
+            SubjectChoices subjects = co_await future;
+            co_return subjects;
+        };
+        sources.saveUserSubjects = [](SubjectChoices, qint64) -> QCoro::Task<> { co_return; };
+        sources.studyPlan = []() -> QCoro::Task<QVariant> { co_return QVariant(); };
+        sources.retrieveNotifications = [this](std::function<void()>) { ++fetches; };
+        HomeDashboardController::setDefaultSources(std::move(sources));
+    }
+    ~FakeDashboardSources() { HomeDashboardController::setDefaultSources({}); }
+
+    void release(SubjectChoices subjects)
+    {
+        _pending->addResult(std::move(subjects));
+        _pending->finish();
+    }
+    void fail()
+    {
+        _pending->setException(std::make_exception_ptr(StateError(QStringLiteral("No package is active."))));
+        _pending->finish();
+    }
+
+    qint64 unread = 3;
+    int fetches = 0;
+
+private:
+    QFuture<SubjectChoices> open()
+    {
+        _pending = std::make_shared<QPromise<SubjectChoices>>();
+        _pending->start();
+        return _pending->future();
+    }
+
+    std::shared_ptr<QPromise<SubjectChoices>> _pending;
+};
+
+User learner(const QString &id)
+{
+    User user(id, QStringLiteral("0801"), id);
+    user.localUserId = id;
+    return user;
+}
+
+const QString PageUrl = QStringLiteral("qrc:/BrightPath/Core/home/HomeDashboard.qml");
+
+}
+
+class TestHomeDashboardPage : public QObject
+{
+    Q_OBJECT
+
+    AppGlobalProvider _provider;
+
+    QString text(QmlView &view, const QString &name) { return view.find(name)->property("text").toString(); }
+    // The names of the subject chips on the page, in their order.
+    QStringList chips(QmlView &view)
+    {
+        QStringList names;
+        for (QQuickItem *child : view.find<QQuickItem>(QStringLiteral("dashboardSubjects"))->childItems()) {
+            if (child->objectName().startsWith(QLatin1String("subjectChip_")))
+                names << child->objectName();
+        }
+        return names;
+    }
+    bool shown(QmlView &view, const QString &name)
+    {
+        auto *item = view.find<QQuickItem>(name);
+        return item && item->isVisible();
+    }
+
+private slots:
+    void init() { _provider.activeProfile = learner(QStringLiteral("usr_a")); }
+
+    void thePageMakesItsControllerAndShowsTheFigures()
+    {
+        FakeDashboardSources sources;
+        QmlView view;
+        QVERIFY2(view.load(PageUrl, { { QStringLiteral("provider"), QVariant::fromValue(&_provider) } }),
+                 qPrintable(view.errors()));
+        auto *controller = view.find<HomeDashboardController>(QStringLiteral("homeDashboardController"));
+        QVERIFY(controller);
+        QCOMPARE(controller->providerObject(), &_provider);
+        QCOMPARE(HomeDashboardController::registered(), controller); // a profile switch refreshes it
+        QVERIFY(shown(view, QStringLiteral("dashboardLoading")));
+        QVERIFY(!shown(view, QStringLiteral("dashboardSubjects")));
+
+        sources.release({ { QStringLiteral("12"), QStringLiteral("Physics") }, { QStringLiteral("3"), QStringLiteral("Biology") } });
+        QTRY_VERIFY(!shown(view, QStringLiteral("dashboardLoading")));
+        QCOMPARE(text(view, QStringLiteral("dashboardStreakCount")), QStringLiteral("12"));
+        QCOMPARE(text(view, QStringLiteral("dashboardNotificationCount")), QStringLiteral("3"));
+        QVERIFY(shown(view, QStringLiteral("dashboardSubjects")));
+        QCOMPARE(chips(view), (QStringList { "subjectChip_12", "subjectChip_3" }));
+        QVERIFY(!shown(view, QStringLiteral("dashboardError")));
+        QCOMPARE(sources.fetches, 1);
+        if (qEnvironmentVariableIsSet("BP_GRAB"))
+            view.grab(qEnvironmentVariable("BP_GRAB"));
+    }
+
+    void aFailedLoadShowsItsErrorAndTryAgainLoadsAgain()
+    {
+        FakeDashboardSources sources;
+        QmlView view;
+        QVERIFY2(view.load(PageUrl, { { QStringLiteral("provider"), QVariant::fromValue(&_provider) } }),
+                 qPrintable(view.errors()));
+        sources.fail();
+        QTRY_VERIFY(shown(view, QStringLiteral("dashboardError")));
+        QCOMPARE(text(view, QStringLiteral("dashboardErrorText")), QStringLiteral("No package is active."));
+        if (qEnvironmentVariableIsSet("BP_GRAB_ERROR"))
+            view.grab(qEnvironmentVariable("BP_GRAB_ERROR"));
+        QCOMPARE(sources.fetches, 0);
+
+        auto *retry = view.find<QQuickItem>(QStringLiteral("dashboardRetryButton"));
+        QTest::mouseClick(&view.window(), Qt::LeftButton, {}, retry->mapToScene(QPointF(retry->width() / 2, retry->height() / 2)).toPoint());
+        QTRY_VERIFY(!shown(view, QStringLiteral("dashboardError")));
+        sources.release({ { QStringLiteral("30"), QStringLiteral("Chemistry") } });
+        QTRY_COMPARE(chips(view), QStringList { "subjectChip_30" });
+        QVERIFY(!shown(view, QStringLiteral("dashboardError")));
+        QCOMPARE(sources.fetches, 1);
+    }
+
+    void thePageGoingAwayDuringALoadIsHarmless()
+    {
+        QStringList reported;
+        ErrorSink::setHandler([&reported](const QString &text) { reported << text; });
+        FakeDashboardSources sources;
+        {
+            QmlView view;
+            QVERIFY2(view.load(PageUrl, { { QStringLiteral("provider"), QVariant::fromValue(&_provider) } }),
+                     qPrintable(view.errors()));
+        }
+        QVERIFY(!HomeDashboardController::registered());
+        sources.release({ { QStringLiteral("12"), QStringLiteral("Physics") } });
+        QTest::qWait(50);
+        QCOMPARE(sources.fetches, 0);
+        QVERIFY2(reported.isEmpty(), qPrintable(reported.join(QLatin1Char('\n'))));
+        ErrorSink::setHandler({});
+    }
+};
+
+QTEST_MAIN(TestHomeDashboardPage)
+#include "test_home_dashboard_page.moc"
