@@ -7,7 +7,6 @@
 #include "support/async.h"
 
 #include <QCoreApplication>
-#include <QVariantMap>
 #include <qcoro/qcorotask.h>
 
 #include <exception>
