@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSaveFile>
@@ -13,6 +14,8 @@
 #include <qcoro/qcoronetworkreply.h>
 
 #include <memory>
+
+Q_LOGGING_CATEGORY(lcDownloadImage, "brightpath.network")
 
 namespace {
 
@@ -30,6 +33,7 @@ QCoro::Task<std::optional<QString>> DownloadImage::run(QString url, QString path
         co_return std::nullopt;
 
     QNetworkRequest request(address);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(NetworkRequest::accessManager().get(request));
     QNetworkReply *raw = reply.get();
 
@@ -45,6 +49,14 @@ QCoro::Task<std::optional<QString>> DownloadImage::run(QString url, QString path
     idle->stop();
 
     const int status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status >= 300 && status <= 399) {
+        const QUrl target = address.resolved(QUrl::fromEncoded(raw->rawHeader("Location")));
+        qCWarning(lcDownloadImage).noquote() << "image" << address.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)
+                                             << "answered" << status << "redirecting to"
+                                             << target.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)
+                                             << "- not followed";
+        co_return std::nullopt;
+    }
     if (raw->error() != QNetworkReply::NoError || status < 200 || status > 299)
         co_return std::nullopt;
     const QByteArray bytes = raw->readAll();

@@ -16,8 +16,9 @@ public:
     // Longest wait for the next bytes of the answer.
     static constexpr std::chrono::milliseconds inactivityLimit { 30000 };
 
-    // The path on success; none when the address is refused, the exchange fails, the answer is
-    // not a success or not an image, or the file cannot be written. Nothing is logged.
+    // The path on success; none when the address is refused, the exchange fails, the answer is a
+    // redirect (never followed; logged with its target), not a success or not an image, or the
+    // file cannot be written.
     static QCoro::Task<std::optional<QString>> run(QString url, QString path,
                                                   std::chrono::milliseconds inactivity = inactivityLimit);
 };

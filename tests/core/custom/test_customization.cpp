@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -237,6 +238,41 @@ private slots:
         const auto result = awaitTask(DownloadImage::run(_server.url(QStringLiteral("/img")).toString(), path));
         QCOMPARE(result.has_value(), saved);
         QCOMPARE(readFile(path), saved ? pngBytes(Qt::green) : pngBytes(Qt::black));
+    }
+
+    // A redirect is never followed: nothing is fetched from its target and the old file stays.
+    void downloadFollowsNoRedirect_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("location");
+        for (const int status : { 301, 302, 303, 307, 308 }) {
+            QTest::addRow("%d to a path", status) << status << QByteArray("/elsewhere.png");
+            QTest::addRow("%d to a full address", status) << status << QByteArray("FULL");
+        }
+    }
+
+    void downloadFollowsNoRedirect()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, location);
+        if (location == "FULL")
+            location = _server.url(QStringLiteral("/elsewhere.png")).toEncoded();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("logo.jpg"));
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write(pngBytes(Qt::black));
+        }
+        StandInServer::Reply redirect = imageReply(status, pngBytes(Qt::blue));
+        redirect.headers.append(qMakePair(QByteArray("Location"), location));
+        _server.on(QStringLiteral("/img"), redirect);
+        _server.on(QStringLiteral("/elsewhere.png"), imageReply(200, pngBytes(Qt::blue)));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("answered %1 redirecting to http://127.0.0.1:\\d+/elsewhere.png").arg(status)));
+        const auto result = awaitTask(DownloadImage::run(_server.url(QStringLiteral("/img")).toString(), path));
+        QVERIFY(!result);
+        QCOMPARE(readFile(path), pngBytes(Qt::black));
+        QCOMPARE(requestedPaths(), QStringList { QStringLiteral("/img") });
     }
 
     void downloadRefusesPlainHttpBeyondLoopback()
