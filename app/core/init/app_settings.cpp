@@ -98,3 +98,8 @@ void AppSettings::resetServerOverrides()
 {
     overrides() = {};
 }
+
+qint64 AppSettings::logoDownloadLimit()
+{
+    return qint64(4) * 1024 * 1024;
+}

@@ -44,4 +44,7 @@ static ServerBases serverBases();
 static void applyArguments(const QStringList &arguments);
 // Back to the built-in and environment values (tests).
 static void resetServerOverrides();
+
+// The most bytes a tutorial centre's logo download reads (4 MiB).
+static qint64 logoDownloadLimit();
 };

@@ -2,6 +2,7 @@
 #include "core/custom/custom_param.h"
 #include "core/custom/customization_handler.h"
 #include "core/custom/download_image.h"
+#include "core/init/app_settings.h"
 #include "core/partners/partner_params.h"
 #include "stand_in_server.h"
 #include "storage/boxes/box_store.h"
@@ -273,6 +274,48 @@ private slots:
         QVERIFY(!result);
         QCOMPARE(readFile(path), pngBytes(Qt::black));
         QCOMPARE(requestedPaths(), QStringList { QStringLiteral("/img") });
+    }
+
+    // The answer is read up to the byte limit only (a setting); the old file stays when it is larger.
+    void downloadIsConfined_data()
+    {
+        QTest::addColumn<StandInServer::Reply>("reply");
+        QTest::addColumn<qint64>("maxBytes"); // -1: the setting
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("warning"); // a pattern of the logged warning, "" for none
+
+        const QByteArray padded = pngBytes(Qt::green) + QByteArray(5000, 'x'); // still decodes as the image
+        QTest::newRow("within a small limit") << imageReply(200, padded) << qint64(padded.size()) << true << "";
+        QTest::newRow("one byte over a small limit") << imageReply(200, padded) << qint64(padded.size() - 1) << false
+                                                     << "is larger than \\d+ bytes";
+        QTest::newRow("within the setting") << imageReply(200, padded) << qint64(-1) << true << "";
+        const QByteArray huge = pngBytes(Qt::green) + QByteArray(AppSettings::logoDownloadLimit(), 'x');
+        QTest::newRow("over the setting") << imageReply(200, huge) << qint64(-1) << false << "is larger than 4194304 bytes";
+        QTest::newRow("over a small limit, large answer") << imageReply(200, huge) << qint64(64 * 1024) << false
+                                                          << "is larger than 65536 bytes";
+    }
+
+    void downloadIsConfined()
+    {
+        QFETCH(StandInServer::Reply, reply);
+        QFETCH(qint64, maxBytes);
+        QFETCH(bool, saved);
+        QFETCH(QString, warning);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("logo.jpg"));
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write(pngBytes(Qt::black));
+        }
+        _server.on(QStringLiteral("/img"), reply);
+        if (!warning.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
+        const std::optional<qint64> limit = maxBytes < 0 ? std::nullopt : std::optional<qint64>(maxBytes);
+        const auto result = awaitTask(DownloadImage::run(_server.url(QStringLiteral("/img")).toString(), path,
+                                                         DownloadImage::inactivityLimit, limit));
+        QCOMPARE(result.has_value(), saved);
+        QCOMPARE(readFile(path), saved ? reply.body : pngBytes(Qt::black));
     }
 
     void downloadRefusesPlainHttpBeyondLoopback()
