@@ -67,8 +67,10 @@ QCoro::Task<std::vector<std::shared_ptr<Package>>> RetrievePackages::run()
         const Json answer = co_await NetworkRequest::get(
             url, [](bool) { }, [](const QString &) { }, {}, [](const Json &) { });
         std::vector<std::shared_ptr<Package>> packages = decodeCatalogue(answer);
-        if (packages.empty())
-            co_return co_await PackageService::instance().all();
+        if (packages.empty()) {
+            std::vector<std::shared_ptr<Package>> stored = co_await PackageService::instance().all();
+            co_return stored;
+        }
 
         co_await keepArchivedFlags(packages);
         PackageHandler handler;

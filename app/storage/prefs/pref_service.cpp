@@ -374,7 +374,8 @@ QCoro::Task<bool> PrefService::learnerFlag(QString name)
 
 QCoro::Task<bool> PrefService::showScorePrediction()
 {
-    co_return co_await learnerFlag(QStringLiteral("show_score_prediction"));
+    const bool shown = co_await learnerFlag(QStringLiteral("show_score_prediction"));
+    co_return shown;
 }
 
 QCoro::Task<> PrefService::setScorePrediction(bool show)
@@ -386,7 +387,8 @@ QCoro::Task<> PrefService::setScorePrediction(bool show)
 
 QCoro::Task<bool> PrefService::disallowAppRatingPrompt()
 {
-    co_return co_await learnerFlag(QStringLiteral("disallow_app_rating_prompt"));
+    const bool disallowed = co_await learnerFlag(QStringLiteral("disallow_app_rating_prompt"));
+    co_return disallowed;
 }
 
 QCoro::Task<> PrefService::setDisallowAppRatingPrompt(bool disallow)
@@ -532,5 +534,6 @@ QCoro::Task<> PrefService::markExamContentAsSelected(const Package &package, qin
 
 QCoro::Task<std::shared_ptr<Package>> PrefService::getPackageById(qint64 id)
 {
-    co_return co_await PackageService::instance().getPackageById(id);
+    std::shared_ptr<Package> package = co_await PackageService::instance().getPackageById(id);
+    co_return package;
 }
