@@ -2,6 +2,7 @@
 
 #include "support/asset_folder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 
@@ -20,8 +21,21 @@ AssetDbConnection &AssetDbConnection::instance()
 {
     if (current)
         return *current;
-    static AssetDbConnection processDefault;
-    return processDefault;
+    // Closed when the application quits: its worker thread cannot be waited for during static
+    // destruction, and the process would never end.
+    static AssetDbConnection *const processDefault = [] {
+        static AssetDbConnection connection;
+        if (auto *app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, [] { connection.close(); });
+        return &connection;
+    }();
+    return *processDefault;
+}
+
+void AssetDbConnection::close()
+{
+    if (_assetDriftDbService)
+        _assetDriftDbService->close();
 }
 
 void AssetDbConnection::setInstance(AssetDbConnection *connection)

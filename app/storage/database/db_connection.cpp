@@ -1,5 +1,6 @@
 #include "db_connection.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 
@@ -18,8 +19,21 @@ DbConnection &DbConnection::instance()
 {
     if (current)
         return *current;
-    static DbConnection processDefault;
-    return processDefault;
+    // Closed when the application quits: its worker thread cannot be waited for during static
+    // destruction, and the process would never end.
+    static DbConnection *const processDefault = [] {
+        static DbConnection connection;
+        if (auto *app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, [] { connection.close(); });
+        return &connection;
+    }();
+    return *processDefault;
+}
+
+void DbConnection::close()
+{
+    if (_database)
+        _database->close();
 }
 
 void DbConnection::setInstance(DbConnection *connection)

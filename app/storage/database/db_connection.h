@@ -23,6 +23,9 @@ public:
 
     // Built at the first call, then kept; making it opens nothing.
     DriftDbService &driftDatabase();
+    // Closes the database when it was made. The process default closes itself when the
+    // application quits.
+    void close();
 
     // The path of the database file.
     QString _getMainDb() const;
