@@ -2,6 +2,10 @@
 
 #include "theory_exam.h"
 
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcTheoryExamResult, "brightpath.model.theoryresult")
+
 qint64 TheoryExamResult::attempted_questions() const
 {
     qint64 count = 0;
@@ -49,7 +53,16 @@ TheoryExamResult TheoryExamResult::fromSqliteDb(const Json &row)
     t.score_percent = r.required<double>("score_percent");
     t.is_evaluated = r.required<bool>("is_evaluated");
     t.updated_at = r.optional<QString>("created_at");
-    t.questionActivities = makeActivityMap(QuestionActivity::jsonToMap(r.required<QString>("question_activities")));
+    // A row without answer text (NULL or blank) reads as no answers, as objective results do, so
+    // one such row does not take the whole list down with it.
+    const std::optional<QString> activities = r.optional<QString>("question_activities");
+    if (!activities || activities->trimmed().isEmpty()) {
+        qCWarning(lcTheoryExamResult) << "theory_exam_result row" << t.reference
+                                      << "without question_activities text; read as no answers";
+        t.questionActivities = makeActivityMap({});
+    } else {
+        t.questionActivities = makeActivityMap(QuestionActivity::jsonToMap(*activities));
+    }
     return t;
 }
 
