@@ -43,6 +43,9 @@ int mainLumora(const bp_entry_args *args)
     for (int i = 0; i < args->argc && args->argv; ++i)
         arguments.append(QString::fromUtf8(args->argv[i]));
     AppSettings::applyArguments(arguments);
+    // Without configured servers (the built-in placeholder addresses) the server requests are
+    // skipped: a first run sends nothing and says so once.
+    AppSettings::noteUnconfiguredServers();
 
     // The style can be chosen only before the first Qt Quick Controls view is loaded.
     if (QQuickStyle::name() != QLatin1String("Material"))
