@@ -41,6 +41,9 @@ int mainLumora(QQuickWindow *window, const QStringList &arguments)
         qCWarning(lcCore) << "The data root folder named by BP_DATA_ROOT cannot be prepared.";
 
     AppSettings::applyArguments(arguments);
+    // Without configured servers (the built-in placeholder addresses) the server requests are
+    // skipped: a first run sends nothing and says so once.
+    AppSettings::noteUnconfiguredServers();
 
     // The style can be chosen only before the first Qt Quick Controls view is loaded.
     if (QQuickStyle::name() != QLatin1String("Material"))

@@ -2,7 +2,11 @@
 #include "await_task.h"
 
 #include "content/files/file_handler.h"
+#include "core/partners/partner_edition_info.h"
 #include "core/partners/partner_params.h"
+#include "core/platform/platform_folders.h"
+#include "model/packages/edition_info.h"
+#include "storage/packages/hive_database.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -13,10 +17,16 @@ class TestFileHandler : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        PartnerEditionInfo::install(); // as the start-up does
+    }
     void pathBuilders();
     void zipDirIsCreatedOnceAndCached();
     void extractDirFollowsTheEditionName();
+    void extractDirIsInTheEditionFolder_data();
+    void extractDirIsInTheEditionFolder();
     void confinedPath_data();
     void confinedPath();
 };
@@ -48,6 +58,52 @@ void TestFileHandler::extractDirFollowsTheEditionName()
     const QString documents = QDir::fromNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     QCOMPARE(path, documents + '/' + PartnerParams::instance().displayName() + "/content");
     QVERIFY(QDir(path).exists());
+}
+
+namespace {
+
+class NamedEdition final : public EditionInfo
+{
+public:
+    explicit NamedEdition(QString name) : _name(std::move(name)) { }
+    QString displayName() const override { return _name; }
+
+private:
+    QString _name;
+};
+
+}
+
+// The content folders live in the same edition folder as the boxes and the error log, under the
+// display name made safe as a folder name.
+void TestFileHandler::extractDirIsInTheEditionFolder_data()
+{
+    QTest::addColumn<QString>("displayName");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("plain name") << "Brightpath" << "Brightpath";
+    QTest::newRow("spaces kept") << "Bright Path Tutors" << "Bright Path Tutors";
+    QTest::newRow("colon and question mark") << "Tutors: Best?" << "Tutors_ Best_";
+    QTest::newRow("slash would nest a folder") << "A/B Centre" << "A_B Centre";
+    QTest::newRow("trailing dot and blank") << "Centre. " << "Centre";
+    QTest::newRow("reserved device name") << "CON" << "CON_";
+}
+
+void TestFileHandler::extractDirIsInTheEditionFolder()
+{
+    QFETCH(QString, displayName);
+    QFETCH(QString, folder);
+    const NamedEdition edition(displayName);
+    EditionInfo::setInstance(&edition);
+    FileHandler handler;
+    const QString path = awaitTask(handler.getExtractDir());
+    const QString editionFolder = PlatformFolders::editionFolder();
+    PartnerEditionInfo::install();
+
+    const QString documents = QDir::fromNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    QCOMPARE(path, documents + '/' + folder + "/content");
+    QCOMPARE(path, editionFolder + "/content");
+    QVERIFY(QDir(path).exists());
+    QVERIFY(QDir(path).removeRecursively());
 }
 
 void TestFileHandler::confinedPath_data()

@@ -72,6 +72,8 @@ private slots:
     void emptySessionsFileIsNoPapers();
     void topicTitlesMapKeysAreDecimalText();
     void cacheFollowsTheFileAndContentChanges();
+    void damagedFilesReadAsAbsent_data();
+    void damagedFilesReadAsAbsent();
 };
 
 void TestFileReader::initTestCase()
@@ -297,6 +299,87 @@ void TestFileReader::cacheFollowsTheFileAndContentChanges()
     QVERIFY(file.setFileTime(modified.addSecs(5), QFileDevice::FileModificationTime));
     file.close();
     QCOMPARE(idsOf(awaitTask(reader.listQuestions(70))), QList<qint64> { 703 });
+}
+
+
+// An enciphered file damaged in its first block (its padding still valid) is treated as absent:
+// the built-in reader falls back to its assets, the archive reader gives nothing; no JSON error.
+void TestFileReader::damagedFilesReadAsAbsent_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QList<qint64>>("ids");
+    const QStringList damages { "= inside", "- inside", "trailing dashes" };
+    for (const QString &damage : damages) {
+        QTest::addRow("%s, downloaded paper", qPrintable(damage)) << damage << "json questions 12" << QList<qint64> { 121, 122, 123 };
+        QTest::addRow("%s, downloaded topics", qPrintable(damage)) << damage << "json topics 1" << QList<qint64> { 7, 8 };
+        QTest::addRow("%s, downloaded course file", qPrintable(damage)) << damage << "json course 1" << QList<qint64> { 1 };
+        QTest::addRow("%s, archive paper", qPrintable(damage)) << damage << "archive questions 9001" << QList<qint64> {};
+        QTest::addRow("%s, archive papers", qPrintable(damage)) << damage << "archive sessions 91" << QList<qint64> {};
+        QTest::addRow("%s, archive course file", qPrintable(damage)) << damage << "archive course 91" << QList<qint64> {};
+    }
+}
+
+void TestFileReader::damagedFilesReadAsAbsent()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, operation);
+    QFETCH(QList<qint64>, ids);
+    const QString kind = operation.section(' ', 0, 0);
+    const QString verb = operation.section(' ', 1, 1);
+    const qint64 id = operation.section(' ', 2, 2).toLongLong();
+    const qint64 examContentId = kind == "json" ? 1 : 9;
+    QString relative;
+    QByteArray plain;
+    if (verb == "questions") {
+        relative = QStringLiteral("questions/course_session_%1_questions.json").arg(id);
+        plain = "[" + question(id * 10 + 1, id, 1) + "," + question(id * 10 + 2, id, 2) + "]";
+    } else if (verb == "topics") {
+        relative = QStringLiteral("questions/course_%1_topics.json").arg(id);
+        plain = R"([{"id":71,"course_id":1,"title":"Downloaded"},{"id":72,"course_id":1,"title":"Downloaded too"}])";
+    } else if (verb == "sessions") {
+        relative = QStringLiteral("questions/course_%1_sessions.json").arg(id);
+        plain = R"([{"id":9001,"course_id":91,"session":"2019"},{"id":9002,"course_id":91,"session":"2020"}])";
+    } else {
+        relative = QStringLiteral("questions/course_%1.json").arg(id);
+        plain = QStringLiteral(R"({"id":%1,"course_code":"Downloaded","version":9,"description":"a course file long enough"})").arg(id).toUtf8();
+    }
+    QByteArray text = MCrypt::instance().encryptData(plain.leftJustified(60, ' '));
+    QVERIFY(text.size() >= 88);
+    if (damage == "= inside")
+        text[5] = '=';
+    else if (damage == "- inside")
+        text[6] = '-';
+    else
+        text.append("----");
+    const QString path = FileHandler::getCourseContentDir(examContentId) + relative;
+    const QString kept = path + ".kept";
+    QFile::remove(kept);
+    if (QFile::exists(path))
+        QVERIFY(QFile::rename(path, kept));
+    put(path, text, false);
+    ContentFiles::contentChanged();
+
+    std::unique_ptr<FileReader> reader;
+    if (kind == "json")
+        reader = std::make_unique<FileReaderJson>(1);
+    else
+        reader = std::make_unique<FileReaderArchive>(9);
+    QList<qint64> got;
+    if (verb == "questions")
+        got = idsOf(awaitTask(reader->listQuestions(id)));
+    else if (verb == "topics")
+        got = idsOf(awaitTask(reader->getTopics(id)));
+    else if (verb == "sessions")
+        got = idsOf(awaitTask(reader->listCourseSessions(id)));
+    else if (const auto course = awaitTask(reader->getCourse(id)))
+        got << course->id;
+
+    QFile::remove(path);
+    if (QFile::exists(kept))
+        QVERIFY(QFile::rename(kept, path));
+    ContentFiles::contentChanged();
+    QCOMPARE(got, ids);
 }
 
 QTEST_GUILESS_MAIN(TestFileReader)

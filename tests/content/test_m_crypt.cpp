@@ -23,6 +23,8 @@ private slots:
     void deciphers();
     void rejects_data();
     void rejects();
+    void rejectsDamagedText_data();
+    void rejectsDamagedText();
     void sameTextTwiceGivesSameResult();
     void roundTripsThroughEncrypt();
     void rejectsBadSettings_data();
@@ -70,6 +72,51 @@ void TestMCrypt::rejects()
     QFETCH(QString, cipherText);
     const MCrypt cipher(testKey, testIv);
     QVERIFY_THROWS_EXCEPTION(ContentCipherError, cipher.decryptData(cipherText));
+}
+
+// A valid file damaged the ways a broken copy or transfer damages it. Each damage sits in the
+// first block or after the end, so the last block and its padding stay valid: only a strict
+// reading of the Base64 text finds it.
+void TestMCrypt::rejectsDamagedText_data()
+{
+    QTest::addColumn<int>("plainSize");    // 60 bytes: Base64 text ending in "=="; 40: without padding
+    QTest::addColumn<int>("at");           // index of the replaced character, -1 for none
+    QTest::addColumn<QByteArray>("with");  // its replacement
+    QTest::addColumn<QByteArray>("suffix"); // appended to the text
+    QTest::newRow("\"=\" inside the text") << 60 << 5 << QByteArray("=") << QByteArray();
+    QTest::newRow("\"==\" inside the text") << 60 << 4 << QByteArray("==") << QByteArray();
+    QTest::newRow("padding group in the middle") << 60 << 4 << QByteArray("A===") << QByteArray();
+    QTest::newRow("\"=\" inside an unpadded text") << 40 << 9 << QByteArray("=") << QByteArray();
+    QTest::newRow("\"-\" inside the text") << 60 << 6 << QByteArray("-") << QByteArray();
+    QTest::newRow("URL-safe \"_\" inside the text") << 60 << 7 << QByteArray("_") << QByteArray();
+    QTest::newRow("NUL inside the text") << 60 << 3 << QByteArray("\0", 1) << QByteArray();
+    QTest::newRow("space inside the text") << 60 << 2 << QByteArray(" ") << QByteArray();
+    QTest::newRow("trailing dashes") << 60 << -1 << QByteArray() << QByteArray("----");
+    QTest::newRow("trailing dashes after an unpadded text") << 40 << -1 << QByteArray() << QByteArray("----");
+    QTest::newRow("trailing padding group") << 60 << -1 << QByteArray() << QByteArray("====");
+    QTest::newRow("three padding characters") << 60 << -1 << QByteArray() << QByteArray("A===");
+    QTest::newRow("a second text after the padding") << 60 << -1 << QByteArray() << QByteArray("QUJD");
+    QTest::newRow("trailing line breaks") << 60 << -1 << QByteArray() << QByteArray("\r\n\r\n");
+}
+
+void TestMCrypt::rejectsDamagedText()
+{
+    QFETCH(int, plainSize);
+    QFETCH(int, at);
+    QFETCH(QByteArray, with);
+    QFETCH(QByteArray, suffix);
+    const MCrypt cipher(testKey, testIv);
+    // 60 bytes of plain text: four cipher blocks, Base64 text ending in "=="; 40 bytes: three
+    // blocks, Base64 text without padding.
+    const QByteArray plain = QByteArray("[{\"id\":1,\"title\":\"a title\",\"no\":12345}]").leftJustified(plainSize, ' ');
+    QByteArray text = cipher.encryptData(plain);
+    QCOMPARE(text.endsWith("=="), plainSize == 60);
+    QCOMPARE(cipher.decryptToUtf8(text), plain);
+    if (at >= 0)
+        text.replace(at, with.size(), with);
+    text.append(suffix);
+    QVERIFY_THROWS_EXCEPTION(ContentCipherError, cipher.decryptToUtf8(text));
+    QVERIFY_THROWS_EXCEPTION(ContentCipherError, cipher.decryptData(QString::fromLatin1(text)));
 }
 
 void TestMCrypt::sameTextTwiceGivesSameResult()

@@ -14,7 +14,9 @@
 #include "storage/packages/package_service.h"
 #include "support/asset_folder.h"
 
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest>
 
 namespace {
@@ -90,6 +92,8 @@ private slots:
     void downloadStatus_data();
     void downloadStatus();
     void deleteCourseFileClearsFlags();
+    void recomputationWorksOnItsOwnCopy_data();
+    void recomputationWorksOnItsOwnCopy();
     void emptyAnswerKeepsTheStoredList();
     void unreachableWithEmptyBoxSeedsTheDefaultCatalogue();
     void badElementIsSkipped();
@@ -166,7 +170,7 @@ void TestPackageHandler::recomputesSubjects()
     QFETCH(qint64, installedVersion);
     QFETCH(bool, archived);
     auto package = makePackage(packageJson(1, { examContent(3, { status(courseId, 3, !downloaded, archivedBefore) }) }));
-    awaitTask(PackageHandler::recompute(*package));
+    *package = awaitTask(PackageHandler::recompute(*package));
     const CourseStatus &course = courseOf(*package, 3, courseId);
     QCOMPARE(course.downloaded, downloaded);
     QCOMPARE(course.installed_version, installedVersion);
@@ -192,7 +196,7 @@ void TestPackageHandler::downloadStatus()
     QFETCH(QByteArrayList, courses);
     QFETCH(DownloadStatus, expected);
     auto package = makePackage(packageJson(1, { examContent(examContentId, courses, "partial") }));
-    awaitTask(PackageHandler::recompute(*package));
+    *package = awaitTask(PackageHandler::recompute(*package));
     QCOMPARE(package->exam_contents.front().downloadStatus, expected);
     if (examContentId == 5) {
         QCOMPARE(package->exam_contents.front().courses.front().downloaded, false);
@@ -210,6 +214,57 @@ void TestPackageHandler::deleteCourseFileClearsFlags()
         QVERIFY(!course.isArchived);
     }
     QVERIFY(!QFile::exists(FileHandler::getCourseZipFile(4, 41)));
+}
+
+// The recomputation reads files between its steps; what the caller does to its package meanwhile
+// neither pulls the ground from under it nor half-applies: the object ends as the recomputation of
+// the package handed over.
+void TestPackageHandler::recomputationWorksOnItsOwnCopy_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::newRow("subject list replaced") << "courses";
+    QTest::newRow("exam contents replaced") << "exam contents";
+    QTest::newRow("exam contents emptied") << "emptied";
+    QTest::newRow("nothing") << "nothing";
+}
+
+void TestPackageHandler::recomputationWorksOnItsOwnCopy()
+{
+    QFETCH(QString, meanwhile);
+    auto package = makePackage(packageJson(1, { examContent(3, { status(31, 3), status(33, 3), status(34, 3, true, true) }) }));
+    // The file reads wait until the caller's change is made: the thread pool is held busy.
+    QSemaphore release;
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    for (int i = 0; i < threads; ++i)
+        pool->start([&release] { release.acquire(); });
+    PackageHandler handler;
+    QCoro::Task<std::shared_ptr<Package>> task = handler.processSinglePackage(package);
+    const auto other = makePackage(packageJson(2, { examContent(4, { status(41, 4, true), status(42, 4, true) }),
+                                                     examContent(6, { status(61, 6, true) }) }));
+    if (meanwhile == "courses")
+        package->exam_contents.front().courses = other->exam_contents.front().courses;
+    else if (meanwhile == "exam contents")
+        package->exam_contents = other->exam_contents;
+    else if (meanwhile == "emptied")
+        package->exam_contents.clear();
+    release.release(threads);
+    const std::shared_ptr<Package> result = awaitTask(std::move(task));
+
+    QCOMPARE(result.get(), package.get());
+    QCOMPARE(package->exam_contents.size(), std::size_t(1));
+    const ExamContent &content = package->exam_contents.front();
+    QCOMPARE(content.id, 3);
+    QCOMPARE(content.courses.size(), std::size_t(3));
+    QCOMPARE(courseOf(*package, 3, 31).downloaded, true);
+    QCOMPARE(courseOf(*package, 3, 31).installed_version, 4);
+    QCOMPARE(courseOf(*package, 3, 33).downloaded, false);
+    QCOMPARE(courseOf(*package, 3, 33).isArchived, true);
+    QCOMPARE(courseOf(*package, 3, 34).downloaded, false);
+    QCOMPARE(courseOf(*package, 3, 34).isArchived, false);
+    QCOMPARE(content.downloadStatus, DownloadStatus::partial);
+    // The package went into the box (started without waiting): let that end before the service goes.
+    QTRY_VERIFY(awaitTask(PackageService::instance().getPackageById(1)) != nullptr);
 }
 
 void TestPackageHandler::emptyAnswerKeepsTheStoredList()

@@ -5,8 +5,10 @@
 
 #include <QtGlobal>
 
+#include <array>
 #include <memory>
 #include <openssl/evp.h>
+#include <string_view>
 
 namespace {
 
@@ -27,6 +29,30 @@ QByteArray setting(const char *variable, const char *buildHex)
         qCWarning(lcContent, "%s is not 16 printable ASCII characters; the build's value is used", variable);
     }
     return QByteArray::fromHex(buildHex);
+}
+
+// Padded Base64 of the RFC 4648 alphabet: a length that is a multiple of 4, no character outside
+// the alphabet, and "=" only as the last one or two characters.
+bool isStrictBase64(QByteArrayView text)
+{
+    static const auto alphabet = [] {
+        std::array<bool, 256> table {};
+        for (const char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"))
+            table[static_cast<unsigned char>(c)] = true;
+        return table;
+    }();
+    const qsizetype size = text.size();
+    if (size % 4 != 0)
+        return false;
+    qsizetype padding = 0;
+    if (size > 0 && text[size - 1] == '=')
+        padding = size > 1 && text[size - 2] == '=' ? 2 : 1;
+    const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
+    for (qsizetype i = 0; i < size - padding; ++i) {
+        if (!alphabet[bytes[i]])
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -63,12 +89,9 @@ QString MCrypt::decryptData(const QString &text) const
 
 QByteArray MCrypt::decryptToUtf8(QByteArrayView base64) const
 {
-    // Base64 (RFC 4648, padded): EVP_DecodeBlock writes 3 bytes per 4 characters, padding included.
-    if (base64.size() % 4 != 0)
-        throw ContentCipherError(QStringLiteral("Content text is not Base64: its length is not a multiple of 4"));
-    // OpenSSL's decoder skips surrounding white space; the content format has none.
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-    if (!base64.isEmpty() && (isSpace(base64.front()) || isSpace(base64.back())))
+    // Base64 (RFC 4648, padded), checked strictly first: OpenSSL's block decoder reads "=" anywhere
+    // as zero bits and drops trailing "-", so a damaged file would decipher to garbage.
+    if (!isStrictBase64(base64))
         throw ContentCipherError(QStringLiteral("Content text is not Base64"));
     QByteArray cipherText(base64.size() / 4 * 3, Qt::Uninitialized);
     if (!base64.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "file_handler.h"
 
-#include "core/partners/partner_params.h"
+#include "storage/packages/hive_database.h"
+
 #include "support/errors.h"
 
 #include <QDir>
@@ -48,8 +49,10 @@ QCoro::Task<QString> FileHandler::getExtractDir()
 {
     if (!_extractDir.isEmpty())
         co_return _extractDir;
-    const QString path = platformFolder(QStandardPaths::DocumentsLocation, "documents") + QLatin1Char('/')
-        + PartnerParams::instance().displayName() + QStringLiteral("/content");
+    // The edition folder, named as for the boxes and the error log (the display name made safe
+    // as a folder name).
+    platformFolder(QStandardPaths::DocumentsLocation, "documents");
+    const QString path = QDir::fromNativeSeparators(HiveDatabase::folder()) + QStringLiteral("/content");
     ensureFolder(path);
     _extractDir = path;
     co_return path;

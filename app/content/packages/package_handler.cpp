@@ -33,16 +33,19 @@ QCoro::Task<std::vector<Package>> PackageHandler::getDefaultPackages()
     return runOffThread(&decodeDefaultCatalogue);
 }
 
-QCoro::Task<> PackageHandler::recomputeExamContent(ExamContent &examContent)
+QCoro::Task<ExamContent> PackageHandler::recomputeExamContent(ExamContent examContent)
 {
+    // Works on its own copy: nothing it holds across an await belongs to the caller.
     const QString folder = FileHandler::getCourseContentDir(examContent.id);
     const std::unique_ptr<FileReader> reader = FileReader::make(examContent.id);
     std::size_t installedCount = 0;
-    for (CourseStatus &course : examContent.courses) {
-        const QString sessions = QStringLiteral("questions/course_%1_sessions.json").arg(course.id);
+    for (std::size_t i = 0; i < examContent.courses.size(); ++i) {
+        const qint64 courseId = examContent.courses[i].id;
+        const QString sessions = QStringLiteral("questions/course_%1_sessions.json").arg(courseId);
         const bool installed = QFileInfo::exists(folder + sessions)
             || QFileInfo::exists(AssetFolder::filePath(QStringLiteral("assets/content/main/") + sessions));
-        const std::optional<Course> installedCourse = co_await reader->getCourse(course.id);
+        const std::optional<Course> installedCourse = co_await reader->getCourse(courseId);
+        CourseStatus &course = examContent.courses[i];
         course.installed_version = installedCourse ? installedCourse->version : 0;
         course.downloaded = installed;
         if (installed) {
@@ -58,20 +61,24 @@ QCoro::Task<> PackageHandler::recomputeExamContent(ExamContent &examContent)
         examContent.downloadStatus = DownloadStatus::all;
     else
         examContent.downloadStatus = DownloadStatus::partial;
+    co_return examContent;
 }
 
-QCoro::Task<> PackageHandler::recompute(Package &package)
+QCoro::Task<Package> PackageHandler::recompute(Package package)
 {
-    for (ExamContent &examContent : package.exam_contents) {
-        if (examContent.id == 5)
+    for (std::size_t i = 0; i < package.exam_contents.size(); ++i) {
+        if (package.exam_contents[i].id == 5)
             continue;
-        co_await recomputeExamContent(examContent);
+        ExamContent recomputed = co_await recomputeExamContent(package.exam_contents[i]);
+        package.exam_contents[i] = std::move(recomputed);
     }
+    co_return package;
 }
 
 QCoro::Task<std::shared_ptr<Package>> PackageHandler::processSinglePackage(std::shared_ptr<Package> package)
 {
-    co_await recompute(*package);
+    Package recomputed = co_await recompute(*package);
+    *package = std::move(recomputed);
     spawn(PackageService::instance().add(package));
     co_return package;
 }
@@ -80,13 +87,17 @@ QCoro::Task<std::vector<std::shared_ptr<Package>>> PackageHandler::processPackag
 {
     if (packages.empty()) {
         std::vector<std::shared_ptr<Package>> stored = co_await PackageService::instance().all();
-        for (const std::shared_ptr<Package> &package : stored)
-            co_await recompute(*package);
+        for (const std::shared_ptr<Package> package : stored) {
+            Package recomputed = co_await recompute(*package);
+            *package = std::move(recomputed);
+        }
         spawn(PackageService::instance().saveAll(stored));
         co_return stored;
     }
-    for (const std::shared_ptr<Package> &package : packages)
-        co_await recompute(*package);
+    for (const std::shared_ptr<Package> package : packages) {
+        Package recomputed = co_await recompute(*package);
+        *package = std::move(recomputed);
+    }
     co_return packages;
 }
 

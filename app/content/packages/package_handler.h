@@ -17,8 +17,8 @@ public:
     // a JSON array of packages.
     static QCoro::Task<std::vector<Package>> getDefaultPackages();
 
-    // Recomputes the package in place, starts putting it into the package box (not awaited) and
-    // returns the same object.
+    // Recomputes the package as it was handed over and puts the result into the same object,
+    // starts putting it into the package box (not awaited) and returns the same object.
     QCoro::Task<std::shared_ptr<Package>> processSinglePackage(std::shared_ptr<Package> package);
     // An empty list: every stored package, recomputed, stored again and returned. A fetched
     // list: each package recomputed against the disk, so that storing it keeps the installed
@@ -32,6 +32,8 @@ public:
     // The recomputation: every exam content but 5, per subject: installed (sessions file in the
     // exam content folder or among the built-in assets), installed version (the course file's
     // version, else 0), archived flag (zip present) of subjects not installed; then downloadStatus.
-    static QCoro::Task<void> recompute(Package &package);
-    static QCoro::Task<void> recomputeExamContent(ExamContent &examContent);
+    // Each works on a copy of what it is given and returns it recomputed, so nothing the caller
+    // owns is held across the reads.
+    static QCoro::Task<Package> recompute(Package package);
+    static QCoro::Task<ExamContent> recomputeExamContent(ExamContent examContent);
 };

@@ -2,6 +2,7 @@
 
 #include "package_handler.h"
 #include "content/content_log.h"
+#include "core/init/app_settings.h"
 #include "core/network/network_request.h"
 #include "core/network/url.h"
 #include "core/partners/partner_params.h"
@@ -64,13 +65,20 @@ QCoro::Task<> keepArchivedFlags(const std::vector<std::shared_ptr<Package>> &fet
 QCoro::Task<std::vector<std::shared_ptr<Package>>> RetrievePackages::run()
 {
     try {
+        // No content server configured: the stored packages, nothing is asked.
+        if (!AppSettings::contentServerConfigured()) {
+            std::vector<std::shared_ptr<Package>> stored = co_await PackageService::instance().all();
+            co_return stored;
+        }
         const QString url = Url::packages() + QStringLiteral("?partner=") + PartnerParams::instance().partnerCode();
         // A handler that takes every answer: the catalogue is a bare array, not the envelope.
         const Json answer = co_await NetworkRequest::get(
             url, [](bool) { }, [](const QString &) { }, {}, [](const Json &) { });
         std::vector<std::shared_ptr<Package>> packages = decodeCatalogue(answer);
-        if (packages.empty())
-            co_return co_await PackageService::instance().all();
+        if (packages.empty()) {
+            std::vector<std::shared_ptr<Package>> stored = co_await PackageService::instance().all();
+            co_return stored;
+        }
 
         co_await keepArchivedFlags(packages);
         PackageHandler handler;

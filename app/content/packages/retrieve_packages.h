@@ -14,6 +14,7 @@ public:
     // The fetched catalogue, recomputed against the disk and stored (the write is not awaited);
     // the stored packages when the server gives nothing usable; an empty list after any other
     // failure. A catalogue element that does not decode is skipped (and logged); the others are
-    // kept. A subject's archived flag stored on this device survives the refresh.
+    // kept. A subject's archived flag stored on this device survives the refresh. Without a
+    // configured content server nothing is asked: the stored packages.
     QCoro::Task<std::vector<std::shared_ptr<Package>>> run();
 };

@@ -52,7 +52,8 @@ QCoro::Task<std::vector<CourseSession>> FileReaderJson::listCourseSessions(qint6
     if (!sessions.empty())
         co_return sessions;
     const QString builtInFile = assetFile(sessionsFile(courseId));
-    co_return co_await readList<CourseSession>(builtInFile, true, true);
+    auto builtIn = co_await readList<CourseSession>(builtInFile, true, true);
+    co_return builtIn;
 }
 
 QCoro::Task<std::vector<Topic>> FileReaderJson::getTopics(qint64 courseId)
@@ -61,7 +62,8 @@ QCoro::Task<std::vector<Topic>> FileReaderJson::getTopics(qint64 courseId)
     if (!topics.empty())
         co_return topics;
     const QString builtInFile = assetFile(topicsFile(courseId));
-    co_return co_await readList<Topic>(builtInFile, true);
+    auto builtIn = co_await readList<Topic>(builtInFile, true);
+    co_return builtIn;
 }
 
 QCoro::Task<std::vector<Question>> FileReaderJson::listQuestions(qint64 courseSessionId)
@@ -70,7 +72,8 @@ QCoro::Task<std::vector<Question>> FileReaderJson::listQuestions(qint64 courseSe
     if (!questions.empty())
         co_return questions;
     const QString builtInFile = assetFile(questionsFile(courseSessionId));
-    co_return co_await readList<Question>(builtInFile, true);
+    auto builtIn = co_await readList<Question>(builtInFile, true);
+    co_return builtIn;
 }
 
 QCoro::Task<std::vector<TheoryQuestion>> FileReaderJson::listTheoryQuestions(qint64 courseSessionId)
@@ -79,7 +82,8 @@ QCoro::Task<std::vector<TheoryQuestion>> FileReaderJson::listTheoryQuestions(qin
     if (!questions.empty())
         co_return questions;
     const QString builtInFile = assetFile(theoryQuestionsFile(courseSessionId));
-    co_return co_await readList<TheoryQuestion>(builtInFile, true);
+    auto builtIn = co_await readList<TheoryQuestion>(builtInFile, true);
+    co_return builtIn;
 }
 
 QCoro::Task<std::vector<Classification>> FileReaderJson::listClasses()
@@ -89,7 +93,8 @@ QCoro::Task<std::vector<Classification>> FileReaderJson::listClasses()
         co_return classes;
     // Only the named file among the built-in assets.
     const QString builtInFile = assetFile(classesFile(examContentId));
-    co_return co_await readList<Classification>(builtInFile, false);
+    auto builtIn = co_await readList<Classification>(builtInFile, false);
+    co_return builtIn;
 }
 
 QCoro::Task<std::vector<TopicClassification>> FileReaderJson::listTopicClasses(std::optional<qint64> classificationId)

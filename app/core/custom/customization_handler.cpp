@@ -24,7 +24,8 @@ bool CustomizationHandler::_isCustomImageDownloaded()
 
 QCoro::Task<bool> CustomizationHandler::_isCustomizationChecked()
 {
-    co_return co_await PrefService::instance().isCenterChecked();
+    auto checked = co_await PrefService::instance().isCenterChecked();
+    co_return checked;
 }
 
 QCoro::Task<> CustomizationHandler::checkForCustomization()

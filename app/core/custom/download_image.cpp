@@ -1,46 +1,98 @@
 #include "download_image.h"
 
+#include "core/core_log.h"
+#include "core/init/app_settings.h"
 #include "core/network/network_request.h"
 #include "core/network/reply_ptr.h"
 #include "support/timers.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFuture>
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPromise>
 #include <QSaveFile>
+#include <QThreadPool>
+#include <qcoro/qcorofuture.h>
 #include <qcoro/qcoronetworkreply.h>
 #include <qcoro/qcorotask.h>
 
 #include <memory>
 
-QCoro::Task<std::optional<QString>> DownloadImage::run(QString url, QString path, std::chrono::milliseconds inactivity)
+namespace {
+
+// Whether the bytes decode as an image, decided on the thread pool: a large picture takes a
+// while to decode and the window must not wait for it.
+QFuture<bool> decodesAsImage(QByteArray bytes)
+{
+    auto promise = std::make_shared<QPromise<bool>>();
+    QFuture<bool> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, bytes = std::move(bytes)] {
+        promise->addResult(!QImage::fromData(bytes).isNull());
+        promise->finish();
+    });
+    return future;
+}
+
+}
+
+QCoro::Task<std::optional<QString>> DownloadImage::run(QString url, QString path, std::chrono::milliseconds inactivity,
+                                                      std::optional<qint64> maxBytes)
 {
     const QUrl address(url, QUrl::StrictMode);
     if (!NetworkRequest::isAllowedAddress(address) || path.isEmpty())
         co_return std::nullopt;
+    const qint64 limit = maxBytes.value_or(AppSettings::logoDownloadLimit());
 
     QNetworkRequest request(address);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     ReplyPtr reply(NetworkRequest::accessManager().get(request));
     QNetworkReply *raw = reply.get();
 
-    // The limit restarts whenever bytes arrive.
+    // The limit restarts whenever bytes arrive; an answer that is or becomes larger than the
+    // byte limit is cut off.
     std::unique_ptr<Timer> idle(TimerFactory::instance().createTimer(nullptr));
     idle->setSingleShot(true);
     Timer *timer = idle.get();
+    auto tooLarge = std::make_shared<bool>(false);
     QObject::connect(timer, &Timer::timeout, raw, [raw] { raw->abort(); });
-    QObject::connect(raw, &QNetworkReply::downloadProgress, timer, [timer, inactivity] { timer->start(inactivity); });
+    QObject::connect(raw, &QNetworkReply::downloadProgress, timer,
+                     [raw, timer, inactivity, limit, tooLarge](qint64 received, qint64 total) {
+                         if (received > limit || total > limit) {
+                             *tooLarge = true;
+                             raw->abort();
+                             return;
+                         }
+                         timer->start(inactivity);
+                     });
     timer->start(inactivity);
 
     co_await raw;
     idle->stop();
 
+    const QString shown = address.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
+    if (*tooLarge) {
+        qCWarning(lcCore).noquote() << "image" << shown << "is larger than" << limit << "bytes; not kept";
+        co_return std::nullopt;
+    }
     const int status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status >= 300 && status <= 399) {
+        const QUrl target = address.resolved(QUrl::fromEncoded(raw->rawHeader("Location")));
+        qCWarning(lcCore).noquote() << "image" << shown << "answered" << status << "redirecting to"
+                                             << target.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)
+                                             << "- not followed";
+        co_return std::nullopt;
+    }
     if (raw->error() != QNetworkReply::NoError || status < 200 || status > 299)
         co_return std::nullopt;
     const QByteArray bytes = raw->readAll();
-    if (QImage::fromData(bytes).isNull())
+    if (bytes.size() > limit)
+        co_return std::nullopt;
+    const bool isImage = co_await decodesAsImage(bytes);
+    if (!isImage)
         co_return std::nullopt;
 
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))

@@ -15,8 +15,11 @@ public:
     // Longest wait for the next bytes of the answer.
     static constexpr std::chrono::milliseconds inactivityLimit { 30000 };
 
-    // The path on success; none when the address is refused, the exchange fails, the answer is
-    // not a success or not an image, or the file cannot be written. Nothing is logged.
+    // The path on success; none when the address is refused, the exchange fails, the answer is a
+    // redirect (never followed; logged with its target), not a success, larger than maxBytes (by
+    // default AppSettings::logoDownloadLimit(); logged) or not an image, or the file cannot be
+    // written. The bytes are decoded as an image off the UI thread.
     static QCoro::Task<std::optional<QString>> run(QString url, QString path,
-                                                  std::chrono::milliseconds inactivity = inactivityLimit);
+                                                  std::chrono::milliseconds inactivity = inactivityLimit,
+                                                  std::optional<qint64> maxBytes = std::nullopt);
 };

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <atomic>
+
 namespace {
 
 const char *const kDefaultMainServer = "https://api.brightpath.example/";
@@ -40,6 +42,20 @@ Overrides &overrides()
 {
     static Overrides o;
     return o;
+}
+
+std::atomic<bool> mainServerNoted { false };
+std::atomic<bool> contentServerNoted { false };
+
+// Whether the base address is configured; the first time it is not, says so.
+bool configuredOrNoted(const QUrl &base, std::atomic<bool> &noted, const char *which, const char *variable, const char *option,
+                       const char *features)
+{
+    if (AppSettings::isConfiguredServer(base))
+        return true;
+    if (!noted.exchange(true))
+        qInfo("No %s server is configured (set %s or %s): %s stay off and nothing is sent.", which, variable, option, features);
+    return false;
 }
 
 }
@@ -97,4 +113,42 @@ void AppSettings::applyArguments(const QStringList &arguments)
 void AppSettings::resetServerOverrides()
 {
     overrides() = {};
+    mainServerNoted = false;
+    contentServerNoted = false;
+}
+
+void AppSettings::noteUnconfiguredServers()
+{
+    mainServerConfigured();
+    contentServerConfigured();
+}
+
+bool AppSettings::mainServerConfigured()
+{
+    return configuredOrNoted(serverBases().main, mainServerNoted, "main", "BP_MAIN_SERVER", "--main-server",
+                             "registration and the other server features");
+}
+
+bool AppSettings::contentServerConfigured()
+{
+    return configuredOrNoted(serverBases().content, contentServerNoted, "content", "BP_CONTENT_SERVER", "--content-server",
+                             "the package catalogue and subject downloads");
+}
+
+bool AppSettings::isConfiguredServer(const QUrl &base)
+{
+    const QString host = base.host().toLower();
+    if (host.isEmpty())
+        return false;
+    for (const char *reserved : { "example", "example.com", "example.net", "example.org" }) {
+        const QString domain = QString::fromLatin1(reserved);
+        if (host == domain || host.endsWith(QLatin1Char('.') + domain))
+            return false;
+    }
+    return true;
+}
+
+qint64 AppSettings::logoDownloadLimit()
+{
+    return qint64(4) * 1024 * 1024;
 }

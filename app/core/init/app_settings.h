@@ -42,6 +42,20 @@ struct ServerBases
 static ServerBases serverBases();
 // Reads the server options out of the entry arguments; other arguments are left alone.
 static void applyArguments(const QStringList &arguments);
-// Back to the built-in and environment values (tests).
+// Back to the built-in and environment values, and the "no server" note unsaid (tests).
 static void resetServerOverrides();
+
+// Whether a server base address is a real one: the built-in placeholders lie under the reserved
+// example domains ("example", "example.com", ".net", ".org"), where no server answers.
+static bool isConfiguredServer(const QUrl &base);
+// Whether the main / content server in force is configured. When one is not, the caller skips
+// its request (nothing is looked up or sent); the first such answer of the run for each server
+// logs that it is not configured.
+static bool mainServerConfigured();
+static bool contentServerConfigured();
+// Logs, once each, which of the two servers is not configured (the start-up, after the options).
+static void noteUnconfiguredServers();
+
+// The most bytes a tutorial centre's logo download reads (4 MiB).
+static qint64 logoDownloadLimit();
 };

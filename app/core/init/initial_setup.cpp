@@ -38,7 +38,8 @@ class PrefActiveUserIdStore final : public ActiveUserIdStore
 public:
     QCoro::Task<std::optional<QString>> activeUserId() override
     {
-        co_return co_await PrefService::instance().activeUserId();
+        auto id = co_await PrefService::instance().activeUserId();
+        co_return id;
     }
 };
 

@@ -25,7 +25,7 @@ namespace {
 // How one exchange with a server ended.
 struct Exchange
 {
-    enum class End { Answered, TimedOut, Failed, OwnerGone };
+    enum class End { Answered, TimedOut, Failed, Redirected, OwnerGone };
     End end = End::Failed;
     int status = 0;
     QByteArray contentType;
@@ -45,6 +45,9 @@ QCoro::Task<Exchange> exchange(QUrl url, QByteArray method, QByteArray body, std
     QNetworkRequest request(url);
     request.setRawHeader("Accept", "application/json");
     request.setRawHeader("Content-Type", "application/json");
+    // Redirects are never followed: a POST must not turn into a GET whose answer passes for the
+    // POST's, nor be sent again, learner's details and all, to another address.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QSslConfiguration ssl = request.sslConfiguration();
     ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
     request.setSslConfiguration(ssl);
@@ -85,8 +88,17 @@ QCoro::Task<Exchange> exchange(QUrl url, QByteArray method, QByteArray body, std
         out.end = Exchange::End::Failed;
         co_return out;
     }
-    out.end = Exchange::End::Answered;
     out.status = status.toInt();
+    if (out.status >= 300 && out.status <= 399) {
+        const QUrl target = url.resolved(QUrl::fromEncoded(raw->rawHeader("Location")));
+        qCWarning(lcCore).noquote() << method << url.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)
+                                       << "answered" << out.status << "redirecting to"
+                                       << target.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)
+                                       << "- not followed";
+        out.end = Exchange::End::Redirected;
+        co_return out;
+    }
+    out.end = Exchange::End::Answered;
     out.contentType = raw->rawHeader("Content-Type");
     out.body = raw->readAll();
     co_return out;
@@ -231,6 +243,7 @@ QCoro::Task<Json> NetworkRequest::run(Method method, QString url, Json params, L
         case Exchange::End::TimedOut:
             throw TimedOut();
         case Exchange::End::Failed:
+        case Exchange::End::Redirected:
             throw ExchangeFailed();
         case Exchange::End::Answered:
             break;

@@ -34,7 +34,8 @@ struct ServerResult
 // queued; callbacks run on the UI thread.
 //
 // TLS is always verified the standard way; a plain "http" address is accepted for loopback hosts
-// only (local stand-in servers). When an owner is given and is destroyed while the request is under
+// only (local stand-in servers). Redirects are never followed: a 3xx answer is a failure with the
+// connection sentence, logged with its target. When an owner is given and is destroyed while the request is under
 // way, the reply is aborted, no callback runs and the awaiting coroutine ends with OwnerGone.
 class NetworkRequest
 {

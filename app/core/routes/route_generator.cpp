@@ -5,6 +5,10 @@
 #include <QReadWriteLock>
 #include <QRegularExpression>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+
 namespace {
 
 using K = RouteArgumentKind;
@@ -145,6 +149,35 @@ Registry &registry()
     return instance;
 }
 
+// A std::shared_ptr or QSharedPointer that holds no record. Both keep the stored pointer as their
+// first member (libstdc++, libc++, MSVC and Qt alike), which is read without knowing the record type.
+bool isEmptySharedPointer(const QVariant &argument)
+{
+    const QMetaType type = argument.metaType();
+    const QByteArray name(type.name());
+    if (!name.startsWith("std::shared_ptr<") && !name.startsWith("QSharedPointer<"))
+        return false;
+    if (type.sizeOf() != qsizetype(2 * sizeof(void *)) || !argument.constData())
+        return false;
+    const void *stored = nullptr;
+    std::memcpy(&stored, argument.constData(), sizeof stored);
+    return stored == nullptr;
+}
+
+// QML hands every number over as a double: a finite double without a fractional part that fits
+// an int stands for that int.
+std::optional<int> wholeNumber(const QVariant &argument)
+{
+    const int id = argument.typeId();
+    if (id != QMetaType::Double && id != QMetaType::Float)
+        return std::nullopt;
+    const double value = argument.toDouble();
+    if (!std::isfinite(value) || value != std::trunc(value) || value < double(std::numeric_limits<int>::min())
+        || value > double(std::numeric_limits<int>::max()))
+        return std::nullopt;
+    return int(value);
+}
+
 QString cleanTypeName(QString name)
 {
     static const QRegularExpression wrapper(QStringLiteral("^(?:std::shared_ptr|QSharedPointer|QPointer)<(.*)>$"));
@@ -229,8 +262,11 @@ GeneratedRoute RouteGenerator::generateRoute(const std::optional<QString> &name,
     result.page = route->page;
     result.url = pageUrl(route->name);
     if (route->kind != K::None && route->passing == RouteArgumentPassing::Unchanged
-        && RouteArgumentType::nameOf(argument) != QLatin1String("null"))
-        result.argument = argument;
+        && RouteArgumentType::nameOf(argument) != QLatin1String("null")) {
+        // A whole number that came as a double reaches the page as the int it was checked as.
+        const std::optional<int> whole = wholeNumber(argument);
+        result.argument = whole ? QVariant(*whole) : argument;
+    }
     return result;
 }
 
@@ -289,6 +325,8 @@ QString RouteArgumentType::nameOf(const QVariant &argument)
             return tag.toString();
         return QString::fromLatin1(object->metaObject()->className());
     }
+    if (isEmptySharedPointer(argument))
+        return QStringLiteral("null");
     {
         QReadLocker locker(&registry().lock);
         const auto it = registry().typeNames.constFind(type.id());
@@ -309,7 +347,7 @@ QString RouteArgumentType::nameOf(const QVariant &argument)
         return QStringLiteral("int");
     case QMetaType::Double:
     case QMetaType::Float:
-        return QStringLiteral("double");
+        return wholeNumber(argument) ? QStringLiteral("int") : QStringLiteral("double");
     case QMetaType::Bool:
         return QStringLiteral("bool");
     case QMetaType::QString:

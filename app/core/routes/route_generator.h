@@ -81,8 +81,11 @@ public:
 };
 
 // Names the type of a route argument the way the route table and its messages name it.
-//   - none (an invalid or null QVariant, a null object pointer): "null"
-//   - whole numbers: "int"; real numbers: "double"; texts: "String"; booleans: "bool";
+//   - none (an invalid or null QVariant, a null object pointer, an empty std::shared_ptr or
+//     QSharedPointer): "null"
+//   - whole numbers: "int", also a double without a fractional part within the int range (QML
+//     hands every number over as a double; such a route argument reaches its page as an int);
+//     other real numbers: "double"; texts: "String"; booleans: "bool";
 //     lists: "List"; maps: "Map"
 //   - a QObject: its dynamic or declared property "routeTypeName" when set, else its class name
 //   - a value of any other registered type: the name given to registerTypeName, else the meta-type

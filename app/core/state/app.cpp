@@ -1,5 +1,8 @@
 #include "app.h"
 
+#include "core/theme/app_theme.h"
+
+#include <QGuiApplication>
 #include <QJSEngine>
 #include <QQmlEngine>
 
@@ -9,6 +12,12 @@ App::App(QObject *parent)
 {
     if (PlatformStateManager::isRegistered())
         connect(&PlatformStateManager::instance(), &PlatformStateManager::themeModeChanged, this, &App::themeChanged);
+    // In the system mode the desktop's colour scheme decides.
+    if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(gui, &QGuiApplication::paletteChanged, this, [this] {
+            if (PlatformStateManager::isRegistered() && PlatformStateManager::instance().themeMode() == ThemeMode::system)
+                emit themeChanged();
+        });
 }
 
 MyColors &App::colors()
@@ -19,7 +28,18 @@ MyColors &App::colors()
 
 bool App::isDark()
 {
-    return PlatformStateManager::isRegistered() && PlatformStateManager::instance().inDarkMode();
+    // The theme actually in force: the system mode is dark on a dark desktop.
+    if (!PlatformStateManager::isRegistered())
+        return false;
+    switch (PlatformStateManager::instance().themeMode()) {
+    case ThemeMode::dark:
+        return true;
+    case ThemeMode::system:
+        return systemPrefersDark();
+    case ThemeMode::light:
+        break;
+    }
+    return false;
 }
 
 AppGlobalProvider *App::providerObject() const

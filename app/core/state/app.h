@@ -37,8 +37,8 @@ public:
     static PlatformStateManager &controller() { return PlatformStateManager::instance(); }
     static MyColors &colors();
 
-    // The dark value when the theme mode is dark, else the light value (light before the
-    // start-up made the controller).
+    // The dark value when the theme in force is dark (the dark mode, or the system mode on a dark
+    // desktop), else the light value (light before the start-up made the controller).
     template <typename T>
     static T lightDark(T light, T dark)
     {

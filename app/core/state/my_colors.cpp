@@ -3,11 +3,19 @@
 #include "app.h"
 #include "platform_state_manager.h"
 
+#include <QGuiApplication>
+
 MyColors::MyColors(QObject *parent)
     : QObject(parent)
 {
     if (PlatformStateManager::isRegistered())
         connect(&PlatformStateManager::instance(), &PlatformStateManager::themeModeChanged, this, &MyColors::changed);
+    // In the system mode the desktop's colour scheme decides.
+    if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(gui, &QGuiApplication::paletteChanged, this, [this] {
+            if (PlatformStateManager::isRegistered() && PlatformStateManager::instance().themeMode() == ThemeMode::system)
+                emit changed();
+        });
 }
 
 QColor MyColors::greyFg() const

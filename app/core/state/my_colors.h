@@ -7,7 +7,8 @@
 class QJSEngine;
 class QQmlEngine;
 
-// Neutral colours that follow the theme mode; each is resolved at the moment it is read.
+// Neutral colours that follow the theme in force (App::lightDark); each is resolved at the moment
+// it is read.
 class MyColors : public QObject
 {
     Q_OBJECT

@@ -86,7 +86,8 @@ bool systemPrefersDark()
 {
     if (systemDarkSource())
         return systemDarkSource()();
-    if (!qGuiApp)
+    // qGuiApp is set (and wrong) under a plain QCoreApplication too.
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return false;
     // Qt 6.4 has no colour-scheme query; the platform palette follows the desktop where the
     // platform plugin reads it (Windows dark mode, desktop themes). A light palette, or none, is light.
@@ -135,8 +136,8 @@ Theme::Theme(QObject *parent)
 {
     refresh();
     // The system mode follows the desktop when its colours change.
-    if (qGuiApp) {
-        connect(qGuiApp, &QGuiApplication::paletteChanged, this, [this] {
+    if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        connect(gui, &QGuiApplication::paletteChanged, this, [this] {
             if (_mode == System)
                 refresh();
         });

@@ -1,5 +1,6 @@
 #include "register_user_details.h"
 
+#include "core/init/app_settings.h"
 #include "core/network/network_request.h"
 #include "core/network/url.h"
 #include "core/state/app_global_provider.h"
@@ -11,6 +12,8 @@
 QCoro::Task<> RegisterUserDetails::run(User user, const AppGlobalProvider &provider)
 {
     if (!user.isBaseUser || user.id)
+        co_return;
+    if (!AppSettings::mainServerConfigured())
         co_return;
 
     Json params = user.toJson();

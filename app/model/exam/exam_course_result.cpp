@@ -28,7 +28,10 @@ void decodeMapColumn(Json &row, const char *column)
 double ExamCourseResult::scorePercent() const
 {
     const qint64 divisor = num_of_questions == 0 ? 1 : num_of_questions;
-    return roundToDecimal(static_cast<double>(score) / static_cast<double>(divisor) * 100.0);
+    // Multiplied before dividing: score * 100 / n is the nearest double to the exact percentage,
+    // so an exact half (23 of 160 is 14.375) rounds up as it should; score / n * 100 may land
+    // just below it (14.374999...).
+    return roundToDecimal(static_cast<double>(score) * 100.0 / static_cast<double>(divisor));
 }
 
 ExamCourseResult ExamCourseResult::fromExamCourse(const ExamResult &examResult, const ExamCourse &subject)

@@ -42,5 +42,6 @@ QCoro::Task<std::shared_ptr<Package>> Setting::getActivePackage() const
 {
     if (!active_package)
         co_return std::shared_ptr<Package>();
-    co_return co_await PackageStores::instance().getPackageById(*active_package);
+    auto package = co_await PackageStores::instance().getPackageById(*active_package);
+    co_return package;
 }

@@ -8,6 +8,8 @@
 #include "support/errors.h"
 
 #include <qcoro/qcorotask.h>
+#include <QMutex>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -42,7 +44,17 @@ TheoryExam::TheoryExam(Course course_, std::optional<CourseSession> course_sessi
 
 QString TheoryExam::generateReference()
 {
-    const qint64 micros = Clock::instance().now().toMSecsSinceEpoch() * 1000;
+    // The clock gives milliseconds: an exam made within a millisecond that already gave a
+    // reference in this run takes the next free microsecond of it, so the stored rows, keyed by
+    // reference, stay apart.
+    static QMutex lock;
+    static QSet<qint64> issued;
+    const QMutexLocker locker(&lock);
+    const qint64 millis = Clock::instance().now().toMSecsSinceEpoch();
+    qint64 micros = millis * 1000;
+    while (issued.contains(micros) && micros < millis * 1000 + 999)
+        ++micros;
+    issued.insert(micros);
     return QStringLiteral("theory-exam-") + QString::number(micros);
 }
 

@@ -2,6 +2,7 @@
 
 #include "theory_exam.h"
 #include "model/json/json_fields.h"
+#include "model/model_log.h"
 
 qint64 TheoryExamResult::attempted_questions() const
 {
@@ -50,7 +51,16 @@ TheoryExamResult TheoryExamResult::fromSqliteDb(const Json &row)
     t.score_percent = r.required<double>("score_percent");
     t.is_evaluated = r.required<bool>("is_evaluated");
     t.updated_at = r.optional<QString>("created_at");
-    t.questionActivities = makeActivityMap(QuestionActivity::jsonToMap(r.required<QString>("question_activities")));
+    // A row without answer text (NULL or blank) reads as no answers, as objective results do, so
+    // one such row does not take the whole list down with it.
+    const std::optional<QString> activities = r.optional<QString>("question_activities");
+    if (!activities || activities->trimmed().isEmpty()) {
+        qCWarning(lcModel) << "theory_exam_result row" << t.reference
+                                      << "without question_activities text; read as no answers";
+        t.questionActivities = makeActivityMap({});
+    } else {
+        t.questionActivities = makeActivityMap(QuestionActivity::jsonToMap(*activities));
+    }
     return t;
 }
 

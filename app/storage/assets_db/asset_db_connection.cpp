@@ -3,6 +3,7 @@
 #include "model/json/json_fields.h"
 #include "support/asset_folder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 
@@ -15,8 +16,21 @@ AssetDbConnection::~AssetDbConnection() = default;
 
 AssetDbConnection &AssetDbConnection::processDefault()
 {
-    static AssetDbConnection connection;
-    return connection;
+    // Closed when the application quits: its worker thread cannot be waited for during static
+    // destruction, and the process would never end.
+    static AssetDbConnection *const connection = [] {
+        static AssetDbConnection made;
+        if (auto *app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, [] { made.close(); });
+        return &made;
+    }();
+    return *connection;
+}
+
+void AssetDbConnection::close()
+{
+    if (_assetDriftDbService)
+        _assetDriftDbService->close();
 }
 
 AssetDriftDbService &AssetDbConnection::database()

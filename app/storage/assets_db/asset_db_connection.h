@@ -23,6 +23,9 @@ public:
 
     // Built at the first call, then kept; making it touches no file.
     AssetDriftDbService &database();
+    // Closes the database when it was made. The process default closes itself when the
+    // application quits.
+    void close();
 
     // The asset the database is copied from, relative to the asset folder.
     static QString assetPath();

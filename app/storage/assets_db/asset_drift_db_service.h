@@ -32,6 +32,12 @@ public:
     AssetDriftDbService(QString filePath, QString assetFilePath);
 
     const QString &filePath() const { return _filePath; }
+    // Closes the file and ends the worker thread (see SqlWorker::close).
+    void close()
+    {
+        if (_worker)
+            _worker->close();
+    }
     // The file beside the copy that holds the SHA-256 of the asset it was copied from.
     QString assetHashPath() const { return _filePath + QStringLiteral(".asset-sha256"); }
 

@@ -68,7 +68,8 @@ QCoro::Task<std::shared_ptr<Box>> BoxStore::openBox(QString name)
         co_return open;
     if (const auto pending = _opening.find(name); pending != _opening.end()) {
         QFuture<std::shared_ptr<Box>> future = pending->second;
-        co_return co_await future;
+        auto box = co_await future;
+        co_return box;
     }
     const QString path = pathOf(name);
 

@@ -90,17 +90,22 @@ public:
     static QString kindName(Kind kind);
 
     // The value when it is of kind T (bool, qint64, double, QString, QDateTime, List, Map,
-    // Record), else nullptr.
+    // Record), else nullptr. Only on a value that outlives the pointer: a temporary's would
+    // dangle at the end of the statement.
     template <typename T>
-    const T *as() const
+    const T *as() const &
     {
         return std::get_if<T>(&_data);
     }
     template <typename T>
-    T *as()
+    T *as() &
     {
         return std::get_if<T>(&_data);
     }
+    template <typename T>
+    const T *as() const && = delete;
+    template <typename T>
+    T *as() && = delete;
 
     // The record when this is a record of type T, else nullptr.
     template <typename T>

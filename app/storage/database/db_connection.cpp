@@ -1,7 +1,7 @@
 #include "db_connection.h"
 
 #include "model/json/json_fields.h"
-
+#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 
@@ -14,8 +14,21 @@ DbConnection::~DbConnection() = default;
 
 DbConnection &DbConnection::processDefault()
 {
-    static DbConnection connection;
-    return connection;
+    // Closed when the application quits: its worker thread cannot be waited for during static
+    // destruction, and the process would never end.
+    static DbConnection *const connection = [] {
+        static DbConnection made;
+        if (auto *app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, [] { made.close(); });
+        return &made;
+    }();
+    return *connection;
+}
+
+void DbConnection::close()
+{
+    if (_database)
+        _database->close();
 }
 
 DriftDbService &DbConnection::driftDatabase()

@@ -25,6 +25,9 @@ public:
     DriftDbService &driftDatabase();
     // The user database of the current connection: instance().driftDatabase().
     static DriftDbService &userDatabase() { return instance().driftDatabase(); }
+    // Closes the database when it was made. The process default closes itself when the
+    // application quits.
+    void close();
 
     // The path of the database file.
     QString _getMainDb() const;

@@ -28,6 +28,8 @@ public:
     explicit DriftDbService(QString filePath);
 
     const QString &filePath() const { return _worker.filePath(); }
+    // Closes the file and ends the worker thread (see SqlWorker::close).
+    void close() { _worker.close(); }
 
     // Runs job(QSqlDatabase &) on the worker once the database is open.
     template <typename F>

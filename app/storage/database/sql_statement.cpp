@@ -47,6 +47,24 @@ nlohmann::ordered_json untyped(const QVariant &value)
     }
 }
 
+// How a stored value is named in an error.
+QString storedKindName(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return QStringLiteral("an integer");
+    case QMetaType::Double:
+        return QStringLiteral("a real number");
+    case QMetaType::QByteArray:
+        return QStringLiteral("a blob");
+    default:
+        return QStringLiteral("text");
+    }
+}
+
 }
 
 nlohmann::ordered_json readRow(const QSqlQuery &query, const TableDef &table)
@@ -68,17 +86,36 @@ nlohmann::ordered_json readRow(const QSqlQuery &query, const TableDef &table)
             row[key] = untyped(value);
             continue;
         }
+        // The stored value must be of the column's kind: text "abc" in an integer column is an
+        // error, not 0. (SQLite turns text that looks like a number into that number when it is
+        // stored in a numeric column, so what remains text there is not a number.)
+        const int stored = value.typeId();
+        const bool integer = stored == QMetaType::LongLong || stored == QMetaType::Int || stored == QMetaType::ULongLong
+            || stored == QMetaType::UInt;
+        const bool real = stored == QMetaType::Double;
+        const auto mismatch = [&](const char *expected) {
+            return DatabaseError(QStringLiteral("Column %1 of %2 holds %3, not %4")
+                                     .arg(name, table.name, storedKindName(value), QLatin1String(expected)));
+        };
         switch (column->kind) {
         case SqlKind::Integer:
+            if (!integer)
+                throw mismatch("an integer");
             row[key] = value.toLongLong();
             break;
         case SqlKind::Real:
+            if (!integer && !real)
+                throw mismatch("a number");
             row[key] = value.toDouble();
             break;
         case SqlKind::Boolean:
+            if (!integer)
+                throw mismatch("an integer flag");
             row[key] = value.toLongLong() != 0;
             break;
         case SqlKind::Text:
+            if (stored == QMetaType::QByteArray)
+                throw mismatch("text");
             row[key] = value.toString().toStdString();
             break;
         }

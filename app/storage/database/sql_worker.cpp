@@ -24,6 +24,15 @@ SqlWorker::SqlWorker(QString filePath)
 
 SqlWorker::~SqlWorker()
 {
+    close();
+    delete _context;
+}
+
+void SqlWorker::close()
+{
+    if (_closed)
+        return;
+    _closed = true;
     // Jobs already queued still run; then the connection is closed and the thread ends.
     const QString name = _connectionName;
     QMetaObject::invokeMethod(_context, [name] {
@@ -37,7 +46,11 @@ SqlWorker::~SqlWorker()
         QThread::currentThread()->quit();
     }, Qt::QueuedConnection);
     _thread.wait();
-    delete _context;
+}
+
+std::exception_ptr SqlWorker::closedError()
+{
+    return std::make_exception_ptr(DatabaseError(QStringLiteral("The database is closed: the application is quitting.")));
 }
 
 bool SqlWorker::isWorkerThread() const

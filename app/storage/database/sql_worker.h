@@ -35,6 +35,12 @@ public:
         using R = std::invoke_result_t<F, QSqlDatabase &>;
         auto promise = std::make_shared<QPromise<R>>();
         QFuture<R> future = promise->future();
+        if (isClosed()) {
+            promise->start();
+            promise->setException(closedError());
+            promise->finish();
+            return future;
+        }
         post([this, promise, job = std::move(job)]() mutable {
             promise->start();
             try {
@@ -78,7 +84,15 @@ public:
     // True when the calling thread is this worker's thread.
     bool isWorkerThread() const;
 
+    // Lets the jobs already queued run, closes the connection and ends the thread; waits for
+    // that. Later jobs fail with a DatabaseError at once. Called when the application quits (a
+    // process-wide database must not wait for its thread during static destruction, when that
+    // thread can no longer be served); the destructor closes a worker still open.
+    void close();
+    bool isClosed() const { return _closed; }
+
 private:
+    static std::exception_ptr closedError();
     void post(std::function<void()> task);
     // Worker side: the open connection, opened at the first call.
     QSqlDatabase connection();
@@ -89,6 +103,7 @@ private:
     QString _connectionName;
     QThread _thread;
     QObject *_context;
+    bool _closed = false;
     // Worker-side state.
     bool _opened = false;
     std::exception_ptr _openFailure;

@@ -32,8 +32,7 @@ QString HiveDatabase::safeFolderName(const QString &name)
 
 QString HiveDatabase::databaseName()
 {
-    static const QString name = safeFolderName(EditionInfo::instance().displayName());
-    return name;
+    return safeFolderName(EditionInfo::instance().displayName());
 }
 
 QString HiveDatabase::folder()

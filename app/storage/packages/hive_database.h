@@ -7,9 +7,10 @@
 class HiveDatabase
 {
 public:
-    // The edition's display name made safe as a folder name; read once per process.
+    // The edition's display name made safe as a folder name.
     static QString databaseName();
-    // The edition folder (documents folder + databaseName()).
+    // The edition folder (documents folder + databaseName()): the one place that names it, for
+    // the boxes, the error log and the content folders alike.
     static QString folder();
     // Points the box store at the edition folder. The first storage step of the start-up.
     static QCoro::Task<void> initDatabase();

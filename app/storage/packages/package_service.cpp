@@ -12,6 +12,8 @@
 #include <QFile>
 #include <qcoro/qcorotask.h>
 
+#include <algorithm>
+
 const QString PackageService::BoxName = QStringLiteral("packages");
 
 PackageService &PackageService::processDefault()
@@ -88,12 +90,18 @@ QCoro::Task<> PackageService::moveAside(const QString &reason)
     _box.reset();
     const QString path = store.pathOf(BoxName);
     const QString stamp = Clock::instance().now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const QString aside = path + QStringLiteral(".unreadable-") + stamp;
-    for (const QString &suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal") }) {
+    const QStringList suffixes { QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal") };
+    // A name no earlier backup has: a second reset within the same second gets "-2", and so on.
+    QString aside = path + QStringLiteral(".unreadable-") + stamp;
+    const auto taken = [&suffixes](const QString &name) {
+        return std::any_of(suffixes.begin(), suffixes.end(), [&name](const QString &suffix) { return QFile::exists(name + suffix); });
+    };
+    for (int n = 2; taken(aside); ++n)
+        aside = path + QStringLiteral(".unreadable-") + stamp + QLatin1Char('-') + QString::number(n);
+    for (const QString &suffix : suffixes) {
         QFile file(path + suffix);
         if (!file.exists())
             continue;
-        QFile::remove(aside + suffix);
         if (!file.rename(aside + suffix))
             throw DatabaseError(QStringLiteral("The unreadable package box %1 cannot be moved aside: %2")
                                     .arg(file.fileName(), file.errorString()));

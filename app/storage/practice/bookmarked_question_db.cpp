@@ -65,10 +65,9 @@ QCoro::Task<std::vector<BookmarkedQuestion>> BookmarkedQuestionDb::fetchAll(int 
 {
     const QString owner = ActiveUserService::instance().requiredLocalUserId();
     const std::optional<QList<int>> contents = ActivePackage::instance().examContentIds();
-    if (!contents)
-        throw StateError(QStringLiteral("No active package is available."));
     std::vector<BookmarkedQuestion> records;
-    if (contents->isEmpty() || limit <= 0)
+    // Without an active package there is nothing to list, as with the result lists.
+    if (!contents || contents->isEmpty() || limit <= 0)
         co_return records;
     QVariantList values { owner };
     bindEach(values, *contents);

@@ -16,7 +16,7 @@ public:
     // Inserts the bookmark unless the learner already has one for the question (look-up and
     // insert are one transaction). Both outcomes are a success, with their own message.
     QCoro::Task<Res<>> create(BookmarkedQuestion bookmark) const;
-    // The newest bookmarks of the active package's exam contents; fails while no package is active.
+    // The newest bookmarks of the active package's exam contents; empty while no package is active.
     QCoro::Task<std::vector<BookmarkedQuestion>> fetchAll(int limit = 100) const;
     // The learner's bookmark of the question in any exam content, or none.
     QCoro::Task<std::optional<BookmarkedQuestion>> fetchByQuestionId(qint64 questionId) const;

@@ -153,8 +153,10 @@ QCoro::Task<std::vector<QuestionAttempt>> QuestionAttemptDb::fetchAll() const
 
 QCoro::Task<std::vector<QuestionAttempt>> QuestionAttemptDb::fetchByDateRange(QDateTime start, QDateTime end) const
 {
-    auto task = select(QStringLiteral("SELECT * FROM question_attempt WHERE local_user_id = ? AND created_at >= ? "
-                                      "AND created_at <= ? ORDER BY created_at ASC LIMIT ?"),
+    // The newest rows of the range when it holds more than the cap, handed out oldest first.
+    auto task = select(QStringLiteral("SELECT * FROM (SELECT * FROM question_attempt WHERE local_user_id = ? "
+                                      "AND created_at >= ? AND created_at <= ? ORDER BY created_at DESC, id DESC LIMIT ?) "
+                                      "ORDER BY created_at ASC, id ASC"),
                        { ActiveUserService::instance().requiredLocalUserId(), currentDateTimeText(start), currentDateTimeText(end), dateRangeLimit });
     auto records = co_await std::move(task);
     co_return records;

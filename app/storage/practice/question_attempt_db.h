@@ -26,8 +26,8 @@ public:
     QCoro::Task<int> update(QuestionAttempt attempt) const;
     // The newest 600 rows by id, highest first.
     QCoro::Task<std::vector<QuestionAttempt>> fetchAll() const;
-    // Rows first answered within [start, end] (to the second, both included), oldest first, at
-    // most 10000.
+    // Rows first answered within [start, end] (to the second, both included), oldest first; of a
+    // range with more than 10000 rows, the newest 10000.
     QCoro::Task<std::vector<QuestionAttempt>> fetchByDateRange(QDateTime start, QDateTime end) const;
     QCoro::Task<qint64> getAttemptsByCourse(qint64 courseId) const;
     QCoro::Task<qint64> getCorrectAttemptsByCourse(qint64 courseId) const;

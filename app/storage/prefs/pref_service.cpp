@@ -179,5 +179,6 @@ QCoro::Task<> PrefService::markExamContentAsSelected(const Package &package, qin
 
 QCoro::Task<std::shared_ptr<Package>> PrefService::getPackageById(qint64 id)
 {
-    co_return co_await PackageService::instance().getPackageById(id);
+    std::shared_ptr<Package> package = co_await PackageService::instance().getPackageById(id);
+    co_return package;
 }

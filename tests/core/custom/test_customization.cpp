@@ -2,6 +2,7 @@
 #include "core/custom/custom_param.h"
 #include "core/custom/customization_handler.h"
 #include "core/custom/download_image.h"
+#include "core/init/app_settings.h"
 #include "core/partners/partner_params.h"
 #include "stand_in_server.h"
 #include "storage/boxes/box_store.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -237,6 +239,83 @@ private slots:
         const auto result = awaitTask(DownloadImage::run(_server.url(QStringLiteral("/img")).toString(), path));
         QCOMPARE(result.has_value(), saved);
         QCOMPARE(readFile(path), saved ? pngBytes(Qt::green) : pngBytes(Qt::black));
+    }
+
+    // A redirect is never followed: nothing is fetched from its target and the old file stays.
+    void downloadFollowsNoRedirect_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("location");
+        for (const int status : { 301, 302, 303, 307, 308 }) {
+            QTest::addRow("%d to a path", status) << status << QByteArray("/elsewhere.png");
+            QTest::addRow("%d to a full address", status) << status << QByteArray("FULL");
+        }
+    }
+
+    void downloadFollowsNoRedirect()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, location);
+        if (location == "FULL")
+            location = _server.url(QStringLiteral("/elsewhere.png")).toEncoded();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("logo.jpg"));
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write(pngBytes(Qt::black));
+        }
+        StandInServer::Reply redirect = imageReply(status, pngBytes(Qt::blue));
+        redirect.headers.append(qMakePair(QByteArray("Location"), location));
+        _server.on(QStringLiteral("/img"), redirect);
+        _server.on(QStringLiteral("/elsewhere.png"), imageReply(200, pngBytes(Qt::blue)));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("answered %1 redirecting to http://127.0.0.1:\\d+/elsewhere.png").arg(status)));
+        const auto result = awaitTask(DownloadImage::run(_server.url(QStringLiteral("/img")).toString(), path));
+        QVERIFY(!result);
+        QCOMPARE(readFile(path), pngBytes(Qt::black));
+        QCOMPARE(requestedPaths(), QStringList { QStringLiteral("/img") });
+    }
+
+    // The answer is read up to the byte limit only (a setting); the old file stays when it is larger.
+    void downloadIsConfined_data()
+    {
+        QTest::addColumn<StandInServer::Reply>("reply");
+        QTest::addColumn<qint64>("maxBytes"); // -1: the setting
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("warning"); // a pattern of the logged warning, "" for none
+
+        const QByteArray padded = pngBytes(Qt::green) + QByteArray(5000, 'x'); // still decodes as the image
+        QTest::newRow("within a small limit") << imageReply(200, padded) << qint64(padded.size()) << true << "";
+        QTest::newRow("one byte over a small limit") << imageReply(200, padded) << qint64(padded.size() - 1) << false
+                                                     << "is larger than \\d+ bytes";
+        QTest::newRow("within the setting") << imageReply(200, padded) << qint64(-1) << true << "";
+        const QByteArray huge = pngBytes(Qt::green) + QByteArray(AppSettings::logoDownloadLimit(), 'x');
+        QTest::newRow("over the setting") << imageReply(200, huge) << qint64(-1) << false << "is larger than 4194304 bytes";
+        QTest::newRow("over a small limit, large answer") << imageReply(200, huge) << qint64(64 * 1024) << false
+                                                          << "is larger than 65536 bytes";
+    }
+
+    void downloadIsConfined()
+    {
+        QFETCH(StandInServer::Reply, reply);
+        QFETCH(qint64, maxBytes);
+        QFETCH(bool, saved);
+        QFETCH(QString, warning);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("logo.jpg"));
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write(pngBytes(Qt::black));
+        }
+        _server.on(QStringLiteral("/img"), reply);
+        if (!warning.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
+        const std::optional<qint64> limit = maxBytes < 0 ? std::nullopt : std::optional<qint64>(maxBytes);
+        const auto result = awaitTask(DownloadImage::run(_server.url(QStringLiteral("/img")).toString(), path,
+                                                         DownloadImage::inactivityLimit, limit));
+        QCOMPARE(result.has_value(), saved);
+        QCOMPARE(readFile(path), saved ? reply.body : pngBytes(Qt::black));
     }
 
     void downloadRefusesPlainHttpBeyondLoopback()

@@ -6,6 +6,7 @@
 #include "model/json/json_fields.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QSslSocket>
@@ -214,6 +215,59 @@ private slots:
             QCOMPARE(seen.header("Content-Type"), QByteArray("application/json"));
             QCOMPARE(seen.body.isEmpty(), method == QLatin1String("GET"));
         }
+    }
+
+    // A redirect is never followed: no second request, no answer taken from elsewhere, the
+    // connection sentence, and a warning that names the target.
+    void redirectsAreFailures_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("location"); // "" for the other stand-in's address
+        for (const char *method : { "POST", "GET" }) {
+            for (const int status : { 301, 302, 303, 307, 308 }) {
+                QTest::addRow("%s %d to a path", method, status) << method << status << "/api/elsewhere";
+                QTest::addRow("%s %d to another server", method, status) << method << status << "";
+            }
+        }
+    }
+
+    void redirectsAreFailures()
+    {
+        QFETCH(QString, method);
+        QFETCH(int, status);
+        QFETCH(QString, location);
+
+        StandInServer elsewhere;
+        QVERIFY(elsewhere.start());
+        const QByteArray okBody = R"({"success":true,"message":"done","data":{"id":7}})";
+        elsewhere.on(QStringLiteral("/api/taken"), StandInServer::Reply::json(okBody));
+        _server.on(QStringLiteral("/api/elsewhere"), StandInServer::Reply::json(okBody));
+        const QString target = location.isEmpty() ? elsewhere.url(QStringLiteral("/api/taken")).toString() : location;
+        StandInServer::Reply redirect = StandInServer::Reply::json(R"({"success":true,"message":"moved"})", status);
+        redirect.headers.append(qMakePair(QByteArray("Location"), target.toUtf8()));
+        _server.on(QStringLiteral("/api/moved"), redirect);
+
+        const QString shownTarget = location.isEmpty() ? elsewhere.url(QStringLiteral("/api/taken")).toString()
+                                                       : _server.url(location).toString();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("answered %1 redirecting to %2").arg(status)
+                                                                  .arg(QRegularExpression::escape(shownTarget))));
+        Trace trace;
+        const QString url = _server.url(QStringLiteral("/api/moved")).toString();
+        Json params = Json::object();
+        params["phone"] = "08012345678";
+        const Json answer = method == QLatin1String("POST")
+            ? awaitTask(NetworkRequest::post<Json>(url, params, loadingInto(trace), failInto(trace), callbackInto(trace), handlerInto(trace)))
+            : awaitTask(NetworkRequest::get<Json>(url, loadingInto(trace), failInto(trace), callbackInto(trace), handlerInto(trace)));
+
+        QCOMPARE(trace.fails, QStringList { NetworkRequest::connectionText });
+        QCOMPARE(trace.callbacks.size(), 0);
+        QCOMPARE(trace.handled.size(), 0);
+        QCOMPARE(trace.loading, (QList<bool> { true, false }));
+        QCOMPARE(jsonText(answer), method == QLatin1String("POST") ? QByteArray("{}") : QByteArray("null"));
+        QCOMPARE(_server.requests().size(), 1);
+        QCOMPARE(_server.requests().first().path, QStringLiteral("/api/moved"));
+        QCOMPARE(elsewhere.requests().size(), 0);
     }
 
     void callbackReceivesTheEnvelope()

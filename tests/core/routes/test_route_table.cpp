@@ -1,6 +1,7 @@
 #include "core/routes/route_generator.h"
 
 #include <QObject>
+#include <QSharedPointer>
 #include <QTest>
 
 #include <memory>
@@ -21,6 +22,7 @@ public:
 }
 
 Q_DECLARE_METATYPE(std::shared_ptr<ExamPageDto>)
+Q_DECLARE_METATYPE(QSharedPointer<ExamPageDto>)
 Q_DECLARE_METATYPE(SpeedChallengeResult)
 
 class TestRouteTable : public QObject
@@ -91,6 +93,34 @@ private slots:
                                          << QVariant::fromValue<QObject *>(&user);
         QTest::newRow("optional, map") << "/progress-report" << QVariant(QVariantMap {}) << ""
                                        << "Invalid arguments for /progress-report. Expected ProgressReportPageArgs or null but received Map." << none;
+        // numbers as QML hands them over: always a double
+        QTest::newRow("optional int, whole double") << "/home" << QVariant(2.0) << "HomePage" << "" << QVariant(2);
+        QTest::newRow("required int, whole double") << "/select-exam-course-page" << QVariant(3.0) << "SelectExamCoursePage" << ""
+                                                    << QVariant(3);
+        QTest::newRow("required int, negative zero") << "/select-exam-course-page" << QVariant(-0.0) << "SelectExamCoursePage" << ""
+                                                     << QVariant(0);
+        QTest::newRow("required int, lowest int") << "/select-exam-course-page" << QVariant(-2147483648.0) << "SelectExamCoursePage"
+                                                  << "" << QVariant(-2147483647 - 1);
+        QTest::newRow("optional int, half") << "/home" << QVariant(2.5) << ""
+                                            << "Invalid arguments for /home. Expected int or null but received double." << none;
+        QTest::newRow("required int, above the int range") << "/select-exam-course-page" << QVariant(2147483648.0) << ""
+                                                           << "Invalid arguments for /select-exam-course-page. Expected int but received double." << none;
+        QTest::newRow("required int, infinity") << "/select-exam-course-page" << QVariant(qInf()) << ""
+                                                << "Invalid arguments for /select-exam-course-page. Expected int but received double." << none;
+        QTest::newRow("required int, not a number") << "/select-exam-course-page" << QVariant(qQNaN()) << ""
+                                                    << "Invalid arguments for /select-exam-course-page. Expected int but received double." << none;
+        QTest::newRow("none, whole double") << "/" << QVariant(1.0) << ""
+                                            << "Invalid arguments for /. Expected no arguments but received int." << none;
+        // an empty record pointer is no argument
+        const auto emptyDto = QVariant::fromValue(std::shared_ptr<ExamPageDto>());
+        QTest::newRow("required, empty shared record") << "/exam-page" << emptyDto << ""
+                                                       << "Invalid arguments for /exam-page. Expected ExamPageDto but received null." << none;
+        QTest::newRow("optional, empty shared record") << "/progress-report" << emptyDto << "ProgressReportPage" << "" << none;
+        QTest::newRow("none, empty shared record") << "/streak" << emptyDto << "StreakPage" << "" << none;
+        QTest::newRow("required, empty QSharedPointer") << "/exam-page" << QVariant::fromValue(QSharedPointer<ExamPageDto>()) << ""
+                                                        << "Invalid arguments for /exam-page. Expected ExamPageDto but received null." << none;
+        const auto sharedDto = QVariant::fromValue(QSharedPointer<ExamPageDto>::create());
+        QTest::newRow("required, QSharedPointer record") << "/exam-page" << sharedDto << "ExamPage" << "" << sharedDto;
         QTest::newRow("feedback drops its user") << "/feedback-page" << QVariant::fromValue<QObject *>(&user) << "FeedbackPage" << "" << none;
         // names
         QTest::newRow("no leading slash") << "list-challenge-events" << none << "ListChallengeEvents" << "" << none;

@@ -4,6 +4,8 @@
 #include "qml_view.h"
 
 #include <QDir>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QTest>
 
@@ -61,6 +63,61 @@ private slots:
         QQuickItem *feedback = Router::instance()->push(QStringLiteral("/feedback-page"));
         QCOMPARE(feedback->property("pageName").toString(), QStringLiteral("FeedbackPage"));
         QVERIFY(!feedback->property("routeArgument").isValid());
+    }
+
+    // Values pushed from QML itself, where every number is a double.
+    void argumentsPushedFromQml_data()
+    {
+        QTest::addColumn<QString>("call");     // evaluated in the root view's QML context
+        QTest::addColumn<QString>("page");     // the page's objectName
+        QTest::addColumn<QVariant>("argument"); // what the page received
+        QTest::addColumn<QString>("message");  // the error page's message
+
+        const QVariant none;
+        QTest::newRow("Math.round to an optional int") << "Router.push('/home', Math.round(1.6))" << "placeholderPage" << QVariant(2) << "";
+        QTest::newRow("Number of a text to a required int") << "Router.push('/select-exam-course-page', Number('3'))"
+                                                            << "placeholderPage" << QVariant(3) << "";
+        QTest::newRow("integer literal") << "Router.push('/select-theory-exam-course-page', 5)" << "placeholderPage" << QVariant(5) << "";
+        QTest::newRow("arithmetic giving a whole number") << "Router.push('/home', 0.5 * 4)" << "placeholderPage" << QVariant(2) << "";
+        QTest::newRow("negative whole number") << "Router.push('/home', -1)" << "placeholderPage" << QVariant(-1) << "";
+        QTest::newRow("null") << "Router.push('/home', null)" << "placeholderPage" << none << "";
+        QTest::newRow("undefined") << "Router.push('/home', undefined)" << "placeholderPage" << none << "";
+        QTest::newRow("a half stays a double") << "Router.push('/home', 2.5)" << "routeErrorPage" << none
+                                               << "Invalid arguments for /home. Expected int or null but received double.";
+        QTest::newRow("beyond the int range") << "Router.push('/select-exam-course-page', 4294967296)" << "routeErrorPage" << none
+                                              << "Invalid arguments for /select-exam-course-page. Expected int but received double.";
+        QTest::newRow("not a number") << "Router.push('/select-exam-course-page', Number('three'))" << "routeErrorPage" << none
+                                      << "Invalid arguments for /select-exam-course-page. Expected int but received double.";
+        QTest::newRow("a text") << "Router.push('/home', '1')" << "routeErrorPage" << none
+                                << "Invalid arguments for /home. Expected int or null but received String.";
+        QTest::newRow("a whole number to a route without argument") << "Router.push('/streak', Math.round(0.2))" << "routeErrorPage"
+                                                                   << none << "Invalid arguments for /streak. Expected no arguments but received int.";
+    }
+
+    void argumentsPushedFromQml()
+    {
+        QFETCH(QString, call);
+        QFETCH(QString, page);
+        QFETCH(QVariant, argument);
+        QFETCH(QString, message);
+
+        auto view = openRoot();
+        QVERIFY(view->root());
+        QQmlExpression expression(qmlContext(view->root()), view->root(), call);
+        const QVariant result = expression.evaluate();
+        QVERIFY2(!expression.hasError(), qPrintable(expression.error().toString()));
+        auto *shown = result.value<QQuickItem *>();
+        QVERIFY(shown);
+        QCOMPARE(shown, Router::instance()->currentItem());
+        QCOMPARE(shown->objectName(), page);
+        if (page == QLatin1String("routeErrorPage")) {
+            QCOMPARE(shown->property("message").toString(), message);
+        } else {
+            const QVariant received = shown->property("routeArgument");
+            QCOMPARE(received.isValid(), argument.isValid());
+            if (argument.isValid())
+                QCOMPARE(received.toDouble(), argument.toDouble());
+        }
     }
 
     void stackOperationsKeepRouteNames()

@@ -1,4 +1,6 @@
 #include "core/init/init_main.h"
+#include "core/state/app.h"
+#include "core/state/my_colors.h"
 #include "core/state/platform_state_manager.h"
 #include "core/theme/app_theme.h"
 
@@ -26,6 +28,47 @@ private slots:
         QVERIFY(Theme::instance()->dark());
         QCOMPARE(Theme::instance()->mode(), Theme::Dark);
         PlatformStateManager::registerInstance(nullptr);
+    }
+
+    // The theme in force decides, not the stored mode's text: the system mode on a dark desktop
+    // is dark for lightDark and the neutral colours as it is for the theme.
+    void lightDarkFollowsTheThemeInForce_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("darkDesktop");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light on a light desktop") << "light" << false << false;
+        QTest::newRow("light on a dark desktop") << "light" << true << false;
+        QTest::newRow("dark on a light desktop") << "dark" << false << true;
+        QTest::newRow("dark on a dark desktop") << "dark" << true << true;
+        QTest::newRow("system on a light desktop") << "system" << false << false;
+        QTest::newRow("system on a dark desktop") << "system" << true << true;
+    }
+
+    void lightDarkFollowsTheThemeInForce()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, darkDesktop);
+        QFETCH(bool, dark);
+        setSystemDarkSource([darkDesktop] { return darkDesktop; });
+        PlatformStateManager controller;
+        PlatformStateManager::registerInstance(&controller);
+        controller.setTheme(*themeModeFromName(mode));
+        Theme::instance()->setModeName(mode);
+        Theme::instance()->refresh();
+
+        QCOMPARE(Theme::instance()->dark(), dark);
+        QCOMPARE(App::isDark(), dark);
+        QCOMPARE(App::lightDark(1, 2), dark ? 2 : 1);
+        App app;
+        QCOMPARE(app.inDarkMode(), dark);
+        MyColors colors;
+        QCOMPARE(colors.whiteBg(), dark ? QColor(0xFF121212) : QColor(Qt::white));
+        QCOMPARE(colors.blackFg(), dark ? QColor(0xFFBDBDBD) : QColor(Qt::black));
+
+        PlatformStateManager::registerInstance(nullptr);
+        setSystemDarkSource({});
+        Theme::instance()->setModeName(QStringLiteral("light"));
     }
 };
 

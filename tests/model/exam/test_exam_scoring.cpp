@@ -108,6 +108,58 @@ private slots:
         QCOMPARE(r.scorePercent(), 100.0);
     }
 
+    // A subject's percentage rounded to the nearest 0.05, halves up, as exact rational arithmetic
+    // gives it.
+    void subjectPercentRoundsExactHalvesUp_data()
+    {
+        QTest::addColumn<qint64>("score");
+        QTest::addColumn<qint64>("questions");
+        QTest::addColumn<double>("percent");
+        QTest::newRow("23 of 160: 14.375") << qint64(23) << qint64(160) << 14.40;
+        QTest::newRow("1 of 80: 1.25") << qint64(1) << qint64(80) << 1.25;
+        QTest::newRow("3 of 80: 3.75") << qint64(3) << qint64(80) << 3.75;
+        QTest::newRow("1 of 400: 0.25") << qint64(1) << qint64(400) << 0.25;
+        QTest::newRow("7 of 800: 0.875") << qint64(7) << qint64(800) << 0.90;
+        QTest::newRow("17 of 60: 28.333") << qint64(17) << qint64(60) << 28.35;
+        QTest::newRow("1 of 3: 33.333") << qint64(1) << qint64(3) << 33.35;
+        QTest::newRow("2 of 3: 66.667") << qint64(2) << qint64(3) << 66.65;
+        QTest::newRow("all of them") << qint64(999) << qint64(999) << 100.0;
+        QTest::newRow("none") << qint64(0) << qint64(7) << 0.0;
+    }
+
+    void subjectPercentRoundsExactHalvesUp()
+    {
+        QFETCH(qint64, score);
+        QFETCH(qint64, questions);
+        QFETCH(double, percent);
+        ExamCourseResult r;
+        r.score = score;
+        r.num_of_questions = questions;
+        QCOMPARE(r.scorePercent(), percent);
+    }
+
+    // Every score of every subject size up to 1000 questions against exact rational rounding:
+    // 20 * 100 * score / n rounded half up is round((4000 * score + n) / (2 n)) in whole numbers.
+    void subjectPercentMatchesExactRounding()
+    {
+        int mismatches = 0;
+        QString first;
+        for (qint64 n = 1; n <= 1000; ++n) {
+            for (qint64 score = 0; score <= n; ++score) {
+                ExamCourseResult r;
+                r.score = score;
+                r.num_of_questions = n;
+                const qint64 twentieths = (4000 * score + n) / (2 * n);
+                const double expected = double(twentieths) / 20.0;
+                if (r.scorePercent() != expected) {
+                    if (mismatches++ == 0)
+                        first = QStringLiteral("%1 of %2: %3, not %4").arg(score).arg(n).arg(r.scorePercent(), 0, 'g', 17).arg(expected);
+                }
+            }
+        }
+        QVERIFY2(mismatches == 0, qPrintable(QStringLiteral("%1 mismatches, first %2").arg(mismatches).arg(first)));
+    }
+
     void activitiesOfEveryKind()
     {
         ExamCourse::Args args;

@@ -138,6 +138,34 @@ private slots:
         QVERIFY(exam.examProperty.useTimer);
     }
 
+    // References key the stored rows: exams made in the same millisecond still get their own.
+    void referencesStayApart_data()
+    {
+        QTest::addColumn<QList<int>>("clockSteps"); // milliseconds the clock moves before each exam
+        QTest::newRow("twice in one millisecond") << QList<int> { 0, 0 };
+        QTest::newRow("five times in one millisecond") << QList<int> { 0, 0, 0, 0, 0 };
+        QTest::newRow("a millisecond apart") << QList<int> { 0, 1, 0 };
+        QTest::newRow("clock set back") << QList<int> { 0, 0, -1, 0, 1, 0 };
+    }
+
+    void referencesStayApart()
+    {
+        QFETCH(QList<int>, clockSteps);
+        static int run = 0;
+        FakeClock clock(QDateTime(QDate(2026, 5, 1 + run++), QTime(8, 0)));
+        QStringList references;
+        for (const int step : clockSteps) {
+            clock.advance(std::chrono::milliseconds(step));
+            const QString reference = examOf({ 1, 2 }, 2).reference;
+            QVERIFY(QRegularExpression("^theory-exam-\\d{16,}$").match(reference).hasMatch());
+            const qint64 micros = reference.mid(12).toLongLong();
+            const qint64 ms = clock.now().toMSecsSinceEpoch();
+            QVERIFY2(micros >= ms * 1000 && micros < ms * 1000 + 1000, qPrintable(reference)); // the clock's millisecond
+            QVERIFY2(!references.contains(reference), qPrintable(reference));
+            references << reference;
+        }
+    }
+
     void attemptedQuestions()
     {
         TheoryExam exam = examOf({ 1, 2, 3, 4, 5 }, 5);
@@ -252,15 +280,21 @@ private slots:
         QTest::addColumn<QString>("column");
         QTest::addColumn<Json>("value");
         QTest::addColumn<bool>("fails");
-        QTest::newRow("as stored") << "" << Json() << false;
-        QTest::newRow("null num_of_questions") << "num_of_questions" << Json(nullptr) << false;
-        QTest::newRow("activities text null") << "question_activities" << Json("null") << false;
-        QTest::newRow("null activities") << "question_activities" << Json(nullptr) << true;
-        QTest::newRow("activities a list") << "question_activities" << Json("[]") << true;
-        QTest::newRow("null is_evaluated") << "is_evaluated" << Json(nullptr) << true;
-        QTest::newRow("is_evaluated as 1") << "is_evaluated" << Json(1) << true;
-        QTest::newRow("null score") << "score" << Json(nullptr) << true;
-        QTest::newRow("null course_code") << "course_code" << Json(nullptr) << true;
+        QTest::addColumn<bool>("warns"); // logs that the row has no answers
+        QTest::newRow("as stored") << "" << Json() << false << false;
+        QTest::newRow("null num_of_questions") << "num_of_questions" << Json(nullptr) << false << false;
+        QTest::newRow("activities text null") << "question_activities" << Json("null") << false << false;
+        QTest::newRow("null activities") << "question_activities" << Json(nullptr) << false << true;
+        QTest::newRow("empty activities") << "question_activities" << Json("") << false << true;
+        QTest::newRow("blank activities") << "question_activities" << Json(" \n") << false << true;
+        QTest::newRow("no activities column") << "-question_activities" << Json() << false << true;
+        QTest::newRow("activities a list") << "question_activities" << Json("[]") << true << false;
+        QTest::newRow("activities not JSON") << "question_activities" << Json("{\"3\":") << true << false;
+        QTest::newRow("activities a number") << "question_activities" << Json(5) << true << false;
+        QTest::newRow("null is_evaluated") << "is_evaluated" << Json(nullptr) << true << false;
+        QTest::newRow("is_evaluated as 1") << "is_evaluated" << Json(1) << true << false;
+        QTest::newRow("null score") << "score" << Json(nullptr) << true << false;
+        QTest::newRow("null course_code") << "course_code" << Json(nullptr) << true << false;
     }
 
     void resultRow()
@@ -268,9 +302,14 @@ private slots:
         QFETCH(QString, column);
         QFETCH(Json, value);
         QFETCH(bool, fails);
+        QFETCH(bool, warns);
         Json row = storedRow();
-        if (!column.isEmpty())
+        if (column.startsWith('-'))
+            row.erase(column.mid(1).toStdString());
+        else if (!column.isEmpty())
             row[column.toStdString()] = value;
+        if (warns)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("theory_exam_result row \"theory-exam-1\" without question_activities text"));
         if (fails) {
             QVERIFY_THROWS_EXCEPTION(AppError, TheoryExamResult::fromSqliteDb(row));
             return;
@@ -281,7 +320,7 @@ private slots:
         QCOMPARE(r.num_of_questions, column == "num_of_questions" ? 0 : 3);
         QCOMPARE(r.score, 1.5);
         QVERIFY(r.is_evaluated);
-        if (column == "question_activities") {
+        if (column.endsWith("question_activities")) {
             QVERIFY(r.questionActivities->empty());
         } else {
             QCOMPARE(r.questionActivities->keys(), (std::vector<qint64> { 3, 1 }));

@@ -12,6 +12,24 @@
 
 #include <cstdio>
 
+// The value a box holds, of kind T (a default T when it holds another kind). Taken by value, as
+// as<T>() is not offered on a temporary.
+template <typename T>
+T heldAs(const BoxValue &value)
+{
+    const T *held = value.as<T>();
+    return held ? *held : T();
+}
+
+// as<T>() is offered on a value that outlives the pointer it gives, and refused (at compile time)
+// on a temporary, whose pointer would dangle at the end of the statement.
+template <typename V>
+concept OffersAs = requires(V &&value) { std::forward<V>(value).template as<qint64>(); };
+static_assert(OffersAs<BoxValue &>, "a named value");
+static_assert(OffersAs<const BoxValue &>, "a named constant value");
+static_assert(!OffersAs<BoxValue>, "a temporary");
+static_assert(!OffersAs<const BoxValue>, "a constant temporary");
+
 namespace {
 
 // A small record of the test's own, framed like the application's records.
@@ -138,7 +156,7 @@ private slots:
             QCOMPARE(encodeBoxValue(store->types(), read), encodeBoxValue(store->types(), written));
         }
         if (which == 5)
-            QCOMPARE(*box->get(qint64(0)).as<QDateTime>(), when);
+            QCOMPARE(heldAs<QDateTime>(box->get(qint64(0))), when);
         if (which == 8) {
             const auto read = box->getRecord<Sample>(qint64(0));
             QCOMPARE(read->name, sample->name);
@@ -206,8 +224,8 @@ private slots:
         auto box = open(*store, QStringLiteral("keys"));
         const std::vector<BoxKey> expected { qint64(-4), qint64(12), qint64(30), QStringLiteral("12"), QStringLiteral("a"), QStringLiteral("b") };
         QVERIFY(box->keys() == expected);
-        QCOMPARE(*box->get(QStringLiteral("12")).as<qint64>(), 4);
-        QCOMPARE(*box->get(qint64(12)).as<qint64>(), 5);
+        QCOMPARE(heldAs<qint64>(box->get(QStringLiteral("12"))), 4);
+        QCOMPARE(heldAs<qint64>(box->get(qint64(12))), 5);
         std::vector<qint64> values;
         for (const BoxValue &value : box->values())
             values.push_back(*value.as<qint64>());
@@ -223,7 +241,7 @@ private slots:
             QFuture<void> written = box->putAll({ { qint64(1), QStringLiteral("first") },
                                                   { qint64(2), QStringLiteral("other") },
                                                   { qint64(1), QStringLiteral("second") } });
-            QCOMPARE(*box->get(qint64(1)).as<QString>(), QStringLiteral("second"));
+            QCOMPARE(heldAs<QString>(box->get(qint64(1))), QStringLiteral("second"));
             QFuture<void> removed = box->remove(qint64(2));
             QVERIFY(!box->contains(qint64(2)));
             await(written);
@@ -232,7 +250,7 @@ private slots:
         auto store = makeStore(folder);
         auto box = open(*store, QStringLiteral("dup"));
         QCOMPARE(box->size(), std::size_t(1));
-        QCOMPARE(*box->get(qint64(1)).as<QString>(), QStringLiteral("second"));
+        QCOMPARE(heldAs<QString>(box->get(qint64(1))), QStringLiteral("second"));
     }
 
     void overlappingOpensShareTheBox()
@@ -365,7 +383,7 @@ private slots:
         for (const QByteArray &line : lines) {
             const qint64 key = line.toLongLong();
             QVERIFY2(box->contains(key), line.constData());
-            QCOMPARE(*box->get(key).as<QString>(), QStringLiteral("value %1").arg(key));
+            QCOMPARE(heldAs<QString>(box->get(key)), QStringLiteral("value %1").arg(key));
         }
     }
 };

@@ -7,6 +7,8 @@
 #include "storage/database/exam_result_db.h"
 #include "storage/database/theory_exam_result_db.h"
 
+#include <QRegularExpression>
+
 using namespace dbtest;
 using Row = nlohmann::ordered_json;
 
@@ -186,6 +188,40 @@ private slots:
         QCOMPARE(all.front().reference, QStringLiteral("t-51"));
         ActivePackage::setDefaultExamContentIds(std::nullopt);
         QVERIFY(await(db.fetchAll()).empty());
+    }
+
+    // A stored theory row without answer text reads as no answers; the rest of the list stands.
+    void theoryRowWithoutAnswersKeepsTheList_data()
+    {
+        QTest::addColumn<bool>("null");
+        QTest::addColumn<QString>("answers");
+        QTest::newRow("NULL") << true << QString();
+        QTest::newRow("empty text") << false << QStringLiteral("");
+        QTest::newRow("blank text") << false << QStringLiteral("  ");
+    }
+
+    void theoryRowWithoutAnswersKeepsTheList()
+    {
+        QFETCH(bool, null);
+        QFETCH(QString, answers);
+        TempUserDb temp;
+        TheoryExamResultDb db;
+        for (const char *reference : { "t-1", "t-2", "t-3" })
+            await(db.create(theory(QString::fromLatin1(reference))));
+        {
+            DirectConnection direct(temp.path());
+            QSqlQuery update(direct.db());
+            QVERIFY(update.prepare(QStringLiteral("UPDATE theory_exam_result SET question_activities = ? WHERE reference = 't-2'")));
+            update.addBindValue(null ? QVariant(QMetaType(QMetaType::QString)) : QVariant(answers));
+            QVERIFY(update.exec());
+            QCOMPARE(update.numRowsAffected(), 1);
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("theory_exam_result row \"t-2\" without question_activities")));
+        const auto all = await(db.fetchAll());
+        QCOMPARE(int(all.size()), 3);
+        QCOMPARE(all[1].reference, QStringLiteral("t-2"));
+        QVERIFY(all[1].questionActivities->empty());
+        QCOMPARE(all[1].attempted_questions(), 0);
     }
 
     void notificationsAreSharedByAllLearners()

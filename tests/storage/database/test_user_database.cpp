@@ -391,6 +391,56 @@ private slots:
         };
         QCOMPARE(await(DbConnection::instance().driftDatabase().run(job)), QStringList { hostile });
     }
+
+    // The row reader takes a stored value only when it is of its column's kind.
+    void rowReaderChecksTheStoredKind_data()
+    {
+        QTest::addColumn<QString>("column");  // of the table below
+        QTest::addColumn<QString>("stored");  // an SQL literal stored in it
+        QTest::addColumn<QString>("read");    // the value read as JSON text, "" when reading fails
+        QTest::newRow("integer") << "n" << "42" << "42";
+        QTest::newRow("text of a number in an integer column") << "n" << "'42'" << "42"; // stored as 42
+        QTest::newRow("text in an integer column") << "n" << "'abc'" << "";
+        QTest::newRow("empty text in an integer column") << "n" << "''" << "";
+        QTest::newRow("fraction in an integer column") << "n" << "2.5" << "";
+        QTest::newRow("blob in an integer column") << "n" << "x'01'" << "";
+        QTest::newRow("real") << "r" << "2.5" << "2.5";
+        QTest::newRow("integer in a real column") << "r" << "3" << "3.0";
+        QTest::newRow("text in a real column") << "r" << "'abc'" << "";
+        QTest::newRow("flag") << "f" << "1" << "true";
+        QTest::newRow("text in a flag column") << "f" << "'yes'" << "";
+        QTest::newRow("text") << "t" << "'abc'" << "\"abc\"";
+        QTest::newRow("number in a text column") << "t" << "12" << "\"12\"";
+        QTest::newRow("blob in a text column") << "t" << "x'00ff'" << "";
+        QTest::newRow("NULL in a column that allows it") << "t" << "NULL" << "null";
+    }
+
+    void rowReaderChecksTheStoredKind()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        QFETCH(QString, read);
+        const TableDef table { QStringLiteral("kinds"),
+                               { { QStringLiteral("n"), SqlKind::Integer, true, std::nullopt, {} },
+                                 { QStringLiteral("r"), SqlKind::Real, true, std::nullopt, {} },
+                                 { QStringLiteral("f"), SqlKind::Boolean, true, std::nullopt, {} },
+                                 { QStringLiteral("t"), SqlKind::Text, true, std::nullopt, {} } } };
+        TempUserDb temp;
+        auto job = [table, column, stored](QSqlDatabase &db) -> QString {
+            runSql(db, table.createStatement());
+            runSql(db, QStringLiteral("INSERT INTO kinds (%1) VALUES (%2)").arg(column, stored));
+            QSqlQuery q = runSql(db, QStringLiteral("SELECT %1 FROM kinds").arg(column));
+            if (!q.next())
+                return QStringLiteral("no row");
+            try {
+                const nlohmann::ordered_json row = readRow(q, table);
+                return QString::fromStdString(row.at(column.toStdString()).dump());
+            } catch (const DatabaseError &error) {
+                return error.message().contains(QStringLiteral("Column %1 of kinds holds").arg(column)) ? QString() : error.message();
+            }
+        };
+        QCOMPARE(await(DbConnection::instance().driftDatabase().run(job)), read);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestUserDatabase)

@@ -1,6 +1,7 @@
 #include "await_task.h"
 #include "log_capture.h"
 #include "model/json/json_fields.h"
+#include "fake_time.h"
 #include "storage/boxes/box_store.h"
 #include "storage/boxes/record_adapters.h"
 #include "storage/packages/package_service.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -63,6 +65,31 @@ class TestPackageService : public QObject
         service.reset();
         store.reset();
         start();
+    }
+
+    // Writes a package record that cannot be read (no field 9) under the key into the closed box.
+    void damageBox(qint64 key)
+    {
+        auto box = awaitTask(service->getBox());
+        Q_UNUSED(box);
+        BoxWriter writer(store->types());
+        writer.byte(9);
+        writer.byte(1);
+        writer.fields({ { 0, key }, { 1, "n" }, { 4, "W" }, { 5, BoxValue(BoxValue::List {}) }, { 6, true },
+                        { 7, "d" }, { 11, "2026" } });
+        awaitTask(store->closeBox(QStringLiteral("packages")));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("poke"));
+            db.setDatabaseName(store->pathOf(QStringLiteral("packages")));
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("INSERT INTO entries(key, value) VALUES(?, ?)"));
+            q.bindValue(0, key);
+            q.bindValue(1, writer.bytes());
+            QVERIFY(q.exec());
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("poke"));
     }
 
     static std::vector<qint64> ids(const std::vector<std::shared_ptr<Package>> &packages)
@@ -146,6 +173,54 @@ private slots:
         QCOMPARE(logged().size(), 1);
         const QStringList aside = QDir(dir->path()).entryList({ QStringLiteral("packages.box.unreadable-*") });
         QVERIFY(!aside.isEmpty());
+    }
+
+    // Every unreadable box that is moved aside keeps its own backup, also when two resets fall
+    // into the same second of the clock.
+    void backupsOfResetsStayApart_data()
+    {
+        QTest::addColumn<QList<int>>("secondsBefore"); // the clock's step before each damaged start
+        QTest::newRow("one reset") << QList<int> { 0 };
+        QTest::newRow("two resets in one second") << QList<int> { 0, 0 };
+        QTest::newRow("three resets in one second") << QList<int> { 0, 0, 0 };
+        QTest::newRow("a second apart") << QList<int> { 0, 1 };
+        QTest::newRow("two, a second later two more") << QList<int> { 0, 0, 1, 0 };
+    }
+
+    void backupsOfResetsStayApart()
+    {
+        QFETCH(QList<int>, secondsBefore);
+        FakeClock clock;
+        QSet<qint64> damagedKeys;
+        for (int i = 0; i < secondsBefore.size(); ++i) {
+            clock.advance(std::chrono::seconds(secondsBefore[i]));
+            damageBox(700 + i);
+            damagedKeys.insert(700 + i);
+            restart();
+            QVERIFY((ids(awaitTask(service->all())) == std::vector<qint64> { 20, 5 }));
+        }
+        QCOMPARE(logged().size(), secondsBefore.size());
+        const QStringList aside = QDir(dir->path()).entryList({ QStringLiteral("packages.box.unreadable-*") }, QDir::Files);
+        QStringList backups;
+        QSet<qint64> kept;
+        for (const QString &name : aside) {
+            if (name.endsWith(QLatin1String("-wal")) || name.endsWith(QLatin1String("-shm")) || name.endsWith(QLatin1String("-journal")))
+                continue;
+            backups << name;
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("backup"));
+                db.setDatabaseName(dir->filePath(name));
+                QVERIFY(db.open());
+                QSqlQuery q(db);
+                QVERIFY(q.exec(QStringLiteral("SELECT key FROM entries WHERE key >= 700")));
+                while (q.next())
+                    kept.insert(q.value(0).toLongLong());
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("backup"));
+        }
+        QCOMPARE(backups.size(), secondsBefore.size());
+        QCOMPARE(kept, damagedKeys); // each damaged box, none overwritten
     }
 
     void resetEmptiesTheBox()

@@ -10,6 +10,8 @@
 #include "storage/practice/streak_count_db.h"
 #include "storage/practice/streak_db.h"
 
+#include <algorithm>
+
 using namespace dbtest;
 using namespace std::chrono_literals;
 
@@ -171,6 +173,56 @@ private slots:
         QCOMPARE(range.front().question_id, 500);
         QCOMPARE(range.back().question_id, 490);
         QCOMPARE(range.back().created_at, std::optional<QString>(currentDateTimeText(base.addSecs(510))));
+    }
+
+    // A range with more rows than the cap gives its newest rows (still oldest first), so recent
+    // practice is never the part that is cut off.
+    void dateRangeKeepsTheNewestRows_data()
+    {
+        QTest::addColumn<int>("rows");      // rows in the range, created one second apart in id order
+        QTest::addColumn<int>("sameSecond"); // of them, the last ones created in the same second
+        QTest::addColumn<int>("first");     // question id of the first row handed out
+        QTest::addColumn<int>("last");
+        const int cap = QuestionAttemptDb::dateRangeLimit;
+        QTest::newRow("below the cap") << 20 << 0 << 1 << 20;
+        QTest::newRow("at the cap") << cap << 0 << 1 << cap;
+        QTest::newRow("one over the cap") << cap + 1 << 0 << 2 << cap + 1;
+        QTest::newRow("many over the cap") << cap + 250 << 0 << 251 << cap + 250;
+        QTest::newRow("over the cap, last rows in one second") << cap + 3 << 10 << 4 << cap + 3;
+    }
+
+    void dateRangeKeepsTheNewestRows()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, sameSecond);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        TempUserDb temp;
+        const QuestionAttemptDb db;
+        await(db.fetchAll()); // creates the file
+        const QDateTime base(QDate(2024, 5, 1), QTime(10, 0, 0));
+        {
+            DirectConnection file(temp.path());
+            QVERIFY(file.db().transaction());
+            QSqlQuery insert(file.db());
+            QVERIFY(insert.prepare(QStringLiteral("INSERT INTO question_attempt (local_user_id, course_id, course_session_id, "
+                                                  "question_id, time_spent, attempt, is_correct, created_at) "
+                                                  "VALUES (?, 1, 1, ?, 1, 'A', 1, ?)")));
+            for (int i = 1; i <= rows; ++i) {
+                const int second = std::min(i, rows - sameSecond + 1);
+                insert.addBindValue(learnerA);
+                insert.addBindValue(i);
+                insert.addBindValue(currentDateTimeText(base.addSecs(second)));
+                QVERIFY(insert.exec());
+            }
+            QVERIFY(file.db().commit());
+        }
+        const auto range = await(db.fetchByDateRange(base, base.addSecs(rows + 1)));
+        QCOMPARE(int(range.size()), std::min(rows, QuestionAttemptDb::dateRangeLimit));
+        QCOMPARE(int(range.front().question_id), first);
+        QCOMPARE(int(range.back().question_id), last);
+        for (std::size_t i = 1; i < range.size(); ++i)
+            QVERIFY(range[i - 1].question_id < range[i].question_id); // oldest first
     }
 
     void deletesDropBothCachedAnalyses_data()
@@ -344,6 +396,7 @@ private slots:
         QTest::newRow("two of three contents") << std::optional(QList<int> { 3, 1 }) << 100 << QList<qint64> { 3, 1 };
         QTest::newRow("limit") << std::optional(QList<int> { 1, 2, 3 }) << 2 << QList<qint64> { 3, 2 };
         QTest::newRow("package without contents") << std::optional(QList<int> {}) << 100 << QList<qint64> {};
+        QTest::newRow("no active package: empty, as the result lists") << std::optional<QList<int>>() << 100 << QList<qint64> {};
     }
     void bookmarkListFollowsTheActivePackage()
     {
@@ -361,12 +414,6 @@ private slots:
         QCOMPARE(listed, questions);
     }
 
-    void bookmarkListNeedsAnActivePackage()
-    {
-        TempUserDb temp;
-        ActivePackage::setDefaultExamContentIds(std::nullopt);
-        QVERIFY(!failureOf(BookmarkedQuestionDb().fetchAll()).isEmpty());
-    }
 
     void bookmarkDelete()
     {

@@ -13,6 +13,15 @@
 #include <QTest>
 #include <qcoro/qcorotask.h>
 
+// The value a box holds, of kind T (a default T when it holds another kind). Taken by value, as
+// as<T>() is not offered on a temporary.
+template <typename T>
+T heldAs(const BoxValue &value)
+{
+    const T *held = value.as<T>();
+    return held ? *held : T();
+}
+
 namespace {
 
 Package packageWith(qint64 id, std::vector<qint64> examContentIds)
@@ -154,10 +163,10 @@ private slots:
         awaitTask(prefs->setSubjects(p, 3, { { QStringLiteral("5"), QStringLiteral("Physics") } }));
 
         const auto b = box();
-        QCOMPARE(*b->get(QStringLiteral("user_pref:usr_a:show_score_prediction")).as<bool>(), true);
-        QCOMPARE(*b->get(QStringLiteral("user_pref:usr_a:disallow_app_rating_prompt")).as<bool>(), true);
-        QCOMPARE(*b->get(QStringLiteral("user_pref:usr_a:login_time")).as<qint64>(), clock.now().toMSecsSinceEpoch());
-        QCOMPARE(*b->get(QStringLiteral("subjects:usr_a:12-3")).as<QString>(), QStringLiteral("{\"5\":\"Physics\"}"));
+        QCOMPARE(heldAs<bool>(b->get(QStringLiteral("user_pref:usr_a:show_score_prediction"))), true);
+        QCOMPARE(heldAs<bool>(b->get(QStringLiteral("user_pref:usr_a:disallow_app_rating_prompt"))), true);
+        QCOMPARE(heldAs<qint64>(b->get(QStringLiteral("user_pref:usr_a:login_time"))), clock.now().toMSecsSinceEpoch());
+        QCOMPARE(heldAs<QString>(b->get(QStringLiteral("subjects:usr_a:12-3"))), QStringLiteral("{\"5\":\"Physics\"}"));
         QCOMPARE(awaitTask(prefs->loginTime()), std::optional<QDateTime>(clock.now()));
 
         awaitTask(prefs->saveActiveUserId(QStringLiteral("usr_b")));
@@ -212,9 +221,9 @@ private slots:
         for (const auto &[key, value] : expected) {
             QCOMPARE(after->contains(key), value.has_value());
             if (value)
-                QCOMPARE(*after->get(key).as<QString>(), *value);
+                QCOMPARE(heldAs<QString>(after->get(key)), *value);
         }
-        QCOMPARE(*after->get(QStringLiteral("user_pref:u1:show_score_prediction")).as<bool>(), true);
+        QCOMPARE(heldAs<bool>(after->get(QStringLiteral("user_pref:u1:show_score_prediction"))), true);
         QVERIFY(after->contains(qint64(5)));
     }
 
@@ -323,11 +332,11 @@ private slots:
         QVERIFY((idsOf(four.orderedExamContents()) == std::vector<qint64> { 10, 11, 12, 13 }));
         awaitTask(prefs->markExamContentAsSelected(four, 12));
         QVERIFY((idsOf(four.orderedExamContents()) == std::vector<qint64> { 12, 10, 11, 13 }));
-        QCOMPARE(*box()->get(QStringLiteral("exam_content_order40")).as<QString>(), QStringLiteral("[12,10,11,13]"));
+        QCOMPARE(heldAs<QString>(box()->get(QStringLiteral("exam_content_order40"))), QStringLiteral("[12,10,11,13]"));
         awaitTask(prefs->markExamContentAsSelected(four, 13));
         QVERIFY((idsOf(four.orderedExamContents()) == std::vector<qint64> { 13, 12, 10, 11 }));
         awaitTask(prefs->markExamContentAsSelected(four, 99));
-        QCOMPARE(*box()->get(QStringLiteral("exam_content_order40")).as<QString>(), QStringLiteral("[13,12,10,11]"));
+        QCOMPARE(heldAs<QString>(box()->get(QStringLiteral("exam_content_order40"))), QStringLiteral("[13,12,10,11]"));
 
         const Package three = packageWith(41, { 1, 2, 3 });
         awaitTask(prefs->markExamContentAsSelected(three, 3));
