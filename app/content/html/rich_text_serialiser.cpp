@@ -189,7 +189,7 @@ std::optional<std::string> lineHeight(std::string_view text, double fontSize)
         return formatNumber(*n) + "%";
     }
     if (auto px = lengthPx(value, fontSize); px && *px > 0)
-        return formatNumber(*px) + "px";
+        return formatNumber(std::max(1.0, std::round(*px))) + "px"; // whole pixels, as for font sizes
     return std::nullopt;
 }
 
@@ -377,6 +377,12 @@ std::string px(double value)
     return formatNumber(value) + "px";
 }
 
+// Qt reads only whole pixels in a font size.
+std::string fontPx(double value)
+{
+    return formatNumber(std::max(1.0, std::round(value))) + "px";
+}
+
 class Writer
 {
 public:
@@ -390,6 +396,25 @@ public:
     {
         for (const auto &child : node->children())
             this->node(child.get(), context, out, splittable);
+    }
+    // The children of a block. A break at the end of a block ends the line it follows, as in HTML;
+    // Qt would draw one more, empty line for it. A block holding only a break keeps one line.
+    void blockChildren(const HtmlNode *node, const Context &context, Output &out, bool splittable)
+    {
+        const auto &nodes = node->children();
+        size_t last = nodes.size();
+        while (last > 0 && nodes[last - 1]->isText() && htmltext::isBlank(nodes[last - 1]->text()))
+            --last;
+        if (last == 0 || !nodes[last - 1]->isElement("br") || nodes[last - 1]->hasAttribute("id")) {
+            children(node, context, out, splittable);
+            return;
+        }
+        for (size_t i = 0; i + 1 < last; ++i)
+            this->node(nodes[i].get(), context, out, splittable);
+        if (last == 1) {
+            out.html += "&nbsp;";
+            out.hasContent = true;
+        }
     }
     void element(const HtmlNode *element, const Context &parent, Output &out, bool splittable);
     void table(const HtmlNode *table, const Context &parent, Output &out);
@@ -463,7 +488,9 @@ void Writer::element(const HtmlNode *e, const Context &parent, Output &out, bool
     if (tag == "sup" || tag == "sub") {
         const Context context = contextOf(e, parseStyle(e->attributeOr("style")), parent);
         anchor(e, out);
-        Declarations style { { "font-size", px(RichTextSerialiser::supSubFontSize) },
+        // Qt draws raised and lowered text at two thirds of its font size: ask for half as much
+        // again so that it shows at the intended size.
+        Declarations style { { "font-size", fontPx(RichTextSerialiser::supSubFontSize * 3 / 2) },
                              { "vertical-align", tag == "sup" ? "super" : "sub" } };
         if (!context.color.empty() && context.color != parent.color)
             style.emplace_back("color", context.color);
@@ -496,7 +523,7 @@ void Writer::element(const HtmlNode *e, const Context &parent, Output &out, bool
 
     Declarations style;
     if (context.fontSize != parent.fontSize || isOneOf(outTag, { "h1", "h2", "h3", "h4", "h5", "h6", "small", "big" }))
-        style.emplace_back("font-size", px(context.fontSize));
+        style.emplace_back("font-size", fontPx(context.fontSize));
     static constexpr std::string_view passed[] = { "color", "font-weight", "font-style", "font-family", "text-decoration",
                                                    "text-transform" };
     for (std::string_view name : passed) {
@@ -609,8 +636,10 @@ void Writer::element(const HtmlNode *e, const Context &parent, Output &out, bool
     const bool split = splittable && &out == &run && (tag == "body" || isSplittable(tag));
     if (split)
         chain.emplace_back(start, end);
-    Context inner = context;
-    children(e, inner, out, split);
+    if (block || tag == "body")
+        blockChildren(e, context, out, split);
+    else
+        children(e, context, out, split);
     if (split)
         chain.pop_back();
     // A closed run may have been opened again with this element's start tag.
@@ -621,7 +650,7 @@ RichTextBlock Writer::block(RichTextBlock::Kind kind, Output &&output, const Con
 {
     RichTextBlock result;
     result.kind = kind;
-    Declarations style { { "font-size", px(context.fontSize) }, { "line-height", "160%" } };
+    Declarations style { { "font-size", fontPx(context.fontSize) }, { "line-height", "160%" } };
     if (!context.color.empty())
         style.emplace_back("color", context.color);
     result.html = "<html><body";
@@ -695,7 +724,7 @@ void Writer::table(const HtmlNode *e, const Context &parent, Output &out)
 
     Declarations tableStyle { { "border-collapse", "collapse" }, { "border-color", "#9e9e9e" }, { "border-style", "solid" } };
     if (context.fontSize != parent.fontSize)
-        tableStyle.emplace_back("font-size", px(context.fontSize));
+        tableStyle.emplace_back("font-size", fontPx(context.fontSize));
     if (const std::string *color = lastValue(declarations, "color"))
         tableStyle.emplace_back("color", *color);
     out.html += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"0\"";
@@ -774,7 +803,7 @@ void Writer::table(const HtmlNode *e, const Context &parent, Output &out)
                     style.emplace_back(name, px(*value));
             }
             if (cellContext.fontSize != context.fontSize)
-                style.emplace_back("font-size", px(cellContext.fontSize));
+                style.emplace_back("font-size", fontPx(cellContext.fontSize));
             for (std::string_view name : { "color", "font-style", "font-family", "text-decoration", "text-transform" }) {
                 if (const std::string *value = lastValue(cellDeclarations, name))
                     style.emplace_back(std::string(name), *value);
@@ -853,7 +882,7 @@ std::vector<RichTextBlock> RichTextSerialiser::serialise(const HtmlDocument &doc
     }
     if (const std::string *color = lastValue(declarations, "color"))
         writer.body.color = *color;
-    writer.children(body, writer.body, writer.run, true);
+    writer.blockChildren(body, writer.body, writer.run, true);
     writer.finish();
     return std::move(writer.blocks);
 }

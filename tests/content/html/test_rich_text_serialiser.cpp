@@ -87,7 +87,7 @@ void TestRichTextSerialiser::writes_data()
         << QStringList { "rem", "em;" };
     QTest::newRow("unitless line height becomes a percentage")
         << "<p style=\"line-height: 1.2\">x</p><div style=\"line-height: 1.5em\">y</div>"
-        << QStringList { "line-height: 120%", "line-height: 28.5px" } << QStringList { "line-height: 1.2" };
+        << QStringList { "line-height: 120%", "line-height: 29px" } << QStringList { "line-height: 1.2" };
     QTest::newRow("every element has the stylesheet's size unless it sets one")
         << "<p class=\"text-sm\">a <b>b</b></p>" << QStringList { "font-size: 14px", "<b style=\"font-size: 19px\">b</b>" } << QStringList {};
     QTest::newRow("headings get the stylesheet's size")
@@ -98,10 +98,10 @@ void TestRichTextSerialiser::writes_data()
     QTest::newRow("background shorthand becomes a background colour")
         << "<span style=\"background: url(a.png) #eeeeee no-repeat\">x</span>"
         << QStringList { "background-color: #eeeeee" } << QStringList { "url(" };
-    QTest::newRow("sup and sub: flattened text at 14 px, raised or lowered")
+    QTest::newRow("sup and sub: flattened text at 14 px (Qt draws two thirds of 21), raised or lowered")
         << "<p>x<sup>2<b>n</b></sup>H<sub>2</sub></p>"
-        << QStringList { "<span style=\"font-size: 14px; vertical-align: super\">2n</span>",
-                         "<span style=\"font-size: 14px; vertical-align: sub\">2</span>" }
+        << QStringList { "<span style=\"font-size: 21px; vertical-align: super\">2n</span>",
+                         "<span style=\"font-size: 21px; vertical-align: sub\">2</span>" }
         << QStringList { "<sup", "<sub", "<b>" };
     QTest::newRow("mstyle is transparent") << "<p><mstyle><b>a</b></mstyle></p>" << QStringList { "<b>a</b>" } << QStringList { "mstyle" };
     QTest::newRow("formula: TeX with the stylesheet's size and the inherited colour")
@@ -115,6 +115,12 @@ void TestRichTextSerialiser::writes_data()
     QTest::newRow("script, style and head content are not shown")
         << "<style>p{color:red}</style><script>alert(1)</script><p>x</p>" << QStringList { ">x</p>" }
         << QStringList { "alert", "color:red" };
+    QTest::newRow("fractional font sizes are whole pixels for Qt")
+        << "<p style=\"font-size: 1.5rem\">x</p>" << QStringList { "font-size: 29px" } << QStringList { "28.5" };
+    QTest::newRow("a break at the end of a block ends its line only")
+        << "<p>a<br> </p><p>b<br><br></p>" << QStringList { ">a</p>", ">b<br /></p>" } << QStringList {};
+    QTest::newRow("an empty paragraph between two shows one blank line")
+        << "<p>a</p><p></p><p>b</p>" << QStringList { "line-height: 160%\">&nbsp;</p>" } << QStringList { "<br" };
     QTest::newRow("text is escaped") << "<p>a &lt; b &amp; c&nbsp;d</p>" << QStringList { "a &lt; b &amp; c&nbsp;d" } << QStringList {};
     QTest::newRow("image sizes from the cleaned style")
         << "<img src=\"fig.png\" width=\"300\" style=\"height: 2em\">" << QStringList { "<img src=\"fig.png\" width=\"300\" height=\"38\"" }
