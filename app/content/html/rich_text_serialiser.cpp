@@ -302,7 +302,7 @@ std::string_view outputTag(std::string_view tag)
 {
     static constexpr std::string_view same[] = {
         "p", "div", "span", "b", "strong", "i", "em", "u", "s", "code", "tt", "pre", "kbd", "samp", "var", "cite",
-        "dfn", "small", "big", "h1", "h2", "h3", "h4", "h5", "h6", "ul", "ol", "li", "dl", "dt", "dd", "blockquote",
+        "dfn", "small", "big", "ul", "ol", "li", "dl", "dt", "dd", "blockquote",
         "center", "address", "nobr", "a", "img", "br", "hr", "font",
     };
     for (std::string_view known : same) {
@@ -321,8 +321,7 @@ std::string_view outputTag(std::string_view tag)
 
 bool isBlockTag(std::string_view outTag)
 {
-    return isOneOf(outTag, { "p", "div", "li", "h1", "h2", "h3", "h4", "h5", "h6", "blockquote", "pre", "center",
-                             "address", "dd", "dt", "ul", "ol", "dl" });
+    return isOneOf(outTag, { "p", "div", "li", "blockquote", "pre", "center", "address", "dd", "dt", "ul", "ol", "dl", "hr" });
 }
 
 // Containers that a top-level table may sit in and still get its own box: the run around it is
@@ -518,17 +517,24 @@ void Writer::element(const HtmlNode *e, const Context &parent, Output &out, bool
 
     const Declarations declarations = parseStyle(e->attributeOr("style"));
     const Context context = contextOf(e, declarations, parent);
-    const std::string_view outTag = tag == "body" || tag == "html" ? std::string_view("div") : outputTag(tag);
+    // Qt sizes its headings from the document's default font whatever their style says: a heading
+    // is written as a bold paragraph with the margins a heading has.
+    const int heading = tag.size() == 2 && tag[0] == 'h' && tag[1] >= '1' && tag[1] <= '6' ? tag[1] - '0' : 0;
+    const std::string_view outTag = tag == "body" || tag == "html" ? std::string_view("div")
+                                    : heading                      ? std::string_view("p")
+                                                                   : outputTag(tag);
     const bool block = isBlockTag(outTag);
 
     Declarations style;
-    if (context.fontSize != parent.fontSize || isOneOf(outTag, { "h1", "h2", "h3", "h4", "h5", "h6", "small", "big" }))
+    if (context.fontSize != parent.fontSize || heading || isOneOf(outTag, { "small", "big" }))
         style.emplace_back("font-size", fontPx(context.fontSize));
     static constexpr std::string_view passed[] = { "color", "font-weight", "font-style", "font-family", "text-decoration",
                                                    "text-transform" };
     for (std::string_view name : passed) {
         if (const std::string *value = lastValue(declarations, name))
             style.emplace_back(std::string(name), *value);
+        else if (heading && name == "font-weight")
+            style.emplace_back("font-weight", "bold");
     }
     if (auto background = backgroundColour(declarations))
         style.emplace_back("background-color", *background);
@@ -543,7 +549,10 @@ void Writer::element(const HtmlNode *e, const Context &parent, Output &out, bool
         style.emplace_back("white-space", *space);
     if (block) {
         Sides margin;
-        if (outTag == "p")
+        static constexpr double headingMargins[] = { 0, 0.67, 0.83, 1, 1.33, 1.67, 2.33 }; // em, by level
+        if (heading)
+            margin = { headingMargins[heading] * context.fontSize, std::nullopt, headingMargins[heading] * context.fontSize, std::nullopt };
+        else if (outTag == "p")
             margin = context.inCell ? Sides { 0.0, 0.0, 0.0, 0.0 } : Sides { 1.0, std::nullopt, 1.0, std::nullopt };
         else if (outTag == "div")
             margin = { 0.0, 0.0, 0.0, 0.0 };

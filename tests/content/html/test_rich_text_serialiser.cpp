@@ -90,8 +90,11 @@ void TestRichTextSerialiser::writes_data()
         << QStringList { "line-height: 120%", "line-height: 29px" } << QStringList { "line-height: 1.2" };
     QTest::newRow("every element has the stylesheet's size unless it sets one")
         << "<p class=\"text-sm\">a <b>b</b></p>" << QStringList { "font-size: 14px", "<b style=\"font-size: 19px\">b</b>" } << QStringList {};
-    QTest::newRow("headings get the stylesheet's size")
-        << "<h1>T</h1>" << QStringList { "<h1 style=\"font-size: 19px; line-height: 160%\">T</h1>" } << QStringList {};
+    QTest::newRow("headings: bold paragraphs of the stylesheet's size with heading margins")
+        << "<h3>T</h3><h1 style=\"font-weight: normal\">U</h1>"
+        << QStringList { "<p style=\"font-size: 19px; font-weight: bold; margin-top: 19px; margin-bottom: 19px; line-height: 160%\">T</p>",
+                         "<p style=\"font-size: 19px; font-weight: normal; margin-top: 12.73px;" }
+        << QStringList { "<h1", "<h3" };
     QTest::newRow("CSS that Qt lacks is dropped")
         << "<span style=\"display: flex; float: left; width: 10px; color: red; box-shadow: 0 0 1px black\">x</span>"
         << QStringList { "<span style=\"color: red\">x</span>" } << QStringList { "display", "float", "width", "shadow" };
