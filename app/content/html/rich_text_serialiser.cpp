@@ -336,7 +336,6 @@ struct Context
     double fontSize = RichTextSerialiser::defaultFontSize;
     std::string color;
     bool inCell = false;
-    bool pre = false;
 };
 
 struct Output
@@ -421,12 +420,12 @@ public:
     void finish();
 
 private:
-    static Context contextOf(const HtmlNode *element, const Declarations &declarations, const Context &parent);
+    static Context contextOf(const Declarations &declarations, const Context &parent);
     void anchor(const HtmlNode *element, Output &out);
     RichTextBlock block(RichTextBlock::Kind kind, Output &&output, const Context &context) const;
 };
 
-Context Writer::contextOf(const HtmlNode *element, const Declarations &declarations, const Context &parent)
+Context Writer::contextOf(const Declarations &declarations, const Context &parent)
 {
     Context context = parent;
     // Every element has the stylesheet's font size unless its own style sets one.
@@ -437,10 +436,6 @@ Context Writer::contextOf(const HtmlNode *element, const Declarations &declarati
     }
     if (const std::string *color = lastValue(declarations, "color"))
         context.color = *color;
-    if (element->isElement("pre"))
-        context.pre = true;
-    if (const std::string *space = lastValue(declarations, "white-space"))
-        context.pre = htmltext::startsWith(htmltext::toLowerAscii(*space), "pre");
     return context;
 }
 
@@ -474,7 +469,7 @@ void Writer::element(const HtmlNode *e, const Context &parent, Output &out, bool
     if (tag == "math") {
         MathPlaceholder math;
         math.tex = MathmlToTex::_mathElementToTex(e);
-        const Context context = contextOf(e, parseStyle(e->attributeOr("style")), parent);
+        const Context context = contextOf(parseStyle(e->attributeOr("style")), parent);
         math.fontSize = context.fontSize;
         math.color = context.color;
         anchor(e, out);
@@ -485,7 +480,7 @@ void Writer::element(const HtmlNode *e, const Context &parent, Output &out, bool
         return;
     }
     if (tag == "sup" || tag == "sub") {
-        const Context context = contextOf(e, parseStyle(e->attributeOr("style")), parent);
+        const Context context = contextOf(parseStyle(e->attributeOr("style")), parent);
         anchor(e, out);
         // Qt draws raised and lowered text at two thirds of its font size: ask for half as much
         // again so that it shows at the intended size.
@@ -516,7 +511,7 @@ void Writer::element(const HtmlNode *e, const Context &parent, Output &out, bool
     }
 
     const Declarations declarations = parseStyle(e->attributeOr("style"));
-    const Context context = contextOf(e, declarations, parent);
+    const Context context = contextOf(declarations, parent);
     // Qt sizes its headings from the document's default font whatever their style says: a heading
     // is written as a bold paragraph with the margins a heading has.
     const int heading = tag.size() == 2 && tag[0] == 'h' && tag[1] >= '1' && tag[1] <= '6' ? tag[1] - '0' : 0;
@@ -713,7 +708,7 @@ void Writer::finish()
 void Writer::table(const HtmlNode *e, const Context &parent, Output &out)
 {
     const Declarations declarations = parseStyle(e->attributeOr("style"));
-    const Context context = contextOf(e, declarations, parent);
+    const Context context = contextOf(declarations, parent);
     const bool own = HtmlTable::_shouldUseAppRenderer(e);
     const HtmlTable::Grid grid = HtmlTable::layout(e);
     anchor(e, out);
@@ -764,7 +759,7 @@ void Writer::table(const HtmlNode *e, const Context &parent, Output &out)
             const HtmlTable::GridCell &cell = grid.cells[next++];
             const HtmlNode *element = cell.element;
             const Declarations cellDeclarations = parseStyle(element->attributeOr("style"));
-            Context cellContext = contextOf(element, cellDeclarations, context);
+            Context cellContext = contextOf(cellDeclarations, context);
             cellContext.inCell = true;
             const bool header = element->tag() == "th";
             std::string start = header ? "<th" : "<td";
