@@ -12,18 +12,27 @@ bool isCell(const HtmlNode *node)
     return node->isElement("td") || node->isElement("th");
 }
 
+// A span as browsers read it: the leading digits (after white space and an optional "+"); 1 when
+// there are none. 0 means `zeroMeans`.
 int spanOf(const HtmlNode *cell, std::string_view attribute, int limit, int zeroMeans)
 {
     const std::string *value = cell->attribute(attribute);
     if (!value)
         return 1;
-    const std::optional<double> number = htmltext::parseDecimal(*value);
-    if (!number)
+    std::string_view text = htmltext::trimmed(*value);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    long long span = 0;
+    size_t digits = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
+        span = std::min<long long>(span * 10 + (text[digits] - '0'), limit);
+        ++digits;
+    }
+    if (digits == 0)
         return 1;
-    const long long span = static_cast<long long>(*number);
     if (span == 0)
         return zeroMeans;
-    return static_cast<int>(std::clamp<long long>(span, 1, limit));
+    return static_cast<int>(span);
 }
 
 } // namespace

@@ -171,8 +171,8 @@ void TestHtmlTable::lays_out_data()
         << "<table><tr><td rowspan=\"0\">a</td></tr><tr><td>b</td></tr><tr><td>c</td></tr></table>"
         << "columns 2: a@0,0v3 b@1,1 c@2,1 empty@0,1";
     QTest::newRow("bad and huge column spans")
-        << "<table><tr><td colspan=\"x\">a</td><td colspan=\"0\">b</td><td colspan=\"-3\">c</td></tr><tr><td colspan=\"5000\">d</td></tr></table>"
-        << "columns 1000: a@0,0 b@0,1 c@0,2 d@1,0x1000 empty@0,3..999";
+        << "<table><tr><td colspan=\"x\">a</td><td colspan=\"0\">b</td><td colspan=\"-3\">c</td></tr><tr><td colspan=\"5000\">d</td></tr><tr><td colspan=\"2e91\" rowspan=\"-1e300\">e</td><td colspan=\" 3.7 \">f</td></tr></table>"
+        << "columns 1000: a@0,0 b@0,1 c@0,2 d@1,0x1000 e@2,0x2 f@2,2x3 empty@0,3..999 empty@2,5..999";
     QTest::newRow("sections in order, a nested table's rows left out")
         << "<table><thead><tr><th>h</th></tr></thead><tbody><tr><td>x<table><tr><td>n</td></tr></table></td></tr></tbody><tfoot><tr><td>f</td></tr></tfoot></table>"
         << "columns 1: h@0,0 xn@1,0 f@2,0";
