@@ -57,6 +57,7 @@ private slots:
     void remAndLineHeightInQt();
     void ownTableLayoutInQt();
     void kitTableLayoutInQt();
+    void supSubAndAnchorsInQt();
     void placeholderRoundTrips();
     void qtFacade();
 };
@@ -273,6 +274,25 @@ void TestRichTextSerialiser::kitTableLayoutInQt()
     QCOMPARE(table->cellAt(0, 0).format().background().color(), QColor("#00ff00"));
     QCOMPARE(table->cellAt(0, 1).format().background().color(), QColor("#ff0000"));
     QCOMPARE(table->cellAt(0, 0).format().toTableCellFormat().leftPadding(), 5.0);
+}
+
+void TestRichTextSerialiser::supSubAndAnchorsInQt()
+{
+    const std::vector<RichTextBlock> blocks = render("<p id=\"top\">x<sup>2</sup>H<sub>3</sub></p>");
+    QTextDocument document;
+    document.setHtml(QString::fromStdString(blocks.at(0).html));
+    QStringList anchors;
+    QHash<QString, QTextCharFormat> formats;
+    for (QTextBlock::iterator it = document.begin().begin(); !it.atEnd(); ++it) {
+        formats.insert(it.fragment().text(), it.fragment().charFormat());
+        anchors += it.fragment().charFormat().anchorNames();
+    }
+    // Qt draws these at two thirds of 21 px: the 14 px of the stylesheet.
+    QCOMPARE(formats.value("2").verticalAlignment(), QTextCharFormat::AlignSuperScript);
+    QCOMPARE(formats.value("2").font().pixelSize(), 21);
+    QCOMPARE(formats.value("3").verticalAlignment(), QTextCharFormat::AlignSubScript);
+    // The element's id is an anchor that Qt can scroll to.
+    QCOMPARE(anchors, QStringList { "top" });
 }
 
 void TestRichTextSerialiser::placeholderRoundTrips()
