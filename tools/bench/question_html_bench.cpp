@@ -90,31 +90,40 @@ size_t qtImport(const Question &question)
 
 struct Figures
 {
-    double totalMs = 0;  // median over the runs of the whole set
-    double worstUs = 0;  // the slowest single question, in the median run's pass
+    double totalMs = 0;    // the whole set: median over the runs
+    double p99Us = 0;      // 99th percentile over the questions of each one's best time over the runs
+    double worstUs = 0;    // the slowest question by its best time
+    size_t worstIndex = 0; // which question that is
 };
 
+// Best times per question keep other processes' time slices out of the percentiles; the totals
+// are medians and do include them.
 Figures measure(const std::vector<Question> &questions, int runs, const std::function<size_t(const Question &)> &body)
 {
     std::vector<double> totals;
-    std::vector<double> worst;
+    std::vector<double> best(questions.size(), 1e18);
     volatile size_t sink = 0;
+    for (const Question &question : questions) // warm-up, not timed
+        sink = sink + body(question);
     for (int r = 0; r < runs; ++r) {
         QElapsedTimer all;
         all.start();
-        double slowest = 0;
-        for (const Question &question : questions) {
+        for (size_t i = 0; i < questions.size(); ++i) {
             QElapsedTimer one;
             one.start();
-            sink = sink + body(question);
-            slowest = std::max(slowest, one.nsecsElapsed() / 1e3);
+            sink = sink + body(questions[i]);
+            best[i] = std::min(best[i], one.nsecsElapsed() / 1e3);
         }
         totals.push_back(all.nsecsElapsed() / 1e6);
-        worst.push_back(slowest);
     }
     std::sort(totals.begin(), totals.end());
-    std::sort(worst.begin(), worst.end());
-    return { totals[totals.size() / 2], worst[worst.size() / 2] };
+    Figures figures;
+    figures.totalMs = totals[totals.size() / 2];
+    figures.worstIndex = static_cast<size_t>(std::max_element(best.begin(), best.end()) - best.begin());
+    figures.worstUs = best[figures.worstIndex];
+    std::sort(best.begin(), best.end());
+    figures.p99Us = best[best.size() * 99 / 100];
+    return figures;
 }
 
 void report(const char *name, const std::vector<Question> &questions, int runs, bool withQt)
@@ -127,12 +136,18 @@ void report(const char *name, const std::vector<Question> &questions, int runs, 
     const Figures floor = measure(questions, runs, floorParse);
     const double n = static_cast<double>(questions.size());
     std::printf("%s: %zu questions, %.1f KB of HTML, median of %d runs\n", name, questions.size(), bytes / 1024.0, runs);
-    std::printf("  clean + convert + serialise: %8.2f ms   %7.1f us a question (slowest %7.1f us)\n", full.totalMs, full.totalMs * 1e3 / n, full.worstUs);
-    std::printf("  floor (gumbo parse):         %8.2f ms   %7.1f us a question (slowest %7.1f us)\n", floor.totalMs, floor.totalMs * 1e3 / n, floor.worstUs);
+    std::printf("  clean + convert + serialise: %8.2f ms   %7.1f us a question (p99 %7.1f us, slowest %7.1f us)\n", full.totalMs,
+                full.totalMs * 1e3 / n, full.p99Us, full.worstUs);
+    std::printf("  floor (gumbo parse):         %8.2f ms   %7.1f us a question (p99 %7.1f us, slowest %7.1f us)\n", floor.totalMs,
+                floor.totalMs * 1e3 / n, floor.p99Us, floor.worstUs);
     std::printf("  ratio to the floor:          %8.2f\n", full.totalMs / floor.totalMs);
+    size_t worstBytes = 0;
+    for (const std::string &html : questions[full.worstIndex])
+        worstBytes += html.size();
+    std::printf("  slowest question: #%zu of the set, %zu bytes of HTML\n", full.worstIndex, worstBytes);
     if (withQt) {
         const Figures qt = measure(questions, std::max(1, runs / 3), qtImport);
-        std::printf("  with Qt's setHtml of the result (not ours): %7.1f us a question (slowest %7.1f us)\n", qt.totalMs * 1e3 / n, qt.worstUs);
+        std::printf("  with Qt's setHtml of the result (not ours): %7.1f us a question (p99 %7.1f us)\n", qt.totalMs * 1e3 / n, qt.p99Us);
     }
 }
 
