@@ -40,8 +40,8 @@ private slots:
     void styleProperty();
     void decides_data();
     void decides();
-    void lays_out_data();
-    void lays_out();
+    void laysOut_data();
+    void laysOut();
 };
 
 void TestHtmlTable::dimensions_data()
@@ -147,7 +147,7 @@ void TestHtmlTable::decides()
     QCOMPARE(HtmlTable::_shouldUseAppRenderer(parsed.table), own);
 }
 
-void TestHtmlTable::lays_out_data()
+void TestHtmlTable::laysOut_data()
 {
     QTest::addColumn<QString>("html");
     QTest::addColumn<QString>("grid");
@@ -178,7 +178,7 @@ void TestHtmlTable::lays_out_data()
         << "columns 1: h@0,0 xn@1,0 f@2,0";
 }
 
-void TestHtmlTable::lays_out()
+void TestHtmlTable::laysOut()
 {
     QFETCH(QString, html);
     QFETCH(QString, grid);
