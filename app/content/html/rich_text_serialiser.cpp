@@ -1,0 +1,892 @@
+#include "rich_text_serialiser.h"
+
+#include "html_dom.h"
+#include "html_table.h"
+#include "html_text.h"
+#include "mathml_to_tex.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+using htmltext::formatNumber;
+
+namespace {
+
+// ---- placeholders ------------------------------------------------------------------------------
+
+void appendPercentEncoded(std::string &out, std::string_view text)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') || byte == '-'
+            || byte == '.' || byte == '_' || byte == '~') {
+            out += c;
+        } else {
+            out += '%';
+            out += hex[byte >> 4];
+            out += hex[byte & 0xF];
+        }
+    }
+}
+
+std::optional<std::string> percentDecoded(std::string_view text)
+{
+    const auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        return -1;
+    };
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size())
+            return std::nullopt;
+        const int high = digit(text[i + 1]);
+        const int low = digit(text[i + 2]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        out += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return out;
+}
+
+// ---- CSS ---------------------------------------------------------------------------------------
+
+using Declarations = std::vector<std::pair<std::string, std::string>>;
+
+// The declarations of a style attribute in order: names in lower case, values trimmed, any
+// "!important" dropped. Semicolons inside quotes or parentheses do not split.
+Declarations parseStyle(std::string_view style)
+{
+    Declarations out;
+    size_t start = 0;
+    int depth = 0;
+    char quote = 0;
+    for (size_t i = 0; i <= style.size(); ++i) {
+        const char c = i < style.size() ? style[i] : ';';
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+            if (i < style.size())
+                continue;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+            continue;
+        } else if (c == '(') {
+            ++depth;
+            continue;
+        } else if (c == ')') {
+            depth = std::max(0, depth - 1);
+            continue;
+        }
+        if (c != ';' || (depth > 0 && i < style.size()))
+            continue;
+        const std::string_view declaration = style.substr(start, i - start);
+        start = i + 1;
+        const size_t colon = declaration.find(':');
+        if (colon == std::string_view::npos)
+            continue;
+        const std::string name = htmltext::toLowerAscii(htmltext::trimmed(declaration.substr(0, colon)));
+        std::string_view value = htmltext::trimmed(declaration.substr(colon + 1));
+        const std::string lower = htmltext::toLowerAscii(value);
+        const size_t important = lower.rfind("!important");
+        if (important != std::string::npos && htmltext::isBlank(std::string_view(lower).substr(important + 10)))
+            value = htmltext::trimmed(value.substr(0, important));
+        if (!name.empty() && !value.empty())
+            out.emplace_back(name, std::string(value));
+    }
+    return out;
+}
+
+const std::string *lastValue(const Declarations &declarations, std::string_view name)
+{
+    for (auto it = declarations.rbegin(); it != declarations.rend(); ++it) {
+        if (it->first == name)
+            return &it->second;
+    }
+    return nullptr;
+}
+
+// A length in pixels: px, pt, em (of the element's font size), rem (of the root's) or a bare 0.
+std::optional<double> lengthPx(std::string_view text, double fontSize)
+{
+    const std::string value = htmltext::toLowerAscii(htmltext::trimmed(text));
+    const auto number = [&](size_t unit) { return htmltext::parseDecimal(std::string_view(value).substr(0, value.size() - unit)); };
+    std::optional<double> result;
+    if (htmltext::endsWith(value, "rem")) {
+        if (auto n = number(3))
+            result = *n * RichTextSerialiser::defaultFontSize;
+    } else if (htmltext::endsWith(value, "px")) {
+        result = number(2);
+    } else if (htmltext::endsWith(value, "em")) {
+        if (auto n = number(2))
+            result = *n * fontSize;
+    } else if (htmltext::endsWith(value, "pt")) {
+        if (auto n = number(2))
+            result = *n * 96.0 / 72.0;
+    } else if (auto n = htmltext::parseDecimal(value); n && *n == 0) {
+        result = 0.0;
+    }
+    if (result && (!std::isfinite(*result) || std::abs(*result) > 100000))
+        return std::nullopt;
+    return result;
+}
+
+std::optional<double> fontSizePx(std::string_view text, double parentSize)
+{
+    const std::string value = htmltext::toLowerAscii(htmltext::trimmed(text));
+    static constexpr std::pair<std::string_view, double> keywords[] = {
+        { "xx-small", 9 }, { "x-small", 10 }, { "small", 13 }, { "medium", 16 },
+        { "large", 18 },   { "x-large", 24 }, { "xx-large", 32 }, { "xxx-large", 48 },
+    };
+    for (const auto &[keyword, size] : keywords) {
+        if (value == keyword)
+            return size;
+    }
+    if (value == "smaller")
+        return parentSize / 1.2;
+    if (value == "larger")
+        return parentSize * 1.2;
+    if (value == "inherit")
+        return parentSize;
+    std::optional<double> size;
+    if (htmltext::endsWith(value, "%")) {
+        if (auto n = htmltext::parseDecimal(std::string_view(value).substr(0, value.size() - 1)))
+            size = *n * parentSize / 100.0;
+    } else {
+        size = lengthPx(value, parentSize);
+    }
+    if (!size || !std::isfinite(*size) || *size <= 0)
+        return std::nullopt;
+    return std::clamp(*size, 1.0, 1000.0);
+}
+
+// Line height as Qt reads it: a unitless factor becomes a percentage, em and rem become pixels.
+std::optional<std::string> lineHeight(std::string_view text, double fontSize)
+{
+    const std::string value = htmltext::toLowerAscii(htmltext::trimmed(text));
+    if (value == "normal")
+        return std::string("100%");
+    if (auto factor = htmltext::parseDecimal(value)) {
+        if (*factor <= 0 || *factor > 100)
+            return std::nullopt;
+        return formatNumber(*factor * 100) + "%";
+    }
+    if (htmltext::endsWith(value, "%")) {
+        auto n = htmltext::parseDecimal(std::string_view(value).substr(0, value.size() - 1));
+        if (!n || *n <= 0 || *n > 10000)
+            return std::nullopt;
+        return formatNumber(*n) + "%";
+    }
+    if (auto px = lengthPx(value, fontSize); px && *px > 0)
+        return formatNumber(std::max(1.0, std::round(*px))) + "px"; // whole pixels, as for font sizes
+    return std::nullopt;
+}
+
+bool looksLikeColour(std::string_view token)
+{
+    if (token.empty())
+        return false;
+    if (token[0] == '#')
+        return true;
+    const std::string lower = htmltext::toLowerAscii(token);
+    if (htmltext::startsWith(lower, "rgb") || htmltext::startsWith(lower, "hsl"))
+        return true;
+    if (lower == "none" || lower == "transparent" || lower == "inherit" || lower == "initial")
+        return false;
+    return std::all_of(lower.begin(), lower.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+// The colour of a background-color or background declaration, if any.
+std::optional<std::string> backgroundColour(const Declarations &declarations)
+{
+    for (auto it = declarations.rbegin(); it != declarations.rend(); ++it) {
+        if (it->first == "background-color")
+            return looksLikeColour(it->second) ? std::optional<std::string>(it->second) : std::nullopt;
+        if (it->first == "background") {
+            std::string_view rest = it->second;
+            // The first token outside parentheses that is a colour.
+            size_t i = 0;
+            while (i < rest.size()) {
+                while (i < rest.size() && rest[i] == ' ')
+                    ++i;
+                size_t end = i;
+                int depth = 0;
+                while (end < rest.size() && (depth > 0 || rest[end] != ' ')) {
+                    if (rest[end] == '(')
+                        ++depth;
+                    else if (rest[end] == ')')
+                        --depth;
+                    ++end;
+                }
+                const std::string_view token = rest.substr(i, end - i);
+                if (looksLikeColour(token) && !htmltext::startsWith(htmltext::toLowerAscii(token), "url"))
+                    return std::string(token);
+                i = end;
+            }
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+// The four sides of a margin or padding after the element's declarations, in pixels.
+struct Sides
+{
+    std::optional<double> top, right, bottom, left;
+};
+
+void applySides(Sides &sides, const Declarations &declarations, std::string_view property, double fontSize)
+{
+    const std::string prefix = std::string(property) + "-";
+    for (const auto &[name, value] : declarations) {
+        if (name == property) {
+            std::vector<std::optional<double>> values;
+            size_t i = 0;
+            while (i < value.size()) {
+                while (i < value.size() && value[i] == ' ')
+                    ++i;
+                size_t end = value.find(' ', i);
+                if (end == std::string::npos)
+                    end = value.size();
+                if (end > i)
+                    values.push_back(lengthPx(std::string_view(value).substr(i, end - i), fontSize));
+                i = end;
+            }
+            if (values.empty() || values.size() > 4)
+                continue;
+            const auto at = [&](size_t k) { return values[std::min(k, values.size() - 1)]; };
+            sides.top = at(0);
+            sides.right = values.size() >= 2 ? at(1) : at(0);
+            sides.bottom = values.size() >= 3 ? at(2) : at(0);
+            sides.left = values.size() == 4 ? at(3) : sides.right;
+        } else if (name == prefix + "top") {
+            sides.top = lengthPx(value, fontSize);
+        } else if (name == prefix + "right") {
+            sides.right = lengthPx(value, fontSize);
+        } else if (name == prefix + "bottom") {
+            sides.bottom = lengthPx(value, fontSize);
+        } else if (name == prefix + "left") {
+            sides.left = lengthPx(value, fontSize);
+        }
+    }
+}
+
+// ---- elements ----------------------------------------------------------------------------------
+
+bool isOneOf(std::string_view tag, std::initializer_list<std::string_view> tags)
+{
+    return std::find(tags.begin(), tags.end(), tag) != tags.end();
+}
+
+bool isSkipped(std::string_view tag)
+{
+    return isOneOf(tag, { "head", "title", "meta", "link", "script", "style", "template", "noscript", "iframe", "object",
+                          "embed", "svg", "video", "audio", "canvas", "input", "button", "select", "textarea", "option",
+                          "optgroup", "datalist", "map", "area", "source", "track", "param", "base", "frame",
+                          "frameset", "colgroup", "col", "annotation", "annotation-xml" });
+}
+
+// The tag that Qt's rich text is given for an element.
+std::string_view outputTag(std::string_view tag)
+{
+    static constexpr std::string_view same[] = {
+        "p", "div", "span", "b", "strong", "i", "em", "u", "s", "code", "tt", "pre", "kbd", "samp", "var", "cite",
+        "dfn", "small", "big", "ul", "ol", "li", "dl", "dt", "dd", "blockquote",
+        "center", "address", "nobr", "a", "img", "br", "hr", "font",
+    };
+    for (std::string_view known : same) {
+        if (known == tag)
+            return known;
+    }
+    if (tag == "del" || tag == "strike")
+        return "s";
+    if (tag == "ins")
+        return "u";
+    if (isOneOf(tag, { "section", "article", "aside", "header", "footer", "main", "nav", "figure", "figcaption",
+                       "details", "summary", "form", "fieldset", "legend", "hgroup", "menu", "dir", "caption" }))
+        return "div";
+    return "span";
+}
+
+bool isBlockTag(std::string_view outTag)
+{
+    return isOneOf(outTag, { "p", "div", "li", "blockquote", "pre", "center", "address", "dd", "dt", "ul", "ol", "dl", "hr" });
+}
+
+// Containers that a top-level table may sit in and still get its own box: the run around it is
+// closed before the table and opened again after it.
+bool isSplittable(std::string_view tag)
+{
+    return isOneOf(tag, { "div", "section", "article", "main", "header", "footer", "aside", "center", "figure", "form" });
+}
+
+struct Context
+{
+    double fontSize = RichTextSerialiser::defaultFontSize;
+    std::string color;
+    bool inCell = false;
+};
+
+struct Output
+{
+    std::string html;
+    std::vector<std::string> ids;
+    std::vector<std::string> links;
+    bool hasContent = false;
+};
+
+void appendAttribute(std::string &out, std::string_view name, std::string_view value)
+{
+    out += ' ';
+    out += name;
+    out += "=\"";
+    htmltext::appendHtmlEscaped(out, value, true);
+    out += '"';
+}
+
+void appendStyle(std::string &out, const Declarations &declarations)
+{
+    if (declarations.empty())
+        return;
+    std::string style;
+    for (const auto &[name, value] : declarations) {
+        style += name;
+        style += ": ";
+        style += value;
+        style += "; ";
+    }
+    style.resize(style.size() - 2);
+    appendAttribute(out, "style", style);
+}
+
+std::string px(double value)
+{
+    return formatNumber(value) + "px";
+}
+
+// Qt reads only whole pixels in a font size.
+std::string fontPx(double value)
+{
+    return formatNumber(std::max(1.0, std::round(value))) + "px";
+}
+
+class Writer
+{
+public:
+    std::vector<RichTextBlock> blocks;
+    Output run;
+    std::vector<std::pair<std::string, std::string>> chain; // start and end tags of the open containers
+    Context body;
+
+    void node(const HtmlNode *node, const Context &parent, Output &out, bool splittable);
+    void children(const HtmlNode *node, const Context &context, Output &out, bool splittable)
+    {
+        for (const auto &child : node->children())
+            this->node(child.get(), context, out, splittable);
+    }
+    // The children of a block. A break at the end of a block ends the line it follows, as in HTML;
+    // Qt would draw one more, empty line for it. A block holding only a break keeps one line.
+    void blockChildren(const HtmlNode *node, const Context &context, Output &out, bool splittable)
+    {
+        const auto &nodes = node->children();
+        size_t last = nodes.size();
+        while (last > 0 && nodes[last - 1]->isText() && htmltext::isBlank(nodes[last - 1]->text()))
+            --last;
+        if (last == 0 || !nodes[last - 1]->isElement("br") || nodes[last - 1]->hasAttribute("id")) {
+            children(node, context, out, splittable);
+            return;
+        }
+        for (size_t i = 0; i + 1 < last; ++i)
+            this->node(nodes[i].get(), context, out, splittable);
+        if (last == 1) {
+            out.html += "&nbsp;";
+            out.hasContent = true;
+        }
+    }
+    void element(const HtmlNode *element, const Context &parent, Output &out, bool splittable);
+    void table(const HtmlNode *table, const Context &parent, Output &out);
+    void topLevelTable(const HtmlNode *table, const Context &parent);
+    void finish();
+
+private:
+    static Context contextOf(const Declarations &declarations, const Context &parent);
+    void anchor(const HtmlNode *element, Output &out);
+    RichTextBlock block(RichTextBlock::Kind kind, Output &&output, const Context &context) const;
+};
+
+Context Writer::contextOf(const Declarations &declarations, const Context &parent)
+{
+    Context context = parent;
+    // Every element has the stylesheet's font size unless its own style sets one.
+    context.fontSize = RichTextSerialiser::defaultFontSize;
+    if (const std::string *size = lastValue(declarations, "font-size")) {
+        if (auto resolved = fontSizePx(*size, parent.fontSize))
+            context.fontSize = *resolved;
+    }
+    if (const std::string *color = lastValue(declarations, "color"))
+        context.color = *color;
+    return context;
+}
+
+void Writer::anchor(const HtmlNode *element, Output &out)
+{
+    if (const std::string *id = element->attribute("id"); id && !id->empty()) {
+        out.html += "<a";
+        appendAttribute(out.html, "name", *id);
+        out.html += "></a>";
+        out.ids.push_back(*id);
+    }
+}
+
+void Writer::node(const HtmlNode *n, const Context &parent, Output &out, bool splittable)
+{
+    if (n->isText()) {
+        if (!htmltext::isBlank(n->text()))
+            out.hasContent = true;
+        htmltext::appendHtmlEscaped(out.html, n->text());
+        return;
+    }
+    if (n->isElement())
+        element(n, parent, out, splittable);
+}
+
+void Writer::element(const HtmlNode *e, const Context &parent, Output &out, bool splittable)
+{
+    const std::string &tag = e->tag();
+    if (isSkipped(tag))
+        return;
+    if (tag == "math") {
+        MathPlaceholder math;
+        math.tex = MathmlToTex::_mathElementToTex(e);
+        const Context context = contextOf(parseStyle(e->attributeOr("style")), parent);
+        math.fontSize = context.fontSize;
+        math.color = context.color;
+        anchor(e, out);
+        out.html += "<img";
+        appendAttribute(out.html, "src", math.source());
+        out.html += " />";
+        out.hasContent = true;
+        return;
+    }
+    if (tag == "sup" || tag == "sub") {
+        const Context context = contextOf(parseStyle(e->attributeOr("style")), parent);
+        anchor(e, out);
+        // Qt draws raised and lowered text at two thirds of its font size: ask for half as much
+        // again so that it shows at the intended size.
+        Declarations style { { "font-size", fontPx(RichTextSerialiser::supSubFontSize * 3 / 2) },
+                             { "vertical-align", tag == "sup" ? "super" : "sub" } };
+        if (!context.color.empty() && context.color != parent.color)
+            style.emplace_back("color", context.color);
+        out.html += "<span";
+        appendStyle(out.html, style);
+        out.html += '>';
+        const std::string text = e->textContent();
+        if (!htmltext::isBlank(text))
+            out.hasContent = true;
+        htmltext::appendHtmlEscaped(out.html, text);
+        out.html += "</span>";
+        return;
+    }
+    if (tag == "mstyle") {
+        children(e, parent, out, false);
+        return;
+    }
+    if (tag == "table") {
+        if (splittable && &out == &run)
+            topLevelTable(e, parent);
+        else
+            table(e, parent, out);
+        return;
+    }
+
+    const Declarations declarations = parseStyle(e->attributeOr("style"));
+    const Context context = contextOf(declarations, parent);
+    // Qt sizes its headings from the document's default font whatever their style says: a heading
+    // is written as a bold paragraph with the margins a heading has.
+    const int heading = tag.size() == 2 && tag[0] == 'h' && tag[1] >= '1' && tag[1] <= '6' ? tag[1] - '0' : 0;
+    const std::string_view outTag = tag == "body" || tag == "html" ? std::string_view("div")
+                                    : heading                      ? std::string_view("p")
+                                                                   : outputTag(tag);
+    const bool block = isBlockTag(outTag);
+
+    Declarations style;
+    if (context.fontSize != parent.fontSize || heading || isOneOf(outTag, { "small", "big" }))
+        style.emplace_back("font-size", fontPx(context.fontSize));
+    static constexpr std::string_view passed[] = { "color", "font-weight", "font-style", "font-family", "text-decoration",
+                                                   "text-transform" };
+    for (std::string_view name : passed) {
+        if (const std::string *value = lastValue(declarations, name))
+            style.emplace_back(std::string(name), *value);
+        else if (heading && name == "font-weight")
+            style.emplace_back("font-weight", "bold");
+    }
+    if (auto background = backgroundColour(declarations))
+        style.emplace_back("background-color", *background);
+    if (!block) {
+        if (const std::string *align = lastValue(declarations, "vertical-align")) {
+            const std::string value = htmltext::toLowerAscii(*align);
+            if (isOneOf(value, { "super", "sub", "middle", "top", "bottom", "baseline" }))
+                style.emplace_back("vertical-align", value);
+        }
+    }
+    if (const std::string *space = lastValue(declarations, "white-space"))
+        style.emplace_back("white-space", *space);
+    if (block) {
+        Sides margin;
+        static constexpr double headingMargins[] = { 0, 0.67, 0.83, 1, 1.33, 1.67, 2.33 }; // em, by level
+        if (heading)
+            margin = { headingMargins[heading] * context.fontSize, std::nullopt, headingMargins[heading] * context.fontSize, std::nullopt };
+        else if (outTag == "p")
+            margin = context.inCell ? Sides { 0.0, 0.0, 0.0, 0.0 } : Sides { 1.0, std::nullopt, 1.0, std::nullopt };
+        else if (outTag == "div")
+            margin = { 0.0, 0.0, 0.0, 0.0 };
+        else if (tag == "hr")
+            margin = { 0.1, std::nullopt, 0.1, std::nullopt };
+        else if (outTag == "ul" || outTag == "li")
+            margin = { 4.0, 0.0, 4.0, 0.0 };
+        applySides(margin, declarations, "margin", context.fontSize);
+        // Qt has no padding on blocks: it becomes margin on the same side.
+        Sides padding;
+        applySides(padding, declarations, "padding", context.fontSize);
+        const auto add = [](std::optional<double> &side, std::optional<double> extra) {
+            if (extra && *extra > 0)
+                side = side.value_or(0) + *extra;
+        };
+        add(margin.top, padding.top);
+        add(margin.right, padding.right);
+        add(margin.bottom, padding.bottom);
+        add(margin.left, padding.left);
+        const std::pair<const char *, std::optional<double>> sides[] = {
+            { "margin-top", margin.top }, { "margin-right", margin.right },
+            { "margin-bottom", margin.bottom }, { "margin-left", margin.left } };
+        for (const auto &[name, value] : sides) {
+            if (value)
+                style.emplace_back(name, px(*value));
+        }
+        std::optional<std::string> height;
+        if (const std::string *own = lastValue(declarations, "line-height"))
+            height = lineHeight(*own, context.fontSize);
+        style.emplace_back("line-height", height.value_or("160%"));
+        if (const std::string *align = lastValue(declarations, "text-align"))
+            style.emplace_back("text-align", *align);
+        if (const std::string *indent = lastValue(declarations, "text-indent")) {
+            if (auto value = lengthPx(*indent, context.fontSize))
+                style.emplace_back("text-indent", px(*value));
+        }
+    }
+
+    std::string start = "<" + std::string(outTag);
+    if (block) {
+        if (const std::string *align = e->attribute("align"))
+            appendAttribute(start, "align", *align);
+    }
+    if (outTag == "a") {
+        if (const std::string *href = e->attribute("href")) {
+            appendAttribute(start, "href", *href);
+            if (!htmltext::isBlank(*href))
+                out.links.push_back(*href);
+        }
+        if (const std::string *name = e->attribute("name"); name && !name->empty()) {
+            appendAttribute(start, "name", *name);
+            out.ids.push_back(*name);
+        }
+    } else if (outTag == "img") {
+        appendAttribute(start, "src", e->attributeOr("src"));
+        for (const char *side : { "width", "height" }) {
+            const std::optional<std::string> css = HtmlTable::_styleProperty(e->attributeOr("style"), side);
+            std::optional<double> size = css ? lengthPx(*css, context.fontSize) : std::nullopt;
+            if (!size) {
+                if (const std::string *attribute = e->attribute(side))
+                    size = htmltext::parseDecimal(*attribute);
+            }
+            if (size && *size > 0)
+                appendAttribute(start, side, formatNumber(*size));
+        }
+        out.hasContent = true;
+    } else if (outTag == "ol") {
+        for (const char *name : { "start", "type" }) {
+            if (const std::string *value = e->attribute(name))
+                appendAttribute(start, name, *value);
+        }
+    } else if (outTag == "font") {
+        for (const char *name : { "color", "face" }) {
+            if (const std::string *value = e->attribute(name))
+                appendAttribute(start, name, *value);
+        }
+    } else if (outTag == "br" || outTag == "hr") {
+        out.hasContent = true;
+    }
+    appendStyle(start, style);
+    if (outTag == "br" || outTag == "hr" || outTag == "img") {
+        anchor(e, out);
+        out.html += start + " />";
+        return;
+    }
+    start += '>';
+    const std::string end = "</" + std::string(outTag) + ">";
+    out.html += start;
+    anchor(e, out);
+    const bool split = splittable && &out == &run && (tag == "body" || isSplittable(tag));
+    if (split)
+        chain.emplace_back(start, end);
+    if (block || tag == "body")
+        blockChildren(e, context, out, split);
+    else
+        children(e, context, out, split);
+    if (split)
+        chain.pop_back();
+    // A closed run may have been opened again with this element's start tag.
+    out.html += end;
+}
+
+RichTextBlock Writer::block(RichTextBlock::Kind kind, Output &&output, const Context &context) const
+{
+    RichTextBlock result;
+    result.kind = kind;
+    Declarations style { { "font-size", fontPx(context.fontSize) }, { "line-height", "160%" } };
+    if (!context.color.empty())
+        style.emplace_back("color", context.color);
+    result.html = "<html><body";
+    appendStyle(result.html, style);
+    result.html += '>';
+    result.html += output.html;
+    result.html += "</body></html>";
+    result.ids = std::move(output.ids);
+    result.links = std::move(output.links);
+    return result;
+}
+
+void Writer::topLevelTable(const HtmlNode *e, const Context &parent)
+{
+    // Close the run around the table; an empty run hands its anchors on to the table.
+    std::vector<std::string> carriedIds;
+    std::string carriedAnchors;
+    if (run.hasContent) {
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+            run.html += it->second;
+        blocks.push_back(block(RichTextBlock::Kind::Text, std::move(run), body));
+    } else {
+        carriedIds = std::move(run.ids);
+        for (const std::string &id : carriedIds) {
+            carriedAnchors += "<a";
+            appendAttribute(carriedAnchors, "name", id);
+            carriedAnchors += "></a>";
+        }
+    }
+    run = Output();
+
+    Output table;
+    table.html = carriedAnchors;
+    table.ids = std::move(carriedIds);
+    this->table(e, parent, table);
+    if (!table.html.empty())
+        blocks.push_back(block(RichTextBlock::Kind::Table, std::move(table), parent));
+
+    for (const auto &[start, end] : chain)
+        run.html += start;
+}
+
+void Writer::finish()
+{
+    if (run.hasContent)
+        blocks.push_back(block(RichTextBlock::Kind::Text, std::move(run), body));
+    else if (!run.ids.empty())
+        blocks.push_back(block(RichTextBlock::Kind::Text, std::move(run), body));
+}
+
+void Writer::table(const HtmlNode *e, const Context &parent, Output &out)
+{
+    const Declarations declarations = parseStyle(e->attributeOr("style"));
+    const Context context = contextOf(declarations, parent);
+    const bool own = HtmlTable::_shouldUseAppRenderer(e);
+    const HtmlTable::Grid grid = HtmlTable::layout(e);
+    anchor(e, out);
+    if (own && grid.rows.empty())
+        return; // an empty box of no size
+
+    if (!own) {
+        for (const auto &child : e->children()) {
+            if (!child->isElement("caption"))
+                continue;
+            Context captionContext = context;
+            out.html += "<div align=\"center\" style=\"margin-top: 0px; margin-bottom: 0px; line-height: 160%\">";
+            children(child.get(), captionContext, out, false);
+            out.html += "</div>";
+        }
+    }
+
+    Declarations tableStyle { { "border-collapse", "collapse" }, { "border-color", "#9e9e9e" }, { "border-style", "solid" } };
+    if (context.fontSize != parent.fontSize)
+        tableStyle.emplace_back("font-size", fontPx(context.fontSize));
+    if (const std::string *color = lastValue(declarations, "color"))
+        tableStyle.emplace_back("color", *color);
+    out.html += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"0\"";
+    if (own) {
+        const HtmlTable::ResolvedDimensions size = HtmlTable::_elementDimensions(e, HtmlTable::availableWidth);
+        if (size.width && *size.width >= 1)
+            appendAttribute(out.html, "width", formatNumber(std::min(*size.width, 100000.0)));
+        else
+            appendAttribute(out.html, "width", "100%");
+    }
+    if (auto background = backgroundColour(declarations))
+        appendAttribute(out.html, "bgcolor", *background);
+    appendStyle(out.html, tableStyle);
+    out.html += '>';
+    out.hasContent = true;
+
+    const std::string share = grid.columns > 0 ? formatNumber(100.0 / grid.columns) + "%" : std::string();
+    size_t next = 0;
+    for (size_t r = 0; r < grid.rows.size(); ++r) {
+        const HtmlNode *row = grid.rows[r];
+        const Declarations rowDeclarations = parseStyle(row->attributeOr("style"));
+        std::optional<std::string> rowBackground = backgroundColour(rowDeclarations);
+        if (!rowBackground && row->hasAttribute("bgcolor"))
+            rowBackground = row->attributeOr("bgcolor");
+        out.html += "<tr>";
+        anchor(row, out);
+        while (next < grid.cells.size() && grid.cells[next].row == static_cast<int>(r)) {
+            const HtmlTable::GridCell &cell = grid.cells[next++];
+            const HtmlNode *element = cell.element;
+            const Declarations cellDeclarations = parseStyle(element->attributeOr("style"));
+            Context cellContext = contextOf(cellDeclarations, context);
+            cellContext.inCell = true;
+            const bool header = element->tag() == "th";
+            std::string start = header ? "<th" : "<td";
+            if (cell.columnSpan > 1)
+                appendAttribute(start, "colspan", std::to_string(cell.columnSpan));
+            if (cell.rowSpan > 1)
+                appendAttribute(start, "rowspan", std::to_string(cell.rowSpan));
+            if (own && cell.columnSpan == 1)
+                appendAttribute(start, "width", share);
+
+            std::string vertical;
+            if (const std::string *value = lastValue(cellDeclarations, "vertical-align"))
+                vertical = htmltext::toLowerAscii(*value);
+            else if (const std::string *value = element->attribute("valign"))
+                vertical = htmltext::toLowerAscii(htmltext::trimmed(*value));
+            if (own) // the own layout: centred unless the cell says otherwise
+                vertical = vertical.empty() || vertical == "middle" ? "middle" : vertical == "bottom" ? "bottom" : "top";
+            else
+                vertical = vertical == "middle" || vertical == "bottom" ? vertical : "top";
+            appendAttribute(start, "valign", vertical);
+
+            std::string horizontal = "left";
+            if (const std::string *value = lastValue(cellDeclarations, "text-align"))
+                horizontal = htmltext::toLowerAscii(*value);
+            else if (const std::string *value = element->attribute("align"))
+                horizontal = htmltext::toLowerAscii(htmltext::trimmed(*value));
+            appendAttribute(start, "align", horizontal);
+
+            std::optional<std::string> background = backgroundColour(cellDeclarations);
+            if (!background && element->hasAttribute("bgcolor"))
+                background = element->attributeOr("bgcolor");
+            if (!background)
+                background = rowBackground;
+            if (background)
+                appendAttribute(start, "bgcolor", *background);
+
+            Declarations style { { "border-width", "1px" }, { "border-style", "solid" }, { "border-color", "#9e9e9e" } };
+            Sides padding { std::nullopt, 5.0, std::nullopt, 5.0 };
+            applySides(padding, cellDeclarations, "padding", cellContext.fontSize);
+            const std::pair<const char *, std::optional<double>> sides[] = {
+                { "padding-top", padding.top }, { "padding-right", padding.right },
+                { "padding-bottom", padding.bottom }, { "padding-left", padding.left } };
+            for (const auto &[name, value] : sides) {
+                if (value && *value >= 0)
+                    style.emplace_back(name, px(*value));
+            }
+            if (cellContext.fontSize != context.fontSize)
+                style.emplace_back("font-size", fontPx(cellContext.fontSize));
+            for (std::string_view name : { "color", "font-style", "font-family", "text-decoration", "text-transform" }) {
+                if (const std::string *value = lastValue(cellDeclarations, name))
+                    style.emplace_back(std::string(name), *value);
+            }
+            if (const std::string *weight = lastValue(cellDeclarations, "font-weight"))
+                style.emplace_back("font-weight", *weight);
+            else if (header)
+                style.emplace_back("font-weight", "700");
+            appendStyle(start, style);
+            out.html += start + ">";
+            anchor(element, out);
+            children(element, cellContext, out, false);
+            out.html += header ? "</th>" : "</td>";
+        }
+        for (size_t k = 0; k < grid.placeholders[r].size(); ++k) {
+            out.html += "<td";
+            if (own)
+                appendAttribute(out.html, "width", share);
+            out.html += " style=\"border-width: 1px; border-style: solid; border-color: #9e9e9e; padding-left: 5px; padding-right: 5px\"></td>";
+        }
+        out.html += "</tr>";
+    }
+    out.html += "</table>";
+}
+
+} // namespace
+
+std::string MathPlaceholder::source() const
+{
+    std::string out(scheme);
+    out += formatNumber(fontSize);
+    out += '/';
+    if (color.empty())
+        out += '-';
+    else
+        appendPercentEncoded(out, color);
+    out += '/';
+    appendPercentEncoded(out, tex);
+    return out;
+}
+
+std::optional<MathPlaceholder> MathPlaceholder::fromSource(std::string_view source)
+{
+    if (!htmltext::startsWith(source, scheme))
+        return std::nullopt;
+    source.remove_prefix(scheme.size());
+    const size_t first = source.find('/');
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    const size_t second = source.find('/', first + 1);
+    if (second == std::string_view::npos)
+        return std::nullopt;
+    MathPlaceholder math;
+    const std::optional<double> size = htmltext::parseDecimal(source.substr(0, first));
+    const std::string_view colour = source.substr(first + 1, second - first - 1);
+    std::optional<std::string> decodedColour = colour == "-" ? std::optional<std::string>(std::string()) : percentDecoded(colour);
+    std::optional<std::string> tex = percentDecoded(source.substr(second + 1));
+    if (!size || *size <= 0 || !decodedColour || !tex)
+        return std::nullopt;
+    math.fontSize = *size;
+    math.color = std::move(*decodedColour);
+    math.tex = std::move(*tex);
+    return math;
+}
+
+std::vector<RichTextBlock> RichTextSerialiser::serialise(const HtmlDocument &document)
+{
+    Writer writer;
+    const HtmlNode *body = document.body();
+    if (!body)
+        return {};
+    const Declarations declarations = parseStyle(body->attributeOr("style"));
+    if (const std::string *size = lastValue(declarations, "font-size")) {
+        if (auto resolved = fontSizePx(*size, defaultFontSize))
+            writer.body.fontSize = *resolved;
+    }
+    if (const std::string *color = lastValue(declarations, "color"))
+        writer.body.color = *color;
+    writer.blockChildren(body, writer.body, writer.run, true);
+    writer.finish();
+    return std::move(writer.blocks);
+}

@@ -1,0 +1,326 @@
+// The rich text made from cleaned question HTML: what it says, and what Qt's rich text makes of it.
+#include "content/html/html_cleaning.h"
+#include "content/html/question_html.h"
+#include "content/html/rich_text_serialiser.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QtTest>
+
+namespace {
+
+std::vector<RichTextBlock> render(const QString &html)
+{
+    const QByteArray utf8 = html.toUtf8();
+    return RichTextSerialiser::serialise(HtmlCleaning::_purifyData(std::string_view(utf8.constData(), utf8.size())));
+}
+
+QString kinds(const std::vector<RichTextBlock> &blocks)
+{
+    QStringList out;
+    for (const RichTextBlock &block : blocks)
+        out.append(block.kind == RichTextBlock::Kind::Table ? "table" : "text");
+    return out.join(' ');
+}
+
+QStringList list(const std::vector<std::string> &values)
+{
+    QStringList out;
+    for (const std::string &value : values)
+        out.append(QString::fromStdString(value));
+    return out;
+}
+
+QTextTable *firstTable(QTextDocument &document)
+{
+    for (QTextFrame *frame : document.rootFrame()->childFrames()) {
+        if (auto *table = qobject_cast<QTextTable *>(frame))
+            return table;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestRichTextSerialiser : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writes_data();
+    void writes();
+    void splitsIntoBlocks_data();
+    void splitsIntoBlocks();
+    void divPaddingBecomesMarginInQt();
+    void remAndLineHeightInQt();
+    void ownTableLayoutInQt();
+    void kitTableLayoutInQt();
+    void supSubAndAnchorsInQt();
+    void placeholderRoundTrips();
+    void qtFacade();
+};
+
+void TestRichTextSerialiser::writes_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+
+    QTest::newRow("paragraph gets the stylesheet's margins and line height")
+        << "<p>x</p>" << QStringList { "<p style=\"margin-top: 1px; margin-bottom: 1px; line-height: 160%\">x</p>",
+                                       "<body style=\"font-size: 19px; line-height: 160%\">" }
+        << QStringList {};
+    QTest::newRow("paragraph in a cell has no margins")
+        << "<table><tr><td><p>x</p></td></tr></table>"
+        << QStringList { "<p style=\"margin-top: 0px; margin-right: 0px; margin-bottom: 0px; margin-left: 0px; line-height: 160%\">x</p>" }
+        << QStringList {};
+    QTest::newRow("border and padding on a div: padding becomes margin, border dropped")
+        << "<div style=\"border: 1px solid red; padding: 10px 4px; border-radius: 3px\">x</div>"
+        << QStringList { "margin-top: 10px; margin-right: 4px; margin-bottom: 10px; margin-left: 4px;" }
+        << QStringList { "border", "padding", "radius" };
+    QTest::newRow("class spacing on a paragraph adds to its margin")
+        << "<p class=\"mt-2 pt-1\">x</p>" << QStringList { "margin-top: 6px" } << QStringList { "padding" };
+    QTest::newRow("rem and em sizes become pixels")
+        << "<p style=\"font-size: 2rem; margin-bottom: 0.5em\">a <span style=\"font-size: 1.5em\">b</span></p>"
+        << QStringList { "font-size: 38px", "margin-bottom: 19px", "<span style=\"font-size: 57px\">b</span>" }
+        << QStringList { "rem", "em;" };
+    QTest::newRow("unitless line height becomes a percentage")
+        << "<p style=\"line-height: 1.2\">x</p><div style=\"line-height: 1.5em\">y</div>"
+        << QStringList { "line-height: 120%", "line-height: 29px" } << QStringList { "line-height: 1.2" };
+    QTest::newRow("every element has the stylesheet's size unless it sets one")
+        << "<p class=\"text-sm\">a <b>b</b></p>" << QStringList { "font-size: 14px", "<b style=\"font-size: 19px\">b</b>" } << QStringList {};
+    QTest::newRow("headings: bold paragraphs of the stylesheet's size with heading margins")
+        << "<h3>T</h3><h1 style=\"font-weight: normal\">U</h1>"
+        << QStringList { "<p style=\"font-size: 19px; font-weight: bold; margin-top: 19px; margin-bottom: 19px; line-height: 160%\">T</p>",
+                         "<p style=\"font-size: 19px; font-weight: normal; margin-top: 12.73px;" }
+        << QStringList { "<h1", "<h3" };
+    QTest::newRow("CSS that Qt lacks is dropped")
+        << "<span style=\"display: flex; float: left; width: 10px; color: red; box-shadow: 0 0 1px black\">x</span>"
+        << QStringList { "<span style=\"color: red\">x</span>" } << QStringList { "display", "float", "width", "shadow" };
+    QTest::newRow("background shorthand becomes a background colour")
+        << "<span style=\"background: url(a.png) #eeeeee no-repeat\">x</span>"
+        << QStringList { "background-color: #eeeeee" } << QStringList { "url(" };
+    QTest::newRow("sup and sub: flattened text at 14 px (Qt draws two thirds of 21), raised or lowered")
+        << "<p>x<sup>2<b>n</b></sup>H<sub>2</sub></p>"
+        << QStringList { "<span style=\"font-size: 21px; vertical-align: super\">2n</span>",
+                         "<span style=\"font-size: 21px; vertical-align: sub\">2</span>" }
+        << QStringList { "<sup", "<sub", "<b>" };
+    QTest::newRow("mstyle is transparent") << "<p><mstyle><b>a</b></mstyle></p>" << QStringList { "<b>a</b>" } << QStringList { "mstyle" };
+    QTest::newRow("formula: TeX with the stylesheet's size and the inherited colour")
+        << "<p style=\"color: #ff0000; font-size: 24px\">a <math><mfrac><mi>x</mi><mn>2</mn></mfrac></math></p>"
+        << QStringList { "<img src=\"image://tex/19/%23ff0000/%5Cfrac%7Bx%7D%7B2%7D\" />" } << QStringList { "<math", "<mfrac" };
+    QTest::newRow("formula with its own size")
+        << "<p style=\"font-size: 24px\"><math style=\"font-size: 2em\"><mi>x</mi></math></p>"
+        << QStringList { "image://tex/48/-/x" } << QStringList {};
+    QTest::newRow("formula inside a table cell")
+        << "<table><tr><td><math><mi>x</mi></math></td></tr></table>" << QStringList { "<td", "image://tex/19/-/x" } << QStringList {};
+    QTest::newRow("script, style and head content are not shown")
+        << "<style>p{color:red}</style><script>alert(1)</script><p>x</p>" << QStringList { ">x</p>" }
+        << QStringList { "alert", "color:red" };
+    QTest::newRow("fractional font sizes are whole pixels for Qt")
+        << "<p style=\"font-size: 1.5rem\">x</p>" << QStringList { "font-size: 29px" } << QStringList { "28.5" };
+    QTest::newRow("a break at the end of a block ends its line only")
+        << "<p>a<br> </p><p>b<br><br></p>" << QStringList { ">a</p>", ">b<br /></p>" } << QStringList {};
+    QTest::newRow("an empty paragraph between two shows one blank line")
+        << "<p>a</p><p></p><p>b</p>" << QStringList { "line-height: 160%\">&nbsp;</p>" } << QStringList { "<br" };
+    QTest::newRow("text is escaped") << "<p>a &lt; b &amp; c&nbsp;d</p>" << QStringList { "a &lt; b &amp; c&nbsp;d" } << QStringList {};
+    QTest::newRow("image sizes from the cleaned style")
+        << "<img src=\"fig.png\" width=\"300\" style=\"height: 2em\">" << QStringList { "<img src=\"fig.png\" width=\"300\" height=\"38\"" }
+        << QStringList {};
+    QTest::newRow("own table: equal columns, 1 px grey grid, resolved width, spans kept")
+        << "<table width=\"50%\"><tr><td>a</td><td colspan=\"2\">b</td></tr><tr><td>c</td><td>d</td><td>e</td></tr></table>"
+        << QStringList { "<table border=\"1\" cellspacing=\"0\" cellpadding=\"0\" width=\"350\"", "border-color: #9e9e9e",
+                         "width=\"33.333%\"", "colspan=\"2\"", "valign=\"middle\"" }
+        << QStringList {};
+    QTest::newRow("own table without a width takes the whole box")
+        << "<table><tr><td><p>a</p></td></tr></table>" << QStringList { "width=\"100%\"" } << QStringList {};
+    QTest::newRow("own table drops heights") << "<table height=\"200\"><tr><td height=\"50\">a</td></tr></table>"
+                                             << QStringList { "<table" } << QStringList { "height=", "200", "50px" };
+    QTest::newRow("own table: cell alignment bottom, baseline to the top")
+        << "<table width=\"300\"><tr><td style=\"vertical-align: bottom\">a</td><td style=\"vertical-align: baseline\">b</td></tr></table>"
+        << QStringList { "valign=\"bottom\"", "valign=\"top\"" } << QStringList { "valign=\"middle\"" };
+    QTest::newRow("kit table: cell borders and side padding, top left, no width")
+        << "<table><tr><th>h</th></tr><tr><td>a</td></tr></table>"
+        << QStringList { "valign=\"top\" align=\"left\"", "padding-right: 5px; padding-left: 5px", "font-weight: 700" }
+        << QStringList { "width=" };
+    QTest::newRow("cell background as bgcolor, cell border not drawn by the own table")
+        << "<table width=\"200\"><tr><td style=\"background-color: #ffeeee; border: 3px solid red\">a</td></tr></table>"
+        << QStringList { "bgcolor=\"#ffeeee\"" } << QStringList { "3px", "red" };
+    QTest::newRow("a table with no rows is drawn as nothing")
+        << "<p>a</p><table width=\"300\"></table>" << QStringList { ">a</p>" } << QStringList { "<table" };
+    QTest::newRow("an anchor id inside a table")
+        << "<table><tr><td id=\"cell\">a</td></tr></table>" << QStringList { "<a name=\"cell\"></a>a" } << QStringList {};
+}
+
+void TestRichTextSerialiser::writes()
+{
+    QFETCH(QString, input);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+    QString all;
+    for (const RichTextBlock &block : render(input))
+        all += QString::fromStdString(block.html);
+    for (const QString &text : present)
+        QVERIFY2(all.contains(text), qPrintable(QStringLiteral("missing %1 in %2").arg(text, all)));
+    for (const QString &text : absent)
+        QVERIFY2(!all.contains(text), qPrintable(QStringLiteral("unexpected %1 in %2").arg(text, all)));
+}
+
+void TestRichTextSerialiser::splitsIntoBlocks_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("kinds");
+    QTest::addColumn<QStringList>("ids");
+    QTest::addColumn<QStringList>("links");
+    QTest::newRow("text alone") << "<p id=\"top\">a <a href=\"https://example.test/\">b</a></p>" << "text"
+                                << QStringList { "top" } << QStringList { "https://example.test/" };
+    QTest::newRow("a top-level table gets its own block")
+        << "<p><a href=\"#cell\">see</a></p><table><tr><td id=\"cell\">a</td></tr></table><p>after</p>" << "text table text"
+        << QStringList { "cell" } << QStringList { "#cell" };
+    QTest::newRow("a table inside a list stays in its run")
+        << "<ul><li>a<table><tr><td>b</td></tr></table></li></ul><p>after</p>" << "text" << QStringList {} << QStringList {};
+    QTest::newRow("a table inside divs is lifted out, the divs closed and opened again")
+        << "<div id=\"d\"><div><p>before</p><table><tr><td>a</td></tr></table><p>after</p></div></div>" << "text table text"
+        << QStringList { "d" } << QStringList {};
+    QTest::newRow("a table first: an id before it goes with the table")
+        << "<div id=\"top\"><table><tr><td>a</td></tr></table></div>" << "table" << QStringList { "top" } << QStringList {};
+    QTest::newRow("two tables in a row") << "<table><tr><td>a</td></tr></table><table><tr><td>b</td></tr></table>" << "table table"
+                                         << QStringList {} << QStringList {};
+    QTest::newRow("nothing to show") << "<p>&nbsp;</p><br>" << "" << QStringList {} << QStringList {};
+}
+
+void TestRichTextSerialiser::splitsIntoBlocks()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, kinds);
+    QFETCH(QStringList, ids);
+    QFETCH(QStringList, links);
+    const std::vector<RichTextBlock> blocks = render(input);
+    QCOMPARE(::kinds(blocks), kinds);
+    QStringList allIds, allLinks;
+    for (const RichTextBlock &block : blocks) {
+        allIds += list(block.ids);
+        allLinks += list(block.links);
+        // Every block is a whole document for Qt.
+        QVERIFY(QString::fromStdString(block.html).startsWith("<html><body"));
+        QVERIFY(QString::fromStdString(block.html).endsWith("</body></html>"));
+    }
+    QCOMPARE(allIds, ids);
+    QCOMPARE(allLinks, links);
+}
+
+void TestRichTextSerialiser::divPaddingBecomesMarginInQt()
+{
+    const std::vector<RichTextBlock> blocks = render("<div style=\"padding: 10px; margin-left: 3px\">x</div><p>y</p>");
+    QCOMPARE(blocks.size(), size_t(1));
+    QTextDocument document;
+    document.setHtml(QString::fromStdString(blocks[0].html));
+    const QTextBlock first = document.begin();
+    QCOMPARE(first.text(), QStringLiteral("x"));
+    QCOMPARE(first.blockFormat().topMargin(), 10.0);
+    QCOMPARE(first.blockFormat().leftMargin(), 13.0);
+    const QTextBlock second = first.next();
+    QCOMPARE(second.text(), QStringLiteral("y"));
+    QCOMPARE(second.blockFormat().topMargin(), 1.0);
+    QCOMPARE(second.blockFormat().bottomMargin(), 1.0);
+}
+
+void TestRichTextSerialiser::remAndLineHeightInQt()
+{
+    const std::vector<RichTextBlock> blocks = render("<p style=\"font-size: 2rem; line-height: 1.25\">x</p>");
+    QTextDocument document;
+    document.setHtml(QString::fromStdString(blocks.at(0).html));
+    const QTextBlock block = document.begin();
+    QCOMPARE(block.blockFormat().lineHeightType(), int(QTextBlockFormat::ProportionalHeight));
+    QCOMPARE(block.blockFormat().lineHeight(), 125.0);
+    QCOMPARE(block.begin().fragment().charFormat().font().pixelSize(), 38);
+}
+
+void TestRichTextSerialiser::ownTableLayoutInQt()
+{
+    const std::vector<RichTextBlock> blocks = render(
+        "<table style=\"width: 80%\"><tr><td rowspan=\"2\">a</td><td colspan=\"2\">b</td></tr>"
+        "<tr><td>c</td><td>d</td></tr><tr><td>e</td></tr></table>");
+    QCOMPARE(kinds(blocks), QStringLiteral("table"));
+    QTextDocument document;
+    document.setHtml(QString::fromStdString(blocks[0].html));
+    QTextTable *table = firstTable(document);
+    QVERIFY(table);
+    QCOMPARE(table->rows(), 3);
+    QCOMPARE(table->columns(), 3);
+    QCOMPARE(table->cellAt(0, 0).rowSpan(), 2);
+    QCOMPARE(table->cellAt(0, 1).columnSpan(), 2);
+    QCOMPARE(table->cellAt(1, 1).firstCursorPosition().block().text(), QStringLiteral("c"));
+    QCOMPARE(table->cellAt(1, 2).firstCursorPosition().block().text(), QStringLiteral("d"));
+    const QTextTableFormat format = table->format();
+    QCOMPARE(format.width().type(), QTextLength::FixedLength);
+    QCOMPARE(format.width().rawValue(), 560.0);
+    QCOMPARE(format.borderCollapse(), true);
+    QCOMPARE(format.columnWidthConstraints().size(), 3);
+    for (const QTextLength &column : format.columnWidthConstraints())
+        QCOMPARE(column.type(), QTextLength::PercentageLength);
+}
+
+void TestRichTextSerialiser::kitTableLayoutInQt()
+{
+    const std::vector<RichTextBlock> blocks = render("<table><tr><td bgcolor=\"#00ff00\">a</td><td style=\"background-color: #ff0000\">b</td></tr></table>");
+    QTextDocument document;
+    document.setHtml(QString::fromStdString(blocks.at(0).html));
+    QTextTable *table = firstTable(document);
+    QVERIFY(table);
+    QCOMPARE(table->format().width().type(), QTextLength::VariableLength);
+    QCOMPARE(table->cellAt(0, 0).format().background().color(), QColor("#00ff00"));
+    QCOMPARE(table->cellAt(0, 1).format().background().color(), QColor("#ff0000"));
+    QCOMPARE(table->cellAt(0, 0).format().toTableCellFormat().leftPadding(), 5.0);
+}
+
+void TestRichTextSerialiser::supSubAndAnchorsInQt()
+{
+    const std::vector<RichTextBlock> blocks = render("<p id=\"top\">x<sup>2</sup>H<sub>3</sub></p>");
+    QTextDocument document;
+    document.setHtml(QString::fromStdString(blocks.at(0).html));
+    QStringList anchors;
+    QHash<QString, QTextCharFormat> formats;
+    for (QTextBlock::iterator it = document.begin().begin(); !it.atEnd(); ++it) {
+        formats.insert(it.fragment().text(), it.fragment().charFormat());
+        anchors += it.fragment().charFormat().anchorNames();
+    }
+    // Qt draws these at two thirds of 21 px: the 14 px of the stylesheet.
+    QCOMPARE(formats.value("2").verticalAlignment(), QTextCharFormat::AlignSuperScript);
+    QCOMPARE(formats.value("2").font().pixelSize(), 21);
+    QCOMPARE(formats.value("3").verticalAlignment(), QTextCharFormat::AlignSubScript);
+    // The element's id is an anchor that Qt can scroll to.
+    QCOMPARE(anchors, QStringList { "top" });
+}
+
+void TestRichTextSerialiser::placeholderRoundTrips()
+{
+    MathPlaceholder math;
+    math.tex = "\\frac{a}{b} 50\\% /x";
+    math.fontSize = 28.5;
+    math.color = "rgb(1, 2, 3)";
+    const std::optional<MathPlaceholder> back = MathPlaceholder::fromSource(math.source());
+    QVERIFY(back);
+    QCOMPARE(QString::fromStdString(back->tex), QString::fromStdString(math.tex));
+    QCOMPARE(back->fontSize, 28.5);
+    QCOMPARE(QString::fromStdString(back->color), QStringLiteral("rgb(1, 2, 3)"));
+    QVERIFY(!MathPlaceholder::fromSource("image://tex/19/-/%zz"));
+    QVERIFY(!MathPlaceholder::fromSource("image://other/19/-/x"));
+    QVERIFY(!MathPlaceholder::fromSource("image://tex/19"));
+}
+
+void TestRichTextSerialiser::qtFacade()
+{
+    const QList<QuestionHtmlBlock> blocks = QuestionHtml::render(QStringLiteral("<p>Ọ̀rọ̀ <a href=\"#t\">x</a></p><table id=\"t\"><tr><td>1</td></tr></table>"));
+    QCOMPARE(blocks.size(), 2);
+    QVERIFY(!blocks[0].isTable);
+    QVERIFY(blocks[0].html.contains(QStringLiteral("Ọ̀rọ̀")));
+    QCOMPARE(blocks[0].links, QStringList { "#t" });
+    QVERIFY(blocks[1].isTable);
+    QCOMPARE(blocks[1].ids, QStringList { "t" });
+}
+
+QTEST_MAIN(TestRichTextSerialiser)
+#include "test_rich_text_serialiser.moc"
