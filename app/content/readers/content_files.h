@@ -76,8 +76,9 @@ QCoro::Task<Result> awaitOutcome(QFuture<Outcome<Result>> future)
 } // namespace contentdetail
 
 // Runs fn on the thread pool and awaits it; its exception is rethrown to the awaiting coroutine.
-// Not a coroutine itself: fn is handed to the pool at once, so no closure lives in a coroutine
-// frame (g++ 12 mishandles closures with captures passed as coroutine parameters).
+// Not a coroutine itself: fn is handed to the pool at once. A caller inside a coroutine names a
+// capturing closure before the co_await that passes it (g++ 12 destroys the captures of a closure
+// written inside a co_await expression twice).
 template <typename Fn>
 QCoro::Task<std::invoke_result_t<Fn>> runOffThread(Fn fn)
 {

@@ -34,7 +34,6 @@ QCoro::Task<> CustomizationHandler::checkForCustomization()
         co_return;
     if (co_await _isCustomizationChecked()) {
         const std::shared_ptr<Center> stored = co_await PrefService::instance().center();
-        // Values are named before each await (g++ 12 mishandles temporaries inside co_await).
         std::optional<Center> centre;
         if (stored)
             centre = *stored;

@@ -48,7 +48,6 @@ public:
         co_await ensureOpen();
         using R = std::invoke_result_t<F, QSqlDatabase &>;
         QFuture<R> future = _worker->submit(std::move(job));
-        // The value is named before it is returned: g++ 12 mishandles "co_return co_await".
         if constexpr (std::is_void_v<R>) {
             co_await future;
         } else {

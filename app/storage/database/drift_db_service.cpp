@@ -30,13 +30,16 @@ QCoro::Task<> DriftDbService::_open()
     QString migrationUserId;
     if (stored > 0 && stored < 4)
         migrationUserId = co_await _resolveMigrationUserId();
-    co_await _worker.submitTransaction([stored, migrationUserId](QSqlDatabase &db) {
+    // Named before the await: g++ 12 destroys the captures of a closure written inside a
+    // co_await expression twice.
+    auto job = [stored, migrationUserId](QSqlDatabase &db) {
         if (stored == 0)
             _create(db);
         else
             _upgrade(db, stored, migrationUserId);
         runSql(db, QStringLiteral("PRAGMA user_version = %1;").arg(schemaVersion));
-    });
+    };
+    co_await _worker.submitTransaction(std::move(job));
 }
 
 QCoro::Task<QString> DriftDbService::_resolveMigrationUserId()

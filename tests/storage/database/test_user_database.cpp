@@ -106,7 +106,9 @@ class TestUserDatabase : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_active")); }
+    // A string on the heap (not a literal's static data), so that a copy destroyed twice on the
+    // way to the upgrade's worker would show.
+    void init() { ActiveUserService::instance().setLocalUserId(QString::fromUtf8("usr_active")); }
     void cleanup() { ActiveUserService::instance().setLocalUserId(std::nullopt); }
 
     void newFileHasTheWholeSchemaAfterTheFirstStatement()
