@@ -16,4 +16,14 @@ public:
     // failure. A catalogue element that does not decode is skipped (and logged); the others are
     // kept. A subject's archived flag stored on this device survives the refresh.
     QCoro::Task<std::vector<std::shared_ptr<Package>>> run();
+
+    // What run() gives, and whether the server answered with a catalogue (a JSON array); false
+    // when the request failed or the answer was not a catalogue (the stored packages are then
+    // the result).
+    struct Catalogue
+    {
+        std::vector<std::shared_ptr<Package>> packages;
+        bool reachedServer = false;
+    };
+    QCoro::Task<Catalogue> fetch();
 };
