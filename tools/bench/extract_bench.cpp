@@ -83,6 +83,7 @@ int main(int argc, char *argv[])
         }
         {
             QTemporaryDir dir;
+            QDir().mkpath(dir.filePath(QStringLiteral("content")));
             QElapsedTimer timer;
             timer.start();
             const int code = QProcess::execute(QStringLiteral("unzip"), { QStringLiteral("-q"), QStringLiteral("-o"), zip,
