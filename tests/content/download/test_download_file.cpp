@@ -144,9 +144,10 @@ private slots:
         QCOMPARE(seen.errors.size(), 1);
         QVERIFY(!QFile::exists(DownloadFile::partPath(target())));
         QCOMPARE(readFile(target()), QByteArray("earlier"));
-        // A redirect is not followed.
+        // A redirect is not followed. (Qt may send a request again on a fresh connection after the
+        // server closed one, also a request of the row before; none goes to the redirect target.)
         for (const StandInServer::Request &request : _server.requests())
-            QCOMPARE(request.path, path);
+            QVERIFY(request.path != QStringLiteral("/ok"));
     }
 
     void refusedAddressesAreNotContacted_data()
