@@ -11,6 +11,8 @@ QByteArray reasonPhrase(int status)
     switch (status) {
     case 200: return "OK";
     case 201: return "Created";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
     case 204: return "No Content";
     case 400: return "Bad Request";
     case 401: return "Unauthorized";
@@ -150,9 +152,18 @@ void StandInServer::processBuffer(QTcpSocket *socket)
             QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
             for (const auto &[name, value] : reply.headers)
                 out += name + ": " + value + "\r\n";
-            out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";
-            out += reply.body;
+            if (reply.noLength)
+                out += "Connection: close\r\n\r\n";
+            else
+                out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";
+            if (reply.stallAfter >= 0) {
+                guard->write(out + reply.body.left(reply.stallAfter));
+                return; // nothing more is sent; the connection stays open
+            }
+            out += reply.cutOffAfter >= 0 ? reply.body.left(reply.cutOffAfter) : reply.body;
             guard->write(out);
+            if (reply.noLength || reply.cutOffAfter >= 0)
+                guard->disconnectFromHost(); // after the written bytes have gone out
         };
         if (reply.delayMs > 0)
             QTimer::singleShot(reply.delayMs, this, respond);

@@ -23,6 +23,14 @@ public:
         int delayMs = 0;
         // Close the connection without answering (a dropped connection).
         bool drop = false;
+        // No Content-Length: the body is sent and the connection closed to end it.
+        bool noLength = false;
+        // Announces the whole body's length but sends only its first cutOffAfter bytes, then
+        // closes the connection (a transfer cut off); -1: the whole body.
+        qsizetype cutOffAfter = -1;
+        // Announces the whole body's length, sends its first stallAfter bytes and then nothing
+        // more, keeping the connection open (a stalled transfer); -1: no stall.
+        qsizetype stallAfter = -1;
 
         static Reply json(const QByteArray &body, int status = 200);
     };

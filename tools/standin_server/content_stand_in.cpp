@@ -111,6 +111,9 @@ StandInServer::Reply ContentStandIn::replyFor(const StandInServer::Request &requ
         StandInServer::Reply reply;
         reply.body = zip.readAll();
         reply.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/zip")));
+        reply.noLength = _options.zipsWithoutLength;
+        reply.cutOffAfter = _options.zipCutOffAfter;
+        reply.stallAfter = _options.zipStallAfter;
         return reply;
     }
     return textReply(404, "Not Found");

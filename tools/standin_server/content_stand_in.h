@@ -25,6 +25,11 @@ public:
     {
         QString catalogue; // the catalogue file (assets/json/all_packages.json)
         QString zips;      // the folder of subject zips (<build>/content-zips)
+        // How subject zips are answered, for trying the download road's failures by hand:
+        // without a length, cut off after so many bytes, or stalled after so many bytes (-1: no).
+        bool zipsWithoutLength = false;
+        qsizetype zipCutOffAfter = -1;
+        qsizetype zipStallAfter = -1;
     };
 
     explicit ContentStandIn(Options options, QObject *parent = nullptr);

@@ -1,5 +1,6 @@
 // content_standin: the stand-in content server for tests and first runs on a fresh machine.
 //   content_standin [--port 8766] [--catalogue <all_packages.json>] [--zips <content-zips>]
+//                   [--zips-without-length] [--zip-cut-off <bytes>] [--zip-stall <bytes>]
 // Listens on 127.0.0.1 only and logs each request to stdout. Point the application at it with
 // BP_CONTENT_SERVER=http://127.0.0.1:<port>/ (or the entry option --content-server). Never shipped.
 #include "content_stand_in.h"
@@ -8,6 +9,7 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <utility>
 
 int main(int argc, char *argv[])
 {
@@ -20,6 +22,11 @@ int main(int argc, char *argv[])
                        QStringLiteral(BP_DEFAULT_CATALOGUE) });
     parser.addOption({ QStringLiteral("zips"), QStringLiteral("Folder of subject zips, <exam content id>/<course id>.zip."), QStringLiteral("folder"),
                        QStringLiteral(BP_DEFAULT_ZIPS) });
+    parser.addOption({ QStringLiteral("zips-without-length"), QStringLiteral("Answer subject zips without a Content-Length.") });
+    parser.addOption({ QStringLiteral("zip-cut-off"), QStringLiteral("Send only the first <bytes> of each subject zip, then close."),
+                       QStringLiteral("bytes") });
+    parser.addOption({ QStringLiteral("zip-stall"), QStringLiteral("Send the first <bytes> of each subject zip, then nothing more."),
+                       QStringLiteral("bytes") });
     parser.process(app);
 
     bool portOk = false;
@@ -29,7 +36,20 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    ContentStandIn server({ parser.value(QStringLiteral("catalogue")), parser.value(QStringLiteral("zips")) });
+    ContentStandIn::Options options { parser.value(QStringLiteral("catalogue")), parser.value(QStringLiteral("zips")) };
+    options.zipsWithoutLength = parser.isSet(QStringLiteral("zips-without-length"));
+    for (const auto &[name, target] : { std::pair { QStringLiteral("zip-cut-off"), &options.zipCutOffAfter },
+                                        std::pair { QStringLiteral("zip-stall"), &options.zipStallAfter } }) {
+        if (!parser.isSet(name))
+            continue;
+        bool ok = false;
+        *target = parser.value(name).toLongLong(&ok);
+        if (!ok || *target < 0) {
+            std::fprintf(stderr, "content_standin: not a byte count: %s\n", qPrintable(parser.value(name)));
+            return 2;
+        }
+    }
+    ContentStandIn server(options);
     QString error;
     if (!server.catalogue(&error))
         std::fprintf(stderr, "content_standin: warning: %s\n", qPrintable(error));

@@ -64,28 +64,40 @@ QCoro::Task<> keepArchivedFlags(const std::vector<std::shared_ptr<Package>> &fet
 
 QCoro::Task<std::vector<std::shared_ptr<Package>>> RetrievePackages::run()
 {
+    Catalogue catalogue = co_await fetch();
+    co_return std::move(catalogue.packages);
+}
+
+QCoro::Task<RetrievePackages::Catalogue> RetrievePackages::fetch()
+{
+    Catalogue catalogue;
     try {
         // No content server configured: the stored packages, nothing is asked.
         if (!AppSettings::contentServerConfigured()) {
             std::vector<std::shared_ptr<Package>> stored = co_await PackageService::instance().all();
-            co_return stored;
+            catalogue.packages = std::move(stored);
+            co_return catalogue;
         }
         const QString url = Url::packages() + QStringLiteral("?partner=") + PartnerParams::instance().partnerCode();
         // A handler that takes every answer: the catalogue is a bare array, not the envelope.
         const Json answer = co_await NetworkRequest::get(
             url, [](bool) { }, [](const QString &) { }, {}, [](const Json &) { });
+        catalogue.reachedServer = answer.is_array();
         std::vector<std::shared_ptr<Package>> packages = decodeCatalogue(answer);
         if (packages.empty()) {
             std::vector<std::shared_ptr<Package>> stored = co_await PackageService::instance().all();
-            co_return stored;
+            catalogue.packages = std::move(stored);
+            co_return catalogue;
         }
 
         co_await keepArchivedFlags(packages);
         PackageHandler handler;
         packages = co_await handler.processPackages(std::move(packages));
         spawn(PackageService::instance().saveAll(packages));
-        co_return packages;
+        catalogue.packages = std::move(packages);
+        co_return catalogue;
     } catch (const std::exception &) {
-        co_return {};
+        catalogue.packages.clear();
+        co_return catalogue;
     }
 }

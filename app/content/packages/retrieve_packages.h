@@ -17,4 +17,14 @@ public:
     // kept. A subject's archived flag stored on this device survives the refresh. Without a
     // configured content server nothing is asked: the stored packages.
     QCoro::Task<std::vector<std::shared_ptr<Package>>> run();
+
+    // What run() gives, and whether the server answered with a catalogue (a JSON array); false
+    // when the request failed or the answer was not a catalogue (the stored packages are then
+    // the result).
+    struct Catalogue
+    {
+        std::vector<std::shared_ptr<Package>> packages;
+        bool reachedServer = false;
+    };
+    QCoro::Task<Catalogue> fetch();
 };

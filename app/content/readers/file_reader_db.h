@@ -2,9 +2,10 @@
 
 #include "file_reader.h"
 
-// Reads an exam content from the built-in content database. No exam content selects it
-// (FileReader::getDomain never answers db); until the database's data-access objects exist, every
-// operation gives an empty result.
+// Reads an exam content from the built-in content database through its data-access objects
+// (CourseDb, CourseSessionDb, TopicDb, QuestionDb). No exam content selects it
+// (FileReader::getDomain never answers db). Lookups by id fail for a row that does not exist;
+// classifications are always empty lists.
 class FileReaderDb : public FileReader
 {
 public:

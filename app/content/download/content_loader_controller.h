@@ -1,0 +1,82 @@
+#pragma once
+
+#include "extract_zip_file.h"
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorofwd.h>
+
+#include <functional>
+#include <memory>
+
+class Package;
+
+// The import of a subject zip chosen on the computer into one exam content's folder ("Import
+// file" on an exam content card). The zip is not copied; its entries go through a staging folder
+// into the exam content folder. An import always ends processing: completed after a success (the
+// package recomputed and stored, contentLoaded emitted so the set-up page shows it at once), or
+// back to none after a failure with the message "Import failed: " and the reason.
+class ContentLoaderController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the package set-up page")
+    Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
+    Q_PROPERTY(Status status READ status NOTIFY statusChanged)
+
+public:
+    enum class Status { none, processing, completed };
+    Q_ENUM(Status)
+
+    // Asks the learner for one "*.zip" file; an empty path when nothing was picked.
+    using PickFile = std::function<QCoro::Task<QString>()>;
+    struct Sources
+    {
+        PickFile pickFile;
+        std::function<void(const QString &)> showMessage;
+    };
+    // The sources of controllers made later without their own; empty sources restore the
+    // built-in ones: the file picker through fileRequested/answerFile, messages through
+    // Helpers::showMessageWithGet.
+    static void setDefaultSources(Sources sources);
+
+    explicit ContentLoaderController(Sources sources = {}, QObject *parent = nullptr);
+
+    double progress() const { return _progress; }
+    Status status() const { return _status; }
+
+    // Picks a zip and imports it into the exam content's folder; the package is recomputed after
+    // a success. Never throws for a bad zip (the failure is shown).
+    QCoro::Task<void> loadFromFile(std::shared_ptr<Package> package, qint64 examContentId);
+    // The import of a picked path (a local file URL or a path); an empty one is "No file selected".
+    QCoro::Task<void> importFile(std::shared_ptr<Package> package, qint64 examContentId, QString path);
+
+    // The answer to the last fileRequested: the picked file's URL, or an empty URL.
+    Q_INVOKABLE void answerFile(const QUrl &file);
+
+    static QString noFileText() { return QStringLiteral("No file selected"); }
+    static QString failedText(const QString &reason) { return QStringLiteral("Import failed: ") + reason; }
+
+signals:
+    void progressChanged();
+    void statusChanged();
+    // The import completed and the package was recomputed (the views read it again).
+    void contentLoaded();
+    // Asks the page to open its file picker for "*.zip" and to answer with answerFile().
+    void fileRequested();
+    void fileAnswered(const QUrl &file);
+
+private:
+    struct ImportRun;
+    QCoro::Task<QString> pickThroughSignal();
+    ExtractZipFile::Callbacks importCallbacks(std::shared_ptr<ImportRun> outcome);
+    void setProgress(double progress);
+    void setStatus(Status status);
+    void importFailed(const QString &reason);
+
+    Sources _sources;
+    double _progress = 0;
+    Status _status = Status::none;
+};

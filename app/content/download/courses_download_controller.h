@@ -1,0 +1,134 @@
+#pragma once
+
+#include "download_queue_model.h"
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorofwd.h>
+
+#include <functional>
+#include <memory>
+
+class CourseStatus;
+class Package;
+
+// A question put to the learner (a confirmation dialog): confirm goes on, cancel does nothing.
+struct DownloadConfirmation
+{
+    QString title;
+    QString message;
+    QString confirmLabel;
+    QString cancelLabel;
+};
+
+// The subject downloads of one package on its set-up page: a queue of subjects in the order they
+// were asked for, one transfer and one extraction at a time (a transfer and an extraction of
+// different subjects run side by side). A subject is fetched into the zip folder, extracted into
+// its exam content's folder through a staging folder, and counts as installed only when its
+// sessions file is there and its course file decodes; then its installed version is the course
+// file's. A failed transfer leaves no file behind and the next subject starts; a failed
+// extraction deletes the zip, clears the subject's flags and says "Error downloading <code>.
+// Please try again". Nothing is cancelled when the page closes: a running step ends and sets the
+// subject's flags in the package object (which it keeps alive), and the queue stops there.
+class CoursesDownloadController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the package set-up page")
+    Q_PROPERTY(bool isPreparing READ isPreparing NOTIFY isPreparingChanged)
+    Q_PROPERTY(bool isDownloading READ isDownloading NOTIFY isDownloadingChanged)
+    Q_PROPERTY(bool isUnzipping READ isUnzipping NOTIFY isUnzippingChanged)
+    Q_PROPERTY(bool downloadConfirmed READ downloadConfirmed NOTIFY downloadConfirmedChanged)
+    Q_PROPERTY(DownloadQueueModel *downloadQueue READ downloadQueue CONSTANT)
+
+public:
+    using Confirm = std::function<QCoro::Task<bool>(DownloadConfirmation)>;
+    // What the controller asks of its surroundings; empty fields take the installed defaults,
+    // else: confirmations through confirmationRequested/answerConfirmation, messages through
+    // Helpers::showMessageWithGet.
+    struct Sources
+    {
+        Confirm confirm;
+        std::function<void(const QString &)> showMessage;
+    };
+    // The sources of controllers made later without their own (the dialog service installs its
+    // confirmation here; tests install fakes). Empty sources restore the built-in ones.
+    static void setDefaultSources(Sources sources);
+
+    explicit CoursesDownloadController(std::shared_ptr<Package> package, Sources sources = {}, QObject *parent = nullptr);
+    ~CoursesDownloadController() override;
+
+    const std::shared_ptr<Package> &package() const { return _package; }
+    bool isPreparing() const { return _isPreparing; }
+    bool isDownloading() const { return _isDownloading; }
+    bool isUnzipping() const { return _isUnzipping; }
+    bool downloadConfirmed() const { return _downloadConfirmed; }
+    DownloadQueueModel *downloadQueue() const { return _queue; }
+
+    // The start of the page: the package's download state recomputed from the disk and stored.
+    QCoro::Task<void> init();
+    // Starts init() without waiting (an escaping failure goes to the error log).
+    void onInit();
+
+    // Queues one subject of the package (no dialog). An outdated subject is fetched again even
+    // with its zip on disk; an installed one is left alone; one already queued and not yet
+    // extracted is not queued twice; a zip on disk is only extracted.
+    void download(CourseStatus &course);
+    // download() for every subject of the exam content, in order ("Download all").
+    Q_INVOKABLE void downloadAll(qint64 examContentId);
+    // The first entry of the subject, or nullptr.
+    const DownloadItem *getDownloadItem(const CourseStatus &course) const;
+    // The tap on a subject tile: the download question (first tap of the page visit only), the
+    // redownload question for an installed subject, then a fresh download unless the subject is
+    // still in the queue and not yet extracted.
+    QCoro::Task<void> handleCourseDownloadTap(CourseStatus &course);
+    Q_INVOKABLE void tapCourse(qint64 examContentId, qint64 courseId);
+    // The subject of the package, or nullptr.
+    CourseStatus *course(qint64 examContentId, qint64 courseId) const;
+
+    // The answer to the last confirmationRequested (the page's dialog calls it once).
+    Q_INVOKABLE void answerConfirmation(bool confirmed);
+
+    static QString failedMessage(const QString &courseCode);
+
+signals:
+    void isPreparingChanged();
+    void isDownloadingChanged();
+    void isUnzippingChanged();
+    void downloadConfirmedChanged();
+    // A subject's flags or installed version changed (tiles read them again).
+    void coursesChanged();
+    // Asks the page to show a confirmation dialog and to answer with answerConfirmation().
+    void confirmationRequested(const QString &title, const QString &message, const QString &confirmLabel,
+                               const QString &cancelLabel);
+    void confirmationAnswered(bool confirmed);
+
+private:
+    QCoro::Task<bool> confirm(DownloadConfirmation confirmation);
+    QCoro::Task<bool> askThroughSignal(DownloadConfirmation confirmation);
+    void setPreparing(bool value);
+    void setDownloading(bool value);
+    void setUnzipping(bool value);
+    void processQueue();
+    void processZippedQueue();
+    void beginDownload(DownloadItem &item);
+    void beginUnzipping(DownloadItem &item);
+    // The callbacks of the steps, run only while the controller lives.
+    void downloadStarted(qint64 courseId);
+    void downloadProgress(qint64 courseId, double percent);
+    void downloadFinished(qint64 courseId);
+    void downloadFailed(qint64 courseId);
+    void unzipStarted(qint64 courseId);
+    void unzipProgress(qint64 courseId, double percent);
+    void unzipFinished(qint64 courseId);
+    void unzipFailed(qint64 courseId);
+
+    std::shared_ptr<Package> _package;
+    Sources _sources;
+    DownloadQueueModel *_queue;
+    bool _isPreparing = false;
+    bool _downloadConfirmed = false;
+    bool _isDownloading = false;
+    bool _isUnzipping = false;
+};

@@ -1,0 +1,159 @@
+#include "download_file.h"
+
+#include "content/content_log.h"
+#include "core/network/network_request.h"
+#include "core/network/reply_ptr.h"
+#include "support/errors.h"
+#include "support/timers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslConfiguration>
+#include <qcoro/qcoronetworkreply.h>
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
+namespace {
+
+// What the reply's handlers saw while the body arrived.
+struct TransferWatch
+{
+    bool stalled = false;
+    bool writeFailed = false;
+    bool badStatus = false;
+    bool lengthKnown = false;
+    qint64 received = 0;
+};
+
+// Connects the reply to the part file, the progress callback and the inactivity timer. A plain
+// function, so that no closure lives in the coroutine frame.
+void watchTransfer(QNetworkReply *reply, QFile *part, Timer *inactivity, std::chrono::milliseconds limit,
+                   std::shared_ptr<TransferWatch> watch, std::function<void(double)> onProgress)
+{
+    QObject::connect(inactivity, &Timer::timeout, reply, [reply, watch] {
+        watch->stalled = true;
+        reply->abort();
+    });
+    // The status is known before the first byte of the body: the body of anything but 200 is
+    // not written.
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, watch] {
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        watch->badStatus = status.isValid() && status.toInt() != 200;
+        watch->lengthKnown = reply->header(QNetworkRequest::ContentLengthHeader).isValid();
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, part, inactivity, limit, watch] {
+        inactivity->start(limit);
+        if (watch->badStatus)
+            return;
+        const QByteArray bytes = reply->readAll();
+        if (part->write(bytes) != bytes.size()) {
+            watch->writeFailed = true;
+            reply->abort();
+            return;
+        }
+        watch->received += bytes.size();
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [watch, onProgress = std::move(onProgress)](qint64 received, qint64 total) {
+                         // Only an announced length gives progress.
+                         if (total > 0 && watch->lengthKnown && onProgress && !watch->badStatus)
+                             onProgress(double(received) / double(total) * 100.0);
+                     });
+}
+
+QString displayAddress(const QUrl &url)
+{
+    return url.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
+}
+
+} // namespace
+
+DownloadFile &DownloadFile::processDefault()
+{
+    static DownloadFile download;
+    return download;
+}
+
+QCoro::Task<> DownloadFile::run(QString url, QString folder, QString target, Callbacks callbacks)
+{
+    if (callbacks.onStart)
+        callbacks.onStart();
+    const QString savePath = QDir::isAbsolutePath(target) ? target : folder + QLatin1Char('/') + target;
+    const QString part = partPath(savePath);
+    std::optional<QString> failure;
+    try {
+        const QUrl address(url, QUrl::StrictMode);
+        if (!NetworkRequest::isAllowedAddress(address))
+            throw AppError(QStringLiteral("refused address %1").arg(displayAddress(address)));
+        if (!QDir().mkpath(folder) || !QDir().mkpath(QFileInfo(savePath).absolutePath()))
+            throw AppError(QStringLiteral("the folder of %1 could not be created").arg(savePath));
+
+        QFile file(part);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw AppError(QStringLiteral("%1 could not be written: %2").arg(part, file.errorString()));
+
+        QNetworkRequest request(address);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        QSslConfiguration ssl = request.sslConfiguration();
+        ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
+        request.setSslConfiguration(ssl);
+
+        ReplyPtr reply(NetworkRequest::accessManager().get(request));
+        auto watch = std::make_shared<TransferWatch>();
+        std::unique_ptr<Timer> inactivity(TimerFactory::instance().createTimer(nullptr));
+        inactivity->setSingleShot(true);
+        watchTransfer(reply.get(), &file, inactivity.get(), _inactivityLimit, watch, callbacks.onProgress);
+        inactivity->start(_inactivityLimit);
+
+        co_await reply.get();
+        inactivity->stop();
+        QNetworkReply *raw = reply.get();
+        QObject::disconnect(raw, nullptr, nullptr, nullptr); // the handlers above refer to this frame
+        // What is left after the last readyRead.
+        if (!watch->badStatus && !watch->stalled && !watch->writeFailed) {
+            const QByteArray rest = raw->readAll();
+            if (!rest.isEmpty()) {
+                if (file.write(rest) != rest.size())
+                    watch->writeFailed = true;
+                watch->received += rest.size();
+            }
+        }
+        const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
+        if (watch->stalled)
+            throw AppError(QStringLiteral("nothing received for %1 ms").arg(qint64(_inactivityLimit.count())));
+        if (watch->writeFailed)
+            throw AppError(QStringLiteral("%1 could not be written: %2").arg(part, file.errorString()));
+        if (watch->badStatus || (status.isValid() && status.toInt() != 200))
+            throw AppError(QStringLiteral("answered with status %1").arg(status.toInt()));
+        if (raw->error() != QNetworkReply::NoError)
+            throw AppError(raw->errorString());
+        if (!status.isValid())
+            throw AppError(QStringLiteral("no answer"));
+        if (length.isValid() && length.toLongLong() != watch->received)
+            throw AppError(QStringLiteral("%1 of %2 bytes received").arg(watch->received).arg(length.toLongLong()));
+        if (!file.flush())
+            throw AppError(QStringLiteral("%1 could not be written: %2").arg(part, file.errorString()));
+        file.close();
+        if (QFileInfo::exists(savePath) && !QFile::remove(savePath))
+            throw AppError(QStringLiteral("%1 could not be replaced").arg(savePath));
+        if (!QFile::rename(part, savePath))
+            throw AppError(QStringLiteral("%1 could not be renamed to %2").arg(part, savePath));
+    } catch (const std::exception &error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (failure) {
+        QFile::remove(part);
+        qCWarning(lcContent).noquote() << "download of" << displayAddress(QUrl(url)) << "failed:" << *failure;
+        if (callbacks.onError)
+            callbacks.onError(*failure);
+        co_return;
+    }
+    if (callbacks.onSuccess)
+        callbacks.onSuccess();
+}

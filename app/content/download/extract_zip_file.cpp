@@ -1,0 +1,317 @@
+#include "extract_zip_file.h"
+
+#include "content/content_log.h"
+#include "content/readers/content_files.h"
+#include "support/errors.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFuture>
+#include <QMutex>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentRun>
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotask.h>
+
+#include <zip.h>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+QMutex zipLimitsLock;
+ExtractZipFile::Limits zipLimitsInForce;
+
+// One entry that passed the checks: its name relative to the target, folder or file.
+struct ZipPlanEntry
+{
+    zip_uint64_t index = 0;
+    QString name; // cleaned, "/" separated, no trailing "/"
+    bool folder = false;
+    qint64 size = 0;
+};
+
+// Closes the archive however the extraction ends.
+struct ZipArchiveCloser
+{
+    void operator()(zip_t *archive) const { zip_discard(archive); }
+};
+
+QString zipEntryName(const QString &raw)
+{
+    return QStringLiteral("\"%1\"").arg(raw.left(200));
+}
+
+// The entry's name made relative and checked, or a refusal.
+QString checkedZipEntryName(QString name, bool *folder)
+{
+    const QString raw = name;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    *folder = name.endsWith(QLatin1Char('/'));
+    if (*folder)
+        name.chop(1);
+    if (name.isEmpty())
+        throw AppError(QStringLiteral("The zip entry %1 has no name").arg(zipEntryName(raw)));
+    if (name.startsWith(QLatin1Char('/')))
+        throw AppError(QStringLiteral("The zip entry %1 is an absolute path").arg(zipEntryName(raw)));
+    if (name.contains(QLatin1Char(':')))
+        throw AppError(QStringLiteral("The zip entry %1 names a drive or a stream").arg(zipEntryName(raw)));
+    for (const QString &segment : name.split(QLatin1Char('/'))) {
+        if (segment.isEmpty())
+            throw AppError(QStringLiteral("The zip entry %1 has an empty path segment").arg(zipEntryName(raw)));
+        if (segment == QLatin1String(".."))
+            throw AppError(QStringLiteral("The zip entry %1 leaves its folder").arg(zipEntryName(raw)));
+        for (const QChar c : segment) {
+            if (c.unicode() < 0x20)
+                throw AppError(QStringLiteral("The zip entry %1 has a control character in its name").arg(zipEntryName(raw)));
+        }
+    }
+    const QString cleaned = QDir::cleanPath(name);
+    if (cleaned == QLatin1String(".") || cleaned.startsWith(QLatin1String("../")) || cleaned == QLatin1String(".."))
+        throw AppError(QStringLiteral("The zip entry %1 leaves its folder").arg(zipEntryName(raw)));
+    return cleaned;
+}
+
+bool isSymlinkZipEntry(zip_t *archive, zip_uint64_t index)
+{
+    zip_uint8_t opsys = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &opsys, &attributes) != 0)
+        return false;
+    constexpr zip_uint32_t typeMask = 0170000;
+    constexpr zip_uint32_t symlinkType = 0120000;
+    return opsys == ZIP_OPSYS_UNIX && ((attributes >> 16) & typeMask) == symlinkType;
+}
+
+// Every entry checked, in directory order, a repeated name kept at its first place.
+std::vector<ZipPlanEntry> planZipEntries(zip_t *archive, const ExtractZipFile::Limits &limits)
+{
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    if (count <= 0)
+        throw AppError(QStringLiteral("The zip holds no entry"));
+    if (count > limits.maxEntries)
+        throw AppError(QStringLiteral("The zip holds %1 entries, more than %2").arg(count).arg(limits.maxEntries));
+    std::vector<ZipPlanEntry> plan;
+    QSet<QString> seen;
+    qint64 total = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const auto index = zip_uint64_t(i);
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME))
+            throw AppError(QStringLiteral("The zip entry %1 cannot be read").arg(i));
+        const QString raw = QString::fromUtf8(stat.name);
+        ZipPlanEntry entry;
+        entry.index = index;
+        entry.name = checkedZipEntryName(raw, &entry.folder);
+        if (isSymlinkZipEntry(archive, index))
+            throw AppError(QStringLiteral("The zip entry %1 is a symbolic link").arg(zipEntryName(raw)));
+        if (!entry.folder) {
+            const qint64 size = (stat.valid & ZIP_STAT_SIZE) ? qint64(stat.size) : 0;
+            const qint64 compressed = (stat.valid & ZIP_STAT_COMP_SIZE) ? qint64(stat.comp_size) : 0;
+            if (size < 0 || size > limits.maxEntrySize)
+                throw AppError(QStringLiteral("The zip entry %1 is larger than %2 bytes").arg(zipEntryName(raw)).arg(limits.maxEntrySize));
+            if (size >= limits.ratioFloor && double(size) > limits.maxCompressionRatio * double(std::max<qint64>(compressed, 1)))
+                throw AppError(QStringLiteral("The zip entry %1 is compressed beyond belief").arg(zipEntryName(raw)));
+            total += size;
+            if (total > limits.maxTotalSize)
+                throw AppError(QStringLiteral("The zip unpacks to more than %1 bytes").arg(limits.maxTotalSize));
+            entry.size = size;
+        }
+        if (seen.contains(entry.name))
+            continue;
+        seen.insert(entry.name);
+        plan.push_back(entry);
+    }
+    return plan;
+}
+
+void writeZipEntry(zip_t *archive, const ZipPlanEntry &entry, const QString &path, QByteArray &buffer)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        throw AppError(QStringLiteral("The folder of %1 could not be created").arg(entry.name));
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw AppError(QStringLiteral("%1 could not be written: %2").arg(entry.name, out.errorString()));
+    if (entry.size == 0)
+        return;
+    zip_file_t *file = zip_fopen_index(archive, entry.index, 0);
+    if (!file)
+        throw AppError(QStringLiteral("The zip entry %1 cannot be read: %2").arg(entry.name, QString::fromUtf8(zip_strerror(archive))));
+    qint64 written = 0;
+    std::optional<QString> failure;
+    for (;;) {
+        const zip_int64_t read = zip_fread(file, buffer.data(), zip_uint64_t(buffer.size()));
+        if (read < 0) {
+            failure = QStringLiteral("The zip entry %1 cannot be decompressed: %2").arg(entry.name, QString::fromUtf8(zip_file_strerror(file)));
+            break;
+        }
+        if (read == 0)
+            break;
+        written += read;
+        if (written > entry.size) {
+            failure = QStringLiteral("The zip entry %1 holds more than it declares").arg(entry.name);
+            break;
+        }
+        if (out.write(buffer.constData(), read) != read) {
+            failure = QStringLiteral("%1 could not be written: %2").arg(entry.name, out.errorString());
+            break;
+        }
+    }
+    zip_fclose(file);
+    if (failure)
+        throw AppError(*failure);
+    if (written != entry.size)
+        throw AppError(QStringLiteral("The zip entry %1 is incomplete").arg(entry.name));
+    if (!out.flush())
+        throw AppError(QStringLiteral("%1 could not be written: %2").arg(entry.name, out.errorString()));
+}
+
+// Moves the staged entries into the target folder, file by file.
+void moveStagedEntries(const std::vector<ZipPlanEntry> &plan, const QString &staging, const QString &target)
+{
+    for (const ZipPlanEntry &entry : plan) {
+        const QString to = target + entry.name;
+        if (entry.folder) {
+            if (!QDir().mkpath(to))
+                throw AppError(QStringLiteral("The folder %1 could not be created").arg(entry.name));
+            continue;
+        }
+        if (!QDir().mkpath(QFileInfo(to).absolutePath()))
+            throw AppError(QStringLiteral("The folder of %1 could not be created").arg(entry.name));
+        const QFileInfo existing(to);
+        if (existing.isDir())
+            throw AppError(QStringLiteral("%1 is a folder in the content folder").arg(entry.name));
+        if (existing.exists() && !QFile::remove(to))
+            throw AppError(QStringLiteral("%1 could not be replaced").arg(entry.name));
+        if (!QFile::rename(staging + entry.name, to))
+            throw AppError(QStringLiteral("%1 could not be moved into the content folder").arg(entry.name));
+    }
+}
+
+// The outcome of the worker: empty when it succeeded.
+struct ZipOutcome
+{
+    std::optional<QString> failure;
+};
+
+// Hands the work to the pool. A plain function, so that no closure lives in a coroutine frame.
+QFuture<ZipOutcome> startZipExtraction(QString zipPath, QString targetFolder, ExtractZipFile::StagingCheck check,
+                                       std::function<void(double)> onProgress, std::shared_ptr<std::atomic_bool> finished)
+{
+    const ExtractZipFile::Limits limits = ExtractZipFile::limits();
+    return QtConcurrent::run([zipPath = std::move(zipPath), targetFolder = std::move(targetFolder), check = std::move(check),
+                              onProgress = std::move(onProgress), finished, limits]() -> ZipOutcome {
+        // Progress goes back to the UI thread; none is delivered once the outcome is.
+        const auto progress = [&onProgress, finished](double percent) {
+            if (!onProgress)
+                return;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [onProgress, finished, percent] {
+                    if (!*finished)
+                        onProgress(percent);
+                },
+                Qt::QueuedConnection);
+        };
+        try {
+            ExtractZipFile::extract(zipPath, targetFolder, limits, check, progress);
+            return {};
+        } catch (const std::exception &error) {
+            return { QString::fromUtf8(error.what()) };
+        }
+    });
+}
+
+} // namespace
+
+ExtractZipFile::Limits ExtractZipFile::limits()
+{
+    const QMutexLocker locker(&zipLimitsLock);
+    return zipLimitsInForce;
+}
+
+void ExtractZipFile::setLimits(const Limits &limits)
+{
+    const QMutexLocker locker(&zipLimitsLock);
+    zipLimitsInForce = limits;
+}
+
+void ExtractZipFile::extract(const QString &zipPath, const QString &targetFolder, const Limits &limits,
+                             const StagingCheck &check, const std::function<void(double)> &progress)
+{
+    int errorCode = 0;
+    std::unique_ptr<zip_t, ZipArchiveCloser> archive(zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &errorCode));
+    if (!archive) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, errorCode);
+        const QString reason = errorCode == ZIP_ER_NOZIP ? QStringLiteral("The file is not a zip")
+            : errorCode == ZIP_ER_NOENT || errorCode == ZIP_ER_OPEN
+            ? QStringLiteral("The file cannot be opened")
+            : QStringLiteral("The zip cannot be read: %1").arg(QString::fromUtf8(zip_error_strerror(&error)));
+        zip_error_fini(&error);
+        throw AppError(reason);
+    }
+    const std::vector<ZipPlanEntry> plan = planZipEntries(archive.get(), limits);
+
+    QString target = QDir::fromNativeSeparators(targetFolder);
+    if (!target.endsWith(QLatin1Char('/')))
+        target += QLatin1Char('/');
+    const QString parent = QFileInfo(QDir::cleanPath(target)).absolutePath();
+    if (!QDir().mkpath(parent))
+        throw AppError(QStringLiteral("The content folder could not be created"));
+    // Beside the target, so that moving a file in is a rename on the same disk.
+    QTemporaryDir stagingDir(parent + QStringLiteral("/.staging-") + QFileInfo(QDir::cleanPath(target)).fileName()
+                             + QStringLiteral("-XXXXXX"));
+    if (!stagingDir.isValid())
+        throw AppError(QStringLiteral("The staging folder could not be created"));
+    const QString staging = QDir::cleanPath(stagingDir.path()) + QLatin1Char('/');
+
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    const double total = double(plan.size());
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        const ZipPlanEntry &entry = plan[i];
+        const QString path = QDir::cleanPath(staging + entry.name);
+        if (!path.startsWith(staging))
+            throw AppError(QStringLiteral("The zip entry %1 leaves its folder").arg(zipEntryName(entry.name)));
+        if (entry.folder) {
+            if (!QDir().mkpath(path))
+                throw AppError(QStringLiteral("The folder %1 could not be created").arg(entry.name));
+        } else {
+            writeZipEntry(archive.get(), entry, path, buffer);
+        }
+        if (progress)
+            progress(double(i + 1) / total * 100.0);
+    }
+    if (check)
+        check(staging);
+    if (!QDir().mkpath(target))
+        throw AppError(QStringLiteral("The content folder could not be created"));
+    moveStagedEntries(plan, staging, target);
+}
+
+QCoro::Task<> ExtractZipFile::run(QString zipPath, QString targetFolder, Callbacks callbacks, StagingCheck check)
+{
+    if (callbacks.onStart)
+        callbacks.onStart();
+    auto finished = std::make_shared<std::atomic_bool>(false);
+    QFuture<ZipOutcome> future = startZipExtraction(zipPath, targetFolder, std::move(check), callbacks.onProgress, finished);
+    const ZipOutcome outcome = co_await future;
+    *finished = true;
+    // Files may have moved in even when a late step failed.
+    ContentFiles::contentChanged();
+    if (outcome.failure) {
+        qCWarning(lcContent).noquote() << "extraction of" << zipPath << "failed:" << *outcome.failure;
+        if (callbacks.onError)
+            callbacks.onError(*outcome.failure);
+        co_return;
+    }
+    if (callbacks.onSuccess)
+        callbacks.onSuccess();
+}

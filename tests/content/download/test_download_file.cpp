@@ -1,0 +1,186 @@
+// The transfer of one file: only a whole answer with status 200 becomes the target; every failure
+// leaves no part file and an existing target untouched; progress only with a known length.
+#include "await_task.h"
+#include "stand_in_server.h"
+#include "content/download/download_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// What the callbacks saw.
+struct Seen
+{
+    int starts = 0;
+    int successes = 0;
+    QStringList errors;
+    QList<double> progress;
+};
+
+DownloadFile::Callbacks recordInto(Seen &seen)
+{
+    DownloadFile::Callbacks callbacks;
+    callbacks.onStart = [&seen] { ++seen.starts; };
+    callbacks.onSuccess = [&seen] { ++seen.successes; };
+    callbacks.onError = [&seen](const QString &error) { seen.errors << error; };
+    callbacks.onProgress = [&seen](double percent) { seen.progress << percent; };
+    return callbacks;
+}
+
+QByteArray body()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 200000; ++i)
+        bytes.append(char('a' + i % 26));
+    return bytes;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestDownloadFile : public QObject
+{
+    Q_OBJECT
+
+    StandInServer _server;
+    std::unique_ptr<QTemporaryDir> _dir;
+
+    QString target() const { return _dir->filePath("zips/3/31.zip"); }
+
+private slots:
+    void initTestCase() { QVERIFY(_server.start()); }
+    void init()
+    {
+        _dir = std::make_unique<QTemporaryDir>();
+        DownloadFile::instance().setInactivityLimit(DownloadFile::defaultInactivityLimit);
+    }
+
+    void wholeAnswerBecomesTheTarget()
+    {
+        StandInServer::Reply reply;
+        reply.body = body();
+        _server.on("/ok", reply);
+        Seen seen;
+        awaitTask(DownloadFile::instance().run(_server.url("/ok").toString(), _dir->filePath("zips"), target(), recordInto(seen)));
+        QCOMPARE(seen.starts, 1);
+        QCOMPARE(seen.successes, 1);
+        QVERIFY(seen.errors.isEmpty());
+        QCOMPARE(readFile(target()), body());
+        QVERIFY(!QFile::exists(DownloadFile::partPath(target())));
+        QVERIFY(!seen.progress.isEmpty());
+        QCOMPARE(seen.progress.last(), 100.0);
+    }
+
+    void withoutLengthNoProgress()
+    {
+        StandInServer::Reply reply;
+        reply.body = body();
+        reply.noLength = true;
+        _server.on("/nolength", reply);
+        Seen seen;
+        awaitTask(DownloadFile::instance().run(_server.url("/nolength").toString(), _dir->filePath("zips"), target(), recordInto(seen)));
+        QCOMPARE(seen.successes, 1);
+        QVERIFY(seen.progress.isEmpty());
+        QCOMPARE(readFile(target()), body());
+    }
+
+    void failuresLeaveNothing_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<qsizetype>("cutOff");
+        QTest::addColumn<qsizetype>("stall");
+        QTest::addColumn<bool>("drop");
+        QTest::newRow("404") << "/f404" << 404 << qsizetype(-1) << qsizetype(-1) << false;
+        QTest::newRow("302") << "/f302" << 302 << qsizetype(-1) << qsizetype(-1) << false;
+        QTest::newRow("500") << "/f500" << 500 << qsizetype(-1) << qsizetype(-1) << false;
+        QTest::newRow("cut off") << "/fcut" << 200 << qsizetype(70000) << qsizetype(-1) << false;
+        QTest::newRow("stalled") << "/fstall" << 200 << qsizetype(-1) << qsizetype(70000) << false;
+        QTest::newRow("dropped") << "/fdrop" << 200 << qsizetype(-1) << qsizetype(-1) << true;
+    }
+
+    void failuresLeaveNothing()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        QFETCH(qsizetype, cutOff);
+        QFETCH(qsizetype, stall);
+        QFETCH(bool, drop);
+        StandInServer::Reply reply;
+        reply.status = status;
+        reply.body = body();
+        reply.cutOffAfter = cutOff;
+        reply.stallAfter = stall;
+        reply.drop = drop;
+        if (status == 302)
+            reply.headers.append({ "Location", _server.url("/ok").toEncoded() });
+        _server.on(path, reply);
+        StandInServer::Reply good;
+        good.body = "redirected";
+        _server.on("/ok", good);
+        DownloadFile::instance().setInactivityLimit(std::chrono::milliseconds(400));
+
+        // An earlier download of the same file stays as it was.
+        QDir().mkpath(QFileInfo(target()).absolutePath());
+        QFile old(target());
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("earlier");
+        old.close();
+
+        Seen seen;
+        _server.clearRequests();
+        awaitTask(DownloadFile::instance().run(_server.url(path).toString(), _dir->filePath("zips"), target(), recordInto(seen)),
+                  std::chrono::seconds(10));
+        QCOMPARE(seen.successes, 0);
+        QCOMPARE(seen.errors.size(), 1);
+        QVERIFY(!QFile::exists(DownloadFile::partPath(target())));
+        QCOMPARE(readFile(target()), QByteArray("earlier"));
+        // A redirect is not followed. (Qt may send a request again on a fresh connection after the
+        // server closed one, also a request of the row before; none goes to the redirect target.)
+        for (const StandInServer::Request &request : _server.requests())
+            QVERIFY(request.path != QStringLiteral("/ok"));
+    }
+
+    void refusedAddressesAreNotContacted_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::newRow("plain http to another host") << "http://192.0.2.1/file.zip";
+        QTest::newRow("ftp") << "ftp://127.0.0.1/file.zip";
+        QTest::newRow("not an address") << "::";
+    }
+
+    void refusedAddressesAreNotContacted()
+    {
+        QFETCH(QString, url);
+        Seen seen;
+        awaitTask(DownloadFile::instance().run(url, _dir->filePath("zips"), target(), recordInto(seen)));
+        QCOMPARE(seen.errors.size(), 1);
+        QVERIFY(!QFile::exists(target()));
+        QVERIFY(!QFile::exists(DownloadFile::partPath(target())));
+    }
+
+    void closedPortFails()
+    {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        Seen seen;
+        awaitTask(DownloadFile::instance().run(QStringLiteral("http://127.0.0.1:%1/x.zip").arg(port), _dir->filePath("zips"),
+                                               target(), recordInto(seen)));
+        QCOMPARE(seen.errors.size(), 1);
+        QVERIFY(!QFile::exists(DownloadFile::partPath(target())));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDownloadFile)
+#include "test_download_file.moc"

@@ -1,0 +1,491 @@
+// The download queue and the zip import against the stand-in content server: queue order, one
+// transfer and one extraction at a time, failures that leave nothing behind, the installed
+// version from the course file, the tap confirmations, and imports that always end processing.
+#include "await_task.h"
+#include "stand_in_server.h"
+#include "zip_fixture.h"
+#include "content/cipher/m_crypt.h"
+#include "content/download/content_loader_controller.h"
+#include "content/download/courses_download_controller.h"
+#include "content/download/download_file.h"
+#include "content/files/file_handler.h"
+#include "model/json/json_fields.h"
+#include "model/packages/course_status.h"
+#include "model/packages/exam_content.h"
+#include "model/packages/package.h"
+#include "storage/boxes/box_store.h"
+#include "storage/packages/package_service.h"
+#include "support/asset_folder.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using zipfixture::Entry;
+
+Q_DECLARE_METATYPE(QList<Entry>)
+
+namespace {
+
+constexpr qint64 examContentId = 6;
+
+QByteArray courseStatusJson(qint64 id, qint64 version, qint64 installed = 0)
+{
+    return QStringLiteral(R"({"id":%1,"exam_content_id":6,"course_code":"C%1","downloaded":false,"topics_count":1,"sessions_count":1,"version":%2,"installed_version":%3,"isArchived":false,"file_size":1536})")
+        .arg(id)
+        .arg(version)
+        .arg(installed)
+        .toUtf8();
+}
+
+std::shared_ptr<Package> packageOf(const QList<qint64> &courseIds, qint64 version = 9)
+{
+    QByteArrayList courses;
+    for (qint64 id : courseIds)
+        courses << courseStatusJson(id, version);
+    const QByteArray json = QStringLiteral(R"({"id":40,"name":"p","identifier":"W","has_theory":false,"display_name":"P","year_version":"2024","exam_contents":[{"id":6,"exam_name":"E6","courses":[%1],"downloadStatus":"none"}]})")
+                                .arg(QString::fromUtf8(courses.join(',')))
+                                .toUtf8();
+    return std::make_shared<Package>(Package::fromJson(parseJson(json)));
+}
+
+CourseStatus &courseOf(Package &package, qint64 courseId)
+{
+    for (CourseStatus &course : package.exam_contents.front().courses) {
+        if (course.id == courseId)
+            return course;
+    }
+    throw std::runtime_error("no such course");
+}
+
+QByteArray enciphered(const QByteArray &plain)
+{
+    return MCrypt::instance().encryptData(plain);
+}
+
+QByteArray courseFile(qint64 id, qint64 version)
+{
+    return enciphered(QStringLiteral(R"({"id":%1,"course_code":"C%1","version":%2})").arg(id).arg(version).toUtf8());
+}
+
+QList<Entry> subjectEntries(qint64 id, qint64 version)
+{
+    return { Entry::folder("questions/"),
+             Entry::file(QStringLiteral("questions/course_%1.json").arg(id), courseFile(id, version)),
+             Entry::file(QStringLiteral("questions/course_%1_sessions.json").arg(id),
+                         enciphered(QStringLiteral(R"([{"id":%1,"course_id":%2,"session":"2020"}])").arg(id * 10).arg(id).toUtf8())) };
+}
+
+QByteArray zipBytes(const QList<Entry> &entries)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("z.zip");
+    if (!zipfixture::write(path, entries))
+        return {};
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+QString downloadPath(qint64 courseId)
+{
+    return QStringLiteral("/api/contents/courses/%1/download").arg(courseId);
+}
+
+// Counts what runs at once at every change of the queue.
+struct QueueWatch
+{
+    int maxTransfers = 0;
+    int maxExtractions = 0;
+    QList<qint64> order; // course ids as they were queued
+
+    void watch(DownloadQueueModel *model)
+    {
+        const auto look = [this, model] {
+            int transfers = 0;
+            int extractions = 0;
+            for (const DownloadItem &item : model->items()) {
+                transfers += item.status == DownloadItemStatus::downloading;
+                extractions += item.zipStatus == ZipStatus::unzipping;
+            }
+            maxTransfers = std::max(maxTransfers, transfers);
+            maxExtractions = std::max(maxExtractions, extractions);
+        };
+        QObject::connect(model, &QAbstractItemModel::dataChanged, model, look);
+        QObject::connect(model, &QAbstractItemModel::rowsRemoved, model, look);
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, model, [this, model, look](const QModelIndex &, int first, int) {
+            order << model->items().at(std::size_t(first)).courseId();
+            look();
+        });
+    }
+};
+
+} // namespace
+
+class TestSubjectDownloads : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> _dir;
+    QTemporaryDir _boxes;
+    std::unique_ptr<BoxStore> _store;
+    std::unique_ptr<PackageService> _service;
+    StandInServer _server;
+    QStringList _messages;
+
+    QString contentDir() const { return FileHandler::getCourseContentDir(examContentId); }
+
+    void put(const QString &path, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    void installOnDisk(qint64 id, qint64 version)
+    {
+        put(contentDir() + QStringLiteral("questions/course_%1.json").arg(id), courseFile(id, version));
+        put(contentDir() + QStringLiteral("questions/course_%1_sessions.json").arg(id), enciphered("[]"));
+    }
+
+    void serveSubject(qint64 id, qint64 version, int delayMs = 0)
+    {
+        StandInServer::Reply reply;
+        reply.body = zipBytes(subjectEntries(id, version));
+        reply.delayMs = delayMs;
+        _server.on(downloadPath(id), reply);
+    }
+
+    CoursesDownloadController::Sources messagesOnly()
+    {
+        CoursesDownloadController::Sources sources;
+        sources.showMessage = [this](const QString &text) { _messages << text; };
+        return sources;
+    }
+
+    QStringList downloadRequests() const
+    {
+        QStringList paths;
+        for (const StandInServer::Request &request : _server.requests())
+            paths << request.path;
+        return paths;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(_server.start());
+        qputenv("BP_CONTENT_SERVER", _server.url("/").toString().toUtf8());
+        PackageService::registerTypes();
+        // One store for the whole run: box writes started by a test may end after it.
+        _store = std::make_unique<BoxStore>();
+        _store->init(_boxes.path());
+        BoxStore::setInstance(_store.get());
+        _service = std::make_unique<PackageService>();
+        PackageService::setInstance(_service.get());
+    }
+
+    void init()
+    {
+        _dir = std::make_unique<QTemporaryDir>();
+        AssetFolder::setRoot(_dir->filePath("data"));
+        FileHandler::extractDir = _dir->filePath("extract");
+        FileHandler::zipDir = _dir->filePath("zips");
+        _server.clearRequests();
+        _messages.clear();
+        DownloadFile::instance().setInactivityLimit(DownloadFile::defaultInactivityLimit);
+    }
+
+    void cleanup()
+    {
+        // Transfers and extractions a failed test left running end before the next test.
+        QTest::qWait(100);
+    }
+
+    void downloadAllQueuesInOrder()
+    {
+        installOnDisk(61, 9);
+        installOnDisk(64, 9);
+        // Its zip is on disk and its course file current, but its papers are missing.
+        put(FileHandler::getCourseZipFile(examContentId, 63), zipBytes(subjectEntries(63, 9)));
+        put(contentDir() + "questions/course_63.json", courseFile(63, 9));
+        serveSubject(62, 9, 150);
+        serveSubject(65, 9, 150);
+        auto package = packageOf({ 61, 62, 63, 64, 65 });
+        CoursesDownloadController controller(package, messagesOnly());
+        awaitTask(controller.init());
+        QVERIFY(courseOf(*package, 63).isArchived);
+
+        QueueWatch watch;
+        watch.watch(controller.downloadQueue());
+        controller.downloadAll(examContentId);
+        QCOMPARE(watch.order, (QList<qint64> { 62, 63, 65 }));
+        // The zip on disk is extracted at once, beside the first transfer.
+        QVERIFY(controller.isUnzipping());
+        QVERIFY(controller.isDownloading());
+        QCOMPARE(controller.getDownloadItem(courseOf(*package, 63))->zipStatus, ZipStatus::unzipping);
+        QCOMPARE(controller.getDownloadItem(courseOf(*package, 65))->status, DownloadItemStatus::queued);
+
+        QTRY_VERIFY_WITH_TIMEOUT(courseOf(*package, 65).downloaded && courseOf(*package, 62).downloaded
+                                     && courseOf(*package, 63).downloaded && !controller.isUnzipping(),
+                                 20000);
+        QCOMPARE(watch.maxTransfers, 1);
+        QCOMPARE(watch.maxExtractions, 1);
+        QCOMPARE(downloadRequests(), (QStringList { downloadPath(62), downloadPath(65) }));
+        for (qint64 id : { 62, 63, 65 }) {
+            QCOMPARE(controller.getDownloadItem(courseOf(*package, id))->zipStatus, ZipStatus::unzipped);
+            QCOMPARE(courseOf(*package, id).installed_version, 9);
+            QVERIFY(QFileInfo::exists(contentDir() + QStringLiteral("questions/course_%1_sessions.json").arg(id)));
+        }
+        QVERIFY(!controller.isDownloading());
+        QVERIFY(_messages.isEmpty());
+    }
+
+    void transferFailureMovesOn_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<qsizetype>("cutOff");
+        QTest::addColumn<qsizetype>("stall");
+        QTest::addColumn<bool>("drop");
+        QTest::newRow("404") << 404 << qsizetype(-1) << qsizetype(-1) << false;
+        QTest::newRow("302") << 302 << qsizetype(-1) << qsizetype(-1) << false;
+        QTest::newRow("cut off") << 200 << qsizetype(40) << qsizetype(-1) << false;
+        QTest::newRow("stalled") << 200 << qsizetype(-1) << qsizetype(40) << false;
+        QTest::newRow("dropped") << 200 << qsizetype(-1) << qsizetype(-1) << true;
+    }
+
+    void transferFailureMovesOn()
+    {
+        QFETCH(int, status);
+        QFETCH(qsizetype, cutOff);
+        QFETCH(qsizetype, stall);
+        QFETCH(bool, drop);
+        StandInServer::Reply failing;
+        failing.status = status;
+        failing.body = zipBytes(subjectEntries(71, 9));
+        failing.cutOffAfter = cutOff;
+        failing.stallAfter = stall;
+        failing.drop = drop;
+        if (status == 302)
+            failing.headers.append({ "Location", _server.url(downloadPath(72)).toEncoded() });
+        _server.on(downloadPath(71), failing);
+        serveSubject(72, 9);
+        DownloadFile::instance().setInactivityLimit(std::chrono::milliseconds(400));
+
+        auto package = packageOf({ 71, 72 });
+        CoursesDownloadController controller(package, messagesOnly());
+        awaitTask(controller.init());
+        controller.downloadAll(examContentId);
+        QTRY_VERIFY_WITH_TIMEOUT(courseOf(*package, 72).downloaded && !controller.isUnzipping(), 20000);
+
+        QVERIFY(!controller.getDownloadItem(courseOf(*package, 71)));
+        QVERIFY(!courseOf(*package, 71).downloaded);
+        QVERIFY(!courseOf(*package, 71).isArchived);
+        const QString zip71 = FileHandler::getCourseZipFile(examContentId, 71);
+        QVERIFY(!QFileInfo::exists(zip71));
+        QVERIFY(!QFileInfo::exists(DownloadFile::partPath(zip71)));
+        QVERIFY(!QFileInfo::exists(contentDir() + "questions/course_71_sessions.json"));
+        QVERIFY(_messages.isEmpty()); // a failed transfer shows nothing
+    }
+
+    void noLengthNoProgressUntilTheEnd()
+    {
+        StandInServer::Reply reply;
+        reply.body = zipBytes(subjectEntries(81, 9));
+        reply.noLength = true;
+        _server.on(downloadPath(81), reply);
+        auto package = packageOf({ 81 });
+        CoursesDownloadController controller(package, messagesOnly());
+        awaitTask(controller.init());
+        QList<double> percentsWhileDownloading;
+        connect(controller.downloadQueue(), &QAbstractItemModel::dataChanged, this, [&] {
+            for (const DownloadItem &item : controller.downloadQueue()->items()) {
+                if (item.status == DownloadItemStatus::downloading)
+                    percentsWhileDownloading << item.downloadPercent;
+            }
+        });
+        controller.downloadAll(examContentId);
+        QTRY_VERIFY_WITH_TIMEOUT(courseOf(*package, 81).downloaded, 20000);
+        for (double percent : percentsWhileDownloading)
+            QCOMPARE(percent, 0.0);
+        QCOMPARE(controller.getDownloadItem(courseOf(*package, 81))->downloadPercent, 100.0);
+    }
+
+    void extraction_data()
+    {
+        QTest::addColumn<QList<Entry>>("entries");
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<qint64>("installedVersion");
+        const QList<Entry> good = subjectEntries(91, 7);
+        QTest::newRow("good zip: version from its course file") << good << true << qint64(7);
+        QTest::newRow("no sessions file") << QList<Entry> { good.at(0), good.at(1) } << false << qint64(0);
+        QTest::newRow("undecipherable course file")
+            << QList<Entry> { good.at(0), Entry::file("questions/course_91.json", "not enciphered"), good.at(2) } << false << qint64(0);
+        QTest::newRow("course file that is no course")
+            << QList<Entry> { good.at(0), Entry::file("questions/course_91.json", enciphered("[1,2]")), good.at(2) } << false << qint64(0);
+        QTest::newRow("not a zip") << QList<Entry> {} << false << qint64(0);
+    }
+
+    void extraction()
+    {
+        QFETCH(QList<Entry>, entries);
+        QFETCH(bool, installed);
+        QFETCH(qint64, installedVersion);
+        StandInServer::Reply reply;
+        reply.body = entries.isEmpty() ? QByteArray("no zip here") : zipBytes(entries);
+        _server.on(downloadPath(91), reply);
+        auto package = packageOf({ 91 }, 7);
+        CoursesDownloadController controller(package, messagesOnly());
+        awaitTask(controller.init());
+        controller.downloadAll(examContentId);
+        QTRY_VERIFY_WITH_TIMEOUT(!controller.isDownloading() && !controller.isUnzipping()
+                                     && (courseOf(*package, 91).downloaded || !_messages.isEmpty()),
+                                 20000);
+        const CourseStatus &course = courseOf(*package, 91);
+        QCOMPARE(course.downloaded, installed);
+        QCOMPARE(course.installed_version, installedVersion);
+        const QString zip = FileHandler::getCourseZipFile(examContentId, 91);
+        if (installed) {
+            QVERIFY(_messages.isEmpty());
+            QVERIFY(QFileInfo::exists(zip)); // the zip stays in the zip folder
+            QCOMPARE(controller.getDownloadItem(course)->zipStatus, ZipStatus::unzipped);
+        } else {
+            QCOMPARE(_messages, QStringList { "Error downloading C91. Please try again" });
+            QVERIFY(!course.isArchived);
+            QVERIFY(!QFileInfo::exists(zip));
+            QVERIFY(!controller.getDownloadItem(course));
+            // Nothing of the refused zip moved in.
+            QVERIFY(!QFileInfo::exists(contentDir() + "questions/course_91.json"));
+            QVERIFY(!QFileInfo::exists(contentDir() + "questions/course_91_sessions.json"));
+        }
+    }
+
+    void tapConfirmations()
+    {
+        installOnDisk(103, 9);
+        serveSubject(101, 9, 1500); // still running when tapped again
+        serveSubject(102, 9);
+        serveSubject(103, 9);
+        auto package = packageOf({ 101, 102, 103 });
+        QList<DownloadConfirmation> asked;
+        QList<bool> answers;
+        CoursesDownloadController::Sources sources = messagesOnly();
+        sources.confirm = [&asked, &answers](DownloadConfirmation confirmation) -> QCoro::Task<bool> {
+            asked << confirmation;
+            const bool answer = answers.isEmpty() ? true : answers.takeFirst();
+            return [](bool value) -> QCoro::Task<bool> { co_return value; }(answer);
+        };
+        CoursesDownloadController controller(package, sources);
+        awaitTask(controller.init());
+
+        // The first tap of the visit asks; cancelling it queues nothing.
+        answers = { false };
+        awaitTask(controller.handleCourseDownloadTap(courseOf(*package, 101)));
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.at(0).title, QStringLiteral("Download C101 content"));
+        QCOMPARE(asked.at(0).message,
+                 QStringLiteral("Do you want to download C101 content of size %1?").arg(courseOf(*package, 101).fileSize()));
+        QVERIFY(asked.at(0).message.contains("KB"));
+        QCOMPARE(asked.at(0).confirmLabel, QStringLiteral("Download content"));
+        QCOMPARE(asked.at(0).cancelLabel, QStringLiteral("Cancel"));
+        QCOMPARE(controller.downloadQueue()->rowCount(), 0);
+        QVERIFY(!controller.downloadConfirmed());
+
+        awaitTask(controller.handleCourseDownloadTap(courseOf(*package, 101)));
+        QCOMPARE(asked.size(), 2);
+        QVERIFY(controller.downloadConfirmed());
+        QCOMPARE(controller.getDownloadItem(courseOf(*package, 101))->status, DownloadItemStatus::downloading);
+
+        // Later taps skip the question.
+        awaitTask(controller.handleCourseDownloadTap(courseOf(*package, 102)));
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(controller.getDownloadItem(courseOf(*package, 102))->status, DownloadItemStatus::queued);
+
+        // A tap on a running entry leaves it and its request alone.
+        awaitTask(controller.handleCourseDownloadTap(courseOf(*package, 101)));
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(controller.downloadQueue()->rowCount(), 2);
+        QCOMPARE(controller.getDownloadItem(courseOf(*package, 101))->status, DownloadItemStatus::downloading);
+
+        // An installed subject asks for the redownload.
+        QVERIFY(courseOf(*package, 103).downloaded);
+        answers = { false };
+        awaitTask(controller.handleCourseDownloadTap(courseOf(*package, 103)));
+        QCOMPARE(asked.size(), 3);
+        QCOMPARE(asked.at(2).title, QStringLiteral("Redownload"));
+        QCOMPARE(asked.at(2).message, QStringLiteral("Do you want to redownload C103 content?"));
+        QCOMPARE(asked.at(2).confirmLabel, QStringLiteral("Redownload content"));
+        QVERIFY(!controller.getDownloadItem(courseOf(*package, 103)));
+        awaitTask(controller.handleCourseDownloadTap(courseOf(*package, 103)));
+        QVERIFY(controller.getDownloadItem(courseOf(*package, 103)));
+
+        QTRY_VERIFY_WITH_TIMEOUT(courseOf(*package, 101).downloaded && courseOf(*package, 102).downloaded
+                                     && courseOf(*package, 103).downloaded && !controller.isUnzipping(),
+                                 20000);
+        QCOMPARE(downloadRequests().count(downloadPath(101)), 1);
+        QCOMPARE(downloadRequests().count(downloadPath(103)), 1);
+    }
+
+    void importOfNothing()
+    {
+        ContentLoaderController::Sources sources;
+        sources.showMessage = [this](const QString &text) { _messages << text; };
+        sources.pickFile = []() -> QCoro::Task<QString> { co_return QString(); };
+        ContentLoaderController loader(sources);
+        QSignalSpy statuses(&loader, &ContentLoaderController::statusChanged);
+        awaitTask(loader.loadFromFile(packageOf({ 111 }), examContentId));
+        QCOMPARE(_messages, QStringList { "No file selected" });
+        QCOMPARE(statuses.count(), 0);
+        QCOMPARE(loader.status(), ContentLoaderController::Status::none);
+    }
+
+    void importEndsProcessing_data()
+    {
+        QTest::addColumn<QList<Entry>>("entries");
+        QTest::addColumn<bool>("succeeds");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a subject zip") << subjectEntries(111, 4) << true << QString();
+        QTest::newRow("not a zip") << QList<Entry> {} << false << QStringLiteral("Import failed: The file is not a zip");
+        QTest::newRow("a hostile zip") << QList<Entry> { Entry::file("../evil.json", "x") } << false
+                                       << QStringLiteral("Import failed: The zip entry \"../evil.json\" leaves its folder");
+    }
+
+    void importEndsProcessing()
+    {
+        QFETCH(QList<Entry>, entries);
+        QFETCH(bool, succeeds);
+        QFETCH(QString, message);
+        const QString picked = _dir->filePath("picked.zip");
+        if (entries.isEmpty())
+            put(picked, "no zip here");
+        else
+            QVERIFY(zipfixture::write(picked, entries));
+        ContentLoaderController::Sources sources;
+        sources.showMessage = [this](const QString &text) { _messages << text; };
+        sources.pickFile = [picked]() -> QCoro::Task<QString> { co_return picked; };
+        ContentLoaderController loader(sources);
+        QList<ContentLoaderController::Status> statuses;
+        connect(&loader, &ContentLoaderController::statusChanged, this, [&] { statuses << loader.status(); });
+        QSignalSpy loaded(&loader, &ContentLoaderController::contentLoaded);
+        auto package = packageOf({ 111 }, 4);
+
+        awaitTask(loader.loadFromFile(package, examContentId));
+        if (succeeds) {
+            QCOMPARE(statuses, (QList { ContentLoaderController::Status::processing, ContentLoaderController::Status::completed }));
+            QVERIFY(_messages.isEmpty());
+            QCOMPARE(loaded.count(), 1);
+            // The package was recomputed: the set-up page shows the subject at once.
+            QVERIFY(courseOf(*package, 111).downloaded);
+            QCOMPARE(courseOf(*package, 111).installed_version, 4);
+        } else {
+            QCOMPARE(statuses, (QList { ContentLoaderController::Status::processing, ContentLoaderController::Status::none }));
+            QCOMPARE(_messages, QStringList { message });
+            QCOMPARE(loaded.count(), 0);
+            QVERIFY(!QFileInfo::exists(_dir->filePath("extract/evil.json")));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSubjectDownloads)
+#include "test_subject_downloads.moc"

@@ -1,0 +1,174 @@
+// The update views loaded from their QML: the "Subject Updates Available" dialog lists the offered
+// subjects and closes on "Not Now"; the "Check for Updates" button is busy while its check runs.
+// With BP_SCREENSHOT_DIR set (under Xvfb) the views are saved as pictures, light and dark.
+#include "await_task.h"
+#include "qml_view.h"
+#include "content/updates/content_update_checker.h"
+#include "model/json/json_fields.h"
+#include "model/packages/course_status.h"
+#include "model/packages/package.h"
+#include "storage/boxes/box_store.h"
+#include "support/timers.h"
+
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const char *const updateViewsScene = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import BrightPath.Core
+import BrightPath.Content
+
+Pane {
+    id: scene
+    property bool dark: false
+    Material.theme: scene.dark ? Material.Dark : Material.Light
+    background: Rectangle { color: Theme.background }
+    Component.onCompleted: Theme.setModeName(scene.dark ? "dark" : "light")
+
+    UpdateCheckerButton {
+        x: 40
+        y: 40
+    }
+    SubjectUpdatesHost {
+    }
+}
+)";
+
+// An item of the window by objectName, searched through the visual tree (popups live in the
+// window's overlay).
+QQuickItem *itemNamed(QQuickItem *item, const QString &name)
+{
+    if (!item)
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = itemNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+CourseStatus offeredCourse(qint64 id, const QString &code)
+{
+    CourseStatus course;
+    course.id = id;
+    course.exam_content_id = 3;
+    course.course_code = code;
+    course.version = 2;
+    return course;
+}
+
+} // namespace
+
+class TestUpdateViews : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir _dir;
+    std::unique_ptr<BoxStore> _store;
+
+    QString sceneFile()
+    {
+        const QString path = _dir.filePath("UpdateViewsScene.qml");
+        QFile file(path);
+        if (!file.exists() && file.open(QIODevice::WriteOnly))
+            file.write(updateViewsScene);
+        return QUrl::fromLocalFile(path).toString();
+    }
+
+    void shoot(QmlView &view, const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        QTest::qWait(300); // the dialog's opening transition
+        QVERIFY(view.grab(QDir(folder).filePath(name)));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // The check stores the package it recomputed.
+        _store = std::make_unique<BoxStore>();
+        _store->init(_dir.filePath("boxes"));
+        BoxStore::setInstance(_store.get());
+    }
+
+    void dialogListsTheOfferedSubjects_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void dialogListsTheOfferedSubjects()
+    {
+        QFETCH(bool, dark);
+        QmlView view;
+        QVERIFY2(view.load(sceneFile(), { { "dark", dark } }), qPrintable(view.errors()));
+        UpdateOfferService::instance()->offer({ { offeredCourse(31, "Mathematics"), offeredCourse(32, "Physics") },
+                                                std::make_shared<Package>() });
+        QObject *dialog = view.find("subjectUpdatesDialog");
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QCOMPARE(dialog->property("title").toString(), QStringLiteral("Subject Updates Available"));
+        // The dialog's rows live in the window's overlay.
+        QVERIFY(itemNamed(view.window().contentItem(), "subjectUpdate_Mathematics"));
+        QVERIFY(itemNamed(view.window().contentItem(), "subjectUpdate_Physics"));
+        shoot(view, QStringLiteral("update_dialog_%1.png").arg(dark ? "dark" : "light"));
+
+        auto *notNow = itemNamed(view.window().contentItem(), "subjectUpdatesNotNow");
+        QVERIFY(notNow);
+        QMetaObject::invokeMethod(notNow, "clicked");
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+    }
+
+    void buttonIsBusyWhileItsCheckRuns_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void buttonIsBusyWhileItsCheckRuns()
+    {
+        QFETCH(bool, dark);
+        QmlView view;
+        QVERIFY2(view.load(sceneFile(), { { "dark", dark } }), qPrintable(view.errors()));
+        auto *button = view.find<QQuickItem>("updateCheckerButton");
+        QVERIFY(button);
+        QCOMPARE(button->property("text").toString(), QStringLiteral("Check for Updates"));
+        auto *checker = qobject_cast<UpdateCheckerButtonState *>(button->property("checker").value<QObject *>());
+        QVERIFY(checker);
+        auto package = std::make_shared<Package>();
+        checker->setPackageSource([package] { return package; });
+        ContentUpdateChecker::Sources sources;
+        // A catalogue refresh that takes its time and finds nothing new.
+        sources.refresh = []() -> QCoro::Task<std::pair<std::vector<std::shared_ptr<Package>>, bool>> {
+            return []() -> QCoro::Task<std::pair<std::vector<std::shared_ptr<Package>>, bool>> {
+                co_await sleepFor(std::chrono::milliseconds(1500));
+                co_return std::make_pair(std::vector<std::shared_ptr<Package>>(), false);
+            }();
+        };
+        sources.showMessage = [](const QString &) { };
+        checker->setSources(sources);
+
+        QMetaObject::invokeMethod(button, "clicked");
+        QVERIFY(checker->busy());
+        QVERIFY(!button->isEnabled());
+        QVERIFY(view.find<QQuickItem>("updateCheckerBusy")->isVisible());
+        QCOMPARE(button->property("text").toString(), QString());
+        shoot(view, QStringLiteral("update_button_busy_%1.png").arg(dark ? "dark" : "light"));
+        QTRY_VERIFY_WITH_TIMEOUT(!checker->busy(), 10000);
+        QVERIFY(button->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestUpdateViews)
+#include "test_update_views.moc"
