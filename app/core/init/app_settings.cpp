@@ -98,3 +98,13 @@ void AppSettings::resetServerOverrides()
 {
     overrides() = {};
 }
+
+QString AppSettings::messengerChatHost()
+{
+    return QStringLiteral("chat.messenger.example");
+}
+
+QString AppSettings::rosteraUrl()
+{
+    return QStringLiteral("https://www.rostera.example/");
+}

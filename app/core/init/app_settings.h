@@ -44,4 +44,9 @@ static ServerBases serverBases();
 static void applyArguments(const QStringList &arguments);
 // Back to the built-in and environment values (tests).
 static void resetServerOverrides();
+
+// The host of the messenger's public chat links ("https://<host>/<number>?text=...").
+static QString messengerChatHost();
+// The web site of the school-management product that the advert card shows.
+static QString rosteraUrl();
 };
