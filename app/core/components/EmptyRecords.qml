@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import BrightPath.Core
 
 // A placeholder for a list without entries (or a state message): an icon in a circle, a heading,
@@ -77,16 +76,14 @@ Item {
                 color: Theme.onSurfaceVariant
             }
             Item { width: 1; height: 20; visible: actionButton.visible }
-            Button {
+            BrandElevatedButton {
                 id: actionButton
                 objectName: "emptyAction"
                 visible: typeof root.action === "function"
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: root.actionLabel
-                highlighted: true
+                label: root.actionLabel
                 implicitWidth: Math.max(120, implicitContentWidth + leftPadding + rightPadding)
                 implicitHeight: Math.max(48, implicitContentHeight + topPadding + bottomPadding)
-                Material.accent: Theme.primary500
                 onClicked: {
                     const run = root.action
                     run()

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import BrightPath.Core
 
@@ -36,7 +35,18 @@ Dialog {
     modal: true
     title: "Report Error"
     exit: Transition {}
-    Material.background: Theme.dark ? "#424242" : Theme.surface
+    header: Label {
+        text: dialog.title
+        padding: 24
+        bottomPadding: 0
+        wrapMode: Text.Wrap
+        font.pixelSize: 22
+        color: Theme.onSurface
+    }
+    background: Rectangle {
+        radius: 28
+        color: Theme.dark ? "#424242" : "#FFFFFF"
+    }
 
     ScrollView {
         anchors.fill: parent

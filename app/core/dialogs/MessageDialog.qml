@@ -38,7 +38,10 @@ Dialog {
     padding: 24
     topPadding: 12
     exit: Transition {}
-    Material.background: Theme.dark ? "#424242" : Theme.primary50
+    background: Rectangle {
+        radius: 28
+        color: Theme.dark ? "#424242" : Theme.primary50
+    }
 
     header: Label {
         objectName: "dialogTitle"
@@ -94,14 +97,12 @@ Dialog {
         topPadding: 8
 
         // In right-to-left flow the continue button comes first, so it stands at the end.
-        Button {
+        BrandElevatedButton {
             objectName: "dialogContinue"
-            text: dialog.continueLabel
-            highlighted: true
+            label: dialog.continueLabel
+            backgroundColor: dialog.isDestructive ? "#D32F2F" : Theme.primary500
             implicitWidth: Math.max(96, implicitContentWidth + leftPadding + rightPadding)
             implicitHeight: Math.max(48, implicitContentHeight + topPadding + bottomPadding)
-            Material.accent: dialog.isDestructive ? "#D32F2F" : Theme.primary500
-            Material.foreground: "white"
             onClicked: dialog.finish(true, dialog.continueAction)
         }
         Button {
@@ -109,6 +110,7 @@ Dialog {
             visible: dialog.hasCancel
             text: dialog.cancelLabel
             flat: true
+            Material.foreground: Theme.dark ? "#FFFFFF" : Theme.primary500
             onClicked: dialog.finish(false, dialog.cancelAction)
         }
     }

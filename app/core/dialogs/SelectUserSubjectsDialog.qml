@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import BrightPath.Core
 
 // The subject chooser of one exam content. It edits a copy of the caller's choice; "Submit"
@@ -28,7 +27,18 @@ Dialog {
     modal: true
     title: "Select Subjects"
     exit: Transition {}
-    Material.background: Theme.dark ? "#424242" : Theme.primary50
+    header: Label {
+        text: dialog.title
+        padding: 24
+        bottomPadding: 0
+        wrapMode: Text.Wrap
+        font.pixelSize: 22
+        color: Theme.onSurface
+    }
+    background: Rectangle {
+        radius: 28
+        color: Theme.dark ? "#424242" : Theme.primary50
+    }
 
     ScrollView {
         anchors.fill: parent
