@@ -1,12 +1,18 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Controls.Material
 import BrightPath.Core
 
 // Test-only page: every shared component in its states, for screenshots.
 Rectangle {
     id: gallery
     color: Theme.background
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.primary: Theme.primary
+    Material.accent: Theme.primary
+    Material.background: Theme.background
+    Material.foreground: Theme.onSurface
 
     RowLayout {
         anchors.fill: parent
@@ -79,7 +85,7 @@ Rectangle {
                     delegate: Rectangle {
                         required property var modelData
                         Layout.fillWidth: true
-                        Layout.preferredHeight: 190
+                        Layout.preferredHeight: 236
                         color: Theme.surface
                         border.color: Theme.outlineVariant
                         radius: 8
@@ -89,7 +95,10 @@ Rectangle {
                             type: parent.modelData.type
                             title: parent.modelData.title
                             actionLabel: "Try again"
-                            action: parent.modelData.type >= AsyncStateMessage.Type.Error ? function() {} : null
+                            Component.onCompleted: {
+                                if (type >= AsyncStateMessage.Type.Error)
+                                    action = function() {}
+                            }
                         }
                     }
                 }

@@ -91,6 +91,21 @@ private slots:
         QVERIFY(!shown(view, "emptyAction"));
     }
 
+    void emptyRecordsAction()
+    {
+        QmlView view;
+        QJSEngine &engine = view.engine();
+        engine.globalObject().setProperty("retries", 0);
+        const QJSValue retry = engine.evaluate("(function() { retries = retries + 1 })");
+        QVERIFY2(view.load(componentUrl("EmptyRecords"),
+                           { { "title", "Could not load" }, { "actionLabel", "Try again" }, { "action", QVariant::fromValue(retry) } }),
+                 qPrintable(view.errors()));
+        QVERIFY(shown(view, "emptyAction"));
+        QCOMPARE(view.find("emptyAction")->property("label").toString(), QStringLiteral("Try again"));
+        click(view, view.find<QQuickItem>("emptyAction"));
+        QCOMPARE(engine.globalObject().property("retries").toInt(), 1);
+    }
+
     void loadingButtonCannotBePressed()
     {
         QmlView view;
