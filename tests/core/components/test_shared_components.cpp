@@ -1,4 +1,6 @@
 #include "qml_view.h"
+#include "recording_link_opener.h"
+#include "core/custom/custom_param.h"
 
 #include <QJSEngine>
 #include <QQuickItem>
@@ -185,6 +187,37 @@ private slots:
             QMetaObject::invokeMethod(view.root(), "activated", Q_ARG(int, index));
         QCOMPARE(chosen.count(), 1);
         QCOMPARE(chosen.first().first().toString(), QStringLiteral("WAEC"));
+    }
+
+    // Views that leave the program do so through the link launcher.
+    void linksFromViews_data()
+    {
+        QTest::addColumn<QString>("component");
+        QTest::addColumn<QVariantMap>("properties");
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<QString>("expected");
+        const QString phone = QString::fromUtf8(UrlLauncher::phoneLink(CustomParam::instance().customerCarePhone()).toEncoded());
+        const QString email = QString::fromUtf8(UrlLauncher::emailLink(CustomParam::instance().appEmail()).toEncoded());
+        QTest::newRow("contact phone") << "ContactDetails" << QVariantMap { { "title", "Help" } } << "contactPhone" << phone;
+        QTest::newRow("contact e-mail") << "ContactDetails" << QVariantMap { { "title", "Help" } } << "contactEmail" << email;
+        QTest::newRow("advert") << "RosteraAd" << QVariantMap() << "rosteraLearnMore" << "https://www.rostera.example/";
+        QTest::newRow("video lesson") << "YoutubeButton"
+                                      << QVariantMap { { "title", "Mathematics - Question 4" }, { "link", "https://www.youtube.example/watch?v=abc" } }
+                                      << "" << "https://www.youtube.example/watch?v=abc";
+    }
+    void linksFromViews()
+    {
+        QFETCH(QString, component);
+        QFETCH(QVariantMap, properties);
+        QFETCH(QString, pressed);
+        QFETCH(QString, expected);
+        RecordingLinkOpener opener;
+        QmlView view;
+        QVERIFY2(view.load(componentUrl(component), properties), qPrintable(view.errors()));
+        if (pressed.isEmpty())
+            view.root()->setSize(QSizeF(view.root()->implicitWidth(), view.root()->implicitHeight()));
+        click(view, pressed.isEmpty() ? view.root() : view.find<QQuickItem>(pressed));
+        QCOMPARE(opener.sent(), QStringList { expected });
     }
 
     void advertBreakpoint_data()
