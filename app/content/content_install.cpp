@@ -2,6 +2,9 @@
 
 #include "content/files/file_handler.h"
 #include "content/packages/package_handler.h"
+#include "content/readers/file_reader.h"
+#include "core/dialogs/select_user_subjects_controller.h"
+#include "model/content/course.h"
 #include "core/init/initial_setup.h"
 #include "storage/packages/package_service.h"
 
@@ -16,6 +19,15 @@ QCoro::Task<> initContentFolders()
     FileHandler::zipDir = co_await FileHandler::instance().getZipDir();
 }
 
+// The subjects that the subject chooser offers: the exam content's reader's list.
+QCoro::Task<std::vector<Course>> listExamContentCourses(qint64 examContentId)
+{
+    const std::unique_ptr<FileReader> reader = FileReader::make(examContentId);
+    QCoro::Task<std::vector<Course>> listing = reader->listCourses();
+    std::vector<Course> courses = co_await std::move(listing);
+    co_return courses;
+}
+
 }
 
 void installContent()
@@ -23,4 +35,5 @@ void installContent()
     InitialSetup::setContentFoldersStep(&initContentFolders);
     // An empty package box is seeded from the default catalogue of the program's asset folder.
     PackageService::instance().setDefaultCatalogue(&PackageHandler::getDefaultPackages);
+    SelectUserSubjectsController::setCourseSource(&listExamContentCourses);
 }

@@ -23,6 +23,10 @@ QmlView::~QmlView()
 bool QmlView::load(const QString &url, const QVariantMap &initialProperties)
 {
     QQmlComponent component(_engine.get(), QUrl(url));
+    if (!component.isReady()) {
+        _errors = component.errorString();
+        return false;
+    }
     QObject *created = component.createWithInitialProperties(initialProperties);
     _root = qobject_cast<QQuickItem *>(created);
     if (!_root) {

@@ -152,3 +152,13 @@ qint64 AppSettings::logoDownloadLimit()
 {
     return qint64(4) * 1024 * 1024;
 }
+
+QString AppSettings::messengerChatHost()
+{
+    return QStringLiteral("chat.messenger.example");
+}
+
+QString AppSettings::rosteraUrl()
+{
+    return QStringLiteral("https://www.rostera.example/");
+}

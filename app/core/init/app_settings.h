@@ -58,4 +58,8 @@ static void noteUnconfiguredServers();
 
 // The most bytes a tutorial centre's logo download reads (4 MiB).
 static qint64 logoDownloadLimit();
+// The host of the messenger's public chat links ("https://<host>/<number>?text=...").
+static QString messengerChatHost();
+// The web site of the school-management product that the advert card shows.
+static QString rosteraUrl();
 };

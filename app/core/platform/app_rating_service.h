@@ -1,21 +1,30 @@
 #pragma once
 
-#include <qcoro/qcorotask.h>
+#include "support/replaceable.h"
+
+#include <qcoro/qcorofwd.h>
 
 // The in-app review of an app store. This desktop platform has none: nothing can be offered.
-class AppRatingService
+// Tests install a service of their own.
+class AppRatingService : public Replaceable<AppRatingService>
 {
 public:
-    static AppRatingService &instance();
+    virtual ~AppRatingService() = default;
 
-    QCoro::Task<bool> canShowRating() { co_return false; }
-    QCoro::Task<bool> isAvailable() { co_return false; }
-    QCoro::Task<void> requestReqview() { co_return; }
+    // Whether the rating may be offered now (also the call behind "Rate Now").
+    virtual QCoro::Task<bool> canShowRating();
+    // Whether the platform's in-app review can be requested.
+    virtual QCoro::Task<bool> isAvailable();
+    virtual QCoro::Task<void> requestReqview();
+
+private:
+    friend Replaceable<AppRatingService>;
+    static AppRatingService &processDefault();
 };
 
 // Run-time permissions. This desktop platform asks for none.
 class PermissionHandler
 {
 public:
-    QCoro::Task<void> requestPermissions() { co_return; }
+    QCoro::Task<void> requestPermissions();
 };

@@ -36,6 +36,9 @@ Item {
         anchors.fill: parent
         font.family: Theme.fontFamily
     }
+    DialogHost {
+        objectName: "dialogHost"
+    }
     SnackBarHost {
         objectName: "snackBarHost"
     }

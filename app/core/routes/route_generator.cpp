@@ -11,23 +11,23 @@
 
 namespace {
 
-using K = RouteArgumentKind;
+using RouteKind = RouteArgumentKind;
 
 RouteEntry none(const char *name, const char *page)
 {
-    return { QString::fromUtf8(name), QString::fromUtf8(page), K::None, {}, RouteArgumentPassing::Unchanged, {}, {} };
+    return { QString::fromUtf8(name), QString::fromUtf8(page), RouteKind::None, {}, RouteArgumentPassing::Unchanged, {}, {} };
 }
 
 RouteEntry required(const char *name, const char *page, const char *type)
 {
-    return { QString::fromUtf8(name), QString::fromUtf8(page), K::Required, QString::fromUtf8(type),
+    return { QString::fromUtf8(name), QString::fromUtf8(page), RouteKind::Required, QString::fromUtf8(type),
              RouteArgumentPassing::Unchanged, {}, {} };
 }
 
 RouteEntry optional(const char *name, const char *page, const char *type,
                     RouteArgumentPassing passing = RouteArgumentPassing::Unchanged)
 {
-    return { QString::fromUtf8(name), QString::fromUtf8(page), K::Optional, QString::fromUtf8(type), passing, {}, {} };
+    return { QString::fromUtf8(name), QString::fromUtf8(page), RouteKind::Optional, QString::fromUtf8(type), passing, {}, {} };
 }
 
 QList<RouteEntry> buildTable()
@@ -121,15 +121,15 @@ void checkArgument(const RouteEntry &route, const QVariant &argument)
     const QString given = RouteArgumentType::nameOf(argument);
     const bool absent = given == QLatin1String("null");
     switch (route.kind) {
-    case K::None:
+    case RouteKind::None:
         if (!absent)
             throw InvalidRouteArgumentException(route.name, QStringLiteral("Expected no arguments but received ") + given + QLatin1Char('.'));
         break;
-    case K::Required:
+    case RouteKind::Required:
         if (given != route.typeName)
             throw InvalidRouteArgumentException(route.name, QStringLiteral("Expected ") + route.typeName + QStringLiteral(" but received ") + given + QLatin1Char('.'));
         break;
-    case K::Optional:
+    case RouteKind::Optional:
         if (!absent && given != route.typeName)
             throw InvalidRouteArgumentException(route.name, QStringLiteral("Expected ") + route.typeName + QStringLiteral(" or null but received ") + given + QLatin1Char('.'));
         break;
@@ -261,7 +261,7 @@ GeneratedRoute RouteGenerator::generateRoute(const std::optional<QString> &name,
     }
     result.page = route->page;
     result.url = pageUrl(route->name);
-    if (route->kind != K::None && route->passing == RouteArgumentPassing::Unchanged
+    if (route->kind != RouteKind::None && route->passing == RouteArgumentPassing::Unchanged
         && RouteArgumentType::nameOf(argument) != QLatin1String("null")) {
         // A whole number that came as a double reaches the page as the int it was checked as.
         const std::optional<int> whole = wholeNumber(argument);

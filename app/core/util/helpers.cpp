@@ -38,6 +38,12 @@ QString Helpers::dateToString(const QDateTime &dateTime)
     return currentDateTimeText(dateTime);
 }
 
+QUrl Helpers::assetUrl(const QString &path)
+{
+    const QString file = AssetFolder::filePath(path);
+    return file.isEmpty() ? QUrl() : QUrl::fromLocalFile(file);
+}
+
 bool Helpers::textAssetExists(const QString &path)
 {
     if (path.isEmpty())

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 #include <optional>
@@ -33,6 +34,9 @@ public:
     Q_INVOKABLE static QString dateToString(const QDateTime &dateTime);
     // Whether the program's text asset at the path can be read.
     Q_INVOKABLE static bool textAssetExists(const QString &path);
+    // The file of a program asset ("assets/images/...") as a URL for an image source; empty for
+    // a path outside the asset folder.
+    Q_INVOKABLE static QUrl assetUrl(const QString &path);
     // step, 2*step, ... up to max, then max itself when the last value falls short of it.
     Q_INVOKABLE static QList<int> getIntervalList(int max, int step = 10);
     // The text with every "<...>" removed; character entities stay as they are.

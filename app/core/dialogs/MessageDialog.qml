@@ -1,0 +1,117 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import BrightPath.Core
+
+// A message with a continue button and, when a cancel action is given, a cancel button. Each
+// button closes the dialog (true for continue, false for cancel) and then runs its action; a
+// dismissed dialog runs neither.
+//     DialogService.open("qrc:/BrightPath/Core/dialogs/MessageDialog.qml",
+//                        { title: "Delete saved result?", continueLabel: "Delete result",
+//                          isDestructive: true, continueAction: function() { ... } })
+Dialog {
+    id: dialog
+    objectName: "messageDialog"
+
+    property int dialogId: -1
+    property string message
+    property var continueAction: null
+    property string continueLabel: "Continue"
+    property var cancelAction: null
+    property string cancelLabel: "Cancel"
+    // Replaces the message when given.
+    property Component content: null
+    property bool isDestructive: false
+    // A confirmation always has its cancel button.
+    property bool alwaysCancellable: false
+    readonly property bool hasCancel: cancelAction !== null || alwaysCancellable
+
+    function finish(result, action) {
+        DialogService.close(dialog.dialogId, result)
+        if (typeof action === "function")
+            action()
+    }
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    padding: 24
+    topPadding: 12
+    exit: Transition {}
+    background: Rectangle {
+        radius: 28
+        color: Theme.dark ? "#424242" : Theme.primary50
+    }
+
+    header: Label {
+        objectName: "dialogTitle"
+        text: dialog.title
+        visible: text.length > 0
+        padding: 24
+        bottomPadding: 0
+        wrapMode: Text.Wrap
+        font.pixelSize: 22
+        color: Theme.onSurface
+    }
+
+    ScrollView {
+        anchors.fill: parent
+        implicitWidth: Math.min(400, body.implicitWidth)
+        implicitHeight: Math.min(body.implicitHeight, (dialog.parent ? dialog.parent.height : 600) * 0.6)
+        contentWidth: availableWidth
+        clip: true
+
+        Item {
+            id: body
+            width: parent ? parent.width : implicitWidth
+            implicitWidth: 400
+            implicitHeight: (dialog.content ? loaded.implicitHeight : messageLabel.implicitHeight) + 12
+
+            Label {
+                id: messageLabel
+                objectName: "dialogMessage"
+                visible: dialog.content === null
+                x: 6
+                y: 6
+                width: body.width - 12
+                text: dialog.message
+                wrapMode: Text.Wrap
+                color: Theme.onSurface
+            }
+            Loader {
+                id: loaded
+                objectName: "dialogContent"
+                active: dialog.content !== null
+                x: 6
+                y: 6
+                width: body.width - 12
+                sourceComponent: dialog.content
+            }
+        }
+    }
+
+    footer: Flow {
+        layoutDirection: Qt.RightToLeft
+        spacing: 8
+        padding: 16
+        topPadding: 8
+
+        // In right-to-left flow the continue button comes first, so it stands at the end.
+        BrandElevatedButton {
+            objectName: "dialogContinue"
+            label: dialog.continueLabel
+            backgroundColor: dialog.isDestructive ? "#D32F2F" : Theme.primary500
+            implicitWidth: Math.max(96, implicitContentWidth + leftPadding + rightPadding)
+            implicitHeight: Math.max(48, implicitContentHeight + topPadding + bottomPadding)
+            onClicked: dialog.finish(true, dialog.continueAction)
+        }
+        Button {
+            objectName: "dialogCancel"
+            visible: dialog.hasCancel
+            text: dialog.cancelLabel
+            flat: true
+            Material.foreground: Theme.dark ? "#FFFFFF" : Theme.primary500
+            onClicked: dialog.finish(false, dialog.cancelAction)
+        }
+    }
+}

@@ -1,0 +1,116 @@
+#include "dialog_service.h"
+
+#include "core/core_log.h"
+
+#include <QCoreApplication>
+#include <QPromise>
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotask.h>
+
+DialogService::DialogService(QObject *parent)
+    : QObject(parent)
+{
+}
+
+DialogService *DialogService::instance()
+{
+    static DialogService *service = [] {
+        auto *made = new DialogService(QCoreApplication::instance());
+        QJSEngine::setObjectOwnership(made, QJSEngine::CppOwnership);
+        return made;
+    }();
+    return service;
+}
+
+DialogService *DialogService::create(QQmlEngine *, QJSEngine *)
+{
+    return instance();
+}
+
+void DialogService::attachHost(QObject *host)
+{
+    if (!host || _hosts.contains(host))
+        return;
+    _hosts.append(host);
+    emit hostChanged();
+}
+
+void DialogService::detachHost(QObject *host)
+{
+    if (_hosts.removeAll(host) > 0)
+        emit hostChanged();
+}
+
+int DialogService::start(const QString &url, const QVariant &properties, bool dismissible)
+{
+    if (_hosts.isEmpty()) {
+        qCWarning(lcCore) << "No dialog host is shown; the dialog" << url << "was not opened.";
+        return -1;
+    }
+    const int id = _nextId++;
+    _open.append(id);
+    emit openDialogsChanged();
+    emit openRequested(id, url, properties, dismissible);
+    return id;
+}
+
+QCoro::Task<QVariant> DialogService::showForValue(QString url, QVariantMap properties, bool dismissible)
+{
+    const int id = start(url, QVariant(properties), dismissible);
+    if (id < 0 || !_open.contains(id))
+        co_return QVariant();
+    auto promise = std::make_shared<QPromise<QVariant>>();
+    promise->start();
+    _waiting.insert(id, promise);
+    QFuture<QVariant> future = promise->future();
+    const QVariant result = co_await future;
+    co_return result;
+}
+
+QCoro::Task<std::optional<bool>> DialogService::show(QString url, QVariantMap properties, bool dismissible)
+{
+    QCoro::Task<QVariant> shown = showForValue(std::move(url), std::move(properties), dismissible);
+    const QVariant result = co_await std::move(shown);
+    co_return resultOf(result);
+}
+
+int DialogService::open(const QString &url, const QJSValue &properties, bool dismissible)
+{
+    return start(url, QVariant::fromValue(properties), dismissible);
+}
+
+int DialogService::openFor(const QString &url, const QVariantMap &properties, bool dismissible)
+{
+    return start(url, QVariant(properties), dismissible);
+}
+
+void DialogService::close(int id, const QVariant &result)
+{
+    if (!_open.removeOne(id))
+        return;
+    emit closeRequested(id);
+    emit openDialogsChanged();
+    emit closed(id, result);
+    if (const auto waiting = _waiting.take(id)) {
+        waiting->addResult(result);
+        waiting->finish();
+    }
+}
+
+void DialogService::closeTop(const QVariant &result)
+{
+    if (!_open.isEmpty())
+        close(_open.last(), result);
+}
+
+std::optional<bool> DialogService::resultOf(const QVariant &result)
+{
+    if (result.typeId() == QMetaType::Bool)
+        return result.toBool();
+    if (result.typeId() == qMetaTypeId<QJSValue>()) {
+        const QJSValue value = result.value<QJSValue>();
+        if (value.isBool())
+            return value.toBool();
+    }
+    return std::nullopt;
+}

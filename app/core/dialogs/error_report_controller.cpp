@@ -1,0 +1,141 @@
+#include "error_report_controller.h"
+
+#include "dialog_service.h"
+#include "question_comment_handler.h"
+#include "core/network/network_request.h"
+#include "core/network/url.h"
+#include "core/state/app.h"
+#include "core/state/app_global_provider.h"
+#include "core/util/helpers.h"
+#include "model/exam/exam_course.h"
+#include "model/json/json_fields.h"
+#include "support/async.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
+ErrorReportController::ErrorReportController(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void ErrorReportController::setProvider(AppGlobalProvider *provider)
+{
+    if (_provider == provider)
+        return;
+    _provider = provider;
+    emit providerChanged();
+}
+
+AppGlobalProvider &ErrorReportController::provider() const
+{
+    return _provider ? *_provider : App::provider();
+}
+
+void ErrorReportController::setComment(const QString &comment)
+{
+    if (_comment == comment)
+        return;
+    _comment = comment;
+    emit commentChanged();
+}
+
+void ErrorReportController::setLoading(bool loading)
+{
+    if (_loading == loading)
+        return;
+    _loading = loading;
+    emit loadingChanged();
+}
+
+void ErrorReportController::closeDialog()
+{
+    if (_dialogId >= 0)
+        DialogService::instance()->close(_dialogId);
+}
+
+QVariantMap ErrorReportController::propertiesFor(const ExamCourse &examCourse, const Question &question)
+{
+    return {
+        { QStringLiteral("courseCode"), examCourse.course.course_code },
+        { QStringLiteral("session"), examCourse.course_session ? QVariant(examCourse.course_session->session) : QVariant() },
+        { QStringLiteral("questionId"), question.id },
+        { QStringLiteral("courseSessionId"), question.course_session_id },
+        { QStringLiteral("questionNo"), question.question_no },
+    };
+}
+
+void ErrorReportController::show(const ExamCourse &examCourse, const Question &question)
+{
+    DialogService::instance()->openFor(QStringLiteral("qrc:/BrightPath/Core/dialogs/ErrorReportDialog.qml"),
+                                       propertiesFor(examCourse, question));
+}
+
+void ErrorReportController::submit()
+{
+    if (_loading)
+        return;
+    spawn(send());
+}
+
+namespace {
+
+QCoro::Task<void> errorReportNothingToSend()
+{
+    co_return;
+}
+
+// The comment, then the close of the dialog whatever the outcome.
+QCoro::Task<void> errorReportCommentThenClose(QPointer<ErrorReportController> self, QCoro::Task<void> sending,
+                                              std::function<void()> closeDialog)
+{
+    co_await std::move(sending);
+    if (self)
+        closeDialog();
+}
+
+QCoro::Task<void> errorReportAwaitReport(QCoro::Task<Json> request)
+{
+    const Json answer = co_await std::move(request);
+    Q_UNUSED(answer);
+}
+
+} // namespace
+
+QCoro::Task<void> ErrorReportController::send()
+{
+    if (_loading)
+        return errorReportNothingToSend();
+    const std::optional<User> user = provider().user;
+    QPointer<ErrorReportController> self(this);
+    if (_courseSessionId >= 1) {
+        std::optional<QString> name;
+        if (user)
+            name = user->name;
+        QCoro::Task<void> sending = QuestionCommentHandler::sendComment(
+            _questionId, _comment, name, [self](bool loading) { if (self) self->setLoading(loading); }, this);
+        return errorReportCommentThenClose(self, std::move(sending), [self] { if (self) self->closeDialog(); });
+    }
+
+    Json body = Json::object();
+    body["vendor"] = "";
+    body["course_name"] = _courseCode.toStdString();
+    body["session"] = _session.isNull() || !_session.isValid() ? Json(nullptr) : Json(_session.toString().toStdString());
+    body["course_session_id"] = _courseSessionId;
+    body["question_no"] = _questionNo;
+    body["comment"] = _comment.toStdString();
+    body["phone"] = user ? Json(user->phone.toStdString()) : Json(nullptr);
+    body["email"] = user && user->email ? Json(user->email->toStdString()) : Json(nullptr);
+    body["question_id"] = _questionId;
+    // The answer's data is read as any JSON value and not used.
+    QCoro::Task<Json> request = NetworkRequest::post<Json>(
+        Url::reportError(), std::move(body), [this](bool loading) { setLoading(loading); },
+        [](const QString &text) { Helpers::showMessageWithGet(text); },
+        [this](const BaseResponse<Json> &response) {
+            Helpers::showMessageWithGet(response.message);
+            closeDialog();
+        },
+        {}, true, NetworkRequest::defaultTimeout, this);
+    return errorReportAwaitReport(std::move(request));
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/state/app_global_provider.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorofwd.h>
+
+class ExamCourse;
+class Question;
+
+// The state of the error-report dialog for one question. A question of a paper of the installed
+// content (course-session id 1 or more) is commented on at the content server; any other goes
+// to the main server as an error report. The contact details come from the active learner.
+class ErrorReportController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(AppGlobalProvider *provider READ providerObject WRITE setProvider NOTIFY providerChanged)
+    Q_PROPERTY(int dialogId MEMBER _dialogId NOTIFY questionChanged)
+    Q_PROPERTY(QString courseCode MEMBER _courseCode NOTIFY questionChanged)
+    // The paper's session text; null without a paper.
+    Q_PROPERTY(QVariant session MEMBER _session NOTIFY questionChanged)
+    // Whole numbers (a double for QML).
+    Q_PROPERTY(double questionId READ questionId WRITE setQuestionId NOTIFY questionChanged)
+    Q_PROPERTY(double courseSessionId READ courseSessionId WRITE setCourseSessionId NOTIFY questionChanged)
+    Q_PROPERTY(double questionNo READ questionNo WRITE setQuestionNo NOTIFY questionChanged)
+    Q_PROPERTY(QString comment READ comment WRITE setComment NOTIFY commentChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+
+public:
+    explicit ErrorReportController(QObject *parent = nullptr);
+
+    AppGlobalProvider *providerObject() const { return _provider; }
+    void setProvider(AppGlobalProvider *provider);
+    QString comment() const { return _comment; }
+    void setComment(const QString &comment);
+    bool loading() const { return _loading; }
+    double questionId() const { return double(_questionId); }
+    void setQuestionId(double id) { _questionId = qint64(id); emit questionChanged(); }
+    double courseSessionId() const { return double(_courseSessionId); }
+    void setCourseSessionId(double id) { _courseSessionId = qint64(id); emit questionChanged(); }
+    double questionNo() const { return double(_questionNo); }
+    void setQuestionNo(double number) { _questionNo = qint64(number); emit questionChanged(); }
+
+    // The dialog's properties for a question shown in an exam subject.
+    static QVariantMap propertiesFor(const ExamCourse &examCourse, const Question &question);
+    // Opens the dialog for the question.
+    static void show(const ExamCourse &examCourse, const Question &question);
+
+    // Sends the comment or the report; a press while a request runs does nothing.
+    Q_INVOKABLE void submit();
+    QCoro::Task<void> send();
+
+signals:
+    void providerChanged();
+    void questionChanged();
+    void commentChanged();
+    void loadingChanged();
+
+private:
+    AppGlobalProvider &provider() const;
+    void setLoading(bool loading);
+    void closeDialog();
+
+    QPointer<AppGlobalProvider> _provider;
+    int _dialogId = -1;
+    QString _courseCode;
+    QVariant _session;
+    qint64 _questionId = 0;
+    qint64 _courseSessionId = 0;
+    qint64 _questionNo = 0;
+    QString _comment;
+    bool _loading = false;
+};

@@ -1,0 +1,126 @@
+#include "url_launcher.h"
+
+#include "core/core_log.h"
+#include "core/init/app_settings.h"
+#include "core/util/phone_no_formatter.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+
+namespace {
+
+class DesktopLinkOpener final : public LinkOpener
+{
+public:
+    bool open(const QUrl &url) override { return QDesktopServices::openUrl(url); }
+};
+
+// Characters that stay as they are when a whole link is percent-encoded: the URI's own
+// delimiters and the unreserved marks (letters, digits, "-", ".", "_" and "~" always stay).
+const QByteArray kLinkDelimiters = QByteArrayLiteral("!#$&'()*+,/:;=?@");
+
+} // namespace
+
+LinkOpener &LinkOpener::processDefault()
+{
+    static DesktopLinkOpener opener;
+    return opener;
+}
+
+UrlLauncher &UrlLauncher::instance()
+{
+    return UrlLauncherAll::instance();
+}
+
+UrlLauncherAll &UrlLauncherAll::instance()
+{
+    static UrlLauncherAll *launcher = [] {
+        auto *made = new UrlLauncherAll();
+        made->setParent(QCoreApplication::instance());
+        QJSEngine::setObjectOwnership(made, QJSEngine::CppOwnership);
+        return made;
+    }();
+    return *launcher;
+}
+
+UrlLauncherAll *UrlLauncherAll::create(QQmlEngine *, QJSEngine *)
+{
+    return &instance();
+}
+
+QString UrlLauncherAll::rosteraUrl()
+{
+    return AppSettings::rosteraUrl();
+}
+
+bool UrlLauncher::isAllowed(const QUrl &url)
+{
+    if (!url.isValid())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return !url.host().isEmpty();
+    if (scheme == QLatin1String("mailto") || scheme == QLatin1String("tel"))
+        return !url.path().isEmpty();
+    return false;
+}
+
+QUrl UrlLauncher::whatsappLink(const QString &phone, const QString &message)
+{
+    const QString number = PhoneNoFormatter(phone).internationalize().phone();
+    const QString link = QStringLiteral("https://") + AppSettings::messengerChatHost() + QLatin1Char('/') + number
+        + QStringLiteral("?text=") + message;
+    return QUrl::fromEncoded(QUrl::toPercentEncoding(link, kLinkDelimiters), QUrl::StrictMode);
+}
+
+QUrl UrlLauncher::phoneLink(const QString &phone)
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("tel"));
+    url.setPath(phone);
+    return url;
+}
+
+QUrl UrlLauncher::emailLink(const QString &email)
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(email);
+    url.setQuery(QStringLiteral("subject=&body="));
+    return url;
+}
+
+void UrlLauncher::launchWhatsapp(const QString &phone, const QString &message)
+{
+    launch(whatsappLink(phone, message));
+}
+
+void UrlLauncher::makePhoneCall(const QString &phone)
+{
+    launch(phoneLink(phone));
+}
+
+void UrlLauncher::launchEmailMessage(const QString &email)
+{
+    launch(emailLink(email));
+}
+
+void UrlLauncherAll::launch(const QUrl &url)
+{
+    if (!isAllowed(url)) {
+        qCWarning(lcCore) << "A link that the program does not open was dropped:" << url.toDisplayString().left(200);
+        return;
+    }
+    // A link that no program takes is dropped without a word.
+    LinkOpener::instance().open(url);
+}
+
+void UrlLauncherAll::launchUrl(const QString &text)
+{
+    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty()) {
+        qCWarning(lcCore) << "A text that is not a link was not opened:" << text.left(200);
+        return;
+    }
+    launch(url);
+}

@@ -1,0 +1,244 @@
+#include "qml_view.h"
+#include "recording_link_opener.h"
+#include "core/custom/custom_param.h"
+
+#include <QJSEngine>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QString componentUrl(const QString &name)
+{
+    return QStringLiteral("qrc:/BrightPath/Core/components/%1.qml").arg(name);
+}
+
+}
+
+class TestSharedComponents : public QObject
+{
+    Q_OBJECT
+
+    static QString text(QmlView &view, const QString &name) { return view.find(name)->property("text").toString(); }
+    static bool shown(QmlView &view, const QString &name) { return view.find<QQuickItem>(name)->isVisible(); }
+    static void click(QmlView &view, QQuickItem *target)
+    {
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(&view.window(), Qt::LeftButton, {}, centre.toPoint());
+    }
+
+private slots:
+    void asyncStateTexts_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shownMessage");
+        QTest::addColumn<QString>("icon");
+
+        // AsyncStateMessage.Type: Loading, Empty, Error, Offline
+        QTest::newRow("empty, heading alone") << 1 << "" << "" << "inbox";
+        QTest::newRow("error default") << 2 << "" << "We could not load this information. Please try again." << "error_outline";
+        QTest::newRow("offline default")
+            << 3 << "" << "Check your connection and try again. Saved content remains available offline." << "cloud_off";
+        QTest::newRow("error with its own message") << 2 << "The server is down." << "The server is down." << "error_outline";
+    }
+    void asyncStateTexts()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, message);
+        QFETCH(QString, shownMessage);
+        QFETCH(QString, icon);
+
+        QmlView view;
+        QVERIFY2(view.load(componentUrl("AsyncStateMessage"),
+                           { { "type", type }, { "title", "Saved results" }, { "message", message } }),
+                 qPrintable(view.errors()));
+        QVERIFY(!shown(view, "asyncLoading"));
+        QCOMPARE(text(view, "emptyHeading"), QStringLiteral("Saved results"));
+        QCOMPARE(shown(view, "emptyMessage"), !shownMessage.isEmpty());
+        QCOMPARE(text(view, "emptyMessage"), shownMessage);
+        QCOMPARE(view.find("emptyIcon")->property("name").toString(), icon);
+        const QString accessible = view.find("asyncRecords")->property("heading").toString()
+            + (shownMessage.isEmpty() ? QString() : ". " + shownMessage);
+        QCOMPARE(accessible, shownMessage.isEmpty() ? QStringLiteral("Saved results") : "Saved results. " + shownMessage);
+    }
+
+    void asyncLoadingWithoutTitle()
+    {
+        QmlView view;
+        QVERIFY2(view.load(componentUrl("AsyncStateMessage"), { { "type", 0 } }), qPrintable(view.errors()));
+        QVERIFY(shown(view, "asyncLoading"));
+        QVERIFY(!shown(view, "asyncLoadingTitle"));
+        QVERIFY(!shown(view, "asyncRecords"));
+    }
+
+    void emptyRecordsHeading_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("fallback");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("nothing given") << "" << "" << "Nothing here yet";
+        QTest::newRow("text only") << "" << "No exam content available" << "No exam content available";
+        QTest::newRow("title wins") << "No results" << "No exam content available" << "No results";
+    }
+    void emptyRecordsHeading()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, fallback);
+        QFETCH(QString, heading);
+        QmlView view;
+        QVERIFY2(view.load(componentUrl("EmptyRecords"), { { "title", title }, { "text", fallback } }), qPrintable(view.errors()));
+        QCOMPARE(text(view, "emptyHeading"), heading);
+        QVERIFY(!shown(view, "emptyAction"));
+    }
+
+    void emptyRecordsAction()
+    {
+        QmlView view;
+        QJSEngine &engine = view.engine();
+        engine.globalObject().setProperty("retries", 0);
+        const QJSValue retry = engine.evaluate("(function() { retries = retries + 1 })");
+        QVERIFY2(view.load(componentUrl("EmptyRecords"),
+                           { { "title", "Could not load" }, { "actionLabel", "Try again" }, { "action", QVariant::fromValue(retry) } }),
+                 qPrintable(view.errors()));
+        QVERIFY(shown(view, "emptyAction"));
+        QCOMPARE(view.find("emptyAction")->property("label").toString(), QStringLiteral("Try again"));
+        click(view, view.find<QQuickItem>("emptyAction"));
+        QCOMPARE(engine.globalObject().property("retries").toInt(), 1);
+    }
+
+    void loadingButtonCannotBePressed()
+    {
+        QmlView view;
+        QVERIFY2(view.load(componentUrl("BrandElevatedButton"),
+                           { { "label", "Report error" }, { "isLoading", true }, { "iconName", "send" } }),
+                 qPrintable(view.errors()));
+        QQuickItem *button = view.root();
+        button->setSize(QSizeF(200, 48));
+        QSignalSpy clicks(button, SIGNAL(clicked()));
+        QVERIFY(shown(view, "buttonSpinner"));
+        QVERIFY(!shown(view, "buttonIcon"));
+        click(view, button);
+        QCOMPARE(clicks.count(), 0);
+
+        button->setProperty("isLoading", false);
+        QVERIFY(!shown(view, "buttonSpinner"));
+        QVERIFY(shown(view, "buttonIcon"));
+        click(view, button);
+        QCOMPARE(clicks.count(), 1);
+    }
+
+    void longLabelShowsTwoLines()
+    {
+        QmlView view;
+        QVERIFY2(view.load(componentUrl("BrandElevatedButton"),
+                           { { "label", QString("Continue to the next question of this very long paper ").repeated(6) },
+                             { "fixedSize", QSizeF(180, 80) } }),
+                 qPrintable(view.errors()));
+        view.root()->setSize(QSizeF(180, 80));
+        QTRY_VERIFY(view.find("buttonLabel")->property("truncated").toBool());
+        QCOMPARE(view.find("buttonLabel")->property("lineCount").toInt(), 2);
+    }
+
+    void searchBar()
+    {
+        QmlView view;
+        QJSEngine &engine = view.engine();
+        engine.globalObject().setProperty("seenQueries", engine.newArray());
+        const QJSValue matcher = engine.evaluate(
+            "(function(item, query) { seenQueries.push(query); return item.toLowerCase().indexOf(query) >= 0 })");
+        const QJSValue items = engine.evaluate("['Algebra', 'Biology', 'Geometry']");
+        QVERIFY2(view.load(componentUrl("GenericSearchBar"),
+                           { { "items", QVariant::fromValue(items) }, { "matcher", QVariant::fromValue(matcher) } }),
+                 qPrintable(view.errors()));
+        QSignalSpy results(view.root(), SIGNAL(result(QVariant)));
+        auto lastResult = [&results] {
+            QVariant value = results.last().first();
+            if (value.typeId() == qMetaTypeId<QJSValue>())
+                value = value.value<QJSValue>().toVariant();
+            return value.toStringList();
+        };
+
+        QMetaObject::invokeMethod(view.root(), "setText", Q_ARG(QVariant, QStringLiteral("GEO")));
+        QCOMPARE(lastResult(), QStringList { "Geometry" });
+        const QStringList queries = engine.globalObject().property("seenQueries").toVariant().toStringList();
+        QCOMPARE(queries, (QStringList { "geo", "geo", "geo" }));
+
+        QMetaObject::invokeMethod(view.root(), "setText", Q_ARG(QVariant, QStringLiteral("zzz")));
+        QCOMPARE(lastResult(), QStringList());
+
+        QVERIFY(shown(view, "searchClear"));
+        click(view, view.find<QQuickItem>("searchClear"));
+        QCOMPARE(lastResult(), (QStringList { "Algebra", "Biology", "Geometry" }));
+        QVERIFY(!shown(view, "searchClear"));
+    }
+
+    void dropdownNeverReportsNull()
+    {
+        QmlView view;
+        const QJSValue items = view.engine().evaluate(
+            "[{ value: null, label: 'None' }, { value: 'WAEC', label: 'WAEC' }, { value: undefined, label: 'Other' }]");
+        QVERIFY2(view.load(componentUrl("OutlinedDropdownButton"), { { "items", QVariant::fromValue(items) }, { "hint", "Exam body" } }),
+                 qPrintable(view.errors()));
+        QCOMPARE(view.root()->property("displayText").toString(), QStringLiteral("Exam body"));
+        QSignalSpy chosen(view.root(), SIGNAL(chosen(QVariant)));
+        for (int index : { 0, 2, 1 })
+            QMetaObject::invokeMethod(view.root(), "activated", Q_ARG(int, index));
+        QCOMPARE(chosen.count(), 1);
+        QCOMPARE(chosen.first().first().toString(), QStringLiteral("WAEC"));
+    }
+
+    // Views that leave the program do so through the link launcher.
+    void linksFromViews_data()
+    {
+        QTest::addColumn<QString>("component");
+        QTest::addColumn<QVariantMap>("properties");
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<QString>("expected");
+        const QString phone = QString::fromUtf8(UrlLauncher::phoneLink(CustomParam::instance().customerCarePhone()).toEncoded());
+        const QString email = QString::fromUtf8(UrlLauncher::emailLink(CustomParam::instance().appEmail()).toEncoded());
+        QTest::newRow("contact phone") << "ContactDetails" << QVariantMap { { "title", "Help" } } << "contactPhone" << phone;
+        QTest::newRow("contact e-mail") << "ContactDetails" << QVariantMap { { "title", "Help" } } << "contactEmail" << email;
+        QTest::newRow("advert") << "RosteraAd" << QVariantMap() << "rosteraLearnMore" << "https://www.rostera.example/";
+        QTest::newRow("video lesson") << "YoutubeButton"
+                                      << QVariantMap { { "title", "Mathematics - Question 4" }, { "link", "https://www.youtube.example/watch?v=abc" } }
+                                      << "" << "https://www.youtube.example/watch?v=abc";
+    }
+    void linksFromViews()
+    {
+        QFETCH(QString, component);
+        QFETCH(QVariantMap, properties);
+        QFETCH(QString, pressed);
+        QFETCH(QString, expected);
+        RecordingLinkOpener opener;
+        QmlView view;
+        QVERIFY2(view.load(componentUrl(component), properties), qPrintable(view.errors()));
+        if (pressed.isEmpty())
+            view.root()->setSize(QSizeF(view.root()->implicitWidth(), view.root()->implicitHeight()));
+        click(view, pressed.isEmpty() ? view.root() : view.find<QQuickItem>(pressed));
+        QCOMPARE(opener.sent(), QStringList { expected });
+    }
+
+    void advertBreakpoint_data()
+    {
+        QTest::addColumn<int>("available");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("700 stacks") << 700 << 1;
+        QTest::newRow("701 side by side") << 701 << 2;
+    }
+    void advertBreakpoint()
+    {
+        QFETCH(int, available);
+        QFETCH(int, columns);
+        QmlView view;
+        QVERIFY2(view.load(componentUrl("RosteraAd")), qPrintable(view.errors()));
+        // The window is a desktop window: 16 pixels of side space, 24 inside the card.
+        view.root()->setWidth(available + 2 * 16 + 2 * 24);
+        QCOMPARE(view.root()->property("availableWidth").toInt(), available);
+        QCOMPARE(view.find("rosteraLayout")->property("columns").toInt(), columns);
+    }
+};
+
+QTEST_MAIN(TestSharedComponents)
+#include "test_shared_components.moc"

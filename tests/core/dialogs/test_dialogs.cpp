@@ -1,0 +1,290 @@
+#include "await_task.h"
+#include "qml_view.h"
+#include "core/dialogs/dialog_service.h"
+#include "core/dialogs/select_user_subjects_controller.h"
+#include "core/theme/app_theme.h"
+#include "model/content/course.h"
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QTest>
+
+namespace {
+
+const QString HostUrl = QStringLiteral("qrc:/BrightPath/Core/dialogs/DialogHost.qml");
+const QString MessageUrl = QStringLiteral("qrc:/BrightPath/Core/dialogs/MessageDialog.qml");
+const QString ConfirmUrl = QStringLiteral("qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml");
+
+// What the dialogs' actions did, and what the service looked like when they ran.
+class ActionLog : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList calls;
+    int openWhenRun = -1;
+    bool firstOpenWhenRun = true;
+    int first = -1;
+    bool openSecond = false;
+    int second = -1;
+
+    Q_INVOKABLE void record(const QString &name)
+    {
+        calls.append(name);
+        openWhenRun = DialogService::instance()->openCount();
+        firstOpenWhenRun = DialogService::instance()->isOpen(first);
+        if (openSecond)
+            second = DialogService::instance()->openFor(ConfirmUrl, { { QStringLiteral("title"), QStringLiteral("Second") } });
+    }
+};
+
+}
+
+class TestDialogs : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QmlView> _view;
+
+    QJSValue action(ActionLog &log, const QString &name)
+    {
+        QJSEngine::setObjectOwnership(&log, QJSEngine::CppOwnership);
+        QJSValue factory = _view->engine().evaluate(QStringLiteral("(function(log, name) { return function() { log.record(name) } })"));
+        return factory.call({ _view->engine().newQObject(&log), name });
+    }
+    QObject *dialog(int id)
+    {
+        QVariant made;
+        QMetaObject::invokeMethod(_view->root(), "dialog", Q_RETURN_ARG(QVariant, made), Q_ARG(QVariant, id));
+        return made.value<QObject *>();
+    }
+    // Waits until the dialog is fully open and gives its item of that name.
+    QQuickItem *item(int id, const QString &name)
+    {
+        QObject *shown = dialog(id);
+        if (!shown)
+            return nullptr;
+        if (!QTest::qWaitFor([shown] { return shown->property("opened").toBool(); }))
+            return nullptr;
+        if (auto *found = shown->findChild<QQuickItem *>(name))
+            return found;
+        // Items a Repeater makes are reached through the visual tree of the popup.
+        auto *content = shown->property("contentItem").value<QQuickItem *>();
+        return content ? visualChild(content->parentItem(), name) : nullptr;
+    }
+    static QQuickItem *visualChild(QQuickItem *from, const QString &name)
+    {
+        if (!from)
+            return nullptr;
+        for (QQuickItem *child : from->childItems()) {
+            if (child->objectName() == name)
+                return child;
+            if (QQuickItem *found = visualChild(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    void click(QQuickItem *target)
+    {
+        QVERIFY(target);
+        QVERIFY(target->isVisible());
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(&_view->window(), Qt::LeftButton, {}, centre.toPoint());
+    }
+
+private slots:
+    void init()
+    {
+        _view = std::make_unique<QmlView>();
+        QVERIFY2(_view->load(HostUrl), qPrintable(_view->errors()));
+        QVERIFY(DialogService::instance()->hasHost());
+    }
+    void cleanup()
+    {
+        while (DialogService::instance()->isDialogOpen())
+            DialogService::instance()->closeTop();
+        _view.reset();
+        SelectUserSubjectsController::setCourseSource({});
+    }
+
+    // The continue action runs once the dialog has gone: a dialog it opens sits over the page.
+    void continueRunsAfterTheClose()
+    {
+        ActionLog log;
+        log.openSecond = true;
+        QCoro::Task<std::optional<bool>> shown = DialogService::instance()->show(
+            MessageUrl, { { QStringLiteral("title"), QStringLiteral("Saved") },
+                          { QStringLiteral("message"), QStringLiteral("Your result was saved.") },
+                          { QStringLiteral("continueAction"), QVariant::fromValue(action(log, QStringLiteral("continue"))) } });
+        log.first = DialogService::instance()->topId();
+        QPointer<QObject> first = dialog(log.first);
+        click(item(log.first, QStringLiteral("dialogContinue")));
+
+        QCOMPARE(awaitTask(std::move(shown)), std::optional<bool>(true));
+        QCOMPARE(log.calls, QStringList { "continue" });
+        QCOMPARE(log.openWhenRun, 0);
+        QVERIFY(!log.firstOpenWhenRun);
+        QCOMPARE(DialogService::instance()->openCount(), 1);
+        QCOMPARE(DialogService::instance()->topId(), log.second);
+        QTRY_VERIFY(first.isNull());
+        QVERIFY(item(log.second, QStringLiteral("dialogContinue")));
+        QVERIFY(dialog(log.second)->property("visible").toBool());
+    }
+
+    // Escape or a press outside closes the dialog with no result and runs neither action.
+    void dismissalRunsNothing_data()
+    {
+        QTest::addColumn<bool>("pressOutside");
+        QTest::newRow("escape") << false;
+        QTest::newRow("press outside") << true;
+    }
+    void dismissalRunsNothing()
+    {
+        QFETCH(bool, pressOutside);
+        ActionLog log;
+        QCoro::Task<std::optional<bool>> shown = DialogService::instance()->show(
+            ConfirmUrl, { { QStringLiteral("title"), QStringLiteral("Leave the exam?") },
+                          { QStringLiteral("continueAction"), QVariant::fromValue(action(log, QStringLiteral("continue"))) },
+                          { QStringLiteral("cancelAction"), QVariant::fromValue(action(log, QStringLiteral("cancel"))) } });
+        const int id = DialogService::instance()->topId();
+        QVERIFY(item(id, QStringLiteral("dialogContinue")));
+        if (pressOutside)
+            QTest::mouseClick(&_view->window(), Qt::LeftButton, {}, QPoint(5, 5));
+        else
+            QTest::keyClick(&_view->window(), Qt::Key_Escape);
+        QCOMPARE(awaitTask(std::move(shown)), std::optional<bool>());
+        QVERIFY(log.calls.isEmpty());
+        QVERIFY(!DialogService::instance()->isDialogOpen());
+    }
+
+    // A confirmation always has cancel, which closes it with false; a message without a cancel
+    // action has none.
+    void cancelButton_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("hasCancel");
+        QTest::newRow("confirmation") << ConfirmUrl << true;
+        QTest::newRow("message") << MessageUrl << false;
+    }
+    void cancelButton()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, hasCancel);
+        ActionLog log;
+        QCoro::Task<std::optional<bool>> shown = DialogService::instance()->show(
+            url, { { QStringLiteral("title"), QStringLiteral("Reset?") },
+                   { QStringLiteral("continueAction"), QVariant::fromValue(action(log, QStringLiteral("continue"))) } });
+        const int id = DialogService::instance()->topId();
+        QQuickItem *cancel = item(id, QStringLiteral("dialogCancel"));
+        QVERIFY(cancel);
+        QCOMPARE(cancel->isVisible(), hasCancel);
+        if (!hasCancel)
+            return;
+        click(cancel);
+        QCOMPARE(awaitTask(std::move(shown)), std::optional<bool>(false));
+        QVERIFY(log.calls.isEmpty());
+    }
+
+    void destructiveButtonIsRed_data()
+    {
+        QTest::addColumn<bool>("destructive");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("destructive") << true << QColor(0xD3, 0x2F, 0x2F);
+        QTest::newRow("plain") << false << Theme::instance()->primary500();
+    }
+    void destructiveButtonIsRed()
+    {
+        QFETCH(bool, destructive);
+        QFETCH(QColor, colour);
+        const int id = DialogService::instance()->openFor(
+            ConfirmUrl, { { QStringLiteral("title"), QStringLiteral("Delete saved result?") },
+                          { QStringLiteral("continueLabel"), QStringLiteral("Delete result") },
+                          { QStringLiteral("isDestructive"), destructive } });
+        QQuickItem *button = item(id, QStringLiteral("dialogContinue"));
+        QVERIFY(button);
+        auto *background = button->property("background").value<QQuickItem *>();
+        QVERIFY(background);
+        QCOMPARE(background->property("color").value<QColor>(), colour);
+    }
+
+    void subjectChooserEditsACopy()
+    {
+        SelectUserSubjectsController::setCourseSource([](qint64 examContentId) -> QCoro::Task<std::vector<Course>> {
+            if (examContentId != 5)
+                co_return std::vector<Course> {};
+            co_return std::vector<Course> { Course(12, QStringLiteral("MTH")), Course(3, QStringLiteral("ENG")) };
+        });
+        const SubjectChoices given { { "7", "BIO" }, { "3", "ENG" } };
+
+        // Dismissed after toggles: nothing comes back, the caller's map is as it was.
+        QCoro::Task<std::optional<SubjectChoices>> dismissed = showSelectUserSubjectsDialog(given, 5);
+        int id = DialogService::instance()->topId();
+        click(item(id, QStringLiteral("subjectRow_12")));
+        click(item(id, QStringLiteral("subjectRow_3")));
+        QTest::keyClick(&_view->window(), Qt::Key_Escape);
+        QCOMPARE(awaitTask(std::move(dismissed)), std::optional<SubjectChoices>());
+        QCOMPARE(given, (SubjectChoices { { "7", "BIO" }, { "3", "ENG" } }));
+
+        // Submitted: the unlisted key 7 survives, 12 is added under the key "12", 3 removed.
+        QCoro::Task<std::optional<SubjectChoices>> submitted = showSelectUserSubjectsDialog(given, 5);
+        id = DialogService::instance()->topId();
+        QQuickItem *row = item(id, QStringLiteral("subjectRow_12"));
+        QTRY_VERIFY(row);
+        click(row);
+        click(item(id, QStringLiteral("subjectRow_3")));
+        click(item(id, QStringLiteral("subjectsSubmit")));
+        QCOMPARE(awaitTask(std::move(submitted)), std::optional<SubjectChoices>(SubjectChoices { { "7", "BIO" }, { "12", "MTH" } }));
+    }
+
+    void subjectToggles_data()
+    {
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<SubjectChoices>("expected");
+        const SubjectChoices given { { "7", "BIO" }, { "3", "ENG" } };
+        QTest::newRow("double toggle changes nothing") << QList<int> { 0, 0 } << given;
+        QTest::newRow("add 12 under the key 12") << QList<int> { 0 } << SubjectChoices { { "7", "BIO" }, { "3", "ENG" }, { "12", "MTH" } };
+        QTest::newRow("remove a chosen subject") << QList<int> { 1 } << SubjectChoices { { "7", "BIO" } };
+        QTest::newRow("none may remain of the listed") << QList<int> { 1, 0, 0 } << SubjectChoices { { "7", "BIO" } };
+    }
+    void subjectToggles()
+    {
+        QFETCH(QList<int>, rows);
+        QFETCH(SubjectChoices, expected);
+        SelectUserSubjectsController::setCourseSource([](qint64) -> QCoro::Task<std::vector<Course>> {
+            co_return std::vector<Course> { Course(12, QStringLiteral("MTH")), Course(3, QStringLiteral("ENG")) };
+        });
+        SelectUserSubjectsController chooser;
+        chooser.setSelection({ { "7", "BIO" }, { "3", "ENG" } });
+        awaitTask(chooser.load());
+        QCOMPARE(chooser.courses()->rowCount(), 2);
+        for (int row : rows)
+            chooser.toggle(row);
+        QCOMPARE(chooser.selection(), expected);
+    }
+
+    // A reader without subjects (or a failing one) leaves no rows; Submit gives the map back.
+    void noSubjects()
+    {
+        SelectUserSubjectsController::setCourseSource([](qint64) -> QCoro::Task<std::vector<Course>> {
+            throw std::runtime_error("unreadable");
+            co_return std::vector<Course> {};
+        });
+        SelectUserSubjectsController chooser;
+        chooser.setSelection({ { "7", "BIO" } });
+        awaitTask(chooser.load());
+        QVERIFY(chooser.courses()->loaded());
+        QCOMPARE(chooser.courses()->rowCount(), 0);
+        QCOMPARE(chooser.selection(), (SubjectChoices { { "7", "BIO" } }));
+    }
+
+    void loadingDialogClosesFromItsOpener()
+    {
+        QCoro::Task<std::optional<bool>> shown =
+            DialogService::instance()->show(QStringLiteral("qrc:/BrightPath/Core/dialogs/LoadingDialog.qml"));
+        QVERIFY(DialogService::instance()->isDialogOpen());
+        DialogService::instance()->closeTop();
+        QCOMPARE(awaitTask(std::move(shown)), std::optional<bool>());
+    }
+};
+
+QTEST_MAIN(TestDialogs)
+#include "test_dialogs.moc"

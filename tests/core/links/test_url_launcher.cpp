@@ -1,0 +1,71 @@
+#include "recording_link_opener.h"
+#include "core/links/url_launcher.h"
+
+#include <QTest>
+
+class TestUrlLauncher : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void opensOnlySafeLinks_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("expected"); // empty: nothing opens
+
+        const QString chat = QStringLiteral("https://chat.messenger.example/");
+        QTest::newRow("messenger, leading 0, blank and hyphen")
+            << "whatsapp" << "0803 123-4567" << "" << chat + "+2348031234567?text=";
+        QTest::newRow("messenger, begins with 234") << "whatsapp" << "2348031234567" << "" << chat + "+2348031234567?text=";
+        QTest::newRow("messenger, international form kept") << "whatsapp" << "+44 20-7946 0018" << "" << chat + "+442079460018?text=";
+        QTest::newRow("messenger, message with blanks")
+            << "whatsapp" << "08031234567" << "Hello Bright Path" << chat + "+2348031234567?text=Hello%20Bright%20Path";
+        QTest::newRow("messenger, message with delimiters stays a link")
+            << "whatsapp" << "08031234567" << "A&B" << chat + "+2348031234567?text=A&B";
+        QTest::newRow("mailto") << "email" << "help@brightpath.example" << "" << "mailto:help@brightpath.example?subject=&body=";
+        QTest::newRow("tel with blanks") << "phone" << "0803 123 4567" << "" << "tel:0803%20123%204567";
+        QTest::newRow("https") << "url" << "https://www.rostera.example/" << "" << "https://www.rostera.example/";
+        QTest::newRow("http with path and query") << "url" << "http://example.com/a?b=c" << "" << "http://example.com/a?b=c";
+        QTest::newRow("javascript") << "url" << "javascript:alert(1)" << "" << "";
+        QTest::newRow("file") << "url" << "file:///etc/passwd" << "" << "";
+        QTest::newRow("unknown scheme") << "url" << "brightpath-internal://open" << "" << "";
+        QTest::newRow("https without host") << "url" << "https://" << "" << "";
+        QTest::newRow("not a link") << "url" << "just some words" << "" << "";
+        QTest::newRow("malformed host") << "url" << "http://exa mple.com/" << "" << "";
+        QTest::newRow("empty") << "url" << "" << "" << "";
+    }
+    void opensOnlySafeLinks()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, argument);
+        QFETCH(QString, message);
+        QFETCH(QString, expected);
+
+        RecordingLinkOpener opener;
+        UrlLauncherAll &launcher = UrlLauncherAll::instance();
+        if (operation == QLatin1String("whatsapp"))
+            launcher.launchWhatsapp(argument, message);
+        else if (operation == QLatin1String("email"))
+            launcher.launchEmailMessage(argument);
+        else if (operation == QLatin1String("phone"))
+            launcher.makePhoneCall(argument);
+        else
+            launcher.launchUrl(argument);
+
+        QCOMPARE(opener.sent(), expected.isEmpty() ? QStringList() : QStringList { expected });
+    }
+
+    // A link that no program takes is dropped without a failure.
+    void refusedLinkIsDroppedQuietly()
+    {
+        RecordingLinkOpener opener;
+        opener.accepts = false;
+        UrlLauncherAll::instance().launchUrl(QStringLiteral("https://www.rostera.example/"));
+        QCOMPARE(opener.opened.size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUrlLauncher)
+#include "test_url_launcher.moc"
