@@ -1,11 +1,12 @@
 #include "content_install.h"
 
+#include "content/download/courses_download_controller.h"
 #include "content/files/file_handler.h"
 #include "content/packages/package_handler.h"
 #include "content/readers/file_reader.h"
 #include "core/dialogs/select_user_subjects_controller.h"
-#include "model/content/course.h"
 #include "core/init/initial_setup.h"
+#include "model/content/course.h"
 #include "storage/packages/package_service.h"
 
 #include <qcoro/qcorotask.h>
@@ -36,4 +37,8 @@ void installContent()
     // An empty package box is seeded from the default catalogue of the program's asset folder.
     PackageService::instance().setDefaultCatalogue(&PackageHandler::getDefaultPackages);
     SelectUserSubjectsController::setCourseSource(&listExamContentCourses);
+    // A subject download asks through the application's confirmation dialog.
+    CoursesDownloadController::Sources downloads;
+    downloads.confirm = &CoursesDownloadController::confirmThroughDialog;
+    CoursesDownloadController::setDefaultSources(std::move(downloads));
 }

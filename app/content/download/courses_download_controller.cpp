@@ -7,6 +7,7 @@
 #include "content/packages/package_handler.h"
 #include "content/readers/content_files.h"
 #include "content/readers/file_reader.h"
+#include "core/dialogs/dialog_service.h"
 #include "core/network/url.h"
 #include "core/util/helpers.h"
 #include "model/packages/course_status.h"
@@ -181,6 +182,18 @@ void CoursesDownloadController::tapCourse(qint64 examContentId, qint64 courseId)
 {
     if (CourseStatus *status = course(examContentId, courseId))
         spawn(handleCourseDownloadTap(*status));
+}
+
+QCoro::Task<bool> CoursesDownloadController::confirmThroughDialog(DownloadConfirmation confirmation)
+{
+    const QString url = QStringLiteral("qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml");
+    QVariantMap properties;
+    properties.insert(QStringLiteral("title"), confirmation.title);
+    properties.insert(QStringLiteral("message"), confirmation.message);
+    properties.insert(QStringLiteral("continueLabel"), confirmation.confirmLabel);
+    properties.insert(QStringLiteral("cancelLabel"), confirmation.cancelLabel);
+    const std::optional<bool> answer = co_await DialogService::instance()->show(url, std::move(properties));
+    co_return answer.value_or(false);
 }
 
 QCoro::Task<bool> CoursesDownloadController::confirm(DownloadConfirmation confirmation)

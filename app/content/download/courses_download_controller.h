@@ -55,6 +55,9 @@ public:
     // The sources of controllers made later without their own (the dialog service installs its
     // confirmation here; tests install fakes). Empty sources restore the built-in ones.
     static void setDefaultSources(Sources sources);
+    // A confirmation as the application's confirmation dialog (through DialogService): true only
+    // when its confirm button closed it. The content layer installs it at start-up.
+    static QCoro::Task<bool> confirmThroughDialog(DownloadConfirmation confirmation);
 
     explicit CoursesDownloadController(std::shared_ptr<Package> package, Sources sources = {}, QObject *parent = nullptr);
     ~CoursesDownloadController() override;

@@ -1,0 +1,67 @@
+#include "await_task.h"
+#include "qml_view.h"
+
+#include "content/download/courses_download_controller.h"
+#include "core/dialogs/dialog_service.h"
+
+#include <QTest>
+
+// A subject download's question, asked through the application's confirmation dialog.
+class TestDownloadConfirmation : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QmlView> _view;
+
+    QObject *topDialog()
+    {
+        QVariant made;
+        QMetaObject::invokeMethod(_view->root(), "dialog", Q_RETURN_ARG(QVariant, made),
+                                  Q_ARG(QVariant, DialogService::instance()->topId()));
+        return made.value<QObject *>();
+    }
+
+private slots:
+    void init()
+    {
+        _view = std::make_unique<QmlView>();
+        QVERIFY2(_view->load(QStringLiteral("qrc:/BrightPath/Core/dialogs/DialogHost.qml")), qPrintable(_view->errors()));
+    }
+    void cleanup()
+    {
+        while (DialogService::instance()->isDialogOpen())
+            DialogService::instance()->closeTop();
+        _view.reset();
+    }
+
+    // true only when the confirm button closed the dialog: cancel and dismissal go no further.
+    void answers_data()
+    {
+        QTest::addColumn<QVariant>("closedWith");
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("confirm button") << QVariant(true) << true;
+        QTest::newRow("cancel button") << QVariant(false) << false;
+        QTest::newRow("dismissed") << QVariant() << false;
+    }
+
+    void answers()
+    {
+        QFETCH(QVariant, closedWith);
+        QFETCH(bool, confirmed);
+        DownloadConfirmation question { QStringLiteral("Redownload"), QStringLiteral("Download Biology again?"),
+                                        QStringLiteral("Redownload"), QStringLiteral("Cancel") };
+        QCoro::Task<bool> asked = CoursesDownloadController::confirmThroughDialog(std::move(question));
+        QTRY_COMPARE(DialogService::instance()->openCount(), 1);
+        QObject *dialog = topDialog();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->objectName(), QStringLiteral("confirmDialog"));
+        QCOMPARE(dialog->property("message").toString(), QStringLiteral("Download Biology again?"));
+        QCOMPARE(dialog->property("continueLabel").toString(), QStringLiteral("Redownload"));
+        QVERIFY(dialog->property("hasCancel").toBool());
+        DialogService::instance()->closeTop(closedWith);
+        QCOMPARE(awaitTask(std::move(asked)), confirmed);
+    }
+};
+
+QTEST_MAIN(TestDownloadConfirmation)
+#include "test_download_confirmation.moc"
