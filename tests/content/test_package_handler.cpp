@@ -232,12 +232,19 @@ void TestPackageHandler::recomputationWorksOnItsOwnCopy()
 {
     QFETCH(QString, meanwhile);
     auto package = makePackage(packageJson(1, { examContent(3, { status(31, 3), status(33, 3), status(34, 3, true, true) }) }));
-    // The file reads wait until the caller's change is made: the thread pool is held busy.
-    QSemaphore release;
+    // The file reads wait until the caller's change is made: every thread of the pool is held
+    // busy (and known to be) before the recomputation starts.
+    const auto started = std::make_shared<QSemaphore>();
+    const auto release = std::make_shared<QSemaphore>();
     QThreadPool *pool = QThreadPool::globalInstance();
     const int threads = pool->maxThreadCount();
-    for (int i = 0; i < threads; ++i)
-        pool->start([&release] { release.acquire(); });
+    for (int i = 0; i < threads; ++i) {
+        pool->start([started, release] {
+            started->release();
+            release->acquire();
+        });
+    }
+    started->acquire(threads);
     PackageHandler handler;
     QCoro::Task<std::shared_ptr<Package>> task = handler.processSinglePackage(package);
     const auto other = makePackage(packageJson(2, { examContent(4, { status(41, 4, true), status(42, 4, true) }),
@@ -248,7 +255,7 @@ void TestPackageHandler::recomputationWorksOnItsOwnCopy()
         package->exam_contents = other->exam_contents;
     else if (meanwhile == "emptied")
         package->exam_contents.clear();
-    release.release(threads);
+    release->release(threads);
     const std::shared_ptr<Package> result = awaitTask(std::move(task));
 
     QCOMPARE(result.get(), package.get());
