@@ -75,17 +75,7 @@ std::vector<std::string_view> classNames(std::string_view attribute)
 bool declares(std::string_view style, std::string_view property)
 {
     for (size_t i = 0; i <= style.size(); ++i) {
-        if (i > 0 && style[i - 1] != ';')
-            continue;
-        size_t p = i;
-        while (size_t n = htmltext::spaceLength(style, p))
-            p += n;
-        if (style.substr(p, property.size()) != property)
-            continue;
-        p += property.size();
-        while (size_t n = htmltext::spaceLength(style, p))
-            p += n;
-        if (p < style.size() && style[p] == ':')
+        if (htmltext::declarationValueAt(style, i, property) != std::string_view::npos)
             return true;
     }
     return false;

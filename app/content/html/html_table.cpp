@@ -96,19 +96,9 @@ std::optional<std::string> HtmlTable::_styleProperty(std::string_view style, std
 {
     // (^|;)\s*<property>\s*:\s*([^;]+), any case; the first match.
     for (size_t i = 0; i <= style.size(); ++i) {
-        if (i > 0 && style[i - 1] != ';')
+        const size_t p = htmltext::declarationValueAt(style, i, property);
+        if (p == std::string_view::npos)
             continue;
-        size_t p = i;
-        while (size_t n = htmltext::spaceLength(style, p))
-            p += n;
-        if (!htmltext::equalsIgnoringAsciiCase(style.substr(p, property.size()), property))
-            continue;
-        p += property.size();
-        while (size_t n = htmltext::spaceLength(style, p))
-            p += n;
-        if (p >= style.size() || style[p] != ':')
-            continue;
-        ++p;
         size_t end = style.find(';', p);
         if (end == std::string_view::npos)
             end = style.size();

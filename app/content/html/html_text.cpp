@@ -95,6 +95,23 @@ bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b)
     return true;
 }
 
+size_t declarationValueAt(std::string_view style, size_t pos, std::string_view property)
+{
+    if (pos > style.size() || (pos > 0 && style[pos - 1] != ';'))
+        return std::string_view::npos;
+    size_t p = pos;
+    while (size_t n = spaceLength(style, p))
+        p += n;
+    if (!equalsIgnoringAsciiCase(style.substr(p, property.size()), property))
+        return std::string_view::npos;
+    p += property.size();
+    while (size_t n = spaceLength(style, p))
+        p += n;
+    if (p >= style.size() || style[p] != ':')
+        return std::string_view::npos;
+    return p + 1;
+}
+
 bool startsWith(std::string_view s, std::string_view p)
 {
     return s.substr(0, p.size()) == p;

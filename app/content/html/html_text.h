@@ -32,6 +32,11 @@ std::optional<double> parseDecimal(std::string_view text);
 // An integer with optional sign and white space around; none when it does not fit in 64 bits.
 std::optional<long long> parseInteger(std::string_view text);
 
+// Inline style: where the value of a declaration of `property` (any case) that starts at `pos`
+// begins, "(^|;)\s*<property>\s*:" matched at `pos` (the start or just after a ";"); npos when
+// there is none there.
+size_t declarationValueAt(std::string_view style, size_t pos, std::string_view property);
+
 void replaceAll(std::string &text, std::string_view from, std::string_view to);
 // Escapes &, <, > (and " when `attribute`) for HTML output; U+00A0 becomes &nbsp;.
 void appendHtmlEscaped(std::string &out, std::string_view text, bool attribute = false);
