@@ -2,6 +2,8 @@
 
 #include "support/asset_folder.h"
 
+#include "core/routes/router.h"
+#include "core/state/app_global_provider.h"
 #include "message_service.h"
 #include "model/record_helpers.h"
 
@@ -150,4 +152,37 @@ QColor ExamProps::performanceColor(double percent)
     if (percent >= 71)
         return QColor(0x38, 0x8E, 0x3C);
     return QColor(0xFF, 0x70, 0x43);
+}
+
+namespace {
+
+QUrl &pickerPage()
+{
+    static QUrl page;
+    return page;
+}
+
+}
+
+void Helpers::setPackagePickerPage(const QUrl &page)
+{
+    pickerPage() = page;
+}
+
+QUrl Helpers::packagePickerPage()
+{
+    if (!pickerPage().isEmpty())
+        return pickerPage();
+    return QUrl(QStringLiteral("qrc:/BrightPath/Core/routes/PlaceholderPage.qml"));
+}
+
+void Helpers::goToHomePage()
+{
+    const bool packageActive = AppGlobalProvider::isRegistered() && AppGlobalProvider::instance().package
+        && AppGlobalProvider::instance().packageSetting;
+    if (!packageActive) {
+        Router::instance()->pushPage(packagePickerPage());
+        return;
+    }
+    Router::instance()->clearAndPush(QStringLiteral("/home"));
 }

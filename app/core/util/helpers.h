@@ -43,6 +43,14 @@ public:
     Q_INVOKABLE static QString removeHtmlTags(const QString &text);
     // Puts the text on the clipboard and says so ("Text copied" unless a message is given).
     Q_INVOKABLE static void copyToClipboard(const QString &text, const QString &message = QString());
+
+    // Where the learner goes once start-up or the details form is done: with no active package,
+    // or no package setting, the package picker is pushed on top of the current page; otherwise
+    // every page is removed and "/home" is the only page.
+    Q_INVOKABLE static void goToHomePage();
+    // The page view of the package picker (installed by the content layer; a placeholder until then).
+    static void setPackagePickerPage(const QUrl &page);
+    static QUrl packagePickerPage();
 };
 
 // Text capitalisation, the rounding rule for scores, subject icons and a muted grey.

@@ -1,5 +1,9 @@
 #include "core/routes/route_generator.h"
 #include "core/routes/router.h"
+#include "core/state/app_global_provider.h"
+#include "core/util/helpers.h"
+#include "model/packages/package.h"
+#include "model/packages/package_setting.h"
 #include "core/theme/app_theme.h"
 #include "qml_view.h"
 
@@ -29,6 +33,37 @@ class TestRouterView : public QObject
     }
 
 private slots:
+    // Without an active package and its setting the picker goes on top of the current page; with
+    // both, home is the only page.
+    void goToHomePageFollowsTheActivePackage_data()
+    {
+        QTest::addColumn<bool>("package");
+        QTest::addColumn<bool>("setting");
+        QTest::addColumn<QStringList>("routes");
+        QTest::newRow("nothing active") << false << false << QStringList { "/", "/about-page", "" };
+        QTest::newRow("package without setting") << true << false << QStringList { "/", "/about-page", "" };
+        QTest::newRow("package and setting") << true << true << QStringList { "/home" };
+    }
+
+    void goToHomePageFollowsTheActivePackage()
+    {
+        QFETCH(bool, package);
+        QFETCH(bool, setting);
+        QFETCH(QStringList, routes);
+        AppGlobalProvider provider;
+        AppGlobalProvider::registerInstance(&provider);
+        if (package)
+            provider.package = std::make_shared<Package>();
+        if (setting)
+            provider.packageSetting = std::make_shared<PackageSetting>(1);
+        auto view = openRoot();
+        Router::instance()->push(QStringLiteral("/"));
+        Router::instance()->push(QStringLiteral("/about-page"));
+        Helpers::goToHomePage();
+        QCOMPARE(Router::instance()->routeNames(), routes);
+        AppGlobalProvider::registerInstance(nullptr);
+    }
+
     void unknownRouteShowsTheErrorPage()
     {
         auto view = openRoot();
