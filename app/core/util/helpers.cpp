@@ -5,6 +5,7 @@
 #include "core/routes/router.h"
 #include "core/state/app_global_provider.h"
 #include "message_service.h"
+#include "model/packages/exam_content.h"
 #include "model/record_helpers.h"
 
 #include <QClipboard>
@@ -13,6 +14,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHash>
+#include <QJSEngine>
+#include <QPointer>
 #include <QRegularExpression>
 
 void Helpers::showMessageWithGet(const QString &message)
@@ -185,4 +188,41 @@ void Helpers::goToHomePage()
         return;
     }
     Router::instance()->clearAndPush(QStringLiteral("/home"));
+}
+
+namespace {
+
+Helpers::ExamContentChooser &examContentChooser()
+{
+    static Helpers::ExamContentChooser chooser;
+    return chooser;
+}
+
+}
+
+void Helpers::setExamContentChooser(ExamContentChooser chooser)
+{
+    examContentChooser() = std::move(chooser);
+}
+
+void Helpers::showExamContentSelectDialog(ExamContentAction action, const QString &subtitle)
+{
+    if (examContentChooser())
+        examContentChooser()(std::move(action), subtitle);
+}
+
+void Helpers::showExamContentSelectDialog(const QJSValue &action, const QString &subtitle)
+{
+    if (!action.isCallable())
+        return;
+    QJSValue callback = action;
+    QPointer<Helpers> self(this);
+    showExamContentSelectDialog(
+        [callback, self](const ExamContent &examContent) mutable {
+            QJSEngine *engine = self ? qjsEngine(self.data()) : nullptr;
+            if (!engine)
+                return;
+            callback.call({ engine->toScriptValue(QVariant::fromValue(examContent)), QJSValue(double(examContent.id)) });
+        },
+        subtitle);
 }

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QJSValue>
 #include <QList>
 #include <QObject>
 #include <QQmlEngine>
@@ -13,6 +14,8 @@
 
 // Small operations shared by every subsystem: messages, references, date texts, interval lists,
 // the clipboard, tag stripping and asset probing. Static in C++, and a singleton in QML.
+class ExamContent;
+
 class Helpers : public QObject
 {
     Q_OBJECT
@@ -51,6 +54,17 @@ public:
     // The page view of the package picker (installed by the content layer; a placeholder until then).
     static void setPackagePickerPage(const QUrl &page);
     static QUrl packagePickerPage();
+
+    // Asks which exam content of the active package the learner means (skipping the question
+    // when there is no real choice) and runs the action with it, at most once. The subtitle names
+    // the caller's feature. The content layer installs the chooser; until then nothing happens.
+    using ExamContentAction = std::function<void(const ExamContent &)>;
+    using ExamContentChooser = std::function<void(ExamContentAction action, const QString &subtitle)>;
+    static void showExamContentSelectDialog(ExamContentAction action, const QString &subtitle = QString());
+    // From QML: action(examContent, examContentId); examContent is the ExamContent itself, ready
+    // to be a route argument.
+    Q_INVOKABLE void showExamContentSelectDialog(const QJSValue &action, const QString &subtitle = QString());
+    static void setExamContentChooser(ExamContentChooser chooser);
 };
 
 // Text capitalisation, the rounding rule for scores, subject icons and a muted grey.
