@@ -1,9 +1,10 @@
 // A first run without configured servers: the built-in server addresses are placeholders under the
-// reserved example domains, so the registration and the catalogue request are skipped (nothing is
-// looked up or sent) and each server is named once in the log. Real addresses behave as before.
+// reserved example domains, so the registration, the tutorial-centre check and the catalogue request
+// are skipped (nothing is looked up or sent) and each server is named once in the log. Real addresses behave as before.
 #include "await_task.h"
 #include "stand_in_server.h"
 #include "content/packages/retrieve_packages.h"
+#include "core/custom/customization_handler.h"
 #include "core/init/app_settings.h"
 #include "core/partners/partner_params.h"
 #include "core/state/app_global_provider.h"
@@ -12,6 +13,7 @@
 #include "model/packages/package.h"
 #include "storage/boxes/box_store.h"
 #include "storage/packages/package_service.h"
+#include "storage/prefs/pref_service.h"
 
 #include <QNetworkProxy>
 #include <QTcpServer>
@@ -46,6 +48,7 @@ class TestFirstRun : public QObject
     QTemporaryDir _dir;
     std::unique_ptr<BoxStore> _store;
     std::unique_ptr<PackageService> _service;
+    std::unique_ptr<PrefService> _prefs;
     StandInServer _server;
     // Stands in for the whole network: every connection that would leave the machine goes to it
     // (an HTTP proxy is asked for every address, by name, so not even a look-up is made here).
@@ -60,6 +63,7 @@ private slots:
         QVERIFY(_server.start());
         _server.on(QStringLiteral("/api/offline-app/register"), StandInServer::Reply::json(R"({"message":"closed"})", 503));
         _server.on(QStringLiteral("/api/contents/packages"), StandInServer::Reply::json("[]"));
+        _server.on(QStringLiteral("/api/offline-app/center-details"), StandInServer::Reply::json(R"({"message":"closed"})", 503));
         QVERIFY(_outside.listen(QHostAddress::LocalHost, 0));
         connect(&_outside, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = _outside.nextPendingConnection()) {
@@ -80,6 +84,9 @@ private slots:
         _service = std::make_unique<PackageService>();
         _service->setDefaultCatalogue([]() -> QCoro::Task<std::vector<Package>> { co_return std::vector<Package> { packageNamed(4) }; });
         PackageService::setInstance(_service.get());
+        _prefs = std::make_unique<PrefService>();
+        PrefService::setInstance(_prefs.get());
+        awaitTask(_prefs->init());
         _server.clearRequests();
         _outsideConnections = 0;
         captured.clear();
@@ -91,6 +98,8 @@ private slots:
         qunsetenv("BP_MAIN_SERVER");
         qunsetenv("BP_CONTENT_SERVER");
         AppSettings::resetServerOverrides();
+        PrefService::setInstance(nullptr);
+        _prefs.reset();
         PackageService::setInstance(nullptr);
         _service.reset();
         BoxStore::setInstance(nullptr);
@@ -106,14 +115,16 @@ private slots:
 
         const QString registration = QStringLiteral("POST /api/offline-app/register");
         const QString catalogue = QStringLiteral("GET /api/contents/packages");
+        const QString centre = QStringLiteral("POST /api/offline-app/center-details");
         QTest::newRow("built-in addresses") << "" << "" << QStringList {} << QStringList { "main", "content" };
         QTest::newRow("reserved example.com and .org") << "https://api.example.com/" << "https://cdn.example.org" << QStringList {}
                                                        << QStringList { "main", "content" };
         QTest::newRow("reserved .example, by option") << "option:https://api.tutor.example/" << "option:https://example/"
                                                       << QStringList {} << QStringList { "main", "content" };
-        QTest::newRow("real addresses") << "stand-in" << "stand-in" << QStringList { registration, catalogue, registration, catalogue }
+        QTest::newRow("real addresses") << "stand-in" << "stand-in" << QStringList { registration, centre, catalogue, registration, centre, catalogue }
                                         << QStringList {};
-        QTest::newRow("real main server only") << "stand-in" << "" << QStringList { registration, registration } << QStringList { "content" };
+        QTest::newRow("real main server only") << "stand-in" << "" << QStringList { registration, centre, registration, centre }
+                                                << QStringList { "content" };
         QTest::newRow("real content server by option") << "" << "option:stand-in" << QStringList { catalogue, catalogue }
                                                        << QStringList { "main" };
     }
@@ -155,6 +166,7 @@ private slots:
         std::vector<std::shared_ptr<Package>> packages;
         for (int round = 0; round < 2; ++round) {
             awaitTask(RegisterUserDetails::run(base, provider));
+            awaitTask(CustomizationHandler::checkForCustomization());
             packages = awaitTask(RetrievePackages().run());
         }
         QTest::qWait(200); // anything sent late would reach one of the listeners

@@ -1,6 +1,7 @@
 #include "customization_handler.h"
 
 #include "core/custom/download_image.h"
+#include "core/init/app_settings.h"
 #include "core/network/network_request.h"
 #include "core/network/url.h"
 #include "model/json/json_fields.h"
@@ -45,6 +46,9 @@ QCoro::Task<> CustomizationHandler::checkForCustomization()
 
 QCoro::Task<> CustomizationHandler::_getCenterDetails()
 {
+    // Without a configured main server nothing is asked, and the question stays open for a later run.
+    if (!AppSettings::mainServerConfigured())
+        co_return;
     const std::shared_ptr<Setting> setting = co_await PrefService::instance().setting();
     Json params = Json::object();
     params["unique_key"] = setting->unique_key.toStdString();
