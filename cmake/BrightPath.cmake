@@ -102,11 +102,18 @@ endfunction()
 # bp_add_test(<name> SOURCES <files...> [LIBS <libs...>] [QML <subsystems...>])
 #   One test binary, one CTest entry, headless.
 function(bp_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;QML" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;QML;PCH" ${ARGN})
   qt_add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE testsupport Qt6::Test ${ARG_LIBS})
   if(ARG_QML)
     bp_import_qml(${name} ${ARG_QML})
+  endif()
+  if(ARG_PCH)
+    target_precompile_headers(${name} REUSE_FROM ${ARG_PCH})
+    # A test includes its own moc output, so the generated moc file is empty: loading the
+    # precompiled header would cost more than compiling it.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+                                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
@@ -119,11 +126,29 @@ endfunction()
 #   Every test_*.cpp below the calling folder becomes one test binary (and one CTest entry)
 #   named after the file, linked with LIBS and importing the QML plugins of the QML subsystems.
 #   A test is one file; code shared by several tests goes to tests/support.
+#   The headers that nearly every test includes (Qt Test, Qt Quick, QCoro, the JSON library and the
+#   test support) are precompiled once per folder: every test of a folder is built with the same
+#   flags, so they all reuse the folder's header.
 function(bp_add_tests_in_folder)
   cmake_parse_arguments(ARG "" "" "LIBS;QML" ${ARGN})
   file(GLOB_RECURSE _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
+  if(NOT _tests)
+    return()
+  endif()
+  get_filename_component(_folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(_pch testpch_${_folder})
+  set(_pch_source ${CMAKE_CURRENT_BINARY_DIR}/${_pch}.cpp)
+  file(GENERATE OUTPUT ${_pch_source} CONTENT "// Generated: builds the precompiled test header of this folder.\n")
+  add_library(${_pch} OBJECT ${_pch_source})
+  target_link_libraries(${_pch} PRIVATE testsupport Qt6::Test ${ARG_LIBS})
+  if(ARG_QML)
+    bp_import_qml(${_pch} ${ARG_QML})
+  endif()
+  target_precompile_headers(${_pch} PRIVATE
+    <QtTest/QtTest> <QtQuick/QQuickItem> <QtQuick/QQuickWindow> <qcoro/qcorotask.h>
+    [["model/json/json_fields.h"]] [["await_task.h"]] [["stand_in_server.h"]] [["qml_view.h"]])
   foreach(_file IN LISTS _tests)
     get_filename_component(_name ${_file} NAME_WE)
-    bp_add_test(${_name} SOURCES ${_file} LIBS ${ARG_LIBS} QML ${ARG_QML})
+    bp_add_test(${_name} SOURCES ${_file} LIBS ${ARG_LIBS} QML ${ARG_QML} PCH ${_pch})
   endforeach()
 endfunction()
