@@ -43,6 +43,7 @@ import QtQuick
 Flickable {
     id: scroller
     property var blocks: []
+    property color textColor
     width: 900
     height: 700
     contentHeight: column.implicitHeight
@@ -59,6 +60,7 @@ Flickable {
                 readOnly: true
                 wrapMode: TextEdit.Wrap
                 font.pixelSize: 19
+                color: scroller.textColor
             }
         }
     }
@@ -85,7 +87,7 @@ QString formulaPage()
 // Makes the view, shows it and waits for its first frame after the content is ready; gives the
 // milliseconds from making it to that frame.
 double openToFirstFrame(QQuickWindow &window, QQmlEngine &engine, const QByteArray &source, const QVariantMap &properties,
-                        bool waitForDisplay, QList<QPointer<QQuickItem>> &made)
+                        bool waitForDisplay, QList<QPointer<QQuickItem>> &made, QImage *firstFrame = nullptr)
 {
     QElapsedTimer timer;
     timer.start();
@@ -110,7 +112,11 @@ double openToFirstFrame(QQuickWindow &window, QQmlEngine &engine, const QByteArr
     QObject::connect(&window, &QQuickWindow::frameSwapped, &frame, &QEventLoop::quit);
     window.update();
     frame.exec();
-    return timer.nsecsElapsed() / 1e6;
+    const double elapsed = timer.nsecsElapsed() / 1e6;
+    // What that frame showed (grabbing draws the scene as it stands, nothing loaded since).
+    if (firstFrame)
+        *firstFrame = window.grabWindow();
+    return elapsed;
 }
 
 void close(QList<QPointer<QQuickItem>> &made)
@@ -151,6 +157,7 @@ int main(int argc, char **argv)
     // The first opening typesets every formula.
     const double first = openToFirstFrame(window, engine, page, { { "html", html } }, true, made);
     QObject *display = made.first()->findChild<QObject *>(QStringLiteral("display"));
+    const QColor textColor = display->property("textColor").value<QColor>();
     auto *controller = qobject_cast<HtmlDisplayController *>(display->property("controller").value<QObject *>());
     QStringList blocks;
     for (const HtmlBlockModel::Block &block : controller->blocks()->blocks())
@@ -180,11 +187,29 @@ int main(int argc, char **argv)
 
     QList<double> second;
     QList<double> floor;
+    QImage secondFrame;
+    QImage floorFrame;
     for (int run = 0; run < runs; ++run) {
-        second.append(openToFirstFrame(window, engine, page, { { "html", html } }, true, made));
+        second.append(openToFirstFrame(window, engine, page, { { "html", html } }, true, made, run == 0 ? &secondFrame : nullptr));
         close(made);
-        floor.append(openToFirstFrame(window, engine, floorPage, { { "blocks", blocks } }, false, made));
+        floor.append(openToFirstFrame(window, engine, floorPage, { { "blocks", blocks }, { "textColor", textColor } }, false, made, run == 0 ? &floorFrame : nullptr));
         close(made);
+    }
+    if (!qEnvironmentVariableIsEmpty("BP_BENCH_FRAMES")) {
+        secondFrame.save(qEnvironmentVariable("BP_BENCH_FRAMES") + QStringLiteral("/second.png"));
+        floorFrame.save(qEnvironmentVariable("BP_BENCH_FRAMES") + QStringLiteral("/floor.png"));
+    }
+    // The second opening's first frame against the floor's: the same picture when every formula
+    // was drawn at once.
+    qsizetype differing = 0;
+    if (secondFrame.size() == floorFrame.size()) {
+        const QImage a = secondFrame.convertToFormat(QImage::Format_ARGB32);
+        const QImage b = floorFrame.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                differing += a.pixel(x, y) != b.pixel(x, y);
+    } else {
+        differing = -1;
     }
     const double secondMs = median(second);
     const double floorMs = median(floor);
@@ -194,6 +219,7 @@ int main(int argc, char **argv)
     std::printf("  floor, formulas as plain images:          %.1f ms\n", floorMs);
     std::printf("  ratio second / floor:                     %.2f (%+.1f ms)\n", floorMs > 0 ? secondMs / floorMs : 0.0,
                 secondMs - floorMs);
+    std::printf("  pixels of the second opening's first frame unlike the floor's: %lld\n", static_cast<long long>(differing));
     std::printf("  formulas typeset: %d after the first opening, %d in all (%s)\n", typesetAfterFirst, renderer.typesetCount(),
                 renderer.typesetCount() == 20 ? "each once" : "NOT once each");
     TexRenderer::setInstance(nullptr);

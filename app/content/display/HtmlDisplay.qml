@@ -85,6 +85,7 @@ Column {
             block.selectable = Qt.binding(() => root.selectable)
             block.textColor = Qt.binding(() => root.textColor)
             block.linkActivated.connect(root.activateLink)
+            controller.loadImages(block.edit.textDocument)
         }
     }
 }

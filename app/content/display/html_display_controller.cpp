@@ -8,6 +8,7 @@
 #include "core/links/url_launcher.h"
 #include "support/async.h"
 
+#include <QGuiApplication>
 #include <QHash>
 #include <QImageReader>
 #include <QQuickTextDocument>
@@ -295,6 +296,35 @@ QString HtmlDisplayController::openLink(const QString &target) const
     }
     UrlLauncherAll::instance().launchUrl(target);
     return QString();
+}
+
+void HtmlDisplayController::loadImages(QQuickTextDocument *document) const
+{
+    if (!document || !document->textDocument())
+        return;
+    QTextDocument *text = document->textDocument();
+    for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat())
+                continue;
+            const QString name = format.toImageFormat().name();
+            const QByteArray source = name.toUtf8();
+            // A formula is typeset before its block is shown: its picture goes straight into the
+            // text, drawn now or taken from the renderer's picture cache, so that the first frame
+            // shows it.
+            if (const std::optional<MathPlaceholder> math = MathPlaceholder::fromSource(std::string_view(source.constData(), source.size()))) {
+                const QString tex = QString::fromStdString(math->tex);
+                if (const std::optional<TexSvg> svg = TexRenderer::instance().cached(tex); svg && svg->ok()) {
+                    const QImage image = TexRenderer::instance().image(tex, *svg, math->fontSize, QColor(QString::fromStdString(math->color)),
+                                                                       qGuiApp ? qGuiApp->devicePixelRatio() : 1);
+                    text->addResource(QTextDocument::ImageResource, QUrl(name), image);
+                    continue;
+                }
+            }
+            text->resource(QTextDocument::ImageResource, QUrl(name));
+        }
+    }
 }
 
 int HtmlDisplayController::anchorPosition(QQuickTextDocument *document, const QString &name) const

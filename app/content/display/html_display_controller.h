@@ -97,6 +97,10 @@ public:
     // A link of the content was activated. "#id": returns the id for the view to scroll to (empty
     // when no block has that id); an empty target: nothing; any other: handed to the link launcher.
     Q_INVOKABLE QString openLink(const QString &target) const;
+    // Puts the pictures of a block's text in place: formulas from the TeX renderer at once, other
+    // pictures loading. The text view would otherwise load a picture whose size the text gives only
+    // when it first draws it, on the render thread (where loading fails).
+    Q_INVOKABLE void loadImages(QQuickTextDocument *document) const;
     // Where the anchor of that name starts in a block's text, or -1.
     Q_INVOKABLE int anchorPosition(QQuickTextDocument *document, const QString &name) const;
 

@@ -381,7 +381,7 @@ private slots:
                          dark, 420));
             QQuickItem *table = itemsNamed(view.find<QQuickItem>("display"), QStringLiteral("htmlTableText")).value(0);
             QVERIFY(table);
-            table->parentItem()->parentItem()->setProperty("contentX", 200);
+            table->parentItem()->parentItem()->setProperty("contentX", 90);
             shoot(view, QStringLiteral("html_physics_table_%1.png").arg(suffix));
         }
     }
