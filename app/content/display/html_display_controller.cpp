@@ -65,7 +65,7 @@ std::optional<MathPlaceholder> formulaOf(const ImgTag &img)
     return MathPlaceholder::fromSource(std::string_view(source.constData(), source.size()));
 }
 
-QString number(double value)
+QString attributeNumber(double value)
 {
     return QString::number(value, 'g', 10);
 }
@@ -80,8 +80,8 @@ QString formulaTag(const MathPlaceholder &math, const TexSvg &svg, const QColor 
         placed.color = textColor.name(QColor::HexArgb).toStdString();
     const TexRenderer::Layout layout = TexRenderer::imageLayout(svg, math.fontSize);
     return QStringLiteral("<img src=\"") + QString::fromStdString(placed.source()).toHtmlEscaped()
-           + QStringLiteral("\" width=\"") + number(layout.width) + QStringLiteral("\" height=\"")
-           + number(layout.height) + QStringLiteral("\" align=\"middle\" />");
+           + QStringLiteral("\" width=\"") + attributeNumber(layout.width) + QStringLiteral("\" height=\"")
+           + attributeNumber(layout.height) + QStringLiteral("\" align=\"middle\" />");
 }
 
 // A content image read from its file at its own size (the width and height the content gives win;
@@ -119,8 +119,8 @@ QString contentImageTag(const ImgTag &img, ImageSourceRule *rule)
         width = HtmlDisplayController::maxImageWidth;
     }
     return QStringLiteral("<img src=\"") + QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded).toHtmlEscaped()
-           + QStringLiteral("\" width=\"") + number(std::round(width)) + QStringLiteral("\" height=\"")
-           + number(std::round(height)) + QStringLiteral("\" />");
+           + QStringLiteral("\" width=\"") + attributeNumber(std::round(width)) + QStringLiteral("\" height=\"")
+           + attributeNumber(std::round(height)) + QStringLiteral("\" />");
 }
 
 } // namespace

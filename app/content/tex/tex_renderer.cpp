@@ -128,11 +128,6 @@ namespace {
 TexRenderer *installedRenderer = nullptr;
 TexRenderer *defaultRenderer = nullptr;
 
-double number(const QString &text, bool *ok)
-{
-    return text.toDouble(ok);
-}
-
 } // namespace
 
 TexSvg TexSvg::fromSvg(const QString &svg)
@@ -143,7 +138,7 @@ TexSvg TexSvg::fromSvg(const QString &svg)
     double values[4] = { 0, 0, 0, 0 };
     if (match.hasMatch()) {
         for (int i = 0; i < 4; ++i)
-            values[i] = number(match.captured(i + 1), &ok[i]);
+            values[i] = match.captured(i + 1).toDouble(&ok[i]);
     }
     if (!(ok[0] && ok[1] && ok[2] && ok[3]) || values[2] <= 0 || values[3] <= 0)
         return failure(QStringLiteral("The formula could not be drawn"));
@@ -166,6 +161,9 @@ TexRenderer &TexRenderer::instance()
 {
     if (installedRenderer)
         return *installedRenderer;
+    // Asked for by views and by the image provider's thread alike.
+    static QMutex creation;
+    const QMutexLocker locker(&creation);
     if (!defaultRenderer) {
         const QString folder = PlatformFolders::applicationSupport() + QStringLiteral("/tex-cache");
         defaultRenderer = new TexRenderer(AssetFolder::filePath(QStringLiteral("tex/tex_svg.js")), folder);
