@@ -6,6 +6,7 @@
 #include "content/content_install.h"
 #include "content/display/html_display_controller.h"
 #include "content/files/file_handler.h"
+#include "content/images/content_image_provider.h"
 #include "content/images/image_display.h"
 #include "content/tex/tex_renderer.h"
 #include "qml_view.h"
@@ -227,6 +228,7 @@ private slots:
         QTest::newRow("anchor present") << "#far" << QStringList() << true;
         QTest::newRow("anchor absent") << "#nowhere" << QStringList() << false;
         QTest::newRow("web link") << "https://example.org/a?b=1" << QStringList { "https://example.org/a?b=1" } << false;
+        QTest::newRow("plain web link") << "http://example.org/page" << QStringList { "http://example.org/page" } << false;
         QTest::newRow("mail link") << "mailto:tutor@example.org" << QStringList { "mailto:tutor@example.org" } << false;
         QTest::newRow("empty") << "" << QStringList() << false;
         QTest::newRow("blank") << "  " << QStringList() << false;
@@ -341,6 +343,37 @@ private slots:
         QVERIFY(climbing.path().isEmpty());
         QVERIFY(climbing.filePath().isEmpty());
         QCOMPARE(ImageDisplay::imageUrl(1, QStringLiteral("a b.png")), QStringLiteral("image://content/1/a%20b.png"));
+    }
+
+    // The image-provider form: the same lookup, an empty picture where there is none.
+    void contentImageProvider_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("extracted file") << "1/topic9_blue%20square.png" << QSize(12, 12);
+        QTest::newRow("built-in asset") << "1/topic2001_angles.png" << QImage(AssetFolder::filePath("assets/content/main/images/topic2001_angles.png")).size();
+        QTest::newRow("missing") << "1/topic9_none.png" << QSize(0, 0);
+        QTest::newRow("climbing name") << "1/..%2F..%2Fsecret.png" << QSize(0, 0);
+        QTest::newRow("no exam content") << "x/topic9_blue%20square.png" << QSize(0, 0);
+    }
+
+    void contentImageProvider()
+    {
+        QFETCH(QString, id);
+        QFETCH(QSize, size);
+        const QString images = FileHandler::getCourseContentDir(1) + QStringLiteral("images/");
+        QDir().mkpath(images);
+        QImage picture(12, 12, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QVERIFY(picture.save(images + QStringLiteral("topic9_blue square.png")));
+        QFile secret(FileHandler::extractDir + QStringLiteral("/secret.png"));
+        QVERIFY(picture.save(secret.fileName()));
+        ContentImageProvider provider;
+        QSize reported;
+        const QImage image = provider.requestImage(id, &reported, QSize());
+        QCOMPARE(image.isNull(), size.isEmpty());
+        QCOMPARE(image.size().expandedTo(QSize(0, 0)), size);
+        QCOMPARE(reported.expandedTo(QSize(0, 0)), size);
     }
 
     // Pictures of shipped content for the closing look (only with BP_SCREENSHOT_DIR).
