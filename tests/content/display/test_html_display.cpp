@@ -14,6 +14,9 @@
 #include "support/asset_folder.h"
 
 #include <QImage>
+#include <QQuickTextDocument>
+#include <QRegularExpression>
+#include <QTextDocument>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -199,6 +202,20 @@ private slots:
         QCOMPARE(all.count(QStringLiteral("src=\"image://tex/")), 2);
         QCOMPARE(all.count(QStringLiteral("\" align=\"middle\" />")), 2);
         QVERIFY(all.contains(QStringLiteral("Missing close brace")));
+        // Each formula's picture is in its block's text before the first frame.
+        int pictures = 0;
+        for (QQuickItem *edit : itemsNamed(display, QStringLiteral("htmlBlockText")) + tables) {
+            auto *document = edit->property("textDocument").value<QQuickTextDocument *>();
+            QVERIFY(document);
+            static const QRegularExpression formula(QStringLiteral("src=\"(image://tex/[^\"]*)\""));
+            for (auto it = formula.globalMatch(edit->property("text").toString()); it.hasNext();) {
+                const QUrl url(it.next().captured(1));
+                const QImage image = document->textDocument()->resource(QTextDocument::ImageResource, url).value<QImage>();
+                QVERIFY2(!image.isNull() && image.width() > 0, qPrintable(url.toString()));
+                ++pictures;
+            }
+        }
+        QCOMPARE(pictures, 2);
         // The image is read from the asset folder at its own size.
         QVERIFY(all.contains(QUrl::fromLocalFile(AssetFolder::filePath(QStringLiteral("assets/content/main/images/topic2001_angles.png"))).toString()));
         QTest::qWait(100);
