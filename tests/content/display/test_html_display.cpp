@@ -13,6 +13,8 @@
 #include "recording_link_opener.h"
 #include "support/asset_folder.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QQuickTextDocument>
 #include <QRegularExpression>
@@ -391,6 +393,41 @@ private slots:
         QCOMPARE(image.isNull(), size.isEmpty());
         QCOMPARE(image.size().expandedTo(QSize(0, 0)), size);
         QCOMPARE(reported.expandedTo(QSize(0, 0)), size);
+    }
+
+    void selectableTextCanBeCopied_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("selectable");
+        QTest::newRow("selectable") << "SelectableHtmlDisplay" << true;
+        QTest::newRow("plain") << "HtmlDisplay" << false;
+    }
+
+    void selectableTextCanBeCopied()
+    {
+        QFETCH(QString, type);
+        QFETCH(bool, selectable);
+        QmlView view;
+        installContentImageProviders(&view.engine());
+        const QString path = _dir.filePath(type + QStringLiteral("Scene.qml"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("import QtQuick\nimport BrightPath.Content\nItem { %1 { objectName: \"display\"; width: 400; "
+                                  "html: \"<p>Copy <b>me</b></p>\" } }\n").arg(type).toUtf8());
+        file.close();
+        QVERIFY2(view.load(QUrl::fromLocalFile(path).toString()), qPrintable(view.errors()));
+        auto *display = view.find<QQuickItem>("display");
+        QTRY_VERIFY(display->property("ready").toBool());
+        QTRY_COMPARE(itemsNamed(display, QStringLiteral("htmlBlockText")).size(), 1);
+        QQuickItem *edit = itemsNamed(display, QStringLiteral("htmlBlockText")).value(0);
+        QCOMPARE(edit->property("selectByMouse").toBool(), selectable);
+        QCOMPARE(edit->property("readOnly").toBool(), true);
+        if (!selectable)
+            return;
+        QGuiApplication::clipboard()->clear();
+        QMetaObject::invokeMethod(edit, "selectAll");
+        QMetaObject::invokeMethod(edit, "copy");
+        QCOMPARE(QGuiApplication::clipboard()->text().trimmed(), QStringLiteral("Copy me"));
     }
 
     // Pictures of shipped content for the closing look (only with BP_SCREENSHOT_DIR).
