@@ -3,12 +3,17 @@
 #include "content/download/courses_download_controller.h"
 #include "content/files/file_handler.h"
 #include "content/packages/package_handler.h"
+#include "content/images/content_image_provider.h"
 #include "content/readers/file_reader.h"
+#include "content/tex/tex_image_provider.h"
+#include "content/tex/tex_renderer.h"
+#include "core/init/root_view.h"
 #include "core/dialogs/select_user_subjects_controller.h"
 #include "core/init/initial_setup.h"
 #include "model/content/course.h"
 #include "storage/packages/package_service.h"
 
+#include <QQmlEngine>
 #include <qcoro/qcorotask.h>
 
 namespace {
@@ -18,6 +23,8 @@ QCoro::Task<> initContentFolders()
 {
     FileHandler::extractDir = co_await FileHandler::instance().getExtractDir();
     FileHandler::zipDir = co_await FileHandler::instance().getZipDir();
+    // The TeX renderer's script engine loads in the background from here on.
+    TexRenderer::instance().preload();
 }
 
 // The subjects that the subject chooser offers: the exam content's reader's list.
@@ -31,8 +38,15 @@ QCoro::Task<std::vector<Course>> listExamContentCourses(qint64 examContentId)
 
 }
 
+void installContentImageProviders(QQmlEngine *engine)
+{
+    engine->addImageProvider(QString::fromLatin1(TexImageProvider::providerId), new TexImageProvider);
+    engine->addImageProvider(QString::fromLatin1(ContentImageProvider::providerId), new ContentImageProvider);
+}
+
 void installContent()
 {
+    RootView::setEngineSetup(&installContentImageProviders);
     InitialSetup::setContentFoldersStep(&initContentFolders);
     // An empty package box is seeded from the default catalogue of the program's asset folder.
     PackageService::instance().setDefaultCatalogue(&PackageHandler::getDefaultPackages);

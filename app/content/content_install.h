@@ -4,3 +4,7 @@
 // step that fixes the content folders, and the default catalogue that seeds an empty package box.
 // Called once by the entry after installCore().
 void installContent();
+
+class QQmlEngine;
+// Adds the content image providers to an engine: "tex" (formulas) and "content" (content images).
+void installContentImageProviders(QQmlEngine *engine);

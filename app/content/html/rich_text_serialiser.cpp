@@ -603,6 +603,9 @@ void Writer::element(const HtmlNode *e, const Context &parent, Output &out, bool
         }
     } else if (outTag == "img") {
         appendAttribute(start, "src", e->attributeOr("src"));
+        // The view's image rule names some images by their alternative text.
+        if (const std::string *alt = e->attribute("alt"))
+            appendAttribute(start, "alt", *alt);
         for (const char *side : { "width", "height" }) {
             const std::optional<std::string> css = HtmlTable::_styleProperty(e->attributeOr("style"), side);
             std::optional<double> size = css ? lengthPx(*css, context.fontSize) : std::nullopt;

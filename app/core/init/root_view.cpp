@@ -9,11 +9,26 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+namespace {
+std::function<void(QQmlEngine *)> &engineSetup()
+{
+    static std::function<void(QQmlEngine *)> setup;
+    return setup;
+}
+} // namespace
+
+void RootView::setEngineSetup(std::function<void(QQmlEngine *)> setup)
+{
+    engineSetup() = std::move(setup);
+}
+
 RootView::RootView(QQuickWindow *window)
     : _window(window)
     , _engine(new QQmlEngine)
 {
     _engine->addImportPath(QStringLiteral("qrc:/"));
+    if (engineSetup())
+        engineSetup()(_engine);
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &RootView::release);
     connect(window, &QObject::destroyed, this, &RootView::release);
 }

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class QQmlEngine;
 class QQuickItem;
 class QQuickWindow;
@@ -28,6 +30,10 @@ public:
 
     QQuickItem *item() const { return _item; }
     QQmlEngine *engine() const { return _engine; }
+
+    // Called with every new engine before any view loads (the content layer adds its image
+    // providers there).
+    static void setEngineSetup(std::function<void(QQmlEngine *)> setup);
 
 private:
     bool load(const QString &url, const QVariantMap &properties);

@@ -54,7 +54,7 @@ QList<RouteEntry> buildTable()
         none("/list-reading-text-chapters-page", "ListReadingTextChapters"),
         required("/select-practice-type-page", "SelectPracticeTypePage", "SelectPracticeTypeParam"),
         required("/select-theory-exam-course-page", "SelectTheoryExamCoursePage", "int"),
-        required("/display-html-page", "DisplayHtmlPage", "HtmlPageFile"),
+        required("/display-html-page", "DisplayHtmlPage", "HtmlPageFile").loads("BrightPath.Content", "display/DisplayHtmlPage.qml"),
         required("/list-courses-page", "ListCoursesPage", "ListCourseDetail"),
         required("/list-theory-courses-page", "ListTheoryCoursesPage", "ListCourseDetail"),
         required("/list-courses-grid-page", "ListCoursesGridPage", "ListCourseDetail"),

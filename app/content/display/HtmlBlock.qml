@@ -1,0 +1,54 @@
+import QtQuick
+import QtQuick.Controls
+import BrightPath.Core
+
+// One block of HtmlDisplay: a run of rich text at the full width, or a top-level table in its box
+// (tableWidth wide, tableMargin above and below) that scrolls sideways where the view is narrower.
+Flickable {
+    id: block
+    required property bool isTable
+    required property string html
+    required property var ids
+    // Set by the HtmlDisplay that shows the block.
+    property int tableWidth: 700
+    property int tableMargin: 5
+    property bool selectable: false
+    property color textColor: Theme.onSurface
+    readonly property alias edit: blockText
+    signal linkActivated(string link)
+
+    height: blockText.implicitHeight + (isTable ? 2 * tableMargin : 0)
+    contentWidth: isTable ? tableWidth : width
+    contentHeight: height
+    interactive: isTable && contentWidth > width
+    flickableDirection: Flickable.HorizontalFlick
+    boundsBehavior: Flickable.StopAtBounds
+    clip: isTable
+    ScrollBar.horizontal: ScrollBar {
+        policy: block.interactive ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
+    }
+
+    TextEdit {
+        id: blockText
+        objectName: block.isTable ? "htmlTableText" : "htmlBlockText"
+        y: block.isTable ? block.tableMargin : 0
+        width: block.isTable ? block.tableWidth : block.width
+        textFormat: TextEdit.RichText
+        text: block.html
+        readOnly: true
+        wrapMode: TextEdit.Wrap
+        selectByMouse: block.selectable
+        activeFocusOnPress: block.selectable
+        persistentSelection: false
+        color: block.textColor
+        selectionColor: Theme.primary
+        selectedTextColor: Theme.onPrimary
+        font.pixelSize: 19
+        onLinkActivated: (link) => block.linkActivated(link)
+
+        HoverHandler {
+            cursorShape: blockText.hoveredLink.length > 0 ? Qt.PointingHandCursor
+                                                          : (block.selectable ? Qt.IBeamCursor : Qt.ArrowCursor)
+        }
+    }
+}

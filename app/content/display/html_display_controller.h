@@ -1,0 +1,130 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQmlParserStatus>
+#include <QStringList>
+
+#include <functional>
+#include <qcoro/qcorofwd.h>
+
+class QQuickTextDocument;
+Q_MOC_INCLUDE(<QQuickTextDocument>)
+
+// The image rule of a view of content HTML: from an image's source and alternative text (empty
+// when absent) to the path to show ("assets..." for a built-in asset, else a file path).
+class ImageSourceRule : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the page that knows where its images are")
+
+public:
+    using Function = std::function<QString(const QString &source, const QString &alt)>;
+    explicit ImageSourceRule(Function function, QObject *parent = nullptr);
+
+    Q_INVOKABLE QString resolve(const QString &source, const QString &alt) const;
+
+private:
+    Function _function;
+};
+
+// The blocks of one rendered fragment, in order: runs of rich text and top-level tables.
+class HtmlBlockModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by HtmlDisplayController")
+
+public:
+    enum Role { IsTableRole = Qt::UserRole + 1, HtmlRole, IdsRole, LinksRole };
+
+    struct Block
+    {
+        bool isTable = false;
+        QString html;
+        QStringList ids;
+        QStringList links;
+    };
+
+    using QAbstractListModel::QAbstractListModel;
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void setBlocks(QList<Block> blocks);
+    const QList<Block> &blocks() const { return _blocks; }
+
+private:
+    QList<Block> _blocks;
+};
+
+// What HtmlDisplay and SelectableHtmlDisplay show: the fragment cleaned and split into blocks
+// (QuestionHtml), each formula typeset by the TeX renderer and placed as an image on the text
+// baseline (or its message as text when it cannot be typeset), each content image resolved by the
+// image rule and read only inside the content folders (an image that cannot be read takes no room).
+// The blocks are published once every formula is typeset; formulas already typeset cost no wait.
+class HtmlDisplayController : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(QString html READ html WRITE setHtml NOTIFY htmlChanged)
+    Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY textColorChanged)
+    Q_PROPERTY(ImageSourceRule *imageRule READ imageRule WRITE setImageRule NOTIFY imageRuleChanged)
+    Q_PROPERTY(HtmlBlockModel *blocks READ blocks CONSTANT)
+    Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
+
+public:
+    // Widest a content image is shown (logical pixels); wider ones are scaled down.
+    static constexpr int maxImageWidth = 700;
+
+    explicit HtmlDisplayController(QObject *parent = nullptr);
+    ~HtmlDisplayController() override;
+
+    QString html() const { return _html; }
+    void setHtml(const QString &html);
+    QColor textColor() const { return _textColor; }
+    void setTextColor(const QColor &color);
+    ImageSourceRule *imageRule() const { return _imageRule; }
+    void setImageRule(ImageSourceRule *rule);
+    HtmlBlockModel *blocks() const { return _blocks; }
+    bool ready() const { return _ready; }
+
+    // A link of the content was activated. "#id": returns the id for the view to scroll to (empty
+    // when no block has that id); an empty target: nothing; any other: handed to the link launcher.
+    Q_INVOKABLE QString openLink(const QString &target) const;
+    // Puts the pictures of a block's text in place: formulas from the TeX renderer at once, other
+    // pictures loading. The text view would otherwise load a picture whose size the text gives only
+    // when it first draws it, on the render thread (where loading fails).
+    Q_INVOKABLE void loadImages(QQuickTextDocument *document) const;
+    // Where the anchor of that name starts in a block's text, or -1.
+    Q_INVOKABLE int anchorPosition(QQuickTextDocument *document, const QString &name) const;
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+signals:
+    void htmlChanged();
+    void textColorChanged();
+    void imageRuleChanged();
+    void readyChanged();
+    // The blocks are published (also when they are empty).
+    void rendered();
+
+private:
+    void rebuild();
+    QCoro::Task<void> build(QString html, QColor color, QPointer<ImageSourceRule> rule, quint64 generation);
+    void setReady(bool ready);
+
+    QString _html;
+    QColor _textColor { Qt::black };
+    QPointer<ImageSourceRule> _imageRule;
+    HtmlBlockModel *_blocks;
+    bool _ready = false;
+    bool _complete = false;
+    quint64 _generation = 0;
+};

@@ -1,0 +1,478 @@
+// HtmlDisplay loaded from its QML with the real TeX renderer: a fragment of paragraphs, formulas,
+// both kinds of table, an image and links renders without a warning at a positive size, tables in
+// their 700-wide box, formulas as pictures (or their message as text); links go where they should;
+// content images are read only inside the content folders. With BP_SCREENSHOT_DIR set (under Xvfb)
+// shipped questions are saved as pictures, light and dark.
+#include "content/content_install.h"
+#include "content/display/html_display_controller.h"
+#include "content/files/file_handler.h"
+#include "content/images/content_image_provider.h"
+#include "content/images/image_display.h"
+#include "content/tex/tex_renderer.h"
+#include "qml_view.h"
+#include "recording_link_opener.h"
+#include "support/asset_folder.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQuickTextDocument>
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const char *const displayScene = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import BrightPath.Core
+import BrightPath.Content
+
+Pane {
+    id: scene
+    property bool dark: false
+    property string html
+    property real displayWidth: 600
+    property ImageSourceRule rule: null
+    padding: 0
+    Material.theme: scene.dark ? Material.Dark : Material.Light
+    background: Rectangle { color: Theme.background }
+    Component.onCompleted: Theme.setModeName(scene.dark ? "dark" : "light")
+
+    Flickable {
+        id: scroller
+        objectName: "scroller"
+        x: 24
+        y: 24
+        width: scene.displayWidth
+        height: scene.height - 48
+        contentWidth: width
+        contentHeight: display.implicitHeight
+        clip: true
+        HtmlDisplay {
+            id: display
+            objectName: "display"
+            width: scroller.width
+            html: scene.html
+            imageRule: scene.rule
+        }
+    }
+}
+)";
+
+// Collects every warning while it lives (QML warnings included).
+class WarningCatcher
+{
+public:
+    WarningCatcher()
+    {
+        catcher = this;
+        _previous = qInstallMessageHandler(&WarningCatcher::handle);
+    }
+    ~WarningCatcher()
+    {
+        qInstallMessageHandler(_previous);
+        catcher = nullptr;
+    }
+    QStringList warnings;
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (catcher && type != QtDebugMsg && type != QtInfoMsg)
+            catcher->warnings.append(message);
+        if (catcher && catcher->_previous)
+            catcher->_previous(type, context, message);
+    }
+    static inline WarningCatcher *catcher = nullptr;
+    QtMessageHandler _previous = nullptr;
+};
+
+QList<QQuickItem *> itemsNamed(QQuickItem *item, const QString &name)
+{
+    QList<QQuickItem *> found;
+    if (!item)
+        return found;
+    if (item->objectName() == name)
+        found.append(item);
+    for (QQuickItem *child : item->childItems())
+        found.append(itemsNamed(child, name));
+    return found;
+}
+
+QString shippedFixture()
+{
+    return QStringLiteral(
+        "<p id=\"top\">The table shows the extension of a spring. <a href=\"#results\">See the results</a>.</p>"
+        "<p>Hooke's law: <math><mi>F</mi><mo>=</mo><mi>k</mi><mi>x</mi></math> and the energy "
+        "<math><mfrac><mn>1</mn><mn>2</mn></mfrac><mi>k</mi><msup><mi>x</mi><mn>2</mn></msup></math>.</p>"
+        "<table><tr><th>Load (N)</th><th>0</th><th>2</th><th>4</th></tr>"
+        "<tr><td>Extension (cm)</td><td>0.0</td><td>0.5</td><td>1.0</td></tr></table>"
+        "<table><tr><td><p>A cell that holds a paragraph</p></td><td><p>and another</p></td></tr></table>"
+        "<p><img src=\"assets/content/main/images/topic2001_angles.png\" alt=\"angles.png\"></p>"
+        "<p id=\"results\">Results: <a href=\"https://example.org/hooke\">read more</a> or "
+        "<a href=\"mailto:tutor@example.org\">write</a>.</p>"
+        "<p>A broken formula: <math><annotation encoding=\"application/x-tex\">\\frac{a}{</annotation></math></p>");
+}
+
+} // namespace
+
+class TestHtmlDisplay : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir _dir;
+    std::unique_ptr<TexRenderer> _renderer;
+
+    QString sceneFile()
+    {
+        const QString path = _dir.filePath("HtmlDisplayScene.qml");
+        QFile file(path);
+        if (!file.exists() && file.open(QIODevice::WriteOnly))
+            file.write(displayScene);
+        return QUrl::fromLocalFile(path).toString();
+    }
+
+    bool load(QmlView &view, const QString &html, bool dark = false, qreal width = 600)
+    {
+        installContentImageProviders(&view.engine());
+        if (!view.load(sceneFile(), { { "html", html }, { "dark", dark }, { "displayWidth", width } })) {
+            qWarning() << view.errors();
+            return false;
+        }
+        auto *display = view.find<QQuickItem>("display");
+        // Ready once every formula is typeset; laid out at the next polish.
+        return display && QTest::qWaitFor([display] { return display->property("ready").toBool(); }, 20000)
+               && QTest::qWaitFor([display] { return display->implicitHeight() > 0; }, 5000);
+    }
+
+    void shoot(QmlView &view, const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        QTest::qWait(200); // the formula pictures arrive from the image provider
+        QVERIFY(view.grab(QDir(folder).filePath(name)));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        AssetFolder::setRoot(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
+        FileHandler::extractDir = _dir.filePath(QStringLiteral("extract"));
+        QDir().mkpath(FileHandler::extractDir);
+        _renderer = std::make_unique<TexRenderer>(AssetFolder::filePath(QStringLiteral("tex/tex_svg.js")),
+                                                  _dir.filePath(QStringLiteral("tex-cache")));
+        TexRenderer::setInstance(_renderer.get());
+    }
+
+    void cleanupTestCase()
+    {
+        TexRenderer::setInstance(nullptr);
+        _renderer.reset();
+        AssetFolder::setRoot(QString());
+    }
+
+    void rendersAMixedFragment()
+    {
+        WarningCatcher warnings;
+        QmlView view;
+        QVERIFY(load(view, shippedFixture()));
+        auto *display = view.find<QQuickItem>("display");
+        QVERIFY(display->implicitHeight() > 100);
+        QVERIFY(display->implicitWidth() > 0);
+
+        // Both tables stand in their own 700-wide box, 5 below the box's top.
+        const QList<QQuickItem *> tables = itemsNamed(display, QStringLiteral("htmlTableText"));
+        QCOMPARE(tables.size(), 2);
+        for (QQuickItem *table : tables) {
+            QCOMPARE(table->width(), 700.0);
+            QCOMPARE(table->y(), 5.0);
+            QCOMPARE(table->parentItem()->parentItem()->height(), table->implicitHeight() + 10);
+            QVERIFY(table->implicitHeight() > 20);
+        }
+        // The formulas are pictures placed in the middle of the line; the broken one is its message.
+        auto *controller = qobject_cast<HtmlDisplayController *>(display->property("controller").value<QObject *>());
+        QVERIFY(controller);
+        QString all;
+        for (const HtmlBlockModel::Block &block : controller->blocks()->blocks())
+            all += block.html;
+        QCOMPARE(all.count(QStringLiteral("src=\"image://tex/")), 2);
+        QCOMPARE(all.count(QStringLiteral("\" align=\"middle\" />")), 2);
+        QVERIFY(all.contains(QStringLiteral("Missing close brace")));
+        // Each formula's picture is in its block's text before the first frame.
+        int pictures = 0;
+        for (QQuickItem *edit : itemsNamed(display, QStringLiteral("htmlBlockText")) + tables) {
+            auto *document = edit->property("textDocument").value<QQuickTextDocument *>();
+            QVERIFY(document);
+            static const QRegularExpression formula(QStringLiteral("src=\"(image://tex/[^\"]*)\""));
+            for (auto it = formula.globalMatch(edit->property("text").toString()); it.hasNext();) {
+                const QUrl url(it.next().captured(1));
+                const QImage image = document->textDocument()->resource(QTextDocument::ImageResource, url).value<QImage>();
+                QVERIFY2(!image.isNull() && image.width() > 0, qPrintable(url.toString()));
+                ++pictures;
+            }
+        }
+        QCOMPARE(pictures, 2);
+        // The image is read from the asset folder at its own size.
+        QVERIFY(all.contains(QUrl::fromLocalFile(AssetFolder::filePath(QStringLiteral("assets/content/main/images/topic2001_angles.png"))).toString()));
+        QTest::qWait(100);
+        QVERIFY2(warnings.warnings.isEmpty(), qPrintable(warnings.warnings.join(QLatin1Char('\n'))));
+    }
+
+    void formulasStandOnTheBaselineAtTheirSize()
+    {
+        QmlView view;
+        QVERIFY(load(view, QStringLiteral("<p>x <math><mfrac><mi>a</mi><mi>b</mi></mfrac></math> y</p>")));
+        auto *display = view.find<QQuickItem>("display");
+        auto *controller = qobject_cast<HtmlDisplayController *>(display->property("controller").value<QObject *>());
+        const QString html = controller->blocks()->blocks().value(0).html;
+        const TexSvg svg = *_renderer->cached(QStringLiteral("\\frac{a}{b}"));
+        const TexRenderer::Layout layout = TexRenderer::imageLayout(svg, 19);
+        QVERIFY(html.contains(QStringLiteral("width=\"%1\" height=\"%2\"").arg(layout.width).arg(layout.height)));
+        // The colour of the text is the formula's.
+        const QString colour = QUrl::toPercentEncoding(display->property("textColor").value<QColor>().name(QColor::HexArgb));
+        QVERIFY2(html.contains(colour), qPrintable(html));
+    }
+
+    void links_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QStringList>("opened");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("anchor present") << "#far" << QStringList() << true;
+        QTest::newRow("anchor absent") << "#nowhere" << QStringList() << false;
+        QTest::newRow("web link") << "https://example.org/a?b=1" << QStringList { "https://example.org/a?b=1" } << false;
+        QTest::newRow("plain web link") << "http://example.org/page" << QStringList { "http://example.org/page" } << false;
+        QTest::newRow("mail link") << "mailto:tutor@example.org" << QStringList { "mailto:tutor@example.org" } << false;
+        QTest::newRow("empty") << "" << QStringList() << false;
+        QTest::newRow("blank") << "  " << QStringList() << false;
+        QTest::newRow("script") << "javascript:alert(1)" << QStringList() << false;
+    }
+
+    void links()
+    {
+        QFETCH(QString, target);
+        QFETCH(QStringList, opened);
+        QFETCH(bool, scrolls);
+        RecordingLinkOpener opener;
+        QString html = QStringLiteral("<p><a href=\"#far\">Go down</a></p>");
+        for (int i = 0; i < 60; ++i)
+            html += QStringLiteral("<p>Line %1 of a long note.</p>").arg(i);
+        html += QStringLiteral("<p id=\"far\">The far paragraph.</p>");
+        for (int i = 0; i < 10; ++i)
+            html += QStringLiteral("<p>Tail %1.</p>").arg(i);
+        QmlView view;
+        QVERIFY(load(view, html));
+        auto *display = view.find<QQuickItem>("display");
+        auto *scroller = view.find<QQuickItem>("scroller");
+        QCOMPARE(scroller->property("contentY").toReal(), 0.0);
+        QMetaObject::invokeMethod(display, "activateLink", Q_ARG(QString, target));
+        QCOMPARE(opener.sent(), opened);
+        if (scrolls) {
+            // The far paragraph comes to the top of the view.
+            const qreal y = scroller->property("contentY").toReal();
+            QVERIFY2(y > 60 * 19, qPrintable(QString::number(y)));
+        } else {
+            QCOMPARE(scroller->property("contentY").toReal(), 0.0);
+        }
+    }
+
+    void contentImages_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("withRule");
+        QTest::addColumn<QString>("expectedFile"); // relative to the extract folder or "asset:..."; empty: nothing shown
+
+        QTest::newRow("extracted file present") << "present.png" << true << "1/images/topic7_present.png";
+        QTest::newRow("extracted file absent, asset there") << "angles.png" << true << "asset:assets/content/main/images/topic2001_angles.png";
+        QTest::newRow("extracted file and asset absent") << "missing.png" << true << QString();
+        QTest::newRow("assets source without a rule") << "assets/content/main/images/topic2001_angles.png" << false
+                                                      << "asset:assets/content/main/images/topic2001_angles.png";
+        QTest::newRow("assets source that climbs") << "assets/../../../etc/passwd" << false << QString();
+        QTest::newRow("climbing name through the rule") << "../../secret.png" << true << QString();
+        QTest::newRow("absolute path outside both folders") << "/etc/hostname" << false << QString();
+        QTest::newRow("relative source without a rule") << "angles.png" << false << QString();
+        QTest::newRow("unreadable file") << "broken.png" << true << QString();
+    }
+
+    void contentImages()
+    {
+        QFETCH(QString, source);
+        QFETCH(bool, withRule);
+        QFETCH(QString, expectedFile);
+        // Exam content 1's extracted folder holds one good and one broken topic image.
+        const QString images = FileHandler::getCourseContentDir(1) + QStringLiteral("images/");
+        QDir().mkpath(images);
+        QImage picture(30, 20, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QVERIFY(picture.save(images + QStringLiteral("topic7_present.png")));
+        QFile broken(images + QStringLiteral("topic7_broken.png"));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("not a picture");
+        broken.close();
+        // The study-note rule: the topic image of exam content 1, extracted first, else the asset.
+        ImageSourceRule rule([](const QString &src, const QString &alt) {
+            const QString name = src == QLatin1String("angles.png") ? QStringLiteral("topic2001_") + src
+                                 : src.startsWith(QLatin1String(".."))  ? src
+                                                                        : QStringLiteral("topic7_") + src;
+            Q_UNUSED(alt);
+            return ImageDisplay::make(1, name).path();
+        });
+        HtmlDisplayController controller;
+        if (withRule)
+            controller.setImageRule(&rule);
+        controller.setHtml(QStringLiteral("<p>Before <img src=\"%1\" alt=\"figure\"> after</p>").arg(source.toHtmlEscaped()));
+        controller.componentComplete();
+        QTRY_VERIFY(controller.ready());
+        const QString html = controller.blocks()->blocks().value(0).html;
+        QVERIFY(html.contains(QStringLiteral("Before")));
+        if (expectedFile.isEmpty()) {
+            // Nothing is shown and nothing takes room.
+            QVERIFY2(!html.contains(QStringLiteral("<img")), qPrintable(html));
+            return;
+        }
+        const QString file = expectedFile.startsWith(QLatin1String("asset:")) ? AssetFolder::filePath(expectedFile.mid(6))
+                                                                               : FileHandler::extractDir + QLatin1Char('/') + expectedFile;
+        QVERIFY2(html.contains(QStringLiteral("src=\"") + QUrl::fromLocalFile(QDir::cleanPath(file)).toString()), qPrintable(html));
+        QVERIFY(html.contains(QStringLiteral("width=\"")));
+    }
+
+    void imageDisplayLooksInTheExtractedFolderFirst()
+    {
+        const QString images = FileHandler::getCourseContentDir(1) + QStringLiteral("images/");
+        QDir().mkpath(images);
+        const ImageDisplay both = ImageDisplay::make(1, QStringLiteral("topic2001_angles.png"));
+        QCOMPARE(both.archivePath(), images + QStringLiteral("topic2001_angles.png"));
+        QCOMPARE(both.assetPath(), QStringLiteral("assets/content/main/images/topic2001_angles.png"));
+        QVERIFY(!both.useArchive());
+        QCOMPARE(both.path(), both.assetPath());
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(both.archivePath()));
+        QVERIFY(both.useArchive());
+        QCOMPARE(both.path(), both.archivePath());
+        QCOMPARE(both.filePath(), both.archivePath());
+        QFile::remove(both.archivePath());
+        const ImageDisplay climbing = ImageDisplay::make(1, QStringLiteral("../../x.png"));
+        QVERIFY(climbing.path().isEmpty());
+        QVERIFY(climbing.filePath().isEmpty());
+        QCOMPARE(ImageDisplay::imageUrl(1, QStringLiteral("a b.png")), QStringLiteral("image://content/1/a%20b.png"));
+    }
+
+    // The image-provider form: the same lookup, an empty picture where there is none.
+    void contentImageProvider_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("extracted file") << "1/topic9_blue%20square.png" << QSize(12, 12);
+        QTest::newRow("built-in asset") << "1/topic2001_angles.png" << QImage(AssetFolder::filePath("assets/content/main/images/topic2001_angles.png")).size();
+        QTest::newRow("missing") << "1/topic9_none.png" << QSize(0, 0);
+        QTest::newRow("climbing name") << "1/..%2F..%2Fsecret.png" << QSize(0, 0);
+        QTest::newRow("no exam content") << "x/topic9_blue%20square.png" << QSize(0, 0);
+    }
+
+    void contentImageProvider()
+    {
+        QFETCH(QString, id);
+        QFETCH(QSize, size);
+        const QString images = FileHandler::getCourseContentDir(1) + QStringLiteral("images/");
+        QDir().mkpath(images);
+        QImage picture(12, 12, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QVERIFY(picture.save(images + QStringLiteral("topic9_blue square.png")));
+        QFile secret(FileHandler::extractDir + QStringLiteral("/secret.png"));
+        QVERIFY(picture.save(secret.fileName()));
+        ContentImageProvider provider;
+        QSize reported;
+        const QImage image = provider.requestImage(id, &reported, QSize());
+        QCOMPARE(image.isNull(), size.isEmpty());
+        QCOMPARE(image.size().expandedTo(QSize(0, 0)), size);
+        QCOMPARE(reported.expandedTo(QSize(0, 0)), size);
+    }
+
+    void selectableTextCanBeCopied_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("selectable");
+        QTest::newRow("selectable") << "SelectableHtmlDisplay" << true;
+        QTest::newRow("plain") << "HtmlDisplay" << false;
+    }
+
+    void selectableTextCanBeCopied()
+    {
+        QFETCH(QString, type);
+        QFETCH(bool, selectable);
+        QmlView view;
+        installContentImageProviders(&view.engine());
+        const QString path = _dir.filePath(type + QStringLiteral("Scene.qml"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("import QtQuick\nimport BrightPath.Content\nItem { %1 { objectName: \"display\"; width: 400; "
+                                  "html: \"<p>Copy <b>me</b></p>\" } }\n").arg(type).toUtf8());
+        file.close();
+        QVERIFY2(view.load(QUrl::fromLocalFile(path).toString()), qPrintable(view.errors()));
+        auto *display = view.find<QQuickItem>("display");
+        QTRY_VERIFY(display->property("ready").toBool());
+        QTRY_COMPARE(itemsNamed(display, QStringLiteral("htmlBlockText")).size(), 1);
+        QQuickItem *edit = itemsNamed(display, QStringLiteral("htmlBlockText")).value(0);
+        QCOMPARE(edit->property("selectByMouse").toBool(), selectable);
+        QCOMPARE(edit->property("readOnly").toBool(), true);
+        if (!selectable)
+            return;
+        QGuiApplication::clipboard()->clear();
+        QMetaObject::invokeMethod(edit, "selectAll");
+        QMetaObject::invokeMethod(edit, "copy");
+        QCOMPARE(QGuiApplication::clipboard()->text().trimmed(), QStringLiteral("Copy me"));
+    }
+
+    // Pictures of shipped content for the closing look (only with BP_SCREENSHOT_DIR).
+    void screenshots_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void screenshots()
+    {
+        QFETCH(bool, dark);
+        if (qEnvironmentVariableIsEmpty("BP_SCREENSHOT_DIR"))
+            QSKIP("BP_SCREENSHOT_DIR is not set");
+        const QString suffix = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        {
+            // Mathematics, papers 201 to 203: fractions and powers.
+            QmlView view;
+            QVERIFY(load(view,
+                         QStringLiteral("<p>Evaluate <math><msup><mn>27</mn><mfrac><mn>2</mn><mn>3</mn></mfrac></msup></math></p>"
+                                        "<p>Simplify <math><mfrac><mrow><msup><mi>x</mi><mn>2</mn></msup><mo>−</mo><mn>4</mn></mrow>"
+                                        "<mrow><mi>x</mi><mo>+</mo><mn>2</mn></mrow></mfrac></math> for all x other than −2.</p>"
+                                        "<p>Evaluate <math><mfrac><mrow><mn>2.4</mn><mo>×</mo><msup><mn>10</mn><mn>5</mn></msup></mrow>"
+                                        "<mrow><mn>8</mn><mo>×</mo><msup><mn>10</mn><mn>2</mn></msup></mrow></mfrac></math>, giving the answer in standard form.</p>"),
+                         dark, 900));
+            shoot(view, QStringLiteral("html_maths_%1.png").arg(suffix));
+        }
+        {
+            // Physics, paper 302: the passage's table in a narrow view, scrolled sideways.
+            QmlView view;
+            QVERIFY(load(view,
+                         QStringLiteral("<p>The table gives the specific heat capacities of four substances.</p><table><tr><th>Substance</th>"
+                                        "<th>Specific heat capacity (<math><mtext>J</mtext><mspace width=\"0.17em\"/><msup><mtext>kg</mtext>"
+                                        "<mn>−1</mn></msup><mspace width=\"0.17em\"/><msup><mtext>K</mtext><mn>−1</mn></msup></math>)</th></tr>"
+                                        "<tr><td>Water</td><td>4200</td></tr><tr><td>Aluminium</td><td>900</td></tr><tr><td>Copper</td><td>400</td></tr>"
+                                        "<tr><td>Lead</td><td>130</td></tr></table><p>Which substance needs the least heat to warm 1 kg by 1 K?</p>"),
+                         dark, 420));
+            QQuickItem *table = itemsNamed(view.find<QQuickItem>("display"), QStringLiteral("htmlTableText")).value(0);
+            QVERIFY(table);
+            table->parentItem()->parentItem()->setProperty("contentX", 90);
+            shoot(view, QStringLiteral("html_physics_table_%1.png").arg(suffix));
+        }
+    }
+};
+
+QTEST_MAIN(TestHtmlDisplay)
+#include "test_html_display.moc"
