@@ -3,17 +3,16 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
 // The runtime folders scripts/run makes (mktemp's six random characters).
-QSet<QString> runtimeFolders()
+// The runtime folders that the script made in a temporary folder and left behind.
+QStringList runtimeFolders(const QString &folder)
 {
-    const QStringList names = QDir(QStringLiteral("/tmp")).entryList({ QStringLiteral("runtime-??????") }, QDir::Dirs | QDir::NoDotAndDotDot);
-    return QSet<QString>(names.begin(), names.end());
+    return QDir(folder).entryList({ QStringLiteral("runtime-??????") }, QDir::Dirs | QDir::NoDotAndDotDot);
 }
 
 }
@@ -52,7 +51,10 @@ private slots:
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
         environment.remove(QStringLiteral("BP_MAIN_SERVER"));
         environment.remove(QStringLiteral("BP_CONTENT_SERVER"));
-        const QSet<QString> before = runtimeFolders();
+        // Its own temporary folder, so that other programs' runtime folders do not count.
+        const QString temporary = dir.filePath(QStringLiteral("tmp"));
+        QVERIFY(QDir().mkpath(temporary));
+        environment.insert(QStringLiteral("TMPDIR"), temporary);
 
         QProcess script;
         script.setProcessEnvironment(environment);
@@ -63,7 +65,7 @@ private slots:
         const QString output = QString::fromUtf8(script.readAll());
         QVERIFY2(script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0, qPrintable(output));
         QVERIFY2(QFileInfo(png).size() > 0, qPrintable(output));
-        QCOMPARE(runtimeFolders() - before, QSet<QString>());
+        QCOMPARE(runtimeFolders(temporary), QStringList());
     }
 };
 

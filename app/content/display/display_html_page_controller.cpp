@@ -1,7 +1,7 @@
 #include "display_html_page_controller.h"
 
 #include "content/display/html_display_controller.h"
-#include "core/progress/record_streak.h"
+#include "core/streak/record_streak.h"
 #include "model/page_args/html_page_file.h"
 #include "support/async.h"
 #include "support/clock.h"

@@ -2,26 +2,26 @@
 // footer under it, or "Content unavailable"; the caller's image rule; and the study day recorded
 // when the page closes after five whole minutes (fake clock, fake recorder). With
 // BP_SCREENSHOT_DIR set (under Xvfb) a shipped study note with its figure is saved, light and dark.
+#include "fake_time.h"
+#include "qml_view.h"
 #include "content/content_install.h"
 #include "content/display/display_html_page_controller.h"
 #include "content/files/file_handler.h"
 #include "content/images/image_display.h"
 #include "content/tex/tex_renderer.h"
-#include "core/progress/record_streak.h"
 #include "core/routes/route_generator.h"
+#include "core/streak/record_streak.h"
 #include "core/theme/app_theme.h"
-#include "fake_time.h"
 #include "model/page_args/html_page_file.h"
-#include "qml_view.h"
 #include "support/asset_folder.h"
 
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <qcoro/qcorotask.h>
 
 #include <chrono>
-#include <qcoro/qcorotask.h>
 
 using namespace std::chrono_literals;
 
@@ -39,8 +39,8 @@ class FakeStreakRecorder
 public:
     FakeStreakRecorder()
     {
-        RecordStreak::setRecorder([this](QDateTime, QString date, StreakType type) -> QCoro::Task<void> {
-            runs.append({ date, type });
+        RecordStreak::setRecorder([this](StreakType type, QDateTime now) -> QCoro::Task<void> {
+            runs.append({ now.toString(QStringLiteral("yyyy-MM-dd")), type });
             co_return;
         });
     }
