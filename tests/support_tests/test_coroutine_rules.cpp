@@ -13,6 +13,11 @@
 // The tests below use that sound shape with values that count their constructions and destructions
 // and own heap memory, so a double destruction fails the test (or crashes it).
 //
+// QCoro's task takes "co_return x;" for any lvalue x through a forwarding overload that moves
+// from it, so "co_return _member;" (or a reference) empties the member: return a copy instead,
+//     co_return std::shared_ptr<Box>(_box);
+// Locals are moved by the language anyway.
+//
 // "co_return co_await <expression with temporaries>" was checked the same way (temporaries built by
 // constructors, strings, lists, nested tasks) and is sound under g++ 12; the last test keeps it so.
 
@@ -183,6 +188,22 @@ private slots:
     {
         QCOMPARE(awaitTask(passNamedAggregate(3)), 3 + 30);
         QVERIFY(Tracked::made >= 2);
+    }
+
+    // The shape that empties a member, kept so that a QCoro that stops doing it is noticed, and the
+    // copy that keeps it.
+    void coReturnOfAMemberMovesFromIt()
+    {
+        struct Cache
+        {
+            std::shared_ptr<int> value = std::make_shared<int>(7);
+            QCoro::Task<std::shared_ptr<int>> plain() { co_return value; }
+            QCoro::Task<std::shared_ptr<int>> copied() { co_return std::shared_ptr<int>(value); }
+        } cache;
+        QCOMPARE(*awaitTask(cache.copied()), 7);
+        QVERIFY(cache.value);
+        QCOMPARE(*awaitTask(cache.plain()), 7);
+        QVERIFY(!cache.value);
     }
 
     void coReturnOfAnAwaitedTemporaryIsSound()

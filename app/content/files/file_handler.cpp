@@ -38,7 +38,7 @@ FileHandler &FileHandler::instance()
 QCoro::Task<QString> FileHandler::getZipDir()
 {
     if (!_zipDir.isEmpty())
-        co_return _zipDir;
+        co_return QString(_zipDir); // a copy: co_return of a member would move from it
     const QString path = platformFolder(QStandardPaths::AppDataLocation, "application-support") + QStringLiteral("/content");
     ensureFolder(path);
     _zipDir = path;
@@ -48,7 +48,7 @@ QCoro::Task<QString> FileHandler::getZipDir()
 QCoro::Task<QString> FileHandler::getExtractDir()
 {
     if (!_extractDir.isEmpty())
-        co_return _extractDir;
+        co_return QString(_extractDir);
     // The edition folder, named as for the boxes and the error log (the display name made safe
     // as a folder name).
     platformFolder(QStandardPaths::DocumentsLocation, "documents");

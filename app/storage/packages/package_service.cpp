@@ -66,7 +66,7 @@ QCoro::Task<std::shared_ptr<Box>> PackageService::openBox()
 QCoro::Task<std::shared_ptr<Box>> PackageService::getBox()
 {
     if (_box && _box->isOpen())
-        co_return _box;
+        co_return std::shared_ptr<Box>(_box); // a copy: co_return of a member would move from it
     registerTypes();
     std::shared_ptr<Box> box;
     std::optional<QString> unreadable;

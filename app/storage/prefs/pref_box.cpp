@@ -16,7 +16,7 @@ const QString ActiveUserIdKey = QStringLiteral("active_user_id");
 QCoro::Task<std::shared_ptr<Box>> PrefBox::get()
 {
     if (_box && _box->isOpen())
-        co_return _box;
+        co_return std::shared_ptr<Box>(_box); // a copy: co_return of a member would move from it
     BoxStore &store = BoxStore::instance();
     if (!store.isAdapterRegistered(2)) {
         registerAdapterOnce<SettingAdapter>(store);

@@ -89,6 +89,16 @@ class TestPrefService : public QObject
     std::shared_ptr<Box> box() { return awaitTask(prefs->getBox()); }
 
 private slots:
+    // The box stays known after it was handed out again (a cached value returned from a coroutine
+    // must not be moved out of the cache).
+    void openedBoxStaysAfterRepeatedGets()
+    {
+        const std::shared_ptr<Box> first = box();
+        QCOMPARE(box(), first);
+        QCOMPARE(prefs->openedBox(), first);
+        QCOMPARE(box(), first);
+    }
+
     void init()
     {
         dir = std::make_unique<QTemporaryDir>();
