@@ -4,7 +4,9 @@
 #include "content/files/file_handler.h"
 #include "content/packages/package_handler.h"
 #include "content/readers/file_reader.h"
+#include "content/updates/content_update_checker.h"
 #include "core/dialogs/select_user_subjects_controller.h"
+#include "core/home/background_actions_handler.h"
 #include "core/init/initial_setup.h"
 #include "model/content/course.h"
 #include "storage/packages/package_service.h"
@@ -41,4 +43,6 @@ void installContent()
     CoursesDownloadController::Sources downloads;
     downloads.confirm = &CoursesDownloadController::confirmThroughDialog;
     CoursesDownloadController::setDefaultSources(std::move(downloads));
+    // The home page's launch actions check the active package's subjects for updates.
+    BackgroundActionsHandler::setCourseUpdateCheck(&ContentUpdateChecker::checkForCourseUpdatesAtLaunch);
 }
