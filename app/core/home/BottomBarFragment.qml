@@ -33,6 +33,7 @@ Rectangle {
                 signal chosen(int position)
                 objectName: "bottomBarItem_" + modelData.key
                 Layout.fillWidth: true
+                Layout.preferredWidth: 1 // equal shares
                 Layout.fillHeight: true
                 onClicked: item.chosen(item.index)
                 contentItem: Column {

@@ -1,6 +1,7 @@
 #include "splash_screen_controller.h"
 
 #include "core/custom/customization_handler.h"
+#include "core/init/app_settings.h"
 #include "core/init/error_log.h"
 #include "core/init/root_view.h"
 #include "core/routes/router.h"
@@ -35,12 +36,19 @@ void showStartupErrorView(const QString &detail)
                                            { QStringLiteral("logPath"), ErrorLog::instance().path() } });
 }
 
+// Without a main server nothing is sent, as the start-up announced; there is no centre to find.
+QCoro::Task<> checkCustomization()
+{
+    if (!AppSettings::mainServerConfigured())
+        co_return;
+    co_await CustomizationHandler::checkForCustomization();
+}
+
 SplashScreenController::Sources withDefaults(SplashScreenController::Sources sources)
 {
     const SplashScreenController::Sources &fallback = defaultSources();
     if (!sources.checkForCustomization)
-        sources.checkForCustomization = fallback.checkForCustomization ? fallback.checkForCustomization
-                                                                       : &CustomizationHandler::checkForCustomization;
+        sources.checkForCustomization = fallback.checkForCustomization ? fallback.checkForCustomization : &checkCustomization;
     if (!sources.setting)
         sources.setting = fallback.setting ? fallback.setting : [] { return PrefService::instance().setting(); };
     if (!sources.user)

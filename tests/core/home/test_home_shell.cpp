@@ -1,6 +1,12 @@
 #include "await_task.h"
 #include "qml_view.h"
+#include "support/asset_folder.h"
 #include "core/dialogs/dialog_service.h"
+#include "core/dialogs/select_user_subjects_controller.h"
+#include "core/routes/router.h"
+#include "core/theme/app_theme.h"
+#include "model/content/course.h"
+#include "model/learner/user.h"
 #include "core/home/background_actions_handler.h"
 #include "core/home/home_dashboard_controller.h"
 #include "core/home/home_shell.h"
@@ -12,7 +18,9 @@
 #include "model/packages/package_setting.h"
 #include "model/packages/package_stores.h"
 
+#include <QDir>
 #include <QQuickItem>
+#include <QCoreApplication>
 #include <QTest>
 
 namespace {
@@ -369,6 +377,79 @@ private slots:
         const QVariantList chosen { QVariantMap { { QStringLiteral("id"), QStringLiteral("21") }, { QStringLiteral("code"), QStringLiteral("Physics") } } };
         DialogService::instance()->closeTop(chosen);
         QTRY_COMPARE(_stores->subjects[3], (SubjectChoices { { QStringLiteral("21"), QStringLiteral("Physics") } }));
+    }
+
+    // Pictures of the home shell when BP_SCREENSHOT_DIR names a folder (run under Xvfb for
+    // faithful Material backgrounds), light and dark: the desktop layout at 1280 x 720, the
+    // first-subject dialog, and the narrow layout 420 wide with its drawer open.
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            QSKIP("BP_SCREENSHOT_DIR not set");
+        QDir().mkpath(folder);
+        // The drawn logos of the build.
+        const QString build = qEnvironmentVariable("BP_BUILD_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+        AssetFolder::setRoot(build + QStringLiteral("/data"));
+        DialogService::instance()->detachHost(&_dialogHost); // the root view's host shows them
+        SelectUserSubjectsController::setCourseSource([](qint64) -> QCoro::Task<std::vector<Course>> {
+            std::vector<Course> courses;
+            const char *codes[] = { "English", "Mathematics", "Physics", "Chemistry", "Biology", "Economics" };
+            qint64 id = 1;
+            for (const char *code : codes)
+                courses.emplace_back(id++, QString::fromLatin1(code));
+            co_return courses;
+        });
+        _unread = 12;
+        _streak = 4;
+        _provider->activeProfile = User(QStringLiteral("Ada Obi"), QStringLiteral("0801"), QStringLiteral("ada"));
+        for (const char *mode : { "light", "dark" }) {
+            const QString suffix = QLatin1Char('_') + QLatin1String(mode) + QStringLiteral(".png");
+            Theme::instance()->setModeName(QString::fromLatin1(mode));
+            _state->setTheme(QLatin1String(mode) == QLatin1String("dark") ? ThemeMode::dark : ThemeMode::light);
+            {
+                auto view = std::make_unique<QmlView>();
+                view->window().resize(1280, 720);
+                QVERIFY2(view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
+                         qPrintable(view->errors()));
+                Router::instance()->push(QStringLiteral("/home"));
+                QTest::qWait(800);
+                QVERIFY(view->grab(folder + QStringLiteral("/home_desktop") + suffix));
+            }
+            {
+                _stores->subjects.clear();
+                Helpers::setExamContentChooser([this](Helpers::ExamContentAction action, const QString &) {
+                    action(_provider->package->exam_contents.front());
+                });
+                auto view = std::make_unique<QmlView>();
+                view->window().resize(1280, 720);
+                QVERIFY(view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }));
+                Router::instance()->push(QStringLiteral("/home"));
+                QTest::qWait(900);
+                QVERIFY(view->grab(folder + QStringLiteral("/first_subject_dialog") + suffix));
+                while (DialogService::instance()->isDialogOpen())
+                    DialogService::instance()->closeTop();
+                Helpers::setExamContentChooser({});
+                _stores->subjects[1] = { { QStringLiteral("1"), QStringLiteral("English") } };
+            }
+            {
+                auto view = std::make_unique<QmlView>();
+                view->window().resize(420, 760);
+                QVERIFY(view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }));
+                view->root()->setSize(QSizeF(420, 760));
+                Router::instance()->push(QStringLiteral("/home"));
+                QTest::qWait(600);
+                QVERIFY(view->grab(folder + QStringLiteral("/home_narrow") + suffix));
+                QObject *drawer = findDeep(view->root(), QStringLiteral("homeModalDrawer"));
+                QVERIFY(drawer);
+                QMetaObject::invokeMethod(drawer, "open");
+                QTest::qWait(700);
+                QVERIFY(view->grab(folder + QStringLiteral("/home_narrow_drawer") + suffix));
+            }
+        }
+        Theme::instance()->setModeName(QStringLiteral("light"));
+        SelectUserSubjectsController::setCourseSource({});
+        DialogService::instance()->attachHost(&_dialogHost);
     }
 };
 

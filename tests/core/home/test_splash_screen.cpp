@@ -1,11 +1,13 @@
 #include "await_task.h"
 #include "fake_time.h"
 #include "qml_view.h"
+#include "support/asset_folder.h"
 #include "core/custom/custom_param.h"
 #include "core/home/splash_screen_controller.h"
 #include "core/routes/route_generator.h"
 #include "core/routes/router.h"
 #include "core/state/app_global_provider.h"
+#include "core/theme/app_theme.h"
 #include "model/learner/setting.h"
 #include "model/learner/user.h"
 #include "model/packages/package.h"
@@ -15,9 +17,11 @@
 #include "support/async.h"
 #include "support/errors.h"
 
+#include <QDir>
 #include <QPointer>
 #include <QQuickItem>
 #include <QTemporaryDir>
+#include <QCoreApplication>
 #include <QTest>
 
 // The splash page on route "/": its wait, where it leads and what it stores, with fake timers.
@@ -207,6 +211,28 @@ private slots:
         QTRY_VERIFY(!view->find<QQuickItem>(QStringLiteral("splashDisclaimer"))->isVisible());
         if (qEnvironmentVariableIsSet("BP_GRAB"))
             view->grab(qEnvironmentVariable("BP_GRAB"));
+    }
+
+    // Pictures of the splash page at 1280 x 720, light and dark, when BP_SCREENSHOT_DIR names a
+    // folder (run under Xvfb for faithful Material backgrounds).
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            QSKIP("BP_SCREENSHOT_DIR not set");
+        QDir().mkpath(folder);
+        // The drawn logos of the build.
+        const QString build = qEnvironmentVariable("BP_BUILD_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+        AssetFolder::setRoot(build + QStringLiteral("/data"));
+        storeSetting(false);
+        for (const char *mode : { "light", "dark" }) {
+            Theme::instance()->setModeName(QString::fromLatin1(mode));
+            auto view = openRoot();
+            Router::instance()->push(QStringLiteral("/"));
+            QTest::qWait(1200); // after the entrance
+            QVERIFY(view->grab(folder + QStringLiteral("/splash_") + QLatin1String(mode) + QStringLiteral(".png")));
+        }
+        Theme::instance()->setModeName(QStringLiteral("light"));
     }
 };
 
