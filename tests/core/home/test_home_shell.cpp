@@ -1,4 +1,5 @@
 #include "await_task.h"
+#include "fake_time.h"
 #include "qml_view.h"
 #include "support/asset_folder.h"
 #include "core/dialogs/dialog_service.h"
@@ -377,6 +378,25 @@ private slots:
         const QVariantList chosen { QVariantMap { { QStringLiteral("id"), QStringLiteral("21") }, { QStringLiteral("code"), QStringLiteral("Physics") } } };
         DialogService::instance()->closeTop(chosen);
         QTRY_COMPARE(_stores->subjects[3], (SubjectChoices { { QStringLiteral("21"), QStringLiteral("Physics") } }));
+    }
+
+    // Each new home page starts the launch actions, one second after it opened.
+    void eachHomePageStartsTheLaunchActions()
+    {
+        int runs = 0;
+        BackgroundActionsHandler::Sources actions;
+        actions.isFirstLaunch = [&runs] {
+            ++runs;
+            return true;
+        };
+        BackgroundActionsHandler::setDefaultSources(std::move(actions));
+        FakeTimerFactory timers;
+        auto first = load(1280);
+        auto second = load(420);
+        timers.advance(std::chrono::milliseconds(999));
+        QCOMPARE(runs, 0);
+        timers.advance(std::chrono::milliseconds(1));
+        QTRY_COMPARE(runs, 2);
     }
 
     // Pictures of the home shell when BP_SCREENSHOT_DIR names a folder (run under Xvfb for

@@ -1,5 +1,7 @@
 #include "await_task.h"
 #include "qml_view.h"
+#include "recording_link_opener.h"
+#include "core/custom/custom_param.h"
 #include "core/dialogs/dialog_service.h"
 #include "core/home/side_drawer_menu.h"
 #include "core/partners/partner_params.h"
@@ -201,6 +203,74 @@ private slots:
         QCOMPARE(MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString(),
                  QStringLiteral("Copied to the clipboard"));
         QCOMPARE(view.root()->property("implicitWidth").toReal(), width < 600 ? 240.0 : 249.0);
+    }
+
+    // What an entry does: a route, a message or a link; destinations of later subsystems show
+    // their placeholder.
+    void entryActions_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("subjects");  // the learner has preferred subjects
+        QTest::addColumn<QString>("route");   // the topmost route afterwards ("" for a direct page)
+        QTest::addColumn<QString>("pageName"); // of a placeholder page, when one is expected
+        QTest::addColumn<QString>("message"); // the last message, when one is expected
+        QTest::addColumn<QString>("link");    // part of the link handed over, when one is expected
+
+        QTest::newRow("Student Profiles") << "studentProfiles" << false << "/user-switcher-page" << "" << "" << "";
+        QTest::newRow("Feedback") << "feedback" << false << "/feedback-page" << "" << "" << "";
+        QTest::newRow("Saved Results") << "savedResults" << false << "/list-saved-result-page" << "" << "" << "";
+        QTest::newRow("Progress Report") << "progressReport" << false << "/progress-report" << "" << "" << "";
+        QTest::newRow("Bookmarks") << "bookmarks" << false << "/list-bookmarked-questions-page" << "" << "" << "";
+        QTest::newRow("Notifications") << "notifications" << false << "/notifications-page" << "" << "" << "";
+        QTest::newRow("Reminder Settings") << "reminderSettings" << false << "/practice-reminder-settings" << "" << "" << "";
+        QTest::newRow("Contact Us") << "contactUs" << false << "/contact-us-page" << "" << "" << "";
+        QTest::newRow("About") << "about" << false << "/about-page" << "" << "" << "";
+        QTest::newRow("Theory Results History") << "theoryResults" << false << "" << "ListTheorySavedResult" << "" << "";
+        QTest::newRow("Rate Us: no in-app rating here") << "rateUs" << false << "/home" << ""
+                                                         << "Please head over to the App Store and give us a 5 star" << "";
+        QTest::newRow("Readiness Checker without subjects") << "readinessChecker" << false << "/home" << ""
+                                                             << "Kindly update your profile with your subjects." << "";
+        QTest::newRow("Readiness Checker with subjects") << "readinessChecker" << true << "" << "showScorePredictionPage" << "" << "";
+        QTest::newRow("Chat Us") << "chatUs" << false << "/home" << "" << "" << "text=Hello%20";
+    }
+
+    void entryActions()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, subjects);
+        QFETCH(QString, route);
+        QFETCH(QString, pageName);
+        QFETCH(QString, message);
+        QFETCH(QString, link);
+        awaitTask(_prefs->saveActiveUserId(QStringLiteral("usr_1")));
+        if (subjects)
+            awaitTask(_provider->package->saveUserSubjects({ { QStringLiteral("1"), QStringLiteral("English") } }, 3));
+        RecordingLinkOpener opener;
+        MessageService::instance()->showGlobal(QString()); // forget earlier messages
+        QmlView root;
+        QVERIFY(root.load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }));
+        Router::instance()->push(QStringLiteral("/home"));
+
+        SideDrawerMenu().trigger(key);
+        QTRY_COMPARE(Router::instance()->currentRouteName(), route);
+        if (!pageName.isEmpty())
+            QTRY_COMPARE(Router::instance()->currentItem()->property("pageName").toString(), pageName);
+        if (!message.isEmpty())
+            QTRY_COMPARE(MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString(), message);
+        if (!link.isEmpty()) {
+            QCOMPARE(opener.opened.size(), 1);
+            QVERIFY2(opener.sent().first().contains(link + CustomParam::instance().appName()), qPrintable(opener.sent().first()));
+        } else {
+            QVERIFY(opener.opened.isEmpty());
+        }
+    }
+
+    // The Home entry shows the Home tab of the desktop layout.
+    void homeEntrySelectsTheHomeTab()
+    {
+        _state->changePageByIndex(2);
+        SideDrawerMenu().trigger(QStringLiteral("home"));
+        QCOMPARE(_state->pageIndex(), 0);
     }
 
     // The switch stores the mode opposite to the one shown and leaves a new home page as the only
