@@ -16,7 +16,6 @@ PlatformLayout {
     Component.onCompleted: HomeShell.selectSubjects(function() { HomeShell.refresh() })
 
     Binding { target: frame.desktopAppBar; property: "pageIndex"; value: HomeShell.desktopIndex }
-    Binding { target: frame.desktopAppBar; property: "popFlag"; value: App.controller.popFlag }
     Binding { target: frame.desktopAppBar; property: "tabKeys"; value: HomeShell.tabKeys }
     Binding { target: frame.desktopAppBar; property: "userName"; value: HomeShell.profileName }
     Binding { target: frame.desktopAppBar; property: "streakButton"; value: streakComponent }
@@ -28,7 +27,6 @@ PlatformLayout {
             if (setPopFlag)
                 App.controller.popPage(true)
         }
-        function onPopFlagCleared() { App.controller.popPage(false) }
     }
 
     Component {
