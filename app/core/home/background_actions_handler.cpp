@@ -15,7 +15,7 @@
 
 namespace {
 
-struct Hooks
+struct LaunchHooks
 {
     BackgroundActionsHandler::Sources sources;
     std::function<void()> pendingExamDialog;
@@ -23,15 +23,15 @@ struct Hooks
     BackgroundActionsHandler::CourseUpdateCheck courseUpdateCheck;
 };
 
-Hooks &hooks()
+LaunchHooks &launchHooks()
 {
-    static Hooks installed;
+    static LaunchHooks installed;
     return installed;
 }
 
-BackgroundActionsHandler::Sources withDefaults(BackgroundActionsHandler::Sources sources)
+BackgroundActionsHandler::Sources launchWithDefaults(BackgroundActionsHandler::Sources sources)
 {
-    const BackgroundActionsHandler::Sources &fallback = hooks().sources;
+    const BackgroundActionsHandler::Sources &fallback = launchHooks().sources;
     if (!sources.isFirstLaunch)
         sources.isFirstLaunch = fallback.isFirstLaunch;
     if (!sources.isFirstLaunch)
@@ -72,26 +72,26 @@ QCoro::Task<> stampCheckTime(qint64 packageId, qint64 nowMs)
 
 void BackgroundActionsHandler::setDefaultSources(Sources sources)
 {
-    hooks().sources = std::move(sources);
+    launchHooks().sources = std::move(sources);
 }
 
 void BackgroundActionsHandler::setPendingExamDialog(std::function<void()> open)
 {
-    hooks().pendingExamDialog = std::move(open);
+    launchHooks().pendingExamDialog = std::move(open);
 }
 
 void BackgroundActionsHandler::setReadinessInvitation(std::function<void()> open)
 {
-    hooks().readinessInvitation = std::move(open);
+    launchHooks().readinessInvitation = std::move(open);
 }
 
 void BackgroundActionsHandler::setCourseUpdateCheck(CourseUpdateCheck check)
 {
-    hooks().courseUpdateCheck = std::move(check);
+    launchHooks().courseUpdateCheck = std::move(check);
 }
 
 BackgroundActionsHandler::BackgroundActionsHandler(Sources sources)
-    : _sources(withDefaults(std::move(sources)))
+    : _sources(launchWithDefaults(std::move(sources)))
 {
 }
 
@@ -111,8 +111,8 @@ QCoro::Task<BackgroundActionsHandler::LaunchAction> BackgroundActionsHandler::pe
         co_return LaunchAction::firstLaunch;
 
     const bool pending = co_await _sources.hasPendingExam();
-    if (pending && hooks().pendingExamDialog) {
-        hooks().pendingExamDialog();
+    if (pending && launchHooks().pendingExamDialog) {
+        launchHooks().pendingExamDialog();
         co_return LaunchAction::pendingExam;
     }
     if (co_await _sources.maybeShowRatingPrompt())
@@ -128,9 +128,9 @@ QCoro::Task<bool> BackgroundActionsHandler::showScorePrediction()
 {
     try {
         const bool show = co_await _sources.showScorePrediction();
-        if (!show || !hooks().readinessInvitation)
+        if (!show || !launchHooks().readinessInvitation)
             co_return false;
-        hooks().readinessInvitation();
+        launchHooks().readinessInvitation();
         co_return true;
     } catch (...) {
         co_return false;
@@ -153,8 +153,8 @@ QCoro::Task<bool> BackgroundActionsHandler::_checkForCourseUpdates(std::shared_p
     const QDateTime lastCheck = QDateTime::fromMSecsSinceEpoch(*setting->course_update_check_time);
     if (lastCheck.secsTo(now) < updateCheckIntervalSeconds)
         co_return false;
-    if (!hooks().courseUpdateCheck)
+    if (!launchHooks().courseUpdateCheck)
         co_return false;
-    CourseUpdateCheck check = hooks().courseUpdateCheck;
+    CourseUpdateCheck check = launchHooks().courseUpdateCheck;
     co_return co_await check(std::move(package));
 }

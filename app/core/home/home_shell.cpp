@@ -33,7 +33,7 @@ QList<HomeTab> HomeShell::getTabPages(const PartnerParams &edition, const Packag
 
 namespace {
 
-const Package *activePackage()
+const Package *shellPackage()
 {
     return AppGlobalProvider::isRegistered() ? AppGlobalProvider::instance().package.get() : nullptr;
 }
@@ -69,7 +69,7 @@ int HomeShell::desktopIndex() const
 QVariantList HomeShell::tabPages() const
 {
     QVariantList list;
-    for (const HomeTab &tab : getTabPages(PartnerParams::instance(), activePackage()))
+    for (const HomeTab &tab : getTabPages(PartnerParams::instance(), shellPackage()))
         list.append(QVariantMap { { QStringLiteral("key"), tab.key }, { QStringLiteral("label"), tab.label },
                                   { QStringLiteral("icon"), tab.icon } });
     return list;
@@ -77,7 +77,7 @@ QVariantList HomeShell::tabPages() const
 
 QString HomeShell::packageName() const
 {
-    const Package *package = activePackage();
+    const Package *package = shellPackage();
     return package ? package->display_name : QString();
 }
 

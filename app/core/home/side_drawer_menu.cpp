@@ -28,7 +28,7 @@ QHash<QString, SideDrawerMenu::Opener> &openers()
     return installed;
 }
 
-const Package *activePackage()
+const Package *drawerPackage()
 {
     return AppGlobalProvider::isRegistered() ? AppGlobalProvider::instance().package.get() : nullptr;
 }
@@ -78,7 +78,7 @@ QVariantList SideDrawerMenu::entriesFor(double windowWidth) const
 {
     QVariantList list;
     for (const DrawerEntry &entry :
-         entries(windowWidth, PartnerParams::instance(), activePackage(), CustomParam::instance().appName(), App::isDark())) {
+         entries(windowWidth, PartnerParams::instance(), drawerPackage(), CustomParam::instance().appName(), App::isDark())) {
         list.append(QVariantMap { { QStringLiteral("key"), entry.key },
                                   { QStringLiteral("title"), entry.title },
                                   { QStringLiteral("icon"), entry.icon },
@@ -89,7 +89,7 @@ QVariantList SideDrawerMenu::entriesFor(double windowWidth) const
 
 QString SideDrawerMenu::shareText()
 {
-    const Package *package = activePackage();
+    const Package *package = drawerPackage();
     return QStringLiteral("Learn and get yourself prepared for ") + (package ? package->display_name : QString())
         + QStringLiteral(" examination with this wonderful CBT software.\nDownload the app on playstore: ");
 }

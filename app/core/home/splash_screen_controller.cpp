@@ -22,7 +22,7 @@
 
 namespace {
 
-SplashScreenController::Sources &defaultSources()
+SplashScreenController::Sources &splashDefaults()
 {
     static SplashScreenController::Sources sources;
     return sources;
@@ -44,9 +44,9 @@ QCoro::Task<> checkCustomization()
     co_await CustomizationHandler::checkForCustomization();
 }
 
-SplashScreenController::Sources withDefaults(SplashScreenController::Sources sources)
+SplashScreenController::Sources splashWithDefaults(SplashScreenController::Sources sources)
 {
-    const SplashScreenController::Sources &fallback = defaultSources();
+    const SplashScreenController::Sources &fallback = splashDefaults();
     if (!sources.checkForCustomization)
         sources.checkForCustomization = fallback.checkForCustomization ? fallback.checkForCustomization : &checkCustomization;
     if (!sources.setting)
@@ -58,7 +58,7 @@ SplashScreenController::Sources withDefaults(SplashScreenController::Sources sou
     return sources;
 }
 
-QString describe(const std::exception_ptr &failure)
+QString failureText(const std::exception_ptr &failure)
 {
     try {
         std::rethrow_exception(failure);
@@ -75,7 +75,7 @@ QString describe(const std::exception_ptr &failure)
 
 void SplashScreenController::setDefaultSources(Sources sources)
 {
-    defaultSources() = std::move(sources);
+    splashDefaults() = std::move(sources);
 }
 
 SplashScreenController::SplashScreenController(QObject *parent)
@@ -117,7 +117,7 @@ void SplashScreenController::start()
     _started = true;
     if (!_provider && AppGlobalProvider::isRegistered())
         setProvider(&AppGlobalProvider::instance());
-    _sources = withDefaults({});
+    _sources = splashWithDefaults({});
     // A centre stored by this step shows from the next start.
     spawn(_sources.checkForCustomization());
     spawn(_initProvider());
@@ -139,7 +139,7 @@ QCoro::Task<> SplashScreenController::_initProvider()
         failure = std::current_exception();
     }
     if (failure) {
-        const QString detail = describe(failure);
+        const QString detail = failureText(failure);
         ErrorSink::report(QStringLiteral("Splash page: ") + detail);
         // After the page that is being shown has settled on the stack.
         QTimer::singleShot(0, this, [this, detail] { _sources.showFatalError(detail); });
