@@ -105,7 +105,10 @@ void SideDrawerMenu::open(const QString &name, qint64 examContentId)
         (*it)(examContentId);
         return;
     }
-    Router::instance()->pushPage(RouteGenerator::placeholderUrl(), { { QStringLiteral("pageName"), name } });
+    QVariantMap properties { { QStringLiteral("pageName"), name } };
+    if (examContentId)
+        properties.insert(QStringLiteral("routeArgument"), examContentId);
+    Router::instance()->pushPage(RouteGenerator::placeholderUrl(), properties);
 }
 
 void SideDrawerMenu::trigger(const QString &key)
@@ -114,7 +117,11 @@ void SideDrawerMenu::trigger(const QString &key)
     if (key == QLatin1String("home")) {
         PlatformStateManager::instance().changePageByIndex(0);
     } else if (key == QLatin1String("otherPackages")) {
-        router->pushPage(Helpers::packagePickerPage(), { { QStringLiteral("pageName"), QStringLiteral("SelectPackagePage") } });
+        const QUrl picker = Helpers::packagePickerPage();
+        QVariantMap properties;
+        if (picker == RouteGenerator::placeholderUrl())
+            properties.insert(QStringLiteral("pageName"), QStringLiteral("SelectPackagePage"));
+        router->pushPage(picker, properties);
     } else if (key == QLatin1String("studentProfiles")) {
         router->push(QStringLiteral("/user-switcher-page"));
     } else if (key == QLatin1String("forum")) {
@@ -135,15 +142,10 @@ void SideDrawerMenu::trigger(const QString &key)
             [](const ExamContent &content) { open(QStringLiteral("SelectFlashCardSubjectDialog"), content.id); },
             QStringLiteral("Flash Card Exercise"));
     } else if (key == QLatin1String("analyzePerformance")) {
+        // "course-performance-page" with the exam content's CoursePerformanceDto, once progress
+        // analytics provides both.
         Helpers::showExamContentSelectDialog(
-            [](const ExamContent &content) {
-                // The performance page's argument record belongs to progress analytics; until it
-                // is in the program the route's placeholder is shown with the exam content id.
-                Router::instance()->pushPage(RouteGenerator::pageUrl(QStringLiteral("course-performance-page")),
-                                             { { QStringLiteral("pageName"), QStringLiteral("CoursePerformancePage") },
-                                               { QStringLiteral("routeArgument"), content.id } },
-                                             QStringLiteral("course-performance-page"));
-            },
+            [](const ExamContent &content) { open(QStringLiteral("CoursePerformancePage"), content.id); },
             QStringLiteral("Performance Analysis"));
     } else if (key == QLatin1String("progressReport")) {
         router->push(QStringLiteral("/progress-report"));

@@ -58,7 +58,7 @@ public:
 
     // Openers of destinations that later subsystems provide, by name: "SelectGcOptions",
     // "showScorePredictionPage", "ListTheorySavedResult" (no argument) and
-    // "SelectFlashCardSubjectDialog" (the exam content id).
+    // "SelectFlashCardSubjectDialog" and "CoursePerformancePage" (the exam content id).
     using Opener = std::function<void(qint64 examContentId)>;
     static void setOpener(const QString &name, Opener opener);
 

@@ -10,6 +10,7 @@
 #include "core/state/app_global_provider.h"
 #include "core/state/platform_state_manager.h"
 #include "core/theme/app_theme.h"
+#include "core/util/helpers.h"
 #include "core/util/message_service.h"
 #include "model/packages/package.h"
 #include "storage/boxes/box_store.h"
@@ -231,6 +232,9 @@ private slots:
         QTest::newRow("Readiness Checker without subjects") << "readinessChecker" << false << "/home" << ""
                                                              << "Kindly update your profile with your subjects." << "";
         QTest::newRow("Readiness Checker with subjects") << "readinessChecker" << true << "" << "showScorePredictionPage" << "" << "";
+        QTest::newRow("Flash Card") << "flashCard" << false << "" << "SelectFlashCardSubjectDialog" << "" << "";
+        QTest::newRow("Analyze Performance") << "analyzePerformance" << false << "" << "CoursePerformancePage" << "" << "";
+        QTest::newRow("Other Packages") << "otherPackages" << false << "" << "SelectPackagePage" << "" << "";
         QTest::newRow("Chat Us") << "chatUs" << false << "/home" << "" << "" << "text=Hello%20";
     }
 
@@ -246,6 +250,13 @@ private slots:
         if (subjects)
             awaitTask(_provider->package->saveUserSubjects({ { QStringLiteral("1"), QStringLiteral("English") } }, 3));
         RecordingLinkOpener opener;
+        QStringList subtitles;
+        Helpers::setExamContentChooser([&subtitles](Helpers::ExamContentAction action, const QString &subtitle) {
+            subtitles << subtitle;
+            ExamContent chosen;
+            chosen.id = 3;
+            action(chosen);
+        });
         MessageService::instance()->showGlobal(QString()); // forget earlier messages
         QmlView root;
         QVERIFY(root.load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }));
@@ -257,6 +268,12 @@ private slots:
             QTRY_COMPARE(Router::instance()->currentItem()->property("pageName").toString(), pageName);
         if (!message.isEmpty())
             QTRY_COMPARE(MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString(), message);
+        Helpers::setExamContentChooser({});
+        if (key == QLatin1String("flashCard") || key == QLatin1String("analyzePerformance")) {
+            QCOMPARE(subtitles, QStringList { key == QLatin1String("flashCard") ? QStringLiteral("Flash Card Exercise")
+                                                                                : QStringLiteral("Performance Analysis") });
+            QCOMPARE(Router::instance()->currentItem()->property("routeArgument").toInt(), 3);
+        }
         if (!link.isEmpty()) {
             QCOMPARE(opener.opened.size(), 1);
             QVERIFY2(opener.sent().first().contains(link + CustomParam::instance().appName()), qPrintable(opener.sent().first()));
