@@ -2,14 +2,16 @@
 
 #include "content/download/courses_download_controller.h"
 #include "content/files/file_handler.h"
-#include "content/packages/package_handler.h"
 #include "content/images/content_image_provider.h"
+#include "content/packages/package_handler.h"
 #include "content/readers/file_reader.h"
 #include "content/tex/tex_image_provider.h"
 #include "content/tex/tex_renderer.h"
-#include "core/init/root_view.h"
+#include "content/updates/content_update_checker.h"
 #include "core/dialogs/select_user_subjects_controller.h"
+#include "core/home/background_actions_handler.h"
 #include "core/init/initial_setup.h"
+#include "core/init/root_view.h"
 #include "model/content/course.h"
 #include "storage/packages/package_service.h"
 
@@ -55,4 +57,6 @@ void installContent()
     CoursesDownloadController::Sources downloads;
     downloads.confirm = &CoursesDownloadController::confirmThroughDialog;
     CoursesDownloadController::setDefaultSources(std::move(downloads));
+    // The home page's launch actions check the active package's subjects for updates.
+    BackgroundActionsHandler::setCourseUpdateCheck(&ContentUpdateChecker::checkForCourseUpdatesAtLaunch);
 }

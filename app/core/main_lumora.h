@@ -15,4 +15,4 @@ class QQuickWindow;
 int mainLumora(QQuickWindow *window, const QStringList &arguments);
 
 // The page of the root route "/".
-inline constexpr const char *kRootViewUrl = "qrc:/BrightPath/Core/SplashPage.qml";
+inline constexpr const char *kRootViewUrl = "qrc:/BrightPath/Core/home/SplashScreenPage.qml";

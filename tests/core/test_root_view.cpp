@@ -1,4 +1,5 @@
 #include "qml_view.h"
+#include "core/custom/custom_param.h"
 #include "core/main_lumora.h"
 
 #include <QApplication>
@@ -11,13 +12,20 @@ class TestRootView : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // The splash page's start-up asks the main server about a tutorial centre: a closed local
+        // port answers instead of the real server.
+        qputenv("BP_MAIN_SERVER", "http://127.0.0.1:9/");
+    }
+
     void rootViewShowsTheApplicationName()
     {
         QmlView view;
         QVERIFY2(view.load(QString::fromLatin1(kRootViewUrl)), qPrintable(view.errors()));
         auto *title = view.find(QStringLiteral("appTitle"));
         QVERIFY(title);
-        QCOMPARE(title->property("text").toString(), QStringLiteral("Brightpath"));
+        QCOMPARE(title->property("text").toString(), CustomParam::instance().appName());
         QVERIFY(title->property("visible").toBool());
     }
 

@@ -44,6 +44,10 @@ Page {
         tabBar: frame.desktop ? frame.tabBar : null
         showBackButton: frame.showBackButton
         backHandler: frame.backHandler
+        // The shell state: the desktop page index and the pop flag, which the back button clears.
+        pageIndex: App.controller ? App.controller.pageIndex : 0
+        popFlag: App.controller ? App.controller.popFlag : false
+        onPopFlagCleared: if (App.controller) App.controller.popPage(false)
     }
     AppBarLayout {
         id: narrowBar

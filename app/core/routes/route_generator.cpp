@@ -33,8 +33,8 @@ RouteEntry optional(const char *name, const char *page, const char *type,
 QList<RouteEntry> buildTable()
 {
     return {
-        optional("/home", "HomePage", "int"),
-        none("/", "SplashScreenPage").loads("BrightPath.Core", "SplashPage.qml"),
+        optional("/home", "HomePage", "int").loads("BrightPath.Core", "home/HomePage.qml"),
+        none("/", "SplashScreenPage").loads("BrightPath.Core", "home/SplashScreenPage.qml"),
         none("/about-page", "AboutPage"),
         optional("/user-details-page", "UserDetailsPage", "User"),
         none("/user-switcher-page", "UserSwitcherPage"),

@@ -6,6 +6,8 @@
 #include "core/state/app_global_provider.h"
 #include "message_service.h"
 #include "model/packages/exam_content.h"
+#include "model/packages/package.h"
+#include "model/learner/user.h"
 #include "model/record_helpers.h"
 
 #include <QClipboard>
@@ -17,6 +19,7 @@
 #include <QJSEngine>
 #include <QPointer>
 #include <QRegularExpression>
+#include <qcoro/qcorotask.h>
 
 void Helpers::showMessageWithGet(const QString &message)
 {
@@ -225,4 +228,26 @@ void Helpers::showExamContentSelectDialog(const QJSValue &action, const QString 
             callback.call({ engine->toScriptValue(QVariant::fromValue(examContent)), QJSValue(double(examContent.id)) });
         },
         subtitle);
+}
+
+QCoro::Task<bool> Helpers::canShowReadinessScore()
+{
+    const std::shared_ptr<Package> package =
+        AppGlobalProvider::isRegistered() ? AppGlobalProvider::instance().package : nullptr;
+    if (package) {
+        try {
+            const SubjectChoices subjects = co_await package->userSubjects();
+            if (!subjects.empty())
+                co_return true;
+        } catch (...) {
+            // No subjects to read counts as none chosen.
+        }
+    }
+    showMessage(QStringLiteral("Kindly update your profile with your subjects."), [] {
+        QVariant profile;
+        if (AppGlobalProvider::isRegistered() && AppGlobalProvider::instance().activeProfile)
+            profile = QVariant::fromValue(std::make_shared<User>(*AppGlobalProvider::instance().activeProfile));
+        Router::instance()->push(QStringLiteral("/user-details-page"), profile);
+    });
+    co_return false;
 }

@@ -8,6 +8,7 @@
 #include <QQmlEngine>
 #include <QString>
 #include <QUrl>
+#include <qcoro/qcorofwd.h>
 
 #include <functional>
 #include <optional>
@@ -65,6 +66,11 @@ public:
     // to be a route argument.
     Q_INVOKABLE void showExamContentSelectDialog(const QJSValue &action, const QString &subtitle = QString());
     static void setExamContentChooser(ExamContentChooser chooser);
+
+    // Whether the learner has preferred subjects in the active package. Otherwise says "Kindly
+    // update your profile with your subjects." with a "Here" action that opens the profile form
+    // for the active profile, and answers false (also without an active package).
+    static QCoro::Task<bool> canShowReadinessScore();
 };
 
 // Text capitalisation, the rounding rule for scores, subject icons and a muted grey.

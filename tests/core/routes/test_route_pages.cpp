@@ -48,7 +48,7 @@ private slots:
     {
         RouteGenerator::resetPages();
         const RouteEntry *splash = RouteGenerator::find(QStringLiteral("/"));
-        QCOMPARE(splash->fileUrl(), QUrl(QStringLiteral("qrc:/BrightPath/Core/SplashPage.qml")));
+        QCOMPARE(splash->fileUrl(), QUrl(QStringLiteral("qrc:/BrightPath/Core/home/SplashScreenPage.qml")));
         QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("/")).url, splash->fileUrl());
         // A page that no subsystem has yet shows the placeholder.
         const RouteEntry *games = RouteGenerator::find(QStringLiteral("/games"));

@@ -167,7 +167,7 @@ private slots:
     {
         RouteGenerator::resetPages();
         QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("/games")).url, RouteGenerator::placeholderUrl());
-        QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("/")).url, QUrl(QStringLiteral("qrc:/BrightPath/Core/SplashPage.qml")));
+        QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("/")).url, QUrl(QStringLiteral("qrc:/BrightPath/Core/home/SplashScreenPage.qml")));
         const QUrl games(QStringLiteral("qrc:/BrightPath/Games/GamesScreen.qml"));
         RouteGenerator::registerPage(QStringLiteral("/games"), games);
         QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("/games")).url, games);

@@ -34,6 +34,14 @@ class TestRouterView : public QObject
     }
 
 private slots:
+    void initTestCase()
+    {
+        // The router is under test here, not the splash and home pages: their routes show the
+        // placeholder page.
+        RouteGenerator::registerPage(QStringLiteral("/"), RouteGenerator::placeholderUrl());
+        RouteGenerator::registerPage(QStringLiteral("/home"), RouteGenerator::placeholderUrl());
+    }
+
     // QML callers of the exam-content chooser receive the chosen exam content, ready to be a route
     // argument, and its id.
     void examContentChoiceReachesQml()

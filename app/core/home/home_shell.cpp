@@ -1,0 +1,147 @@
+#include "home_shell.h"
+
+#include "background_actions_handler.h"
+#include "home_dashboard_controller.h"
+
+#include "core/dialogs/select_user_subjects_controller.h"
+#include "core/partners/partner_params.h"
+#include "core/state/app_global_provider.h"
+#include "core/state/platform_state_manager.h"
+#include "core/util/helpers.h"
+#include "core/layout/responsive.h"
+#include "model/learner/user.h"
+#include "model/packages/package.h"
+#include "support/async.h"
+
+#include <QJSEngine>
+#include <QPointer>
+#include <QVariantMap>
+#include <qcoro/qcorotask.h>
+
+QList<HomeTab> HomeShell::getTabPages(const PartnerParams &edition, const Package *package)
+{
+    QList<HomeTab> tabs;
+    const QString homeLabel = package && !package->display_name.isEmpty() ? package->display_name : QStringLiteral("Home");
+    tabs.append({ QStringLiteral("home"), homeLabel, QStringLiteral("home") });
+    if (edition.forumEnabled() && package && package->showForum())
+        tabs.append({ QStringLiteral("forum"), QStringLiteral("Forum"), QStringLiteral("groups") });
+    if (edition.tutorsEnabled())
+        tabs.append({ QStringLiteral("tutor"), QStringLiteral("Tutor"), QStringLiteral("description") });
+    tabs.append({ QStringLiteral("profile"), QStringLiteral("Profile"), QStringLiteral("person") });
+    return tabs;
+}
+
+namespace {
+
+const Package *shellPackage()
+{
+    return AppGlobalProvider::isRegistered() ? AppGlobalProvider::instance().package.get() : nullptr;
+}
+
+}
+
+HomeShell::HomeShell(QObject *parent)
+    : QObject(parent)
+{
+    refresh();
+}
+
+void HomeShell::refresh()
+{
+    _tabs = tabPages();
+    _tabKeys.clear();
+    for (const QVariant &tab : std::as_const(_tabs))
+        _tabKeys << tab.toMap().value(QStringLiteral("key")).toString();
+    QObject::disconnect(_pageIndexConnection);
+    if (PlatformStateManager::isRegistered())
+        _pageIndexConnection = connect(&PlatformStateManager::instance(), &PlatformStateManager::pageIndexChanged, this,
+                                       &HomeShell::desktopIndexChanged);
+    emit tabsChanged();
+    emit desktopIndexChanged();
+}
+
+int HomeShell::desktopIndex() const
+{
+    const int index = PlatformStateManager::isRegistered() ? PlatformStateManager::instance().pageIndex() : 0;
+    return clampTabIndex(index, int(_tabs.size()));
+}
+
+QVariantList HomeShell::tabPages() const
+{
+    QVariantList list;
+    for (const HomeTab &tab : getTabPages(PartnerParams::instance(), shellPackage()))
+        list.append(QVariantMap { { QStringLiteral("key"), tab.key }, { QStringLiteral("label"), tab.label },
+                                  { QStringLiteral("icon"), tab.icon } });
+    return list;
+}
+
+QString HomeShell::packageName() const
+{
+    const Package *package = shellPackage();
+    return package ? package->display_name : QString();
+}
+
+QString HomeShell::activeProfileName() const
+{
+    if (!AppGlobalProvider::isRegistered() || !AppGlobalProvider::instance().activeProfile)
+        return QString();
+    return AppGlobalProvider::instance().activeProfile->name;
+}
+
+HomeDashboardController *HomeShell::homeDashboardController() const
+{
+    HomeDashboardController *controller = &::homeDashboardController();
+    QJSEngine::setObjectOwnership(controller, QJSEngine::CppOwnership);
+    return controller;
+}
+
+void HomeShell::chooseDesktopTab(int position, const QStringList &tabKeys)
+{
+    const int index = clampTabIndex(position, int(tabKeys.size()));
+    PlatformStateManager &state = PlatformStateManager::instance();
+    state.changePageByIndex(index);
+    if (index < tabKeys.size() && tabKeys.at(index) == QLatin1String("profile"))
+        state.popPage(true);
+}
+
+void HomeShell::runLaunchActions()
+{
+    BackgroundActionsHandler().runLaunchActions();
+}
+
+void HomeShell::selectSubjects(const QJSValue &done)
+{
+    std::function<void()> rebuild = [done]() {
+        QJSValue callback = done;
+        if (callback.isCallable())
+            callback.call();
+    };
+    spawn([](std::function<void()> finished) -> QCoro::Task<> {
+        co_await _selectSubjects(std::move(finished));
+    }(std::move(rebuild)));
+}
+
+QCoro::Task<bool> HomeShell::_selectSubjects(std::function<void()> done)
+{
+    const std::shared_ptr<Package> package = AppGlobalProvider::instance().package;
+    if (!package)
+        throw StateError(QStringLiteral("No package is active."));
+    const SubjectChoices subjects = co_await package->userSubjects();
+    if (!subjects.empty())
+        co_return false;
+    // The chooser calls back at most once, at once when the choice is trivial.
+    Helpers::showExamContentSelectDialog([package, done](const ExamContent &content) {
+        spawn(askSubjects(package, content.id, done));
+    });
+    co_return true;
+}
+
+QCoro::Task<> HomeShell::askSubjects(std::shared_ptr<Package> package, qint64 examContentId, std::function<void()> done)
+{
+    const std::optional<SubjectChoices> selection = co_await showSelectUserSubjectsDialog(SubjectChoices {}, examContentId);
+    if (!selection)
+        co_return;
+    co_await package->saveUserSubjects(*selection, examContentId);
+    if (done)
+        done();
+}

@@ -1,0 +1,167 @@
+#include "splash_screen_controller.h"
+
+#include "core/custom/customization_handler.h"
+#include "core/init/app_settings.h"
+#include "core/init/error_log.h"
+#include "core/init/root_view.h"
+#include "core/routes/router.h"
+#include "core/state/app_global_provider.h"
+#include "core/util/helpers.h"
+#include "model/learner/setting.h"
+#include "model/learner/user.h"
+#include "storage/prefs/pref_service.h"
+#include "support/async.h"
+#include "support/errors.h"
+#include "support/timers.h"
+
+#include <QTimer>
+#include <QUrl>
+#include <qcoro/qcorotask.h>
+
+#include <exception>
+
+namespace {
+
+SplashScreenController::Sources &splashDefaults()
+{
+    static SplashScreenController::Sources sources;
+    return sources;
+}
+
+void showStartupErrorView(const QString &detail)
+{
+    Router::instance()->clearAndPushPage(QUrl(RootView::kStartupErrorUrl),
+                                         { { QStringLiteral("step"), QStringLiteral("settings and the learner profile") },
+                                           { QStringLiteral("detail"), detail },
+                                           { QStringLiteral("logPath"), ErrorLog::instance().path() } });
+}
+
+// Without a main server nothing is sent, as the start-up announced; there is no centre to find.
+QCoro::Task<> checkCustomization()
+{
+    if (!AppSettings::mainServerConfigured())
+        co_return;
+    co_await CustomizationHandler::checkForCustomization();
+}
+
+SplashScreenController::Sources splashWithDefaults(SplashScreenController::Sources sources)
+{
+    const SplashScreenController::Sources &fallback = splashDefaults();
+    if (!sources.checkForCustomization)
+        sources.checkForCustomization = fallback.checkForCustomization ? fallback.checkForCustomization : &checkCustomization;
+    if (!sources.setting)
+        sources.setting = fallback.setting ? fallback.setting : [] { return PrefService::instance().setting(); };
+    if (!sources.user)
+        sources.user = fallback.user ? fallback.user : [] { return PrefService::instance().user(); };
+    if (!sources.showFatalError)
+        sources.showFatalError = fallback.showFatalError ? fallback.showFatalError : &showStartupErrorView;
+    return sources;
+}
+
+QString failureText(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const AppError &error) {
+        return error.message();
+    } catch (const std::exception &error) {
+        return QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}
+
+}
+
+void SplashScreenController::setDefaultSources(Sources sources)
+{
+    splashDefaults() = std::move(sources);
+}
+
+SplashScreenController::SplashScreenController(QObject *parent)
+    : QObject(parent)
+{
+}
+
+SplashScreenController::~SplashScreenController() = default;
+
+AppGlobalProvider *SplashScreenController::provider() const
+{
+    if (_provider)
+        return _provider;
+    return AppGlobalProvider::isRegistered() ? &AppGlobalProvider::instance() : nullptr;
+}
+
+void SplashScreenController::setProvider(AppGlobalProvider *provider)
+{
+    if (_provider == provider)
+        return;
+    _provider = provider;
+    QObject::disconnect(_providerConnection);
+    if (provider)
+        _providerConnection = connect(provider, &AppGlobalProvider::changed, this, &SplashScreenController::providerStateChanged);
+    emit providerChanged();
+    emit providerStateChanged();
+}
+
+bool SplashScreenController::showsDisclaimer() const
+{
+    const AppGlobalProvider *state = provider();
+    return !state || !state->activeProfile.has_value();
+}
+
+void SplashScreenController::start()
+{
+    if (_started)
+        return;
+    _started = true;
+    if (!_provider && AppGlobalProvider::isRegistered())
+        setProvider(&AppGlobalProvider::instance());
+    _sources = splashWithDefaults({});
+    // A centre stored by this step shows from the next start.
+    spawn(_sources.checkForCustomization());
+    spawn(_initProvider());
+}
+
+QCoro::Task<> SplashScreenController::_initProvider()
+{
+    std::shared_ptr<Setting> setting;
+    std::shared_ptr<User> user;
+    std::exception_ptr failure;
+    try {
+        setting = co_await guarded(this, _sources.setting());
+        user = co_await guarded(this, _sources.user());
+        if (!setting)
+            throw StateError(QStringLiteral("No settings are stored."));
+    } catch (const OwnerGone &) {
+        throw;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        const QString detail = failureText(failure);
+        ErrorSink::report(QStringLiteral("Splash page: ") + detail);
+        // After the page that is being shown has settled on the stack.
+        QTimer::singleShot(0, this, [this, detail] { _sources.showFatalError(detail); });
+        co_return;
+    }
+    co_await handlePageNavigation(std::move(setting), user != nullptr);
+}
+
+QCoro::Task<> SplashScreenController::handlePageNavigation(std::shared_ptr<Setting> setting, bool hasStoredProfile)
+{
+    const bool firstLaunch = setting->is_first_launch;
+    if (AppGlobalProvider *state = provider())
+        state->setFirstLaunch(firstLaunch);
+    co_await guarded(this, sleepFor(std::chrono::milliseconds(firstLaunch ? firstLaunchWaitMs : laterWaitMs)));
+    if (!hasStoredProfile) {
+        Router::instance()->replace(QStringLiteral("/user-details-page"));
+        co_return;
+    }
+    if (firstLaunch) {
+        spawn([](std::shared_ptr<Setting> record) -> QCoro::Task<> {
+            co_await record->setFirstLaunch(record);
+        }(setting));
+    }
+    Helpers::goToHomePage();
+}
