@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import BrightPath.Core
 
@@ -78,6 +79,8 @@ PlatformLayout {
                 Layout.alignment: Qt.AlignRight
                 flat: true
                 text: "Skip for now"
+                font.capitalization: Font.MixedCase
+                Material.foreground: Theme.primary500
                 enabled: !form.busy
                 onClicked: form.skip()
             }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import BrightPath.Core
 
@@ -121,6 +122,9 @@ Rectangle {
             visible: !tile.isActive && !tile.isSwitching
             flat: true
             text: "Switch"
+            font.capitalization: Font.MixedCase
+            font.bold: true
+            Material.foreground: App.partner.primary500
             onClicked: tile.switchRequested()
         }
         BusyIndicator {

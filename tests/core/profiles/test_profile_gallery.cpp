@@ -108,12 +108,24 @@ private slots:
         Router::instance()->push(QStringLiteral("/user-profile-form-page"));
         auto *form = child<UserProfileForm>(QStringLiteral("userProfileForm"));
         form->setProperty("name", QStringLiteral("Funmi"));
-        form->setProperty("phone", QStringLiteral("0807 123 4567"));
+        form->setProperty("username", QStringLiteral("funmi"));
+        form->setProperty("email", QStringLiteral("funmi@example.com"));
         form->chooseColor(3);
-        form->submit(); // no username: its field shows the error
-        QCOMPARE(form->usernameError(), QStringLiteral("Please enter the student username"));
+        form->submit(); // no phone number: its field shows the error
+        QCOMPARE(form->phoneError(), QStringLiteral("Please enter the student phone number"));
+        // Down to the swatches, with the phone field still in view.
+        QObject *scroll = nullptr;
+        for (QQuickItem *up = findItem(current(), QStringLiteral("colorSwatches")); up && !scroll; up = up->parentItem()) {
+            if (up->inherits("QQuickFlickable"))
+                scroll = up;
+        }
+        QVERIFY(scroll);
+        QTest::qWait(100);
+        scroll->setProperty("contentY", scroll->property("contentHeight").toReal() - scroll->property("height").toReal());
         shoot(view, QStringLiteral("profile-form"), dark);
         Router::instance()->pop();
+        // The form's snack bar goes before the next picture.
+        QTRY_VERIFY_WITH_TIMEOUT(!view.find<QQuickItem>(QStringLiteral("snackBar"))->isVisible(), 8000);
 
         // A switch that waits until the picture is taken.
         QPromise<void> held;
