@@ -43,11 +43,21 @@ PlatformLayout {
         title: "Loading student profiles"
     }
 
+    AsyncStateMessage {
+        objectName: "switcherError"
+        anchors.fill: parent
+        visible: !switcher.loading && switcher.errorText.length > 0
+        type: AsyncStateMessage.Type.Error
+        title: "Student profiles"
+        actionLabel: "Try again"
+        action: function() { switcher.reload() }
+    }
+
     Flickable {
         id: flick
         objectName: "switcherList"
         anchors.fill: parent
-        visible: !switcher.loading
+        visible: !switcher.loading && switcher.errorText.length === 0
         contentWidth: width
         contentHeight: column.implicitHeight + 24
         clip: true

@@ -82,13 +82,41 @@ void UserSwitcherController::reload()
 
 QCoro::Task<> UserSwitcherController::load()
 {
-    QList<User> stored = co_await guarded(this, UserProfileService::instance().getProfiles());
-    _stored = std::move(stored);
-    showProfiles();
-    if (_loading) {
-        _loading = false;
-        emit loadingChanged();
+    setErrorText(QString());
+    std::optional<QList<User>> stored;
+    QString failure;
+    try {
+        stored = co_await guarded(this, UserProfileService::instance().getProfiles());
+    } catch (const OwnerGone &) {
+        throw;
+    } catch (const std::exception &error) {
+        failure = QString::fromUtf8(error.what());
     }
+    if (!stored) {
+        qCWarning(lcCore).noquote() << "Reading the learner profiles failed:" << failure;
+        setLoading(false);
+        setErrorText(failure);
+        co_return;
+    }
+    _stored = std::move(*stored);
+    showProfiles();
+    setLoading(false);
+}
+
+void UserSwitcherController::setLoading(bool loading)
+{
+    if (_loading == loading)
+        return;
+    _loading = loading;
+    emit loadingChanged();
+}
+
+void UserSwitcherController::setErrorText(const QString &text)
+{
+    if (_errorText == text)
+        return;
+    _errorText = text;
+    emit errorTextChanged();
 }
 
 void UserSwitcherController::showProfiles()

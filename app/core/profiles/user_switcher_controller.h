@@ -34,6 +34,8 @@ class UserSwitcherController : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     // The local id of the profile being switched to; empty when none.
     Q_PROPERTY(QString switchingId READ switchingId NOTIFY switchingIdChanged)
+    // The failure of the last read of the profiles; empty when it succeeded or is running.
+    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
 
 public:
     explicit UserSwitcherController(QObject *parent = nullptr);
@@ -43,6 +45,7 @@ public:
     ProfileRowsModel *profiles() const { return _profiles; }
     bool loading() const { return _loading; }
     QString switchingId() const { return _switchingId; }
+    QString errorText() const { return _errorText; }
 
     // Reads the stored profiles again (when the page is made and whenever the profile form closes).
     Q_INVOKABLE void reload();
@@ -60,12 +63,15 @@ signals:
     void providerChanged();
     void loadingChanged();
     void switchingIdChanged();
+    void errorTextChanged();
 
 private:
     AppGlobalProvider *provider() const;
     std::optional<QString> activeId() const;
     void showProfiles();
     void setSwitchingId(const QString &id);
+    void setLoading(bool loading);
+    void setErrorText(const QString &text);
 
     QPointer<AppGlobalProvider> _provider;
     QMetaObject::Connection _providerChanges;
@@ -73,4 +79,5 @@ private:
     QList<User> _stored;
     bool _loading = true;
     QString _switchingId;
+    QString _errorText;
 };

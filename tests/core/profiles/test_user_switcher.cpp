@@ -177,6 +177,27 @@ private slots:
         QCOMPARE(messages.size(), 0);
     }
 
+    void aFailedReadShowsTryAgain()
+    {
+        ProfileFixture profiles;
+        profiles.breakBoxFolder();
+        auto view = openSwitcher();
+        QTRY_VERIFY(controller() && !controller()->loading());
+        QVERIFY(!controller()->errorText().isEmpty());
+        QQuickItem *page = Router::instance()->currentItem();
+        QVERIFY(findItem(page, QStringLiteral("switcherError"))->isVisible());
+        QVERIFY(!findItem(page, QStringLiteral("switcherList"))->isVisible());
+
+        profiles.restoreBoxFolder();
+        QQuickItem *retry = findItem(findItem(page, QStringLiteral("switcherError")), QStringLiteral("emptyAction"));
+        QVERIFY(retry);
+        click(*view, retry);
+        QTRY_COMPARE(controller()->profiles()->count(), 1);
+        QVERIFY(controller()->errorText().isEmpty());
+        QVERIFY(findItem(page, QStringLiteral("switcherList"))->isVisible());
+        QVERIFY(shown(tile(0), "activeUserBadge"));
+    }
+
     // The list is read again whenever the profile form closes, saved or not.
     void theListFollowsTheProfileForm()
     {
