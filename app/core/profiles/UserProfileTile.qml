@@ -67,13 +67,12 @@ Rectangle {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
-            RowLayout {
+            Row {
                 Layout.fillWidth: true
                 spacing: 6
                 Label {
                     objectName: "tileName"
-                    Layout.fillWidth: implicitWidth > width
-                    Layout.maximumWidth: implicitWidth
+                    width: Math.min(implicitWidth, parent.width - (star.visible ? star.width + 6 : 0))
                     text: tile.name
                     elide: Text.ElideRight
                     maximumLineCount: 1
@@ -82,14 +81,13 @@ Rectangle {
                     color: Theme.onSurface
                 }
                 MaterialIcon {
+                    id: star
                     objectName: "baseProfileStar"
                     visible: tile.isBaseUser
                     name: "star"
                     size: 18
                     color: App.partner.primary500
-                }
-                Item {
-                    Layout.fillWidth: true
+                    anchors.verticalCenter: parent.verticalCenter
                 }
             }
             Label {

@@ -222,6 +222,18 @@ private slots:
         QTRY_COMPARE(tile(1)->property("name").toString(), QStringLiteral("Renamed"));
         QCOMPARE(tile(1)->property("initials").toString(), QStringLiteral("R"));
         QCOMPARE(controller()->profiles()->count(), 2);
+
+        // A name longer than the tile is cut with an ellipsis, the star staying in view.
+        User longName = profiles.base;
+        longName.name = QString(QStringLiteral("Oluwaseun Adebayo-Williams ")).repeated(8).trimmed();
+        profiles.update(longName);
+        controller()->reload();
+        QTRY_COMPARE(tile(0)->property("name").toString(), longName.name);
+        QTest::qWait(30);
+        QQuickItem *name = findItem(tile(0), QStringLiteral("tileName"));
+        QVERIFY(name->property("truncated").toBool());
+        QQuickItem *star = findItem(tile(0), QStringLiteral("baseProfileStar"));
+        QVERIFY(star->mapToItem(tile(0), QPointF(star->width(), 0)).x() < tile(0)->width());
     }
 };
 
