@@ -129,7 +129,7 @@ QCoro::Task<std::optional<User>> UserProfileService::getActiveProfile()
     const Profiles stored = co_await PrefService::instance().userProfiles();
     const std::optional<QString> id = co_await PrefService::instance().activeUserId();
     if (const auto profile = _findProfile(stored, id))
-        co_return *profile;
+        co_return User(*profile); // a copy: QCoro moves from an lvalue named in co_return
     co_return std::nullopt;
 }
 
@@ -152,7 +152,7 @@ QCoro::Task<User> UserProfileService::ensureDefaultProfile()
         profiles = { profile };
     }
     co_await _activate(profile, profiles);
-    co_return *profile;
+    co_return User(*profile); // a copy: QCoro moves from an lvalue named in co_return
 }
 
 QCoro::Task<User> UserProfileService::createProfile(User user)

@@ -41,6 +41,15 @@ void MessageService::showPage(const QString &message, std::function<void()> acti
     emitMessage(std::move(request));
 }
 
+void MessageService::showPageFor(const QString &message, int durationMs)
+{
+    emitMessage({ { QStringLiteral("kind"), QStringLiteral("page") },
+                  { QStringLiteral("title"), QString() },
+                  { QStringLiteral("message"), message },
+                  { QStringLiteral("actionText"), QString() },
+                  { QStringLiteral("durationMs"), durationMs > 0 ? durationMs : 4000 } });
+}
+
 void MessageService::showPageMessage(const QString &message, const QJSValue &action)
 {
     if (!action.isCallable()) {

@@ -11,7 +11,7 @@
 // shows them one at a time.
 //   - a global message: title "Notification", the message, on FF303030 at the bottom edge, for 1500 ms;
 //   - a page message: the message, with an optional "Here" action that keeps it up until pressed or
-//     dismissed; without an action it hides after the usual 4 s.
+//     dismissed; without an action it hides after the usual 4 s, or after the duration asked for.
 class MessageService : public QObject
 {
     Q_OBJECT
@@ -26,6 +26,8 @@ public:
     void showPage(const QString &message, std::function<void()> action = {});
     // From QML: action is a function or undefined.
     Q_INVOKABLE void showPageMessage(const QString &message, const QJSValue &action = QJSValue());
+    // A page message without action that hides after durationMs.
+    Q_INVOKABLE void showPageFor(const QString &message, int durationMs);
 
     // Called by the host when the action button of message id was pressed, or when the message went
     // away (the action is then forgotten).

@@ -180,6 +180,20 @@ private slots:
         QCOMPARE(stored().size(), profileCount);
     }
 
+    // Reading the active profile hands out a copy: the stored list keeps its records whole.
+    void readingTheActiveProfileLeavesTheStoredOnesWhole()
+    {
+        const User base = awaitTask(UserProfileService::instance().ensureDefaultProfile());
+        const std::optional<User> active = awaitTask(UserProfileService::instance().getActiveProfile());
+        QVERIFY(active);
+        QCOMPARE(active->localUserId, base.localUserId);
+        const std::optional<User> again = awaitTask(UserProfileService::instance().getActiveProfile());
+        QVERIFY(again);
+        QCOMPARE(again->name, base.name);
+        QCOMPARE(stored().first().localUserId, base.localUserId);
+        QCOMPARE(stored().first().name, base.name);
+    }
+
     void createLeavesTheActiveProfile()
     {
         const User base = awaitTask(UserProfileService::instance().ensureDefaultProfile());

@@ -1,0 +1,146 @@
+#include "user_profile_fragment_controller.h"
+
+#include "core/core_log.h"
+#include "core/util/helpers.h"
+#include "model/packages/package.h"
+#include "profile_rows_model.h"
+#include "support/async.h"
+#include "user_profile_text.h"
+
+#include <qcoro/qcorotask.h>
+
+UserProfileFragmentController::UserProfileFragmentController(QObject *parent)
+    : QObject(parent)
+    , _details(new ProfileRowsModel({ "icon", "label", "value", "isLast" }, this))
+    , _subjects(new ProfileRowsModel({ "subjectId", "name", "icon" }, this))
+{
+}
+
+AppGlobalProvider *UserProfileFragmentController::provider() const
+{
+    if (_provider)
+        return _provider;
+    return AppGlobalProvider::isRegistered() ? &AppGlobalProvider::instance() : nullptr;
+}
+
+void UserProfileFragmentController::setProvider(AppGlobalProvider *provider)
+{
+    if (_provider == provider)
+        return;
+    _provider = provider;
+    follow(provider);
+    emit providerChanged();
+    emit userChanged();
+}
+
+void UserProfileFragmentController::follow(AppGlobalProvider *app)
+{
+    disconnect(_providerChanges);
+    if (!app)
+        return;
+    _providerChanges = connect(app, &AppGlobalProvider::changed, this, [this] {
+        showDetails();
+        emit userChanged();
+    });
+}
+
+const User *UserProfileFragmentController::user() const
+{
+    const AppGlobalProvider *app = provider();
+    return app && app->user ? &*app->user : nullptr;
+}
+
+bool UserProfileFragmentController::hasUser() const
+{
+    return user() != nullptr;
+}
+
+QString UserProfileFragmentController::name() const
+{
+    return user() ? user()->name : QString();
+}
+
+QString UserProfileFragmentController::username() const
+{
+    return user() ? user()->username : QString();
+}
+
+QString UserProfileFragmentController::initials() const
+{
+    return UserProfileText::initials(name());
+}
+
+QString UserProfileFragmentController::typeText() const
+{
+    return user() ? UserProfileText::titleCase(user()->type) : QString();
+}
+
+QString UserProfileFragmentController::country() const
+{
+    return user() ? user()->country : QString();
+}
+
+QString UserProfileFragmentController::subjectCountText() const
+{
+    return UserProfileText::subjectCount(int(_choices.size()));
+}
+
+QVariant UserProfileFragmentController::userArgument() const
+{
+    return user() ? ::userArgument(*user()) : QVariant();
+}
+
+void UserProfileFragmentController::componentComplete()
+{
+    if (!_provider)
+        follow(provider());
+    reload();
+}
+
+void UserProfileFragmentController::reload()
+{
+    spawn(load());
+}
+
+QCoro::Task<> UserProfileFragmentController::load()
+{
+    SubjectChoices choices;
+    const AppGlobalProvider *app = provider();
+    if (app && app->package) {
+        const std::shared_ptr<Package> package = app->package;
+        try {
+            choices = co_await guarded(this, package->userSubjects());
+        } catch (const OwnerGone &) {
+            throw;
+        } catch (const std::exception &error) {
+            // The tab still shows the learner; only the subjects are missing.
+            qCWarning(lcCore).noquote() << "Reading the learner's subjects failed:" << error.what();
+        }
+    }
+    _choices = std::move(choices);
+    showDetails();
+    emit subjectsChanged();
+    emit userChanged();
+}
+
+void UserProfileFragmentController::showDetails()
+{
+    QList<QVariantMap> rows;
+    if (const User *learner = user()) {
+        const QList<UserProfileDto> details = UserProfileText::getUserDetails(*learner, _choices);
+        for (const UserProfileDto &row : details) {
+            rows.append({ { QStringLiteral("icon"), row.icon },
+                          { QStringLiteral("label"), row.label },
+                          { QStringLiteral("value"), row.value },
+                          { QStringLiteral("isLast"), rows.size() == details.size() - 1 } });
+        }
+    }
+    _details->setRows(std::move(rows));
+    QList<QVariantMap> chips;
+    for (const auto &[id, title] : _choices) {
+        chips.append({ { QStringLiteral("subjectId"), id },
+                       { QStringLiteral("name"), title },
+                       { QStringLiteral("icon"), K::getSubjectIcon(title) } });
+    }
+    _subjects->setRows(std::move(chips));
+}

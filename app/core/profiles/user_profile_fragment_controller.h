@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/state/app_global_provider.h"
+#include "model/packages/package_stores.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QString>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorofwd.h>
+
+class ProfileRowsModel;
+
+// The controller of the Profile tab: the active learner at a glance (name, initials, account type,
+// subject count and country for the summary card) and the detail rows and chosen subjects of the
+// details panel. It loads when the tab is made and again whenever a page opened from the tab
+// closes (reload()); the learner's own fields follow the app-wide user as it changes.
+class UserProfileFragmentController : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    // The app-wide state; App.provider when none is set.
+    Q_PROPERTY(AppGlobalProvider *provider READ providerObject WRITE setProvider NOTIFY providerChanged)
+    Q_PROPERTY(bool hasUser READ hasUser NOTIFY userChanged)
+    Q_PROPERTY(QString name READ name NOTIFY userChanged)
+    Q_PROPERTY(QString username READ username NOTIFY userChanged)
+    Q_PROPERTY(QString initials READ initials NOTIFY userChanged)
+    Q_PROPERTY(QString typeText READ typeText NOTIFY userChanged)
+    Q_PROPERTY(QString country READ country NOTIFY userChanged)
+    Q_PROPERTY(QString subjectCountText READ subjectCountText NOTIFY subjectsChanged)
+    // Rows: icon, label, value, isLast (no divider under it).
+    Q_PROPERTY(ProfileRowsModel *details READ details CONSTANT)
+    // Rows: subjectId, name, icon.
+    Q_PROPERTY(ProfileRowsModel *subjects READ subjects CONSTANT)
+
+public:
+    explicit UserProfileFragmentController(QObject *parent = nullptr);
+
+    AppGlobalProvider *providerObject() const { return _provider; }
+    void setProvider(AppGlobalProvider *provider);
+    bool hasUser() const;
+    QString name() const;
+    QString username() const;
+    QString initials() const;
+    QString typeText() const;
+    QString country() const;
+    QString subjectCountText() const;
+    ProfileRowsModel *details() const { return _details; }
+    ProfileRowsModel *subjects() const { return _subjects; }
+
+    // The app-wide user as a page argument (for the details page); nothing without a user.
+    Q_INVOKABLE QVariant userArgument() const;
+    // Reads the subject choices of the active package again and rebuilds the rows.
+    Q_INVOKABLE void reload();
+    QCoro::Task<void> load();
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+signals:
+    void providerChanged();
+    void userChanged();
+    void subjectsChanged();
+
+private:
+    AppGlobalProvider *provider() const;
+    const User *user() const;
+    void showDetails();
+    void follow(AppGlobalProvider *app);
+
+    QPointer<AppGlobalProvider> _provider;
+    QMetaObject::Connection _providerChanges;
+    SubjectChoices _choices;
+    ProfileRowsModel *_details;
+    ProfileRowsModel *_subjects;
+};

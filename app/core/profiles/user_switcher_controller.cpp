@@ -1,0 +1,189 @@
+#include "user_switcher_controller.h"
+
+#include "core/core_log.h"
+#include "core/routes/router.h"
+#include "core/users/user_profile_service.h"
+#include "core/util/message_service.h"
+#include "profile_rows_model.h"
+#include "support/async.h"
+#include "user_profile_text.h"
+
+#include <QColor>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <qcoro/qcorotask.h>
+
+namespace {
+
+// Shows a page message once the next frame of the window is on screen (at once without a
+// shown window).
+void showAfterNextFrame(QQuickWindow *window, const QString &message, int durationMs)
+{
+    MessageService *messages = MessageService::instance();
+    if (!window || !window->isExposed()) {
+        messages->showPageFor(message, durationMs);
+        return;
+    }
+    QObject::connect(window, &QQuickWindow::frameSwapped, messages,
+                     [messages, message, durationMs] { messages->showPageFor(message, durationMs); },
+                     Qt::SingleShotConnection);
+    window->update();
+}
+
+}
+
+UserSwitcherController::UserSwitcherController(QObject *parent)
+    : QObject(parent)
+    , _profiles(new ProfileRowsModel({ "localUserId", "name", "username", "initials", "profileColor", "isBaseUser",
+                                       "isActive", "isSwitching" },
+                                     this))
+{
+}
+
+AppGlobalProvider *UserSwitcherController::provider() const
+{
+    if (_provider)
+        return _provider;
+    return AppGlobalProvider::isRegistered() ? &AppGlobalProvider::instance() : nullptr;
+}
+
+void UserSwitcherController::setProvider(AppGlobalProvider *provider)
+{
+    if (_provider == provider)
+        return;
+    _provider = provider;
+    emit providerChanged();
+}
+
+std::optional<QString> UserSwitcherController::activeId() const
+{
+    const AppGlobalProvider *app = provider();
+    return app && app->activeProfile ? app->activeProfile->localUserId : std::nullopt;
+}
+
+void UserSwitcherController::componentComplete()
+{
+    // The active mark follows the app-wide profile (a profile edited on the form, a switch).
+    if (AppGlobalProvider *app = provider()) {
+        _providerChanges = connect(app, &AppGlobalProvider::changed, this, [this] {
+            const std::optional<QString> active = activeId();
+            _profiles->update("isActive", [&active](const QVariantMap &row) {
+                return QVariant(active && row.value(QStringLiteral("localUserId")).toString() == *active);
+            });
+        });
+    }
+    reload();
+}
+
+void UserSwitcherController::reload()
+{
+    spawn(load());
+}
+
+QCoro::Task<> UserSwitcherController::load()
+{
+    setErrorText(QString());
+    std::optional<QList<User>> stored;
+    QString failure;
+    try {
+        stored = co_await guarded(this, UserProfileService::instance().getProfiles());
+    } catch (const OwnerGone &) {
+        throw;
+    } catch (const std::exception &error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (!stored) {
+        qCWarning(lcCore).noquote() << "Reading the learner profiles failed:" << failure;
+        setLoading(false);
+        setErrorText(failure);
+        co_return;
+    }
+    _stored = std::move(*stored);
+    showProfiles();
+    setLoading(false);
+}
+
+void UserSwitcherController::setLoading(bool loading)
+{
+    if (_loading == loading)
+        return;
+    _loading = loading;
+    emit loadingChanged();
+}
+
+void UserSwitcherController::setErrorText(const QString &text)
+{
+    if (_errorText == text)
+        return;
+    _errorText = text;
+    emit errorTextChanged();
+}
+
+void UserSwitcherController::showProfiles()
+{
+    const std::optional<QString> active = activeId();
+    QList<QVariantMap> rows;
+    for (const User &user : std::as_const(_stored)) {
+        const QString id = user.localUserId.value_or(QString());
+        rows.append({ { QStringLiteral("localUserId"), id },
+                      { QStringLiteral("name"), user.name },
+                      { QStringLiteral("username"), user.username },
+                      { QStringLiteral("initials"), UserProfileText::initials(user.name) },
+                      { QStringLiteral("profileColor"),
+                        user.profileColor ? QVariant(QColor::fromRgba(QRgb(quint32(*user.profileColor)))) : QVariant() },
+                      { QStringLiteral("isBaseUser"), user.isBaseUser },
+                      { QStringLiteral("isActive"), active && user.localUserId == active },
+                      { QStringLiteral("isSwitching"), !id.isEmpty() && id == _switchingId } });
+    }
+    _profiles->setRows(std::move(rows));
+}
+
+void UserSwitcherController::setSwitchingId(const QString &id)
+{
+    if (_switchingId == id)
+        return;
+    _switchingId = id;
+    _profiles->update("isSwitching", [&id](const QVariantMap &row) {
+        return QVariant(!id.isEmpty() && row.value(QStringLiteral("localUserId")).toString() == id);
+    });
+    emit switchingIdChanged();
+}
+
+QVariant UserSwitcherController::profileArgument(int row) const
+{
+    return row >= 0 && row < _stored.size() ? userArgument(_stored.at(row)) : QVariant();
+}
+
+void UserSwitcherController::switchTo(int row)
+{
+    if (row < 0 || row >= _stored.size())
+        return;
+    spawn(switchUser(_stored.at(row)));
+}
+
+QCoro::Task<> UserSwitcherController::switchUser(User profile)
+{
+    if (!profile.localUserId || profile.localUserId->isEmpty() || profile.localUserId == activeId())
+        co_return;
+    AppGlobalProvider *app = provider();
+    if (!app)
+        co_return;
+    const QPointer<UserSwitcherController> self(this);
+    setSwitchingId(*profile.localUserId);
+    bool switched = false;
+    try {
+        co_await app->switchUser(profile);
+        switched = true;
+    } catch (const std::exception &error) {
+        qCWarning(lcCore).noquote() << "Switching the learner profile failed:" << error.what();
+    }
+    if (!self)
+        co_return;
+    if (!switched) {
+        setSwitchingId(QString());
+        MessageService::instance()->showPageFor(QStringLiteral("Unable to switch profiles. Please try again."), 4000);
+        co_return;
+    }
+    QQuickItem *home = Router::instance()->clearAndPush(QStringLiteral("/home"));
+    showAfterNextFrame(home ? home->window() : nullptr, QStringLiteral("Switched to ") + profile.name, 2000);
+}
