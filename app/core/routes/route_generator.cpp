@@ -35,7 +35,7 @@ QList<RouteEntry> buildTable()
     return {
         optional("/home", "HomePage", "int"),
         none("/", "SplashScreenPage").loads("BrightPath.Core", "SplashPage.qml"),
-        none("/about-page", "AboutPage"),
+        none("/about-page", "AboutPage").loads("BrightPath.Core", "about/AboutPage.qml"),
         optional("/user-details-page", "UserDetailsPage", "User"),
         none("/user-switcher-page", "UserSwitcherPage"),
         optional("/user-profile-form-page", "UserProfileFormPage", "User"),
@@ -71,7 +71,7 @@ QList<RouteEntry> buildTable()
         required("list-challenge-leaderboard-page", "ChallengeLeaderboradPage", "Event"),
         required("/subject-result-details-page", "SubjectResultDetailPage", "SubjectResultDetailArgs"),
         required("/prepare-retake-exam-page", "PrepareRetakeExamPage", "RetakeExamDto"),
-        none("/contact-us-page", "ContactUsPage"),
+        none("/contact-us-page", "ContactUsPage").loads("BrightPath.Core", "about/ContactUsPage.qml"),
         none("/forum-create-thread", "CreateThreadPage"),
         none("/forum-list-threads", "ListThreadsPage"),
         required("/forum-show-threads", "ShowThreadPage", "Thread"),

@@ -6,6 +6,7 @@
 #include "core/state/app_global_provider.h"
 #include "message_service.h"
 #include "model/packages/exam_content.h"
+#include "model/packages/package.h"
 #include "model/record_helpers.h"
 
 #include <QClipboard>
@@ -17,6 +18,7 @@
 #include <QJSEngine>
 #include <QPointer>
 #include <QRegularExpression>
+#include <qcoro/qcorotask.h>
 
 void Helpers::showMessageWithGet(const QString &message)
 {
@@ -47,6 +49,11 @@ QUrl Helpers::assetUrl(const QString &path)
 {
     const QString file = AssetFolder::filePath(path);
     return file.isEmpty() ? QUrl() : QUrl::fromLocalFile(file);
+}
+
+bool Helpers::viewExists(const QUrl &url)
+{
+    return url.scheme() == QLatin1String("qrc") && QFile::exists(QLatin1Char(':') + url.path());
 }
 
 bool Helpers::textAssetExists(const QString &path)
@@ -225,4 +232,26 @@ void Helpers::showExamContentSelectDialog(const QJSValue &action, const QString 
             callback.call({ engine->toScriptValue(QVariant::fromValue(examContent)), QJSValue(double(examContent.id)) });
         },
         subtitle);
+}
+
+QCoro::Task<bool> Helpers::canShowReadinessScore(AppGlobalProvider *provider)
+{
+    const QPointer<AppGlobalProvider> state(provider);
+    const std::shared_ptr<Package> package = state ? state->package : nullptr;
+    if (package) {
+        bool hasSubjects = false;
+        try {
+            const SubjectChoices subjects = co_await package->userSubjects();
+            hasSubjects = !subjects.empty();
+        } catch (const std::exception &) {
+            // Unreadable subjects count as none: the learner is sent to the form that sets them.
+        }
+        if (hasSubjects)
+            co_return true;
+    }
+    std::optional<User> learner = state ? state->activeProfile : std::nullopt;
+    showMessage(QStringLiteral("Kindly update your profile with your subjects."), [learner] {
+        Router::instance()->push(QStringLiteral("/user-details-page"), learner ? QVariant::fromValue(*learner) : QVariant());
+    });
+    co_return false;
 }
