@@ -109,7 +109,7 @@ PlatformLayout {
 
             // The header: logo, name, version and build.
             ColumnLayout {
-                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: 8
                 spacing: 6
                 AppLogo {

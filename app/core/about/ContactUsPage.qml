@@ -13,18 +13,41 @@ PlatformLayout {
     maxWidth: 760
     tabBar: tabs
 
+    component PageTab: TabButton {
+        id: tab
+        width: implicitWidth
+        contentItem: Label {
+            text: tab.text
+            font.bold: tab.checked
+            color: tab.checked ? Theme.primary500 : Theme.onSurfaceVariant
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        background: Rectangle {
+            color: tab.hovered ? Qt.rgba(Theme.primary500.r, Theme.primary500.g, Theme.primary500.b, 0.06) : "transparent"
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 3
+                visible: tab.checked
+                color: Theme.primary500
+            }
+        }
+    }
+
     TabBar {
         id: tabs
         objectName: "contactTabs"
-        TabButton {
+        background: Rectangle {
+            color: Theme.surface
+        }
+        PageTab {
             objectName: "contactTab"
             text: "Contact Us"
-            width: implicitWidth
         }
-        TabButton {
+        PageTab {
             objectName: "faqTab"
             text: "FAQ"
-            width: implicitWidth
         }
     }
 

@@ -35,7 +35,7 @@ Rectangle {
             font.pixelSize: 12
             font.bold: true
             font.letterSpacing: 1.2
-            color: Theme.primary500
+            color: Theme.dark ? Theme.primary : Theme.primary500
         }
         Label {
             objectName: "sectionTitle"

@@ -67,7 +67,7 @@ Rectangle {
                 font.pixelSize: 11
                 font.bold: true
                 font.letterSpacing: 1.2
-                color: Theme.primary500
+                color: Theme.dark ? Theme.primary : Theme.primary500
                 leftPadding: 12
                 rightPadding: 12
                 topPadding: 6

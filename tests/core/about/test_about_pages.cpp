@@ -2,6 +2,7 @@
 
 #include "await_task.h"
 #include "qml_view.h"
+#include "support/asset_folder.h"
 #include "recording_link_opener.h"
 #include "core/about/about_page_controller.h"
 #include "core/custom/custom_param.h"
@@ -112,6 +113,12 @@ class TestAboutPages : public QObject
     }
 
 private slots:
+    void initTestCase()
+    {
+        // The program's pictures, drawn by the build.
+        if (const QString build = qEnvironmentVariable("BP_BUILD_DIR"); !build.isEmpty())
+            AssetFolder::setRoot(build + QStringLiteral("/data"));
+    }
     void cleanup()
     {
         _view.reset();
@@ -250,7 +257,10 @@ private slots:
         grab(QStringLiteral("contact-%1.png").arg(dark ? "dark" : "light"));
         QVERIFY(open(QStringLiteral("/about-page")));
         QTRY_VERIFY(item(QStringLiteral("aboutVersion")));
-        grab(QStringLiteral("about-%1.png").arg(dark ? "dark" : "light"));
+        grab(QStringLiteral("about-%1-1.png").arg(dark ? "dark" : "light"));
+        auto *scroller = item(QStringLiteral("aboutScroll"));
+        scroller->setProperty("contentY", std::max(0.0, scroller->property("contentHeight").toDouble() - scroller->height()));
+        grab(QStringLiteral("about-%1-2.png").arg(dark ? "dark" : "light"));
     }
 
     // --- the about page ---

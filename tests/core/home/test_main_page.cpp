@@ -1,6 +1,7 @@
 #include "await_task.h"
 #include "home_test_support.h"
 #include "qml_view.h"
+#include "support/asset_folder.h"
 #include "recording_link_opener.h"
 #include "core/dialogs/dialog_service.h"
 #include "core/dialogs/select_user_subjects_controller.h"
@@ -167,6 +168,12 @@ class TestMainPage : public QObject
     }
 
 private slots:
+    void initTestCase()
+    {
+        // The program's pictures, drawn by the build.
+        if (const QString build = qEnvironmentVariable("BP_BUILD_DIR"); !build.isEmpty())
+            AssetFolder::setRoot(build + QStringLiteral("/data"));
+    }
     void init()
     {
         PartnerParams::_partner = QStringLiteral("tutorella");
