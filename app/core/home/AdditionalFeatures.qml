@@ -25,6 +25,7 @@ Item {
     clip: true
     Behavior on implicitHeight {
         NumberAnimation {
+            objectName: "featureResize"
             duration: Theme.reducedMotion ? 0 : 220
             easing.type: Easing.OutCubic
         }

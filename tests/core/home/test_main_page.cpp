@@ -20,6 +20,7 @@
 #include "support/async.h"
 
 #include <QDir>
+#include <QEasingCurve>
 #include <QScopeGuard>
 #include <QQmlContext>
 #include <QQmlExpression>
@@ -523,6 +524,27 @@ private slots:
         QCOMPARE(name.evaluate().toString(), QStringLiteral("Flashcards. Flashcard"));
         QQmlExpression role(qmlContext(card), card, QStringLiteral("Accessible.role === Accessible.Button"));
         QVERIFY(role.evaluate().toBool());
+    }
+
+    void featureGridResizeFollowsReducedMotion_data()
+    {
+        QTest::addColumn<bool>("reduced");
+        QTest::addColumn<int>("duration");
+        QTest::newRow("animated over 220 ms") << false << 220;
+        QTest::newRow("at once under reduced motion") << true << 0;
+    }
+    void featureGridResizeFollowsReducedMotion()
+    {
+        QFETCH(bool, reduced);
+        QFETCH(int, duration);
+        AppMotion::setReducedMotionSource([reduced] { return reduced; });
+        const auto restore = qScopeGuard([] { AppMotion::setReducedMotionSource({}); });
+        Theme::instance()->refresh();
+        openFragment(1280);
+        QObject *animation = item(QStringLiteral("additionalFeatures"))->findChild<QObject *>(QStringLiteral("featureResize"));
+        QVERIFY(animation);
+        QCOMPARE(animation->property("duration").toInt(), duration);
+        QCOMPARE(animation->property("easing").value<QEasingCurve>().type(), QEasingCurve::OutCubic);
     }
 
     void featureTaps_data()
