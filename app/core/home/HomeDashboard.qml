@@ -106,33 +106,12 @@ Page {
             font.bold: true
             color: Theme.onSurface
         }
-        Flow {
+        UserSubjects {
             objectName: "dashboardSubjects"
             Layout.fillWidth: true
-            spacing: 8
             visible: dashboard.userSubjects.loaded
-
-            Repeater {
-                objectName: "dashboardSubjectRepeater"
-                model: dashboard.userSubjects
-                delegate: Rectangle {
-                    id: chip
-                    required property string subjectId
-                    required property string name
-                    objectName: "subjectChip_" + subjectId
-                    implicitWidth: chipLabel.implicitWidth + 24
-                    implicitHeight: chipLabel.implicitHeight + 12
-                    radius: height / 2
-                    color: "transparent"
-                    border.color: Theme.outlineVariant
-                    Label {
-                        id: chipLabel
-                        anchors.centerIn: parent
-                        text: chip.name
-                        color: Theme.onSurface
-                    }
-                }
-            }
+            model: dashboard.userSubjects
+            editable: false
         }
     }
 }

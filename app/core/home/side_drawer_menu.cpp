@@ -176,7 +176,8 @@ void SideDrawerMenu::trigger(const QString &key)
 
 QCoro::Task<> SideDrawerMenu::openReadinessChecker()
 {
-    if (co_await Helpers::canShowReadinessScore())
+    AppGlobalProvider *provider = AppGlobalProvider::isRegistered() ? &AppGlobalProvider::instance() : nullptr;
+    if (co_await Helpers::canShowReadinessScore(provider))
         open(QStringLiteral("showScorePredictionPage"));
 }
 

@@ -10,6 +10,8 @@ Flickable {
     property int columns: 3
     property real spacing: 0
     readonly property real columnWidth: Math.max(0, (width - spacing * (columns - 1)) / Math.max(1, columns))
+    // An item was made for the position index (for wiring it to what it shows).
+    signal itemAdded(int index, Item item)
 
     contentWidth: width
     clip: true
@@ -64,6 +66,7 @@ Flickable {
                 item.implicitHeightChanged.connect(grid.relayoutLater)
                 item.heightChanged.connect(grid.relayoutLater)
                 grid.relayoutLater()
+                grid.itemAdded(index, item)
             }
             onItemRemoved: grid.relayoutLater()
         }

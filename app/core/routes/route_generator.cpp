@@ -35,7 +35,7 @@ QList<RouteEntry> buildTable()
     return {
         optional("/home", "HomePage", "int").loads("BrightPath.Core", "home/HomePage.qml"),
         none("/", "SplashScreenPage").loads("BrightPath.Core", "home/SplashScreenPage.qml"),
-        none("/about-page", "AboutPage"),
+        none("/about-page", "AboutPage").loads("BrightPath.Core", "about/AboutPage.qml"),
         optional("/user-details-page", "UserDetailsPage", "User").loads("BrightPath.Core", "profiles/UserDetailsPage.qml"),
         none("/user-switcher-page", "UserSwitcherPage").loads("BrightPath.Core", "profiles/UserSwitcherPage.qml"),
         optional("/user-profile-form-page", "UserProfileFormPage", "User").loads("BrightPath.Core", "profiles/UserProfileFormPage.qml"),
@@ -71,7 +71,7 @@ QList<RouteEntry> buildTable()
         required("list-challenge-leaderboard-page", "ChallengeLeaderboradPage", "Event"),
         required("/subject-result-details-page", "SubjectResultDetailPage", "SubjectResultDetailArgs"),
         required("/prepare-retake-exam-page", "PrepareRetakeExamPage", "RetakeExamDto"),
-        none("/contact-us-page", "ContactUsPage"),
+        none("/contact-us-page", "ContactUsPage").loads("BrightPath.Core", "about/ContactUsPage.qml"),
         none("/forum-create-thread", "CreateThreadPage"),
         none("/forum-list-threads", "ListThreadsPage"),
         required("/forum-show-threads", "ShowThreadPage", "Thread"),

@@ -52,6 +52,11 @@ QUrl Helpers::assetUrl(const QString &path)
     return file.isEmpty() ? QUrl() : QUrl::fromLocalFile(file);
 }
 
+bool Helpers::viewExists(const QUrl &url)
+{
+    return url.scheme() == QLatin1String("qrc") && QFile::exists(QLatin1Char(':') + url.path());
+}
+
 bool Helpers::textAssetExists(const QString &path)
 {
     if (path.isEmpty())
@@ -230,24 +235,24 @@ void Helpers::showExamContentSelectDialog(const QJSValue &action, const QString 
         subtitle);
 }
 
-QCoro::Task<bool> Helpers::canShowReadinessScore()
+QCoro::Task<bool> Helpers::canShowReadinessScore(AppGlobalProvider *provider)
 {
-    const std::shared_ptr<Package> package =
-        AppGlobalProvider::isRegistered() ? AppGlobalProvider::instance().package : nullptr;
+    const QPointer<AppGlobalProvider> state(provider);
+    const std::shared_ptr<Package> package = state ? state->package : nullptr;
     if (package) {
+        bool hasSubjects = false;
         try {
             const SubjectChoices subjects = co_await package->userSubjects();
-            if (!subjects.empty())
-                co_return true;
-        } catch (...) {
-            // No subjects to read counts as none chosen.
+            hasSubjects = !subjects.empty();
+        } catch (const std::exception &) {
+            // Unreadable subjects count as none: the learner is sent to the form that sets them.
         }
+        if (hasSubjects)
+            co_return true;
     }
-    showMessage(QStringLiteral("Kindly update your profile with your subjects."), [] {
-        QVariant profile;
-        if (AppGlobalProvider::isRegistered() && AppGlobalProvider::instance().activeProfile)
-            profile = QVariant::fromValue(std::make_shared<User>(*AppGlobalProvider::instance().activeProfile));
-        Router::instance()->push(QStringLiteral("/user-details-page"), profile);
+    std::optional<User> learner = state ? state->activeProfile : std::nullopt;
+    showMessage(QStringLiteral("Kindly update your profile with your subjects."), [learner] {
+        Router::instance()->push(QStringLiteral("/user-details-page"), learner ? QVariant::fromValue(*learner) : QVariant());
     });
     co_return false;
 }

@@ -15,6 +15,7 @@
 
 // Small operations shared by every subsystem: messages, references, date texts, interval lists,
 // the clipboard, tag stripping and asset probing. Static in C++, and a singleton in QML.
+class AppGlobalProvider;
 class ExamContent;
 
 class Helpers : public QObject
@@ -41,6 +42,9 @@ public:
     // The file of a program asset ("assets/images/...") as a URL for an image source; empty for
     // a path outside the asset folder.
     Q_INVOKABLE static QUrl assetUrl(const QString &path);
+    // Whether the program holds the QML view at a "qrc:" URL (a view of a layer that may not be
+    // linked, such as the content layer's views in a core-only test).
+    Q_INVOKABLE static bool viewExists(const QUrl &url);
     // step, 2*step, ... up to max, then max itself when the last value falls short of it.
     Q_INVOKABLE static QList<int> getIntervalList(int max, int step = 10);
     // The text with every "<...>" removed; character entities stay as they are.
@@ -67,10 +71,11 @@ public:
     Q_INVOKABLE void showExamContentSelectDialog(const QJSValue &action, const QString &subtitle = QString());
     static void setExamContentChooser(ExamContentChooser chooser);
 
-    // Whether the learner has preferred subjects in the active package. Otherwise says "Kindly
-    // update your profile with your subjects." with a "Here" action that opens the profile form
-    // for the active profile, and answers false (also without an active package).
-    static QCoro::Task<bool> canShowReadinessScore();
+    // Whether the readiness estimate can be shown: true when the learner has preferred subjects
+    // in the active package. Otherwise (also without a package or a provider, or when the
+    // subjects cannot be read) it says "Kindly update your profile with your subjects." with a
+    // "Here" action that opens the learner's details form, and answers false.
+    static QCoro::Task<bool> canShowReadinessScore(AppGlobalProvider *provider);
 };
 
 // Text capitalisation, the rounding rule for scores, subject icons and a muted grey.

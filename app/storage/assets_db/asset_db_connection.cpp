@@ -16,12 +16,14 @@ AssetDbConnection::~AssetDbConnection() = default;
 
 AssetDbConnection &AssetDbConnection::processDefault()
 {
-    // Closed when the application quits: its worker thread cannot be waited for during static
-    // destruction, and the process would never end.
+    // Closed when the application quits, or at the latest when the application object goes (a
+    // program that never runs its event loop, such as a test): its worker thread cannot be waited
+    // for during static destruction, and the process would never end.
     static AssetDbConnection *const connection = [] {
         static AssetDbConnection made;
         if (auto *app = QCoreApplication::instance())
             QObject::connect(app, &QCoreApplication::aboutToQuit, [] { made.close(); });
+        qAddPostRoutine([] { made.close(); });
         return &made;
     }();
     return *connection;

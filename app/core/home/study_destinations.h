@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QUrl>
+
+#include <functional>
+
+class ExamContent;
+
+// Where the home dashboard, its feature list and the side drawer send the learner when the
+// destination belongs to a later layer (exam preparation, progress analytics, community). Each
+// layer installs its destination at start-up; until then a destination without a route does
+// nothing and one with a page shows the placeholder page.
+class StudyDestinations
+{
+public:
+    using ExamContentAction = std::function<void(const ExamContent &)>;
+
+    // The flash-card subject dialog of an exam content (exam preparation).
+    static void setFlashCards(ExamContentAction open);
+    static void openFlashCards(const ExamContent &examContent);
+
+    // The performance analysis of an exam content, "course-performance-page" (progress analytics).
+    static void setCoursePerformance(ExamContentAction open);
+    static void openCoursePerformance(const ExamContent &examContent);
+
+    // The readiness estimate: the exam-content chooser, then the readiness page (progress analytics).
+    static void setScorePrediction(std::function<void()> open);
+    static void showScorePredictionPage();
+
+    // The page "Get a Tutor", pushed without a route (community services).
+    static void setTutorPage(const QUrl &page);
+    static QUrl tutorPage();
+    static void openTutorPage();
+
+    // Forgets every installed destination (tests).
+    static void reset();
+};

@@ -1,0 +1,62 @@
+#include "qml_view.h"
+#include "core/home/main_page_controller.h"
+#include "core/routes/router.h"
+#include "core/state/app_global_provider.h"
+#include "model/packages/package.h"
+
+#include <QQuickItem>
+#include <QTest>
+#include <qcoro/qcorotask.h>
+
+// The core pages place views of the content layer by their resource URL; with the content layer
+// in the program, those views appear.
+class TestContentViewsInCorePages : public QObject
+{
+    Q_OBJECT
+
+    static QQuickItem *visualChild(QQuickItem *from, const QString &name)
+    {
+        if (!from)
+            return nullptr;
+        for (QQuickItem *child : from->childItems()) {
+            if (child->objectName() == name)
+                return child;
+            if (QQuickItem *found = visualChild(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+
+private slots:
+    void updateCheckerButtonOnTheAboutAndHomePages_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::newRow("about page") << "qrc:/BrightPath/Core/about/AboutPage.qml";
+        QTest::newRow("home tab") << "qrc:/BrightPath/Core/home/MainPageFragment.qml";
+    }
+    void updateCheckerButtonOnTheAboutAndHomePages()
+    {
+        QFETCH(QString, page);
+        AppGlobalProvider provider;
+        provider.package = std::make_shared<Package>();
+        AppGlobalProvider::registerInstance(&provider);
+        MainPageController::setRelatedSources({
+            []() -> QCoro::Task<std::vector<std::shared_ptr<Package>>> { co_return std::vector<std::shared_ptr<Package>> {}; },
+            []() -> QCoro::Task<std::optional<qint64>> { co_return std::nullopt; },
+        });
+        {
+            QmlView view;
+            view.window().resize(1280, 720);
+            QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
+                     qPrintable(view.errors()));
+            QQuickItem *shown = Router::instance()->pushPage(QUrl(page));
+            QVERIFY(shown);
+            QTRY_VERIFY(visualChild(shown, QStringLiteral("updateCheckerButton")));
+        }
+        MainPageController::setRelatedSources({});
+        AppGlobalProvider::registerInstance(nullptr);
+    }
+};
+
+QTEST_MAIN(TestContentViewsInCorePages)
+#include "test_content_views_in_core_pages.moc"
