@@ -1,11 +1,14 @@
 #include "content_install.h"
 
+#include "content/chooser/exam_content_chooser.h"
 #include "content/download/courses_download_controller.h"
 #include "content/files/file_handler.h"
 #include "content/packages/package_handler.h"
 #include "content/readers/file_reader.h"
+#include "content/updates/content_update_checker.h"
 #include "core/dialogs/select_user_subjects_controller.h"
 #include "core/init/initial_setup.h"
+#include "core/util/helpers.h"
 #include "model/content/course.h"
 #include "storage/packages/package_service.h"
 
@@ -41,4 +44,11 @@ void installContent()
     CoursesDownloadController::Sources downloads;
     downloads.confirm = &CoursesDownloadController::confirmThroughDialog;
     CoursesDownloadController::setDefaultSources(std::move(downloads));
+    // The update check's "Subject Updates Available" dialog, through the dialog service.
+    ContentUpdateChecker::Sources updates;
+    updates.showUpdateDialog = &ContentUpdateChecker::showThroughDialog;
+    ContentUpdateChecker::setDefaultSources(std::move(updates));
+    // The package picker that goToHomePage pushes, and the exam-content chooser.
+    Helpers::setPackagePickerPage(QUrl(QStringLiteral("qrc:/BrightPath/Content/picker/SelectPackagePage.qml")));
+    Helpers::setExamContentChooser(&ExamContentChooser::show);
 }

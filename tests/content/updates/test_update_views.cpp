@@ -4,6 +4,7 @@
 #include "await_task.h"
 #include "qml_view.h"
 #include "content/updates/content_update_checker.h"
+#include "core/dialogs/dialog_service.h"
 #include "model/json/json_fields.h"
 #include "model/packages/course_status.h"
 #include "model/packages/package.h"
@@ -34,8 +35,10 @@ Pane {
         x: 40
         y: 40
     }
-    SubjectUpdatesHost {
+    DialogHost {
+        id: host
     }
+    function topDialog() { return host.topDialog() }
 }
 )";
 
@@ -112,21 +115,30 @@ private slots:
         QFETCH(bool, dark);
         QmlView view;
         QVERIFY2(view.load(sceneFile(), { { "dark", dark } }), qPrintable(view.errors()));
-        UpdateOfferService::instance()->offer({ { offeredCourse(31, "Mathematics"), offeredCourse(32, "Physics") },
-                                                std::make_shared<Package>() });
-        QObject *dialog = view.find("subjectUpdatesDialog");
+        ContentUpdateChecker::showThroughDialog({ { offeredCourse(31, "Mathematics"), offeredCourse(32, "Physics") },
+                                                  std::make_shared<Package>() });
+        QTRY_COMPARE(DialogService::instance()->openCount(), 1);
+        QVariant made;
+        QMetaObject::invokeMethod(view.root(), "topDialog", Q_RETURN_ARG(QVariant, made));
+        QObject *dialog = made.value<QObject *>();
         QVERIFY(dialog);
+        QCOMPARE(dialog->objectName(), QStringLiteral("subjectUpdatesDialog"));
         QTRY_VERIFY(dialog->property("opened").toBool());
         QCOMPARE(dialog->property("title").toString(), QStringLiteral("Subject Updates Available"));
         // The dialog's rows live in the window's overlay.
         QVERIFY(itemNamed(view.window().contentItem(), "subjectUpdate_Mathematics"));
         QVERIFY(itemNamed(view.window().contentItem(), "subjectUpdate_Physics"));
+        auto *updateNow = itemNamed(view.window().contentItem(), "dialogContinue");
+        QVERIFY(updateNow);
+        QCOMPARE(updateNow->property("label").toString(), QStringLiteral("Update Now"));
         shoot(view, QStringLiteral("update_dialog_%1.png").arg(dark ? "dark" : "light"));
 
-        auto *notNow = itemNamed(view.window().contentItem(), "subjectUpdatesNotNow");
+        // "Not Now" only closes.
+        auto *notNow = itemNamed(view.window().contentItem(), "dialogCancel");
         QVERIFY(notNow);
+        QCOMPARE(notNow->property("text").toString(), QStringLiteral("Not Now"));
         QMetaObject::invokeMethod(notNow, "clicked");
-        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QTRY_COMPARE(DialogService::instance()->openCount(), 0);
     }
 
     void buttonIsBusyWhileItsCheckRuns_data()
@@ -143,7 +155,7 @@ private slots:
         QVERIFY2(view.load(sceneFile(), { { "dark", dark } }), qPrintable(view.errors()));
         auto *button = view.find<QQuickItem>("updateCheckerButton");
         QVERIFY(button);
-        QCOMPARE(button->property("text").toString(), QStringLiteral("Check for Updates"));
+        QCOMPARE(button->property("label").toString(), QStringLiteral("Check for Updates"));
         auto *checker = qobject_cast<UpdateCheckerButtonState *>(button->property("checker").value<QObject *>());
         QVERIFY(checker);
         auto package = std::make_shared<Package>();
@@ -161,9 +173,9 @@ private slots:
 
         QMetaObject::invokeMethod(button, "clicked");
         QVERIFY(checker->busy());
+        QVERIFY(button->property("isLoading").toBool());
         QVERIFY(!button->isEnabled());
-        QVERIFY(view.find<QQuickItem>("updateCheckerBusy")->isVisible());
-        QCOMPARE(button->property("text").toString(), QString());
+        QVERIFY(itemNamed(button, "buttonSpinner")->isVisible());
         shoot(view, QStringLiteral("update_button_busy_%1.png").arg(dark ? "dark" : "light"));
         QTRY_VERIFY_WITH_TIMEOUT(!checker->busy(), 10000);
         QVERIFY(button->isEnabled());
