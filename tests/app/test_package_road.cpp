@@ -8,6 +8,7 @@
 #include "content_stand_in.h"
 
 #include "content/download/content_loader_controller.h"
+#include "content/files/file_handler.h"
 #include "content/setup/package_setup_controller.h"
 #include "core/routes/router.h"
 #include "core/state/app_global_provider.h"
@@ -187,9 +188,14 @@ private slots:
         QVERIFY(QFile::exists(zip));
         sources.pickFile = [zip]() -> QCoro::Task<QString> { return [](QString path) -> QCoro::Task<QString> { co_return path; }(zip); };
         ContentLoaderController::setDefaultSources(std::move(sources));
+        // Chemistry's installed files are taken off this machine first (its downloaded zip stays),
+        // so the import brings it back.
+        QVERIFY(QFile::remove(FileHandler::getCourseContentDir(3) + QStringLiteral("questions/course_31_sessions.json")));
         PackageSetupController::openSetupPage(AppGlobalProvider::instance().package, AppGlobalProvider::instance().packageSetting);
         QTRY_COMPARE(top()->objectName(), QStringLiteral("showPackageContentPage"));
         QTRY_VERIFY(itemNamed(top(), "examContentCard_3"));
+        QTRY_COMPARE(textOf(itemNamed(top(), "courseTile_31"), "tileLabel"), QStringLiteral("Ready to extract"));
+        QCOMPARE(textOf(top(), "setupReadyText"), QStringLiteral("1 of 2 subjects ready"));
         auto *setup = top()->findChild<PackageSetupController *>(QStringLiteral("packageSetupController"));
         QVERIFY(setup);
         bool overlaySeen = false;
@@ -202,6 +208,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(setup->contentLoaderController()->status(), ContentLoaderController::Status::completed, 10000);
         QVERIFY(!itemNamed(top(), "contentProcessingOverlay"));
         QCOMPARE(textOf(itemNamed(top(), "courseTile_31"), "tileLabel"), QStringLiteral("Ready offline"));
+        QCOMPARE(textOf(top(), "setupReadyText"), QStringLiteral("2 of 2 subjects ready"));
         shoot(QStringLiteral("road_5_imported.png"));
         ContentLoaderController::setDefaultSources({});
     }

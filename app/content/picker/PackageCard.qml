@@ -48,7 +48,7 @@ Rectangle {
             Layout.fillWidth: true
             Rectangle {
                 objectName: "packageCardBadge"
-                Layout.maximumWidth: parent.width - 40
+                Layout.maximumWidth: Math.max(60, card.width - 88)
                 implicitWidth: badgeRow.implicitWidth + 16
                 implicitHeight: badgeRow.implicitHeight + 8
                 radius: height / 2
@@ -56,7 +56,7 @@ Rectangle {
                 RowLayout {
                     id: badgeRow
                     anchors.centerIn: parent
-                    width: Math.min(implicitWidth, parent.width - 16)
+                    width: Math.min(implicitWidth, Math.max(0, card.width - 104))
                     spacing: 4
                     MaterialIcon {
                         visible: card.isCurrent
@@ -87,7 +87,7 @@ Rectangle {
             }
             MaterialIcon {
                 visible: !card.isSelecting
-                name: "arrow_outward"
+                name: "north_east"
                 size: 20
                 color: Theme.onSurfaceVariant
             }

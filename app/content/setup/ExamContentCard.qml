@@ -73,20 +73,25 @@ Rectangle {
             }
         }
 
-        GridLayout {
+        // The subject tiles: 4 columns from 920, 3 from 620, 2 from 360, else 1; 12 apart.
+        Item {
             id: grid
             Layout.fillWidth: true
-            columns: card.controller ? card.controller.columnsFor(width) : 1
-            columnSpacing: 12
-            rowSpacing: 12
-            Repeater {
-                model: card.tiles
-                delegate: CourseDownloadTile {
-                    id: tile
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: (grid.width - (grid.columns - 1) * grid.columnSpacing) / grid.columns
-                    Layout.fillHeight: true
-                    onTapped: card.controller.tapCourse(card.examContentId, tile.courseId)
+            implicitHeight: tileFlow.height
+            readonly property int columns: card.controller ? card.controller.columnsFor(width) : 1
+            readonly property real cellWidth: Math.max(0, (width - (columns - 1) * tileFlow.spacing) / columns)
+
+            Flow {
+                id: tileFlow
+                width: grid.width
+                spacing: 12
+                Repeater {
+                    model: card.tiles
+                    delegate: CourseDownloadTile {
+                        id: tile
+                        width: grid.cellWidth
+                        onTapped: card.controller.tapCourse(card.examContentId, tile.courseId)
+                    }
                 }
             }
         }

@@ -24,9 +24,11 @@ MessageDialog {
             wrapMode: TextEdit.Wrap
             textFormat: TextEdit.RichText
             color: Theme.onSurface
+            font.pixelSize: 15
             selectionColor: Theme.primary500
             // qmllint disable unqualified
-            text: "<p>You can download all the subjects at once here <a href=\"" + dialog.bulkUrl + "\">" + dialog.bulkUrl
+            text: "<p>You can download all the subjects at once here <a style=\"color:" + Theme.primary500 + "\" href=\""
+                  + dialog.bulkUrl + "\">" + dialog.bulkUrl
                   + "</a> and load them in by using the <b>Import file</b> button.</p>"
                   + "<p>This is an easier way to install the subjects especially when setting up multiple devices.</p>"
             onLinkActivated: (link) => UrlLauncher.launchUrl(link)

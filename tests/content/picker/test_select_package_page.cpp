@@ -169,6 +169,12 @@ private slots:
         QCOMPARE(itemNamed(current, "packageCardBadgeText")->property("text").toString(), QStringLiteral("Current"));
         QCOMPARE(itemNamed(current, "packageCardAction")->property("text").toString(), QStringLiteral("Manage subjects"));
         QCOMPARE(current->property("border").value<QObject *>()->property("width").toReal(), 1.6);
+        // Four columns at this width, every card one column wide.
+        QQuickItem *first = itemNamed(root, "packageCard_1");
+        QTRY_VERIFY(first->width() > 200);
+        QCOMPARE(current->width(), first->width());
+        QVERIFY(current->x() > first->x());
+        QCOMPARE(current->y(), first->y());
         QQuickItem *other = itemNamed(root, "packageCard_3");
         QCOMPARE(itemNamed(other, "packageCardBadgeText")->property("text").toString(), QStringLiteral("2025"));
         QCOMPARE(itemNamed(other, "packageCardAction")->property("text").toString(), QStringLiteral("Select package"));
@@ -186,6 +192,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(logoFailed(6), 5000);
         QVERIFY(logoFailed(7));
         QVERIFY(PackageCardModel::logoSource(*served[6]).isEmpty());
+        // The logo box spans the card's inner width, so the logo sits in the middle of the card.
+        // (The server's list made the cards anew.)
+        QQuickItem *currentNow = itemNamed(root, "packageCard_2");
+        QQuickItem *logo = itemNamed(currentNow, "packageLogoImage")->parentItem();
+        QCOMPARE(logo->width(), currentNow->width() - 32);
         shoot(view, QStringLiteral("picker_list_%1.png").arg(dark ? "dark" : "light"));
     }
 

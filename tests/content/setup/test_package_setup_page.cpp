@@ -303,6 +303,16 @@ private slots:
         QCOMPARE(textOf(root, "setupReadyText"), QStringLiteral("2 of 7 subjects ready"));
         QCOMPARE(textOf(root, "setupPercentText"), QStringLiteral("29%"));
         QVERIFY(!itemNamed(root, "setupWaitingText")->isVisible());
+        // Four columns at this width; the tiles of the last, shorter row are as wide as the others.
+        QQuickItem *first = itemNamed(root, "courseTile_61");
+        QQuickItem *last = itemNamed(root, "courseTile_67");
+        QVERIFY(first && last);
+        QTRY_VERIFY(first->width() > 200);
+        QCOMPARE(last->width(), first->width());
+        QTRY_COMPARE(itemNamed(root, "courseTile_65")->x(), first->x());
+        QVERIFY(itemNamed(root, "courseTile_64")->x() > itemNamed(root, "courseTile_63")->x());
+        QCOMPARE(itemNamed(root, "courseTile_64")->y(), first->y());
+        QVERIFY(itemNamed(root, "courseTile_65")->y() > first->y());
         // Exam content 5 is not listed.
         QVERIFY(!itemNamed(root, "examContentCard_5"));
 
