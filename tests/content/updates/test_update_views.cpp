@@ -5,6 +5,8 @@
 #include "qml_view.h"
 #include "content/updates/content_update_checker.h"
 #include "core/dialogs/dialog_service.h"
+#include "core/routes/router.h"
+#include "storage/prefs/pref_service.h"
 #include "model/json/json_fields.h"
 #include "model/packages/course_status.h"
 #include "model/packages/package.h"
@@ -75,6 +77,7 @@ class TestUpdateViews : public QObject
 
     QTemporaryDir _dir;
     std::unique_ptr<BoxStore> _store;
+    std::unique_ptr<PrefService> _prefs;
 
     QString sceneFile()
     {
@@ -101,6 +104,37 @@ private slots:
         _store = std::make_unique<BoxStore>();
         _store->init(_dir.filePath("boxes"));
         BoxStore::setInstance(_store.get());
+        // "Update Now" reads the package's setting.
+        _prefs = std::make_unique<PrefService>();
+        PrefService::setInstance(_prefs.get());
+    }
+
+    void cleanupTestCase()
+    {
+        PrefService::setInstance(nullptr);
+        _prefs.reset();
+    }
+
+    // "Update Now" opens the set-up page of the offered package over the current page.
+    void updateNowOpensTheSetUpPage()
+    {
+        QmlView view;
+        QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
+                 qPrintable(view.errors()));
+        auto offered = std::make_shared<Package>();
+        offered->id = 46;
+        offered->name = QStringLiteral("waec");
+        offered->display_name = QStringLiteral("WAEC Practice");
+        ContentUpdateChecker::showThroughDialog({ { offeredCourse(31, "Mathematics") }, offered });
+        QTRY_COMPARE(DialogService::instance()->openCount(), 1);
+        auto *updateNow = itemNamed(view.window().contentItem(), "dialogContinue");
+        QVERIFY(updateNow);
+        QTest::mouseClick(&view.window(), Qt::LeftButton, {},
+                          updateNow->mapToScene(QPointF(updateNow->width() / 2, updateNow->height() / 2)).toPoint());
+        QTRY_VERIFY(Router::instance()->currentItem());
+        QCOMPARE(Router::instance()->currentItem()->objectName(), QStringLiteral("showPackageContentPage"));
+        QCOMPARE(Router::instance()->currentItem()->property("title").toString(), QStringLiteral("WAEC Practice"));
+        QCOMPARE(DialogService::instance()->openCount(), 0);
     }
 
     void dialogListsTheOfferedSubjects_data()
