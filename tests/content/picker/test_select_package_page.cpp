@@ -200,6 +200,36 @@ private slots:
         shoot(view, QStringLiteral("picker_list_%1.png").arg(dark ? "dark" : "light"));
     }
 
+    // Under reduced motion the views change at once; otherwise they cross-fade.
+    void crossFadeFollowsReducedMotion_data()
+    {
+        QTest::addColumn<bool>("reduced");
+        QTest::newRow("reduced motion") << true;
+        QTest::newRow("full motion") << false;
+    }
+
+    void crossFadeFollowsReducedMotion()
+    {
+        QFETCH(bool, reduced);
+        AppMotion::setReducedMotionSource([reduced] { return reduced; });
+        Theme::instance()->refresh();
+        install(200ms, catalogue(), 0ms, {});
+        QmlView view;
+        view.window().resize(1280, 720);
+        QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Content/picker/SelectPackagePage.qml")), qPrintable(view.errors()));
+        auto *picker = view.find<SelectPackageController>("selectPackageController");
+        QTRY_COMPARE(picker->view(), QStringLiteral("list"));
+        if (reduced)
+            QTest::qWait(40);
+        const qreal listOpacity = itemNamed(view.root(), "packageSelectionContent")->opacity();
+        AppMotion::setReducedMotionSource({});
+        Theme::instance()->refresh();
+        if (reduced)
+            QCOMPARE(listOpacity, 1.0);
+        else
+            QVERIFY2(listOpacity < 0.9, qPrintable(QString::number(listOpacity)));
+    }
+
     // Nothing to show: the empty view; "Try again" reads "Checking..." while it loads again.
     void emptyViewTriesAgain()
     {
