@@ -3,7 +3,6 @@
 #include <QAbstractListModel>
 #include <QMetaType>
 #include <QObject>
-#include <QPointer>
 #include <QQmlParserStatus>
 #include <QString>
 #include <QVariant>
