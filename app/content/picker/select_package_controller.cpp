@@ -60,7 +60,7 @@ QCoro::Task<std::shared_ptr<PackageSetting>> settingOfPackage(std::shared_ptr<Pa
     co_return co_await package->getPackageSetting();
 }
 
-QCoro::Task<void> activatePackage(std::shared_ptr<Package> package, std::shared_ptr<PackageSetting> setting)
+QCoro::Task<void> activatePickedPackage(std::shared_ptr<Package> package, std::shared_ptr<PackageSetting> setting)
 {
     co_await AppGlobalProvider::instance().setPackage(std::move(package), std::move(setting));
 }
@@ -216,7 +216,7 @@ SelectPackageController::SelectPackageController(Sources sources, QObject *paren
         return AppGlobalProvider::isRegistered() ? AppGlobalProvider::instance().package : std::shared_ptr<Package>();
     });
     fill(_sources.packageSetting, installed.packageSetting, &settingOfPackage);
-    fill(_sources.setPackage, installed.setPackage, &activatePackage);
+    fill(_sources.setPackage, installed.setPackage, &activatePickedPackage);
     fill(_sources.storePackage, installed.storePackage,
          [](std::shared_ptr<Package> package) { spawn(PackageService::instance().add(std::move(package))); });
     fill(_sources.deleteCourseList, installed.deleteCourseList, &dropCourseList);
