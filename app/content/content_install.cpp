@@ -1,5 +1,6 @@
 #include "content_install.h"
 
+#include "content/chooser/exam_content_chooser.h"
 #include "content/download/courses_download_controller.h"
 #include "content/files/file_handler.h"
 #include "content/images/content_image_provider.h"
@@ -12,6 +13,7 @@
 #include "core/home/background_actions_handler.h"
 #include "core/init/initial_setup.h"
 #include "core/init/root_view.h"
+#include "core/util/helpers.h"
 #include "model/content/course.h"
 #include "storage/packages/package_service.h"
 
@@ -59,4 +61,11 @@ void installContent()
     CoursesDownloadController::setDefaultSources(std::move(downloads));
     // The home page's launch actions check the active package's subjects for updates.
     BackgroundActionsHandler::setCourseUpdateCheck(&ContentUpdateChecker::checkForCourseUpdatesAtLaunch);
+    // The update check's "Subject Updates Available" dialog, through the dialog service.
+    ContentUpdateChecker::Sources updates;
+    updates.showUpdateDialog = &ContentUpdateChecker::showThroughDialog;
+    ContentUpdateChecker::setDefaultSources(std::move(updates));
+    // The package picker that goToHomePage pushes, and the exam-content chooser.
+    Helpers::setPackagePickerPage(QUrl(QStringLiteral("qrc:/BrightPath/Content/picker/SelectPackagePage.qml")));
+    Helpers::setExamContentChooser(&ExamContentChooser::show);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // Fills the interfaces the lower layers declare with the content subsystem's parts: the start-up
-// step that fixes the content folders, and the default catalogue that seeds an empty package box.
+// step that fixes the content folders, the default catalogue that seeds an empty package box, the
+// package picker page, the exam-content chooser and the dialogs of downloads and update checks.
 // Called once by the entry after installCore().
 void installContent();
 

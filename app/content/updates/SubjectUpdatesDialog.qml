@@ -1,35 +1,27 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import BrightPath.Core
 import BrightPath.Content
 
 // "Subject Updates Available": the subjects whose installed version is below the one on offer.
-// "Update Now" opens the package set-up page for the offered package; "Not Now" only closes.
-Dialog {
+// Opened through DialogService; "Update Now" closes it with true (the opener then opens the
+// package set-up page), "Not Now" with false.
+MessageDialog {
     id: dialog
     objectName: "subjectUpdatesDialog"
     // Course codes, in list order.
     property var courseCodes: []
 
     title: UpdateOfferService.titleText
-    modal: true
-    anchors.centerIn: parent
-    width: Math.min(parent ? parent.width - 48 : 420, 420)
-    padding: 20
-    Material.background: Theme.dialogBackground
-    Material.foreground: Theme.onSurface
+    message: ""
+    continueLabel: "Update Now"
+    cancelLabel: "Not Now"
+    alwaysCancellable: true
 
-    ScrollView {
-        implicitWidth: column.implicitWidth
-        implicitHeight: Math.min(column.implicitHeight, 360)
-        contentWidth: availableWidth
-        clip: true
-
+    // The content is made by the message dialog's loader, in this file's context.
+    content: Component {
         ColumnLayout {
-            id: column
-            width: parent.width
             spacing: 8
 
             Label {
@@ -43,7 +35,7 @@ Dialog {
             }
             Repeater {
                 objectName: "subjectUpdatesRepeater"
-                model: dialog.courseCodes
+                model: dialog.courseCodes // qmllint disable unqualified
                 delegate: Rectangle {
                     id: row
                     required property string modelData
@@ -74,29 +66,4 @@ Dialog {
             }
         }
     }
-
-    footer: Pane {
-        background: null
-        padding: 12
-        RowLayout {
-            anchors.right: parent.right
-            spacing: 8
-            Button {
-                objectName: "subjectUpdatesNotNow"
-                text: "Not Now"
-                flat: true
-                onClicked: dialog.reject()
-            }
-            Button {
-                objectName: "subjectUpdatesUpdateNow"
-                text: "Update Now"
-                highlighted: true
-                Material.background: Theme.primary
-                Material.foreground: Theme.onPrimary
-                onClicked: dialog.accept()
-            }
-        }
-    }
-
-    onAccepted: UpdateOfferService.updateNow()
 }

@@ -1,12 +1,10 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
 import BrightPath.Core
 import BrightPath.Content
 
-// "Check for Updates": checks the active package's subjects for newer versions on offer; shows a
-// busy indicator in place of its label while the check runs.
-Button {
+// "Check for Updates": checks the active package's subjects for newer versions on offer; the
+// brand button shows its loading state (a spinner, not pressable) while the check runs.
+BrandElevatedButton {
     id: button
     objectName: "updateCheckerButton"
     readonly property alias checker: checkerState
@@ -15,21 +13,7 @@ Button {
         id: checkerState
     }
 
-    text: checkerState.busy ? "" : UpdateOfferService.buttonText
-    enabled: !checkerState.busy
-    highlighted: true
-    Material.background: Theme.primary
-    Material.foreground: Theme.onPrimary
-    implicitWidth: Math.max(implicitContentWidth, 150) + leftPadding + rightPadding
+    label: UpdateOfferService.buttonText
+    isLoading: checkerState.busy
     onClicked: checkerState.check()
-
-    BusyIndicator {
-        objectName: "updateCheckerBusy"
-        anchors.centerIn: parent
-        width: 28
-        height: 28
-        running: checkerState.busy
-        visible: running
-        Material.accent: Theme.primary
-    }
 }

@@ -4,7 +4,8 @@
 #include "content/packages/package_setting_handler.h"
 #include "content/packages/retrieve_packages.h"
 #include "content/readers/file_reader.h"
-#include "core/routes/router.h"
+#include "content/setup/package_setup_controller.h"
+#include "core/dialogs/dialog_service.h"
 #include "core/util/helpers.h"
 #include "model/packages/course_status.h"
 #include "model/packages/exam_content.h"
@@ -16,7 +17,8 @@
 
 #include <QJSEngine>
 #include <QPointer>
-#include <QUrl>
+#include <QStringList>
+#include <QVariantMap>
 #include <qcoro/qcorotask.h>
 
 namespace {
@@ -54,7 +56,7 @@ ContentUpdateChecker::ContentUpdateChecker(std::shared_ptr<Package> package, Sou
         _sources.showMessage = installed.showMessage ? installed.showMessage : [](const QString &text) { Helpers::showMessageWithGet(text); };
     if (!_sources.showUpdateDialog)
         _sources.showUpdateDialog = installed.showUpdateDialog ? installed.showUpdateDialog
-                                                               : [](Offer offer) { UpdateOfferService::instance()->offer(std::move(offer)); };
+                                                               : &ContentUpdateChecker::showThroughDialog;
 }
 
 std::vector<CourseStatus> ContentUpdateChecker::coursesForUpdate(const Package &package)
@@ -104,6 +106,30 @@ QCoro::Task<ContentUpdateChecker::Outcome> ContentUpdateChecker::checkForUpdates
     co_return Outcome::upToDate;
 }
 
+void ContentUpdateChecker::showThroughDialog(Offer offer)
+{
+    spawn(askThroughDialog(std::move(offer)));
+}
+
+QCoro::Task<void> ContentUpdateChecker::askThroughDialog(Offer offer)
+{
+    QStringList codes;
+    for (const CourseStatus &course : offer.courses)
+        codes << course.course_code;
+    QVariantMap properties { { QStringLiteral("courseCodes"), codes } };
+    const QString url = QStringLiteral("qrc:/BrightPath/Content/updates/SubjectUpdatesDialog.qml");
+    const std::optional<bool> answer = co_await DialogService::instance()->show(url, std::move(properties));
+    if (answer.value_or(false) && offer.package)
+        co_await openSetupFor(offer.package);
+}
+
+QCoro::Task<void> ContentUpdateChecker::openSetupFor(std::shared_ptr<Package> package)
+{
+    // The set-up page takes the package with its setting.
+    std::shared_ptr<PackageSetting> setting = co_await package->getPackageSetting();
+    PackageSetupController::openSetupPage(std::move(package), std::move(setting));
+}
+
 bool ContentUpdateChecker::isCheckDue(std::optional<qint64> lastCheckMs, const QDateTime &now)
 {
     if (!lastCheckMs)
@@ -136,38 +162,9 @@ UpdateOfferService *UpdateOfferService::instance()
     return service;
 }
 
-void UpdateOfferService::updateNow()
-{
-    const std::shared_ptr<Package> package = _last.package;
-    if (!package)
-        return;
-    spawn([](std::shared_ptr<Package> offered) -> QCoro::Task<> {
-        // The set-up page takes the package with its setting.
-        const std::shared_ptr<PackageSetting> setting = co_await offered->getPackageSetting();
-        Q_UNUSED(setting);
-        Router::instance()->pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Core/routes/PlaceholderPage.qml")),
-                                     { { QStringLiteral("pageName"), QStringLiteral("ShowPackageContentPage") },
-                                       { QStringLiteral("routeArgument"), offered->display_name } });
-    }(package));
-}
-
 UpdateOfferService::UpdateOfferService(QObject *parent)
     : QObject(parent)
 {
-}
-
-void UpdateOfferService::offer(ContentUpdateChecker::Offer offer)
-{
-    _last = std::move(offer);
-    emit offerReady();
-}
-
-QStringList UpdateOfferService::courseCodes() const
-{
-    QStringList codes;
-    for (const CourseStatus &course : _last.courses)
-        codes << course.course_code;
-    return codes;
 }
 
 UpdateCheckerButtonState::UpdateCheckerButtonState(QObject *parent)

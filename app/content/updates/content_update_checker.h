@@ -47,8 +47,14 @@ public:
         std::function<void(Offer)> showUpdateDialog;
     };
     // The sources of checkers made later without their own; empty sources restore the built-in
-    // ones (the dialog through UpdateOfferService::offerReady, messages through Helpers).
+    // ones (the dialog through DialogService, messages through Helpers).
     static void setDefaultSources(Sources sources);
+    // The dialog as the application shows it (through DialogService); its "Update Now" opens the
+    // package set-up page for the offered package. The content layer installs it at start-up.
+    static void showThroughDialog(Offer offer);
+    static QCoro::Task<void> askThroughDialog(Offer offer);
+    // Opens the package set-up page for the package, with its setting.
+    static QCoro::Task<void> openSetupFor(std::shared_ptr<Package> package);
 
     explicit ContentUpdateChecker(std::shared_ptr<Package> package, Sources sources = {});
 
@@ -76,8 +82,7 @@ private:
     Sources _sources;
 };
 
-// Where the "Subject Updates Available" dialog is asked for when no other dialog is installed:
-// the view layer listens to offerReady and shows the dialog for the offer.
+// The update views' fixed texts, for QML.
 class UpdateOfferService : public QObject
 {
     Q_OBJECT
@@ -91,24 +96,12 @@ public:
     static UpdateOfferService *instance();
     static UpdateOfferService *create(QQmlEngine *, QJSEngine *) { return instance(); }
 
-    void offer(ContentUpdateChecker::Offer offer);
-    // The subjects of the last offer (course codes, in list order).
-    Q_INVOKABLE QStringList courseCodes() const;
-    const ContentUpdateChecker::Offer &lastOffer() const { return _last; }
-    // "Update Now": opens the package set-up page for the offered package (a placeholder page
-    // until that page is in the program; the package setting is made when missing).
-    Q_INVOKABLE void updateNow();
     static QString buttonText() { return QStringLiteral("Check for Updates"); }
-
     static QString titleText() { return QStringLiteral("Subject Updates Available"); }
     static QString headingText() { return QStringLiteral("These subjects needs to be updated"); }
 
-signals:
-    void offerReady();
-
 private:
     explicit UpdateOfferService(QObject *parent = nullptr);
-    ContentUpdateChecker::Offer _last;
 };
 
 // The state behind the "Check for Updates" button: busy while its check runs (also cleared after

@@ -19,7 +19,7 @@ Item {
 
     readonly property real availableWidth: width
     readonly property int gridColumns: page.gridColumns(availableWidth)
-    readonly property url showPackagesView: "qrc:/BrightPath/Content/packages/ShowPackages.qml"
+    readonly property url showPackagesView: "qrc:/BrightPath/Content/picker/RelatedPackages.qml"
     readonly property url updateCheckerView: "qrc:/BrightPath/Content/updates/UpdateCheckerButton.qml"
 
     MainPageController {

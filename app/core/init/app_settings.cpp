@@ -162,3 +162,8 @@ QString AppSettings::rosteraUrl()
 {
     return QStringLiteral("https://www.rostera.example/");
 }
+
+QString AppSettings::bulkDownloadUrl()
+{
+    return QStringLiteral("https://content.example.com/downloads/all-subjects");
+}

@@ -4,6 +4,9 @@
 #include "await_task.h"
 #include "qml_view.h"
 #include "content/updates/content_update_checker.h"
+#include "core/dialogs/dialog_service.h"
+#include "core/routes/router.h"
+#include "storage/prefs/pref_service.h"
 #include "model/json/json_fields.h"
 #include "model/packages/course_status.h"
 #include "model/packages/package.h"
@@ -34,8 +37,10 @@ Pane {
         x: 40
         y: 40
     }
-    SubjectUpdatesHost {
+    DialogHost {
+        id: host
     }
+    function topDialog() { return host.topDialog() }
 }
 )";
 
@@ -72,6 +77,7 @@ class TestUpdateViews : public QObject
 
     QTemporaryDir _dir;
     std::unique_ptr<BoxStore> _store;
+    std::unique_ptr<PrefService> _prefs;
 
     QString sceneFile()
     {
@@ -98,6 +104,37 @@ private slots:
         _store = std::make_unique<BoxStore>();
         _store->init(_dir.filePath("boxes"));
         BoxStore::setInstance(_store.get());
+        // "Update Now" reads the package's setting.
+        _prefs = std::make_unique<PrefService>();
+        PrefService::setInstance(_prefs.get());
+    }
+
+    void cleanupTestCase()
+    {
+        PrefService::setInstance(nullptr);
+        _prefs.reset();
+    }
+
+    // "Update Now" opens the set-up page of the offered package over the current page.
+    void updateNowOpensTheSetUpPage()
+    {
+        QmlView view;
+        QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
+                 qPrintable(view.errors()));
+        auto offered = std::make_shared<Package>();
+        offered->id = 46;
+        offered->name = QStringLiteral("waec");
+        offered->display_name = QStringLiteral("WAEC Practice");
+        ContentUpdateChecker::showThroughDialog({ { offeredCourse(31, "Mathematics") }, offered });
+        QTRY_COMPARE(DialogService::instance()->openCount(), 1);
+        auto *updateNow = itemNamed(view.window().contentItem(), "dialogContinue");
+        QVERIFY(updateNow);
+        QTest::mouseClick(&view.window(), Qt::LeftButton, {},
+                          updateNow->mapToScene(QPointF(updateNow->width() / 2, updateNow->height() / 2)).toPoint());
+        QTRY_VERIFY(Router::instance()->currentItem());
+        QCOMPARE(Router::instance()->currentItem()->objectName(), QStringLiteral("showPackageContentPage"));
+        QCOMPARE(Router::instance()->currentItem()->property("title").toString(), QStringLiteral("WAEC Practice"));
+        QCOMPARE(DialogService::instance()->openCount(), 0);
     }
 
     void dialogListsTheOfferedSubjects_data()
@@ -112,21 +149,30 @@ private slots:
         QFETCH(bool, dark);
         QmlView view;
         QVERIFY2(view.load(sceneFile(), { { "dark", dark } }), qPrintable(view.errors()));
-        UpdateOfferService::instance()->offer({ { offeredCourse(31, "Mathematics"), offeredCourse(32, "Physics") },
-                                                std::make_shared<Package>() });
-        QObject *dialog = view.find("subjectUpdatesDialog");
+        ContentUpdateChecker::showThroughDialog({ { offeredCourse(31, "Mathematics"), offeredCourse(32, "Physics") },
+                                                  std::make_shared<Package>() });
+        QTRY_COMPARE(DialogService::instance()->openCount(), 1);
+        QVariant made;
+        QMetaObject::invokeMethod(view.root(), "topDialog", Q_RETURN_ARG(QVariant, made));
+        QObject *dialog = made.value<QObject *>();
         QVERIFY(dialog);
+        QCOMPARE(dialog->objectName(), QStringLiteral("subjectUpdatesDialog"));
         QTRY_VERIFY(dialog->property("opened").toBool());
         QCOMPARE(dialog->property("title").toString(), QStringLiteral("Subject Updates Available"));
         // The dialog's rows live in the window's overlay.
         QVERIFY(itemNamed(view.window().contentItem(), "subjectUpdate_Mathematics"));
         QVERIFY(itemNamed(view.window().contentItem(), "subjectUpdate_Physics"));
+        auto *updateNow = itemNamed(view.window().contentItem(), "dialogContinue");
+        QVERIFY(updateNow);
+        QCOMPARE(updateNow->property("label").toString(), QStringLiteral("Update Now"));
         shoot(view, QStringLiteral("update_dialog_%1.png").arg(dark ? "dark" : "light"));
 
-        auto *notNow = itemNamed(view.window().contentItem(), "subjectUpdatesNotNow");
+        // "Not Now" only closes.
+        auto *notNow = itemNamed(view.window().contentItem(), "dialogCancel");
         QVERIFY(notNow);
+        QCOMPARE(notNow->property("text").toString(), QStringLiteral("Not Now"));
         QMetaObject::invokeMethod(notNow, "clicked");
-        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QTRY_COMPARE(DialogService::instance()->openCount(), 0);
     }
 
     void buttonIsBusyWhileItsCheckRuns_data()
@@ -143,7 +189,7 @@ private slots:
         QVERIFY2(view.load(sceneFile(), { { "dark", dark } }), qPrintable(view.errors()));
         auto *button = view.find<QQuickItem>("updateCheckerButton");
         QVERIFY(button);
-        QCOMPARE(button->property("text").toString(), QStringLiteral("Check for Updates"));
+        QCOMPARE(button->property("label").toString(), QStringLiteral("Check for Updates"));
         auto *checker = qobject_cast<UpdateCheckerButtonState *>(button->property("checker").value<QObject *>());
         QVERIFY(checker);
         auto package = std::make_shared<Package>();
@@ -161,9 +207,9 @@ private slots:
 
         QMetaObject::invokeMethod(button, "clicked");
         QVERIFY(checker->busy());
+        QVERIFY(button->property("isLoading").toBool());
         QVERIFY(!button->isEnabled());
-        QVERIFY(view.find<QQuickItem>("updateCheckerBusy")->isVisible());
-        QCOMPARE(button->property("text").toString(), QString());
+        QVERIFY(itemNamed(button, "buttonSpinner")->isVisible());
         shoot(view, QStringLiteral("update_button_busy_%1.png").arg(dark ? "dark" : "light"));
         QTRY_VERIFY_WITH_TIMEOUT(!checker->busy(), 10000);
         QVERIFY(button->isEnabled());

@@ -1,0 +1,224 @@
+// The road from a fresh install to studying, as a new learner walks it in the running program:
+// the real entry and start-up over an empty data folder, the stand-in content server with the
+// project's own catalogue and subject zips, the package picker, the downloadable package's
+// set-up page, "Download all" with progress on the tiles, "Continue", home; then a subject zip
+// imported from disk with the overlay. With BP_SCREENSHOT_DIR set (under Xvfb) each step is saved
+// as a picture.
+#include "app_entry.h"
+#include "content_stand_in.h"
+
+#include "content/download/content_loader_controller.h"
+#include "content/files/file_handler.h"
+#include "content/setup/package_setup_controller.h"
+#include "core/dialogs/dialog_service.h"
+#include "core/routes/router.h"
+#include "core/state/app_global_provider.h"
+#include "core/util/helpers.h"
+#include "model/packages/package.h"
+#include "model/packages/package_setting.h"
+
+#include <QDir>
+#include <qcoro/qcorotask.h>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include "support/asset_folder.h"
+
+#include <QtTest>
+
+extern "C" int bp_app_entry(const bp_entry_args *args);
+
+namespace {
+
+QQuickItem *itemNamed(QQuickItem *item, const QString &name)
+{
+    if (!item)
+        return nullptr;
+    if (item->objectName() == name && item->isVisible())
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = itemNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+QString textOf(QQuickItem *item, const QString &name)
+{
+    QQuickItem *found = itemNamed(item, name);
+    return found ? found->property("text").toString() : QString();
+}
+
+} // namespace
+
+class TestPackageRoad : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir _root;
+    std::unique_ptr<ContentStandIn> _server;
+    QQuickWindow *_window = nullptr;
+    QStringList _served;
+
+    QQuickItem *top() const { return Router::instance()->currentItem(); }
+
+    // What went to the error log (shown when a step fails).
+    QString errorLog() const
+    {
+        QFile file(_root.path() + QStringLiteral("/documents/Brightpath/error_log.txt"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    // Waits for the page stack's transition and the views' fades to end.
+    void settle()
+    {
+        QQuickItem *stack = top() ? top()->parentItem() : nullptr;
+        QVERIFY(stack && stack->objectName() == QStringLiteral("appStack"));
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        QTest::qWait(300);
+    }
+
+    void click(QQuickItem *item)
+    {
+        QVERIFY(item);
+        settle();
+        QTest::mouseClick(_window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
+
+    void shoot(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        QTest::qWait(500);
+        QVERIFY(_window->grabWindow().save(QDir(folder).filePath(name)));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString build = qEnvironmentVariable("BP_BUILD_DIR");
+        const QString source = qEnvironmentVariable("BP_SOURCE_DIR");
+        QVERIFY(!build.isEmpty() && !source.isEmpty());
+        ContentStandIn::Options options;
+        options.catalogue = source + QStringLiteral("/assets/json/all_packages.json");
+        options.zips = build + QStringLiteral("/content-zips");
+        _server = std::make_unique<ContentStandIn>(options);
+        QVERIFY(_server->start());
+        connect(_server.get(), &ContentStandIn::served, this, [this](const QString &line) { _served << line; });
+        qputenv("BP_DATA_ROOT", _root.path().toUtf8());
+        // The program's drawn images (the exam-body logos) beside the build's program.
+        AssetFolder::setRoot(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
+        qputenv("BP_MAIN_SERVER", "http://127.0.0.1:9/");
+        qputenv("BP_CONTENT_SERVER", _server->baseUrl().toString().toUtf8());
+    }
+
+    // As when the program quits: the databases' worker threads and the boxes close.
+    void cleanupTestCase()
+    {
+        QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
+    }
+
+    void freshInstallToHomeThenImport()
+    {
+        QQuickWindow window;
+        _window = &window;
+        _window->resize(1280, 720);
+        const bp_entry_args args { BP_APP_ABI_VERSION, _window, 0, nullptr, nullptr };
+        QCOMPARE(bp_app_entry(&args), 0);
+        // What the host does at the first frame.
+        _window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(_window));
+        QTRY_VERIFY_WITH_TIMEOUT(Router::instance()->isAttached(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(AppGlobalProvider::isRegistered() && AppGlobalProvider::instance().setting, 30000);
+        QVERIFY(!AppGlobalProvider::instance().package);
+
+        // What the splash page does once start-up is done: no package yet, so the picker.
+        Helpers::goToHomePage();
+        QTRY_COMPARE(top()->objectName(), QStringLiteral("selectPackagePage"));
+        // The stored (default) catalogue, then the server's; nothing is current.
+        QTRY_VERIFY_WITH_TIMEOUT(itemNamed(top(), "packageReadyToChoose"), 10000);
+        QCOMPARE(textOf(top(), "packageCountText"), QStringLiteral("2 packages available"));
+        QVERIFY(_served.join('\n').contains(QStringLiteral("/api/contents/packages")));
+        QCOMPARE(textOf(itemNamed(top(), "packageCard_1"), "packageCardAction"), QStringLiteral("Select package"));
+        shoot(QStringLiteral("road_1_picker.png"));
+
+        // The downloadable package (its exam content is not built in): its set-up page.
+        click(itemNamed(top(), "packageCard_2"));
+        QTRY_VERIFY2_WITH_TIMEOUT(top()->objectName() == QStringLiteral("showPackageContentPage"), qPrintable(errorLog()), 10000);
+        QTRY_VERIFY(itemNamed(top(), "examContentCard_3"));
+        QCOMPARE(textOf(top(), "setupReadyText"), QStringLiteral("0 of 2 subjects ready"));
+        QCOMPARE(textOf(itemNamed(top(), "courseTile_31"), "tileLabel"), QStringLiteral("Tap to download"));
+        shoot(QStringLiteral("road_2_setup.png"));
+
+        // "Download all": both subjects queued, fetched and extracted one at a time.
+        QStringList labelsSeen;
+        QQuickItem *page = top();
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            const QString label = textOf(itemNamed(page, "courseTile_32"), "tileLabel");
+            if (!label.isEmpty() && (labelsSeen.isEmpty() || labelsSeen.last() != label))
+                labelsSeen << label;
+        });
+        watch.start(1);
+        click(itemNamed(itemNamed(top(), "examContentCard_3"), "downloadAllButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(top(), "setupReadyText"), QStringLiteral("2 of 2 subjects ready"), 20000);
+        watch.stop();
+        QCOMPARE(textOf(itemNamed(top(), "courseTile_31"), "tileLabel"), QStringLiteral("Ready offline"));
+        QCOMPARE(textOf(itemNamed(top(), "courseTile_32"), "tileLabel"), QStringLiteral("Ready offline"));
+        QCOMPARE(textOf(top(), "setupPercentText"), QStringLiteral("100%"));
+        QVERIFY2(labelsSeen.contains(QStringLiteral("Waiting to download")), qPrintable(labelsSeen.join(", ")));
+        QVERIFY2(!labelsSeen.filter(QStringLiteral("Downloading")).isEmpty() || !labelsSeen.filter(QStringLiteral("Extracting")).isEmpty(),
+                 qPrintable(labelsSeen.join(", ")));
+        qInfo() << "Economics tile went through:" << labelsSeen.join(" -> ");
+        QTRY_COMPARE(itemNamed(top(), "setupContinueButton")->property("label").toString(), QStringLiteral("Continue"));
+        shoot(QStringLiteral("road_3_downloaded.png"));
+
+        // "Continue": the package is active and home is the only page.
+        click(itemNamed(top(), "setupContinueButton"));
+        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/home"));
+        QCOMPARE(Router::instance()->depth(), 1);
+        QVERIFY(AppGlobalProvider::instance().package);
+        QCOMPARE(AppGlobalProvider::instance().package->id, 2);
+        QVERIFY(AppGlobalProvider::instance().packageSetting);
+        // A learner without subjects in the package is asked for them first; this road leaves
+        // them for later.
+        QTRY_VERIFY(DialogService::instance()->isDialogOpen());
+        shoot(QStringLiteral("road_4_home.png"));
+        while (DialogService::instance()->isDialogOpen())
+            DialogService::instance()->closeTop();
+
+        // An import of a subject zip from disk (the file picker answers with it).
+        ContentLoaderController::Sources sources;
+        const QString zip = qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/content-zips/3/31.zip");
+        QVERIFY(QFile::exists(zip));
+        sources.pickFile = [zip]() -> QCoro::Task<QString> { return [](QString path) -> QCoro::Task<QString> { co_return path; }(zip); };
+        ContentLoaderController::setDefaultSources(std::move(sources));
+        // Chemistry's installed files are taken off this machine first (its downloaded zip stays),
+        // so the import brings it back.
+        QVERIFY(QFile::remove(FileHandler::getCourseContentDir(3) + QStringLiteral("questions/course_31_sessions.json")));
+        PackageSetupController::openSetupPage(AppGlobalProvider::instance().package, AppGlobalProvider::instance().packageSetting);
+        QTRY_COMPARE(top()->objectName(), QStringLiteral("showPackageContentPage"));
+        QTRY_VERIFY(itemNamed(top(), "examContentCard_3"));
+        QTRY_COMPARE(textOf(itemNamed(top(), "courseTile_31"), "tileLabel"), QStringLiteral("Ready to extract"));
+        QCOMPARE(textOf(top(), "setupReadyText"), QStringLiteral("1 of 2 subjects ready"));
+        auto *setup = top()->findChild<PackageSetupController *>(QStringLiteral("packageSetupController"));
+        QVERIFY(setup);
+        bool overlaySeen = false;
+        connect(setup->contentLoaderController(), &ContentLoaderController::statusChanged, this, [&] {
+            if (setup->contentLoaderController()->status() == ContentLoaderController::Status::processing)
+                overlaySeen = itemNamed(top(), "contentProcessingOverlay") != nullptr;
+        });
+        click(itemNamed(itemNamed(top(), "examContentCard_3"), "importFileButton"));
+        QTRY_VERIFY(overlaySeen);
+        QTRY_COMPARE_WITH_TIMEOUT(setup->contentLoaderController()->status(), ContentLoaderController::Status::completed, 10000);
+        QVERIFY(!itemNamed(top(), "contentProcessingOverlay"));
+        QCOMPARE(textOf(itemNamed(top(), "courseTile_31"), "tileLabel"), QStringLiteral("Ready offline"));
+        QCOMPARE(textOf(top(), "setupReadyText"), QStringLiteral("2 of 2 subjects ready"));
+        shoot(QStringLiteral("road_5_imported.png"));
+        ContentLoaderController::setDefaultSources({});
+    }
+};
+
+QTEST_MAIN(TestPackageRoad)
+#include "test_package_road.moc"

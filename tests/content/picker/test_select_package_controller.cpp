@@ -1,0 +1,286 @@
+// The package picker's controller with fake sources: slow sources past their limits, a server
+// that answers nothing new, one choice at a time per card, and what a choice does.
+#include "await_task.h"
+
+#include "content/picker/select_package_controller.h"
+#include "model/packages/package.h"
+#include "model/packages/package_setting.h"
+#include "support/timers.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace std::chrono_literals;
+using PackageList = SelectPackageController::PackageList;
+
+namespace {
+
+std::shared_ptr<Package> packageWith(qint64 id, const QString &name, std::vector<qint64> examContentIds)
+{
+    auto package = std::make_shared<Package>();
+    package->id = id;
+    package->name = name;
+    package->display_name = name + QStringLiteral(" Practice");
+    for (qint64 examContentId : examContentIds) {
+        ExamContent examContent;
+        examContent.id = examContentId;
+        examContent.exam_name = QStringLiteral("Exam %1").arg(examContentId);
+        package->exam_contents.push_back(examContent);
+    }
+    return package;
+}
+
+// A source that answers after a delay (0: at once).
+template <typename T>
+std::function<QCoro::Task<T>()> after(std::chrono::milliseconds delay, T value)
+{
+    return [delay, value]() -> QCoro::Task<T> {
+        return [](std::chrono::milliseconds wait, T answer) -> QCoro::Task<T> {
+            if (wait.count() > 0)
+                co_await sleepFor(wait);
+            co_return answer;
+        }(delay, value);
+    };
+}
+
+// What a choice did, in order.
+struct Calls
+{
+    QStringList log;
+    QString confirmTitle;
+    QString confirmMessage;
+    bool confirmAnswer = true;
+};
+
+} // namespace
+
+class TestSelectPackageController : public QObject
+{
+    Q_OBJECT
+
+    // Sources that answer at once: settings with active id 2, the stored list [1, 2], the server
+    // [1, 2, 3]; limits short enough for a test.
+    SelectPackageController::Sources sources(const std::shared_ptr<Calls> &calls, std::shared_ptr<Package> active = nullptr)
+    {
+        SelectPackageController::Sources s;
+        s.activePackageId = after<std::optional<qint64>>(0ms, 2);
+        s.storedPackages = after<PackageList>(0ms, { packageWith(1, "jamb", { 1, 5 }), packageWith(2, "waec", { 3 }) });
+        s.defaultPackages = after<PackageList>(0ms, { packageWith(9, "default", { 1 }) });
+        s.refreshPackages = after<PackageList>(0ms, { packageWith(1, "jamb", { 1, 5 }), packageWith(2, "waec", { 3 }),
+                                                      packageWith(3, "ncee", { 4 }) });
+        s.activePackage = [active] { return active; };
+        s.packageSetting = [calls](std::shared_ptr<Package> package) -> QCoro::Task<std::shared_ptr<PackageSetting>> {
+            calls->log << QStringLiteral("setting %1").arg(package->id);
+            return [](qint64 id) -> QCoro::Task<std::shared_ptr<PackageSetting>> {
+                co_await sleepFor(50ms);
+                co_return std::make_shared<PackageSetting>(id);
+            }(package->id);
+        };
+        s.setPackage = [calls](std::shared_ptr<Package> package, std::shared_ptr<PackageSetting> setting) -> QCoro::Task<void> {
+            calls->log << QStringLiteral("activate %1 with setting %2").arg(package->id).arg(setting ? setting->package_id : -1);
+            return []() -> QCoro::Task<void> { co_return; }();
+        };
+        s.storePackage = [calls](std::shared_ptr<Package> package) { calls->log << QStringLiteral("store %1").arg(package->id); };
+        s.deleteCourseList = [calls](qint64 examContentId) -> QCoro::Task<void> {
+            calls->log << QStringLiteral("drop course list %1").arg(examContentId);
+            return []() -> QCoro::Task<void> { co_return; }();
+        };
+        s.goToHomePage = [calls] { calls->log << QStringLiteral("home"); };
+        s.openSetupPage = [calls](std::shared_ptr<Package> package, std::shared_ptr<PackageSetting> setting) {
+            calls->log << QStringLiteral("set-up page %1 with setting %2").arg(package->id).arg(setting ? setting->package_id : -1);
+        };
+        s.confirm = [calls](QString title, QString message, QString confirmLabel) -> QCoro::Task<bool> {
+            calls->confirmTitle = title;
+            calls->confirmMessage = message;
+            calls->log << QStringLiteral("confirm ") + confirmLabel;
+            return [](bool answer) -> QCoro::Task<bool> { co_return answer; }(calls->confirmAnswer);
+        };
+        s.limits = SelectPackageController::Limits { 200ms, 200ms, 200ms };
+        return s;
+    }
+
+    static QList<qint64> ids(const SelectPackageController &picker)
+    {
+        QList<qint64> list;
+        for (const auto &package : picker.packages()->packages())
+            list << package->id;
+        return list;
+    }
+
+    static bool isCurrent(const SelectPackageController &picker, int row)
+    {
+        return picker.packages()->data(picker.packages()->index(row), PackageCardModel::IsCurrentRole).toBool();
+    }
+
+private slots:
+    // The stored list first (with the active card), then the server's; the refresh ends.
+    void loadsStoredThenServerList()
+    {
+        auto calls = std::make_shared<Calls>();
+        SelectPackageController::Sources s = sources(calls);
+        s.refreshPackages = after<PackageList>(100ms, { packageWith(1, "jamb", { 1, 5 }), packageWith(2, "waec", { 3 }),
+                                                        packageWith(3, "ncee", { 4 }) });
+        s.limits = SelectPackageController::Limits { 200ms, 200ms, 2000ms };
+        SelectPackageController picker(s, nullptr);
+        QCOMPARE(picker.view(), QStringLiteral("loading"));
+        picker.load();
+        QTRY_COMPARE(ids(picker), (QList<qint64> { 1, 2 }));
+        QVERIFY(picker.isRefreshing());
+        QCOMPARE(picker.view(), QStringLiteral("list"));
+        QCOMPARE(picker.countText(), QStringLiteral("2 packages available"));
+        QVERIFY(!isCurrent(picker, 0));
+        QVERIFY(isCurrent(picker, 1));
+        QTRY_VERIFY(!picker.isRefreshing());
+        QCOMPARE(ids(picker), (QList<qint64> { 1, 2, 3 }));
+        QCOMPARE(picker.countText(), QStringLiteral("3 packages available"));
+    }
+
+    // Each slow source past its limit: its fall-back, and the late answer ignored.
+    void slowSources_data()
+    {
+        QTest::addColumn<QString>("slow");
+        QTest::addColumn<QList<qint64>>("shownIds");
+        QTest::addColumn<int>("currentRow"); // -1: none
+        QTest::newRow("settings: no current card") << "settings" << QList<qint64> { 1, 2 } << -1;
+        QTest::newRow("stored list: the default catalogue") << "stored" << QList<qint64> { 9 } << 0;
+        QTest::newRow("server: the stored list stays") << "server" << QList<qint64> { 1, 2 } << 1;
+        QTest::newRow("server answering empty: the stored list stays") << "empty server" << QList<qint64> { 1, 2 } << 1;
+        QTest::newRow("server failing: the stored list stays") << "failing server" << QList<qint64> { 1, 2 } << 1;
+    }
+
+    void slowSources()
+    {
+        QFETCH(QString, slow);
+        QFETCH(QList<qint64>, shownIds);
+        QFETCH(int, currentRow);
+        auto calls = std::make_shared<Calls>();
+        SelectPackageController::Sources s = sources(calls);
+        s.refreshPackages = after<PackageList>(0ms, {});
+        if (slow == "settings")
+            s.activePackageId = after<std::optional<qint64>>(600ms, 2);
+        if (slow == "stored") {
+            s.storedPackages = after<PackageList>(600ms, { packageWith(1, "jamb", { 1 }) });
+            s.activePackageId = after<std::optional<qint64>>(0ms, 9);
+        }
+        if (slow == "server")
+            s.refreshPackages = after<PackageList>(600ms, { packageWith(7, "late", { 3 }) });
+        if (slow == "failing server") {
+            s.refreshPackages = []() -> QCoro::Task<PackageList> {
+                return []() -> QCoro::Task<PackageList> {
+                    co_await sleepFor(10ms);
+                    throw std::runtime_error("unreachable");
+                }();
+            };
+        }
+        SelectPackageController picker(s, nullptr);
+        QSignalSpy refreshing(&picker, &SelectPackageController::isRefreshingChanged);
+        picker.load();
+        QTRY_COMPARE(refreshing.count(), 2); // on, then off: "Ready to choose"
+        QVERIFY(!picker.isRefreshing());
+        QCOMPARE(ids(picker), shownIds);
+        for (int row = 0; row < shownIds.size(); ++row)
+            QCOMPARE(isCurrent(picker, row), row == currentRow);
+        // The late answers change nothing.
+        QTest::qWait(700);
+        QCOMPARE(ids(picker), shownIds);
+        if (slow == "settings")
+            QVERIFY(!picker.activePackageId().has_value());
+    }
+
+    // Nothing stored and no default catalogue: the empty view, and "Try again" loads again.
+    void emptyListOffersTryAgain()
+    {
+        auto calls = std::make_shared<Calls>();
+        SelectPackageController::Sources s = sources(calls);
+        s.storedPackages = after<PackageList>(0ms, {});
+        s.refreshPackages = after<PackageList>(0ms, {});
+        int loads = 0;
+        s.activePackageId = [&loads]() -> QCoro::Task<std::optional<qint64>> {
+            ++loads;
+            return []() -> QCoro::Task<std::optional<qint64>> { co_return std::nullopt; }();
+        };
+        SelectPackageController picker(s, nullptr);
+        picker.load();
+        QTRY_VERIFY(!picker.isRefreshing());
+        QCOMPARE(picker.view(), QStringLiteral("empty"));
+        picker.load();
+        QTRY_COMPARE(loads, 2);
+        QTRY_VERIFY(!picker.isRefreshing());
+    }
+
+    // What a tap does, by what is active and which card.
+    void choosing_data()
+    {
+        QTest::addColumn<bool>("somethingActive");
+        QTest::addColumn<qint64>("tapped");
+        QTest::addColumn<bool>("confirmAnswer");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("nothing active, only exam contents 1 and 5: home at once")
+            << false << qint64(1) << true
+            << QStringList { "setting 1", "activate 1 with setting 1", "store 1", "drop course list 1", "home" } << "";
+        QTest::newRow("nothing active, another exam content: its set-up page")
+            << false << qint64(2) << true << QStringList { "setting 2", "set-up page 2 with setting 2" } << "";
+        QTest::newRow("nothing active, no exam content: home, no course list dropped")
+            << false << qint64(4) << true << QStringList { "setting 4", "activate 4 with setting 4", "store 4", "home" } << "";
+        QTest::newRow("a package active, another card: asked first")
+            << true << qint64(1) << true << QStringList { "confirm Switch package", "setting 1", "set-up page 1 with setting 1" }
+            << "Switch from WAEC to JAMB?";
+        QTest::newRow("a package active, another card, cancelled")
+            << true << qint64(1) << false << QStringList { "confirm Switch package" } << "Switch from WAEC to JAMB?";
+        QTest::newRow("the current card: its set-up page without asking")
+            << true << qint64(2) << true << QStringList { "setting 2", "set-up page 2 with setting 2" } << "";
+    }
+
+    void choosing()
+    {
+        QFETCH(bool, somethingActive);
+        QFETCH(qint64, tapped);
+        QFETCH(bool, confirmAnswer);
+        QFETCH(QStringList, expected);
+        QFETCH(QString, message);
+        auto calls = std::make_shared<Calls>();
+        calls->confirmAnswer = confirmAnswer;
+        const std::shared_ptr<Package> active = somethingActive ? packageWith(2, "waec", { 3 }) : nullptr;
+        SelectPackageController::Sources s = sources(calls, active);
+        s.activePackageId = after<std::optional<qint64>>(0ms, somethingActive ? std::optional<qint64>(2) : std::nullopt);
+        s.storedPackages = after<PackageList>(0ms, { packageWith(1, "jamb", { 1, 5 }), packageWith(2, "waec", { 3 }),
+                                                     packageWith(4, "empty", {}) });
+        s.refreshPackages = after<PackageList>(0ms, {});
+        SelectPackageController picker(s, nullptr);
+        picker.load();
+        QTRY_VERIFY(!picker.isRefreshing());
+        calls->log.clear();
+        picker.tap(tapped);
+        QTRY_COMPARE(calls->log, expected);
+        QTRY_VERIFY(!picker.packages()->isSelecting(tapped));
+        if (!message.isEmpty()) {
+            QCOMPARE(calls->confirmTitle, QStringLiteral("Switch package?"));
+            QCOMPARE(calls->confirmMessage, message);
+        }
+    }
+
+    // A card that is carrying out a choice ignores more taps.
+    void aCardIsChosenOnceAtATime()
+    {
+        auto calls = std::make_shared<Calls>();
+        SelectPackageController::Sources s = sources(calls);
+        s.activePackageId = after<std::optional<qint64>>(0ms, std::nullopt);
+        SelectPackageController picker(s, nullptr);
+        picker.load();
+        QTRY_VERIFY(!picker.isRefreshing());
+        calls->log.clear();
+        picker.tap(2);
+        QVERIFY(picker.packages()->isSelecting(2));
+        QVERIFY(picker.packages()->data(picker.packages()->index(1), PackageCardModel::IsSelectingRole).toBool());
+        picker.tap(2);
+        awaitTask(picker.packageSelected(picker.packages()->package(2)));
+        QTRY_VERIFY(!picker.packages()->isSelecting(2));
+        QCOMPARE(calls->log, (QStringList { "setting 2", "set-up page 2 with setting 2" }));
+    }
+};
+
+QTEST_MAIN(TestSelectPackageController)
+#include "test_select_package_controller.moc"

@@ -1,0 +1,468 @@
+// The package set-up page loaded from its QML against the stand-in content server: the tiles in
+// their states (one transfer held mid-way with its bar), the header figures, "Continue" with and
+// without an installed subject, the import overlay and the help dialog. With BP_SCREENSHOT_DIR set
+// (under Xvfb) the page is saved as pictures, light and dark.
+#include "await_task.h"
+#include "qml_view.h"
+#include "stand_in_server.h"
+#include "zip_fixture.h"
+
+#include "content/cipher/m_crypt.h"
+#include "content/download/content_loader_controller.h"
+#include "content/download/courses_download_controller.h"
+#include "content/download/download_file.h"
+#include "content/files/file_handler.h"
+#include "content/setup/package_setup_controller.h"
+#include "core/dialogs/dialog_service.h"
+#include "core/theme/app_theme.h"
+#include "model/json/json_fields.h"
+#include "model/packages/course_status.h"
+#include "model/packages/package.h"
+#include "model/packages/package_setting.h"
+#include "storage/boxes/box_store.h"
+#include "storage/packages/package_service.h"
+#include "support/asset_folder.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using zipfixture::Entry;
+
+namespace {
+
+const char *const pageScene = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import BrightPath.Core
+import BrightPath.Content
+
+Item {
+    id: scene
+    property var setupArgs
+    property bool dark: false
+    readonly property Item page: page
+    Material.theme: scene.dark ? Material.Dark : Material.Light
+    Material.primary: Theme.primary
+    Material.accent: Theme.primary
+    Component.onCompleted: Theme.setModeName(scene.dark ? "dark" : "light")
+
+    ShowPackageContentPage {
+        id: page
+        anchors.fill: parent
+        setupArgs: scene.setupArgs
+    }
+    DialogHost {
+        id: host
+    }
+    SnackBarHost {
+    }
+    function topDialog() { return host.topDialog() }
+}
+)";
+
+constexpr qint64 examContentId = 6;
+
+QByteArray enciphered(const QByteArray &plain)
+{
+    return MCrypt::instance().encryptData(plain);
+}
+
+QByteArray courseFile(qint64 id, qint64 version)
+{
+    return enciphered(QStringLiteral(R"({"id":%1,"course_code":"C%1","version":%2})").arg(id).arg(version).toUtf8());
+}
+
+QList<Entry> subjectEntries(qint64 id, qint64 version, int padding = 0)
+{
+    QList<Entry> entries { Entry::folder("questions/"),
+                           Entry::file(QStringLiteral("questions/course_%1.json").arg(id), courseFile(id, version)),
+                           Entry::file(QStringLiteral("questions/course_%1_sessions.json").arg(id),
+                                       enciphered(QStringLiteral(R"([{"id":%1,"course_id":%2,"session":"2020"}])").arg(id * 10).arg(id).toUtf8())) };
+    for (int i = 0; i < padding; ++i) {
+        QByteArray noise(4096, Qt::Uninitialized);
+        for (char &c : noise)
+            c = char(QRandomGenerator::global()->bounded(256));
+        entries << Entry::file(QStringLiteral("images/noise_%1_%2.bin").arg(id).arg(i), noise);
+    }
+    return entries;
+}
+
+QByteArray zipBytes(const QList<Entry> &entries)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("z.zip");
+    if (!zipfixture::write(path, entries))
+        return {};
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+QByteArray courseJson(qint64 id, const QString &code, qint64 version)
+{
+    return QStringLiteral(R"({"id":%1,"exam_content_id":%4,"course_code":"%2","downloaded":false,"topics_count":1,"sessions_count":1,"version":%3,"installed_version":0,"isArchived":false,"file_size":%5})")
+        .arg(id)
+        .arg(code)
+        .arg(version)
+        .arg(id / 10)
+        .arg(id * 41357)
+        .toUtf8();
+}
+
+// Exam content 6 with the subjects given, and exam content 5 with subject 51.
+std::shared_ptr<Package> packageOf(const QList<QPair<qint64, QString>> &courses, bool fiveDownloaded = false)
+{
+    QByteArrayList list;
+    for (const auto &course : courses)
+        list << courseJson(course.first, course.second, 4);
+    const QByteArray json = QStringLiteral(R"({"id":40,"name":"waec","identifier":"W","has_theory":false,"display_name":"WAEC Practice","year_version":"2024","exam_contents":[{"id":6,"exam_name":"SSCE","courses":[%1],"downloadStatus":"none"},{"id":5,"exam_name":"Extra","courses":[{"id":51,"exam_content_id":5,"course_code":"Extra","downloaded":%2,"topics_count":1,"sessions_count":1,"version":1,"installed_version":1,"isArchived":false}],"downloadStatus":"none"}]})")
+                                .arg(QString::fromUtf8(list.join(',')), fiveDownloaded ? "true" : "false")
+                                .toUtf8();
+    return std::make_shared<Package>(Package::fromJson(parseJson(json)));
+}
+
+QQuickItem *itemNamed(QQuickItem *item, const QString &name)
+{
+    if (!item)
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = itemNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+QString textOf(QQuickItem *root, const QString &name)
+{
+    QQuickItem *item = itemNamed(root, name);
+    return item ? item->property("text").toString() : QStringLiteral("<none: %1>").arg(name);
+}
+
+} // namespace
+
+class TestPackageSetupPage : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> _dir;
+    QTemporaryDir _boxes;
+    QTemporaryDir _scenes;
+    std::unique_ptr<BoxStore> _store;
+    std::unique_ptr<PackageService> _service;
+    StandInServer _server;
+    QStringList _calls;
+
+    QString contentDir() const { return FileHandler::getCourseContentDir(examContentId); }
+
+    void put(const QString &path, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    void installOnDisk(qint64 id, qint64 version)
+    {
+        put(contentDir() + QStringLiteral("questions/course_%1.json").arg(id), courseFile(id, version));
+        put(contentDir() + QStringLiteral("questions/course_%1_sessions.json").arg(id), enciphered("[]"));
+    }
+
+    QString sceneUrl()
+    {
+        const QString path = _scenes.filePath("SetupScene.qml");
+        QFile file(path);
+        if (!file.exists() && file.open(QIODevice::WriteOnly))
+            file.write(pageScene);
+        return QUrl::fromLocalFile(path).toString();
+    }
+
+    void shoot(QmlView &view, const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        QTest::qWait(400);
+        QVERIFY(view.grab(QDir(folder).filePath(name)));
+    }
+
+    std::unique_ptr<QmlView> loadPage(std::shared_ptr<Package> package, bool dark = false)
+    {
+        auto view = std::make_unique<QmlView>();
+        view->window().resize(1280, 720);
+        PackageSetupArgs args { std::move(package), std::make_shared<PackageSetting>(40) };
+        if (!view->load(sceneUrl(), { { "setupArgs", QVariant::fromValue(args) }, { "dark", dark } })) {
+            qWarning() << view->errors();
+            return nullptr;
+        }
+        return view;
+    }
+
+    PackageSetupController *setupOf(QmlView &view)
+    {
+        return view.find<PackageSetupController>("packageSetupController");
+    }
+
+    void click(QmlView &view, QQuickItem *item)
+    {
+        QVERIFY(item);
+        QTest::mouseClick(&view.window(), Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
+
+    QObject *topDialog(QmlView &view)
+    {
+        QVariant made;
+        QMetaObject::invokeMethod(view.root(), "topDialog", Q_RETURN_ARG(QVariant, made));
+        return made.value<QObject *>();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(_server.start());
+        qputenv("BP_CONTENT_SERVER", _server.url("/").toString().toUtf8());
+        PackageService::registerTypes();
+        _store = std::make_unique<BoxStore>();
+        _store->init(_boxes.path());
+        BoxStore::setInstance(_store.get());
+        _service = std::make_unique<PackageService>();
+        PackageService::setInstance(_service.get());
+        PackageSetupController::Sources sources;
+        sources.setPackage = [this](std::shared_ptr<Package> package, std::shared_ptr<PackageSetting> setting) -> QCoro::Task<void> {
+            _calls << QStringLiteral("activate %1 with setting %2").arg(package->id).arg(setting->package_id);
+            return []() -> QCoro::Task<void> { co_return; }();
+        };
+        sources.storePackage = [this](std::shared_ptr<Package> package) { _calls << QStringLiteral("store %1").arg(package->id); };
+        sources.deleteCourseList = [this](qint64 id) -> QCoro::Task<void> {
+            _calls << QStringLiteral("drop course list %1").arg(id);
+            return []() -> QCoro::Task<void> { co_return; }();
+        };
+        sources.goToHomePage = [this] { _calls << QStringLiteral("home"); };
+        PackageSetupController::setDefaultSources(std::move(sources));
+    }
+
+    void init()
+    {
+        _dir = std::make_unique<QTemporaryDir>();
+        AssetFolder::setRoot(_dir->filePath("data"));
+        FileHandler::extractDir = _dir->filePath("extract");
+        FileHandler::zipDir = _dir->filePath("zips");
+        _server.clearRequests();
+        _calls.clear();
+    }
+
+    void cleanup()
+    {
+        while (DialogService::instance()->isDialogOpen())
+            DialogService::instance()->closeTop();
+        ContentLoaderController::setDefaultSources({});
+        Theme::instance()->setModeName("light");
+        DownloadFile::instance().setInactivityLimit(DownloadFile::defaultInactivityLimit);
+    }
+
+    // Tiles in their states, one transfer held mid-way, the header's figures and the card's line.
+    void tilesFollowTheQueue_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void tilesFollowTheQueue()
+    {
+        QFETCH(bool, dark);
+        // The held transfer fails soon after the test instead of holding on for a minute.
+        DownloadFile::instance().setInactivityLimit(std::chrono::milliseconds(3000));
+        installOnDisk(61, 4); // ready offline
+        installOnDisk(62, 3); // update available
+        put(FileHandler::getCourseZipFile(examContentId, 63), zipBytes(subjectEntries(63, 4))); // ready to extract
+        StandInServer::Reply held;
+        held.body = zipBytes(subjectEntries(64, 4, 40));
+        held.stallAfter = held.body.size() * 46 / 100;
+        // Qt reports a transfer's progress at most every 100 ms from its start: bytes that come
+        // later are reported at once.
+        held.delayMs = 300;
+        _server.on(QStringLiteral("/api/contents/courses/64/download"), held);
+        auto package = packageOf({ { 61, "Biology" }, { 62, "Chemistry" }, { 63, "Physics" }, { 64, "Mathematics" },
+                                   { 65, "English Language" }, { 66, "Economics" }, { 67, "Geography" } });
+        auto view = loadPage(package, dark);
+        QVERIFY(view);
+        PackageSetupController *setup = setupOf(*view);
+        QVERIFY(setup);
+        QQuickItem *root = view->root();
+        QVERIFY(itemNamed(root, "preparingContentState"));
+        QTRY_VERIFY(!setup->downloadController()->isPreparing());
+        QCOMPARE(textOf(root, "setupHeaderTitle"), QStringLiteral("Set up waec"));
+        QCOMPARE(textOf(root, "setupReadyText"), QStringLiteral("2 of 7 subjects ready"));
+        QCOMPARE(textOf(root, "setupPercentText"), QStringLiteral("29%"));
+        QVERIFY(!itemNamed(root, "setupWaitingText")->isVisible());
+        // Four columns at this width; the tiles of the last, shorter row are as wide as the others.
+        QQuickItem *first = itemNamed(root, "courseTile_61");
+        QQuickItem *last = itemNamed(root, "courseTile_67");
+        QVERIFY(first && last);
+        QTRY_VERIFY(first->width() > 200);
+        QCOMPARE(last->width(), first->width());
+        QTRY_COMPARE(itemNamed(root, "courseTile_65")->x(), first->x());
+        QVERIFY(itemNamed(root, "courseTile_64")->x() > itemNamed(root, "courseTile_63")->x());
+        QCOMPARE(itemNamed(root, "courseTile_64")->y(), first->y());
+        QVERIFY(itemNamed(root, "courseTile_65")->y() > first->y());
+        // Exam content 5 is not listed.
+        QVERIFY(!itemNamed(root, "examContentCard_5"));
+
+        CoursesDownloadController *downloads = setup->downloadController();
+        downloads->download(*downloads->course(examContentId, 64));
+        downloads->download(*downloads->course(examContentId, 65));
+        downloads->download(*downloads->course(examContentId, 66));
+        QTRY_COMPARE(textOf(itemNamed(root, "courseTile_64"), "tileLabel"), QStringLiteral("Downloading 45%"));
+        QVERIFY(itemNamed(itemNamed(root, "courseTile_64"), "tileProgress")->isVisible());
+        QVERIFY(itemNamed(itemNamed(root, "courseTile_64"), "tileSpinner")->isVisible());
+        QCOMPARE(textOf(itemNamed(root, "courseTile_61"), "tileLabel"), QStringLiteral("Ready offline"));
+        QCOMPARE(textOf(itemNamed(root, "courseTile_62"), "tileLabel"), QStringLiteral("Update available"));
+        QCOMPARE(textOf(itemNamed(root, "courseTile_63"), "tileLabel"), QStringLiteral("Ready to extract"));
+        QCOMPARE(textOf(itemNamed(root, "courseTile_65"), "tileLabel"), QStringLiteral("Waiting to download"));
+        QCOMPARE(textOf(itemNamed(root, "courseTile_67"), "tileLabel"), QStringLiteral("Tap to download"));
+        QVERIFY(!itemNamed(itemNamed(root, "courseTile_61"), "tileProgress")->isVisible());
+        QCOMPARE(textOf(root, "setupWaitingText"), QStringLiteral("2 subjects waiting to download"));
+        QCOMPARE(textOf(itemNamed(root, "examContentCard_6"), "examContentCountText"),
+                 QString::fromUtf8("2 of 7 downloaded \u2022 3 in progress"));
+        // The floating button waits for the transfer.
+        QQuickItem *proceed = itemNamed(root, "setupContinueButton");
+        QVERIFY(proceed);
+        QCOMPARE(proceed->property("label").toString(), QStringLiteral("Preparing..."));
+        QVERIFY(!proceed->isEnabled());
+        shoot(*view, QStringLiteral("setup_page_%1.png").arg(dark ? "dark" : "light"));
+    }
+
+    // "Continue" with no installed subject tells what to do; with one it activates the package
+    // (exam content 5 counts) and opens home.
+    void continueNeedsAnInstalledSubject_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<bool>("fiveDownloaded");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("nothing installed") << false << false << QStringList {};
+        QTest::newRow("a subject installed") << true << false
+                                             << QStringList { "activate 40 with setting 40", "store 40", "drop course list 6", "home" };
+        QTest::newRow("only a subject of exam content 5") << false << true
+                                                          << QStringList { "activate 40 with setting 40", "store 40", "drop course list 6", "home" };
+    }
+
+    void continueNeedsAnInstalledSubject()
+    {
+        QFETCH(bool, installed);
+        QFETCH(bool, fiveDownloaded);
+        QFETCH(QStringList, calls);
+        if (installed)
+            installOnDisk(61, 4);
+        auto view = loadPage(packageOf({ { 61, "Biology" } }, fiveDownloaded));
+        QVERIFY(view);
+        PackageSetupController *setup = setupOf(*view);
+        QTRY_VERIFY(!setup->downloadController()->isPreparing());
+        QQuickItem *proceed = itemNamed(view->root(), "setupContinueButton");
+        QCOMPARE(proceed->property("label").toString(), QStringLiteral("Continue"));
+        click(*view, proceed);
+        if (calls.isEmpty()) {
+            QTRY_COMPARE(DialogService::instance()->openCount(), 1);
+            QObject *dialog = topDialog(*view);
+            QCOMPARE(dialog->property("title").toString(), QStringLiteral("Download Subjects"));
+            QCOMPARE(dialog->property("message").toString(), QStringLiteral("You need to download some subjects first"));
+            QCOMPARE(dialog->property("hasCancel").toBool(), false);
+            QTest::qWait(100);
+            QVERIFY(_calls.isEmpty());
+        } else {
+            QTRY_COMPARE(_calls, calls);
+        }
+    }
+
+    // The import covers the body with its progress while it runs; the page shows the imported
+    // subject at once.
+    void importShowsTheOverlay_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void importShowsTheOverlay()
+    {
+        QFETCH(bool, dark);
+        const QString zip = _dir->filePath("import.zip");
+        put(zip, zipBytes(subjectEntries(61, 4, 600)));
+        ContentLoaderController::Sources sources;
+        sources.pickFile = [zip]() -> QCoro::Task<QString> { return [](QString path) -> QCoro::Task<QString> { co_return path; }(zip); };
+        ContentLoaderController::setDefaultSources(std::move(sources));
+        auto view = loadPage(packageOf({ { 61, "Biology" }, { 62, "Chemistry" } }), dark);
+        QVERIFY(view);
+        PackageSetupController *setup = setupOf(*view);
+        QTRY_VERIFY(!setup->downloadController()->isPreparing());
+        QQuickItem *overlay = itemNamed(view->root(), "contentProcessingOverlay");
+        QVERIFY(overlay);
+        QVERIFY(!overlay->isVisible());
+        // The overlay shows while the import runs (watched at each change, as it may be quick).
+        ContentLoaderController *loader = setup->contentLoaderController();
+        bool shownWhileProcessing = false;
+        bool hiddenOtherwise = true;
+        bool grabbed = false;
+        connect(loader, &ContentLoaderController::statusChanged, this, [&] {
+            if (loader->status() == ContentLoaderController::Status::processing)
+                shownWhileProcessing = overlay->isVisible() && textOf(overlay, "importPercentText") == QStringLiteral("0% complete");
+            else
+                hiddenOtherwise = hiddenOtherwise && !overlay->isVisible();
+        });
+        connect(loader, &ContentLoaderController::progressChanged, this, [&] {
+            const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
+            if (grabbed || folder.isEmpty() || loader->progress() < 30)
+                return;
+            grabbed = true;
+            QVERIFY(view->grab(QDir(folder).filePath(QStringLiteral("import_overlay_%1.png").arg(dark ? "dark" : "light"))));
+        });
+        click(*view, itemNamed(itemNamed(view->root(), "examContentCard_6"), "importFileButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(loader->status() == ContentLoaderController::Status::completed, 20000);
+        QVERIFY(shownWhileProcessing);
+        QVERIFY(hiddenOtherwise);
+        QVERIFY(!overlay->isVisible());
+        QCOMPARE(setup->contentLoaderController()->status(), ContentLoaderController::Status::completed);
+        QTRY_COMPARE(textOf(itemNamed(view->root(), "courseTile_61"), "tileLabel"), QStringLiteral("Ready offline"));
+        QCOMPARE(textOf(view->root(), "setupReadyText"), QStringLiteral("1 of 2 subjects ready"));
+        QCOMPARE(textOf(view->root(), "setupPercentText"), QStringLiteral("50%"));
+    }
+
+    // The help dialog names the bulk-download page; "Copy Url" copies it.
+    void helpDialogOffersTheBulkDownload_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void helpDialogOffersTheBulkDownload()
+    {
+        QFETCH(bool, dark);
+        auto view = loadPage(packageOf({ { 61, "Biology" } }), dark);
+        QVERIFY(view);
+        QTRY_VERIFY(!setupOf(*view)->downloadController()->isPreparing());
+        click(*view, itemNamed(itemNamed(view->root(), "examContentCard_6"), "offlineHelpButton"));
+        QTRY_COMPARE(DialogService::instance()->openCount(), 1);
+        QObject *dialog = topDialog(*view);
+        QCOMPARE(dialog->property("title").toString(), QStringLiteral("How offline content works"));
+        QQuickItem *text = itemNamed(view->window().contentItem(), "offlineContentHelpText");
+        QVERIFY(text);
+        QVERIFY(text->property("text").toString().contains(PackageSetupController::bulkDownloadUrl()));
+        QCOMPARE(itemNamed(view->window().contentItem(), "dialogContinue")->property("label").toString(), QStringLiteral("Copy Url"));
+        QCOMPARE(itemNamed(view->window().contentItem(), "dialogCancel")->property("text").toString(), QStringLiteral("Download Now"));
+        shoot(*view, QStringLiteral("help_dialog_%1.png").arg(dark ? "dark" : "light"));
+        click(*view, itemNamed(view->window().contentItem(), "dialogContinue"));
+        QTRY_COMPARE(DialogService::instance()->openCount(), 0);
+        QCOMPARE(QGuiApplication::clipboard()->text(), PackageSetupController::bulkDownloadUrl());
+    }
+};
+
+QTEST_MAIN(TestPackageSetupPage)
+#include "test_package_setup_page.moc"
