@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -79,6 +80,8 @@ public:
     QStringList writes;
     std::vector<Json> copies;
     bool hold = false;
+    // Runs when a removal is written.
+    std::function<void()> onRemove;
     int released = 0;
 
     void release() { ++released; }
@@ -92,6 +95,8 @@ protected:
             writes << QStringLiteral("save:%1").arg(answersIn(*request.exam));
         } else {
             writes << QStringLiteral("remove");
+            if (onRemove)
+                onRemove();
         }
         while (hold && released < mine)
             co_await QCoro::sleepFor(std::chrono::milliseconds(1));
