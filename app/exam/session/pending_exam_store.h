@@ -36,6 +36,8 @@ public:
     // Nothing running and nothing waiting.
     bool isIdle() const { return !_running && !_waiting; }
     quint64 lastWritten() const { return _lastWritten; }
+    // The ticket of the latest request.
+    quint64 lastTicket() const { return _nextTicket; }
 
 signals:
     void written(quint64 ticket);
