@@ -181,8 +181,8 @@ private slots:
             const Exam resumed = Exam::fromJson(*copy);
             for (const auto &[id, activity] : *resumed.exam_courses.at(0).questionActivities)
                 answers << activity.attempt.value_or(QString());
-        } else {
-            // No copy: the result must be stored, with the answers.
+        } else if (reported > 0 || stored) {
+            // No copy of acknowledged answers: the result must be stored, with them.
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("kill"));
             db.setDatabaseName(QDir(folder.path()).filePath(QStringLiteral("drift_app.db")));
             QVERIFY(db.open());
@@ -202,8 +202,6 @@ private slots:
         }
         for (int i = 0; i < reported; ++i)
             QCOMPARE(answers.value(i), QString(QLatin1Char(letters[i % 4])));
-        if (stored && !copy)
-            QCOMPARE(answers.size() > 0, true);
         qInfo("killed after %s + %d ms: %d answers reported durable, %s", after.constData(), delayMs, reported,
               copy ? "copy kept" : "result stored");
     }

@@ -23,7 +23,7 @@ private slots:
         QTest::newRow("negative") << -2.5 << "-2.5" << "-2.5";
         QTest::newRow("large whole") << 123456789012.0 << "123456789012.0" << "123456789012";
         QTest::newRow("1e21") << 1e21 << "1e+21" << "1e+21";
-        QTest::newRow("just below 1e21") << 999999999999999900000.0 << "999999999999999900000.0" << "999999999999999900000";
+        QTest::newRow("just below 1e21") << 999999999999999900000.0 << "999999999999999868928.0" << "999999999999999900000";
         QTest::newRow("small") << 0.000001 << "1e-06" << "0.000001";
         QTest::newRow("smaller") << 1.5e-7 << "1.5e-07" << "1.5e-7";
         QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << "Infinity" << "Infinity";

@@ -172,7 +172,7 @@ int main(int argc, char **argv)
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
     ActiveUserService::instance().setLocalUserId(learner);
 
-    std::vector<double> stored, raw;
+    std::vector<double> stored, raw, resultRows, history;
     for (int run = 0; run < runs; ++run) {
         QTemporaryDir ours, theirs;
         // Both files get the schema before anything is timed.
@@ -192,9 +192,11 @@ int main(int argc, char **argv)
         QElapsedTimer clock;
         clock.start();
         wait(ExamResultDb().createExamResultAndChildren(result));
+        resultRows.push_back(double(clock.nsecsElapsed()) / 1e6);
         SaveQuestionAttempts attempts(*exam);
         wait(attempts.run());
         stored.push_back(double(clock.nsecsElapsed()) / 1e6);
+        history.push_back(stored.back() - resultRows.back());
         DbConnection::setInstance(nullptr);
         delete mine;
         raw.push_back(rawCopy(QDir(ours.path()).filePath(QStringLiteral("drift_app.db")),
@@ -203,6 +205,8 @@ int main(int argc, char **argv)
     const double s = median(stored), r = median(raw);
     std::printf("store 4 subjects + 180 answers: %.2f ms (median of %d); raw inserts of the same rows in one "
                 "transaction: %.2f ms; ratio %.2fx\n", s, runs, r, s / r);
+    std::printf("  of which: result and subject rows %.2f ms, practice history of 180 answers with the cache drops %.2f ms\n",
+                median(resultRows), median(history));
 
     // The pending copy: the UI thread's share of saveExamProgress on a running timed exam.
     QTemporaryDir boxDir;
