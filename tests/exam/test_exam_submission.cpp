@@ -2,6 +2,7 @@
 #include "exam_test_fixture.h"
 #include "fake_time.h"
 
+#include "core/streak/record_streak.h"
 #include "core/util/message_service.h"
 #include "exam/session/exam_controller.h"
 #include "exam/submission/exam_actions.h"
@@ -113,9 +114,17 @@ private slots:
         QTRY_COMPARE(uploaded.count(), 1);
     }
 
+    // Also in an untimed exam: the learner was told that leaving will offer to save.
+    void aFailedStoreIsToldAndOfferedAgain_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("timed") << "exam";
+        QTest::newRow("study") << "study";
+    }
     void aFailedStoreIsToldAndOfferedAgain()
     {
-        auto running = exam({ subject(1, 3, 100) });
+        QFETCH(QString, mode);
+        auto running = exam({ subject(1, 3, 100) }, 60, mode);
         ExamController controller(running);
         controller.registerExamTabs();
         controller.start();
@@ -136,6 +145,7 @@ private slots:
         QCOMPARE(actions.handlePageExit(), ExamActions::ExitStep::OfferSave);
 
         ActiveUserService::instance().setLocalUserId(learner);
+        pending->writes.clear();
         QSignalSpy uploaded(&actions, &ExamActions::uploadFinished);
         actions.acceptSaveOffer();
         QTRY_COMPARE(stored.count(), 1);
@@ -208,8 +218,14 @@ private slots:
         QCOMPARE(stores->server.requests().last().path, QStringLiteral("/api/offline-app/upload-exam-result"));
     }
 
+    // "Cancel exam" drops the copy and records no study day; leaving a submitted exam records one.
     void cancellingBeforeSubmissionDropsTheCopy()
     {
+        QList<int> days;
+        RecordStreak::setRecorder([&days](StreakType kind, QDateTime) -> QCoro::Task<> {
+            days << int(kind);
+            co_return;
+        });
         auto running = exam({ subject(1, 3, 100) });
         ExamController controller(running);
         controller.registerExamTabs();
@@ -221,6 +237,15 @@ private slots:
         QTRY_VERIFY(pending->isIdle());
         QCOMPARE(pending->writes.last(), QStringLiteral("remove"));
         QVERIFY(!controller.isRunning());
+        QCOMPARE(days, QList<int>());
+
+        auto finished = exam({ subject(1, 3, 100) }, 60, QStringLiteral("exam"), QStringLiteral("external"));
+        ExamController other(finished);
+        other.registerExamTabs();
+        other.examActions().submitNow();
+        QCOMPARE(other.examActions().handlePageExit(), ExamActions::ExitStep::Close);
+        QTRY_COMPARE(days, QList<int> { int(StreakType::exam) });
+        RecordStreak::setRecorder({});
     }
 };
 
