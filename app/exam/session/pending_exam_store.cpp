@@ -7,6 +7,17 @@
 
 #include <qcoro/qcorotask.h>
 
+namespace {
+
+// Logged outside the coroutine: a logging statement's local category inside a coroutine frame
+// trips g++'s linkage warning in unity builds.
+void logWriteFailure(const QString &error)
+{
+    qCWarning(lcExam).noquote() << "The pending exam could not be written:" << error;
+}
+
+}
+
 PendingExamStore &PendingExamStore::processDefault()
 {
     static PendingExamStore *store = new PendingExamStore();
@@ -59,7 +70,7 @@ QCoro::Task<> PendingExamStore::pump()
             _lastWritten = ticket;
             emit written(ticket);
         } else {
-            qCWarning(lcExam).noquote() << "The pending exam could not be written:" << error;
+            logWriteFailure(error);
             emit failed(ticket, error);
         }
     }

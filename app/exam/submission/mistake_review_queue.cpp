@@ -12,6 +12,12 @@ MistakeReviewQueue::Recorder &recorder()
     return installed;
 }
 
+// Logged outside the coroutine (see PendingExamStore).
+void logUnqueued(std::size_t count)
+{
+    qCInfo(lcExam) << "Mistake review: no queue installed;" << count << "answers not queued";
+}
+
 }
 
 QCoro::Task<> MistakeReviewQueue::recordQuestionAttempts(std::vector<MistakeReviewAttemptRecord> records,
@@ -22,7 +28,7 @@ QCoro::Task<> MistakeReviewQueue::recordQuestionAttempts(std::vector<MistakeRevi
         co_await std::move(task);
         co_return;
     }
-    qCInfo(lcExam) << "Mistake review: no queue installed;" << records.size() << "answers not queued";
+    logUnqueued(records.size());
 }
 
 void MistakeReviewQueue::setRecorder(Recorder installed)
