@@ -3,6 +3,7 @@
 #include "content/content_install.h"
 #include "core/core_install.h"
 #include "core/main_lumora.h"
+#include "exam/exam_install.h"
 #include "storage/storage_install.h"
 
 #include <QQuickWindow>
@@ -22,5 +23,6 @@ extern "C" __attribute__((visibility("default"))) int bp_app_entry(const bp_entr
     installStorage();
     installCore();
     installContent();
+    installExam();
     return mainLumora(static_cast<QQuickWindow *>(args->window), arguments);
 }

@@ -10,6 +10,8 @@
 #include "storage/database/user_db_schema.h"
 #include "storage/users/active_user_service.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <qcoro/qcorotask.h>
 
 namespace {
@@ -109,6 +111,63 @@ QCoro::Task<> QuestionAttemptDb::updateOrCreate(QuestionAttempt &attempt) const
     const std::optional<qint64> existingId = co_await std::move(task);
     if (existingId)
         attempt.id = existingId;
+}
+
+QCoro::Task<> QuestionAttemptDb::updateOrCreateAll(std::vector<QuestionAttempt> &attempts) const
+{
+    const QString owner = ActiveUserService::instance().requiredLocalUserId();
+    const QString now = currentDateTimeText();
+    struct Write
+    {
+        qint64 questionId;
+        QVariant answer;
+        qint64 isCorrect;
+        QVariantList insert;
+    };
+    std::vector<Write> writes;
+    writes.reserve(attempts.size());
+    for (const QuestionAttempt &a : attempts)
+        writes.push_back({ a.question_id, textValue(a.attempt), a.is_correct, insertValues(owner, a, now) });
+    auto task = DbConnection::userDatabase().transaction([owner, now, writes = std::move(writes)](QSqlDatabase &db) {
+        std::vector<std::optional<qint64>> ids;
+        ids.reserve(writes.size());
+        // Each statement is prepared once for the whole list.
+        const auto prepared = [&db](const QString &sql) {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            if (!q.prepare(sql))
+                throw DatabaseError(QStringLiteral("%1 (in: %2)").arg(q.lastError().text(), sql));
+            return q;
+        };
+        QSqlQuery find = prepared(QStringLiteral("SELECT id FROM question_attempt WHERE local_user_id = ? AND question_id = ? "
+                                                 "ORDER BY id DESC LIMIT 1"));
+        QSqlQuery update = prepared(updateSql);
+        QSqlQuery insert = prepared(insertSql);
+        const auto exec = [](QSqlQuery &q, const QVariantList &values) {
+            for (int i = 0; i < values.size(); ++i)
+                q.bindValue(i, values.at(i));
+            if (!q.exec())
+                throw DatabaseError(QStringLiteral("question_attempt: %1").arg(q.lastError().text()));
+        };
+        for (const Write &w : writes) {
+            exec(find, { owner, w.questionId });
+            if (find.next()) {
+                const qint64 id = find.value(0).toLongLong();
+                find.finish();
+                exec(update, { w.answer, w.isCorrect, now, owner, id });
+                ids.push_back(id);
+            } else {
+                find.finish();
+                exec(insert, w.insert);
+                ids.push_back(std::nullopt);
+            }
+        }
+        return ids;
+    });
+    const std::vector<std::optional<qint64>> ids = co_await std::move(task);
+    for (std::size_t i = 0; i < ids.size() && i < attempts.size(); ++i)
+        if (ids[i])
+            attempts[i].id = ids[i];
 }
 
 QCoro::Task<std::optional<QuestionAttempt>> QuestionAttemptDb::fetchByQuestionId(qint64 questionId) const

@@ -18,6 +18,10 @@ public:
     // caller's record gets the row's id; on an insert it stays without one.
     // The caller keeps attempt alive until the task ends.
     QCoro::Task<void> updateOrCreate(QuestionAttempt &attempt) const;
+    // The same row rules for a list, all in one transaction (all written or none). Records of one
+    // question later in the list update the row an earlier one wrote. Each updated record gets
+    // its row's id. The caller keeps attempts alive until the task ends.
+    QCoro::Task<void> updateOrCreateAll(std::vector<QuestionAttempt> &attempts) const;
     QCoro::Task<std::optional<QuestionAttempt>> fetchByQuestionId(qint64 questionId) const;
     // Inserts one row; created_at and updated_at are now.
     QCoro::Task<void> create(QuestionAttempt attempt) const;

@@ -7,7 +7,10 @@
 #include "model/page_args/select_practice_topic_arg.h"
 #include "support/random_source.h"
 
+#include "support/errors.h"
+
 #include <QRegularExpression>
+
 #include <QTest>
 
 #include <algorithm>
@@ -369,6 +372,45 @@ private slots:
         QCOMPARE(retake.controller.mode, QString("exam"));
         QVERIFY(!retake.controller.shuffle);
         QCOMPARE(retake.controller.username, QString("User"));
+    }
+
+    // The answer book: letters replace each other and count once; a visit without an activity
+    // adds a fresh one; questions without an activity cannot take answers or time.
+    void answerBook()
+    {
+        ExamCourse subject = subjectWith({ 17, 5 });
+        QuestionAttemptHandler &book = subject.questionAttemptHandler;
+        const Question q17 = question(17);
+        book.setAttempt(q17, QStringLiteral("B"));
+        book.setAttempt(q17, QStringLiteral("C"));
+        QCOMPARE(*book.getActivity(q17)->attempt, QStringLiteral("C"));
+        QVERIFY(book.getActivity(q17)->visited);
+        QCOMPARE(book.attemptCount, qint64(1));
+        QVERIFY(book.isAttempted(q17));
+        QVERIFY(!book.isCorrect(q17)); // the key of question() is not "C"
+        book.updateTimeSpent(q17, 12);
+        book.updateTimeSpent(q17, 3);
+        QCOMPARE(book.getActivity(q17)->time_spent, qint64(15));
+
+        const Question q5 = question(5);
+        QVERIFY(!book.isAttempted(q5));
+        QVERIFY(!book.isCorrect(q5));
+        book.setAttempt(q5, q5.answer);
+        QVERIFY(book.isCorrect(q5));
+        QCOMPARE(book.attemptCount, qint64(2));
+
+        const Question stranger = question(230, 91);
+        QVERIFY_THROWS_EXCEPTION(StateError, book.setAttempt(stranger, QStringLiteral("A")));
+        QVERIFY_THROWS_EXCEPTION(StateError, book.updateTimeSpent(stranger, 4));
+        QVERIFY(!book.getActivity(stranger));
+        book.setVisited(stranger);
+        const QuestionActivity *fresh = subject.questionActivities->find(230);
+        QVERIFY(fresh);
+        QVERIFY(fresh->visited);
+        QCOMPARE(fresh->course_session_id, qint64(91));
+        QCOMPARE(fresh->time_spent, qint64(0));
+        QVERIFY(!fresh->attempt);
+        QCOMPARE(book.attemptCount, qint64(2));
     }
 
     void practiceTopicsAreKeptOncePerId()

@@ -111,6 +111,40 @@ private slots:
         QCOMPARE(stored->created_at, std::optional<QString>("2024-05-06 08:00:00"));
     }
 
+    // A list follows the row rules of one record (an existing row keeps its time), records of one
+    // question later in the list update the row an earlier one wrote, other learners' rows stay,
+    // and a failure writes nothing.
+    void updateOrCreateAllInOneTransaction()
+    {
+        TempUserDb temp;
+        const QuestionAttemptDb db;
+        QuestionAttempt earlier = answer(5, QStringLiteral("A"), 0, 1, 10, 30s);
+        await(db.updateOrCreate(earlier));
+        activate(learnerB);
+        QuestionAttempt others = answer(6, QStringLiteral("D"), 0);
+        await(db.updateOrCreate(others));
+        activate(learnerA);
+
+        clock->advance(1h);
+        std::vector<QuestionAttempt> list { answer(5, QStringLiteral("C"), 1, 1, 10, 99s), answer(6, QStringLiteral("B"), 0),
+                                            answer(7, QStringLiteral("A"), 1), answer(6, QStringLiteral("C"), 1) };
+        await(db.updateOrCreateAll(list));
+        QVERIFY(list[0].id);
+        QVERIFY(!list[1].id);
+        QVERIFY(list[3].id);
+
+        DirectConnection file(temp.path());
+        QCOMPARE(file.column(QStringLiteral("SELECT question_id || ':' || attempt || ':' || is_correct || ':' || time_spent "
+                                            "FROM question_attempt WHERE local_user_id = 'usr_a' ORDER BY question_id")),
+                 (QStringList { "5:C:1:30", "6:C:1:30", "7:A:1:30" }));
+        QCOMPARE(rowsOf(file, QStringLiteral("question_attempt"), learnerB), qint64(1));
+
+        activate(std::nullopt);
+        std::vector<QuestionAttempt> refused { answer(8, QStringLiteral("A"), 1) };
+        QVERIFY(!failureOf(db.updateOrCreateAll(refused)).isEmpty());
+        QCOMPARE(file.scalar(QStringLiteral("SELECT COUNT(*) FROM question_attempt")).toLongLong(), qint64(4));
+    }
+
     void emptyAnswerReadsBack()
     {
         TempUserDb temp;

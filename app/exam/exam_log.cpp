@@ -1,0 +1,3 @@
+#include "exam_log.h"
+
+Q_LOGGING_CATEGORY(lcExam, "brightpath.exam")

@@ -1,0 +1,211 @@
+#include "exam_controller.h"
+
+#include "exam_timer.h"
+#include "pending_exam_store.h"
+
+#include "exam/submission/exam_actions.h"
+#include "model/exam/exam.h"
+#include "support/clock.h"
+
+ExamController::ExamController(std::shared_ptr<Exam> exam, QObject *parent)
+    : QObject(parent)
+    , _exam(std::move(exam))
+{
+    Q_ASSERT(_exam);
+    _examActions = std::make_unique<ExamActions>(*this);
+}
+
+ExamController::~ExamController()
+{
+    stopTimer();
+}
+
+QString ExamController::remainingText() const
+{
+    return ExamTimer::displayText(_remainingSeconds);
+}
+
+bool ExamController::isTimed() const
+{
+    return _exam->examProperty.useTimer;
+}
+
+bool ExamController::isRunning() const
+{
+    return _timer && _timer->isActive();
+}
+
+void ExamController::registerExamTabs()
+{
+    for (std::size_t i = 0; i < _exam->exam_courses.size(); ++i) {
+        const int index = int(i);
+        if (_tabs.count(index))
+            continue;
+        const ExamCourse &subject = _exam->exam_courses[i];
+        ExamTab tab;
+        tab.numOfQuestions = subject.questions ? qint64(subject.questions->size()) : 0;
+        _tabs.emplace(index, tab);
+    }
+    visitCurrentQuestion();
+}
+
+void ExamController::start()
+{
+    if (!isTimed() || _timer || _submitted)
+        return;
+    _questionStartTime = Clock::instance().now();
+    setRemaining(_exam->timeRemaining);
+    _timer = new ExamTimer(
+        [this](qint64 seconds) {
+            _exam->timeRemaining = seconds;
+            setRemaining(seconds);
+        },
+        [this] {
+            emit timeUp();
+            _examActions->submitNow();
+        },
+        [] {}, this);
+    _timer->start(_exam->timeRemaining);
+}
+
+ExamCourse *ExamController::getCurrentExamCourse(std::optional<int> subjectIndex) const
+{
+    const int index = subjectIndex.value_or(_currentSubjectIndex);
+    if (index < 0 || std::size_t(index) >= _exam->exam_courses.size())
+        return nullptr;
+    return &_exam->exam_courses[std::size_t(index)];
+}
+
+int ExamController::getCurrentQuestionIndex(int subjectIndex) const
+{
+    const int index = subjectIndex < 0 ? _currentSubjectIndex : subjectIndex;
+    const auto tab = _tabs.find(index);
+    return tab == _tabs.end() ? 0 : int(tab->second.currentIndex);
+}
+
+const Question *ExamController::getCurrentQuestion(std::optional<int> subjectIndex) const
+{
+    const int index = subjectIndex.value_or(_currentSubjectIndex);
+    const ExamCourse *subject = getCurrentExamCourse(index);
+    if (!subject || !subject->questions)
+        return nullptr;
+    const int position = getCurrentQuestionIndex(index);
+    if (position < 0 || std::size_t(position) >= subject->questions->size())
+        return nullptr;
+    return &(*subject->questions)[std::size_t(position)];
+}
+
+void ExamController::setQuestionIndex(int subjectIndex, int questionIndex)
+{
+    const auto tab = _tabs.find(subjectIndex);
+    if (tab == _tabs.end() || questionIndex < 0 || questionIndex >= tab->second.numOfQuestions)
+        return;
+    bookTimeOfCurrentQuestion(subjectIndex);
+    tab->second.currentIndex = questionIndex;
+    if (subjectIndex == _currentSubjectIndex)
+        visitCurrentQuestion();
+    emit subjectChanged(_currentSubjectIndex);
+}
+
+void ExamController::prev(int subjectIndex)
+{
+    setQuestionIndex(subjectIndex, getCurrentQuestionIndex(subjectIndex) - 1);
+}
+
+void ExamController::next(int subjectIndex)
+{
+    setQuestionIndex(subjectIndex, getCurrentQuestionIndex(subjectIndex) + 1);
+}
+
+void ExamController::tabChanged(int subjectIndex)
+{
+    if (subjectIndex == _currentSubjectIndex || subjectIndex < 0
+        || std::size_t(subjectIndex) >= _exam->exam_courses.size())
+        return;
+    bookTimeOfCurrentQuestion(_currentSubjectIndex);
+    _currentSubjectIndex = subjectIndex;
+    visitCurrentQuestion();
+    emit currentSubjectIndexChanged();
+}
+
+bool ExamController::onOptionSelected(const Question &question, const QString &option)
+{
+    if (_submitted)
+        return false;
+    ExamCourse *subject = getCurrentExamCourse();
+    if (!subject || !subject->questionAttemptHandler.getActivity(question))
+        return false;
+    subject->questionAttemptHandler.setAttempt(question, option);
+    emit subjectChanged(_currentSubjectIndex);
+    saveExamProgress();
+    return true;
+}
+
+bool ExamController::selectOption(const QString &option)
+{
+    const Question *question = getCurrentQuestion();
+    if (!question)
+        return false;
+    return onOptionSelected(*question, option.trimmed().toUpper());
+}
+
+quint64 ExamController::saveExamProgress()
+{
+    if (_submitted || !isTimed() || !_exam->canSave())
+        return 0;
+    for (const ExamCourse &subject : _exam->exam_courses)
+        if (!subject.course_session)
+            return 0;
+    return PendingExamStore::instance().save(_exam->cloneForSave().toJson());
+}
+
+void ExamController::changeMode()
+{
+    _exam->setMode(QStringLiteral("review"));
+    emit examChanged();
+}
+
+void ExamController::markSubmitted()
+{
+    _submitted = true;
+    emit examChanged();
+}
+
+void ExamController::stopTimer()
+{
+    if (_timer)
+        _timer->stop();
+}
+
+void ExamController::bookTimeOfCurrentQuestion(std::optional<int> subjectIndex)
+{
+    if (!isTimed() || !_questionStartTime || _submitted)
+        return;
+    const int index = subjectIndex.value_or(_currentSubjectIndex);
+    ExamCourse *subject = getCurrentExamCourse(index);
+    const Question *question = getCurrentQuestion(index);
+    if (!subject || !question || !_tabs.count(index))
+        return;
+    const QDateTime now = Clock::instance().now();
+    const qint64 seconds = _questionStartTime->msecsTo(now) / 1000;
+    if (subject->questionAttemptHandler.getActivity(*question))
+        subject->questionAttemptHandler.updateTimeSpent(*question, qMax<qint64>(seconds, 0));
+    _questionStartTime = now;
+}
+
+void ExamController::visitCurrentQuestion()
+{
+    if (_submitted)
+        return;
+    ExamCourse *subject = getCurrentExamCourse();
+    if (const Question *question = getCurrentQuestion())
+        subject->questionAttemptHandler.setVisited(*question);
+}
+
+void ExamController::setRemaining(qint64 seconds)
+{
+    if (_remainingSeconds == seconds)
+        return;
+    _remainingSeconds = seconds;
+    emit remainingSecondsChanged();
+}

@@ -1,0 +1,180 @@
+#include "exam_actions.h"
+
+#include "save_question_attempts.h"
+
+#include "core/platform/meta_app_events_service.h"
+#include "core/state/app_global_provider.h"
+#include "core/streak/record_streak.h"
+#include "core/util/helpers.h"
+#include "exam/exam_log.h"
+#include "exam/session/exam_controller.h"
+#include "exam/session/pending_exam_store.h"
+#include "exam/upload/upload_exam_result.h"
+#include "model/exam/exam.h"
+#include "model/practice/bookmarked_question.h"
+#include "storage/database/exam_result_db.h"
+#include "storage/practice/bookmarked_question_db.h"
+#include "storage/prefs/pref_service.h"
+#include "storage/users/active_user_service.h"
+#include "support/async.h"
+
+#include <QPointer>
+#include <qcoro/qcorotask.h>
+
+namespace {
+
+QCoro::Task<> writeAttempts(SaveQuestionAttempts attempts)
+{
+    co_await attempts.run();
+}
+
+QCoro::Task<> upload(ExamResult result, std::shared_ptr<Exam> exam, QPointer<ExamActions> actions)
+{
+    bool uploaded = false;
+    try {
+        const QString owner = ActiveUserService::instance().requiredLocalUserId();
+        std::optional<User> profile;
+        if (AppGlobalProvider::isRegistered())
+            profile = AppGlobalProvider::instance().user;
+        UploadExamResult upload(std::move(result), std::move(profile), owner);
+        auto run = upload.run({}, false);
+        const ExamResultUploadOutcome outcome = co_await std::move(run);
+        uploaded = outcome.success;
+        if (outcome.success && exam->examResult && exam->examResult->reference == upload.result().reference) {
+            exam->examResult->is_uploaded = 1;
+            exam->examResult->uploaded_at = outcome.uploadedAt;
+        }
+        if (!outcome.success)
+            qCInfo(lcExam).noquote() << "The completed exam result was not uploaded:" << outcome.message;
+    } catch (...) {
+        qCWarning(lcExam).noquote() << "Unable to upload completed exam result:"
+                                    << describeException(std::current_exception());
+    }
+    if (actions)
+        emit actions->uploadFinished(uploaded);
+}
+
+// Stores the result, then drops the pending copy, writes the answers and uploads. It keeps the
+// exam alive itself: the learner may leave the page while it runs.
+QCoro::Task<> storeAndUpload(std::shared_ptr<Exam> exam, QPointer<ExamController> controller,
+                             QPointer<ExamActions> actions)
+{
+    ExamResult result = *exam->examResult;
+    SaveQuestionAttempts attempts(*exam);
+    try {
+        auto store = ExamResultDb().createExamResultAndChildren(result);
+        co_await std::move(store);
+    } catch (...) {
+        const QString error = describeException(std::current_exception());
+        qCWarning(lcExam).noquote() << "Unable to save completed exam result:" << error;
+        if (controller)
+            controller->setResultSaved(false);
+        if (actions)
+            emit actions->storeFailed(error);
+        Helpers::showMessage(ExamActions::storeFailedText);
+        co_return;
+    }
+    // Only now may the pending copy go: a kill before this point leaves the copy, after it the
+    // stored result.
+    PendingExamStore::instance().remove();
+    if (exam->examResult && exam->examResult->reference == result.reference) {
+        exam->examResult->id = result.id;
+        exam->examResult->created_at = result.created_at;
+        exam->examResult->is_uploaded = result.is_uploaded;
+        exam->examResult->uploaded_at = result.uploaded_at;
+    }
+    if (actions)
+        emit actions->resultStored();
+    spawn(writeAttempts(std::move(attempts)));
+    if (result.is_uploaded)
+        co_return;
+    auto sending = upload(std::move(result), exam, actions);
+    co_await std::move(sending);
+}
+
+}
+
+ExamActions::ExamActions(ExamController &controller)
+    : _controller(controller)
+{
+}
+
+ExamActions::SubmitOutcome ExamActions::submitNow()
+{
+    if (_controller.isSubmitted())
+        return SubmitOutcome::Refused;
+    Exam &exam = _controller.exam();
+    _controller.stopTimer();
+    _controller.bookTimeOfCurrentQuestion();
+    _controller.markSubmitted();
+    exam.calculate();
+    if (exam.canSave())
+        spawn(PrefService::instance().setScorePrediction(true));
+    saveResult();
+    spawn(MetaAppEventsService::instance().trackExamCompleted());
+    if (!exam.event || exam.event->show_result) {
+        _controller.changeMode();
+        return SubmitOutcome::ShowResult;
+    }
+    return SubmitOutcome::EventCompleted;
+}
+
+void ExamActions::saveResult()
+{
+    Exam &exam = _controller.exam();
+    if (!exam.canSave() || !exam.examResult || _controller.resultSaved())
+        return;
+    _controller.setResultSaved(true);
+    spawn(storeAndUpload(_controller.sharedExam(), QPointer<ExamController>(&_controller), QPointer<ExamActions>(this)));
+}
+
+bool ExamActions::shouldConfirmCancelOnExit() const
+{
+    return _controller.isTimed() && !_controller.exam().examResult;
+}
+
+bool ExamActions::shouldOfferSaveOnExit() const
+{
+    const Exam &exam = _controller.exam();
+    return !shouldConfirmCancelOnExit() && exam.canSave() && exam.examResult && !_controller.resultSaved();
+}
+
+ExamActions::ExitStep ExamActions::handlePageExit()
+{
+    if (shouldConfirmCancelOnExit())
+        return ExitStep::ConfirmCancel;
+    spawn(RecordStreak().run(StreakType::exam));
+    return shouldOfferSaveOnExit() ? ExitStep::OfferSave : ExitStep::Close;
+}
+
+void ExamActions::cancelExam()
+{
+    _controller.stopTimer();
+    if (_controller.exam().canSave())
+        PendingExamStore::instance().remove();
+}
+
+void ExamActions::acceptSaveOffer()
+{
+    saveResult();
+}
+
+void ExamActions::declineSaveOffer()
+{
+    if (_controller.exam().canSave() && !_controller.resultSaved())
+        PendingExamStore::instance().remove();
+}
+
+QCoro::Task<Res<>> ExamActions::bookmarkQuestion()
+{
+    const ExamCourse *subject = _controller.getCurrentExamCourse();
+    const Question *question = _controller.getCurrentQuestion();
+    if (!subject || !question)
+        throw StateError(QStringLiteral("There is no question on screen to bookmark."));
+    BookmarkedQuestion bookmark =
+        BookmarkedQuestion::fromExamCourse(_controller.exam().exam_content_id, *subject, *question);
+    auto create = BookmarkedQuestionDb().create(std::move(bookmark));
+    Res<> outcome = co_await std::move(create);
+    Helpers::showMessageWithGet(outcome.message);
+    co_return outcome;
+}

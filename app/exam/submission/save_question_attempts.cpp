@@ -1,0 +1,45 @@
+#include "save_question_attempts.h"
+
+#include "model/exam/exam.h"
+#include "storage/practice/cache_handler.h"
+#include "storage/practice/question_attempt_db.h"
+
+#include <qcoro/qcorotask.h>
+
+SaveQuestionAttempts::SaveQuestionAttempts(const Exam &exam)
+{
+    for (const ExamCourse &subject : exam.exam_courses) {
+        _courseIds.push_back(subject.course.id);
+        if (!subject.questions)
+            continue;
+        for (const Question &question : *subject.questions) {
+            const QuestionActivity *activity = subject.questionAttemptHandler.getActivity(question);
+            if (!activity || !activity->attempt || activity->attempt->isEmpty())
+                continue;
+            QuestionAttempt attempt(subject.course.id, question.course_session_id, question.id, *activity->attempt,
+                                    std::chrono::seconds(activity->time_spent),
+                                    activity->isCorrectFor(question.answer) ? 1 : 0);
+            attempt.topic_id = question.topic_id;
+            _attempts.push_back(attempt);
+            _records.push_back(MistakeReviewAttemptRecord { attempt, question, exam.exam_content_id });
+        }
+    }
+}
+
+QCoro::Task<> SaveQuestionAttempts::run()
+{
+    if (!_attempts.empty()) {
+        auto write = QuestionAttemptDb().updateOrCreateAll(_attempts);
+        co_await std::move(write);
+        for (std::size_t i = 0; i < _attempts.size() && i < _records.size(); ++i)
+            _records[i].attempt.id = _attempts[i].id;
+    }
+    for (const qint64 courseId : _courseIds) {
+        auto drop = CacheHandler::instance().deleteCoursePerformanceAnalysis(courseId);
+        co_await std::move(drop);
+    }
+    auto queue = MistakeReviewQueue::recordQuestionAttempts(std::move(_records), false);
+    co_await std::move(queue);
+    auto dropAll = CacheHandler::instance().deletePerformanceAnalysis();
+    co_await std::move(dropAll);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "mistake_review_queue.h"
+
+#include "model/practice/question_attempt.h"
+
+#include <qcoro/qcorofwd.h>
+
+#include <vector>
+
+class Exam;
+
+// Records the answered questions of a finished exam in the practice history (one row per
+// question and learner, updated or created, all in one transaction), hands them to the
+// mistake-review queue and drops the cached performance analyses of the subjects and the
+// overall one. The answers are taken when it is made, so the exam need not outlive run().
+class SaveQuestionAttempts
+{
+public:
+    explicit SaveQuestionAttempts(const Exam &exam);
+
+    // Fails at the first failing step; later steps are skipped.
+    QCoro::Task<void> run();
+
+    const std::vector<QuestionAttempt> &attempts() const { return _attempts; }
+
+private:
+    std::vector<QuestionAttempt> _attempts;
+    std::vector<MistakeReviewAttemptRecord> _records;
+    std::vector<qint64> _courseIds;
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+// The stores an exam touches, all in one temporary folder: the user database, the preference box
+// (with an active learner and package) and a stand-in main server on 127.0.0.1.
+
+#include "../storage/database/db_test_support.h"
+
+#include "core/init/app_settings.h"
+#include "stand_in_server.h"
+#include "storage/boxes/box_store.h"
+#include "storage/practice/question_attempt_db.h"
+#include "storage/prefs/pref_service.h"
+
+#include <QTemporaryDir>
+
+namespace examtest {
+
+inline const QString learner = QStringLiteral("usr_exam_learner");
+
+class ExamStores
+{
+public:
+    ExamStores()
+    {
+        boxes.init(boxDir.path());
+        BoxStore::setInstance(&boxes);
+        PrefService::setInstance(&prefs);
+        prefs.setActivePackageSource([] { return std::optional<qint64>(12); });
+        ActiveUserService::instance().setLocalUserId(learner);
+        dbtest::await(prefs.saveActiveUserId(learner));
+        // Opens the user database, so that its tables exist from the start.
+        dbtest::await(QuestionAttemptDb().fetchAll());
+        server.start();
+        qputenv("BP_MAIN_SERVER", server.url(QStringLiteral("/")).toString().toUtf8());
+        AppSettings::resetServerOverrides();
+    }
+    ~ExamStores()
+    {
+        qunsetenv("BP_MAIN_SERVER");
+        AppSettings::resetServerOverrides();
+        ActiveUserService::instance().setLocalUserId(std::nullopt);
+        PrefService::setInstance(nullptr);
+        BoxStore::setInstance(nullptr);
+    }
+
+    qint64 count(const QString &sql, const QVariantList &values = {})
+    {
+        dbtest::DirectConnection file(db.path());
+        return file.scalar(sql, values).toLongLong();
+    }
+
+    dbtest::TempUserDb db;
+    QTemporaryDir boxDir;
+    BoxStore boxes;
+    PrefService prefs;
+    StandInServer server;
+};
+
+}

@@ -1,0 +1,114 @@
+#include "exam_storage_fixture.h"
+#include "exam_test_fixture.h"
+
+#include "exam/session/exam_start_check.h"
+#include "storage/boxes/box.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace examtest;
+
+namespace {
+
+Json copyWith(const QString &answer)
+{
+    auto running = exam({ subject(1, 2, 100) });
+    running->exam_courses[0].questionAttemptHandler.setAnswer(100, answer);
+    return running->cloneForSave().toJson();
+}
+
+}
+
+class TestPendingExamStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // While one write runs, only the newest request waits; the last request always wins.
+    void requestsReachTheBoxInOrder()
+    {
+        RecordingPendingStore store;
+        store.hold = true;
+        store.save(copyWith(QStringLiteral("A")));
+        store.save(copyWith(QStringLiteral("B")));
+        store.remove();
+        const quint64 last = store.save(copyWith(QStringLiteral("D")));
+        QCOMPARE(store.writes, QStringList { QStringLiteral("save:100=A") });
+        QSignalSpy written(&store, &PendingExamStore::written);
+        store.release();
+        QTRY_COMPARE(store.writes.size(), 2);
+        QCOMPARE(store.writes.last(), QStringLiteral("save:100=D"));
+        store.release();
+        QTRY_VERIFY(store.isIdle());
+        QCOMPARE(written.count(), 2);
+        QCOMPARE(written.last().first().toULongLong(), last);
+        QCOMPARE(store.lastWritten(), last);
+    }
+
+    // With the real preference box: a burst of copies and a removal in between leave exactly
+    // what was asked last.
+    void theLastRequestIsWhatTheBoxHolds_data()
+    {
+        QTest::addColumn<QStringList>("requests");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("burst of copies") << QStringList { "A", "B", "C", "D" } << "100=D";
+        QTest::newRow("removal last") << QStringList { "A", "B", "-" } << "";
+        QTest::newRow("copy after removal") << QStringList { "A", "-", "C" } << "100=C";
+    }
+    void theLastRequestIsWhatTheBoxHolds()
+    {
+        QFETCH(QStringList, requests);
+        QFETCH(QString, stored);
+        ExamStores stores;
+        PendingExamStore store;
+        for (const QString &request : requests) {
+            if (request == QLatin1String("-"))
+                store.remove();
+            else
+                store.save(copyWith(request));
+        }
+        QTRY_VERIFY(store.isIdle());
+        const std::optional<Json> saved = dbtest::await(stores.prefs.getExam());
+        QCOMPARE(saved ? RecordingPendingStore::answersIn(*saved) : QString(), stored);
+        QCOMPARE(dbtest::await(stores.prefs.hasPendingExam()), !stored.isEmpty());
+    }
+
+    void startCheck_data()
+    {
+        QTest::addColumn<int>("subjects");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no subject") << 0 << 3 << qint64(3600) << "exam" << "The exam has no subject. Choose at least one subject.";
+        QTest::newRow("a subject without questions") << 1 << 0 << qint64(3600) << "exam"
+                                                    << "English has no questions. Choose another paper or subject.";
+        QTest::newRow("timed under a minute") << 1 << 3 << qint64(59) << "exam" << "A timed exam needs at least 1 minute.";
+        QTest::newRow("one minute") << 1 << 3 << qint64(60) << "exam" << "";
+        QTest::newRow("untimed study") << 1 << 3 << qint64(0) << "study" << "";
+    }
+    void startCheck()
+    {
+        QFETCH(int, subjects);
+        QFETCH(int, questions);
+        QFETCH(qint64, seconds);
+        QFETCH(QString, mode);
+        QFETCH(QString, error);
+        std::vector<ExamCourse> list;
+        if (subjects)
+            list.push_back(subject(1, questions, 100));
+        auto running = exam(std::move(list), 60, mode);
+        running->timeRemaining = seconds;
+        QString message;
+        try {
+            ExamStartCheck::require(*running);
+        } catch (const StateError &e) {
+            message = e.message();
+        }
+        QCOMPARE(message, error);
+    }
+};
+
+QTEST_MAIN(TestPendingExamStore)
+#include "test_pending_exam_store.moc"

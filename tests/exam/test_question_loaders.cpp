@@ -1,0 +1,228 @@
+#include "exam_test_fixture.h"
+#include "await_task.h"
+
+#include "content/readers/file_reader.h"
+#include "exam/loaders/load_exam_from_result.h"
+#include "exam/loaders/load_questions.h"
+#include "exam/loaders/load_questions_from_activities.h"
+#include "exam/loaders/load_questions_from_attempts.h"
+#include "model/exam/exam_course_result.h"
+#include "support/errors.h"
+#include "support/random_source.h"
+
+#include <QTest>
+
+using namespace examtest;
+
+namespace {
+
+// A question bank in memory: course 1 with papers 10 (40 questions, ids 1000...) and 11 (30
+// questions, ids 1100...), and theory paper 10 of 30 questions (ids 5000...). Counts the reads.
+class BankReader final : public FileReader
+{
+public:
+    BankReader()
+        : FileReader(1)
+    {
+    }
+
+    std::map<qint64, int> questionReads;
+    int courseListReads = 0;
+
+    QCoro::Task<std::vector<Course>> listCourses() override
+    {
+        ++courseListReads;
+        co_return std::vector<Course> { course(1, "English") };
+    }
+    QCoro::Task<std::optional<Course>> getCourse(qint64 id) override
+    {
+        if (id == 1)
+            co_return course(1, "English");
+        co_return std::nullopt;
+    }
+    QCoro::Task<std::vector<CourseSession>> listCourseSessions(qint64 courseId) override
+    {
+        if (courseId != 1)
+            co_return std::vector<CourseSession> {};
+        co_return std::vector<CourseSession> { paper(10, 1, "2019"), paper(11, 1, "2020") };
+    }
+    QCoro::Task<std::vector<Topic>> getTopics(qint64) override { co_return std::vector<Topic> {}; }
+    QCoro::Task<std::vector<Question>> listQuestions(qint64 paperId) override
+    {
+        ++questionReads[paperId];
+        std::vector<Question> out;
+        const int n = paperId == 10 ? 40 : paperId == 11 ? 30 : 0;
+        for (int i = 0; i < n; ++i)
+            out.push_back(question(paperId * 100 + i, paperId));
+        co_return out;
+    }
+    QCoro::Task<std::vector<TheoryQuestion>> listTheoryQuestions(qint64 paperId) override
+    {
+        std::vector<TheoryQuestion> out;
+        if (paperId == 10)
+            for (int i = 0; i < 30; ++i)
+                out.push_back(TheoryQuestion::fromJson(Json { { "id", 5000 + i }, { "course_session_id", 10 },
+                                                              { "question", "Q" }, { "answer", "A" }, { "question_no", i + 1 } }));
+        co_return out;
+    }
+    QCoro::Task<std::vector<Classification>> listClasses() override { co_return std::vector<Classification> {}; }
+    QCoro::Task<std::vector<TopicClassification>> listTopicClasses(std::optional<qint64>) override
+    {
+        co_return std::vector<TopicClassification> {};
+    }
+};
+
+template <typename T>
+QList<qint64> idsOf(const std::vector<T> &items)
+{
+    QList<qint64> ids;
+    for (const T &item : items)
+        ids << item.id;
+    return ids;
+}
+
+QList<qint64> range(qint64 first, int n)
+{
+    QList<qint64> out;
+    for (int i = 0; i < n; ++i)
+        out << first + i;
+    return out;
+}
+
+ActivityMap activitiesOf(const QList<QPair<qint64, qint64>> &questionAndPaper)
+{
+    ActivityMap map;
+    for (const auto &[id, paperId] : questionAndPaper)
+        map.insert(id, QuestionActivity::blank(paperId));
+    return map;
+}
+
+}
+
+class TestQuestionLoaders : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstQuestions_data()
+    {
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<QList<qint64>>("ids");
+        QTest::newRow("0 gives every question") << qint64(0) << range(1000, 40);
+        QTest::newRow("5 of 40, in file order") << qint64(5) << range(1000, 5);
+        QTest::newRow("as many as the paper") << qint64(40) << range(1000, 40);
+        QTest::newRow("more than the paper") << qint64(100) << range(1000, 40);
+    }
+    void firstQuestions()
+    {
+        QFETCH(qint64, count);
+        QFETCH(QList<qint64>, ids);
+        BankReader reader;
+        LoadQuestions load(reader);
+        QCOMPARE(idsOf(awaitTask(load.run(paper(10, 1), count))), ids);
+
+        std::vector<ExamCourse> subjects { ExamCourse::required(count, course(1, "English"), paper(10, 1)) };
+        awaitTask(load.applyToExamCourses(subjects));
+        QCOMPARE(idsOf(*subjects[0].questions), ids);
+        QCOMPARE(subjects[0].num_of_questions, qint64(ids.size()));
+    }
+
+    void aSubjectWithoutAPaperFailsTheLoad()
+    {
+        BankReader reader;
+        LoadQuestions load(reader);
+        std::vector<ExamCourse> subjects { ExamCourse::required(5, course(1, "English"), paper(10, 1)),
+                                           ExamCourse::required(5, course(2, "Maths")) };
+        QVERIFY_THROWS_EXCEPTION(StateError, awaitTask(load.applyToExamCourses(subjects)));
+        QCOMPARE(subjects[0].questions->size(), std::size_t(5));
+        QVERIFY(!subjects[1].questions);
+    }
+
+    void randomTheorySubjectsAreShuffledAfterTheCut()
+    {
+        BankReader reader;
+        LoadQuestions load(reader);
+        SeededRandom random(3);
+        std::vector<ExamCourse> subjects { ExamCourse::required(10, course(1, "English"), paper(10, 1)),
+                                           ExamCourse::required(10, course(1, "English"), paper(10, 1)) };
+        subjects[0].isRandom = true;
+        awaitTask(load.applyToTheoryExamCourses(subjects, random));
+        QList<qint64> shuffled = idsOf(*subjects[0].theoryQuestions);
+        QCOMPARE(idsOf(*subjects[1].theoryQuestions), range(5000, 10));
+        QVERIFY(shuffled != range(5000, 10));
+        std::sort(shuffled.begin(), shuffled.end());
+        QCOMPARE(shuffled, range(5000, 10));
+    }
+
+    void activitiesReadEachPaperOnce()
+    {
+        BankReader reader;
+        LoadQuestionsFromActivities load;
+        const ActivityMap map = activitiesOf({ { 1107, 11 }, { 1003, 10 }, { 1100, 11 }, { 1039, 10 } });
+        QCOMPARE(idsOf(awaitTask(load.run(map, course(1, "English"), reader))), (QList<qint64> { 1107, 1003, 1100, 1039 }));
+        QCOMPARE(reader.questionReads, (std::map<qint64, int> { { 10, 1 }, { 11, 1 } }));
+    }
+
+    void aMissingQuestionFailsTheObjectiveLoaderOnly()
+    {
+        BankReader reader;
+        LoadQuestionsFromActivities objective;
+        const ActivityMap map = activitiesOf({ { 1001, 10 }, { 1099, 10 }, { 1002, 10 } });
+        QVERIFY_THROWS_EXCEPTION(StateError, awaitTask(objective.run(map, course(1, "English"), reader)));
+
+        LoadQuestionsFromActivities theory;
+        const ActivityMap written = activitiesOf({ { 5003, 10 }, { 5999, 10 }, { 5001, 10 } });
+        QCOMPARE(idsOf(awaitTask(theory.runForTheory(written, course(1, "English"), reader))), (QList<qint64> { 5003, 5001 }));
+    }
+
+    void attempts_data()
+    {
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<QList<qint64>>("attempted");
+        QTest::addColumn<QList<qint64>>("ids");
+        QTest::newRow("all, in paper order, each once") << qint64(0) << QList<qint64> { 1105, 1002, 1105, 1001 }
+                                                        << QList<qint64> { 1001, 1002, 1105 };
+        QTest::newRow("the first two attempts") << qint64(2) << QList<qint64> { 1105, 1002, 1001 } << QList<qint64> { 1002, 1105 };
+        QTest::newRow("more than attempted") << qint64(9) << QList<qint64> { 1003 } << QList<qint64> { 1003 };
+    }
+    void attempts()
+    {
+        QFETCH(qint64, count);
+        QFETCH(QList<qint64>, attempted);
+        QFETCH(QList<qint64>, ids);
+        BankReader reader;
+        std::vector<QuestionAttempt> records;
+        for (const qint64 id : attempted)
+            records.emplace_back(1, id / 100, id, QStringLiteral("B"), std::chrono::seconds(3), 0);
+        LoadQuestionsFromAttempts load(records, course(1, "English"), reader);
+        QCOMPARE(idsOf(awaitTask(load.run(count))), ids);
+    }
+
+    void resultSubjectForReview()
+    {
+        BankReader reader;
+        LoadExamFromResult load(reader);
+        ExamCourseResult result;
+        result.course_id = 1;
+        result.course_session_id = 10;
+        result.num_of_questions = 2;
+        *result.question_activities = activitiesOf({ { 1004, 10 }, { 1001, 10 } });
+        result.question_activities->find(1004)->attempt = QStringLiteral("C");
+        const ExamCourse subject = awaitTask(load.loadExamCourse(result));
+        QCOMPARE(subject.course.id, qint64(1));
+        QCOMPARE(subject.course_session->id, qint64(10));
+        QCOMPARE(idsOf(*subject.questions), (QList<qint64> { 1004, 1001 }));
+        // The subject works on the result's own map.
+        QCOMPARE(subject.questionActivities.get(), result.question_activities.get());
+        QVERIFY(subject.questionAttemptHandler.isAttempted((*subject.questions)[0]));
+        // The course list is read once per loader.
+        awaitTask(load.loadExamCourse(result));
+        QCOMPARE(reader.courseListReads, 1);
+
+        result.course_id = 9;
+        QVERIFY_THROWS_EXCEPTION(StateError, awaitTask(load.loadExamCourse(result)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestQuestionLoaders)
+#include "test_question_loaders.moc"
