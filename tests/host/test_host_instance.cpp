@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -147,6 +148,10 @@ private slots:
         QVERIFY(host.waitFor(QStringLiteral("link tutorella://exam/R1")));
         QCOMPARE(host.linksIn(), QStringList { QStringLiteral("tutorella://exam/R1") });
         QCOMPARE(instance->state(), QProcess::Running);
+        // Only this user may talk to the instance.
+        QCOMPARE(host.socketFiles().size(), 1);
+        const QFileInfo socket(host.path("run") + QLatin1Char('/') + host.socketFiles().constFirst());
+        QCOMPARE(socket.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther), QFile::Permissions());
     }
 
     void windowHiddenUntilTheFirstViewThenShownOnce()
