@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QIcon>
 #include <QLibrary>
 #include <QSocketNotifier>
@@ -166,7 +167,11 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
     QGuiApplication::setDesktopFileName(QStringLiteral("brightpath_utme"));
     const QDir dataFolder(QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("data")));
-    QGuiApplication::setWindowIcon(QIcon(dataFolder.filePath(QStringLiteral("assets/images/brightpath_utme.png"))));
+    const QString iconPath = dataFolder.filePath(QStringLiteral("assets/images/brightpath_utme.png"));
+    if (QFile::exists(iconPath))
+        QGuiApplication::setWindowIcon(QIcon(iconPath));
+    else
+        qWarning().noquote() << "The program's icon is missing:" << iconPath;
     quitOnSignals(&application);
     const HostOptions options = parseArguments(argc, argv);
 

@@ -34,6 +34,10 @@ public:
         QFile::copy(QStringLiteral(BP_HOST_PROGRAM), program());
         QFile::setPermissions(program(), QFile::permissions(program()) | QFile::ExeOwner);
         QFile::copy(QStringLiteral(BP_FAKE_APP), path("bin/data/libapp.so"));
+        // The program's icon, drawn by the build.
+        QDir(_dir.path()).mkpath(QStringLiteral("bin/data/assets/images"));
+        QFile::copy(QFileInfo(QStringLiteral(BP_HOST_PROGRAM)).dir().filePath(QStringLiteral("data/assets/images/brightpath_utme.png")),
+                    path("bin/data/assets/images/brightpath_utme.png"));
     }
     ~HostCase()
     {
@@ -164,6 +168,13 @@ private slots:
         QVERIFY2(lines.contains(QStringLiteral("visible at report 0")), qPrintable(lines.join(" | ")));
         QCOMPARE(lines.count(QStringLiteral("shown")), 1);
         QVERIFY(lines.indexOf(QStringLiteral("visible at report 0")) < lines.indexOf(QStringLiteral("shown")));
+    }
+
+    void programIdentity()
+    {
+        HostCase host;
+        host.start({});
+        QVERIFY(host.waitFor(QStringLiteral("program brightpath_utme 2.1.32+37 brightpath_utme icon 1 title tutorella_online")));
     }
 
     void keyAfterActivationReachesTheRootItem()
