@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -28,30 +29,67 @@ QString existingExec(const QString &path)
     return {};
 }
 
-void runInBackground(const QString &program, const QStringList &arguments)
+// One command after the other, in the background; a failure is logged.
+struct PendingCommand
 {
+    QString program;
+    QStringList arguments;
+};
+QList<PendingCommand> pendingCommands;
+QPointer<QProcess> runningCommand;
+
+// A program that ends soon after its start still lets the commands finish (a short wait each).
+void finishCommandsAtQuit()
+{
+    while (runningCommand && runningCommand->state() != QProcess::NotRunning) {
+        QProcess *process = runningCommand;
+        if (!process->waitForFinished(5000)) {
+            qCWarning(lcCore).noquote() << process->program() << "did not finish for the desktop entry.";
+            return;
+        }
+    }
+}
+
+void runNextCommand()
+{
+    if (runningCommand || pendingCommands.isEmpty())
+        return;
+    const PendingCommand next = pendingCommands.takeFirst();
     auto *process = new QProcess(QCoreApplication::instance());
-    process->setProgram(program);
-    process->setArguments(arguments);
+    process->setProgram(next.program);
+    process->setArguments(next.arguments);
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process->setStandardOutputFile(QProcess::nullDevice());
-    QObject::connect(process, &QProcess::errorOccurred, process, [process](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart) {
-            qCWarning(lcCore).noquote() << "Cannot run" << process->program() << "for the desktop entry:" << process->errorString();
-            process->deleteLater();
-        }
+    runningCommand = process;
+    auto done = [process] {
+        if (runningCommand == process)
+            runningCommand = nullptr;
+        process->deleteLater();
+        runNextCommand();
+    };
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, done](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        qCWarning(lcCore).noquote() << "Cannot run" << process->program() << "for the desktop entry:" << process->errorString();
+        done();
     });
-    QObject::connect(process, &QProcess::finished, process, [process](int code, QProcess::ExitStatus status) {
+    QObject::connect(process, &QProcess::finished, process, [process, done](int code, QProcess::ExitStatus status) {
         if (status != QProcess::NormalExit || code != 0)
             qCWarning(lcCore).noquote() << process->program() << process->arguments().join(QLatin1Char(' ')) << "failed with" << code;
-        process->deleteLater();
+        done();
     });
     process->start();
-    // A program that ends soon after its start still lets them finish (a short wait at the end).
-    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, process, [process] {
-        if (!process->waitForFinished(5000))
-            qCWarning(lcCore).noquote() << process->program() << "did not finish for the desktop entry.";
-    });
+}
+
+void runInBackground(const QString &program, const QStringList &arguments)
+{
+    static const bool waitsAtQuit = [] {
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &finishCommandsAtQuit);
+        return true;
+    }();
+    Q_UNUSED(waitsAtQuit);
+    pendingCommands.append({ program, arguments });
+    runNextCommand();
 }
 
 }

@@ -44,7 +44,7 @@ void IncomingLinks::drain()
 namespace {
 
 const bp_host_channels *hostChannels = nullptr;
-QString reported;
+QString lastHostReport;
 
 void onHostEvent(void *, const char *channel, const char *event)
 {
@@ -54,7 +54,7 @@ void onHostEvent(void *, const char *channel, const char *event)
 
 void sendReport(const char *state)
 {
-    reported = QString::fromLatin1(state);
+    lastHostReport = QString::fromLatin1(state);
     if (hostChannels && hostChannels->report)
         hostChannels->report(hostChannels->context, state);
 }
@@ -64,7 +64,7 @@ void sendReport(const char *state)
 void HostChannel::attach(const bp_host_channels *channels)
 {
     hostChannels = channels;
-    reported.clear();
+    lastHostReport.clear();
     if (channels && channels->subscribe && channels->subscribe(channels->context, BP_CHANNEL_LINKS, &onHostEvent, nullptr) != 0)
         qCWarning(lcCore) << "The host offers no link channel.";
 }
@@ -72,12 +72,12 @@ void HostChannel::attach(const bp_host_channels *channels)
 void HostChannel::detach()
 {
     hostChannels = nullptr;
-    reported.clear();
+    lastHostReport.clear();
 }
 
 void HostChannel::reportFirstView()
 {
-    if (reported == QLatin1String(BP_REPORT_FIRST_VIEW))
+    if (lastHostReport == QLatin1String(BP_REPORT_FIRST_VIEW))
         return;
     sendReport(BP_REPORT_FIRST_VIEW);
 }
@@ -89,5 +89,5 @@ void HostChannel::reportFailed()
 
 QString HostChannel::lastReport()
 {
-    return reported;
+    return lastHostReport;
 }
