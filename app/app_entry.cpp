@@ -3,6 +3,8 @@
 #include "content/content_install.h"
 #include "core/core_install.h"
 #include "core/main_lumora.h"
+#include "core/platform/desktop_entry.h"
+#include "core/platform/host_channel.h"
 #include "exam/exam_install.h"
 #include "storage/storage_install.h"
 
@@ -11,7 +13,7 @@
 
 extern "C" __attribute__((visibility("default"))) int bp_app_entry(const bp_entry_args *args)
 {
-    if (!args || args->abi_version != BP_APP_ABI_VERSION || !args->window) {
+    if (!args || args->abi_version != BP_APP_ABI_VERSION || !args->window || !args->channels) {
         qCritical("The host passed no window or an unknown interface version.");
         return 1;
     }
@@ -24,5 +26,11 @@ extern "C" __attribute__((visibility("default"))) int bp_app_entry(const bp_entr
     installCore();
     installContent();
     installExam();
-    return mainLumora(static_cast<QQuickWindow *>(args->window), arguments);
+    // The link stream first: this start's link waits in it for the exam-link service.
+    HostChannel::attach(args->channels);
+    const int started = mainLumora(static_cast<QQuickWindow *>(args->window), arguments);
+    // With the data root in force: the desktop's link handler entry for this program.
+    if (started == 0)
+        DesktopEntry::ensureForThisProgram();
+    return started;
 }

@@ -1,5 +1,10 @@
 /* The whole contract between the host program and the application library.
- * Plain C so that either side can be built on its own. */
+ * Plain C so that either side can be built on its own.
+ *
+ * The application reaches the desktop through Qt in its own process (window, clipboard, links,
+ * printing, notifications). The host adds only what Qt lacks: the stream of links opened for the
+ * program (handed over by later starts), and it learns from the application when the first view
+ * is in the window, so that the window is shown already drawn. */
 #ifndef BRIGHTPATH_APP_ENTRY_H
 #define BRIGHTPATH_APP_ENTRY_H
 
@@ -7,16 +12,29 @@
 extern "C" {
 #endif
 
-#define BP_APP_ABI_VERSION 1
+#define BP_APP_ABI_VERSION 2
 #define BP_APP_ENTRY_SYMBOL "bp_app_entry"
 
-/* Host services ("native plugins") reached by channel name and method.
- * invoke() returns a UTF-8 JSON reply owned by the host (release it with free_reply),
- * or a null pointer when the host has no such channel or method. */
+/* The host-to-application channel of links opened for the program: each event is one link as
+ * UTF-8 text; this start's link first, then the links that later starts hand over, in order. */
+#define BP_CHANNEL_LINKS "links"
+
+/* What the application reports about its window. */
+#define BP_REPORT_FIRST_VIEW "first view in place" /* the host shows the window (once) */
+#define BP_REPORT_FAILED "failed"                  /* no view can be shown: the host ends with 1 */
+
+/* Receives one event of a channel, on the UI thread. */
+typedef void (*bp_event_fn)(void *receiver, const char *channel, const char *event_utf8);
+
 typedef struct bp_host_channels {
     void *context;
-    char *(*invoke)(void *context, const char *channel, const char *method, const char *json_args);
-    void (*free_reply)(void *context, char *reply);
+    /* From this call on, every event of the channel reaches fn(receiver, ...), in order; events
+     * that arrived before are delivered first (after the call returns, from the event loop).
+     * One receiver per channel; a null fn ends the subscription. Returns 0, or -1 for a channel
+     * the host does not have. */
+    int (*subscribe)(void *context, const char *channel, bp_event_fn fn, void *receiver);
+    /* BP_REPORT_FIRST_VIEW or BP_REPORT_FAILED. */
+    void (*report)(void *context, const char *state);
 } bp_host_channels;
 
 typedef struct bp_entry_args {
@@ -27,7 +45,8 @@ typedef struct bp_entry_args {
     const bp_host_channels *channels;
 } bp_entry_args;
 
-/* Returns 0 when the root view is loaded into the window, anything else on failure. */
+/* Returns 0 when the start-up is under way (the first view follows with a report), anything else
+ * on failure. */
 typedef int (*bp_app_entry_fn)(const bp_entry_args *args);
 
 #ifdef __cplusplus

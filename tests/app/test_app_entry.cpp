@@ -17,6 +17,27 @@
 // The entry function of the library (the host finds it by name).
 extern "C" int bp_app_entry(const bp_entry_args *args);
 
+namespace {
+
+// The host's side of the contract, recording.
+struct RecordingHost
+{
+    QStringList channels;
+    QStringList reports;
+
+    bp_host_channels table()
+    {
+        return { this,
+                 [](void *context, const char *channel, bp_event_fn, void *) {
+                     static_cast<RecordingHost *>(context)->channels.append(QString::fromUtf8(channel));
+                     return 0;
+                 },
+                 [](void *context, const char *state) { static_cast<RecordingHost *>(context)->reports.append(QString::fromUtf8(state)); } };
+    }
+};
+
+}
+
 // The entry as the host calls it, with the real start-up behind it.
 class TestAppEntry : public QObject
 {
@@ -40,8 +61,13 @@ private slots:
         QCOMPARE(bp_app_entry(nullptr), 1);
         const bp_entry_args noWindow { BP_APP_ABI_VERSION, nullptr, 0, nullptr, nullptr };
         QCOMPARE(bp_app_entry(&noWindow), 1);
-        const bp_entry_args otherVersion { BP_APP_ABI_VERSION + 1, &window, 0, nullptr, nullptr };
+        RecordingHost host;
+        const bp_host_channels channels = host.table();
+        const bp_entry_args otherVersion { BP_APP_ABI_VERSION + 1, &window, 0, nullptr, &channels };
         QCOMPARE(bp_app_entry(&otherVersion), 1);
+        const bp_entry_args noChannels { BP_APP_ABI_VERSION, &window, 0, nullptr, nullptr };
+        QCOMPARE(bp_app_entry(&noChannels), 1);
+        QCOMPARE(host.reports, QStringList());
     }
 
     // Every interface a lower layer declares for a higher one is filled once the entry ran, and
@@ -51,8 +77,12 @@ private slots:
         QQuickWindow window;
         window.resize(800, 600);
         const char *const argv[] = { "--some-host-argument" };
-        const bp_entry_args args { BP_APP_ABI_VERSION, &window, 1, argv, nullptr };
+        RecordingHost host;
+        const bp_host_channels channels = host.table();
+        const bp_entry_args args { BP_APP_ABI_VERSION, &window, 1, argv, &channels };
         QCOMPARE(bp_app_entry(&args), 0);
+        // The link stream is subscribed at once; the window is not shown before the first view.
+        QCOMPARE(host.channels, QStringList { BP_CHANNEL_LINKS });
 
         // Model, filled by storage and the app core.
         QVERIFY(PackageStores::isInstalled());
@@ -73,6 +103,8 @@ private slots:
         QQuickItem *appRoot = window.contentItem()->childItems().first();
         QCOMPARE(appRoot->objectName(), QStringLiteral("appRoot"));
         QTRY_VERIFY(appRoot->findChild<QObject *>(QStringLiteral("splashPage")));
+        // Reported once the root is in the window, and only once.
+        QCOMPARE(host.reports, QStringList { BP_REPORT_FIRST_VIEW });
     }
 };
 

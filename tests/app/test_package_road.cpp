@@ -124,7 +124,10 @@ private slots:
         QQuickWindow window;
         _window = &window;
         _window->resize(1280, 720);
-        const bp_entry_args args { BP_APP_ABI_VERSION, _window, 0, nullptr, nullptr };
+        // A host that takes the link stream and the reports and has nothing to say.
+        const bp_host_channels channels { nullptr, [](void *, const char *, bp_event_fn, void *) { return 0; },
+                                          [](void *, const char *) {} };
+        const bp_entry_args args { BP_APP_ABI_VERSION, _window, 0, nullptr, &channels };
         QCOMPARE(bp_app_entry(&args), 0);
         // What the host does at the first frame.
         _window->show();

@@ -1,9 +1,12 @@
 #include "qml_view.h"
 #include "core/custom/custom_param.h"
+#include "core/init/root_view.h"
 #include "core/main_lumora.h"
 
 #include <QApplication>
+#include <QQmlEngine>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,6 +50,20 @@ private slots:
         QCOMPARE(appRoot->width(), 800.0);
         window.resize(640, 480);
         QTRY_COMPARE(appRoot->width(), 640.0);
+    }
+
+    // The start failed: leaving the fatal-error view ends the program with 1, not 0.
+    void quitOnTheFatalErrorViewEndsWithOne()
+    {
+        QQuickWindow window;
+        RootView view(&window);
+        QVERIFY(view.showStartupError(QStringLiteral("user database"), QStringLiteral("disk full"), QStringLiteral("/tmp/error_log.txt")));
+        QSignalSpy exits(view.engine(), &QQmlEngine::exit);
+        QObject *quit = view.item()->findChild<QObject *>(QStringLiteral("startupQuitButton"));
+        QVERIFY(quit);
+        QMetaObject::invokeMethod(quit, "clicked");
+        QCOMPARE(exits.size(), 1);
+        QCOMPARE(exits.first().first().toInt(), 1);
     }
 };
 

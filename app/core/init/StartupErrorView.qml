@@ -46,7 +46,7 @@ Page {
             Layout.alignment: Qt.AlignRight
             text: "Quit"
             highlighted: true
-            onClicked: Qt.quit()
+            onClicked: Qt.exit(1) // the start failed: the program ends with 1
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "root_view.h"
 
 #include "core/core_log.h"
+#include "core/platform/host_channel.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -27,6 +28,9 @@ RootView::RootView(QQuickWindow *window)
     , _engine(new QQmlEngine)
 {
     _engine->addImportPath(QStringLiteral("qrc:/"));
+    // Qt.quit() and Qt.exit(code) end the program's event loop.
+    connect(_engine, &QQmlEngine::quit, QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+    connect(_engine, &QQmlEngine::exit, QCoreApplication::instance(), &QCoreApplication::exit, Qt::QueuedConnection);
     if (engineSetup())
         engineSetup()(_engine);
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &RootView::release);
@@ -62,6 +66,9 @@ bool RootView::load(const QString &url, const QVariantMap &properties)
     if (!item) {
         qCCritical(lcCore).noquote() << "The view cannot be loaded:" << component.errorString();
         delete created;
+        // Nothing to show at all: the host ends the program.
+        if (!_item)
+            HostChannel::reportFailed();
         return false;
     }
     delete _item;
@@ -70,6 +77,8 @@ bool RootView::load(const QString &url, const QVariantMap &properties)
     _item->setSize(_window->size());
     connect(_window, &QWindow::widthChanged, _item, [item](int width) { item->setWidth(width); });
     connect(_window, &QWindow::heightChanged, _item, [item](int height) { item->setHeight(height); });
+    // The host shows the window now, so its first frame draws this view.
+    HostChannel::reportFirstView();
     return true;
 }
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+
+// Sharing on this desktop: text goes to the clipboard ("Copied to the clipboard"); a file is shown
+// in its folder by the file manager, its text (if any) on the clipboard. In QML the singleton
+// ShareService.
+class ShareService : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    static inline const QString kCopiedMessage = QStringLiteral("Copied to the clipboard");
+
+    static ShareService &instance();
+    static ShareService *create(QQmlEngine *, QJSEngine *) { return &instance(); }
+
+    Q_INVOKABLE void shareText(const QString &text);
+    // False when the file does not exist or no program opens its folder.
+    Q_INVOKABLE bool shareFile(const QString &path, const QString &text = QString());
+
+private:
+    ShareService() = default;
+};

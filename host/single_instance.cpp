@@ -1,0 +1,251 @@
+#include "single_instance.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace SingleInstance {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A folder only this user can enter: ours, a real folder, no access for group or others.
+bool isPrivateFolder(const QByteArray &path)
+{
+    struct stat info {};
+    return ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid()
+        && (info.st_mode & 077) == 0;
+}
+
+QByteArray runtimeFolder(QString *error)
+{
+    const QByteArray xdg = qgetenv("XDG_RUNTIME_DIR");
+    if (!xdg.isEmpty() && isPrivateFolder(xdg))
+        return xdg;
+    // No usable session folder: one of our own under the temporary folder.
+    const QByteArray own = QFile::encodeName(QDir::tempPath()) + "/brightpath_utme-" + QByteArray::number(::getuid());
+    if (::mkdir(own.constData(), 0700) != 0 && errno != EEXIST) {
+        *error = QStringLiteral("Cannot make the private folder %1: %2").arg(QFile::decodeName(own), QString::fromLocal8Bit(std::strerror(errno)));
+        return {};
+    }
+    if (!isPrivateFolder(own)) {
+        *error = QStringLiteral("The folder %1 is not private to this user.").arg(QFile::decodeName(own));
+        return {};
+    }
+    return own;
+}
+
+bool fillAddress(const QByteArray &path, sockaddr_un *address)
+{
+    std::memset(address, 0, sizeof *address);
+    address->sun_family = AF_UNIX;
+    if (path.size() >= qsizetype(sizeof address->sun_path))
+        return false;
+    std::memcpy(address->sun_path, path.constData(), size_t(path.size()));
+    return true;
+}
+
+int connectTo(const QByteArray &path)
+{
+    sockaddr_un address;
+    if (!fillAddress(path, &address))
+        return -1;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int msLeft(Clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? int(left) : 0;
+}
+
+enum class HandOver { Acknowledged, Closed, Silent };
+
+HandOver handOver(int fd, const QByteArray &message, Clock::time_point deadline)
+{
+    const QByteArray frame = message + '\n';
+    qsizetype sent = 0;
+    while (sent < frame.size()) {
+        const ssize_t n = ::send(fd, frame.constData() + sent, size_t(frame.size() - sent), MSG_NOSIGNAL);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return HandOver::Closed;
+        }
+        sent += n;
+    }
+    QByteArray answer;
+    while (answer.size() < kAck.size()) {
+        pollfd waiting { fd, POLLIN, 0 };
+        const int ready = ::poll(&waiting, 1, msLeft(deadline));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return HandOver::Silent;
+        char buffer[16];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return HandOver::Closed;
+        answer.append(buffer, n);
+    }
+    return answer.startsWith(kAck) ? HandOver::Acknowledged : HandOver::Closed;
+}
+
+int listenOn(const QByteArray &path, QString *error)
+{
+    sockaddr_un address;
+    if (!fillAddress(path, &address)) {
+        *error = QStringLiteral("The socket name is too long: %1").arg(QFile::decodeName(path));
+        return -1;
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        return -1;
+    }
+    // A socket left by an instance that died: the lock is ours now, so nobody listens on it.
+    ::unlink(path.constData());
+    const mode_t previous = ::umask(077); // user-only from the start
+    const int bound = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    ::umask(previous);
+    if (bound != 0 || ::listen(fd, 64) != 0) {
+        *error = QStringLiteral("Cannot listen on %1: %2").arg(QFile::decodeName(path), QString::fromLocal8Bit(std::strerror(errno)));
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool hasScheme(const QByteArray &text, const char *scheme)
+{
+    const qsizetype length = qsizetype(std::strlen(scheme));
+    return text.size() > length && text.left(length).toLower() == scheme;
+}
+
+}
+
+bool pathsFor(const QByteArray &dataRoot, Paths *paths, QString *error)
+{
+    const QByteArray folder = runtimeFolder(error);
+    if (folder.isEmpty())
+        return false;
+    // The same data root however it was written.
+    QString root = QFile::decodeName(dataRoot).trimmed();
+    root = root.isEmpty() ? QDir::homePath() : QDir::cleanPath(QDir(root).absolutePath());
+    const QByteArray key = QCryptographicHash::hash(root.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    const QByteArray base = folder + "/brightpath_utme-" + key;
+    paths->socket = base + ".sock";
+    paths->lock = base + ".lock";
+    sockaddr_un probe;
+    if (!fillAddress(paths->socket, &probe)) {
+        *error = QStringLiteral("The runtime folder's path is too long for a socket: %1").arg(QFile::decodeName(folder));
+        return false;
+    }
+    return true;
+}
+
+Election elect(const Paths &paths, const QByteArray &message, int silenceMs)
+{
+    Election election;
+    const int lockFd = ::open(paths.lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lockFd < 0) {
+        election.error = QStringLiteral("Cannot open the instance lock %1: %2").arg(QFile::decodeName(paths.lock), QString::fromLocal8Bit(std::strerror(errno)));
+        return election;
+    }
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(silenceMs);
+    for (;;) {
+        if (::flock(lockFd, LOCK_EX | LOCK_NB) == 0) {
+            election.listenFd = listenOn(paths.socket, &election.error);
+            if (election.listenFd < 0) {
+                ::close(lockFd);
+                return election;
+            }
+            election.lockFd = lockFd;
+            election.outcome = Outcome::BecameInstance;
+            return election;
+        }
+        // Another process holds the lock: it runs, or is starting and about to listen.
+        const int fd = connectTo(paths.socket);
+        if (fd >= 0) {
+            const HandOver result = handOver(fd, message, deadline);
+            ::close(fd);
+            if (result == HandOver::Acknowledged) {
+                ::close(lockFd);
+                election.outcome = Outcome::HandedOver;
+                return election;
+            }
+            if (result == HandOver::Silent)
+                break;
+            // Closed without an answer: the instance is going away; try again.
+        }
+        if (msLeft(deadline) == 0)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    }
+    ::close(lockFd);
+    election.error = QStringLiteral("A running instance of the program did not answer within %1 seconds.").arg(silenceMs / 1000.0);
+    return election;
+}
+
+void release(const Paths &paths, Election &election)
+{
+    if (election.listenFd >= 0) {
+        ::close(election.listenFd);
+        election.listenFd = -1;
+    }
+    if (election.lockFd >= 0) {
+        // The socket goes while the lock is still held, so it never removes a successor's socket.
+        ::unlink(paths.socket.constData());
+        ::close(election.lockFd);
+        election.lockFd = -1;
+    }
+}
+
+bool isAcceptableMessage(const QByteArray &message)
+{
+    if (message.isEmpty() || message.size() > kMaxMessageBytes)
+        return false;
+    if (!QByteArrayView(message).isValidUtf8())
+        return false;
+    const QString text = QString::fromUtf8(message);
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control)
+            return false;
+    }
+    if (message == kShowMessage)
+        return true;
+    if (!hasScheme(message, "tutorella:") && !hasScheme(message, "https:"))
+        return false;
+    return QUrl(text, QUrl::StrictMode).isValid();
+}
+
+bool isLinkArgument(const QByteArray &argument)
+{
+    return argument != kShowMessage && isAcceptableMessage(argument);
+}
+
+}

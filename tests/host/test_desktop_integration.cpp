@@ -1,0 +1,194 @@
+// The program as a new user meets it: fresh home and XDG folders, the desktop entry written on the
+// first start, the link handler registered, nothing run again on a later start, a moved program
+// re-registered, and xdg-open handing a "tutorella:" link to the running instance.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const char *const kEntry = "home/.local/share/applications/brightpath_utme.desktop";
+
+}
+
+class TestDesktopIntegration : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir _dir;
+
+    QString path(const QString &relative) const { return QDir(_dir.path()).filePath(relative); }
+
+    // A new user's session: its own home, no XDG folders of the machine, a private runtime folder.
+    QProcessEnvironment session(bool withRecorders = false) const
+    {
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), path(QStringLiteral("run")));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("BP_FAKE_RECORD"), path(QStringLiteral("record.txt")));
+        const QString system = QStringLiteral("/usr/local/bin:/usr/bin:/bin");
+        environment.insert(QStringLiteral("PATH"), withRecorders ? path(QStringLiteral("recorders")) + QLatin1Char(':') + system : system);
+        return environment;
+    }
+
+    int run(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment, QByteArray *output = nullptr)
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(program, arguments);
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            return -1;
+        }
+        if (output)
+            *output = process.readAll();
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    }
+
+    // Starts the program once, to its first frame.
+    int startOnce(const QString &program, bool withRecorders, QByteArray *output = nullptr)
+    {
+        return run(program, { QStringLiteral("--screenshot"), path(QStringLiteral("shot.png")), QStringLiteral("--screenshot-delay"), QStringLiteral("0") },
+                   session(withRecorders), output);
+    }
+
+    QString execLine() const
+    {
+        QFile entry(path(QString::fromLatin1(kEntry)));
+        if (!entry.open(QIODevice::ReadOnly))
+            return {};
+        for (const QByteArray &line : entry.readAll().split('\n')) {
+            if (line.startsWith("Exec="))
+                return QString::fromUtf8(line.mid(5));
+        }
+        return {};
+    }
+
+    QStringList recorded() const
+    {
+        QFile log(path(QStringLiteral("spawned.txt")));
+        if (!log.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        for (const char *tool : { "xdg-mime", "xdg-open", "update-desktop-database", "desktop-file-validate" }) {
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                QSKIP("xdg-utils and desktop-file-utils are not installed (scripts/setup installs them)");
+        }
+        QVERIFY(_dir.isValid());
+        QDir(_dir.path()).mkpath(QStringLiteral("home"));
+        QDir(_dir.path()).mkpath(QStringLiteral("run"));
+        QFile::setPermissions(path(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // Stand-ins that only note that they were run.
+        QDir(_dir.path()).mkpath(QStringLiteral("recorders"));
+        for (const char *tool : { "xdg-mime", "update-desktop-database" }) {
+            const QString script = path(QStringLiteral("recorders/")) + QString::fromLatin1(tool);
+            QFile file(script);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("#!/bin/sh\necho \"$(basename \"$0\") $*\" >> '" + path(QStringLiteral("spawned.txt")).toUtf8() + "'\n");
+            file.close();
+            file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+    }
+
+    void firstStartWritesAValidEntryAndRegistersTheLinkHandler()
+    {
+        QByteArray output;
+        QCOMPARE(startOnce(QStringLiteral(BP_HOST_PROGRAM), false, &output), 0);
+        QVERIFY2(QFile::exists(path(QString::fromLatin1(kEntry))), output.constData());
+        QVERIFY(QFile::exists(path(QStringLiteral("home/.local/share/icons/hicolor/256x256/apps/brightpath_utme.png"))));
+        QCOMPARE(execLine(), QStringLiteral(BP_HOST_PROGRAM " %u"));
+
+        QByteArray validation;
+        QCOMPARE(run(QStringLiteral("desktop-file-validate"), { path(QString::fromLatin1(kEntry)) }, session(), &validation), 0);
+        QCOMPARE(validation.trimmed(), QByteArray());
+
+        QByteArray handler;
+        QCOMPARE(run(QStringLiteral("xdg-mime"), { QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/tutorella") },
+                     session(), &handler),
+                 0);
+        QCOMPARE(handler.trimmed(), QByteArray("brightpath_utme.desktop"));
+    }
+
+    void secondStartSpawnsNothing()
+    {
+        QFile::remove(path(QStringLiteral("spawned.txt")));
+        QCOMPARE(startOnce(QStringLiteral(BP_HOST_PROGRAM), true), 0);
+        QCOMPARE(recorded(), QStringList());
+    }
+
+    void movedProgramRewritesExec()
+    {
+        QDir(_dir.path()).mkpath(QStringLiteral("moved place"));
+        const QString moved = path(QStringLiteral("moved place/brightpath_utme"));
+        QVERIFY(QFile::copy(QStringLiteral(BP_HOST_PROGRAM), moved));
+        QFile::setPermissions(moved, QFile::permissions(moved) | QFile::ExeOwner);
+        const QString data = QFileInfo(QStringLiteral(BP_HOST_PROGRAM)).dir().filePath(QStringLiteral("data"));
+        QVERIFY(QFile::link(data, path(QStringLiteral("moved place/data"))));
+        QFile::remove(path(QStringLiteral("spawned.txt")));
+
+        QCOMPARE(startOnce(moved, true), 0);
+        QCOMPARE(execLine(), QLatin1Char('"') + moved + QStringLiteral("\" %u"));
+        const QString applications = path(QStringLiteral("home/.local/share/applications"));
+        QTRY_COMPARE_WITH_TIMEOUT(recorded(), (QStringList { "update-desktop-database " + applications,
+                                                            "xdg-mime default brightpath_utme.desktop x-scheme-handler/tutorella" }),
+                                  5000);
+        // Registered for real again, for the next case.
+        QCOMPARE(startOnce(QStringLiteral(BP_HOST_PROGRAM), false), 0);
+    }
+
+    void xdgOpenReachesTheRunningInstance()
+    {
+        // A display of its own: xdg-open hands links to their handler only in a graphical session.
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+            QSKIP("Xvfb is not installed (scripts/setup installs it)");
+        QProcess xvfb;
+        xvfb.start(QStringLiteral("Xvfb"), { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                                            QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp") });
+        QVERIFY(xvfb.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(xvfb.canReadLine(), 10000);
+        const QString display = QLatin1Char(':') + QString::fromLatin1(xvfb.readLine().trimmed());
+        QProcessEnvironment graphical = session();
+        graphical.insert(QStringLiteral("DISPLAY"), display);
+        graphical.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+
+        // The running instance: the program with the recording stand-in for the application.
+        QDir(_dir.path()).mkpath(QStringLiteral("instance/data"));
+        const QString instanceProgram = path(QStringLiteral("instance/brightpath_utme"));
+        QVERIFY(QFile::copy(QStringLiteral(BP_HOST_PROGRAM), instanceProgram));
+        QFile::setPermissions(instanceProgram, QFile::permissions(instanceProgram) | QFile::ExeOwner);
+        QVERIFY(QFile::copy(QStringLiteral(BP_FAKE_APP), path(QStringLiteral("instance/data/libapp.so"))));
+        QProcess instance;
+        instance.setProcessEnvironment(graphical);
+        instance.start(instanceProgram, {});
+        QVERIFY(instance.waitForStarted());
+        auto recordHas = [this](const QString &line) {
+            QFile record(path(QStringLiteral("record.txt")));
+            return record.open(QIODevice::ReadOnly) && QString::fromUtf8(record.readAll()).split(QLatin1Char('\n')).contains(line);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(recordHas(QStringLiteral("shown")), 15000);
+
+        QByteArray output;
+        QCOMPARE(run(QStringLiteral("xdg-open"), { QStringLiteral("tutorella://exam/R") }, graphical, &output), 0);
+        QTRY_VERIFY2_WITH_TIMEOUT(recordHas(QStringLiteral("link tutorella://exam/R")), output.constData(), 15000);
+        QCOMPARE(instance.state(), QProcess::Running);
+        instance.terminate();
+        QVERIFY(instance.waitForFinished(10000));
+        QCOMPARE(instance.exitCode(), 0);
+        xvfb.terminate();
+        xvfb.waitForFinished(5000);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDesktopIntegration)
+#include "test_desktop_integration.moc"

@@ -1,0 +1,374 @@
+// The real program with a recording stand-in for the application library (tests/host/fake_app):
+// one instance per data root, the hand-off of links, the window's first view, exit codes and the
+// entry arguments. Every case has its own program folder, data root and runtime folder.
+#include "app_entry.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A program folder with the stand-in library, a data root, a runtime folder and a record.
+class HostCase
+{
+public:
+    HostCase()
+    {
+        QDir(_dir.path()).mkpath(QStringLiteral("bin/data"));
+        QDir(_dir.path()).mkpath(QStringLiteral("root"));
+        QDir(_dir.path()).mkpath(QStringLiteral("run"));
+        QFile::setPermissions(path("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::copy(QStringLiteral(BP_HOST_PROGRAM), program());
+        QFile::setPermissions(program(), QFile::permissions(program()) | QFile::ExeOwner);
+        QFile::copy(QStringLiteral(BP_FAKE_APP), path("bin/data/libapp.so"));
+        // The program's icon, drawn by the build.
+        QDir(_dir.path()).mkpath(QStringLiteral("bin/data/assets/images"));
+        QFile::copy(QFileInfo(QStringLiteral(BP_HOST_PROGRAM)).dir().filePath(QStringLiteral("data/assets/images/brightpath_utme.png")),
+                    path("bin/data/assets/images/brightpath_utme.png"));
+    }
+    ~HostCase()
+    {
+        for (const auto &process : _processes) {
+            if (process->state() != QProcess::NotRunning) {
+                ::kill(pid_t(process->processId()), SIGCONT);
+                process->kill();
+                process->waitForFinished(5000);
+            }
+        }
+    }
+
+    QString path(const char *relative) const { return QDir(_dir.path()).filePath(QString::fromUtf8(relative)); }
+    QString program() const { return path("bin/brightpath_utme"); }
+    QString record() const { return path("record.txt"); }
+
+    QProcessEnvironment environment(const QString &recordFile = QString()) const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("BP_DATA_ROOT"), path("root"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), path("run"));
+        environment.insert(QStringLiteral("BP_FAKE_RECORD"), recordFile.isEmpty() ? record() : recordFile);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        for (const auto &[key, value] : _extra)
+            environment.insert(key, value);
+        return environment;
+    }
+    void setEnv(const QString &key, const QString &value) { _extra.emplace_back(key, value); }
+
+    QProcess *start(const QStringList &arguments, const QString &recordFile = QString())
+    {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(environment(recordFile));
+        process->setProgram(program());
+        process->setArguments(arguments);
+        process->start();
+        process->waitForStarted();
+        _processes.push_back(std::move(process));
+        return _processes.back().get();
+    }
+
+    // Runs a start to its end; -1 when it does not end within the time.
+    int run(const QStringList &arguments, int timeoutMs = 20000, QByteArray *errors = nullptr)
+    {
+        QProcess *process = start(arguments);
+        if (!process->waitForFinished(timeoutMs))
+            return -1;
+        if (errors)
+            *errors = process->readAllStandardError();
+        return process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -2;
+    }
+
+    QStringList lines(const QString &recordFile = QString()) const
+    {
+        QFile file(recordFile.isEmpty() ? record() : recordFile);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    QStringList linksIn(const QString &recordFile = QString()) const
+    {
+        QStringList links;
+        for (const QString &line : lines(recordFile)) {
+            if (line.startsWith(QLatin1String("link ")))
+                links.append(line.mid(5));
+        }
+        return links;
+    }
+
+    bool waitFor(const QString &line, int timeoutMs = 15000, const QString &recordFile = QString()) const
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < timeoutMs) {
+            if (lines(recordFile).contains(line))
+                return true;
+            QTest::qWait(20);
+        }
+        return false;
+    }
+
+    QStringList socketFiles() const
+    {
+        return QDir(path("run")).entryList({ QStringLiteral("*.sock") }, QDir::System | QDir::Files | QDir::Hidden);
+    }
+
+private:
+    QTemporaryDir _dir;
+    std::vector<std::unique_ptr<QProcess>> _processes;
+    std::vector<std::pair<QString, QString>> _extra;
+};
+
+int endOf(QProcess *process, int timeoutMs = 10000)
+{
+    if (!process->waitForFinished(timeoutMs))
+        return -1;
+    return process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -2;
+}
+
+}
+
+class TestHostInstance : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void withoutInstanceTheLinkIsTheFirstEvent()
+    {
+        HostCase host;
+        QProcess *instance = host.start({ QStringLiteral("tutorella://exam/R1") });
+        QVERIFY(host.waitFor(QStringLiteral("shown")));
+        QVERIFY(host.waitFor(QStringLiteral("link tutorella://exam/R1")));
+        QCOMPARE(host.linksIn(), QStringList { QStringLiteral("tutorella://exam/R1") });
+        QCOMPARE(instance->state(), QProcess::Running);
+        // Only this user may talk to the instance.
+        QCOMPARE(host.socketFiles().size(), 1);
+        const QFileInfo socket(host.path("run") + QLatin1Char('/') + host.socketFiles().constFirst());
+        QCOMPARE(socket.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther), QFile::Permissions());
+    }
+
+    void windowHiddenUntilTheFirstViewThenShownOnce()
+    {
+        HostCase host;
+        host.start({});
+        QVERIFY(host.waitFor(QStringLiteral("shown")));
+        QTest::qWait(300);
+        const QStringList lines = host.lines();
+        QVERIFY2(lines.contains(QStringLiteral("visible at report 0")), qPrintable(lines.join(" | ")));
+        QCOMPARE(lines.count(QStringLiteral("shown")), 1);
+        QVERIFY(lines.indexOf(QStringLiteral("visible at report 0")) < lines.indexOf(QStringLiteral("shown")));
+    }
+
+    void programIdentity()
+    {
+        HostCase host;
+        host.start({});
+        QVERIFY(host.waitFor(QStringLiteral("program brightpath_utme 2.1.32+37 brightpath_utme icon 1 title tutorella_online")));
+    }
+
+    void keyAfterActivationReachesTheRootItem()
+    {
+        HostCase host;
+        host.start({});
+        QVERIFY2(host.waitFor(QStringLiteral("key k")), qPrintable(host.lines().join(" | ")));
+    }
+
+    void laterStartHandsOver_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("links");
+        QTest::newRow("link") << QStringList { "tutorella://exam/R2" } << QStringList { "tutorella://exam/R2" };
+        QTest::newRow("https link after a server option")
+            << QStringList { "--main-server", "https://127.0.0.1:9/", "https://127.0.0.1/deeplink/exam/R3" }
+            << QStringList { "https://127.0.0.1/deeplink/exam/R3" };
+        QTest::newRow("no link") << QStringList {} << QStringList {};
+        QTest::newRow("option value only") << QStringList { "--content-server", "https://127.0.0.1:9/" } << QStringList {};
+    }
+
+    void laterStartHandsOver()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, links);
+        HostCase host;
+        QProcess *instance = host.start({});
+        QVERIFY(host.waitFor(QStringLiteral("shown")));
+        QCOMPARE(host.run(arguments), 0);
+        // The second start made no window of its own.
+        QCOMPARE(host.lines().count(QStringLiteral("shown")), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(host.linksIn(), links, 5000);
+        QTest::qWait(links.isEmpty() ? 300 : 0);
+        QCOMPARE(host.linksIn(), links);
+        QCOMPARE(instance->state(), QProcess::Running);
+    }
+
+    void killedInstanceIsReplacedAndTheNewOneGetsTheLink()
+    {
+        HostCase host;
+        QProcess *first = host.start({});
+        QVERIFY(host.waitFor(QStringLiteral("shown")));
+        first->kill();
+        first->waitForFinished();
+        QCOMPARE(host.socketFiles().size(), 1); // left behind by the killed instance
+        const QString second = host.path("second.txt");
+        QProcess *replacement = host.start({ QStringLiteral("tutorella://exam/AFTER") }, second);
+        QVERIFY(host.waitFor(QStringLiteral("link tutorella://exam/AFTER"), 15000, second));
+        QCOMPARE(replacement->state(), QProcess::Running);
+    }
+
+    void stoppedInstanceEndsTheStartWithOneInTime()
+    {
+        HostCase host;
+        QProcess *instance = host.start({});
+        QVERIFY(host.waitFor(QStringLiteral("shown")));
+        ::kill(pid_t(instance->processId()), SIGSTOP);
+        QElapsedTimer timer;
+        timer.start();
+        QByteArray errors;
+        const int code = host.run({ QStringLiteral("tutorella://exam/R") }, 20000, &errors);
+        const qint64 elapsed = timer.elapsed();
+        ::kill(pid_t(instance->processId()), SIGCONT);
+        QCOMPARE(code, 1);
+        QVERIFY2(errors.contains("did not answer"), errors.constData());
+        QVERIFY2(elapsed >= 4500 && elapsed < 9000, qPrintable(QString::number(elapsed)));
+    }
+
+    void fiveStartsAtOnceMakeOneInstanceWithEachLinkOnce()
+    {
+        HostCase host;
+        std::vector<QProcess *> starts;
+        QStringList expected;
+        for (int i = 1; i <= 5; ++i) {
+            expected.append(QStringLiteral("tutorella://exam/S%1").arg(i));
+            starts.push_back(host.start({ expected.last() }));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(host.linksIn().size(), 5, 15000);
+        QTest::qWait(300);
+        QStringList links = host.linksIn();
+        links.sort();
+        QCOMPARE(links, expected);
+        int running = 0;
+        for (QProcess *start : starts) {
+            if (start->state() == QProcess::Running)
+                ++running;
+            else
+                QCOMPARE(start->exitCode(), 0);
+        }
+        QCOMPARE(running, 1);
+        QCOMPARE(host.lines().count(QStringLiteral("shown")), 1);
+    }
+
+    void badMessageIsDropped_data()
+    {
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("invalid UTF-8") << QByteArray("tutorella://exam/\xff\xfe\n");
+        QTest::newRow("over 4 KiB") << QByteArray("tutorella://exam/" + QByteArray(4100, 'a') + "\n");
+        QTest::newRow("javascript") << QByteArray("javascript:alert(1)\n");
+        QTest::newRow("file") << QByteArray("file:///etc/passwd\n");
+        QTest::newRow("plain http") << QByteArray("http://127.0.0.1/deeplink/exam/R\n");
+        QTest::newRow("control character") << QByteArray("tutorella://exam/R\x01\n");
+        QTest::newRow("empty") << QByteArray("\n");
+        QTest::newRow("unfinished") << QByteArray("tutorella://exam/R");
+    }
+
+    void badMessageIsDropped()
+    {
+        QFETCH(QByteArray, message);
+        HostCase host;
+        QProcess *instance = host.start({});
+        QVERIFY(host.waitFor(QStringLiteral("shown")));
+        QCOMPARE(host.socketFiles().size(), 1);
+        QLocalSocket socket;
+        socket.connectToServer(host.path("run") + QLatin1Char('/') + host.socketFiles().constFirst());
+        QVERIFY(socket.waitForConnected(3000));
+        socket.write(message);
+        socket.flush();
+        socket.waitForReadyRead(1000);
+        QVERIFY(!socket.readAll().startsWith("ok"));
+        socket.abort();
+        // Nothing reached the application, and the instance still takes a good link.
+        QCOMPARE(host.run({ QStringLiteral("tutorella://exam/GOOD") }), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(host.linksIn(), QStringList { QStringLiteral("tutorella://exam/GOOD") }, 5000);
+        QCOMPARE(instance->state(), QProcess::Running);
+    }
+
+    void exitCodes_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("signal"); // 0: none
+        QTest::addColumn<int>("code");
+        QTest::newRow("entry refusing") << "refuse" << 0 << 1;
+        QTest::newRow("first view failing") << "fail" << 0 << 1;
+        QTest::newRow("window closed") << "close" << 0 << 0;
+        QTest::newRow("SIGTERM") << "" << int(SIGTERM) << 0;
+        QTest::newRow("SIGINT") << "" << int(SIGINT) << 0;
+    }
+
+    void exitCodes()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, signal);
+        QFETCH(int, code);
+        HostCase host;
+        host.setEnv(QStringLiteral("BP_FAKE_MODE"), mode);
+        QProcess *instance = host.start({});
+        if (signal != 0) {
+            QVERIFY(host.waitFor(QStringLiteral("shown")));
+            ::kill(pid_t(instance->processId()), signal);
+        }
+        QCOMPARE(endOf(instance, 15000), code);
+        QCOMPARE(host.socketFiles(), QStringList());
+        if (code == 0)
+            QVERIFY(host.lines().contains(QStringLiteral("quit"))); // the application let go first
+    }
+
+    void entryArguments_data()
+    {
+        QTest::addColumn<QString>("shellArguments");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("none") << "" << QStringList {};
+        QTest::newRow("invalid UTF-8 becomes empty in place") << "a \"$(printf '\\377')\"" << QStringList { "a", "" };
+        QTest::newRow("UTF-8 kept") << "\"$(printf 'caf\\303\\251')\" b" << QStringList { "café", "b" };
+    }
+
+    void entryArguments()
+    {
+        QFETCH(QString, shellArguments);
+        QFETCH(QStringList, expected);
+        HostCase host;
+        host.setEnv(QStringLiteral("BP_FAKE_MODE"), QStringLiteral("refuse"));
+        QProcess shell;
+        shell.setProcessEnvironment(host.environment());
+        shell.start(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), QStringLiteral("exec \"$0\" ") + shellArguments, host.program() });
+        QVERIFY(shell.waitForFinished(15000));
+        const QStringList lines = host.lines();
+        QVERIFY(!lines.isEmpty() && lines.first().startsWith(QLatin1String("args ")));
+        const QJsonArray recorded = QJsonDocument::fromJson(lines.first().mid(5).toUtf8()).array();
+        QStringList arguments;
+        for (const auto &value : recorded)
+            arguments.append(value.toString());
+        QCOMPARE(arguments, expected);
+    }
+
+    void scaleFactorGrabsThePhysicalSize()
+    {
+        HostCase host;
+        host.setEnv(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1.5"));
+        const QString png = host.path("window.png");
+        QCOMPARE(host.run({ QStringLiteral("--screenshot"), png, QStringLiteral("--screenshot-delay"), QStringLiteral("0") }), 0);
+        QCOMPARE(QImage(png).size(), QSize(1920, 1080));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHostInstance)
+#include "test_host_instance.moc"
