@@ -2,9 +2,11 @@
 
 #include "core/custom/custom_param.h"
 #include "core/dialogs/dialog_service.h"
+#include "core/home/study_destinations.h"
 #include "core/links/url_launcher.h"
 #include "core/partners/partner_params.h"
 #include "core/platform/app_rating_service.h"
+#include "core/platform/share_service.h"
 #include "core/routes/route_generator.h"
 #include "core/routes/router.h"
 #include "core/state/app.h"
@@ -105,10 +107,7 @@ void SideDrawerMenu::open(const QString &name, qint64 examContentId)
         (*it)(examContentId);
         return;
     }
-    QVariantMap properties { { QStringLiteral("pageName"), name } };
-    if (examContentId)
-        properties.insert(QStringLiteral("routeArgument"), examContentId);
-    Router::instance()->pushPage(RouteGenerator::placeholderUrl(), properties);
+    StudyDestinations::openPlaceholder(name, examContentId);
 }
 
 void SideDrawerMenu::trigger(const QString &key)
@@ -138,15 +137,9 @@ void SideDrawerMenu::trigger(const QString &key)
     } else if (key == QLatin1String("theoryResults")) {
         open(QStringLiteral("ListTheorySavedResult"));
     } else if (key == QLatin1String("flashCard")) {
-        Helpers::showExamContentSelectDialog(
-            [](const ExamContent &content) { open(QStringLiteral("SelectFlashCardSubjectDialog"), content.id); },
-            QStringLiteral("Flash Card Exercise"));
+        Helpers::showExamContentSelectDialog(Helpers::ExamContentAction(&StudyDestinations::openFlashCards), QStringLiteral("Flash Card Exercise"));
     } else if (key == QLatin1String("analyzePerformance")) {
-        // "course-performance-page" with the exam content's CoursePerformanceDto, once progress
-        // analytics provides both.
-        Helpers::showExamContentSelectDialog(
-            [](const ExamContent &content) { open(QStringLiteral("CoursePerformancePage"), content.id); },
-            QStringLiteral("Performance Analysis"));
+        Helpers::showExamContentSelectDialog(Helpers::ExamContentAction(&StudyDestinations::openCoursePerformance), QStringLiteral("Performance Analysis"));
     } else if (key == QLatin1String("progressReport")) {
         router->push(QStringLiteral("/progress-report"));
     } else if (key == QLatin1String("bookmarks")) {
@@ -162,7 +155,7 @@ void SideDrawerMenu::trigger(const QString &key)
         UrlLauncherAll::instance().launchWhatsapp(custom.customerCarePhone(), QStringLiteral("Hello ") + custom.appName());
     } else if (key == QLatin1String("share")) {
         // The desktop has no share sheet: the text goes to the clipboard.
-        Helpers::copyToClipboard(shareText(), QStringLiteral("Copied to the clipboard"));
+        ShareService::instance().shareText(shareText());
     } else if (key == QLatin1String("contactUs")) {
         router->push(QStringLiteral("/contact-us-page"));
     } else if (key == QLatin1String("privacyPolicy")) {
@@ -178,7 +171,7 @@ QCoro::Task<> SideDrawerMenu::openReadinessChecker()
 {
     AppGlobalProvider *provider = AppGlobalProvider::isRegistered() ? &AppGlobalProvider::instance() : nullptr;
     if (co_await Helpers::canShowReadinessScore(provider))
-        open(QStringLiteral("showScorePredictionPage"));
+        StudyDestinations::showScorePredictionPage();
 }
 
 QCoro::Task<> SideDrawerMenu::rateUs()

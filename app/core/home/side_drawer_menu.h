@@ -56,9 +56,9 @@ public:
     // the one shown, applies it and makes a new home page the only page.
     QCoro::Task<void> switchTheme();
 
-    // Openers of destinations that later subsystems provide, by name: "SelectGcOptions",
-    // "showScorePredictionPage", "ListTheorySavedResult" (no argument) and
-    // "SelectFlashCardSubjectDialog" and "CoursePerformancePage" (the exam content id).
+    // Openers of destinations that later subsystems provide, by name: "SelectGcOptions" and
+    // "ListTheorySavedResult" (flash cards, performance analysis and the readiness estimate go
+    // through StudyDestinations, which the Home tab shares).
     using Opener = std::function<void(qint64 examContentId)>;
     static void setOpener(const QString &name, Opener opener);
 

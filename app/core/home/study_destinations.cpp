@@ -31,6 +31,8 @@ void StudyDestinations::openFlashCards(const ExamContent &examContent)
 {
     if (destinations().flashCards)
         destinations().flashCards(examContent);
+    else
+        openPlaceholder(QStringLiteral("SelectFlashCardSubjectDialog"), examContent.id);
 }
 
 void StudyDestinations::setCoursePerformance(ExamContentAction open)
@@ -42,6 +44,8 @@ void StudyDestinations::openCoursePerformance(const ExamContent &examContent)
 {
     if (destinations().coursePerformance)
         destinations().coursePerformance(examContent);
+    else
+        openPlaceholder(QStringLiteral("CoursePerformancePage"), examContent.id);
 }
 
 void StudyDestinations::setScorePrediction(std::function<void()> open)
@@ -53,6 +57,8 @@ void StudyDestinations::showScorePredictionPage()
 {
     if (destinations().scorePrediction)
         destinations().scorePrediction();
+    else
+        openPlaceholder(QStringLiteral("showScorePredictionPage"));
 }
 
 void StudyDestinations::setTutorPage(const QUrl &page)
@@ -68,6 +74,14 @@ QUrl StudyDestinations::tutorPage()
 void StudyDestinations::openTutorPage()
 {
     Router::instance()->pushPage(tutorPage());
+}
+
+void StudyDestinations::openPlaceholder(const QString &pageName, qint64 examContentId)
+{
+    QVariantMap properties { { QStringLiteral("pageName"), pageName } };
+    if (examContentId)
+        properties.insert(QStringLiteral("routeArgument"), examContentId);
+    Router::instance()->pushPage(RouteGenerator::placeholderUrl(), properties);
 }
 
 void StudyDestinations::reset()

@@ -32,6 +32,11 @@ public:
     static QUrl tutorPage();
     static void openTutorPage();
 
+    // The placeholder page of a destination that is not in the program yet, named after it (with
+    // the exam content's id as its argument when there is one). What the open functions above
+    // show until their layer installs the destination.
+    static void openPlaceholder(const QString &pageName, qint64 examContentId = 0);
+
     // Forgets every installed destination (tests).
     static void reset();
 };
