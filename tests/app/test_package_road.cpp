@@ -6,7 +6,7 @@
 // as a picture.
 #include "app_entry.h"
 #include "content_stand_in.h"
-
+#include "qml_items.h"
 #include "content/download/content_loader_controller.h"
 #include "content/files/file_handler.h"
 #include "content/setup/package_setup_controller.h"
@@ -16,36 +16,22 @@
 #include "core/util/helpers.h"
 #include "model/packages/package.h"
 #include "model/packages/package_setting.h"
+#include "support/asset_folder.h"
 
 #include <QDir>
-#include <qcoro/qcorotask.h>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
-#include "support/asset_folder.h"
-
 #include <QtTest>
+#include <qcoro/qcorotask.h>
 
 extern "C" int bp_app_entry(const bp_entry_args *args);
 
 namespace {
 
-QQuickItem *itemNamed(QQuickItem *item, const QString &name)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name && item->isVisible())
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = itemNamed(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 QString textOf(QQuickItem *item, const QString &name)
 {
-    QQuickItem *found = itemNamed(item, name);
+    QQuickItem *found = itemNamed(item, name, ItemVisibility::VisibleOnly);
     return found ? found->property("text").toString() : QString();
 }
 
@@ -140,18 +126,18 @@ private slots:
         Helpers::goToHomePage();
         QTRY_COMPARE(top()->objectName(), QStringLiteral("selectPackagePage"));
         // The stored (default) catalogue, then the server's; nothing is current.
-        QTRY_VERIFY_WITH_TIMEOUT(itemNamed(top(), "packageReadyToChoose"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(itemNamed(top(), "packageReadyToChoose", ItemVisibility::VisibleOnly), 10000);
         QCOMPARE(textOf(top(), "packageCountText"), QStringLiteral("2 packages available"));
         QVERIFY(_served.join('\n').contains(QStringLiteral("/api/contents/packages")));
-        QCOMPARE(textOf(itemNamed(top(), "packageCard_1"), "packageCardAction"), QStringLiteral("Select package"));
+        QCOMPARE(textOf(itemNamed(top(), "packageCard_1", ItemVisibility::VisibleOnly), "packageCardAction"), QStringLiteral("Select package"));
         shoot(QStringLiteral("road_1_picker.png"));
 
         // The downloadable package (its exam content is not built in): its set-up page.
-        click(itemNamed(top(), "packageCard_2"));
+        click(itemNamed(top(), "packageCard_2", ItemVisibility::VisibleOnly));
         QTRY_VERIFY2_WITH_TIMEOUT(top()->objectName() == QStringLiteral("showPackageContentPage"), qPrintable(errorLog()), 10000);
-        QTRY_VERIFY(itemNamed(top(), "examContentCard_3"));
+        QTRY_VERIFY(itemNamed(top(), "examContentCard_3", ItemVisibility::VisibleOnly));
         QCOMPARE(textOf(top(), "setupReadyText"), QStringLiteral("0 of 2 subjects ready"));
-        QCOMPARE(textOf(itemNamed(top(), "courseTile_31"), "tileLabel"), QStringLiteral("Tap to download"));
+        QCOMPARE(textOf(itemNamed(top(), "courseTile_31", ItemVisibility::VisibleOnly), "tileLabel"), QStringLiteral("Tap to download"));
         shoot(QStringLiteral("road_2_setup.png"));
 
         // "Download all": both subjects queued, fetched and extracted one at a time.
@@ -159,26 +145,26 @@ private slots:
         QQuickItem *page = top();
         QTimer watch;
         connect(&watch, &QTimer::timeout, this, [&] {
-            const QString label = textOf(itemNamed(page, "courseTile_32"), "tileLabel");
+            const QString label = textOf(itemNamed(page, "courseTile_32", ItemVisibility::VisibleOnly), "tileLabel");
             if (!label.isEmpty() && (labelsSeen.isEmpty() || labelsSeen.last() != label))
                 labelsSeen << label;
         });
         watch.start(1);
-        click(itemNamed(itemNamed(top(), "examContentCard_3"), "downloadAllButton"));
+        click(itemNamed(itemNamed(top(), "examContentCard_3", ItemVisibility::VisibleOnly), "downloadAllButton", ItemVisibility::VisibleOnly));
         QTRY_COMPARE_WITH_TIMEOUT(textOf(top(), "setupReadyText"), QStringLiteral("2 of 2 subjects ready"), 20000);
         watch.stop();
-        QCOMPARE(textOf(itemNamed(top(), "courseTile_31"), "tileLabel"), QStringLiteral("Ready offline"));
-        QCOMPARE(textOf(itemNamed(top(), "courseTile_32"), "tileLabel"), QStringLiteral("Ready offline"));
+        QCOMPARE(textOf(itemNamed(top(), "courseTile_31", ItemVisibility::VisibleOnly), "tileLabel"), QStringLiteral("Ready offline"));
+        QCOMPARE(textOf(itemNamed(top(), "courseTile_32", ItemVisibility::VisibleOnly), "tileLabel"), QStringLiteral("Ready offline"));
         QCOMPARE(textOf(top(), "setupPercentText"), QStringLiteral("100%"));
         QVERIFY2(labelsSeen.contains(QStringLiteral("Waiting to download")), qPrintable(labelsSeen.join(", ")));
         QVERIFY2(!labelsSeen.filter(QStringLiteral("Downloading")).isEmpty() || !labelsSeen.filter(QStringLiteral("Extracting")).isEmpty(),
                  qPrintable(labelsSeen.join(", ")));
         qInfo() << "Economics tile went through:" << labelsSeen.join(" -> ");
-        QTRY_COMPARE(itemNamed(top(), "setupContinueButton")->property("label").toString(), QStringLiteral("Continue"));
+        QTRY_COMPARE(itemNamed(top(), "setupContinueButton", ItemVisibility::VisibleOnly)->property("label").toString(), QStringLiteral("Continue"));
         shoot(QStringLiteral("road_3_downloaded.png"));
 
         // "Continue": the package is active and home is the only page.
-        click(itemNamed(top(), "setupContinueButton"));
+        click(itemNamed(top(), "setupContinueButton", ItemVisibility::VisibleOnly));
         QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/home"));
         QCOMPARE(Router::instance()->depth(), 1);
         QVERIFY(AppGlobalProvider::instance().package);
@@ -202,21 +188,21 @@ private slots:
         QVERIFY(QFile::remove(FileHandler::getCourseContentDir(3) + QStringLiteral("questions/course_31_sessions.json")));
         PackageSetupController::openSetupPage(AppGlobalProvider::instance().package, AppGlobalProvider::instance().packageSetting);
         QTRY_COMPARE(top()->objectName(), QStringLiteral("showPackageContentPage"));
-        QTRY_VERIFY(itemNamed(top(), "examContentCard_3"));
-        QTRY_COMPARE(textOf(itemNamed(top(), "courseTile_31"), "tileLabel"), QStringLiteral("Ready to extract"));
+        QTRY_VERIFY(itemNamed(top(), "examContentCard_3", ItemVisibility::VisibleOnly));
+        QTRY_COMPARE(textOf(itemNamed(top(), "courseTile_31", ItemVisibility::VisibleOnly), "tileLabel"), QStringLiteral("Ready to extract"));
         QCOMPARE(textOf(top(), "setupReadyText"), QStringLiteral("1 of 2 subjects ready"));
         auto *setup = top()->findChild<PackageSetupController *>(QStringLiteral("packageSetupController"));
         QVERIFY(setup);
         bool overlaySeen = false;
         connect(setup->contentLoaderController(), &ContentLoaderController::statusChanged, this, [&] {
             if (setup->contentLoaderController()->status() == ContentLoaderController::Status::processing)
-                overlaySeen = itemNamed(top(), "contentProcessingOverlay") != nullptr;
+                overlaySeen = itemNamed(top(), "contentProcessingOverlay", ItemVisibility::VisibleOnly) != nullptr;
         });
-        click(itemNamed(itemNamed(top(), "examContentCard_3"), "importFileButton"));
+        click(itemNamed(itemNamed(top(), "examContentCard_3", ItemVisibility::VisibleOnly), "importFileButton", ItemVisibility::VisibleOnly));
         QTRY_VERIFY(overlaySeen);
         QTRY_COMPARE_WITH_TIMEOUT(setup->contentLoaderController()->status(), ContentLoaderController::Status::completed, 10000);
-        QVERIFY(!itemNamed(top(), "contentProcessingOverlay"));
-        QCOMPARE(textOf(itemNamed(top(), "courseTile_31"), "tileLabel"), QStringLiteral("Ready offline"));
+        QVERIFY(!itemNamed(top(), "contentProcessingOverlay", ItemVisibility::VisibleOnly));
+        QCOMPARE(textOf(itemNamed(top(), "courseTile_31", ItemVisibility::VisibleOnly), "tileLabel"), QStringLiteral("Ready offline"));
         QCOMPARE(textOf(top(), "setupReadyText"), QStringLiteral("2 of 2 subjects ready"));
         shoot(QStringLiteral("road_5_imported.png"));
         ContentLoaderController::setDefaultSources({});

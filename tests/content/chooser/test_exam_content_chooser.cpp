@@ -2,8 +2,8 @@
 // the real dialog driven through the dialog host. With BP_SCREENSHOT_DIR set (under Xvfb) the
 // dialog is saved as a picture, light and dark.
 #include "await_task.h"
+#include "qml_items.h"
 #include "qml_view.h"
-
 #include "content/chooser/exam_content_chooser.h"
 #include "core/dialogs/dialog_service.h"
 #include "core/theme/app_theme.h"
@@ -37,19 +37,6 @@ QList<qint64> rowIds(const QVariantMap &properties)
     for (const QVariant &row : properties.value(QStringLiteral("rows")).toList())
         ids << row.toMap().value(QStringLiteral("examContentId")).toLongLong();
     return ids;
-}
-
-QQuickItem *itemNamed(QQuickItem *item, const QString &name)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = itemNamed(child, name))
-            return found;
-    }
-    return nullptr;
 }
 
 } // namespace

@@ -3,24 +3,25 @@
 // their 700-wide box, formulas as pictures (or their message as text); links go where they should;
 // content images are read only inside the content folders. With BP_SCREENSHOT_DIR set (under Xvfb)
 // shipped questions are saved as pictures, light and dark.
+#include "qml_items.h"
+#include "qml_view.h"
+#include "recording_link_opener.h"
 #include "content/content_install.h"
 #include "content/display/html_display_controller.h"
 #include "content/files/file_handler.h"
 #include "content/images/content_image_provider.h"
 #include "content/images/image_display.h"
 #include "content/tex/tex_renderer.h"
-#include "qml_view.h"
-#include "recording_link_opener.h"
 #include "support/asset_folder.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QQuickItem>
 #include <QQuickTextDocument>
 #include <QRegularExpression>
-#include <QTextDocument>
-#include <QQuickItem>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QtTest>
 
 namespace {
@@ -91,18 +92,6 @@ private:
     static inline WarningCatcher *catcher = nullptr;
     QtMessageHandler _previous = nullptr;
 };
-
-QList<QQuickItem *> itemsNamed(QQuickItem *item, const QString &name)
-{
-    QList<QQuickItem *> found;
-    if (!item)
-        return found;
-    if (item->objectName() == name)
-        found.append(item);
-    for (QQuickItem *child : item->childItems())
-        found.append(itemsNamed(child, name));
-    return found;
-}
 
 QString shippedFixture()
 {

@@ -2,22 +2,20 @@
 // with the current card, "Updating" then "Ready to choose", the empty view with "Try again", and
 // web logos (fetched from the stand-in server; the school icon when a logo cannot be loaded or
 // may not be fetched). With BP_SCREENSHOT_DIR set (under Xvfb) the views are saved as pictures.
+#include "qml_items.h"
 #include "qml_view.h"
 #include "stand_in_server.h"
-
 #include "content/picker/select_package_controller.h"
 #include "core/theme/app_theme.h"
 #include "model/packages/package.h"
+#include "support/asset_folder.h"
 #include "support/timers.h"
-
-#include <qcoro/qcorotask.h>
 
 #include <QBuffer>
 #include <QImage>
 #include <QQuickItem>
-#include "support/asset_folder.h"
-
 #include <QtTest>
+#include <qcoro/qcorotask.h>
 
 using namespace std::chrono_literals;
 using PackageList = SelectPackageController::PackageList;
@@ -52,19 +50,6 @@ std::function<QCoro::Task<T>()> after(std::chrono::milliseconds delay, T value)
             co_return answer;
         }(delay, value);
     };
-}
-
-QQuickItem *itemNamed(QQuickItem *item, const QString &name)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = itemNamed(child, name))
-            return found;
-    }
-    return nullptr;
 }
 
 QByteArray pngLogo()

@@ -3,10 +3,10 @@
 // without an installed subject, the import overlay and the help dialog. With BP_SCREENSHOT_DIR set
 // (under Xvfb) the page is saved as pictures, light and dark.
 #include "await_task.h"
+#include "qml_items.h"
 #include "qml_view.h"
 #include "stand_in_server.h"
 #include "zip_fixture.h"
-
 #include "content/cipher/m_crypt.h"
 #include "content/download/content_loader_controller.h"
 #include "content/download/courses_download_controller.h"
@@ -124,19 +124,6 @@ std::shared_ptr<Package> packageOf(const QList<QPair<qint64, QString>> &courses,
                                 .arg(QString::fromUtf8(list.join(',')), fiveDownloaded ? "true" : "false")
                                 .toUtf8();
     return std::make_shared<Package>(Package::fromJson(parseJson(json)));
-}
-
-QQuickItem *itemNamed(QQuickItem *item, const QString &name)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = itemNamed(child, name))
-            return found;
-    }
-    return nullptr;
 }
 
 QString textOf(QQuickItem *root, const QString &name)

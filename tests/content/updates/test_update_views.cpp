@@ -2,15 +2,16 @@
 // subjects and closes on "Not Now"; the "Check for Updates" button is busy while its check runs.
 // With BP_SCREENSHOT_DIR set (under Xvfb) the views are saved as pictures, light and dark.
 #include "await_task.h"
+#include "qml_items.h"
 #include "qml_view.h"
 #include "content/updates/content_update_checker.h"
 #include "core/dialogs/dialog_service.h"
 #include "core/routes/router.h"
-#include "storage/prefs/pref_service.h"
 #include "model/json/json_fields.h"
 #include "model/packages/course_status.h"
 #include "model/packages/package.h"
 #include "storage/boxes/box_store.h"
+#include "storage/prefs/pref_service.h"
 #include "support/timers.h"
 
 #include <QQuickItem>
@@ -43,21 +44,6 @@ Pane {
     function topDialog() { return host.topDialog() }
 }
 )";
-
-// An item of the window by objectName, searched through the visual tree (popups live in the
-// window's overlay).
-QQuickItem *itemNamed(QQuickItem *item, const QString &name)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = itemNamed(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 CourseStatus offeredCourse(qint64 id, const QString &code)
 {

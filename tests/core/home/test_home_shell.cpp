@@ -1,52 +1,31 @@
 #include "await_task.h"
 #include "fake_time.h"
+#include "qml_items.h"
 #include "qml_view.h"
-#include "support/asset_folder.h"
 #include "core/dialogs/dialog_service.h"
 #include "core/dialogs/select_user_subjects_controller.h"
-#include "core/routes/router.h"
-#include "core/theme/app_theme.h"
-#include "model/content/course.h"
-#include "model/learner/user.h"
 #include "core/home/background_actions_handler.h"
 #include "core/home/home_dashboard_controller.h"
 #include "core/home/home_shell.h"
 #include "core/partners/partner_params.h"
+#include "core/routes/router.h"
 #include "core/state/app_global_provider.h"
 #include "core/state/platform_state_manager.h"
+#include "core/theme/app_theme.h"
 #include "core/util/helpers.h"
+#include "model/content/course.h"
+#include "model/learner/user.h"
 #include "model/packages/package.h"
 #include "model/packages/package_setting.h"
 #include "model/packages/package_stores.h"
+#include "support/asset_folder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QQuickItem>
-#include <QCoreApplication>
 #include <QTest>
 
 namespace {
-
-// The first object with the name below root, through both object children and visual children
-// (delegates of repeaters and lists hang only in the latter).
-QObject *findDeep(QObject *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    QList<QObject *> queue { root };
-    while (!queue.isEmpty()) {
-        QObject *object = queue.takeFirst();
-        if (object->objectName() == name)
-            return object;
-        for (QObject *child : object->children())
-            queue << child;
-        if (auto *item = qobject_cast<QQuickItem *>(object)) {
-            for (QQuickItem *child : item->childItems())
-                if (child->parent() != item)
-                    queue << child;
-        }
-    }
-    return nullptr;
-}
 
 // Preferred subjects kept in memory, per exam content.
 class FakePackageStores final : public PackageStores

@@ -1,4 +1,5 @@
 #include "await_task.h"
+#include "qml_items.h"
 #include "qml_view.h"
 #include "recording_link_opener.h"
 #include "core/custom/custom_param.h"
@@ -25,28 +26,6 @@
 #include <QTimer>
 
 namespace {
-
-// The first object with the name below root, through both object children and visual children
-// (delegates of repeaters and lists hang only in the latter).
-QObject *findDeep(QObject *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    QList<QObject *> queue { root };
-    while (!queue.isEmpty()) {
-        QObject *object = queue.takeFirst();
-        if (object->objectName() == name)
-            return object;
-        for (QObject *child : object->children())
-            queue << child;
-        if (auto *item = qobject_cast<QQuickItem *>(object)) {
-            for (QQuickItem *child : item->childItems())
-                if (child->parent() != item)
-                    queue << child;
-        }
-    }
-    return nullptr;
-}
 
 std::shared_ptr<Package> packageWith(const QList<qint64> &examContentIds)
 {

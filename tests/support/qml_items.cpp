@@ -1,0 +1,48 @@
+#include "qml_items.h"
+
+#include <QQuickItem>
+
+QQuickItem *itemNamed(QQuickItem *root, const QString &name, ItemVisibility visibility)
+{
+    if (!root || (visibility == ItemVisibility::VisibleOnly && !root->isVisible()))
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = itemNamed(child, name, visibility))
+            return found;
+    }
+    return nullptr;
+}
+
+QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> found;
+    if (!root)
+        return found;
+    if (root->objectName() == name)
+        found.append(root);
+    for (QQuickItem *child : root->childItems())
+        found.append(itemsNamed(child, name));
+    return found;
+}
+
+QObject *findDeep(QObject *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    QList<QObject *> queue { root };
+    while (!queue.isEmpty()) {
+        QObject *object = queue.takeFirst();
+        if (object->objectName() == name)
+            return object;
+        for (QObject *child : object->children())
+            queue << child;
+        if (auto *item = qobject_cast<QQuickItem *>(object)) {
+            for (QQuickItem *child : item->childItems())
+                if (child->parent() != item)
+                    queue << child;
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QObject;
+class QQuickItem;
+
+// Items of a loaded view by objectName, searched through the visual tree: delegates of repeaters
+// and lists, and popups in the window's overlay, hang only there.
+enum class ItemVisibility { Any, VisibleOnly };
+QQuickItem *itemNamed(QQuickItem *root, const QString &name, ItemVisibility visibility = ItemVisibility::Any);
+QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &name);
+// The first object of that name below root, through object children and visual children alike.
+QObject *findDeep(QObject *root, const QString &name);
