@@ -34,7 +34,8 @@ Flickable {
         y: block.isTable ? block.tableMargin : 0
         width: block.isTable ? block.tableWidth : block.width
         textFormat: TextEdit.RichText
-        text: block.html
+        // Links in the theme's colour rather than the platform's blue.
+        text: "<style>a { color: " + Theme.primary + "; }</style>" + block.html
         readOnly: true
         wrapMode: TextEdit.Wrap
         selectByMouse: block.selectable

@@ -1,5 +1,6 @@
 import QtQuick
 import BrightPath.Core
+import BrightPath.Content
 
 // "How offline content works": where all subject zips can be downloaded at once, and how to load
 // them with "Import file". "Copy Url" copies the link, "Download Now" opens it.
@@ -16,25 +17,12 @@ MessageDialog {
 
     // The content is made by the message dialog's loader, in this file's context.
     content: Component {
-        TextEdit {
-            id: helpText
+        SelectableHtmlDisplay {
             objectName: "offlineContentHelpText"
-            readOnly: true
-            selectByMouse: true
-            wrapMode: TextEdit.Wrap
-            textFormat: TextEdit.RichText
-            color: Theme.onSurface
-            font.pixelSize: 15
-            selectionColor: Theme.primary500
             // qmllint disable unqualified
-            text: "<p>You can download all the subjects at once here <a style=\"color:" + Theme.primary500 + "\" href=\""
-                  + dialog.bulkUrl + "\">" + dialog.bulkUrl
+            html: "<p>You can download all the subjects at once here <a href=\"" + dialog.bulkUrl + "\">" + dialog.bulkUrl
                   + "</a> and load them in by using the <b>Import file</b> button.</p>"
                   + "<p>This is an easier way to install the subjects especially when setting up multiple devices.</p>"
-            onLinkActivated: (link) => UrlLauncher.launchUrl(link)
-            HoverHandler {
-                cursorShape: helpText.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.IBeamCursor
-            }
         }
     }
 }

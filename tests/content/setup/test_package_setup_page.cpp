@@ -441,7 +441,7 @@ private slots:
         QCOMPARE(dialog->property("title").toString(), QStringLiteral("How offline content works"));
         QQuickItem *text = itemNamed(view->window().contentItem(), "offlineContentHelpText");
         QVERIFY(text);
-        QVERIFY(text->property("text").toString().contains(PackageSetupController::bulkDownloadUrl()));
+        QVERIFY(text->property("html").toString().contains(PackageSetupController::bulkDownloadUrl()));
         QCOMPARE(itemNamed(view->window().contentItem(), "dialogContinue")->property("label").toString(), QStringLiteral("Copy Url"));
         QCOMPARE(itemNamed(view->window().contentItem(), "dialogCancel")->property("text").toString(), QStringLiteral("Download Now"));
         shoot(*view, QStringLiteral("help_dialog_%1.png").arg(dark ? "dark" : "light"));
