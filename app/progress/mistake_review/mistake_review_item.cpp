@@ -2,6 +2,8 @@
 
 #include "model/json/json_fields.h"
 
+#include <cstdio>
+
 namespace {
 
 QDateTime requiredDate(const JsonReader &reader, const char *key)
@@ -17,30 +19,54 @@ QDateTime requiredDate(const JsonReader &reader, const char *key)
 
 QDateTime MistakeReviewItem::parseLocalIso(const QString &text)
 {
-    // The date and time of day are 19 characters; a fraction follows a '.'.
-    if (text.size() < 19 || text.at(10) != QLatin1Char('T'))
+    // "yyyy-MM-ddTHH:mm:ss" (19 characters), then optionally '.' and 1 to 6 fraction digits. Read
+    // by hand: the queue holds thousands of these and Qt's format parser is slow.
+    const auto number = [&text](int from, int length, int *value) {
+        int n = 0;
+        for (int i = from; i < from + length; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return false;
+            n = n * 10 + (c - u'0');
+        }
+        *value = n;
+        return true;
+    };
+    if (text.size() < 19 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-')
+        || text.at(10) != QLatin1Char('T') || text.at(13) != QLatin1Char(':') || text.at(16) != QLatin1Char(':'))
         return {};
-    QString plain = text.left(19);
-    const QString rest = text.mid(19);
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    if (!number(0, 4, &year) || !number(5, 2, &month) || !number(8, 2, &day) || !number(11, 2, &hour)
+        || !number(14, 2, &minute) || !number(17, 2, &second))
+        return {};
     int msecs = 0;
-    if (!rest.isEmpty()) {
-        const QString digits = rest.mid(1);
-        if (rest.at(0) != QLatin1Char('.') || digits.isEmpty() || digits.size() > 6)
+    if (text.size() > 19) {
+        const int digits = int(text.size()) - 20;
+        int fraction = 0;
+        if (text.at(19) != QLatin1Char('.') || digits < 1 || digits > 6 || !number(20, digits, &fraction))
             return {};
-        for (const QChar c : digits)
-            if (!c.isDigit() || c.unicode() > '9')
-                return {};
-        msecs = digits.leftJustified(3, QLatin1Char('0')).left(3).toInt();
+        for (int i = digits; i < 3; ++i)
+            fraction *= 10;
+        for (int i = 3; i < digits; ++i)
+            fraction /= 10;
+        msecs = fraction;
     }
-    QDateTime at = QDateTime::fromString(plain, QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
-    if (!at.isValid())
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second, msecs);
+    if (!date.isValid() || !time.isValid())
         return {};
-    return at.addMSecs(msecs);
+    return QDateTime(date, time);
 }
 
 QString MistakeReviewItem::localIsoText(const QDateTime &at)
 {
-    return at.toLocalTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz"));
+    const QDateTime local = at.timeSpec() == Qt::LocalTime ? at : at.toLocalTime();
+    const QDate date = local.date();
+    const QTime time = local.time();
+    char text[32];
+    const int length = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", date.year(), date.month(),
+                                     date.day(), time.hour(), time.minute(), time.second(), time.msec());
+    return QString::fromLatin1(text, length);
 }
 
 MistakeReviewItem MistakeReviewItem::fromJson(const Json &json)

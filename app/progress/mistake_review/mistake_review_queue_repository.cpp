@@ -78,9 +78,17 @@ QString MistakeReviewQueueRepository::encode(const std::vector<MistakeReviewItem
 
 void MistakeReviewQueueRepository::sortByDueDate(std::vector<MistakeReviewItem> &queue)
 {
-    std::stable_sort(queue.begin(), queue.end(), [](const MistakeReviewItem &a, const MistakeReviewItem &b) {
-        return a.next_review_date < b.next_review_date;
-    });
+    // Each date turned into an instant once (a local QDateTime converts on every comparison).
+    std::vector<std::pair<qint64, std::size_t>> keys;
+    keys.reserve(queue.size());
+    for (std::size_t i = 0; i < queue.size(); ++i)
+        keys.emplace_back(queue[i].next_review_date.toMSecsSinceEpoch(), i);
+    std::stable_sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<MistakeReviewItem> sorted;
+    sorted.reserve(queue.size());
+    for (const auto &key : keys)
+        sorted.push_back(std::move(queue[key.second]));
+    queue = std::move(sorted);
 }
 
 bool MistakeReviewQueueRepository::apply(std::vector<MistakeReviewItem> &queue,
