@@ -6,6 +6,7 @@
 #include "core/platform/desktop_entry.h"
 #include "core/platform/host_channel.h"
 #include "exam/exam_install.h"
+#include "progress/progress_install.h"
 #include "storage/storage_install.h"
 
 #include <QQuickWindow>
@@ -26,6 +27,7 @@ extern "C" __attribute__((visibility("default"))) int bp_app_entry(const bp_entr
     installCore();
     installContent();
     installExam();
+    installProgress();
     // The link stream first: this start's link waits in it for the exam-link service.
     HostChannel::attach(args->channels);
     const int started = mainLumora(static_cast<QQuickWindow *>(args->window), arguments);

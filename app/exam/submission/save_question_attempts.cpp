@@ -1,10 +1,33 @@
 #include "save_question_attempts.h"
 
+#include "exam/exam_log.h"
 #include "model/exam/exam.h"
 #include "storage/practice/cache_handler.h"
 #include "storage/practice/question_attempt_db.h"
+#include "support/errors.h"
 
 #include <qcoro/qcorotask.h>
+
+#include <exception>
+
+namespace {
+
+// Logged outside the coroutine (see PendingExamStore).
+void logQueueFailure(const std::exception_ptr &failure)
+{
+    QString reason = QStringLiteral("unknown failure");
+    try {
+        std::rethrow_exception(failure);
+    } catch (const AppError &error) {
+        reason = error.message();
+    } catch (const std::exception &error) {
+        reason = QString::fromUtf8(error.what());
+    } catch (...) {
+    }
+    qCWarning(lcExam).noquote() << "Mistake review: the answers were not queued:" << reason;
+}
+
+}
 
 SaveQuestionAttempts::SaveQuestionAttempts(const Exam &exam)
 {
@@ -38,8 +61,16 @@ QCoro::Task<> SaveQuestionAttempts::run()
         auto drop = CacheHandler::instance().deleteCoursePerformanceAnalysis(courseId);
         co_await std::move(drop);
     }
-    auto queue = MistakeReviewQueue::recordQuestionAttempts(std::move(_records), false);
-    co_await std::move(queue);
+    // The queue never fails the save: its failure is logged and the analysis still dropped.
+    std::exception_ptr queueFailure;
+    try {
+        auto queue = MistakeReviewQueue::recordQuestionAttempts(std::move(_records), false);
+        co_await std::move(queue);
+    } catch (...) {
+        queueFailure = std::current_exception();
+    }
+    if (queueFailure)
+        logQueueFailure(queueFailure);
     auto dropAll = CacheHandler::instance().deletePerformanceAnalysis();
     co_await std::move(dropAll);
 }

@@ -91,6 +91,40 @@ QCoro::Task<> CacheDb::create(Cache cache, CacheScope scope) const
     co_await std::move(task);
 }
 
+QCoro::Task<bool> CacheDb::change(QString key, CacheScope scope, ValueChange change) const
+{
+    const std::optional<QString> owner = _localUserId(scope);
+    QVariantList lookupValues { key };
+    const QString lookup = QStringLiteral("SELECT id, value FROM cache WHERE key = ? AND %1 ORDER BY id DESC LIMIT 1")
+                               .arg(_scopeExpression(owner, lookupValues));
+    const QString now = currentDateTimeText();
+    const QVariant ownerValue = textOrNull(owner);
+    auto task = DbConnection::userDatabase().transaction([=](QSqlDatabase &db) {
+        QSqlQuery found = runSql(db, lookup, lookupValues);
+        std::optional<qint64> id;
+        std::optional<QString> current;
+        if (found.next()) {
+            id = found.value(0).toLongLong();
+            current = found.value(1).isNull() ? QString() : found.value(1).toString();
+        }
+        found.finish();
+        const std::optional<QString> next = change(current);
+        if (!next)
+            return false;
+        if (id)
+            runSql(db, QStringLiteral("UPDATE cache SET value = ?, updated_at = ? WHERE id = ?"),
+                   { textValue(*next), now, *id });
+        else
+            runSql(db,
+                   QStringLiteral("INSERT INTO cache (local_user_id, key, value, created_at, updated_at) "
+                                  "VALUES (?, ?, ?, ?, ?)"),
+                   { ownerValue, textValue(key), textValue(*next), now, now });
+        return true;
+    });
+    const bool stored = co_await std::move(task);
+    co_return stored;
+}
+
 QCoro::Task<> CacheDb::updateValue(qint64 id, Cache cache, CacheScope scope) const
 {
     const std::optional<QString> owner = _localUserId(scope);

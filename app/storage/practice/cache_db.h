@@ -7,6 +7,7 @@
 #include <QVariantList>
 #include <qcoro/qcorofwd.h>
 
+#include <functional>
 #include <optional>
 
 // Who owns a cache row: the active local learner (user) or nobody (global, shared by all).
@@ -31,6 +32,13 @@ public:
     QCoro::Task<Res<>> deleteByKey(QString key, CacheScope scope) const;
     // Deletes every global row and no learner's row; always "Record cleared successfully".
     QCoro::Task<Res<>> deleteAll() const;
+    // Reads the value of key in scope (none when there is no row), hands it to change and stores
+    // what change gives (nothing when it gives none), all as one job in one transaction on the
+    // worker: overlapping changes of one row are applied one after the other, none is lost.
+    // change runs on the worker thread and must not touch UI objects; what it throws rolls the
+    // job back and reaches the caller. True when a value was stored.
+    using ValueChange = std::function<std::optional<QString>(const std::optional<QString> &current)>;
+    QCoro::Task<bool> change(QString key, CacheScope scope, ValueChange change) const;
     // Deletes the row with that id in scope only while it still holds value (a row found
     // unreadable; a newer value written meanwhile stays). True when a row went.
     QCoro::Task<bool> deleteUnreadable(qint64 id, QString value, CacheScope scope) const;

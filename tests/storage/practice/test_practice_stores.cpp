@@ -522,6 +522,38 @@ private slots:
         QCOMPARE(file.scalar(QStringLiteral("SELECT COUNT(*) FROM cache")).toInt(), 1);
     }
 
+    // Each change sees what the one before it stored; a change that fails or gives nothing leaves
+    // the row as it was.
+    void overlappingChangesKeepEveryChange()
+    {
+        TempUserDb temp;
+        const CacheDb db;
+        const auto append = [](const QString &part) {
+            return [part](const std::optional<QString> &current) -> std::optional<QString> {
+                return current.value_or(QString()) + part;
+            };
+        };
+        auto one = db.change(QStringLiteral("key"), CacheScope::user, append(QStringLiteral("a")));
+        auto two = db.change(QStringLiteral("key"), CacheScope::user, append(QStringLiteral("b")));
+        QVERIFY(await(std::move(one)));
+        QVERIFY(await(std::move(two)));
+        QCOMPARE(await(db.fetchByKey(QStringLiteral("key"), CacheScope::user))->value, QStringLiteral("ab"));
+
+        QVERIFY(!await(db.change(QStringLiteral("key"), CacheScope::user,
+                                 [](const std::optional<QString> &) { return std::optional<QString>(); })));
+        QVERIFY(!failureOf(db.change(QStringLiteral("key"), CacheScope::user,
+                                     [](const std::optional<QString> &) -> std::optional<QString> {
+                                         throw StateError(QStringLiteral("bad"));
+                                     }))
+                     .isEmpty());
+        QCOMPARE(await(db.fetchByKey(QStringLiteral("key"), CacheScope::user))->value, QStringLiteral("ab"));
+        DirectConnection file(temp.path());
+        QCOMPARE(file.scalar(QStringLiteral("SELECT COUNT(*) FROM cache")).toInt(), 1);
+        activate(QStringLiteral("usr_other"));
+        QVERIFY(await(db.change(QStringLiteral("key"), CacheScope::user, append(QStringLiteral("c")))));
+        QCOMPARE(await(db.fetchByKey(QStringLiteral("key"), CacheScope::user))->value, QStringLiteral("c"));
+    }
+
     void courseListAge_data()
     {
         QTest::addColumn<qint64>("ageSeconds");

@@ -1,0 +1,3 @@
+#include "progress_log.h"
+
+Q_LOGGING_CATEGORY(lcProgress, "brightpath.progress")

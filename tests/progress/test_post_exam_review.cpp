@@ -1,0 +1,137 @@
+#include "model/exam/exam_course.h"
+#include "model/json/json_fields.h"
+#include "progress/smart_review/post_exam_review_analyzer.h"
+
+#include <QTest>
+
+namespace {
+
+// A subject from question descriptions "topic|answer|seconds": topic "-" for none; answer "~" for
+// a question without an activity, "" for an activity without an answer. Every key is "A"; the
+// subject's topics are 3 "Algebra" and 4 "Geometry".
+ExamCourse subjectOf(const QStringList &descriptions)
+{
+    Course course(1, QStringLiteral("MTH"));
+    course.topics = std::vector<Topic> { Topic(3, 1, QStringLiteral("Algebra")), Topic(4, 1, QStringLiteral("Geometry")) };
+    std::vector<Question> questions;
+    for (int i = 0; i < descriptions.size(); ++i) {
+        Json json { { "id", 100 + i }, { "course_session_id", 90 }, { "question", "Q" }, { "question_no", i + 1 },
+                    { "option_a", "a" }, { "option_b", "b" }, { "option_c", "c" }, { "option_d", "d" }, { "answer", "A" } };
+        const QString topic = descriptions[i].section(QLatin1Char('|'), 0, 0);
+        if (topic != QStringLiteral("-"))
+            json["topic_id"] = topic.toLongLong();
+        questions.push_back(Question::fromJson(json));
+    }
+    ExamCourse::Args args;
+    args.questions = questions;
+    ExamCourse subject(course, std::nullopt, qint64(questions.size()), makeActivityMap(), args);
+    for (int i = 0; i < descriptions.size(); ++i) {
+        const QString answer = descriptions[i].section(QLatin1Char('|'), 1, 1);
+        if (answer == QStringLiteral("~"))
+            continue;
+        QuestionActivity activity = QuestionActivity::blank(90);
+        if (!answer.isEmpty())
+            activity.attempt = answer;
+        activity.time_spent = descriptions[i].section(QLatin1Char('|'), 2, 2).toLongLong();
+        subject.questionActivities->insert(100 + i, activity);
+    }
+    return subject;
+}
+
+QList<int> numbers(const std::vector<ReviewQuestionInsight> &insights)
+{
+    QList<int> list;
+    for (const ReviewQuestionInsight &insight : insights)
+        list << insight.number;
+    return list;
+}
+
+}
+
+class TestPostExamReview : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void analyze_data()
+    {
+        QTest::addColumn<QStringList>("questions");
+        QTest::addColumn<int>("threshold");
+        QTest::addColumn<QList<int>>("wrong");
+        QTest::addColumn<QList<int>>("unattempted");
+        QTest::addColumn<QList<int>>("slow");
+        QTest::addColumn<QList<int>>("correctButSlow");
+        QTest::addColumn<QStringList>("topics"); // "title/lost marks/seconds"
+        QTest::newRow("no questions") << QStringList {} << 45 << QList<int> {} << QList<int> {} << QList<int> {}
+                                      << QList<int> {} << QStringList {};
+        QTest::newRow("nothing answered") << QStringList { "3||10", "4|~|0", "-||5", "3|~|0" } << 45 << QList<int> {}
+                                          << QList<int> { 1, 2, 3, 4 } << QList<int> {} << QList<int> {}
+                                          << QStringList { "Algebra/2/10", "Geometry/1/0" };
+        QTest::newRow("mean 20") << QStringList { "-|A|20" } << 45 << QList<int> {} << QList<int> {} << QList<int> {}
+                                 << QList<int> {} << QStringList {};
+        QTest::newRow("mean 50") << QStringList { "-|A|40", "-|A|60" } << 75 << QList<int> {} << QList<int> {}
+                                 << QList<int> {} << QList<int> {} << QStringList {};
+        QTest::newRow("mean 31") << QStringList { "-|A|31" } << 47 << QList<int> {} << QList<int> {} << QList<int> {}
+                                 << QList<int> {} << QStringList {};
+        QTest::newRow("mean 100") << QStringList { "-|A|100" } << 120 << QList<int> {} << QList<int> {}
+                                  << QList<int> {} << QList<int> {} << QStringList {};
+        QTest::newRow("time equal to the threshold") << QStringList { "-|A|75", "-|B|25" } << 75 << QList<int> { 2 }
+                                                     << QList<int> {} << QList<int> { 1 } << QList<int> { 1 } << QStringList {};
+        QTest::newRow("unanswered and slow") << QStringList { "-|A|20", "3||50" } << 45 << QList<int> {} << QList<int> { 2 }
+                                             << QList<int> { 2 } << QList<int> {} << QStringList { "Algebra/1/50" };
+        QTest::newRow("wrong without topic") << QStringList { "-|B|10" } << 45 << QList<int> { 1 } << QList<int> {}
+                                             << QList<int> {} << QList<int> {} << QStringList {};
+        QTest::newRow("absent topic 12") << QStringList { "12|B|10" } << 45 << QList<int> { 1 } << QList<int> {}
+                                         << QList<int> {} << QList<int> {} << QStringList { "Topic 12/1/10" };
+        QTest::newRow("ties by seconds, then first loss")
+            << QStringList { "3|B|10", "5|C|20", "4|B|20", "3|B|10", "5|B|20", "4|B|20", "3||10", "4||20", "5||20" }
+            << 45 << QList<int> { 1, 2, 3, 4, 5, 6 } << QList<int> { 7, 8, 9 } << QList<int> {} << QList<int> {}
+            << QStringList { "Topic 5/3/60", "Geometry/3/60", "Algebra/3/30" };
+        QTest::newRow("more lost marks first") << QStringList { "3|B|100", "4|B|1", "4|B|1" } << 51 << QList<int> { 1, 2, 3 }
+                                               << QList<int> {} << QList<int> { 1 } << QList<int> {}
+                                               << QStringList { "Geometry/2/2", "Algebra/1/100" };
+        // The marking's comparison: a marked-correct answer is never listed wrong.
+        QTest::newRow("\"a\" against \"A\"") << QStringList { "3|a|10", "3| A |10", "3|B|10" } << 45 << QList<int> { 3 }
+                                             << QList<int> {} << QList<int> {} << QList<int> {} << QStringList { "Algebra/1/10" };
+    }
+    void analyze()
+    {
+        QFETCH(QStringList, questions);
+        QFETCH(int, threshold);
+        QFETCH(QList<int>, wrong);
+        QFETCH(QList<int>, unattempted);
+        QFETCH(QList<int>, slow);
+        QFETCH(QList<int>, correctButSlow);
+        QFETCH(QStringList, topics);
+        const ExamCourse subject = subjectOf(questions);
+        const PostExamReviewSummary summary = PostExamReviewAnalyzer().analyze(subject);
+        QCOMPARE(summary.slowThresholdSeconds, threshold);
+        QCOMPARE(numbers(summary.wrongQuestions), wrong);
+        QCOMPARE(numbers(summary.unattemptedQuestions), unattempted);
+        QCOMPARE(numbers(summary.slowQuestions), slow);
+        QCOMPARE(numbers(summary.correctButSlowQuestions), correctButSlow);
+        QStringList seen;
+        for (const ReviewTopicInsight &topic : summary.topicInsights)
+            seen << QStringLiteral("%1/%2/%3").arg(topic.title).arg(topic.lostMarks).arg(topic.secondsSpent);
+        QCOMPARE(seen, topics);
+        QCOMPARE(summary.weakestTopic().has_value(), !topics.isEmpty());
+        for (const ReviewQuestionInsight &insight : summary.wrongQuestions)
+            QCOMPARE(insight.question, &(*subject.questions)[std::size_t(insight.number - 1)]);
+    }
+
+    void derivedLists()
+    {
+        // 1 wrong, 2 unanswered, 3 correct and slow, 4 wrong, 5 unanswered without an activity.
+        const ExamCourse subject = subjectOf({ "3|B|10", "3||10", "4|A|200", "-|C|10", "4|~|0" });
+        const PostExamReviewSummary summary = PostExamReviewAnalyzer().analyze(subject);
+        QCOMPARE(numbers(summary.retryQuestions()), (QList<int> { 1, 4, 2, 5 }));
+        QCOMPARE(numbers(summary.queueCandidates()), (QList<int> { 1, 4, 2, 5, 3 }));
+        QCOMPARE(summary.weakestTopic()->title, QStringLiteral("Algebra"));
+        QCOMPARE(summary.weakestTopic()->topic->id, 3);
+        QCOMPARE(summary.unattemptedQuestions.back().number, 5);
+        QVERIFY(summary.correctButSlowQuestions.front().isCorrect);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPostExamReview)
+#include "test_post_exam_review.moc"

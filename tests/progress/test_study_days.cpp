@@ -1,0 +1,178 @@
+// RecordStreak with the progress recorder installed, in a zone with daylight-saving changes
+// (Europe/Berlin: 31 March 2024 has 23 hours), so that days are calendar days.
+#include "../storage/database/db_test_support.h"
+
+#include "core/streak/record_streak.h"
+#include "fake_time.h"
+#include "progress/progress_install.h"
+#include "storage/practice/streak_count_db.h"
+#include "storage/practice/streak_db.h"
+#include "support/async.h"
+
+#include <ctime>
+
+using namespace dbtest;
+
+namespace {
+
+QDateTime at(int y, int m, int d, int h, int min, int s = 0)
+{
+    return QDateTime(QDate(y, m, d), QTime(h, min, s));
+}
+
+// One activity: the moment its RecordStreak is made, the moment its run starts, its kind.
+struct Activity
+{
+    QDateTime made;
+    QDateTime run;
+    StreakType kind = StreakType::exam;
+};
+
+}
+
+Q_DECLARE_METATYPE(Activity)
+
+class TestStudyDays : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FakeClock> clock;
+
+    void runActivity(const Activity &activity)
+    {
+        clock->set(activity.made);
+        const RecordStreak recording;
+        clock->set(activity.run);
+        await(recording.run(activity.kind));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        QVERIFY2(at(2024, 1, 15, 12, 0).offsetFromUtc() == 3600 && at(2024, 7, 15, 12, 0).offsetFromUtc() == 7200,
+                 "the Europe/Berlin zone is not available");
+        installProgress();
+    }
+    void cleanupTestCase() { RecordStreak::setRecorder({}); }
+    void init()
+    {
+        clock = std::make_unique<FakeClock>(at(2024, 3, 10, 9, 0));
+        ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
+    }
+    void cleanup()
+    {
+        ActiveUserService::instance().setLocalUserId(std::nullopt);
+        clock.reset();
+    }
+
+    void recordsCalendarDays_data()
+    {
+        QTest::addColumn<QList<Activity>>("activities");
+        // The stored days, newest first, each as "date/kind/run number" (runs numbered from 1 in
+        // the order they started), and the day count of every run in that order.
+        QTest::addColumn<QStringList>("days");
+        QTest::addColumn<QList<int>>("runCounts");
+        const QDateTime d10 = at(2024, 3, 10, 9, 0);
+        QTest::newRow("first activity") << QList<Activity> { { d10, d10, StreakType::exam } }
+                                        << QStringList { "2024-03-10/exam/1" } << QList<int> { 1 };
+        QTest::newRow("same day, other kind")
+            << QList<Activity> { { d10, d10, StreakType::exam }, { d10.addSecs(3600), d10.addSecs(3600), StreakType::flash_card } }
+            << QStringList { "2024-03-10/exam/1" } << QList<int> { 1 };
+        QTest::newRow("next day")
+            << QList<Activity> { { d10, d10, StreakType::exam }, { at(2024, 3, 11, 8, 0), at(2024, 3, 11, 8, 0), StreakType::study_note } }
+            << QStringList { "2024-03-11/study_note/1", "2024-03-10/exam/1" } << QList<int> { 2 };
+        QTest::newRow("a gap")
+            << QList<Activity> { { d10, d10, StreakType::exam }, { at(2024, 3, 12, 8, 0), at(2024, 3, 12, 8, 0), StreakType::exam } }
+            << QStringList { "2024-03-12/exam/2", "2024-03-10/exam/1" } << QList<int> { 1, 1 };
+        // Made before midnight, run after it: the earlier day is recorded and compared.
+        QTest::newRow("made at 23:59:59, run after midnight")
+            << QList<Activity> { { at(2024, 3, 9, 20, 0), at(2024, 3, 9, 20, 0), StreakType::exam },
+                                 { at(2024, 3, 10, 23, 59, 59), at(2024, 3, 11, 0, 0, 2), StreakType::flash_card } }
+            << QStringList { "2024-03-10/flash_card/1", "2024-03-09/exam/1" } << QList<int> { 2 };
+        // 31 March has 23 hours: 00:30 on 1 April minus 24 hours is still 30 March.
+        QTest::newRow("the day after a 23-hour day")
+            << QList<Activity> { { at(2024, 3, 31, 0, 10), at(2024, 3, 31, 0, 10), StreakType::exam },
+                                 { at(2024, 4, 1, 0, 30), at(2024, 4, 1, 0, 30), StreakType::exam } }
+            << QStringList { "2024-04-01/exam/1", "2024-03-31/exam/1" } << QList<int> { 2 };
+    }
+    void recordsCalendarDays()
+    {
+        QFETCH(QList<Activity>, activities);
+        QFETCH(QStringList, days);
+        QFETCH(QList<int>, runCounts);
+        TempUserDb temp;
+        for (const Activity &activity : activities)
+            runActivity(activity);
+
+        const std::vector<Streak> stored = await(StreakDb().fetchAll());
+        // Runs numbered in the order they started (the oldest day row first).
+        QStringList batches;
+        for (auto it = stored.rbegin(); it != stored.rend(); ++it)
+            if (!batches.contains(it->batch_reference))
+                batches << it->batch_reference;
+        QStringList seen;
+        for (const Streak &day : stored)
+            seen << QStringLiteral("%1/%2/%3").arg(day.date_reference, day.practice_type,
+                                                   QString::number(batches.indexOf(day.batch_reference) + 1));
+        QCOMPARE(seen, days);
+        QList<int> counts;
+        for (const QString &batch : batches)
+            counts << int(await(StreakCountDb().fetchByBatchReference(batch))->count);
+        QCOMPARE(counts, runCounts);
+    }
+
+    void overlappingRunsRecordOnce()
+    {
+        TempUserDb temp;
+        clock->set(at(2024, 3, 10, 9, 0));
+        const RecordStreak exam;
+        const RecordStreak note;
+        auto one = exam.run(StreakType::exam);
+        auto two = note.run(StreakType::study_note);
+        await(std::move(one));
+        await(std::move(two));
+        QCOMPARE(await(StreakDb().fetchAll()).size(), size_t(1));
+        clock->set(at(2024, 3, 11, 9, 0));
+        const RecordStreak a;
+        const RecordStreak b;
+        auto three = a.run(StreakType::exam);
+        auto four = b.run(StreakType::flash_card);
+        await(std::move(three));
+        await(std::move(four));
+        QCOMPARE(await(StreakDb().fetchAll()).size(), size_t(2));
+        QCOMPARE(await(StreakCountDb().currentStreakCount())->count, 2);
+    }
+
+    void profilesKeepTheirOwnDays()
+    {
+        TempUserDb temp;
+        runActivity({ at(2024, 3, 10, 9, 0), at(2024, 3, 10, 9, 0), StreakType::exam });
+        ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_b"));
+        QVERIFY(await(StreakDb().fetchAll()).empty());
+        runActivity({ at(2024, 3, 11, 9, 0), at(2024, 3, 11, 9, 0), StreakType::flash_card });
+        QCOMPARE(await(StreakCountDb().currentStreakCount())->count, 1);
+        ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
+        runActivity({ at(2024, 3, 11, 10, 0), at(2024, 3, 11, 10, 0), StreakType::exam });
+        QCOMPARE(await(StreakCountDb().currentStreakCount())->count, 2);
+    }
+
+    // Callers start the run without waiting: a failure reaches the error sink.
+    void noActiveProfileReachesTheErrorSink()
+    {
+        TempUserDb temp;
+        ActiveUserService::instance().setLocalUserId(std::nullopt);
+        QStringList reported;
+        ErrorSink::setHandler([&](const QString &text) { reported << text; });
+        spawn(RecordStreak().run(StreakType::exam));
+        QTRY_COMPARE(reported.size(), 1);
+        ErrorSink::setHandler({});
+        QVERIFY2(reported.first().contains(QStringLiteral("No active user is available.")), qPrintable(reported.first()));
+        ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
+        QVERIFY(await(StreakDb().fetchAll()).empty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStudyDays)
+#include "test_study_days.moc"
