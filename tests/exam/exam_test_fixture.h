@@ -4,6 +4,7 @@
 // asked to write instead of touching the preference box.
 
 #include "exam/session/pending_exam_store.h"
+#include "fake_time.h"
 #include "model/exam/exam.h"
 #include "model/json/json_fields.h"
 
@@ -115,6 +116,15 @@ public:
                             + QString::fromStdString(it.value().at("attempt").get<std::string>());
         return out.join(QLatin1Char(','));
     }
+};
+
+// What an exam controller needs in a test: a standing clock, timers that fire only when advanced,
+// and a recording pending store. Made in init() and dropped in cleanup(), the store first.
+struct ExamControllerRig
+{
+    FakeClock clock;
+    FakeTimerFactory timers { &clock };
+    RecordingPendingStore store;
 };
 
 }

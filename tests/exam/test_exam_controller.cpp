@@ -54,22 +54,16 @@ class TestExamController : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<FakeClock> clock;
-    std::unique_ptr<FakeTimerFactory> timers;
-    std::unique_ptr<RecordingPendingStore> store;
+    std::unique_ptr<ExamControllerRig> rig;
 
 private slots:
     void init()
     {
-        clock = std::make_unique<FakeClock>();
-        timers = std::make_unique<FakeTimerFactory>(clock.get());
-        store = std::make_unique<RecordingPendingStore>();
+        rig = std::make_unique<ExamControllerRig>();
     }
     void cleanup()
     {
-        store.reset();
-        timers.reset();
-        clock.reset();
+        rig.reset();
     }
 
     // Subjects: 1 (questions 100-102) and 2 (questions 200-201, without a paper when asked).
@@ -113,16 +107,16 @@ private slots:
         ExamController controller(running);
         controller.registerExamTabs();
         controller.start();
-        play(controller, *timers, script);
+        play(controller, rig->timers, script);
         QCOMPARE(bookedTimes(*running), times);
-        QTRY_VERIFY(store->isIdle());
+        QTRY_VERIFY(rig->store.isIdle());
         // Writes may be coalesced; the last one always holds the last answer.
         if (copies.isEmpty()) {
-            QCOMPARE(store->writes, QStringList());
+            QCOMPARE(rig->store.writes, QStringList());
         } else {
-            QVERIFY(!store->writes.isEmpty());
-            QCOMPARE(store->writes.last(), copies.last());
-            for (const QString &written : store->writes)
+            QVERIFY(!rig->store.writes.isEmpty());
+            QCOMPARE(rig->store.writes.last(), copies.last());
+            for (const QString &written : rig->store.writes)
                 QVERIFY2(copies.contains(written), qPrintable(written));
         }
     }
@@ -157,12 +151,12 @@ private slots:
         ExamController controller(running);
         controller.registerExamTabs();
         controller.start();
-        timers->advance(6s);
+        rig->timers.advance(6s);
         controller.selectOption(QStringLiteral("A"));
-        QTRY_VERIFY(store->isIdle());
-        QCOMPARE(store->copies.size(), std::size_t(1));
-        QCOMPARE(store->copies.back().at("timeRemaining").get<qint64>(), 114);
-        QCOMPARE(store->copies.back().at("exam_courses").size(), std::size_t(1));
+        QTRY_VERIFY(rig->store.isIdle());
+        QCOMPARE(rig->store.copies.size(), std::size_t(1));
+        QCOMPARE(rig->store.copies.back().at("timeRemaining").get<qint64>(), 114);
+        QCOMPARE(rig->store.copies.back().at("exam_courses").size(), std::size_t(1));
     }
 
     void changeModeAsksForTheWholePage()
@@ -176,7 +170,7 @@ private slots:
         QVERIFY(running->isReview());
         QVERIFY(!running->examProperty.useTimer);
         // Review serves navigation and books nothing.
-        timers->advance(5s);
+        rig->timers.advance(5s);
         controller.next(0);
         QCOMPARE(controller.getCurrentQuestionIndex(0), 1);
         QCOMPARE(bookedTimes(*running), QString());

@@ -28,22 +28,16 @@ QString state(ExamController &controller)
 class TestExamKeyHandler : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<FakeClock> clock;
-    std::unique_ptr<FakeTimerFactory> timers;
-    std::unique_ptr<RecordingPendingStore> store;
+    std::unique_ptr<ExamControllerRig> rig;
 
 private slots:
     void init()
     {
-        clock = std::make_unique<FakeClock>();
-        timers = std::make_unique<FakeTimerFactory>(clock.get());
-        store = std::make_unique<RecordingPendingStore>();
+        rig = std::make_unique<ExamControllerRig>();
     }
     void cleanup()
     {
-        store.reset();
-        timers.reset();
-        clock.reset();
+        rig.reset();
     }
 
     // Keys as letters ("r" marks the next key as an auto-repeat, "o" the next as pressed with an

@@ -36,22 +36,16 @@ QString labels(const QuestionTileModel &model)
 class TestQuestionTileModel : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<FakeClock> clock;
-    std::unique_ptr<FakeTimerFactory> timers;
-    std::unique_ptr<RecordingPendingStore> store;
+    std::unique_ptr<ExamControllerRig> rig;
 
 private slots:
     void init()
     {
-        clock = std::make_unique<FakeClock>();
-        timers = std::make_unique<FakeTimerFactory>(clock.get());
-        store = std::make_unique<RecordingPendingStore>();
+        rig = std::make_unique<ExamControllerRig>();
     }
     void cleanup()
     {
-        store.reset();
-        timers.reset();
-        clock.reset();
+        rig.reset();
     }
 
     // Only the tiles whose state changed are signalled: a page turn in a 40-question subject
