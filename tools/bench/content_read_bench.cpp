@@ -1,6 +1,7 @@
 // Time to read and decode papers through the content readers, against the floor of deciphering
 // and parsing the same bytes with no reader around them. Synthetic papers of realistic size.
 //   content_read_bench [runs]
+#include "bench_support.h"
 #include "content/cipher/m_crypt.h"
 #include "content/files/file_handler.h"
 #include "content/readers/content_files.h"
@@ -20,6 +21,8 @@
 
 namespace {
 
+using bench::wait;
+
 QByteArray paper(qint64 sessionId, int questions)
 {
     Json list = Json::array();
@@ -38,20 +41,6 @@ QByteArray paper(qint64 sessionId, int questions)
                          { "answer_meta", "<p>Zn + 2HCl &rarr; ZnCl<sub>2</sub> + H<sub>2</sub>; a higher temperature raises the rate.</p>" } });
     }
     return jsonText(list);
-}
-
-template <typename T>
-T wait(QCoro::Task<T> task)
-{
-    std::optional<T> value;
-    bool done = false;
-    auto runner = [](QCoro::Task<T> t, std::optional<T> *out, bool *flag) -> QCoro::Task<> {
-        out->emplace(co_await std::move(t));
-        *flag = true;
-    }(std::move(task), &value, &done);
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    return std::move(*value);
 }
 
 double medianMs(int runs, const std::function<void()> &body)

@@ -3,6 +3,7 @@
 // SQLite inserts of the very same rows in one transaction, in the same run. Then the UI-thread
 // time of one pending copy of that exam (ExamController::saveExamProgress).
 //   exam_store_bench [runs]
+#include "bench_support.h"
 #include "exam/session/exam_controller.h"
 #include "exam/session/pending_exam_store.h"
 #include "exam/submission/save_question_attempts.h"
@@ -33,35 +34,10 @@
 
 namespace {
 
-const QString learner = QStringLiteral("usr_bench");
+using bench::wait;
+using bench::median;
 
-template <typename T>
-T wait(QCoro::Task<T> task)
-{
-    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
-    std::exception_ptr error;
-    bool done = false;
-    auto runner = [&]() -> QCoro::Task<> {
-        try {
-            if constexpr (std::is_void_v<T>) {
-                co_await std::move(task);
-                value = true;
-            } else {
-                value = co_await std::move(task);
-            }
-        } catch (...) {
-            error = std::current_exception();
-        }
-        done = true;
-    };
-    auto started = runner();
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (error)
-        std::rethrow_exception(error);
-    if constexpr (!std::is_void_v<T>)
-        return std::move(*value);
-}
+const QString learner = QStringLiteral("usr_bench");
 
 Question question(qint64 id, qint64 paperId)
 {
@@ -156,12 +132,6 @@ double rawCopy(const QString &from, const QString &to)
     target = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("to"));
     return ms;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 }

@@ -4,6 +4,7 @@
 // Make a large synthetic subject zip with
 //   bankgen --output /tmp/bank --questions 40000 --exam-contents 1 --subjects 1
 //   contentpack --source /tmp/bank --assets /tmp/bank-assets --zips /tmp/bank/zips
+#include "bench_support.h"
 #include "content/download/extract_zip_file.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,8 @@
 
 namespace {
 
+using bench::median;
+
 QString largestZip(const QString &path)
 {
     if (QFileInfo(path).isFile())
@@ -35,12 +38,6 @@ QString largestZip(const QString &path)
         }
     }
     return best;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 //   2. start to first view: the program from its start to its first frame (--screenshot, delay 0),
 //      against a minimal Qt Quick Material window doing the same (minimal_window).
 //   host_bench [runs]     (default 20; uses QT_QPA_PLATFORM, offscreen when unset)
+#include "bench_support.h"
 #include "single_instance.h"
 
 #include <QCoreApplication>
@@ -20,11 +21,7 @@
 
 namespace {
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
+using bench::median;
 
 // Milliseconds from start to end of one run of the program; -1 when it fails.
 double timeRun(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment)

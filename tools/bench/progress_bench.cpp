@@ -5,6 +5,7 @@
 // 2. PostExamReviewAnalyzer::analyze of a 100-question subject against a plain pass over its
 //    activities.
 //   progress_bench [runs]
+#include "bench_support.h"
 #include "exam/submission/mistake_review_queue.h"
 #include "model/exam/exam_course.h"
 #include "model/json/json_fields.h"
@@ -27,39 +28,8 @@
 
 namespace {
 
-template <typename T>
-T wait(QCoro::Task<T> task)
-{
-    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
-    std::exception_ptr error;
-    bool done = false;
-    auto runner = [&]() -> QCoro::Task<> {
-        try {
-            if constexpr (std::is_void_v<T>) {
-                co_await std::move(task);
-                value = true;
-            } else {
-                value = co_await std::move(task);
-            }
-        } catch (...) {
-            error = std::current_exception();
-        }
-        done = true;
-    };
-    auto started = runner();
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (error)
-        std::rethrow_exception(error);
-    if constexpr (!std::is_void_v<T>)
-        return std::move(*value);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using bench::wait;
+using bench::median;
 
 Question question(qint64 id)
 {
