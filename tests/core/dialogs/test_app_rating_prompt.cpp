@@ -1,4 +1,5 @@
 #include "await_task.h"
+#include "temporary_prefs.h"
 #include "core/dialogs/app_rating_prompt.h"
 #include "core/dialogs/dialog_service.h"
 #include "core/platform/app_rating_service.h"
@@ -48,9 +49,8 @@ class TestAppRatingPrompt : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> _dir;
-    std::unique_ptr<BoxStore> _store;
-    std::unique_ptr<PrefService> _prefs;
+    std::unique_ptr<TemporaryPrefs> _box;
+    PrefService *_prefs = nullptr;
     // Stands in for the dialog host: the service opens dialogs only while a host is attached.
     QObject _host;
     QStringList _openedUrls;
@@ -80,13 +80,8 @@ private slots:
 
     void init()
     {
-        _dir = std::make_unique<QTemporaryDir>();
-        _store = std::make_unique<BoxStore>();
-        _store->init(_dir->path());
-        BoxStore::setInstance(_store.get());
-        _prefs = std::make_unique<PrefService>();
-        PrefService::setInstance(_prefs.get());
-        awaitTask(_prefs->init());
+        _box = std::make_unique<TemporaryPrefs>();
+        _prefs = &_box->prefs;
         awaitTask(_prefs->saveActiveUserId(QStringLiteral("usr_5b0e4d3c-0d2a-4b5e-9a43-1f7a2b6c8d90")));
         _openedUrls.clear();
     }
@@ -94,11 +89,8 @@ private slots:
     void cleanup()
     {
         closeAll();
-        PrefService::setInstance(nullptr);
-        BoxStore::setInstance(nullptr);
-        _prefs.reset();
-        _store.reset();
-        _dir.reset();
+        _prefs = nullptr;
+        _box.reset();
     }
 
     void maybeShow_data()

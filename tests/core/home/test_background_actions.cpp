@@ -1,5 +1,6 @@
 #include "await_task.h"
 #include "fake_time.h"
+#include "temporary_prefs.h"
 #include "core/home/background_actions_handler.h"
 #include "model/packages/package.h"
 #include "model/packages/package_setting.h"
@@ -33,9 +34,8 @@ class TestBackgroundActions : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> _dir;
-    std::unique_ptr<BoxStore> _store;
-    std::unique_ptr<PrefService> _prefs;
+    std::unique_ptr<TemporaryPrefs> _box;
+    PrefService *_prefs = nullptr;
     Calls _calls;
 
     std::shared_ptr<Package> package()
@@ -83,13 +83,8 @@ class TestBackgroundActions : public QObject
 private slots:
     void init()
     {
-        _dir = std::make_unique<QTemporaryDir>();
-        _store = std::make_unique<BoxStore>();
-        _store->init(_dir->path());
-        BoxStore::setInstance(_store.get());
-        _prefs = std::make_unique<PrefService>();
-        PrefService::setInstance(_prefs.get());
-        awaitTask(_prefs->init());
+        _box = std::make_unique<TemporaryPrefs>();
+        _prefs = &_box->prefs;
         _calls = {};
         BackgroundActionsHandler::setPendingExamDialog([this] { ++_calls.pendingDialogs; });
         BackgroundActionsHandler::setReadinessInvitation([this] { ++_calls.readinessInvitations; });
@@ -104,11 +99,8 @@ private slots:
         BackgroundActionsHandler::setPendingExamDialog({});
         BackgroundActionsHandler::setReadinessInvitation({});
         BackgroundActionsHandler::setCourseUpdateCheck({});
-        PrefService::setInstance(nullptr);
-        BoxStore::setInstance(nullptr);
-        _prefs.reset();
-        _store.reset();
-        _dir.reset();
+        _prefs = nullptr;
+        _box.reset();
     }
 
     // The chain stops at the first action that applies.

@@ -2,6 +2,7 @@
 #include "qml_items.h"
 #include "qml_view.h"
 #include "recording_link_opener.h"
+#include "temporary_prefs.h"
 #include "core/custom/custom_param.h"
 #include "core/dialogs/dialog_service.h"
 #include "core/home/side_drawer_menu.h"
@@ -54,9 +55,8 @@ class TestSideDrawer : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> _dir;
-    std::unique_ptr<BoxStore> _store;
-    std::unique_ptr<PrefService> _prefs;
+    std::unique_ptr<TemporaryPrefs> _box;
+    PrefService *_prefs = nullptr;
     std::unique_ptr<AppGlobalProvider> _provider;
     std::unique_ptr<PlatformStateManager> _state;
 
@@ -69,13 +69,8 @@ private slots:
 
     void init()
     {
-        _dir = std::make_unique<QTemporaryDir>();
-        _store = std::make_unique<BoxStore>();
-        _store->init(_dir->path());
-        BoxStore::setInstance(_store.get());
-        _prefs = std::make_unique<PrefService>();
-        PrefService::setInstance(_prefs.get());
-        awaitTask(_prefs->init());
+        _box = std::make_unique<TemporaryPrefs>();
+        _prefs = &_box->prefs;
         _provider = std::make_unique<AppGlobalProvider>();
         _provider->package = packageWith({ 3 });
         AppGlobalProvider::registerInstance(_provider.get());
@@ -97,11 +92,8 @@ private slots:
         AppGlobalProvider::registerInstance(nullptr);
         _state.reset();
         _provider.reset();
-        PrefService::setInstance(nullptr);
-        BoxStore::setInstance(nullptr);
-        _prefs.reset();
-        _store.reset();
-        _dir.reset();
+        _prefs = nullptr;
+        _box.reset();
     }
 
     // Which entries the drawer lists, by window width, edition and package.

@@ -1,7 +1,7 @@
 #include "await_task.h"
 #include "fake_time.h"
 #include "qml_view.h"
-#include "support/asset_folder.h"
+#include "temporary_prefs.h"
 #include "core/custom/custom_param.h"
 #include "core/home/splash_screen_controller.h"
 #include "core/routes/route_generator.h"
@@ -14,14 +14,15 @@
 #include "model/packages/package_setting.h"
 #include "storage/boxes/box_store.h"
 #include "storage/prefs/pref_service.h"
+#include "support/asset_folder.h"
 #include "support/async.h"
 #include "support/errors.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPointer>
 #include <QQuickItem>
 #include <QTemporaryDir>
-#include <QCoreApplication>
 #include <QTest>
 
 // The splash page on route "/": its wait, where it leads and what it stores, with fake timers.
@@ -29,9 +30,8 @@ class TestSplashScreen : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> _dir;
-    std::unique_ptr<BoxStore> _store;
-    std::unique_ptr<PrefService> _prefs;
+    std::unique_ptr<TemporaryPrefs> _box;
+    PrefService *_prefs = nullptr;
     std::unique_ptr<AppGlobalProvider> _provider;
     int _customizationChecks = 0;
 
@@ -69,13 +69,8 @@ private slots:
 
     void init()
     {
-        _dir = std::make_unique<QTemporaryDir>();
-        _store = std::make_unique<BoxStore>();
-        _store->init(_dir->path());
-        BoxStore::setInstance(_store.get());
-        _prefs = std::make_unique<PrefService>();
-        PrefService::setInstance(_prefs.get());
-        awaitTask(_prefs->init());
+        _box = std::make_unique<TemporaryPrefs>();
+        _prefs = &_box->prefs;
         _provider = std::make_unique<AppGlobalProvider>();
         AppGlobalProvider::registerInstance(_provider.get());
         _customizationChecks = 0;
@@ -92,11 +87,8 @@ private slots:
         SplashScreenController::setDefaultSources({});
         AppGlobalProvider::registerInstance(nullptr);
         _provider.reset();
-        PrefService::setInstance(nullptr);
-        BoxStore::setInstance(nullptr);
-        _prefs.reset();
-        _store.reset();
-        _dir.reset();
+        _prefs = nullptr;
+        _box.reset();
     }
 
     void leadsOn_data()

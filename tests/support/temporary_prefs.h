@@ -1,0 +1,35 @@
+#pragma once
+
+// A fresh preference store in a temporary folder, installed as the process's box store and
+// preference service while it lives.
+
+#include "await_task.h"
+#include "storage/boxes/box_store.h"
+#include "storage/prefs/pref_service.h"
+
+#include <QTemporaryDir>
+
+class TemporaryPrefs
+{
+public:
+    TemporaryPrefs()
+    {
+        store.init(dir.path());
+        BoxStore::setInstance(&store);
+        PrefService::setInstance(&prefs);
+        awaitTask(prefs.init());
+    }
+
+    ~TemporaryPrefs()
+    {
+        PrefService::setInstance(nullptr);
+        BoxStore::setInstance(nullptr);
+    }
+
+    TemporaryPrefs(const TemporaryPrefs &) = delete;
+    TemporaryPrefs &operator=(const TemporaryPrefs &) = delete;
+
+    QTemporaryDir dir;
+    BoxStore store;
+    PrefService prefs;
+};
