@@ -1,11 +1,14 @@
 #include "app_entry.h"
 
+#include "community/community_install.h"
 #include "content/content_install.h"
 #include "core/core_install.h"
 #include "core/main_lumora.h"
 #include "core/platform/desktop_entry.h"
 #include "core/platform/host_channel.h"
 #include "exam/exam_install.h"
+#include "games/games_install.h"
+#include "prepare/prepare_install.h"
 #include "progress/progress_install.h"
 #include "storage/storage_install.h"
 
@@ -27,7 +30,10 @@ extern "C" __attribute__((visibility("default"))) int bp_app_entry(const bp_entr
     installCore();
     installContent();
     installExam();
+    installPrepare();
     installProgress();
+    installCommunity();
+    installGames();
     // The link stream first: this start's link waits in it for the exam-link service.
     HostChannel::attach(args->channels);
     const int started = mainLumora(static_cast<QQuickWindow *>(args->window), arguments);

@@ -1,0 +1,5 @@
+#include "community_install.h"
+
+void installCommunity()
+{
+}

@@ -1,0 +1,5 @@
+#include "games_install.h"
+
+void installGames()
+{
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// The one logging category of the learning games: qCWarning(lcGames) << ...
+Q_DECLARE_LOGGING_CATEGORY(lcGames)

@@ -1,0 +1,5 @@
+#include "prepare_install.h"
+
+void installPrepare()
+{
+}
