@@ -1,10 +1,13 @@
 // Every paper that ships, read through the real readers: the built-in exam contents from the
 // built asset tree (FileReaderJson), and every subject zip unpacked into a fresh exam content
 // folder and read with FileReaderArchive. Checks that every file decodes, every answer letter names
-// a non-empty option, every image of question, option, explanation, passage, instruction and study
-// note resolves to a file, every passage and instruction range lies inside its paper, the paper and
-// topic counts agree, topics name existing questions, and the default catalogue matches what
-// ships. Each problem names the source file under content-src/ and the question or topic id.
+// one of the options shown (A to D, and E only where a fifth option is meant), every objective
+// question explains its answer, answer letters are spread evenly over each paper, every image of
+// question, option, explanation, passage, instruction and study note resolves to a file, every
+// passage and instruction range lies inside its paper, the paper and topic counts agree, topics
+// name existing questions and carry a study note, no topic or classification id is used by two
+// exam contents, and the default catalogue matches what ships. Each problem names the source file
+// under content-src/ and the question or topic id.
 #include "await_task.h"
 #include "content/files/file_handler.h"
 #include "content/readers/file_reader_archive.h"
@@ -24,6 +27,24 @@
 #include <zip.h>
 
 namespace {
+
+// The questions that carry a fifth option on purpose, so the five-option view has real content.
+// Every other question shows four.
+const QSet<qint64> fiveOptionQuestions = { 20144, 30332, 40316, 50106 };
+
+// A paper of this many objective questions or more keeps each answer letter A to D between these
+// shares; in every paper no letter is the key more than maxLetterRun times running.
+constexpr qint64 spreadFrom = 40;
+constexpr double lowestShare = 0.20;
+constexpr double highestShare = 0.30;
+constexpr int maxLetterRun = 3;
+
+// Text without its markup and spaces: what a learner would read.
+QString plainText(const QString &html)
+{
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    return QString(html).remove(tag).remove(QStringLiteral("&nbsp;")).trimmed();
+}
 
 // The attribute of an <img> tag, or an empty text.
 QString attribute(const QString &tag, const QString &name)
@@ -112,6 +133,9 @@ public:
         qint64 version = 0;
     };
     QMap<qint64, Shipped> shipped;
+    // Every topic and classification id read, for the check across exam contents.
+    QSet<qint64> topicIds() const { return _topicIds; }
+    QSet<qint64> classificationIds;
 
     void checkCourse(qint64 courseId)
     {
@@ -167,6 +191,7 @@ public:
                                            .arg(paper.id).arg(questions.size()).arg(paper.questions_count));
             const qint64 count = qint64(questions.size());
             QSet<qint64> numbers;
+            QMap<qint64, QString> answers; // by question number
             for (const Question &q : questions) {
                 const QString at = QStringLiteral("question %1").arg(q.id);
                 if (q.course_session_id != paper.id)
@@ -186,12 +211,25 @@ public:
                 const qsizetype letter = q.answer.size() == 1 ? QStringLiteral("ABCDE").indexOf(q.answer) : -1;
                 if (letter < 0 || options[letter].trimmed().isEmpty())
                     problem(questionsFile, at + QStringLiteral(": answer \"%1\" names no non-empty option").arg(q.answer));
+                for (int i = 0; i < 4; ++i) {
+                    if (options[i].trimmed().isEmpty())
+                        problem(questionsFile, at + QStringLiteral(": option %1 is empty").arg(QChar(u'A' + i)));
+                }
+                const bool fifth = !options[4].trimmed().isEmpty();
+                if (fifth != fiveOptionQuestions.contains(q.id))
+                    problem(questionsFile, at + (fifth ? QStringLiteral(": a fifth option on a four-option question")
+                                                       : QStringLiteral(": no fifth option, though it is one of the five-option questions")));
+                if (plainText(q.answer_meta.value_or(QString())).isEmpty())
+                    problem(questionsFile, at + QStringLiteral(": no explanation"));
+                answers[q.question_no] = q.answer;
 
                 images(questionsFile, at, q.question, imagePrefix);
                 for (const QString &option : options)
                     images(questionsFile, at + QStringLiteral(" option"), option, imagePrefix);
                 images(questionsFile, at + QStringLiteral(" explanation"), q.answer_meta.value_or(QString()), imagePrefix);
             }
+
+            letterSpread(questionsFile, paper.id, answers.values());
 
             const auto ranges = [&](const auto &runs, const QString &kind, auto html) {
                 for (const auto &run : runs) {
@@ -227,6 +265,8 @@ public:
             const QString at = QStringLiteral("topic %1").arg(topic.id);
             if (topic.course_id != courseId)
                 problem(topicsFile, at + QStringLiteral(": course_id %1").arg(topic.course_id));
+            if (plainText(topic.content.value_or(QString())).isEmpty())
+                problem(topicsFile, at + QStringLiteral(": no study note"));
             for (const QuestionIdentifier &id : topic.question_ids) {
                 if (!questionKeys.contains({ id.course_session_id, id.id }))
                     problem(topicsFile, at + QStringLiteral(": question %1 of paper %2 does not exist").arg(id.id).arg(id.course_session_id));
@@ -247,6 +287,7 @@ public:
             QSet<qint64> classIds;
             for (const Classification &c : awaitTask(_reader.listClasses()))
                 classIds.insert(c.id);
+            classificationIds = classIds;
             for (const TopicClassification &link : awaitTask(_reader.listTopicClasses(std::nullopt))) {
                 if (!classIds.contains(link.classification_id) || !_topicIds.contains(link.topic_id))
                     problem(FileReader::topicClassesFile(id), QStringLiteral("link %1: classification %2 or topic %3 does not exist")
@@ -258,6 +299,27 @@ public:
     }
 
 private:
+    // The answer letters of one paper in question order.
+    void letterSpread(const QString &file, qint64 paperId, const QStringList &letters)
+    {
+        const qint64 count = letters.size();
+        if (count >= spreadFrom) {
+            for (const QChar letter : QStringLiteral("ABCD")) {
+                const double share = double(letters.count(letter)) / double(count);
+                if (share < lowestShare || share > highestShare)
+                    problem(file, QStringLiteral("paper %1: answer %2 is the key of %3 of %4 questions (%5 %)")
+                                      .arg(paperId).arg(letter).arg(letters.count(letter)).arg(count).arg(qRound(share * 100)));
+            }
+        }
+        int run = 0;
+        for (qsizetype i = 0; i < letters.size(); ++i) {
+            run = (i > 0 && letters[i] == letters[i - 1]) ? run + 1 : 1;
+            if (run == maxLetterRun + 1)
+                problem(file, QStringLiteral("paper %1: answer %2 is the key %3 times running up to question %4")
+                                  .arg(paperId).arg(letters[i]).arg(run).arg(i + 1));
+        }
+    }
+
     void problem(const QString &relativePath, const QString &what)
     {
         problems << QStringLiteral("content-src/%1/%2 (%3): %4").arg(_reader.examContentId).arg(relativePath, _origin, what);
@@ -288,6 +350,13 @@ private:
     QSet<qint64> _topicIds;
 };
 
+// Every problem on its own line: the failure message of a test is cut short.
+void report(const QStringList &problems)
+{
+    for (const QString &problem : problems)
+        qWarning("%s", qPrintable(problem));
+}
+
 QList<qint64> numberedEntries(const QString &folder, const QString &pattern, QDir::Filters filters)
 {
     QList<qint64> ids;
@@ -314,12 +383,24 @@ private:
     // course id -> what ships, by exam content, for the catalogue check
     QMap<qint64, QMap<qint64, ContentCheck::Shipped>> _builtIn;
     QMap<qint64, QMap<qint64, ContentCheck::Shipped>> _downloadable;
+    // topic and classification id -> the exam contents that use it
+    QMap<qint64, QSet<qint64>> _topicOwners;
+    QMap<qint64, QSet<qint64>> _classificationOwners;
+
+    void own(const ContentCheck &check, qint64 examContentId)
+    {
+        for (const qint64 id : check.topicIds())
+            _topicOwners[id].insert(examContentId);
+        for (const qint64 id : check.classificationIds)
+            _classificationOwners[id].insert(examContentId);
+    }
 
 private slots:
     void initTestCase();
     void builtInContentReads();
     void subjectZipsRead();
     void catalogueMatchesWhatShips();
+    void idsBelongToOneExamContent();
 };
 
 void TestShippedContent::initTestCase()
@@ -363,6 +444,7 @@ void TestShippedContent::builtInContentReads()
         QVERIFY2(check.questionsRead > 0, qPrintable(QStringLiteral("exam content %1 has no questions").arg(examContentId)));
         problems << check.problems;
         _builtIn.insert(examContentId, check.shipped);
+        own(check, examContentId);
         qInfo("exam content %lld (built in): %lld papers, %lld questions", examContentId, check.papersRead, check.questionsRead);
     }
     // A subject built in but in no subject list is never offered by the built-in reader.
@@ -374,6 +456,7 @@ void TestShippedContent::builtInContentReads()
             problems << QStringLiteral("assets/content/main/%1: course %2 ships built in but is in no questions/courses_<exam content id>.json")
                             .arg(FileReader::sessionsFile(courseId)).arg(courseId);
     }
+    report(problems);
     QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
 }
 
@@ -403,9 +486,11 @@ void TestShippedContent::subjectZipsRead()
         QVERIFY2(check.questionsRead > 0, qPrintable(QStringLiteral("the zips of exam content %1 hold no questions").arg(examContentId)));
         problems << check.problems;
         _downloadable.insert(examContentId, check.shipped);
+        own(check, examContentId);
         qInfo("exam content %lld (zips): %lld subjects, %lld papers, %lld questions", examContentId, qint64(courseIds.size()),
               check.papersRead, check.questionsRead);
     }
+    report(problems);
     QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
 }
 
@@ -450,6 +535,30 @@ void TestShippedContent::catalogueMatchesWhatShips()
                 problems << QStringLiteral("content-zips/%1/%2.zip: course %2 is in no package of assets/json/all_packages.json").arg(it.key()).arg(courseId);
         }
     }
+    report(problems);
+    QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
+}
+
+void TestShippedContent::idsBelongToOneExamContent()
+{
+    // Installed side by side, two exam contents sharing an id would mix their notes and questions.
+    QVERIFY2(!_topicOwners.isEmpty() && !_classificationOwners.isEmpty(), "run with the other test functions");
+    QStringList problems;
+    const auto shared = [&](const QMap<qint64, QSet<qint64>> &owners, const QString &kind) {
+        for (auto it = owners.cbegin(); it != owners.cend(); ++it) {
+            if (it.value().size() < 2)
+                continue;
+            QList<qint64> contents = it.value().values();
+            std::sort(contents.begin(), contents.end());
+            QStringList names;
+            for (const qint64 id : contents)
+                names << QString::number(id);
+            problems << QStringLiteral("%1 id %2 is used by exam contents %3").arg(kind).arg(it.key()).arg(names.join(QStringLiteral(", ")));
+        }
+    };
+    shared(_topicOwners, QStringLiteral("topic"));
+    shared(_classificationOwners, QStringLiteral("classification"));
+    report(problems);
     QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
 }
 
