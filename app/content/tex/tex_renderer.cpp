@@ -19,10 +19,12 @@
 #include <QSaveFile>
 #include <QSvgRenderer>
 #include <QThread>
-
-#include <cmath>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
+
+#include <cmath>
 
 namespace {
 
@@ -128,6 +130,72 @@ namespace {
 TexRenderer *installedRenderer = nullptr;
 TexRenderer *defaultRenderer = nullptr;
 
+// The transform that places a nested <svg> viewport (x, y, width, height, viewBox, the default
+// "xMidYMid meet") in its parent's coordinates.
+QString viewportTransform(const QXmlStreamAttributes &attributes)
+{
+    const auto number = [&attributes](const char *name, double fallback) {
+        bool ok = false;
+        const double value = attributes.value(QLatin1String(name)).toDouble(&ok);
+        return ok ? value : fallback;
+    };
+    const double x = number("x", 0);
+    const double y = number("y", 0);
+    const QStringList box = attributes.value(QLatin1String("viewBox")).toString().simplified().split(QLatin1Char(' '));
+    double values[4] = { 0, 0, 0, 0 };
+    bool boxOk = box.size() == 4;
+    for (int i = 0; boxOk && i < 4; ++i)
+        values[i] = box.at(i).toDouble(&boxOk);
+    const double width = number("width", -1);
+    const double height = number("height", -1);
+    if (!boxOk || values[2] <= 0 || values[3] <= 0 || width <= 0 || height <= 0)
+        return QStringLiteral("translate(%1,%2)").arg(x).arg(y);
+    const double scale = std::min(width / values[2], height / values[3]);
+    const double dx = x + (width - values[2] * scale) / 2 - values[0] * scale;
+    const double dy = y + (height - values[3] * scale) / 2 - values[1] * scale;
+    return QStringLiteral("translate(%1,%2) scale(%3)").arg(dx).arg(dy).arg(scale);
+}
+
+// Stretched delimiters (determinant bars, tall brackets) come from the typesetter as <svg>
+// elements inside the formula's <svg>, which Qt's SVG renderer does not draw (it drops the whole
+// picture). Each nested one becomes a group with the transform of its viewport.
+QString withoutNestedSvgs(const QString &svg)
+{
+    if (svg.indexOf(QLatin1String("<svg"), 1) < 0)
+        return svg;
+    QXmlStreamReader reader(svg);
+    reader.setNamespaceProcessing(false);
+    QString out;
+    QXmlStreamWriter writer(&out);
+    int svgDepth = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            const bool nested = reader.qualifiedName() == QLatin1String("svg") && svgDepth++ > 0;
+            if (!nested) {
+                writer.writeStartElement(reader.qualifiedName().toString());
+                writer.writeAttributes(reader.attributes());
+                break;
+            }
+            writer.writeStartElement(QStringLiteral("g"));
+            writer.writeAttribute(QStringLiteral("transform"), viewportTransform(reader.attributes()));
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            if (reader.qualifiedName() == QLatin1String("svg"))
+                --svgDepth;
+            writer.writeEndElement();
+            break;
+        case QXmlStreamReader::Characters:
+            writer.writeCharacters(reader.text().toString());
+            break;
+        default:
+            break;
+        }
+    }
+    return reader.hasError() ? svg : out;
+}
+
 } // namespace
 
 TexSvg TexSvg::fromSvg(const QString &svg)
@@ -143,7 +211,7 @@ TexSvg TexSvg::fromSvg(const QString &svg)
     if (!(ok[0] && ok[1] && ok[2] && ok[3]) || values[2] <= 0 || values[3] <= 0)
         return failure(QStringLiteral("The formula could not be drawn"));
     TexSvg result;
-    result.svg = svg;
+    result.svg = withoutNestedSvgs(svg);
     result.width = values[2] / 1000;
     result.ascent = -values[1] / 1000;
     result.depth = (values[1] + values[3]) / 1000;

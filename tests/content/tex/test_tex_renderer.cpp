@@ -61,6 +61,9 @@ private slots:
         QTest::newRow("powers and roots") << "x^{2}+\\sqrt[3]{y}=\\pi r^2" << true << QString();
         QTest::newRow("chemistry") << "\\ce{H2SO4 + 2NaOH -> Na2SO4 + 2H2O}" << true << QString();
         QTest::newRow("matrix") << "\\begin{matrix}1 & 2 \\\\ 3 & 4\\end{matrix}" << true << QString();
+        // Stretched delimiters arrive as nested pictures.
+        QTest::newRow("determinant bars") << "\\left|\\begin{matrix}1 & 2 \\\\ 3 & 4\\end{matrix}\\right|" << true << QString();
+        QTest::newRow("vmatrix") << "\\begin{vmatrix}1 & 2 \\\\ 3 & 4\\end{vmatrix}" << true << QString();
         QTest::newRow("unclosed group") << "\\frac{a}{" << false << "Missing close brace";
         QTest::newRow("extra close brace") << "a}" << false << "Extra close brace or missing open brace";
         QTest::newRow("unclosed environment") << "\\begin{matrix}1" << false << "Missing \\end{matrix}";
@@ -90,6 +93,30 @@ private slots:
 
     // A fraction reaches below the baseline; its picture is padded so that, placed in the middle
     // of a line, the formula's baseline meets the text's.
+    // The bars of a determinant stand beside the numbers, taller than a line of them.
+    void stretchedBarsAreDrawn()
+    {
+        TexRenderer renderer(scriptPath(), QString());
+        const QString tex = QStringLiteral("\\begin{vmatrix}1 & 2 \\\\ 3 & 4\\end{vmatrix}");
+        const QImage image = renderer.image(tex, typesetNow(renderer, tex), 19, Qt::black, 1);
+        QVERIFY(!image.isNull());
+        const auto inkRows = [&image](int fromX, int toX) {
+            int rows = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = fromX; x < toX; ++x) {
+                    if (qAlpha(image.pixel(x, y)) > 128) {
+                        ++rows;
+                        break;
+                    }
+                }
+            }
+            return rows;
+        };
+        const int edge = std::max(2, image.width() / 10);
+        QVERIFY2(inkRows(0, edge) > image.height() / 2, "no left bar");
+        QVERIFY2(inkRows(image.width() - edge, image.width()) > image.height() / 2, "no right bar");
+    }
+
     void fractionsReachBelowTheBaseline()
     {
         TexRenderer renderer(scriptPath(), QString());
