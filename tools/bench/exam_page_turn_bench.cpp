@@ -103,6 +103,24 @@ ExamCourse sampleSubject(const QString &folder, int courseId, int paperId, int l
     return ExamCourse(Course::fromJson(course), paper, qint64(questions.size()), makeActivityMap(), args);
 }
 
+QQuickItem *itemNamed(QQuickItem *root, const QString &name)
+{
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = itemNamed(child, name))
+            return found;
+    return nullptr;
+}
+
+// The HTML views below an item, delegates of lists included.
+void displaysBelow(QQuickItem *root, QList<HtmlDisplayController *> &found)
+{
+    found += root->findChildren<HtmlDisplayController *>(Qt::FindDirectChildrenOnly);
+    for (QQuickItem *child : root->childItems())
+        displaysBelow(child, found);
+}
+
 class Bench
 {
 public:
@@ -122,10 +140,13 @@ public:
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
         QCoreApplication::sendEvent(&_window, &press);
         QCoreApplication::sendEvent(&_window, &release);
-        QQuickItem *subject = _page->findChild<QQuickItem *>(QStringLiteral("subject%1").arg(_page->property("subject").toInt()));
+        lastHandled = timer.nsecsElapsed() / 1e6;
+        QQuickItem *subject = itemNamed(_page, QStringLiteral("subject%1").arg(_page->property("subject").toInt()));
         for (;;) {
+            QList<HtmlDisplayController *> displays;
+            displaysBelow(subject, displays);
             bool ready = true;
-            for (HtmlDisplayController *display : subject->findChildren<HtmlDisplayController *>())
+            for (HtmlDisplayController *display : displays)
                 ready = ready && display->ready();
             if (ready)
                 break;
@@ -137,6 +158,9 @@ public:
         frame.exec();
         return timer.nsecsElapsed() / 1e6;
     }
+
+    // The milliseconds the last key's handling took on the UI thread (before the frame).
+    double lastHandled = 0;
 
     // A reader's pause.
     static void pause(int ms)
@@ -156,6 +180,7 @@ struct Figures
 {
     std::vector<double> turns;
     std::vector<double> floor;
+    std::vector<double> handled;
 };
 
 void report(const char *name, const Figures &figures)
@@ -164,12 +189,15 @@ void report(const char *name, const Figures &figures)
     std::sort(sorted.begin(), sorted.end());
     const double p90 = sorted.empty() ? 0 : sorted[sorted.size() * 9 / 10];
     const double worst = sorted.empty() ? 0 : sorted.back();
+    // Turns that took more than one frame (16.7 ms) beyond the floor's median.
+    const double floor = bench::median(figures.floor);
     int over = 0;
     for (double t : sorted)
-        over += t > 16.7 ? 1 : 0;
-    std::printf("%s: page turn median %.1f ms, p90 %.1f ms, max %.1f ms, over 16.7 ms: %d of %zu; "
-                "floor (one label) median %.1f ms\n",
-                name, bench::median(figures.turns), p90, worst, over, figures.turns.size(), bench::median(figures.floor));
+        over += t > floor + 16.7 ? 1 : 0;
+    std::printf("%s: page turn median %.1f ms, p90 %.1f ms, max %.1f ms, more than a frame over the floor: %d of %zu; "
+                "floor (one label) median %.1f ms; the key's handling alone median %.1f ms\n",
+                name, bench::median(figures.turns), p90, worst, over, figures.turns.size(), bench::median(figures.floor),
+                bench::median(figures.handled));
 }
 
 int formulaCount(const Question &question)
@@ -235,6 +263,7 @@ int main(int argc, char **argv)
             const int count = int(exam->exam_courses[std::size_t(s)].questions->size());
             for (int q = 1; q < count; ++q) {
                 figures.turns.push_back(bench.turn(Qt::Key_N));
+                figures.handled.push_back(bench.lastHandled);
                 Bench::pause(100);
                 figures.floor.push_back(bench.turn(Qt::Key_L));
             }
@@ -264,6 +293,8 @@ int main(int argc, char **argv)
         Bench::pause(100);
         again.push_back(bench.turn(Qt::Key_N));
     }
+    if (!qEnvironmentVariableIsEmpty("BP_BENCH_FRAMES"))
+        window.grabWindow().save(qEnvironmentVariable("BP_BENCH_FRAMES") + QStringLiteral("/formulas_again.png"));
     std::printf("question with %d formulas (subject %d, question %d) shown again: median %.1f ms\n", most, bestSubject + 1,
                 bestQuestion + 1, bench::median(again));
     delete item;

@@ -276,9 +276,24 @@ QHash<int, QByteArray> HtmlBlockModel::roleNames() const
 
 void HtmlBlockModel::setBlocks(QList<Block> blocks)
 {
-    beginResetModel();
-    _blocks = std::move(blocks);
-    endResetModel();
+    // Blocks of the same kind keep their views and only change what they show (a page turn
+    // re-uses the views of the previous question); a different layout of blocks starts afresh.
+    bool sameKinds = blocks.size() == _blocks.size();
+    for (qsizetype i = 0; sameKinds && i < blocks.size(); ++i)
+        sameKinds = blocks[i].isTable == _blocks[i].isTable;
+    if (!sameKinds) {
+        beginResetModel();
+        _blocks = std::move(blocks);
+        endResetModel();
+        return;
+    }
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        Block &block = _blocks[i];
+        if (block.html == blocks[i].html && block.ids == blocks[i].ids && block.links == blocks[i].links)
+            continue;
+        block = std::move(blocks[i]);
+        emit dataChanged(index(int(i)), index(int(i)));
+    }
 }
 
 HtmlDisplayController::HtmlDisplayController(QObject *parent)
