@@ -2,9 +2,15 @@
 #include "qml_items.h"
 #include "qml_view.h"
 
+#include "content/display/html_display_controller.h"
+
+#include <QBuffer>
+#include <QImage>
 #include <QQuickItem>
+#include <QQuickTextDocument>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 
 class TestQuestionViews : public QObject
 {
@@ -33,6 +39,38 @@ private slots:
         QTest::mouseClick(&view.window(), Qt::LeftButton, {}, QPoint(27, 27));
         QTest::keyClick(&view.window(), Qt::Key_Return);
         QCOMPARE(clicked.count(), 3);
+    }
+
+    // A page turn gives the question's HTML view another text of the same layout: it keeps its
+    // block views, shows the new text and loads the new text's pictures (here an inline image
+    // decoded by the question's image rule).
+    void newTextKeepsBlockViews()
+    {
+        QImage small(9, 4, QImage::Format_RGB32);
+        small.fill(Qt::green);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        small.save(&buffer, "PNG");
+        const QString inlineSource = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+        ImageSourceRule rule([](const QString &, const QString &) { return QString(); },
+                             [&](const QString &source, const QString &) { return source == inlineSource ? small : QImage(); });
+
+        QmlView view;
+        QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Exam/questions/DisplayQuestionHtml.qml"),
+                           { { "html", "<p>First question</p>" }, { "imageRule", QVariant::fromValue(&rule) } }),
+                 qPrintable(view.errors()));
+        view.root()->setWidth(600);
+        QTRY_VERIFY(itemNamed(view.root(), "htmlBlockText"));
+        QPointer<QQuickItem> block = itemNamed(view.root(), "htmlBlockText");
+        view.root()->setProperty("html", QStringLiteral("<p>Second question <img src=\"%1\"></p>").arg(inlineSource));
+        QTRY_VERIFY(block && block->property("text").toString().contains("Second question"));
+        QCOMPARE(itemNamed(view.root(), "htmlBlockText"), block.data());
+        QTextDocument *document = block->property("textDocument").value<QQuickTextDocument *>()->textDocument();
+        QCOMPARE(document->resource(QTextDocument::ImageResource, QUrl("inline-image:0")).value<QImage>().size(), QSize(9, 4));
+        // An empty text takes no room.
+        view.root()->setProperty("html", QString());
+        QVERIFY(!view.root()->isVisible());
     }
 
     // The marker: its icon and spoken name by kind; nothing for no kind.
