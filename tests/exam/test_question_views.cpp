@@ -3,8 +3,11 @@
 #include "qml_view.h"
 
 #include "content/display/html_display_controller.h"
+#include "content/files/file_handler.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickTextDocument>
@@ -71,6 +74,32 @@ private slots:
         // An empty text takes no room.
         view.root()->setProperty("html", QString());
         QVERIFY(!view.root()->isVisible());
+    }
+
+    // A theory question's HTML takes its pictures from its own paper's images; another paper
+    // shows that paper's picture.
+    void theoryQuestionImages()
+    {
+        QTemporaryDir dir;
+        const QString previous = FileHandler::extractDir;
+        FileHandler::extractDir = dir.path();
+        QVERIFY(QDir().mkpath(dir.filePath("4/images")));
+        QImage picture(12, 8, QImage::Format_RGB32);
+        picture.fill(Qt::gray);
+        QVERIFY(picture.save(dir.filePath("4/images/session55_fig.png")));
+        QVERIFY(picture.save(dir.filePath("4/images/session56_fig.png")));
+        QmlView view;
+        QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Exam/questions/DisplayTheoryQuestionHtml.qml"),
+                           { { "html", "<p>Label the figure <img src=\"images/fig.png\"></p>" }, { "examContentId", 4 },
+                             { "courseSessionId", 55 } }),
+                 qPrintable(view.errors()));
+        view.root()->setWidth(600);
+        QTRY_VERIFY(itemNamed(view.root(), "htmlBlockText"));
+        QQuickItem *block = itemNamed(view.root(), "htmlBlockText");
+        QVERIFY2(block->property("text").toString().contains("/4/images/session55_fig.png"), qPrintable(block->property("text").toString()));
+        view.root()->setProperty("courseSessionId", 56);
+        QTRY_VERIFY2(block->property("text").toString().contains("/4/images/session56_fig.png"), qPrintable(block->property("text").toString()));
+        FileHandler::extractDir = previous;
     }
 
     // The marker: its icon and spoken name by kind; nothing for no kind.

@@ -326,7 +326,11 @@ void HtmlDisplayController::setImageRule(ImageSourceRule *rule)
 {
     if (rule == _imageRule)
         return;
+    if (_imageRule)
+        disconnect(_imageRule, &ImageSourceRule::changed, this, &HtmlDisplayController::rebuild);
     _imageRule = rule;
+    if (_imageRule)
+        connect(_imageRule, &ImageSourceRule::changed, this, &HtmlDisplayController::rebuild);
     emit imageRuleChanged();
     rebuild();
 }

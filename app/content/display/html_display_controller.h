@@ -34,6 +34,10 @@ public:
     Q_INVOKABLE QString resolve(const QString &source, const QString &alt) const;
     QImage inlineImage(const QString &source, const QString &alt) const;
 
+signals:
+    // The rule now leads elsewhere: views using it show their text again.
+    void changed();
+
 private:
     Function _function;
     InlineFunction _inlineFunction;

@@ -1,10 +1,9 @@
 #include "exam_question_state.h"
 
 #include "content/display/html_display_controller.h"
-#include "content/images/image_display.h"
 #include "exam/course_view/question_panel_texts.h"
 #include "exam/questions/option_visual.h"
-#include "exam/questions/question_image_handler.h"
+#include "exam/questions/question_image_rule.h"
 #include "exam/session/exam_controller.h"
 #include "model/exam/exam.h"
 #include "model/page_args/my_duration.h"
@@ -246,20 +245,7 @@ void ExamQuestionState::refresh()
             _ruleExamContentId = examContentId;
             _ruleCourseSessionId = courseSessionId;
             ImageSourceRule *old = _imageRule;
-            _imageRule = new ImageSourceRule(
-                [examContentId, courseSessionId](const QString &source, const QString &alt) {
-                    const QuestionImageHandler::Source found = QuestionImageHandler::resolve(courseSessionId, source, alt);
-                    if (found.kind != QuestionImageHandler::Source::Kind::content)
-                        return QString();
-                    return ImageDisplay::make(examContentId, found.value).path();
-                },
-                [courseSessionId](const QString &source, const QString &alt) {
-                    const QuestionImageHandler::Source found = QuestionImageHandler::resolve(courseSessionId, source, alt);
-                    if (found.kind != QuestionImageHandler::Source::Kind::inlineData)
-                        return QImage();
-                    return QuestionImageHandler::decodeDataImage(found.value);
-                },
-                this);
+            _imageRule = new QuestionImageRule(examContentId, courseSessionId, this);
             // The rule goes first: the texts below are then drawn with this question's images.
             emit imageRuleChanged();
             if (old)
