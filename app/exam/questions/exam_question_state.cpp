@@ -171,7 +171,11 @@ void ExamQuestionState::setController(ExamController *controller)
             if (subject == _subjectIndex)
                 refresh();
         });
-        connect(_controller, &ExamController::examChanged, this, &ExamQuestionState::refresh);
+        connect(_controller, &ExamController::examChanged, this, [this] {
+            // A new mode shows other texts (explanations in review): prepare the neighbours again.
+            _preparedAround = { -1, -1 };
+            refresh();
+        });
     }
     emit controllerChanged();
     refresh();
