@@ -1,14 +1,16 @@
 # Build helpers shared by every subsystem and test folder.
 
-# bp_add_subsystem(<name> URI <Qml.Uri> [NO_QML] [LIBS <libs...>] [RESOURCES <files...>])
+# bp_add_subsystem(<name> URI <Qml.Uri> [NO_QML] [LIBS <libs...>] [RESOURCES <files...>]
+#                  [QML_DEPENDS <Qml.Uri...>])
 #   One static library per subsystem. Every .h/.cpp (and .qml) file below the calling folder belongs
 #   to it (sub-folders by feature), so a new file needs no CMake edit. A subsystem with views gets a
 #   QML module (URI BrightPath.<Name>) that the application library and the tests import; one with
 #   NO_QML is a plain library. The generated QML type registrations include each registered header
 #   by its bare file name, so every folder that holds a header is an include folder of the module.
 #   Symbols are hidden: the application library exports its entry function and nothing else.
+#   QML_DEPENDS names the QML modules whose C++ types this module's types expose (for the tools).
 function(bp_add_subsystem name)
-  cmake_parse_arguments(ARG "NO_QML" "URI" "LIBS;RESOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "NO_QML" "URI" "LIBS;RESOURCES;QML_DEPENDS" ${ARGN})
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
        ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(ARG_NO_QML)
@@ -23,7 +25,7 @@ function(bp_add_subsystem name)
       SOURCES ${_sources}
       QML_FILES ${_qml}
       RESOURCES ${ARG_RESOURCES}
-      DEPENDENCIES QtQuick
+      DEPENDENCIES QtQuick ${ARG_QML_DEPENDS}
       NO_PLUGIN_OPTIONAL)
     set(_header_dirs)
     foreach(_h IN LISTS _sources)

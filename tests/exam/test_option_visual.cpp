@@ -78,6 +78,25 @@ private slots:
         QFETCH(QString, expected);
         QCOMPARE(describe(optionVisual(mode, chosen, answer, letter)), expected);
     }
+
+    // The result marker: always in review, in study only once answered, never in exam or practice.
+    void markers_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("marks");   // unanswered, right, wrong
+        QTest::newRow("exam") << "exam" << ",,";
+        QTest::newRow("practice") << "practice" << ",,";
+        QTest::newRow("study") << "study" << ",correct,incorrect";
+        QTest::newRow("review") << "review" << "unanswered,correct,incorrect";
+    }
+    void markers()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, marks);
+        const QStringList shown { attemptMarkerKind(mode, false, false), attemptMarkerKind(mode, true, true),
+                                  attemptMarkerKind(mode, true, false) };
+        QCOMPARE(shown.join(QLatin1Char(',')), marks);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestOptionVisual)

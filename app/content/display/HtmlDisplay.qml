@@ -86,6 +86,8 @@ Column {
             block.textColor = Qt.binding(() => root.textColor)
             block.linkActivated.connect(root.activateLink)
             controller.loadImages(block.edit.textDocument)
+            // A block given another text (the view shows a new fragment) loads its pictures again.
+            block.edit.textChanged.connect(() => controller.loadImages(block.edit.textDocument))
         }
     }
 }

@@ -17,7 +17,11 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
+
 #include <cmath>
+#include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
 
 namespace {
@@ -84,21 +88,34 @@ QString formulaTag(const MathPlaceholder &math, const TexSvg &svg, const QColor 
            + attributeNumber(layout.height) + QStringLiteral("\" align=\"middle\" />");
 }
 
-// A content image read from its file at its own size (the width and height the content gives win;
-// one of them keeps the proportions), or nothing when it cannot be read.
-QString contentImageTag(const ImgTag &img, ImageSourceRule *rule)
+// The names under which inline images are handed to the text views.
+const QString inlineScheme = QStringLiteral("inline-image");
+
+// A content image read from its file, or decoded from its source by the rule, at its own size (the
+// width and height the content gives win; one of them keeps the proportions), or nothing when it
+// cannot be read. A decoded image is added to inlineImages under the name the tag gives it.
+QString contentImageTag(const ImgTag &img, ImageSourceRule *rule, QHash<QString, QImage> &inlineImages)
 {
     const QString source = img.attributes.value(QStringLiteral("src"));
     const QString alt = img.attributes.value(QStringLiteral("alt"));
-    const QString path = rule ? rule->resolve(source, alt) : source;
-    const QString file = ContentImages::fileFor(path);
-    if (file.isEmpty())
-        return QString();
-    QImageReader reader(file);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty() || !reader.canRead()) {
-        qCWarning(lcContent) << "Content image cannot be read:" << path;
-        return QString();
+    QString url;
+    QSize size;
+    if (const QImage decoded = rule ? rule->inlineImage(source, alt) : QImage(); !decoded.isNull()) {
+        url = inlineScheme + QStringLiteral(":%1").arg(inlineImages.size());
+        inlineImages.insert(url, decoded);
+        size = decoded.size();
+    } else {
+        const QString path = rule ? rule->resolve(source, alt) : source;
+        const QString file = ContentImages::fileFor(path);
+        if (file.isEmpty())
+            return QString();
+        QImageReader reader(file);
+        size = reader.size();
+        if (!size.isValid() || size.isEmpty() || !reader.canRead()) {
+            qCWarning(lcContent) << "Content image cannot be read:" << path;
+            return QString();
+        }
+        url = QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
     }
     bool hasWidth = false;
     bool hasHeight = false;
@@ -118,12 +135,92 @@ QString contentImageTag(const ImgTag &img, ImageSourceRule *rule)
         height = height * HtmlDisplayController::maxImageWidth / width;
         width = HtmlDisplayController::maxImageWidth;
     }
-    return QStringLiteral("<img src=\"") + QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded).toHtmlEscaped()
+    return QStringLiteral("<img src=\"") + url.toHtmlEscaped()
            + QStringLiteral("\" width=\"") + attributeNumber(std::round(width)) + QStringLiteral("\" height=\"")
            + attributeNumber(std::round(height)) + QStringLiteral("\" />");
 }
 
+// Fragments made ready for showing, UI thread only: the newest preparedLimit kept.
+struct PreparedFragments
+{
+    QHash<QString, QList<QuestionHtmlBlock>> blocks;
+    QList<QString> order;
+    QSet<QString> pending;
+
+    void keep(const QString &html, QList<QuestionHtmlBlock> made)
+    {
+        if (blocks.contains(html))
+            return;
+        blocks.insert(html, std::move(made));
+        order.append(html);
+        while (order.size() > HtmlDisplayController::preparedLimit)
+            blocks.remove(order.takeFirst());
+    }
+};
+
+PreparedFragments &prepared()
+{
+    static PreparedFragments fragments;
+    return fragments;
+}
+
+// The blocks of a fragment: kept ones, else made now and kept.
+QList<QuestionHtmlBlock> blocksOf(const QString &html)
+{
+    PreparedFragments &kept = prepared();
+    if (const auto it = kept.blocks.constFind(html); it != kept.blocks.cend())
+        return *it;
+    QList<QuestionHtmlBlock> made = QuestionHtml::render(html);
+    kept.keep(html, made);
+    return made;
+}
+
+QCoro::Task<void> prepareFragments(QStringList htmls)
+{
+    PreparedFragments &kept = prepared();
+    QStringList todo;
+    for (const QString &html : htmls) {
+        if (html.isEmpty() || kept.blocks.contains(html) || kept.pending.contains(html) || todo.contains(html))
+            continue;
+        todo.append(html);
+        kept.pending.insert(html);
+    }
+    if (todo.isEmpty())
+        co_return;
+    auto job = [todo] {
+        QList<QList<QuestionHtmlBlock>> made;
+        for (const QString &html : todo)
+            made.append(QuestionHtml::render(html));
+        return made;
+    };
+    const QList<QList<QuestionHtmlBlock>> made = co_await QtConcurrent::run(std::move(job));
+    TexRenderer &renderer = TexRenderer::instance();
+    for (qsizetype i = 0; i < todo.size(); ++i) {
+        kept.pending.remove(todo[i]);
+        for (const QuestionHtmlBlock &block : made[i]) {
+            for (const ImgTag &img : imgTags(block.html)) {
+                if (const std::optional<MathPlaceholder> math = formulaOf(img)) {
+                    const QString tex = QString::fromStdString(math->tex);
+                    if (!renderer.cached(tex))
+                        renderer.request(tex); // typeset on the renderer's thread and kept there
+                }
+            }
+        }
+        kept.keep(todo[i], made[i]);
+    }
+}
+
 } // namespace
+
+void HtmlDisplayController::prepare(const QStringList &htmls)
+{
+    spawn(prepareFragments(htmls));
+}
+
+bool HtmlDisplayController::isPrepared(const QString &html)
+{
+    return prepared().blocks.contains(html);
+}
 
 ImageSourceRule::ImageSourceRule(Function function, QObject *parent)
     : QObject(parent)
@@ -131,9 +228,21 @@ ImageSourceRule::ImageSourceRule(Function function, QObject *parent)
 {
 }
 
+ImageSourceRule::ImageSourceRule(Function function, InlineFunction inlineFunction, QObject *parent)
+    : QObject(parent)
+    , _function(std::move(function))
+    , _inlineFunction(std::move(inlineFunction))
+{
+}
+
 QString ImageSourceRule::resolve(const QString &source, const QString &alt) const
 {
     return _function ? _function(source, alt) : source;
+}
+
+QImage ImageSourceRule::inlineImage(const QString &source, const QString &alt) const
+{
+    return _inlineFunction ? _inlineFunction(source, alt) : QImage();
 }
 
 int HtmlBlockModel::rowCount(const QModelIndex &parent) const
@@ -167,9 +276,24 @@ QHash<int, QByteArray> HtmlBlockModel::roleNames() const
 
 void HtmlBlockModel::setBlocks(QList<Block> blocks)
 {
-    beginResetModel();
-    _blocks = std::move(blocks);
-    endResetModel();
+    // Blocks of the same kind keep their views and only change what they show (a page turn
+    // re-uses the views of the previous question); a different layout of blocks starts afresh.
+    bool sameKinds = blocks.size() == _blocks.size();
+    for (qsizetype i = 0; sameKinds && i < blocks.size(); ++i)
+        sameKinds = blocks[i].isTable == _blocks[i].isTable;
+    if (!sameKinds) {
+        beginResetModel();
+        _blocks = std::move(blocks);
+        endResetModel();
+        return;
+    }
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        Block &block = _blocks[i];
+        if (block.html == blocks[i].html && block.ids == blocks[i].ids && block.links == blocks[i].links)
+            continue;
+        block = std::move(blocks[i]);
+        emit dataChanged(index(int(i)), index(int(i)));
+    }
 }
 
 HtmlDisplayController::HtmlDisplayController(QObject *parent)
@@ -202,7 +326,11 @@ void HtmlDisplayController::setImageRule(ImageSourceRule *rule)
 {
     if (rule == _imageRule)
         return;
+    if (_imageRule)
+        disconnect(_imageRule, &ImageSourceRule::changed, this, &HtmlDisplayController::rebuild);
     _imageRule = rule;
+    if (_imageRule)
+        connect(_imageRule, &ImageSourceRule::changed, this, &HtmlDisplayController::rebuild);
     emit imageRuleChanged();
     rebuild();
 }
@@ -230,7 +358,7 @@ void HtmlDisplayController::rebuild()
 
 QCoro::Task<void> HtmlDisplayController::build(QString html, QColor color, QPointer<ImageSourceRule> rule, quint64 generation)
 {
-    const QList<QuestionHtmlBlock> pieces = QuestionHtml::render(html);
+    const QList<QuestionHtmlBlock> pieces = blocksOf(html);
 
     // Every formula of the fragment is asked for at once; only those not typeset yet are waited for.
     TexRenderer &renderer = TexRenderer::instance();
@@ -262,6 +390,7 @@ QCoro::Task<void> HtmlDisplayController::build(QString html, QColor color, QPoin
         co_return; // a newer text or colour took over
 
     QList<HtmlBlockModel::Block> blocks;
+    QHash<QString, QImage> inlineImages;
     for (const QuestionHtmlBlock &item : pieces) {
         HtmlBlockModel::Block block { item.isTable, item.html, item.ids, item.links };
         const QList<ImgTag> tags = imgTags(block.html);
@@ -271,11 +400,12 @@ QCoro::Task<void> HtmlDisplayController::build(QString html, QColor color, QPoin
             if (const std::optional<MathPlaceholder> math = formulaOf(img))
                 replacement = formulaTag(*math, formulas.value(QString::fromStdString(math->tex)), color);
             else
-                replacement = contentImageTag(img, rule);
+                replacement = contentImageTag(img, rule, inlineImages);
             block.html.replace(img.start, img.length, replacement);
         }
         blocks.append(block);
     }
+    _inlineImages = std::move(inlineImages);
     _blocks->setBlocks(std::move(blocks));
     setReady(true);
     emit rendered();
@@ -309,6 +439,10 @@ void HtmlDisplayController::loadImages(QQuickTextDocument *document) const
             if (!format.isImageFormat())
                 continue;
             const QString name = format.toImageFormat().name();
+            if (const auto found = _inlineImages.constFind(name); found != _inlineImages.cend()) {
+                text->addResource(QTextDocument::ImageResource, QUrl(name), *found);
+                continue;
+            }
             const QByteArray source = name.toUtf8();
             // A formula is typeset before its block is shown: its picture goes straight into the
             // text, drawn now or taken from the renderer's picture cache, so that the first frame

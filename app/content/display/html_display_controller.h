@@ -2,6 +2,8 @@
 
 #include <QAbstractListModel>
 #include <QColor>
+#include <QHash>
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
@@ -24,12 +26,21 @@ class ImageSourceRule : public QObject
 
 public:
     using Function = std::function<QString(const QString &source, const QString &alt)>;
+    // An image carried in the source itself (an inline data image), decoded; a null image for none.
+    using InlineFunction = std::function<QImage(const QString &source, const QString &alt)>;
     explicit ImageSourceRule(Function function, QObject *parent = nullptr);
+    ImageSourceRule(Function function, InlineFunction inlineFunction, QObject *parent = nullptr);
 
     Q_INVOKABLE QString resolve(const QString &source, const QString &alt) const;
+    QImage inlineImage(const QString &source, const QString &alt) const;
+
+signals:
+    // The rule now leads elsewhere: views using it show their text again.
+    void changed();
 
 private:
     Function _function;
+    InlineFunction _inlineFunction;
 };
 
 // The blocks of one rendered fragment, in order: runs of rich text and top-level tables.
@@ -65,7 +76,8 @@ private:
 // What HtmlDisplay and SelectableHtmlDisplay show: the fragment cleaned and split into blocks
 // (QuestionHtml), each formula typeset by the TeX renderer and placed as an image on the text
 // baseline (or its message as text when it cannot be typeset), each content image resolved by the
-// image rule and read only inside the content folders (an image that cannot be read takes no room).
+// image rule and read only inside the content folders (an image that cannot be read takes no room),
+// or decoded by the rule when the source carries the image itself.
 // The blocks are published once every formula is typeset; formulas already typeset cost no wait.
 class HtmlDisplayController : public QObject, public QQmlParserStatus
 {
@@ -82,8 +94,18 @@ public:
     // Widest a content image is shown (logical pixels); wider ones are scaled down.
     static constexpr int maxImageWidth = 700;
 
+    // Fragments kept ready for showing (the most recently made or prepared).
+    static constexpr int preparedLimit = 96;
+
     explicit HtmlDisplayController(QObject *parent = nullptr);
     ~HtmlDisplayController() override;
+
+    // Makes fragments ready ahead of their showing (a page's next question): the rich text is made
+    // on a worker thread and kept, and the TeX renderer typesets their formulas. A view then given
+    // one of them shows it without that work. Fragments made for showing are kept the same way.
+    static void prepare(const QStringList &htmls);
+    // Whether a fragment is kept ready (tests and benchmarks).
+    static bool isPrepared(const QString &html);
 
     QString html() const { return _html; }
     void setHtml(const QString &html);
@@ -124,6 +146,8 @@ private:
     QColor _textColor { Qt::black };
     QPointer<ImageSourceRule> _imageRule;
     HtmlBlockModel *_blocks;
+    // The inline images of the blocks shown, by the name their text gives them.
+    QHash<QString, QImage> _inlineImages;
     bool _ready = false;
     bool _complete = false;
     quint64 _generation = 0;

@@ -1,6 +1,7 @@
 #include "question_tile_model.h"
 
 #include "exam/course_view/question_panel_texts.h"
+#include "exam/questions/option_visual.h"
 #include "exam/session/exam_controller.h"
 #include "model/exam/exam.h"
 
@@ -49,6 +50,7 @@ std::vector<QuestionTileModel::Tile> QuestionTileModel::readTiles() const
         return tiles;
     const Question *onScreen = _controller->getCurrentQuestion(_subjectIndex);
     const bool review = exam.isReview();
+    const bool study = exam.isStudy();
     tiles.reserve(subject.questions->size());
     for (const Question &question : *subject.questions) {
         Tile tile;
@@ -56,6 +58,7 @@ std::vector<QuestionTileModel::Tile> QuestionTileModel::readTiles() const
         tile.current = onScreen && onScreen->id == question.id;
         tile.correct = tile.answered && subject.questionAttemptHandler.isCorrect(question);
         tile.review = review;
+        tile.study = study;
         tiles.push_back(tile);
     }
     return tiles;
@@ -119,6 +122,9 @@ QVariant QuestionTileModel::data(const QModelIndex &index, int role) const
         return tile.correct;
     case ReviewRole:
         return tile.review;
+    case MarkerRole:
+        return attemptMarkerKind(tile.review ? QStringLiteral("review") : tile.study ? QStringLiteral("study") : QString(),
+                                 tile.answered, tile.correct);
     case AccessibleLabelRole:
         return QuestionPanelTexts::tileLabel(index.row(), tile.current, tile.review, tile.answered, tile.correct);
     default:
@@ -129,5 +135,6 @@ QVariant QuestionTileModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> QuestionTileModel::roleNames() const
 {
     return { { NumberRole, "number" }, { AnsweredRole, "answered" }, { CurrentRole, "current" },
-             { CorrectRole, "correct" }, { ReviewRole, "review" }, { AccessibleLabelRole, "accessibleLabel" } };
+             { CorrectRole, "correct" }, { ReviewRole, "review" }, { AccessibleLabelRole, "accessibleLabel" },
+             { MarkerRole, "marker" } };
 }

@@ -20,7 +20,7 @@ class QuestionTileModel : public QAbstractListModel
     Q_PROPERTY(int answeredCount READ answeredCount NOTIFY answeredCountChanged)
 
 public:
-    enum Role { NumberRole = Qt::UserRole + 1, AnsweredRole, CurrentRole, CorrectRole, ReviewRole, AccessibleLabelRole };
+    enum Role { NumberRole = Qt::UserRole + 1, AnsweredRole, CurrentRole, CorrectRole, ReviewRole, AccessibleLabelRole, MarkerRole };
 
     explicit QuestionTileModel(QObject *parent = nullptr);
 
@@ -47,6 +47,7 @@ private:
         bool current = false;
         bool correct = false;
         bool review = false;
+        bool study = false;
         bool operator==(const Tile &) const = default;
     };
     std::vector<Tile> readTiles() const;

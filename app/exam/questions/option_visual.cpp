@@ -45,3 +45,13 @@ OptionVisual optionVisual(const QString &mode, const QString &chosen, const QStr
     }
     return v;
 }
+
+QString attemptMarkerKind(const QString &mode, bool answered, bool correct)
+{
+    const bool review = mode == QLatin1String("review");
+    if (!review && !(mode == QLatin1String("study") && answered))
+        return QString();
+    if (!answered)
+        return QStringLiteral("unanswered");
+    return correct ? QStringLiteral("correct") : QStringLiteral("incorrect");
+}

@@ -25,3 +25,7 @@ struct OptionVisual
 // Letters and keys match whatever their surrounding spaces and letter case, as answers are marked
 // (a lower-case key "b" still marks row B).
 OptionVisual optionVisual(const QString &mode, const QString &chosen, const QString &answer, const QString &letter);
+
+// The result marker of a question: "correct", "incorrect" or "unanswered" in review, "correct" or
+// "incorrect" in study once answered, else none (empty).
+QString attemptMarkerKind(const QString &mode, bool answered, bool correct);

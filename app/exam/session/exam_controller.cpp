@@ -104,7 +104,7 @@ void ExamController::setQuestionIndex(int subjectIndex, int questionIndex)
     tab->second.currentIndex = questionIndex;
     if (subjectIndex == _currentSubjectIndex)
         visitCurrentQuestion();
-    emit subjectChanged(_currentSubjectIndex);
+    emit subjectChanged(subjectIndex);
 }
 
 void ExamController::prev(int subjectIndex)

@@ -1,0 +1,485 @@
+// The subject tab of the exam page loaded from its real QML over a real exam controller, driven
+// by pointer and keyboard. With BP_SCREENSHOT_DIR set (under Xvfb) the tab is saved as pictures.
+#include "exam_test_fixture.h"
+#include "qml_items.h"
+#include "qml_view.h"
+
+#include "content/display/html_display_controller.h"
+#include "content/files/file_handler.h"
+#include "core/theme/app_theme.h"
+#include "exam/course_view/smart_review_slot.h"
+#include "exam/questions/exam_question_state.h"
+#include "exam/session/exam_controller.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickTextDocument>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+
+using namespace examtest;
+
+namespace {
+
+Question richQuestion(qint64 id, qint64 paperId, const Json &extra = Json::object())
+{
+    Json json { { "id", id },
+                { "course_session_id", paperId },
+                { "question", "<p>What is " + std::to_string(id) + "?</p>" },
+                { "question_no", id },
+                { "option_a", "alpha" },
+                { "option_b", "beta" },
+                { "option_c", "gamma" },
+                { "option_d", "delta" },
+                { "answer", "B" },
+                { "topic_id", 7 },
+                { "answer_meta", "<p>Because beta.</p>" } };
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        json[it.key()] = it.value();
+    return Question::fromJson(json);
+}
+
+// A subject of n questions built by richQuestion on paper 10, whose course knows topic 7.
+ExamCourse richSubject(int n, const Json &extra = Json::object(), qint64 firstId = 100)
+{
+    std::vector<Question> questions;
+    for (int i = 0; i < n; ++i)
+        questions.push_back(richQuestion(firstId + i, 10, extra));
+    ExamCourse::Args args;
+    args.questions = questions;
+    Course course = Course::fromJson(Json { { "id", 1 },
+                                            { "course_code", "ENG" },
+                                            { "exam_content_id", 1 },
+                                            { "topics", Json::array({ Json { { "id", 7 }, { "course_id", 1 }, { "title", "Lexis & Structure" } } }) } });
+    return ExamCourse(course, paper(10, 1), n, makeActivityMap(), args);
+}
+
+QString rowState(QQuickItem *row)
+{
+    return row->property("borderKind").toString() + QLatin1Char('/') + row->property("tint").toString() + QLatin1Char('/')
+           + row->property("icon").toString();
+}
+
+void click(QmlView &view, QQuickItem *item)
+{
+    QVERIFY(item);
+    QTest::mouseClick(&view.window(), Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+}
+
+}
+
+class TestExamCourseView : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<ExamControllerRig> rig;
+
+    static bool load(QmlView &view, ExamController &controller, int subjectIndex = 0, QSize size = { 1280, 720 })
+    {
+        view.window().resize(size);
+        const bool loaded = view.load(QStringLiteral("qrc:/BrightPath/Exam/course_view/ExamCoursePage.qml"),
+                                      { { "controller", QVariant::fromValue(&controller) }, { "subjectIndex", subjectIndex } });
+        if (!loaded)
+            qWarning() << view.errors();
+        return loaded;
+    }
+    static QQuickItem *item(QmlView &view, const QString &name)
+    {
+        return itemNamed(view.root(), name, ItemVisibility::VisibleOnly);
+    }
+    static QString text(QmlView &view, const QString &name)
+    {
+        QQuickItem *found = item(view, name);
+        return found ? found->property("text").toString() : QStringLiteral("<hidden>");
+    }
+    static void shoot(QmlView &view, const QString &name)
+    {
+        QTest::qWait(400);
+        QVERIFY(view.grab(QDir(qEnvironmentVariable("BP_SCREENSHOT_DIR")).filePath(name + QStringLiteral(".png"))));
+    }
+    // A subject of the sample content: its course with topics, the paper and its first questions.
+    static ExamCourse sampleSubject(int courseId, int paperId, int limit)
+    {
+        const QString folder = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../content-src/1/questions"));
+        auto read = [&](const QString &name) {
+            QFile file(QDir(folder).filePath(name));
+            file.open(QIODevice::ReadOnly);
+            return Json::parse(file.readAll().toStdString());
+        };
+        Json course = read(QStringLiteral("course_%1.json").arg(courseId));
+        course["topics"] = read(QStringLiteral("course_%1_topics.json").arg(courseId));
+        std::optional<CourseSession> session;
+        for (const Json &item : read(QStringLiteral("course_%1_sessions.json").arg(courseId)))
+            if (item.at("id").get<int>() == paperId)
+                session = CourseSession::fromJson(item);
+        std::vector<Question> questions;
+        for (const Json &item : read(QStringLiteral("course_session_%1_questions.json").arg(paperId)))
+            if (int(questions.size()) < limit)
+                questions.push_back(Question::fromJson(item));
+        ExamCourse::Args args;
+        args.questions = questions;
+        return ExamCourse(Course::fromJson(course), session, qint64(questions.size()), makeActivityMap(), args);
+    }
+
+private slots:
+    void init()
+    {
+        rig = std::make_unique<ExamControllerRig>();
+        Theme::instance()->setMode(Theme::Light);
+    }
+    void cleanup()
+    {
+        SmartReviewSlot::setPanel(QUrl());
+        rig.reset();
+    }
+
+    // The position, its spoken progress value and the question's own text follow the controller;
+    // each question shown is marked visited.
+    void positionAndProgress()
+    {
+        auto running = exam({ richSubject(40) });
+        ExamController controller(running);
+        controller.registerExamTabs();
+        QmlView view;
+        QVERIFY(load(view, controller));
+        QCOMPARE(text(view, "questionPosition"), QStringLiteral("Question 1 of 40"));
+        controller.setQuestionIndex(0, 2);
+        QCOMPARE(text(view, "questionPosition"), QStringLiteral("Question 3 of 40"));
+        QCOMPARE(item(view, "questionProgress")->property("accessibleValue").toString(), QStringLiteral("8 percent"));
+        QTRY_COMPARE(item(view, "questionHtml")->property("html").toString(), QStringLiteral("<p>What is 102?</p>"));
+        QTRY_VERIFY(itemNamed(item(view, "questionHtml"), "htmlBlockText"));
+        QVERIFY(itemNamed(item(view, "questionHtml"), "htmlBlockText")->property("text").toString().contains("What is 102?"));
+        int visited = 0;
+        for (const auto &[id, activity] : *running->exam_courses[0].questionActivities)
+            visited += activity.visited ? 1 : 0;
+        QCOMPARE(visited, 2);
+        // Nothing covers these questions: no instruction or passage, and they take no room.
+        QCOMPARE(item(view, "instructionHtml"), nullptr);
+        QCOMPARE(item(view, "passageHtml"), nullptr);
+    }
+
+    // The texts of the neighbouring questions are made ready while one is on screen; a tab follows
+    // its own subject also when another subject is selected.
+    void neighboursAndOtherSubject()
+    {
+        auto running = exam({ richSubject(4), richSubject(3, Json::object(), 900) });
+        ExamController controller(running);
+        controller.registerExamTabs();
+        QmlView view;
+        QVERIFY(load(view, controller, 1));
+        QTRY_VERIFY(HtmlDisplayController::isPrepared(QStringLiteral("<p>What is 901?</p>")));
+        QVERIFY(!HtmlDisplayController::isPrepared(QStringLiteral("<p>What is 902?</p>")));
+        controller.setQuestionIndex(1, 1);
+        QCOMPARE(controller.currentSubjectIndex(), 0);
+        QCOMPARE(text(view, "questionPosition"), QStringLiteral("Question 2 of 3"));
+        QTRY_VERIFY(HtmlDisplayController::isPrepared(QStringLiteral("<p>What is 902?</p>")));
+    }
+
+    // What the rows, the marker, the time line and the explanation show by mode, after an answer
+    // ("-" none, else the letter clicked). Rows: border/tint/icon of A then B.
+    void markingByMode_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("click");
+        QTest::addColumn<QString>("rowA");
+        QTest::addColumn<QString>("rowB");
+        QTest::addColumn<QString>("marker");
+        QTest::addColumn<bool>("explanation");
+        QTest::addColumn<QString>("timeSpent");
+        QTest::newRow("exam, unanswered") << "exam" << "-" << "neutral/none/none" << "neutral/none/none" << "" << false << "<hidden>";
+        QTest::newRow("exam, wrong answer") << "exam" << "A" << "primary/none/chosen" << "neutral/none/none" << "" << false << "<hidden>";
+        QTest::newRow("study, unanswered") << "study" << "-" << "neutral/none/none" << "neutral/none/none" << "" << false << "<hidden>";
+        QTest::newRow("study, wrong answer") << "study" << "A" << "primary/wrong/chosen" << "neutral/correct/none" << "incorrect" << true << "<hidden>";
+        QTest::newRow("study, right answer") << "study" << "B" << "neutral/none/none" << "primary/correct/chosen" << "correct" << true << "<hidden>";
+        QTest::newRow("review, unanswered") << "review" << "-" << "neutral/none/none" << "success/correct/answer" << "unanswered" << true
+                                            << "Time Spent: 0secs";
+        QTest::newRow("review taps nothing") << "review" << "A" << "neutral/none/none" << "success/correct/answer" << "unanswered" << true
+                                             << "Time Spent: 0secs";
+    }
+    void markingByMode()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, click);
+        QFETCH(QString, rowA);
+        QFETCH(QString, rowB);
+        QFETCH(QString, marker);
+        QFETCH(bool, explanation);
+        QFETCH(QString, timeSpent);
+        auto running = exam({ richSubject(3) }, 60, mode);
+        ExamController controller(running);
+        controller.registerExamTabs();
+        QmlView view;
+        QVERIFY(load(view, controller));
+        if (click != QLatin1String("-"))
+            ::click(view, item(view, "option_" + click));
+        QCOMPARE(rowState(item(view, "option_A")), rowA);
+        QCOMPARE(rowState(item(view, "option_B")), rowB);
+        QCOMPARE(controller.exam().exam_courses[0].questionAttemptHandler.attemptCount, qint64(mode != "review" && click != "-" ? 1 : 0));
+        QQuickItem *mark = itemNamed(item(view, "questionTile_1"), "attemptMarker", ItemVisibility::VisibleOnly);
+        QCOMPARE(mark ? mark->property("kind").toString() : QString(), marker);
+        QCOMPARE(text(view, "timeSpentDisplay"), timeSpent);
+        QCOMPARE(item(view, "showExplanation") != nullptr, explanation);
+        if (explanation) {
+            QTRY_VERIFY(itemNamed(item(view, "explanationHtml"), "htmlBlockText"));
+            const QString shown = itemNamed(item(view, "explanationHtml"), "htmlBlockText")->property("text").toString();
+            QVERIFY2(shown.contains("Because beta.") && shown.contains("Correct Answer: B") && shown.contains("Topic: Lexis &amp; Structure"),
+                     qPrintable(shown));
+        }
+    }
+
+    // Option E only when present and not empty; an empty option A still has its row.
+    void optionRows_data()
+    {
+        QTest::addColumn<QString>("extra");
+        QTest::addColumn<QString>("letters");
+        QTest::newRow("four") << R"({})" << "ABCD";
+        QTest::newRow("empty E") << R"({"option_e": ""})" << "ABCD";
+        QTest::newRow("five") << R"({"option_e": "epsilon"})" << "ABCDE";
+        QTest::newRow("empty A") << R"({"option_a": ""})" << "ABCD";
+    }
+    void optionRows()
+    {
+        QFETCH(QString, extra);
+        QFETCH(QString, letters);
+        auto running = exam({ richSubject(2, Json::parse(extra.toStdString())) });
+        ExamController controller(running);
+        controller.registerExamTabs();
+        QmlView view;
+        QVERIFY(load(view, controller));
+        QString shown;
+        for (const QChar letter : QStringLiteral("ABCDE"))
+            if (item(view, QStringLiteral("option_") + letter))
+                shown += letter;
+        QCOMPARE(shown, letters);
+    }
+
+    // Tiles: a tap moves to that question; labels and the answered count follow; in review the
+    // tile of a wrong answer reads incorrect.
+    void tiles()
+    {
+        auto running = exam({ richSubject(6) }, 60, QStringLiteral("exam"));
+        ExamController controller(running);
+        controller.registerExamTabs();
+        QmlView view;
+        QVERIFY(load(view, controller));
+        click(view, item(view, "questionTile_5"));
+        QCOMPARE(controller.getCurrentQuestionIndex(0), 4);
+        QCOMPARE(text(view, "questionPosition"), QStringLiteral("Question 5 of 6"));
+        click(view, item(view, "option_C"));
+        QCOMPARE(text(view, "answeredCount"), QStringLiteral("1 of 6 answered"));
+        QCOMPARE(item(view, "questionTile_5")->property("accessibleLabel").toString(), QStringLiteral("Question 5, current, answered"));
+        QVERIFY(item(view, "legend_Answered"));
+        controller.markSubmitted();
+        controller.changeMode();
+        QCOMPARE(item(view, "questionTile_5")->property("accessibleLabel").toString(), QStringLiteral("Question 5, current, incorrect"));
+        QCOMPARE(item(view, "questionTile_1")->property("accessibleLabel").toString(), QStringLiteral("Question 1, unanswered"));
+        for (const char *entry : { "legend_Current", "legend_Correct", "legend_Incorrect", "legend_Unanswered" })
+            QVERIFY2(item(view, entry), entry);
+        QCOMPARE(item(view, "legend_Answered"), nullptr);
+        // Taps on options do nothing now.
+        click(view, item(view, "option_B"));
+        QCOMPARE(*running->exam_courses[0].questionAttemptHandler.getActivity((*running->exam_courses[0].questions)[4])->attempt,
+                 QStringLiteral("C"));
+    }
+
+    // The tile panel stands to the right, 400 wide, from 900 pixels; below the question under that.
+    void layoutSwitch_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("beside");
+        QTest::newRow("899") << 899 << false;
+        QTest::newRow("900") << 900 << true;
+    }
+    void layoutSwitch()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, beside);
+        auto running = exam({ richSubject(4) });
+        ExamController controller(running);
+        controller.registerExamTabs();
+        QmlView view;
+        QVERIFY(load(view, controller, 0, { width, 720 }));
+        QQuickItem *panel = item(view, "tilePanel");
+        QQuickItem *column = item(view, "questionColumn");
+        if (beside) {
+            QCOMPARE(panel->width(), 400.0);
+            QCOMPARE(panel->x(), column->width() + 16);
+            QCOMPARE(panel->y(), 0.0);
+            QCOMPARE(column->width(), width - 416.0);
+        } else {
+            QCOMPARE(panel->width(), double(width));
+            QCOMPARE(panel->x(), 0.0);
+            QCOMPARE(panel->y(), column->height() + 16);
+        }
+    }
+
+    // The smart-review panel: only in review; its view is made once, at the first expansion, and
+    // kept through collapsing and expanding.
+    void smartReviewPanel()
+    {
+        QTemporaryDir dir;
+        QFile panel(dir.filePath("Panel.qml"));
+        QVERIFY(panel.open(QIODevice::WriteOnly));
+        panel.write("import QtQuick\nRectangle { objectName: \"fakeReviewPanel\"; property var controller; property int subjectIndex;"
+                    " implicitHeight: 40; color: \"#ccc\" }\n");
+        panel.close();
+        SmartReviewSlot::setPanel(QUrl::fromLocalFile(panel.fileName()));
+
+        auto running = exam({ richSubject(3), richSubject(2) }, 60, QStringLiteral("exam"));
+        ExamController controller(running);
+        controller.registerExamTabs();
+        QmlView view;
+        QVERIFY(load(view, controller, 1));
+        QCOMPARE(item(view, "smartReviewPanel"), nullptr);
+        controller.markSubmitted();
+        controller.changeMode();
+        QVERIFY(item(view, "smartReviewPanel"));
+        QCOMPARE(text(view, "smartReviewSubtitle"), QStringLiteral("Show grouped review actions"));
+        QTest::qWait(50); // a frame with the panel laid out
+        click(view, item(view, "smartReviewHeader"));
+        QTRY_VERIFY(item(view, "fakeReviewPanel"));
+        QPointer<QQuickItem> fake = item(view, "fakeReviewPanel");
+        click(view, item(view, "smartReviewHeader"));
+        QCOMPARE(text(view, "smartReviewSubtitle"), QStringLiteral("Show grouped review actions"));
+        QCOMPARE(item(view, "fakeReviewPanel"), nullptr);
+        click(view, item(view, "smartReviewHeader"));
+        QCOMPARE(text(view, "smartReviewSubtitle"), QStringLiteral("Hide post-exam review actions"));
+        QCOMPARE(item(view, "fakeReviewPanel"), fake.data());
+        QCOMPARE(itemsNamed(view.root(), "fakeReviewPanel").size(), 1);
+        QCOMPARE(fake->property("subjectIndex").toInt(), 1);
+        QCOMPARE(fake->property("controller").value<QObject *>(), &controller);
+    }
+
+    // Without a panel installed the header still expands and collapses.
+    void smartReviewWithoutPanel()
+    {
+        auto running = exam({ richSubject(2) }, 60, QStringLiteral("review"));
+        ExamController controller(running);
+        controller.registerExamTabs();
+        QmlView view;
+        QVERIFY(load(view, controller));
+        click(view, item(view, "smartReviewHeader"));
+        QCOMPARE(text(view, "smartReviewSubtitle"), QStringLiteral("Hide post-exam review actions"));
+        QCOMPARE(item(view, "smartReviewPanel")->property("expanded").toBool(), true);
+    }
+
+    // Keyboard: Tab reaches the option rows and the tiles, Space chooses a row, Enter a tile.
+    void keyboard()
+    {
+        auto running = exam({ richSubject(3) });
+        ExamController controller(running);
+        controller.registerExamTabs();
+        QmlView view;
+        QVERIFY(load(view, controller));
+        item(view, "option_A")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&view.window(), Qt::Key_Tab);
+        QCOMPARE(view.window().activeFocusItem()->objectName(), QStringLiteral("option_B"));
+        QTest::keyClick(&view.window(), Qt::Key_Space);
+        QCOMPARE(*running->exam_courses[0].questionAttemptHandler.getActivity((*running->exam_courses[0].questions)[0])->attempt,
+                 QStringLiteral("B"));
+        QStringList reached;
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(&view.window(), Qt::Key_Tab);
+            reached << view.window().activeFocusItem()->objectName();
+        }
+        QCOMPARE(reached.join(' '), QStringLiteral("option_C option_D questionTile_1 questionTile_2"));
+        QTest::keyClick(&view.window(), Qt::Key_Tab);
+        QTest::keyClick(&view.window(), Qt::Key_Return);
+        QCOMPARE(controller.getCurrentQuestionIndex(0), 2);
+    }
+
+    // Pictures of the tab (only with BP_SCREENSHOT_DIR, under Xvfb): study after a wrong answer,
+    // review with the smart-review header, wide and at 899 pixels, light and dark.
+    void screenshots()
+    {
+        if (qEnvironmentVariableIsEmpty("BP_SCREENSHOT_DIR"))
+            QSKIP("BP_SCREENSHOT_DIR not set");
+        for (const bool dark : { false, true }) {
+            Theme::instance()->setMode(dark ? Theme::Dark : Theme::Light);
+            const QString suffix = dark ? QStringLiteral("_dark") : QStringLiteral("_light");
+            {
+                auto running = exam({ sampleSubject(2, 202, 12) }, 60, QStringLiteral("study"));
+                ExamController controller(running);
+                controller.registerExamTabs();
+                controller.setQuestionIndex(0, 1);
+                QmlView view;
+                view.window().setColor(Theme::instance()->background());
+                QVERIFY(load(view, controller));
+                const QString key = (*running->exam_courses[0].questions)[1].answer;
+                click(view, item(view, key == QLatin1String("A") ? QStringLiteral("option_B") : QStringLiteral("option_A")));
+                shoot(view, QStringLiteral("course_study_wrong") + suffix);
+            }
+            for (const int width : { 1280, 899 }) {
+                auto running = exam({ sampleSubject(1, 101, 40) }, 60, QStringLiteral("exam"));
+                ExamController controller(running);
+                controller.registerExamTabs();
+                QmlView view;
+                view.window().setColor(Theme::instance()->background());
+                QVERIFY(load(view, controller, 0, { width, 720 }));
+                for (int q = 0; q < 12; ++q) {
+                    controller.setQuestionIndex(0, q);
+                    if (q % 3 != 2)
+                        controller.selectOption(q % 2 ? QStringLiteral("A") : QStringLiteral("B"));
+                }
+                controller.setQuestionIndex(0, 4);
+                if (width == 1280)
+                    shoot(view, QStringLiteral("course_exam") + suffix);
+                controller.markSubmitted();
+                controller.changeMode();
+                shoot(view, QStringLiteral("course_review_%1").arg(width) + suffix);
+                if (width == 899) {
+                    auto *scroller = qobject_cast<QQuickItem *>(item(view, "examCourseScroller"));
+                    scroller->setProperty("contentY", item(view, "tilePanel")->y());
+                    shoot(view, QStringLiteral("course_review_899_tiles") + suffix);
+                }
+            }
+        }
+        Theme::instance()->setMode(Theme::Light);
+    }
+
+    // Content images: a name from the question HTML is read from the exam content's images folder
+    // under the paper's key; an inline PNG is decoded in memory; a climbing name shows nothing.
+    void images()
+    {
+        QTemporaryDir dir;
+        const QString previous = FileHandler::extractDir;
+        FileHandler::extractDir = dir.path();
+        QVERIFY(QDir().mkpath(dir.filePath("1/images")));
+        QImage picture(30, 20, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(dir.filePath("1/images/session10_fig.png")));
+        QVERIFY(picture.save(dir.filePath("1/secret.png")));
+        QImage small(7, 5, QImage::Format_RGB32);
+        small.fill(Qt::blue);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        small.save(&buffer, "PNG");
+        const std::string html = "<p>See <img src=\"images/fig.png\"> and <img src=\"data:image/png;base64," + png.toBase64().toStdString()
+                                 + "\"> but not <img src=\"../secret.png\"></p>";
+
+        auto running = exam({ richSubject(1, Json { { "question", html } }) });
+        ExamController controller(running);
+        controller.registerExamTabs();
+        QmlView view;
+        QVERIFY(load(view, controller));
+        QTRY_VERIFY(itemNamed(item(view, "questionHtml"), "htmlBlockText"));
+        auto *edit = itemNamed(item(view, "questionHtml"), "htmlBlockText");
+        const QString shown = edit->property("text").toString();
+        QVERIFY2(shown.contains(QUrl::fromLocalFile(dir.filePath("1/images/session10_fig.png")).toString(QUrl::FullyEncoded)), qPrintable(shown));
+        QVERIFY2(shown.contains("width=\"7\" height=\"5\""), qPrintable(shown));
+        QVERIFY2(!shown.contains("secret"), qPrintable(shown));
+        QTextDocument *document = edit->property("textDocument").value<QQuickTextDocument *>()->textDocument();
+        const QImage inlineShown = document->resource(QTextDocument::ImageResource, QUrl("inline-image:0")).value<QImage>();
+        QCOMPARE(inlineShown.size(), QSize(7, 5));
+        FileHandler::extractDir = previous;
+    }
+};
+
+QTEST_MAIN(TestExamCourseView)
+#include "test_exam_course_view.moc"
