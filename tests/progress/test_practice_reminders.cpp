@@ -2,6 +2,7 @@
 // itself over the real preference store, and the scheduler on fake time (one notification per
 // slot, a profile switch dropping the old learner's times).
 #include "core/dialogs/dialog_service.h"
+#include "core/init/initial_setup.h"
 #include "core/platform/local_notifications.h"
 #include "core/routes/router.h"
 #include "core/util/message_service.h"
@@ -352,6 +353,24 @@ private slots:
         QTest::qWait(10);
         QCOMPARE(log.shown.size(), 0);
         QCOMPARE(scheduler.nextDue(), std::optional<QDateTime>(QDateTime(QDate(2025, 3, 24), QTime(19, 30))));
+    }
+
+    // The start-up's background step plans the active learner's stored times.
+    void plannedOnceAfterStartUp()
+    {
+        ProfileFixture fixture;
+        fixture.clock.set(now());
+        installProgress();
+        FakeTimerFactory timers(&fixture.clock);
+        PracticeReminderScheduler::instance().clear();
+        awaitTask(PrefService::instance().setReminders({ { QStringLiteral("6"), { reminderAt(6, 9, 0) } } }));
+        InitialSetup::Steps steps;
+        steps.initBackgroundApps = InitialSetup::standardSteps().initBackgroundApps;
+        awaitTask(InitialSetup(steps).init(true));
+        QTRY_COMPARE(PracticeReminderScheduler::instance().nextDue(),
+                     std::optional<QDateTime>(QDateTime(QDate(2025, 3, 15), QTime(9, 0))));
+        PracticeReminderScheduler::instance().clear();
+        UserProfileService::install();
     }
 
     // A switch to another learner plans that learner's times and drops the old ones.
