@@ -1,10 +1,18 @@
 #include "progress_install.h"
 
+#include "core/init/initial_setup.h"
+#include "core/platform/local_notifications.h"
 #include "core/streak/record_streak.h"
+#include "core/users/user_profile_service.h"
 #include "exam/submission/mistake_review_queue.h"
 #include "mistake_review/mistake_review_queue_repository.h"
+#include "model/page_args/progress_report_page_args.h"
+#include "reminders/desktop_notifications.h"
+#include "reminders/handle_practice_reminder.h"
 #include "streak/study_day_recorder.h"
 
+#include <QCoreApplication>
+#include <QVariant>
 #include <qcoro/qcorotask.h>
 
 namespace {
@@ -17,10 +25,39 @@ QCoro::Task<void> queueAnswers(std::vector<MistakeReviewAttemptRecord> records, 
     co_await std::move(task);
 }
 
+// Made at the first notification, on the session bus, for the rest of the run.
+DesktopNotifications &desktopNotifications()
+{
+    static DesktopNotifications *notifications
+        = new DesktopNotifications(QDBusConnection::sessionBus(), QCoreApplication::instance());
+    return *notifications;
+}
+
+QCoro::Task<void> planReminders(bool requestPermission)
+{
+    const HandlePracticeReminder handle;
+    co_await handle.scheduleWeeklyReminder(requestPermission);
+}
+
 }
 
 void installProgress()
 {
     RecordStreak::setRecorder(&recordStudyDay);
     MistakeReviewQueue::setRecorder(&queueAnswers);
+
+    // A tapped progress-report notification opens the report on its dates.
+    LocalNotifications::setProgressReportArgument([](std::optional<QDate> start, std::optional<QDate> end) {
+        ProgressReportPageArgs args;
+        if (start)
+            args.start = start->startOfDay();
+        if (end)
+            args.end = end->startOfDay();
+        return QVariant::fromValue(args);
+    });
+    // Practice reminders: shown by the desktop's notification service, planned again after each
+    // profile switch and once after start-up.
+    LocalNotifications::setPresenter([](const QString &title, const QString &body) { desktopNotifications().show(title, body); });
+    UserProfileService::install([] { return planReminders(false); });
+    InitialSetup::addBackgroundTask([] { return planReminders(false); });
 }

@@ -26,6 +26,12 @@ InitialSetup::Action &contentFoldersStep()
     return action;
 }
 
+QList<InitialSetup::Action> &backgroundTasks()
+{
+    static QList<InitialSetup::Action> tasks;
+    return tasks;
+}
+
 std::function<void(User)> &baseProfileRegistration()
 {
     static std::function<void(User)> registration;
@@ -91,6 +97,8 @@ QCoro::Task<> emptyBackgroundTask()
 QCoro::Task<> initBackgroundApps()
 {
     spawn(emptyBackgroundTask());
+    for (const InitialSetup::Action &task : backgroundTasks())
+        spawn(task());
     co_return;
 }
 
@@ -204,6 +212,11 @@ QCoro::Task<> InitialSetup::initEntryData()
 void InitialSetup::setContentFoldersStep(Action action)
 {
     contentFoldersStep() = std::move(action);
+}
+
+void InitialSetup::addBackgroundTask(Action task)
+{
+    backgroundTasks().append(std::move(task));
 }
 
 void InitialSetup::setBaseProfileRegistration(std::function<void(User)> registration)

@@ -74,6 +74,8 @@ public:
     // none is installed the step does nothing.
     // The content folders (extract and zip folder) fixed for the run.
     static void setContentFoldersStep(Action action);
+    // Work started, not awaited, by the "background tasks" step, once the active profile is known.
+    static void addBackgroundTask(Action task);
     // The background registration of the base profile with the main server (not awaited).
     static void setBaseProfileRegistration(std::function<void(User)> registration);
     // Whether those steps were installed.

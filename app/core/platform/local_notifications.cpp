@@ -1,6 +1,7 @@
 #include "local_notifications.h"
 
 #include "core/routes/router.h"
+#include "core/util/helpers.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,6 +15,12 @@ std::function<QVariant(std::optional<QDate>, std::optional<QDate>)> &progressRep
 {
     static std::function<QVariant(std::optional<QDate>, std::optional<QDate>)> make;
     return make;
+}
+
+LocalNotifications::Presenter &presenter()
+{
+    static LocalNotifications::Presenter shown;
+    return shown;
 }
 
 std::optional<QDate> dateOf(const QJsonObject &object, const QString &key)
@@ -47,9 +54,18 @@ QCoro::Task<> LocalNotifications::initialize(bool)
     co_return;
 }
 
-QCoro::Task<> LocalNotifications::simpleNotification(QString, QString, QString)
+QCoro::Task<> LocalNotifications::simpleNotification(QString title, QString body, QString)
 {
+    if (presenter())
+        presenter()(title, body);
+    else
+        Helpers::showMessageWithGet(body);
     co_return;
+}
+
+void LocalNotifications::setPresenter(Presenter shown)
+{
+    presenter() = std::move(shown);
 }
 
 NotificationTarget LocalNotifications::resolvePayload(const std::optional<QString> &payload)

@@ -19,8 +19,10 @@ struct NotificationTarget
     bool operator==(const NotificationTarget &) const = default;
 };
 
-// Local notifications. This desktop platform shows none: initialize and simpleNotification do
-// nothing. Opening the page of a tapped notification is real.
+// Local notifications, shown at once while the program runs (nothing is scheduled with the
+// system): through the presenter that a higher layer installs (the desktop's notification
+// service), else as the in-window "Notification" message. Opening the page of a tapped
+// notification is real.
 class LocalNotifications
 {
 public:
@@ -29,6 +31,10 @@ public:
 
     QCoro::Task<void> initialize(bool requestPermission = true);
     QCoro::Task<void> simpleNotification(QString title, QString body, QString payload = {});
+
+    // Shows one notification; an empty presenter restores the in-window message.
+    using Presenter = std::function<void(const QString &title, const QString &body)>;
+    static void setPresenter(Presenter presenter);
 
     // The page of a notification payload: a JSON object whose "type" is "progress_report" opens
     // the progress report with its "start" and "end" dates (a missing or unreadable one is none);

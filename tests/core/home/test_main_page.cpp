@@ -10,6 +10,7 @@
 #include "core/home/main_page_controller.h"
 #include "core/home/study_destinations.h"
 #include "core/partners/partner_params.h"
+#include "core/routes/route_generator.h"
 #include "core/routes/router.h"
 #include "core/state/app_global_provider.h"
 #include "core/state/platform_state_manager.h"
@@ -174,6 +175,9 @@ private slots:
         // The program's pictures, drawn by the build.
         if (const QString build = qEnvironmentVariable("BP_BUILD_DIR"); !build.isEmpty())
             AssetFolder::setRoot(build + QStringLiteral("/data"));
+        // The progress report's page is in the progress module, which this binary does not load:
+        // the feature's destination is under test, not the page.
+        RouteGenerator::registerPage(QStringLiteral("/progress-report"), RouteGenerator::placeholderUrl());
     }
     void init()
     {

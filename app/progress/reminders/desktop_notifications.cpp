@@ -1,0 +1,90 @@
+#include "desktop_notifications.h"
+
+#include "core/custom/custom_param.h"
+#include "core/util/helpers.h"
+#include "progress/progress_log.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QGuiApplication>
+#include <QWindow>
+
+DesktopNotifications::DesktopNotifications(QDBusConnection connection, QObject *parent)
+    : QObject(parent)
+    , _connection(std::move(connection))
+    , _fallback(&DesktopNotifications::showInWindow)
+    , _raise(&DesktopNotifications::raiseWindows)
+{
+    if (_connection.isConnected()) {
+        _connection.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
+                            SLOT(onActionInvoked(uint,QString)));
+        _connection.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
+                            SLOT(onClosed(uint,uint)));
+    }
+}
+
+void DesktopNotifications::show(const QString &title, const QString &body)
+{
+    if (!_connection.isConnected()) {
+        fallBack(title, body);
+        return;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
+    // app_name, replaces_id, app_icon, summary, body, actions, hints, expire_timeout (-1: the
+    // service decides).
+    call << CustomParam::instance().appName() << uint(0) << QString() << title << body
+         << QStringList { QStringLiteral("default"), QStringLiteral("Open") } << QVariantMap() << int(-1);
+    auto *watcher = new QDBusPendingCallWatcher(_connection.asyncCall(call, 5000), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, title, body] {
+        const QDBusPendingReply<uint> reply = *watcher;
+        watcher->deleteLater();
+        if (reply.isError()) {
+            qCInfo(lcProgress).noquote() << "The desktop notification service did not take a notification:"
+                                         << reply.error().message();
+            fallBack(title, body);
+            return;
+        }
+        _shown.insert(reply.value());
+        emit delivered(reply.value());
+    });
+}
+
+void DesktopNotifications::fallBack(const QString &title, const QString &body)
+{
+    if (_fallback)
+        _fallback(title, body);
+    emit fellBack();
+}
+
+void DesktopNotifications::onActionInvoked(uint id, const QString &action)
+{
+    if (!_shown.contains(id))
+        return; // another program's notification
+    Q_UNUSED(action);
+    if (_raise)
+        _raise();
+}
+
+void DesktopNotifications::onClosed(uint id, uint)
+{
+    _shown.remove(id);
+}
+
+void DesktopNotifications::raiseWindows()
+{
+    for (QWindow *window : QGuiApplication::topLevelWindows()) {
+        if (window->type() != Qt::Window || (!window->isVisible() && window->visibility() != QWindow::Minimized))
+            continue;
+        if (window->visibility() == QWindow::Minimized)
+            window->showNormal();
+        window->raise();
+        window->requestActivate();
+    }
+}
+
+void DesktopNotifications::showInWindow(const QString &title, const QString &body)
+{
+    Q_UNUSED(title);
+    Helpers::showMessageWithGet(body);
+}

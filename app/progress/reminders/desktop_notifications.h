@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+
+// Shows notifications through the desktop's notification service (org.freedesktop.Notifications
+// on the session bus); choosing a notification raises the program's window. Without a bus or a
+// service, or when the service refuses, the fallback shows it instead (by default the in-window
+// "Notification" message). Calls never block the UI thread.
+class DesktopNotifications : public QObject
+{
+    Q_OBJECT
+public:
+    using Fallback = std::function<void(const QString &title, const QString &body)>;
+    using Raise = std::function<void()>;
+
+    static inline const QString kService = QStringLiteral("org.freedesktop.Notifications");
+    static inline const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
+    static inline const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
+
+    explicit DesktopNotifications(QDBusConnection connection, QObject *parent = nullptr);
+
+    void setFallback(Fallback fallback) { _fallback = std::move(fallback); }
+    void setRaise(Raise raise) { _raise = std::move(raise); }
+
+    void show(const QString &title, const QString &body);
+
+    // Shows the program's windows and brings them to the front.
+    static void raiseWindows();
+    // The in-window message.
+    static void showInWindow(const QString &title, const QString &body);
+
+signals:
+    // The service took the notification under this id.
+    void delivered(uint id);
+    // The fallback showed it.
+    void fellBack();
+
+private slots:
+    void onActionInvoked(uint id, const QString &action);
+    void onClosed(uint id, uint reason);
+
+private:
+    void fallBack(const QString &title, const QString &body);
+
+    QDBusConnection _connection;
+    Fallback _fallback;
+    Raise _raise;
+    QSet<uint> _shown;
+};

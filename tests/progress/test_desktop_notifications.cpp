@@ -1,0 +1,154 @@
+// Reminders through the desktop's notification service: a private session bus (dbus-daemon) with
+// a recording stand-in for org.freedesktop.Notifications, the window raised when the notification
+// is chosen, and the in-window message when there is no bus or the service refuses.
+#include "core/platform/local_notifications.h"
+#include "core/util/message_service.h"
+#include "progress/reminders/desktop_notifications.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusContext>
+#include <QDBusMessage>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+
+// Records every Notify call; answers with increasing ids, or refuses while told to.
+class StandInNotifications : public QObject, protected QDBusContext
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    struct Call
+    {
+        QString app;
+        QString summary;
+        QString body;
+        QStringList actions;
+    };
+    QList<Call> calls;
+    bool refuse = false;
+
+public slots:
+    uint Notify(const QString &app, uint, const QString &, const QString &summary, const QString &body,
+                const QStringList &actions, const QVariantMap &, int)
+    {
+        if (refuse) {
+            sendErrorReply(QDBusError::Failed, QStringLiteral("no notifications now"));
+            return 0;
+        }
+        calls.append({ app, summary, body, actions });
+        return uint(calls.size() + 40);
+    }
+};
+
+}
+
+class TestDesktopNotifications : public QObject
+{
+    Q_OBJECT
+
+    QProcess daemon;
+    QString address;
+
+private slots:
+    void initTestCase()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
+            QSKIP("dbus-daemon is not installed");
+        daemon.start(QStringLiteral("dbus-daemon"), { QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                      QStringLiteral("--print-address=1") });
+        QVERIFY(daemon.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(daemon.canReadLine(), 10000);
+        address = QString::fromUtf8(daemon.readLine()).trimmed();
+        QVERIFY(!address.isEmpty());
+    }
+    void cleanupTestCase()
+    {
+        QDBusConnection::disconnectFromBus(QStringLiteral("service"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("program"));
+        daemon.terminate();
+        daemon.waitForFinished(5000);
+    }
+
+    void theServiceGetsTheReminderAndChoosingItRaisesTheWindow()
+    {
+        QDBusConnection service = QDBusConnection::connectToBus(address, QStringLiteral("service"));
+        QVERIFY(service.isConnected());
+        StandInNotifications standIn;
+        QVERIFY(service.registerObject(DesktopNotifications::kPath, &standIn, QDBusConnection::ExportAllSlots));
+        QVERIFY(service.registerService(DesktopNotifications::kService));
+
+        QDBusConnection program = QDBusConnection::connectToBus(address, QStringLiteral("program"));
+        DesktopNotifications notifications(program);
+        int raised = 0;
+        int fallbacks = 0;
+        notifications.setRaise([&raised] { ++raised; });
+        notifications.setFallback([&fallbacks](const QString &, const QString &) { ++fallbacks; });
+        QSignalSpy delivered(&notifications, &DesktopNotifications::delivered);
+
+        notifications.show(QStringLiteral("Lumora practice reminder"), QStringLiteral("It is 19:30: time for your practice session."));
+        QTRY_COMPARE(delivered.size(), 1);
+        QCOMPARE(standIn.calls.size(), 1);
+        QCOMPARE(standIn.calls[0].summary, QStringLiteral("Lumora practice reminder"));
+        QCOMPARE(standIn.calls[0].body, QStringLiteral("It is 19:30: time for your practice session."));
+        QCOMPARE(standIn.calls[0].actions, (QStringList { "default", "Open" }));
+        QVERIFY(!standIn.calls[0].app.isEmpty());
+        const uint id = delivered.first().first().toUInt();
+
+        // Another program's notification chosen: nothing; ours: the window comes up.
+        auto invoke = [&service](uint which) {
+            QDBusMessage signal = QDBusMessage::createSignal(DesktopNotifications::kPath, DesktopNotifications::kInterface,
+                                                             QStringLiteral("ActionInvoked"));
+            signal << which << QStringLiteral("default");
+            QVERIFY(service.send(signal));
+        };
+        invoke(id + 100);
+        QTest::qWait(200);
+        QCOMPARE(raised, 0);
+        invoke(id);
+        QTRY_COMPARE(raised, 1);
+        QCOMPARE(fallbacks, 0);
+
+        // A refusing service: the in-window message instead.
+        standIn.refuse = true;
+        notifications.show(QStringLiteral("Lumora practice reminder"), QStringLiteral("It is 07:00: time for your practice session."));
+        QTRY_COMPARE(fallbacks, 1);
+        service.unregisterService(DesktopNotifications::kService);
+        service.unregisterObject(DesktopNotifications::kPath);
+    }
+
+    // No service on the bus at all.
+    void withoutTheServiceTheMessageShows()
+    {
+        QDBusConnection program = QDBusConnection::connectToBus(address, QStringLiteral("program"));
+        DesktopNotifications notifications(program);
+        QSignalSpy fellBack(&notifications, &DesktopNotifications::fellBack);
+        notifications.show(QStringLiteral("Reminder"), QStringLiteral("It is 06:00: time for your practice session."));
+        QTRY_COMPARE_WITH_TIMEOUT(fellBack.size(), 1, 10000);
+        QCOMPARE(MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString(),
+                 QStringLiteral("It is 06:00: time for your practice session."));
+    }
+
+    // Without a bus the in-window "Notification" message shows at once.
+    void withoutABusTheMessageShows()
+    {
+        QDBusConnection nowhere = QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("nowhere"));
+        QVERIFY(!nowhere.isConnected());
+        DesktopNotifications notifications(nowhere);
+        QSignalSpy messages(MessageService::instance(), &MessageService::messageRequested);
+        notifications.show(QStringLiteral("Reminder"), QStringLiteral("It is 21:00: time for your practice session."));
+        QCOMPARE(messages.size(), 1);
+        const QVariantMap message = messages.first().first().toMap();
+        QCOMPARE(message.value(QStringLiteral("kind")).toString(), QStringLiteral("global"));
+        QCOMPARE(message.value(QStringLiteral("title")).toString(), QStringLiteral("Notification"));
+        QCOMPARE(message.value(QStringLiteral("message")).toString(), QStringLiteral("It is 21:00: time for your practice session."));
+        QDBusConnection::disconnectFromBus(QStringLiteral("nowhere"));
+    }
+};
+
+QTEST_MAIN(TestDesktopNotifications)
+#include "test_desktop_notifications.moc"

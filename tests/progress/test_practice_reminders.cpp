@@ -1,0 +1,402 @@
+// Weekly practice reminders: the schedule edits of the reminders page, the time dialog, the page
+// itself over the real preference store, and the scheduler on fake time (one notification per
+// slot, a profile switch dropping the old learner's times).
+#include "core/dialogs/dialog_service.h"
+#include "core/init/initial_setup.h"
+#include "core/platform/local_notifications.h"
+#include "core/routes/router.h"
+#include "core/util/message_service.h"
+#include "profile_fixture.h"
+#include "progress/progress_install.h"
+#include "progress/reminders/handle_practice_reminder.h"
+#include "progress/reminders/practice_reminder_scheduler.h"
+#include "progress/reminders/practice_reminder_settings_controller.h"
+#include "progress/reminders/reminder_schedule.h"
+#include "progress/reminders/select_time_state.h"
+#include "qml_items.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+// Wednesday 12 March 2025, 10:15:42.
+QDateTime now()
+{
+    return QDateTime(QDate(2025, 3, 12), QTime(10, 15, 42));
+}
+
+ReminderDto reminderAt(int weekday, int hour, int minute)
+{
+    const QDate day = ReminderSchedule::nextOccurrence(weekday, now().date());
+    return ReminderDto(weekday, QDateTime(day, QTime(hour, minute)).toMSecsSinceEpoch());
+}
+
+// The map as "key:HH:mm,HH:mm" per stored key, in key order.
+QStringList describe(const ReminderMap &map)
+{
+    QStringList rows;
+    for (const auto &[key, list] : map) {
+        QStringList times;
+        for (const ReminderDto &reminder : list)
+            times << ReminderSchedule::timeText(reminder);
+        rows << key + QLatin1Char(':') + times.join(QLatin1Char(','));
+    }
+    return rows;
+}
+
+QStringList shownTimes(const ReminderMap &map, const QString &key)
+{
+    QStringList times;
+    for (const ReminderDto &reminder : ReminderSchedule::rowReminders(map, key))
+        times << ReminderSchedule::timeText(reminder);
+    return times;
+}
+
+// Records the notifications instead of showing them.
+struct NotificationLog
+{
+    NotificationLog()
+    {
+        LocalNotifications::setPresenter([this](const QString &title, const QString &body) { shown << title + " | " + body; });
+    }
+    ~NotificationLog() { LocalNotifications::setPresenter({}); }
+    QStringList shown;
+};
+
+}
+
+class TestPracticeReminders : public QObject
+{
+    Q_OBJECT
+
+    static PracticeReminderSettingsController *settings()
+    {
+        QQuickItem *page = Router::instance()->currentItem();
+        return page ? page->findChild<PracticeReminderSettingsController *>(QStringLiteral("practiceReminderSettingsController")) : nullptr;
+    }
+    static QQuickItem *visibleIn(QQuickItem *root, const QString &name)
+    {
+        return itemNamed(root, name, ItemVisibility::VisibleOnly);
+    }
+    static void click(QmlView &view, QQuickItem *item)
+    {
+        QTest::qWait(30);
+        QVERIFY(item && item->isVisible());
+        QTest::mouseClick(&view.window(), Qt::LeftButton, {},
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
+    static void shoot(QmlView &view, const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("BP_SHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        QTest::qWait(150);
+        view.grab(QDir(folder).filePath(name + QStringLiteral(".png")));
+    }
+
+private slots:
+    void edits_data()
+    {
+        // Steps: "+key HH:mm" adds, "-key HH:mm" removes the row's reminder at that time.
+        QTest::addColumn<ReminderMap>("start");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QStringList>("allRow");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("refused");
+        const QStringList everyDay1930 { "1:19:30", "2:19:30", "3:19:30", "4:19:30", "5:19:30", "6:19:30", "7:19:30" };
+        QTest::newRow("nothing yet") << ReminderMap {} << QStringList {} << QStringList {} << QStringList {} << 0 << 0;
+        QTest::newRow("19:30 on all days") << ReminderMap {} << QStringList { "+0 19:30" } << everyDay1930
+                                           << QStringList { "19:30" } << 7 << 0;
+        QTest::newRow("removed from Monday only")
+            << ReminderMap {} << QStringList { "+0 19:30", "-1 19:30" }
+            << QStringList { "1:", "2:19:30", "3:19:30", "4:19:30", "5:19:30", "6:19:30", "7:19:30" } << QStringList {} << 6 << 0;
+        QTest::newRow("removed from the all-days row")
+            << ReminderMap {} << QStringList { "+0 19:30", "+2 07:00", "-0 19:30" }
+            << QStringList { "1:", "2:07:00", "3:", "4:", "5:", "6:", "7:" } << QStringList {} << 1 << 0;
+        QTest::newRow("a time the day already holds")
+            << ReminderMap {} << QStringList { "+2 19:30", "+2 19:30" } << QStringList { "2:19:30" } << QStringList {} << 1 << 1;
+        QTest::newRow("a time all days already hold")
+            << ReminderMap {} << QStringList { "+0 19:30", "+0 19:30", "+4 19:30" } << everyDay1930 << QStringList { "19:30" } << 7 << 2;
+        QTest::newRow("all days next to a day's own time")
+            << ReminderMap {} << QStringList { "+3 06:00", "+0 19:30" }
+            << QStringList { "1:19:30", "2:19:30", "3:06:00,19:30", "4:19:30", "5:19:30", "6:19:30", "7:19:30" }
+            << QStringList { "19:30" } << 8 << 0;
+        QTest::newRow("a day that already holds the time keeps one")
+            << ReminderMap {} << QStringList { "+5 19:30", "+0 19:30" } << everyDay1930 << QStringList { "19:30" } << 7 << 0;
+        QTest::newRow("a stored key no row shows stays and counts")
+            << ReminderMap { { QStringLiteral("9"), { reminderAt(1, 8, 0) } } } << QStringList { "+1 09:00" }
+            << QStringList { "1:09:00", "9:08:00" } << QStringList {} << 2 << 0;
+    }
+    void edits()
+    {
+        QFETCH(ReminderMap, start);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, allRow);
+        QFETCH(int, count);
+        QFETCH(int, refused);
+        ReminderMap map = start;
+        int refusals = 0;
+        for (const QString &step : steps) {
+            const QString key = step.mid(1, 1);
+            const QTime time = QTime::fromString(step.mid(3), QStringLiteral("HH:mm"));
+            // The row's dialog starts on the row's next day; the chosen time keeps its seconds.
+            QDateTime chosen = ReminderSchedule::rowStart(key, now());
+            chosen.setTime(QTime(time.hour(), time.minute(), chosen.time().second()));
+            const ReminderDto reminder = ReminderDto::fromDateTime(chosen);
+            if (step.startsWith(QLatin1Char('+'))) {
+                if (!ReminderSchedule::add(map, key, reminder, now().date()))
+                    ++refusals;
+            } else {
+                ReminderSchedule::remove(map, key, reminder);
+            }
+        }
+        QCOMPARE(describe(map), stored);
+        QCOMPARE(shownTimes(map, QStringLiteral("0")), allRow);
+        QCOMPARE(ReminderSchedule::count(map), count);
+        QCOMPARE(refusals, refused);
+        // Every reminder of a day lies on that weekday.
+        for (const auto &[key, list] : map)
+            if (!ReminderSchedule::dayWord(key).isEmpty())
+                for (const ReminderDto &reminder : list)
+                    QCOMPARE(reminder.weekday, key.toLongLong());
+    }
+
+    void rowStartsOnTheNextDayOfTheRow_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QDateTime>("start");
+        QTest::newRow("Wednesday is today") << "3" << QDateTime(QDate(2025, 3, 12), QTime(0, 0, 42));
+        QTest::newRow("Monday is next week") << "1" << QDateTime(QDate(2025, 3, 17), QTime(0, 0, 42));
+        QTest::newRow("all days: the coming Sunday") << "0" << QDateTime(QDate(2025, 3, 16), QTime(0, 0, 42));
+    }
+    void rowStartsOnTheNextDayOfTheRow()
+    {
+        QFETCH(QString, key);
+        QFETCH(QDateTime, start);
+        QCOMPARE(ReminderSchedule::rowStart(key, now()), start);
+    }
+
+    void timeDialog_data()
+    {
+        QTest::addColumn<QTime>("given");
+        QTest::addColumn<QString>("startPeriod");
+        QTest::addColumn<QString>("startSlot");
+        QTest::addColumn<QString>("period");
+        QTest::addColumn<QString>("slot");
+        QTest::addColumn<QTime>("result");
+        QTest::newRow("12:00 AM is midnight") << QTime(0, 0, 42) << "AM" << "12:00" << "AM" << "12:00" << QTime(0, 0, 42);
+        QTest::newRow("12:30 PM") << QTime(0, 0) << "AM" << "12:00" << "PM" << "12:30" << QTime(12, 30);
+        QTest::newRow("11:30 PM") << QTime(0, 0) << "AM" << "12:00" << "PM" << "11:30" << QTime(23, 30);
+        QTest::newRow("starts on the given half hour") << QTime(19, 30, 5) << "PM" << "07:30" << "PM" << "07:30" << QTime(19, 30, 5);
+        QTest::newRow("off the half hours starts at 12:00") << QTime(9, 10) << "AM" << "12:00" << "AM" << "09:00" << QTime(9, 0);
+    }
+    void timeDialog()
+    {
+        QFETCH(QTime, given);
+        QFETCH(QString, startPeriod);
+        QFETCH(QString, startSlot);
+        QFETCH(QString, period);
+        QFETCH(QString, slot);
+        QFETCH(QTime, result);
+        SelectTimeState state;
+        state.setStart(QDateTime(QDate(2025, 3, 16), given));
+        QCOMPARE(state.period(), startPeriod);
+        QCOMPARE(state.slot(), startSlot);
+        state.setPeriod(period);
+        state.setSlot(slot);
+        QCOMPARE(state.result(), QDateTime(QDate(2025, 3, 16), result));
+        QCOMPARE(SelectTimeState::slotTexts().size(), 24);
+        QCOMPARE(state.entries().first(), QStringLiteral("12:00 ") + period);
+    }
+
+    // The page, driven by clicks: "All" 07:30 PM, then saved.
+    void settingsPageAddsAndSaves()
+    {
+        ProfileFixture fixture;
+        fixture.clock.set(now());
+        NotificationLog log;
+        FakeTimerFactory timers(&fixture.clock);
+        auto view = openAppRoot();
+        // Tall enough for every row and the save button.
+        view->window().resize(1280, 1000);
+        view->root()->setSize(QSizeF(1280, 1000));
+        Router::instance()->push(QStringLiteral("/practice-reminder-settings"));
+        QTRY_VERIFY(settings() && !settings()->loading());
+        QQuickItem *page = Router::instance()->currentItem();
+        QCOMPARE(visibleIn(page, QStringLiteral("remindersSummary"))->property("text").toString(),
+                 QStringLiteral("0 weekly reminder times configured"));
+        for (const QQuickItem *bell : itemsNamed(page, QStringLiteral("reminderBell")))
+            QCOMPARE(bell->property("name").toString(), QStringLiteral("notifications_off"));
+        QVERIFY(settings()->subtitle().startsWith(QStringLiteral("Choose when ")));
+        QVERIFY(settings()->subtitle().endsWith(QStringLiteral(" should remind you to practise")));
+
+        QQuickItem *allRow = visibleIn(page, QStringLiteral("reminderRow0"));
+        QQuickItem *add = visibleIn(allRow, QStringLiteral("reminderAdd"));
+        ReminderRowModel *rows = settings()->rows();
+        QCOMPARE(rows->data(rows->index(0), ReminderRowModel::AddTooltipRole).toString(), QStringLiteral("Add reminder for all"));
+        QCOMPARE(rows->data(rows->index(7), ReminderRowModel::LabelRole).toString(), QStringLiteral("Sunday"));
+        click(*view, add);
+        QTRY_VERIFY(DialogService::instance()->isDialogOpen());
+        QTRY_VERIFY(itemNamed(view->window().contentItem(), QStringLiteral("timeSlotBox"), ItemVisibility::VisibleOnly));
+        QQuickItem *overlay = view->window().contentItem();
+        click(*view, visibleIn(overlay, QStringLiteral("periodPm")));
+        auto *box = visibleIn(overlay, QStringLiteral("timeSlotBox"));
+        box->setProperty("currentIndex", 15);
+        QMetaObject::invokeMethod(box, "activated", Q_ARG(int, 15));
+        shoot(*view, QStringLiteral("time_dialog"));
+        click(*view, visibleIn(overlay, QStringLiteral("selectTimeSubmit")));
+        QTRY_COMPARE(settings()->summary(), QStringLiteral("7 weekly reminder times configured"));
+        QCOMPARE(settings()->rows()->times(QStringLiteral("0")), QStringList { "19:30" });
+        QCOMPARE(settings()->rows()->times(QStringLiteral("6")), QStringList { "19:30" });
+        // A day of its own and a duplicate.
+        QSignalSpy messages(MessageService::instance(), &MessageService::messageRequested);
+        QVERIFY(settings()->addTime(QStringLiteral("2"), QDateTime(QDate(2025, 3, 18), QTime(6, 0)).toString(Qt::ISODateWithMs)));
+        QVERIFY(!settings()->addTime(QStringLiteral("2"), QDateTime(QDate(2025, 3, 18), QTime(19, 30)).toString(Qt::ISODateWithMs)));
+        QCOMPARE(messages.last().first().toMap().value(QStringLiteral("message")).toString(),
+                 PracticeReminderSettingsController::kDuplicate);
+        QTest::qWait(50);
+        QCOMPARE(itemsNamed(visibleIn(page, QStringLiteral("reminderRow2")), QStringLiteral("reminderPill")).size(), 2);
+        shoot(*view, QStringLiteral("reminders_page"));
+
+        click(*view, visibleIn(page, QStringLiteral("saveRemindersButton")));
+        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/about-page"));
+        QCOMPARE(MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString(),
+                 PracticeReminderSettingsController::kSaved);
+        const ReminderMap stored = awaitTask(PrefService::instance().reminders());
+        QCOMPARE(ReminderSchedule::count(stored), 8);
+        // Saving plans the times: the next is Wednesday 19:30 today.
+        QCOMPARE(PracticeReminderScheduler::instance().nextDue(), std::optional<QDateTime>(QDateTime(QDate(2025, 3, 12), QTime(19, 30))));
+        PracticeReminderScheduler::instance().clear();
+    }
+
+    void aFailedSaveKeepsTheEdits()
+    {
+        ProfileFixture fixture;
+        fixture.clock.set(now());
+        auto view = openAppRoot();
+        Router::instance()->push(QStringLiteral("/practice-reminder-settings"));
+        QTRY_VERIFY(settings() && !settings()->loading());
+        QVERIFY(settings()->addTime(QStringLiteral("1"), QDateTime(QDate(2025, 3, 17), QTime(7, 0)).toString(Qt::ISODateWithMs)));
+        fixture.breakBoxFolder();
+        settings()->save();
+        QTRY_VERIFY(!settings()->saving());
+        QCOMPARE(MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString(),
+                 PracticeReminderSettingsController::kSaveFailed);
+        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/practice-reminder-settings"));
+        QCOMPARE(settings()->rows()->times(QStringLiteral("1")), QStringList { "07:00" });
+        fixture.restoreBoxFolder();
+    }
+
+    // A Monday 19:30 reminder seen from several moments.
+    void nextDue_data()
+    {
+        QTest::addColumn<QDateTime>("seenFrom");
+        QTest::addColumn<QDateTime>("due");
+        const QDateTime monday1930(QDate(2025, 3, 17), QTime(19, 30));
+        QTest::newRow("19:29") << QDateTime(QDate(2025, 3, 17), QTime(19, 29)) << monday1930;
+        QTest::newRow("19:30") << monday1930 << monday1930;
+        QTest::newRow("19:30:40, within its minute") << monday1930.addSecs(40) << monday1930;
+        QTest::newRow("Sunday") << QDateTime(QDate(2025, 3, 16), QTime(21, 0)) << monday1930;
+        QTest::newRow("19:31: next week") << monday1930.addSecs(60) << monday1930.addDays(7);
+    }
+    void nextDue()
+    {
+        QFETCH(QDateTime, seenFrom);
+        QFETCH(QDateTime, due);
+        FakeClock clock(seenFrom);
+        PracticeReminderScheduler scheduler;
+        scheduler.setSchedule({ { QStringLiteral("1"), { reminderAt(1, 19, 30) } } });
+        QCOMPARE(scheduler.nextDue(), std::optional<QDateTime>(due));
+    }
+
+    void oneNotificationPerSlot()
+    {
+        FakeClock clock(QDateTime(QDate(2025, 3, 16), QTime(21, 0))); // Sunday
+        FakeTimerFactory timers(&clock);
+        NotificationLog log;
+        PracticeReminderScheduler scheduler;
+        QSignalSpy reminded(&scheduler, &PracticeReminderScheduler::reminded);
+        // Monday 19:30 twice (the same slot) and Tuesday 07:00.
+        scheduler.setSchedule({ { QStringLiteral("1"), { reminderAt(1, 19, 30), reminderAt(1, 19, 30) } },
+                                { QStringLiteral("2"), { reminderAt(2, 7, 0) } } });
+        timers.advance(std::chrono::hours(22) + std::chrono::minutes(29)); // Monday 19:29
+        QCOMPARE(log.shown.size(), 0);
+        timers.advance(std::chrono::minutes(1)); // 19:30
+        QTRY_COMPARE(log.shown.size(), 1);
+        QVERIFY(log.shown.first().endsWith(QStringLiteral("It is 19:30: time for your practice session.")));
+        // Planning again within the same minute does not repeat it.
+        scheduler.setSchedule({ { QStringLiteral("1"), { reminderAt(1, 19, 30) } }, { QStringLiteral("2"), { reminderAt(2, 7, 0) } } });
+        timers.advance(std::chrono::seconds(30));
+        QCOMPARE(log.shown.size(), 1);
+        timers.advance(std::chrono::hours(12)); // Tuesday 07:30
+        QTRY_COMPARE(log.shown.size(), 2);
+        QCOMPARE(reminded.size(), 2);
+        QCOMPARE(reminded.last().first().toDateTime(), QDateTime(QDate(2025, 3, 18), QTime(7, 0)));
+        timers.advance(std::chrono::days(6) + std::chrono::hours(12)); // the next Monday 19:30 and past it
+        QTRY_COMPARE(log.shown.size(), 3);
+        QVERIFY(scheduler.isArmed());
+    }
+
+    void aSlotMissedLongAgoIsSkipped()
+    {
+        FakeClock clock(QDateTime(QDate(2025, 3, 17), QTime(19, 0)));
+        FakeTimerFactory timers(&clock);
+        NotificationLog log;
+        PracticeReminderScheduler scheduler;
+        scheduler.setSchedule({ { QStringLiteral("1"), { reminderAt(1, 19, 30) } } });
+        // The machine sleeps through 19:30 and wakes at 21:00 before the timer fires.
+        clock.set(QDateTime(QDate(2025, 3, 17), QTime(21, 0)));
+        timers.advance(std::chrono::minutes(30));
+        QTest::qWait(10);
+        QCOMPARE(log.shown.size(), 0);
+        QCOMPARE(scheduler.nextDue(), std::optional<QDateTime>(QDateTime(QDate(2025, 3, 24), QTime(19, 30))));
+    }
+
+    // The start-up's background step plans the active learner's stored times.
+    void plannedOnceAfterStartUp()
+    {
+        ProfileFixture fixture;
+        fixture.clock.set(now());
+        installProgress();
+        FakeTimerFactory timers(&fixture.clock);
+        PracticeReminderScheduler::instance().clear();
+        awaitTask(PrefService::instance().setReminders({ { QStringLiteral("6"), { reminderAt(6, 9, 0) } } }));
+        InitialSetup::Steps steps;
+        steps.initBackgroundApps = InitialSetup::standardSteps().initBackgroundApps;
+        awaitTask(InitialSetup(steps).init(true));
+        QTRY_COMPARE(PracticeReminderScheduler::instance().nextDue(),
+                     std::optional<QDateTime>(QDateTime(QDate(2025, 3, 15), QTime(9, 0))));
+        PracticeReminderScheduler::instance().clear();
+        UserProfileService::install();
+    }
+
+    // A switch to another learner plans that learner's times and drops the old ones.
+    void aProfileSwitchDropsTheOldSchedule()
+    {
+        ProfileFixture fixture;
+        fixture.clock.set(now());
+        installProgress();
+        FakeTimerFactory timers(&fixture.clock);
+        awaitTask(PrefService::instance().setReminders({ { QStringLiteral("5"), { reminderAt(5, 18, 0) } } }));
+        awaitTask(HandlePracticeReminder().scheduleWeeklyReminder(false));
+        QCOMPARE(PracticeReminderScheduler::instance().nextDue(), std::optional<QDateTime>(QDateTime(QDate(2025, 3, 14), QTime(18, 0))));
+        const User other = fixture.create(QStringLiteral("Ada"));
+        awaitTask(fixture.provider.switchUser(other));
+        QCOMPARE(PracticeReminderScheduler::instance().nextDue(), std::nullopt);
+        QVERIFY(!PracticeReminderScheduler::instance().isArmed());
+        // Ada's own times, and back to the first learner's.
+        awaitTask(PrefService::instance().setReminders({ { QStringLiteral("4"), { reminderAt(4, 6, 30) } } }));
+        awaitTask(fixture.provider.switchUser(fixture.base));
+        QCOMPARE(PracticeReminderScheduler::instance().nextDue(), std::optional<QDateTime>(QDateTime(QDate(2025, 3, 14), QTime(18, 0))));
+        awaitTask(fixture.provider.switchUser(other));
+        QCOMPARE(PracticeReminderScheduler::instance().nextDue(), std::optional<QDateTime>(QDateTime(QDate(2025, 3, 13), QTime(6, 30))));
+        PracticeReminderScheduler::instance().clear();
+        UserProfileService::install();
+    }
+};
+
+QTEST_MAIN(TestPracticeReminders)
+#include "test_practice_reminders.moc"

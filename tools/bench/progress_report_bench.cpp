@@ -1,0 +1,191 @@
+// The progress report of a year:
+// 1. ProgressReportRepository::generate over 10 000 answers and 1 000 exam results stored through
+//    2025, against reading the same rows (the year's and the year before's) straight from SQLite
+//    on the calling thread.
+// 2. ProgressReportPdfService::writePdf of that report (twelve monthly rows).
+//   progress_report_bench [runs]
+#include "bench_support.h"
+#include "progress/report/progress_report_pdf_service.h"
+#include "progress/report/progress_report_repository.h"
+#include "model/packages/package.h"
+#include "content/readers/file_reader.h"
+#include "storage/database/active_package.h"
+#include "storage/database/db_connection.h"
+#include "storage/database/exam_result_db.h"
+#include "storage/practice/question_attempt_db.h"
+#include "storage/users/active_user_service.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlRecord>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+using bench::median;
+using bench::wait;
+
+const QString kUser = QStringLiteral("usr_bench");
+
+QString stamp(const QDateTime &at)
+{
+    return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+void fill(QSqlDatabase &db)
+{
+    db.transaction();
+    QSqlQuery attempt(db);
+    attempt.prepare(QStringLiteral("INSERT INTO question_attempt (local_user_id, course_id, course_session_id, question_id, "
+                                   "topic_id, time_spent, attempt, is_correct, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    const QDateTime start(QDate(2025, 1, 1), QTime(7, 0));
+    for (int i = 0; i < 10000; ++i) {
+        const QDateTime at = start.addSecs(qint64(i) * 3153); // through the year
+        const int course = 1 + i % 4;
+        for (const QVariant &value : QVariantList { kUser, course, course * 100, 100000 + i, course * 1000 + i % 25,
+                                                    15 + i % 90, QStringLiteral("A"), i % 3 == 0 ? 0 : 1, stamp(at), stamp(at) })
+            attempt.addBindValue(value);
+        if (!attempt.exec())
+            qFatal("insert failed: %s", qPrintable(attempt.lastError().text()));
+    }
+    QSqlQuery result(db);
+    result.prepare(QStringLiteral("INSERT INTO exam_result (local_user_id, duration, username, reference, mode, exam_content_id, "
+                                  "exam_type, num_of_courses, is_uploaded, show_result, score, score_percent, created_at) "
+                                  "VALUES (?, 60, 'User', ?, 'exam', 1, 'normal', 4, 0, 1, 100, ?, ?)"));
+    for (int i = 0; i < 1000; ++i) {
+        const QDateTime at = start.addSecs(qint64(i) * 31536 + 600);
+        for (const QVariant &value : QVariantList { kUser, QStringLiteral("exam-%1").arg(i), 120.0 + i % 200, stamp(at) })
+            result.addBindValue(value);
+        if (!result.exec())
+            qFatal("insert failed: %s", qPrintable(result.lastError().text()));
+    }
+    db.commit();
+}
+
+// The rows generate reads, straight from SQLite: every column of each row visited.
+qint64 readRaw(QSqlDatabase &db)
+{
+    const QList<std::pair<QString, QString>> ranges { { "2025-01-01 00:00:00", "2025-12-31 23:59:59" },
+                                                      { "2024-01-01 00:00:00", "2024-12-31 23:59:59" } };
+    qint64 cells = 0;
+    for (const auto &[from, to] : ranges) {
+        for (const QString &table : { QStringLiteral("question_attempt"), QStringLiteral("exam_result") }) {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            q.prepare(QStringLiteral("SELECT * FROM %1 WHERE local_user_id = ? AND created_at >= ? AND created_at <= ? "
+                                     "ORDER BY created_at ASC, id ASC").arg(table));
+            q.addBindValue(kUser);
+            q.addBindValue(from);
+            q.addBindValue(to);
+            q.exec();
+            const int columns = q.record().count();
+            while (q.next())
+                for (int c = 0; c < columns; ++c)
+                    cells += q.value(c).isValid() ? 1 : 0;
+        }
+    }
+    return cells;
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 11;
+    QTemporaryDir dir;
+    DbConnection connection(dir.path());
+    DbConnection::setInstance(&connection);
+    ActiveUserService::instance().setLocalUserId(kUser);
+    ActivePackage::setDefaultExamContentIds(QList<int> { 1 });
+    wait(QuestionAttemptDb().fetchAll()); // makes the database
+
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench"));
+        db.setDatabaseName(QDir(dir.path()).filePath(QStringLiteral("drift_app.db")));
+        if (!db.open())
+            qFatal("cannot open the database");
+        fill(db);
+    }
+    QSqlDatabase raw = QSqlDatabase::database(QStringLiteral("bench"));
+
+    // Titles from the active package; no content reader to read topics from.
+    auto package = std::make_shared<Package>();
+    package->id = 1;
+    ExamContent content;
+    content.id = 1;
+    for (int course = 1; course <= 4; ++course) {
+        CourseStatus status;
+        status.id = course;
+        status.exam_content_id = 1;
+        status.course_code = QStringLiteral("Subject %1").arg(course);
+        content.courses.push_back(status);
+    }
+    package->exam_contents.push_back(content);
+    ProgressReportRepository::TitleSources sources;
+    sources.activePackage = [package] { return package; };
+    sources.userSubjects = [](std::shared_ptr<Package>) -> QCoro::Task<std::vector<std::pair<QString, QString>>> {
+        co_return std::vector<std::pair<QString, QString>> {};
+    };
+    sources.makeReader = [](qint64) -> std::unique_ptr<FileReader> { return nullptr; };
+    const ProgressReportRepository repository(sources);
+    const QDateTime from(QDate(2025, 1, 1), QTime(0, 0));
+    const QDateTime to(QDate(2025, 12, 31), QTime(12, 0));
+
+    // The four range reads of generate through the stores alone (rows decoded into records).
+    auto storeReads = [from, to]() -> QCoro::Task<qint64> {
+        const QuestionAttemptDb attempts;
+        const ExamResultDb results;
+        const QDateTime start(from.date(), QTime(0, 0));
+        const QDateTime end(to.date(), QTime(23, 59, 59));
+        const QDateTime before(from.date().addDays(-365), QTime(0, 0));
+        const QDateTime beforeEnd(from.date().addDays(-1), QTime(23, 59, 59));
+        qint64 rows = 0;
+        rows += qint64((co_await attempts.fetchByDateRange(start, end)).size());
+        rows += qint64((co_await attempts.fetchByDateRange(before, beforeEnd)).size());
+        rows += qint64((co_await results.fetchByDateRange(start, end)).size());
+        rows += qint64((co_await results.fetchByDateRange(before, beforeEnd)).size());
+        co_return rows;
+    };
+    std::vector<double> storeMs;
+    std::vector<double> generateMs;
+    std::vector<double> rawMs;
+    QElapsedTimer timer;
+    ProgressReport report;
+    qint64 cells = 0;
+    for (int i = 0; i < runs; ++i) {
+        timer.start();
+        report = wait(repository.generate(from, to));
+        generateMs.push_back(timer.nsecsElapsed() / 1e6);
+        timer.start();
+        wait(storeReads());
+        storeMs.push_back(timer.nsecsElapsed() / 1e6);
+        timer.start();
+        cells += readRaw(raw);
+        rawMs.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::printf("generate, a year of 10000 answers and 1000 results (%lld answers, %zu buckets): median %.1f ms over %d runs\n",
+                qlonglong(report.questionsAnswered), report.comparisonPeriods.size(), median(generateMs), runs);
+    std::printf("the same rows read straight from SQLite on this thread (%lld cells):        median %.1f ms (ratio %.2f)\n",
+                qlonglong(cells / runs), median(rawMs), median(generateMs) / median(rawMs));
+
+    std::printf("the stores' four range reads alone (rows decoded into records):              median %.1f ms\n",
+                median(storeMs));
+
+    std::vector<double> pdfMs;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("report.pdf"));
+    for (int i = 0; i < runs; ++i) {
+        timer.start();
+        ProgressReportPdfService::writePdf(report, QStringLiteral("Lumora"), path);
+        pdfMs.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::printf("writePdf of that report (%lld bytes): median %.1f ms\n", qlonglong(QFileInfo(path).size()), median(pdfMs));
+    return 0;
+}
