@@ -12,6 +12,7 @@
 #include "core/streak/record_streak.h"
 #include "core/theme/app_theme.h"
 #include "core/util/message_service.h"
+#include "exam/completion/event_completion_greeting.h"
 #include "exam/page/exam_page_controller.h"
 #include "exam/session/exam_controller.h"
 #include "model/page_args/exam_page_args.h"
@@ -538,11 +539,29 @@ private slots:
         QTRY_VERIFY(item(QStringLiteral("completedGreeting")));
         QCOMPARE(item(QStringLiteral("completedGreeting"))->property("text").toString(), QStringLiteral("Well done, Ada!"));
         QTRY_VERIFY(!stackBusy());
-        grab(QStringLiteral("exam_event_completed.png"));
         click(item(QStringLiteral("completedBackButton")));
         QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/exam-page"));
         QCOMPARE(running->mode, QStringLiteral("exam"));
         QVERIFY(running->examResult.has_value());
+    }
+
+    // The completion page's greeting: the learner's username capitalised, else the candidate's.
+    void completionGreeting_data()
+    {
+        QTest::addColumn<QString>("username");
+        QTest::addColumn<QString>("candidate");
+        QTest::addColumn<QString>("greeting");
+        QTest::newRow("username first letter up, rest down") << "aDA_lovelace" << "Bola" << "Well done, Ada_lovelace!";
+        QTest::newRow("no username: the candidate") << "" << "bola" << "Well done, Bola!";
+        QTest::newRow("blank username: the candidate") << "  " << "Bola" << "Well done, Bola!";
+        QTest::newRow("neither") << "" << "" << "Well done!";
+    }
+    void completionGreeting()
+    {
+        QFETCH(QString, username);
+        QFETCH(QString, candidate);
+        QFETCH(QString, greeting);
+        QCOMPARE(EventCompletionGreeting::greeting(username, candidate), greeting);
     }
 
     // The menu: "Bookmark" stores the question on screen once; "Report Error" opens the report
@@ -623,6 +642,18 @@ private slots:
             key(Qt::Key_Y);
             QTRY_COMPARE(topDialogName(), QStringLiteral("showResultDialog"));
             grab(QStringLiteral("exam_result_dialog") + suffix);
+            QTRY_COMPARE(running->examResult->is_uploaded, 1);
+            auto hidden = exam({ subject(1, 3, 100) });
+            hidden->event = hidingEvent();
+            QVERIFY(open(hidden));
+            waitForStart();
+            key(Qt::Key_S);
+            QTRY_COMPARE(topDialogName(), QStringLiteral("keyboardSubmitDialog"));
+            key(Qt::Key_Y);
+            QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/event-exam-completed-message-page"));
+            QTRY_VERIFY(!stackBusy());
+            grab(QStringLiteral("exam_event_completed") + suffix);
+            QTRY_COMPARE(running->examResult->is_uploaded, 1);
             view.reset();
         }
     }

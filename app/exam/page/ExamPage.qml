@@ -162,7 +162,7 @@ PlatformLayout {
                 anchors.verticalCenter: parent.verticalCenter
                 focusPolicy: Qt.StrongFocus
                 Accessible.name: "Calculator"
-                ToolTip.visible: hovered || visualFocus
+                ToolTip.visible: (hovered || visualFocus) && !page.overlayOpen
                 ToolTip.text: "Calculator"
                 ToolTip.delay: 400
                 contentItem: MaterialIcon { name: "calculate"; color: "white" }
@@ -176,7 +176,7 @@ PlatformLayout {
                 anchors.verticalCenter: parent.verticalCenter
                 focusPolicy: Qt.StrongFocus
                 Accessible.name: "Question menu"
-                ToolTip.visible: hovered || visualFocus
+                ToolTip.visible: (hovered || visualFocus) && !page.overlayOpen
                 ToolTip.text: "Question menu"
                 ToolTip.delay: 400
                 contentItem: MaterialIcon { name: "more_vert"; color: "white" }
