@@ -36,7 +36,13 @@ ToolBar {
                 objectName: "appBarBack"
                 visible: bar.canClose
                 contentItem: MaterialIcon { name: "arrow_back"; color: "white" }
-                onClicked: typeof bar.backHandler === "function" ? bar.backHandler() : Router.pop()
+                onClicked: {
+                    const handler = bar.backHandler
+                    if (typeof handler === "function")
+                        handler()
+                    else
+                        Router.pop()
+                }
             }
             ColumnLayout {
                 Layout.fillWidth: true

@@ -23,6 +23,8 @@ PlatformLayout {
                                         || questionMenu.visible || calculatorSheet.opened || calculatorSheet.visible
     // The control of this page that held the focus last (given back when an overlay closes).
     property Item lastFocused: null
+    readonly property alias calculatorPopup: calculatorSheet
+    readonly property alias menuPopup: questionMenu
 
     title: pageState.title
     showBackButton: true
@@ -72,7 +74,13 @@ PlatformLayout {
         else
             page.forceActiveFocus()
     }
-    onOverlayOpenChanged: if (!overlayOpen) Qt.callLater(page.takeBackFocus)
+    onOverlayOpenChanged: if (!overlayOpen) focusReturn.restart()
+    // Runs once the closing overlay has let the focus go.
+    Timer {
+        id: focusReturn
+        interval: 0
+        onTriggered: page.takeBackFocus()
+    }
 
     Connections {
         target: page.Window.window
@@ -130,19 +138,22 @@ PlatformLayout {
                     elide: Text.ElideRight
                 }
                 function moveTo(target) {
-                    if (target < 0 || target >= subjectTabs.count)
+                    const bar = tab.TabBar.tabBar
+                    if (!bar || target < 0 || target >= bar.count)
                         return
-                    subjectTabs.setCurrentIndex(target)
-                    subjectTabs.itemAt(target).forceActiveFocus(Qt.TabFocusReason)
+                    bar.setCurrentIndex(target)
+                    bar.itemAt(target).forceActiveFocus(Qt.TabFocusReason)
                 }
-                Keys.onLeftPressed: (event) => { event.accepted = true; moveTo(index - 1) }
-                Keys.onRightPressed: (event) => { event.accepted = true; moveTo(index + 1) }
-                Keys.onReturnPressed: subjectTabs.setCurrentIndex(index)
-                Keys.onEnterPressed: subjectTabs.setCurrentIndex(index)
+                Keys.onLeftPressed: (event) => { event.accepted = true; tab.moveTo(tab.index - 1) }
+                Keys.onRightPressed: (event) => { event.accepted = true; tab.moveTo(tab.index + 1) }
+                Keys.onReturnPressed: tab.moveTo(tab.index)
+                Keys.onEnterPressed: tab.moveTo(tab.index)
             }
         }
     }
 
+    // Made by the app bar's loader; it reaches the page by its id.
+    // qmllint disable unqualified
     Component {
         id: appBarActions
         Row {
@@ -151,8 +162,8 @@ PlatformLayout {
 
             ExamTimerDisplay {
                 anchors.verticalCenter: parent.verticalCenter
-                visible: pageState.timed
-                timerController: pageState.controller
+                visible: page.pageController.timed
+                timerController: page.pageController.controller
                 textColor: "white"
                 rightPadding: 8
             }
@@ -166,7 +177,7 @@ PlatformLayout {
                 ToolTip.text: "Calculator"
                 ToolTip.delay: 400
                 contentItem: MaterialIcon { name: "calculate"; color: "white" }
-                onClicked: calculatorSheet.open()
+                onClicked: page.calculatorPopup.open()
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
             }
@@ -180,12 +191,14 @@ PlatformLayout {
                 ToolTip.text: "Question menu"
                 ToolTip.delay: 400
                 contentItem: MaterialIcon { name: "more_vert"; color: "white" }
-                onClicked: questionMenu.popup(menuButton, menuButton.width - questionMenu.width, menuButton.height)
+                onClicked: page.menuPopup.popup(menuButton, menuButton.width - page.menuPopup.width, menuButton.height)
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
             }
         }
     }
+
+    // qmllint enable unqualified
 
     // The question menu: bookmark the question on screen, or report an error in it.
     Menu {
@@ -265,12 +278,13 @@ PlatformLayout {
         }
         exit: Transition {}
         background: Rectangle { color: "black" }
-        contentItem: Loader {
+        Loader {
             id: calculatorLoader
+            anchors.fill: parent
             active: calculatorSheet.visible
             sourceComponent: Calculator {}
         }
-        onOpened: if (calculatorLoader.item) calculatorLoader.item.focusFirstKey()
+        onOpened: if (calculatorLoader.item) (calculatorLoader.item as Calculator).focusFirstKey()
     }
 
     // The subjects, one view each, switched by the tabs; the navigation bar over their lower edge.
@@ -291,7 +305,7 @@ PlatformLayout {
                 model: pageState.subjectCodes.length
                 delegate: ExamCoursePage {
                     required property int index
-                    controller: pageState.controller
+                    controller: page.controller // qmllint disable unqualified
                     subjectIndex: index
                 }
             }

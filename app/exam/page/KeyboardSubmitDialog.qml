@@ -31,8 +31,9 @@ Dialog {
 
     onOpened: keyScope.forceActiveFocus()
 
-    contentItem: FocusScope {
+    FocusScope {
         id: keyScope
+        anchors.fill: parent
         objectName: "keyboardSubmitKeys"
         focus: true
         implicitWidth: frame.implicitWidth

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -199,16 +200,20 @@ ScrollView {
                         objectName: tile.detailsAllowed ? "resultSubjectChevron" : "resultSubjectLock"
                         name: tile.detailsAllowed ? "chevron_right" : "lock"
                         color: Theme.onSurfaceVariant
-                        HoverHandler { id: lockHover }
-                        ToolTip.visible: !tile.detailsAllowed && lockHover.hovered
-                        ToolTip.text: "Detailed review is disabled by your tutor"
+                        MouseArea {
+                            anchors.fill: parent
+                            hoverEnabled: !tile.detailsAllowed
+                            acceptedButtons: Qt.NoButton
+                            ToolTip.visible: !tile.detailsAllowed && containsMouse
+                            ToolTip.text: "Detailed review is disabled by your tutor"
+                        }
                     }
                 }
                 onClicked: {
                     if (!tile.detailsAllowed)
                         return
                     overview.leaving()
-                    figures.openSubject(tile.index)
+                    overview.model.openSubject(tile.index)
                 }
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
@@ -216,6 +221,7 @@ ScrollView {
         }
 
         Button {
+            id: coachButton
             objectName: "resultStudyCoachButton"
             Layout.fillWidth: true
             Layout.leftMargin: 20
@@ -243,7 +249,7 @@ ScrollView {
                 implicitHeight: 44
                 radius: 10
                 color: "transparent"
-                border.width: parent.visualFocus ? 2 : 1
+                border.width: coachButton.visualFocus ? 2 : 1
                 border.color: Theme.primary
             }
             onClicked: {
