@@ -424,6 +424,12 @@ private slots:
         click(item(QStringLiteral("examSubmitButton")));
         QTRY_COMPARE(topDialogName(), QStringLiteral("showResultDialog"));
         QTRY_COMPARE(stores->count(QStringLiteral("SELECT COUNT(*) FROM exam_result")), 1);
+        // A subject tile leaves the dialog for the subject's details above the exam page.
+        click(inTopDialog(QStringLiteral("resultSubjectTile_0")));
+        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/subject-result-details-page"));
+        QVERIFY(!DialogService::instance()->isDialogOpen());
+        QCOMPARE(Router::instance()->routeNames(),
+                 (QStringList { QStringLiteral("/home"), QStringLiteral("/exam-page"), QStringLiteral("/subject-result-details-page") }));
     }
 
     // The countdown's end submits the exam: an open confirmation or calculator goes, the result
