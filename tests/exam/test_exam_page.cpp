@@ -167,7 +167,7 @@ private slots:
     void cleanup()
     {
         // A submitted result is uploaded to the stand-in server before it goes.
-        if (running && running->examResult)
+        if (running && running->examResult && running->examResult->id)
             QTRY_COMPARE(running->examResult->is_uploaded, 1);
         view.reset();
         running.reset();
@@ -527,6 +527,57 @@ private slots:
         QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/home"));
         QVERIFY(!DialogService::instance()->isDialogOpen());
         QTRY_COMPARE(streakDays, QList<int> { int(StreakType::exam) });
+    }
+
+    // A result that could not be stored is offered again when leaving: "Save" stores it and
+    // closes the page, "No" gives it up (and the pending copy) and closes the page, Escape stays.
+    void saveOfferWhenLeaving_data()
+    {
+        QTest::addColumn<QString>("answer");   // "continue", "cancel" or "escape"
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<int>("storedRows");
+        QTest::newRow("Save") << "continue" << true << 1;
+        QTest::newRow("No") << "cancel" << true << 0;
+        QTest::newRow("dismissed") << "escape" << false << 0;
+    }
+    void saveOfferWhenLeaving()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, closes);
+        QFETCH(int, storedRows);
+        QVERIFY(open(exam({ subject(1, 3, 100) })));
+        waitForStart();
+        key(Qt::Key_A);
+        // No active learner: the store fails.
+        ActiveUserService::instance().setLocalUserId(std::nullopt);
+        QSignalSpy failed(&controller()->examActions(), &ExamActions::storeFailed);
+        key(Qt::Key_S);
+        QTRY_COMPARE(topDialogName(), QStringLiteral("keyboardSubmitDialog"));
+        key(Qt::Key_Y);
+        QTRY_COMPARE(failed.count(), 1);
+        ActiveUserService::instance().setLocalUserId(learner);
+        QTRY_COMPARE(topDialogName(), QStringLiteral("showResultDialog"));
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
+        const int writes = int(rig->store.writes.size());
+        click(item(QStringLiteral("customAppBarBack")));
+        QTRY_COMPARE(topDialogTitle(), QStringLiteral("Save Result"));
+        QCOMPARE(inTopDialog(QStringLiteral("dialogMessage"))->property("text").toString(),
+                 QStringLiteral("Do you want to save this result?"));
+        if (answer == QStringLiteral("escape"))
+            key(Qt::Key_Escape);
+        else
+            click(inTopDialog(answer == QStringLiteral("continue") ? QStringLiteral("dialogContinue") : QStringLiteral("dialogCancel")));
+        QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
+        QTRY_COMPARE(Router::instance()->currentRouteName(), closes ? QStringLiteral("/home") : QStringLiteral("/exam-page"));
+        if (storedRows > 0)
+            QTRY_COMPARE(stores->count(QStringLiteral("SELECT COUNT(*) FROM exam_result")), storedRows);
+        QTest::qWait(50);
+        QCOMPARE(stores->count(QStringLiteral("SELECT COUNT(*) FROM exam_result")), storedRows);
+        if (answer == QStringLiteral("cancel"))
+            QTRY_COMPARE(rig->store.writes.mid(writes), QStringList { QStringLiteral("remove") });
+        if (answer == QStringLiteral("escape"))
+            QCOMPARE(rig->store.writes.mid(writes), QStringList());
     }
 
     // An event that hides its results: the completion page greets the candidate (the learner
