@@ -57,6 +57,7 @@ Page {
         subtitle: frame.subtitle
         actions: frame.actions
         tabBar: frame.desktop ? null : frame.tabBar
+        backHandler: frame.backHandler
     }
 
     Loader {

@@ -16,6 +16,13 @@ Rectangle {
 
     CalculatorState { id: calc }
 
+    // Gives the keyboard focus to the first key ("AC").
+    function focusFirstKey() {
+        const first = keyRepeater.itemAt(0)
+        if (first)
+            first.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     // Five rows of four keys.
     readonly property var keys: [
         "AC", "<", "", "/",
@@ -65,6 +72,7 @@ Rectangle {
                 columnSpacing: 0
 
                 Repeater {
+                    id: keyRepeater
                     model: root.keys
                     onItemAdded: (index, item) => item.clicked.connect(() => calc.onButtonClick(item.text))
                     delegate: Button {

@@ -112,11 +112,13 @@ ExamActions::SubmitOutcome ExamActions::submitNow()
         spawn(PrefService::instance().setScorePrediction(true));
     saveResult();
     spawn(MetaAppEventsService::instance().trackExamCompleted());
+    SubmitOutcome outcome = SubmitOutcome::EventCompleted;
     if (!exam.event || exam.event->show_result) {
         _controller.changeMode();
-        return SubmitOutcome::ShowResult;
+        outcome = SubmitOutcome::ShowResult;
     }
-    return SubmitOutcome::EventCompleted;
+    emit submitted(outcome);
+    return outcome;
 }
 
 void ExamActions::saveResult()

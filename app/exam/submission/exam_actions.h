@@ -59,6 +59,9 @@ public:
     QCoro::Task<Res<>> bookmarkQuestion();
 
 signals:
+    // After every submission that ended the exam (a button, the Y key or the countdown's end):
+    // what the page must show.
+    void submitted(ExamActions::SubmitOutcome outcome);
     void resultStored();
     void storeFailed(const QString &error);
     void uploadFinished(bool uploaded);

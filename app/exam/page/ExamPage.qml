@@ -1,0 +1,355 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import BrightPath.Core
+import BrightPath.Exam
+
+// "/exam-page": the screen on which a learner sits an objective exam and then reviews it. One
+// tab per subject, the countdown, the calculator, the question menu and the navigation bar; the
+// keys A to D, N, P and S act whatever control holds the focus, but never while a dialog, the
+// menu or the calculator is open over the page. Every way out goes through the exit rules.
+PlatformLayout {
+    id: page
+    objectName: "examPage"
+
+    property string routeName
+    property string pageName
+    // The ExamPageDto.
+    property var routeArgument
+    readonly property alias pageController: pageState
+    readonly property ExamController controller: pageState.controller
+    readonly property bool overlayOpen: DialogService.dialogOpen || pageState.asking || questionMenu.opened
+                                        || questionMenu.visible || calculatorSheet.opened || calculatorSheet.visible
+    // The control of this page that held the focus last (given back when an overlay closes).
+    property Item lastFocused: null
+    readonly property alias calculatorPopup: calculatorSheet
+    readonly property alias menuPopup: questionMenu
+
+    title: pageState.title
+    showBackButton: true
+    backHandler: function() { pageState.requestExit() }
+    tabBar: subjectTabs
+    actions: appBarActions
+    focus: true
+
+    ExamPageController {
+        id: pageState
+        objectName: "examPageController"
+        examArgument: page.routeArgument
+        onSubmitted: {
+            calculatorSheet.close()
+            questionMenu.close()
+        }
+        onCloseRequested: {
+            if (Router.canPop())
+                Router.pop()
+            else
+                Helpers.goToHomePage()
+        }
+    }
+
+    ExamKeyHandler {
+        id: examKeys
+        controller: pageState.controller
+        onSubmitRequested: pageState.requestKeyboardSubmit()
+    }
+
+    function holds(item) {
+        for (let i = item; i; i = i.parent) {
+            if (i === page)
+                return true
+        }
+        return false
+    }
+    // After an overlay closed: the focus comes back to the page's control that had it.
+    function takeBackFocus() {
+        if (page.overlayOpen || page.StackView.status !== StackView.Active || !page.Window.window)
+            return
+        const current = page.Window.window.activeFocusItem
+        if (current && page.holds(current) && current !== page)
+            return
+        if (page.lastFocused && page.lastFocused.visible && page.holds(page.lastFocused))
+            page.lastFocused.forceActiveFocus()
+        else
+            page.forceActiveFocus()
+    }
+    onOverlayOpenChanged: if (!overlayOpen) focusReturn.restart()
+    // Runs once the closing overlay has let the focus go.
+    Timer {
+        id: focusReturn
+        interval: 0
+        onTriggered: page.takeBackFocus()
+    }
+
+    Connections {
+        target: page.Window.window
+        function onActiveFocusItemChanged() {
+            const item = page.Window.window ? page.Window.window.activeFocusItem : null
+            if (item && item !== page && page.holds(item))
+                page.lastFocused = item
+        }
+    }
+
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_Back) {
+            event.accepted = true
+            if (!event.isAutoRepeat && !page.overlayOpen)
+                pageState.requestExit()
+            return
+        }
+        // Shortcuts of the system (Ctrl+C, Alt+...) are not exam keys.
+        if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
+            return
+        event.accepted = examKeys.handleKey(event.key, event.isAutoRepeat, page.overlayOpen)
+    }
+
+    Component.onCompleted: {
+        page.forceActiveFocus()
+        pageState.startAfterFirstFrame(page.Window.window)
+    }
+    StackView.onActivated: page.takeBackFocus()
+
+    // The subject tabs, in the app bar under the title.
+    TabBar {
+        id: subjectTabs
+        objectName: "examSubjectTabs"
+        Material.accent: Theme.primary500
+        background: Item {}
+        onCurrentIndexChanged: if (pageState.controller) pageState.controller.tabChanged(currentIndex)
+
+        Repeater {
+            model: pageState.subjectCodes
+            delegate: TabButton {
+                id: tab
+                required property string modelData
+                required property int index
+                objectName: "examSubjectTab_" + index
+                text: modelData
+                focusPolicy: Qt.StrongFocus
+                Accessible.name: "Subject " + modelData
+                contentItem: Label {
+                    text: tab.text
+                    font.bold: true
+                    font.pixelSize: 14
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    color: tab.checked ? "white" : "#BDBDBD"
+                    elide: Text.ElideRight
+                }
+                function moveTo(target) {
+                    const bar = tab.TabBar.tabBar
+                    if (!bar || target < 0 || target >= bar.count)
+                        return
+                    bar.setCurrentIndex(target)
+                    bar.itemAt(target).forceActiveFocus(Qt.TabFocusReason)
+                }
+                Keys.onLeftPressed: (event) => { event.accepted = true; tab.moveTo(tab.index - 1) }
+                Keys.onRightPressed: (event) => { event.accepted = true; tab.moveTo(tab.index + 1) }
+                Keys.onReturnPressed: tab.moveTo(tab.index)
+                Keys.onEnterPressed: tab.moveTo(tab.index)
+            }
+        }
+    }
+
+    // Made by the app bar's loader; it reaches the page by its id.
+    // qmllint disable unqualified
+    Component {
+        id: appBarActions
+        Row {
+            spacing: 4
+            height: 48
+
+            ExamTimerDisplay {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: page.pageController.timed
+                timerController: page.pageController.controller
+                textColor: "white"
+                rightPadding: 8
+            }
+            ToolButton {
+                id: calculatorButton
+                objectName: "examCalculatorButton"
+                anchors.verticalCenter: parent.verticalCenter
+                focusPolicy: Qt.StrongFocus
+                Accessible.name: "Calculator"
+                ToolTip.visible: (hovered || visualFocus) && !page.overlayOpen
+                ToolTip.text: "Calculator"
+                ToolTip.delay: 400
+                contentItem: MaterialIcon { name: "calculate"; color: "white" }
+                onClicked: page.calculatorPopup.open()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+            }
+            ToolButton {
+                id: menuButton
+                objectName: "examMenuButton"
+                anchors.verticalCenter: parent.verticalCenter
+                focusPolicy: Qt.StrongFocus
+                Accessible.name: "Question menu"
+                ToolTip.visible: (hovered || visualFocus) && !page.overlayOpen
+                ToolTip.text: "Question menu"
+                ToolTip.delay: 400
+                contentItem: MaterialIcon { name: "more_vert"; color: "white" }
+                onClicked: page.menuPopup.popup(menuButton, menuButton.width - page.menuPopup.width, menuButton.height)
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+            }
+        }
+    }
+
+    // qmllint enable unqualified
+
+    // The question menu: bookmark the question on screen, or report an error in it.
+    Menu {
+        id: questionMenu
+        objectName: "examQuestionMenu"
+        width: 220
+        background: Rectangle {
+            implicitWidth: 220
+            color: Theme.primary50
+            radius: 4
+        }
+        delegate: MenuItem {
+            id: entry
+            objectName: "examMenuEntry_" + (action ? action.text : "")
+            implicitHeight: 48
+            contentItem: Row {
+                spacing: 12
+                leftPadding: 4
+                MaterialIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: entry.action ? entry.action.icon.name : ""
+                    color: Theme.primary500
+                    size: 22
+                }
+                Label {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: entry.text
+                    color: Theme.primary500
+                    font.pixelSize: 15
+                }
+            }
+            background: Rectangle {
+                color: entry.highlighted ? Qt.rgba(0, 0, 0, 0.08) : "transparent"
+            }
+            Keys.onReturnPressed: if (entry.action) entry.action.trigger()
+            Keys.onEnterPressed: if (entry.action) entry.action.trigger()
+        }
+        Action {
+            text: "Bookmark"
+            icon.name: "bookmark"
+            onTriggered: {
+                questionMenu.close()
+                pageState.bookmarkQuestion()
+            }
+        }
+        Action {
+            text: "Report Error"
+            icon.name: "error"
+            onTriggered: {
+                questionMenu.close()
+                pageState.reportError()
+            }
+        }
+    }
+
+    // The calculator in a bottom sheet; each opening starts a new one. Escape or a press outside
+    // closes it.
+    Popup {
+        id: calculatorSheet
+        objectName: "examCalculatorSheet"
+        parent: Overlay.overlay
+        modal: true
+        focus: true
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        padding: 0
+        width: parent ? parent.width : 0
+        height: parent ? parent.height * 0.8 : 0
+        x: 0
+        y: parent ? parent.height - height : 0
+        enter: Transition {
+            NumberAnimation {
+                property: "y"
+                from: calculatorSheet.parent ? calculatorSheet.parent.height : 0
+                to: calculatorSheet.parent ? calculatorSheet.parent.height - calculatorSheet.height : 0
+                duration: Theme.accessible(200)
+            }
+        }
+        exit: Transition {}
+        background: Rectangle { color: "black" }
+        Loader {
+            id: calculatorLoader
+            anchors.fill: parent
+            active: calculatorSheet.visible
+            sourceComponent: Calculator {}
+        }
+        onOpened: if (calculatorLoader.item) (calculatorLoader.item as Calculator).focusFirstKey()
+    }
+
+    // The subjects, one view each, switched by the tabs; the navigation bar over their lower edge.
+    Item {
+        id: body
+        objectName: "examPageBody"
+        anchors.fill: parent
+        anchors.leftMargin: 10
+        anchors.rightMargin: 10
+
+        StackLayout {
+            id: subjectViews
+            objectName: "examSubjectViews"
+            anchors.fill: parent
+            currentIndex: subjectTabs.currentIndex
+
+            Repeater {
+                model: pageState.subjectCodes.length
+                delegate: ExamCoursePage {
+                    required property int index
+                    controller: page.controller // qmllint disable unqualified
+                    subjectIndex: index
+                }
+            }
+        }
+
+        RowLayout {
+            id: navigationBar
+            objectName: "examNavigationBar"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.leftMargin: 4
+            anchors.rightMargin: 4
+            anchors.bottomMargin: 4
+            spacing: 0
+
+            ExamNavButton {
+                objectName: "examPreviousButton"
+                iconName: "chevron_left"
+                label: "Previous question"
+                onClicked: if (pageState.controller) pageState.controller.prev(subjectTabs.currentIndex)
+            }
+            Item { Layout.fillWidth: true }
+            ExamNavButton {
+                objectName: "examSubmitButton"
+                visible: pageState.showsSubmitButton
+                iconName: pageState.submitIcon
+                label: pageState.submitLabel
+                onClicked: pageState.requestSubmit()
+            }
+            Item { Layout.fillWidth: true; visible: pageState.showsSubmitButton }
+            ExamNavButton {
+                objectName: "examNextButton"
+                iconName: "chevron_right"
+                label: "Next question"
+                onClicked: if (pageState.controller) pageState.controller.next(subjectTabs.currentIndex)
+            }
+        }
+    }
+
+    // The mouse's back button is the system's back request.
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.BackButton
+        onClicked: if (!page.overlayOpen) pageState.requestExit()
+    }
+}

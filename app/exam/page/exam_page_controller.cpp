@@ -1,0 +1,295 @@
+#include "exam_page_controller.h"
+
+#include "core/dialogs/dialog_service.h"
+#include "core/dialogs/error_report_controller.h"
+#include "core/routes/router.h"
+#include "core/util/helpers.h"
+#include "exam/exam_log.h"
+#include "exam/session/exam_controller.h"
+#include "exam/session/pending_exam_store.h"
+#include "model/exam/exam.h"
+#include "model/page_args/exam_page_args.h"
+#include "support/async.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+#include <qcoro/qcorotask.h>
+
+namespace {
+
+std::shared_ptr<Exam> examOf(const QVariant &argument)
+{
+    if (argument.canConvert<ExamPageDto>())
+        return argument.value<ExamPageDto>().exam;
+    if (argument.canConvert<std::shared_ptr<ExamPageDto>>()) {
+        const auto dto = argument.value<std::shared_ptr<ExamPageDto>>();
+        return dto ? dto->exam : nullptr;
+    }
+    return nullptr;
+}
+
+QCoro::Task<> bookmark(QPointer<ExamController> controller)
+{
+    if (!controller)
+        co_return;
+    auto stored = controller->examActions().bookmarkQuestion();
+    co_await std::move(stored);
+}
+
+}
+
+ExamPageController::ExamPageController(QObject *parent)
+    : QObject(parent)
+{
+}
+
+ExamPageController::~ExamPageController()
+{
+    // The page goes: its dialogs go with it, without running their actions.
+    disconnect(DialogService::instance(), nullptr, this, nullptr);
+    closeOwnDialogs();
+}
+
+QVariant ExamPageController::examArgument() const
+{
+    return _argument;
+}
+
+void ExamPageController::setExamArgument(const QVariant &argument)
+{
+    if (_controller)
+        return;
+    _argument = argument;
+    _exam = examOf(argument);
+    if (!_exam) {
+        qCWarning(lcExam) << "The exam page was opened without an exam.";
+        return;
+    }
+    _controller = new ExamController(_exam, this);
+    _controller->registerExamTabs();
+    connect(_controller, &ExamController::examChanged, this, &ExamPageController::modeChanged);
+    connect(&_controller->examActions(), &ExamActions::submitted, this, &ExamPageController::onSubmitted);
+    // Any older pending copy goes before the first answer can write a new one.
+    PendingExamStore::instance().remove();
+    emit controllerChanged();
+    emit modeChanged();
+}
+
+QStringList ExamPageController::subjectCodes() const
+{
+    QStringList codes;
+    if (_exam)
+        for (const ExamCourse &subject : _exam->exam_courses)
+            codes << subject.course.course_code;
+    return codes;
+}
+
+QString ExamPageController::mode() const
+{
+    return _exam ? _exam->mode : QString();
+}
+
+QString ExamPageController::title() const
+{
+    return K::ucfirst(mode());
+}
+
+bool ExamPageController::timed() const
+{
+    return _controller && _controller->isTimed();
+}
+
+bool ExamPageController::review() const
+{
+    return _exam && _exam->isReview();
+}
+
+bool ExamPageController::showsSubmitButton() const
+{
+    return _exam && !_exam->isStudy();
+}
+
+QString ExamPageController::submitLabel() const
+{
+    return review() ? QStringLiteral("View results") : QStringLiteral("Submit exam");
+}
+
+QString ExamPageController::submitIcon() const
+{
+    return review() ? QStringLiteral("bar_chart") : QStringLiteral("send");
+}
+
+void ExamPageController::start()
+{
+    if (_controller)
+        _controller->start();
+}
+
+void ExamPageController::startAfterFirstFrame(QObject *window)
+{
+    auto *quickWindow = qobject_cast<QQuickWindow *>(window);
+    if (!quickWindow) {
+        QTimer::singleShot(0, this, &ExamPageController::start);
+        return;
+    }
+    // The frame is swapped on the render thread: the start runs on this thread afterwards.
+    connect(quickWindow, &QQuickWindow::frameSwapped, this, &ExamPageController::start,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    quickWindow->update();
+}
+
+void ExamPageController::requestSubmit()
+{
+    if (!_controller)
+        return;
+    if (review() || _controller->isSubmitted()) {
+        showResult();
+        return;
+    }
+    QVariantMap properties {
+        { QStringLiteral("title"), QStringLiteral("Submit Exam") },
+        { QStringLiteral("message"), QStringLiteral("Do you want to submit and end the exam now?") },
+        { QStringLiteral("continueLabel"), QStringLiteral("Yes") },
+        { QStringLiteral("cancelLabel"), QStringLiteral("No") },
+    };
+    ask(confirmDialogUrl, properties, [this](std::optional<bool> answer) {
+        if (answer.value_or(false))
+            submitConfirmed();
+    });
+}
+
+void ExamPageController::requestKeyboardSubmit()
+{
+    if (!_controller)
+        return;
+    if (review() || _controller->isSubmitted()) {
+        showResult();
+        return;
+    }
+    ask(keyboardSubmitDialogUrl, {}, [this](std::optional<bool> answer) {
+        if (answer.value_or(false))
+            submitConfirmed();
+    });
+}
+
+void ExamPageController::submitConfirmed()
+{
+    if (_controller)
+        _controller->examActions().submitNow();
+}
+
+void ExamPageController::onSubmitted(ExamActions::SubmitOutcome outcome)
+{
+    // A confirmation still open (the countdown ended under it) has nothing left to ask.
+    closeOwnDialogs();
+    emit submitted();
+    if (outcome == ExamActions::SubmitOutcome::ShowResult) {
+        showResult();
+    } else if (outcome == ExamActions::SubmitOutcome::EventCompleted) {
+        QQuickItem *page = Router::instance()->push(completedRoute);
+        if (page && _exam)
+            page->setProperty("candidateName", _exam->username);
+    }
+}
+
+void ExamPageController::showResult()
+{
+    if (!_exam || !_exam->examResult)
+        return;
+    DialogService::instance()->openFor(resultDialogUrl, { { QStringLiteral("exam"), QVariant::fromValue(_exam) } });
+}
+
+void ExamPageController::requestExit()
+{
+    if (!_controller || _exiting)
+        return;
+    ExamActions &actions = _controller->examActions();
+    switch (actions.handlePageExit()) {
+    case ExamActions::ExitStep::ConfirmCancel: {
+        _exiting = true;
+        QVariantMap properties {
+            { QStringLiteral("title"), QStringLiteral("Cancel exam?") },
+            { QStringLiteral("message"), QStringLiteral("Your current exam progress will be discarded.") },
+            { QStringLiteral("continueLabel"), QStringLiteral("Cancel exam") },
+            { QStringLiteral("cancelLabel"), QStringLiteral("Cancel") },
+            { QStringLiteral("isDestructive"), true },
+        };
+        ask(confirmDialogUrl, properties, [this](std::optional<bool> answer) {
+            _exiting = false;
+            if (!answer.value_or(false) || !_controller)
+                return;
+            _controller->examActions().cancelExam();
+            emit closeRequested();
+        });
+        break;
+    }
+    case ExamActions::ExitStep::OfferSave: {
+        _exiting = true;
+        QVariantMap properties {
+            { QStringLiteral("title"), QStringLiteral("Save Result") },
+            { QStringLiteral("message"), QStringLiteral("Do you want to save this result?") },
+            { QStringLiteral("continueLabel"), QStringLiteral("Save") },
+            { QStringLiteral("cancelLabel"), QStringLiteral("No") },
+        };
+        ask(confirmDialogUrl, properties, [this](std::optional<bool> answer) {
+            _exiting = false;
+            if (!answer || !_controller)
+                return;
+            if (*answer)
+                _controller->examActions().acceptSaveOffer();
+            else
+                _controller->examActions().declineSaveOffer();
+            emit closeRequested();
+        });
+        break;
+    }
+    case ExamActions::ExitStep::Close:
+        emit closeRequested();
+        break;
+    }
+}
+
+void ExamPageController::bookmarkQuestion()
+{
+    spawn(bookmark(_controller));
+}
+
+void ExamPageController::reportError()
+{
+    if (!_controller)
+        return;
+    const ExamCourse *subject = _controller->getCurrentExamCourse();
+    const Question *question = _controller->getCurrentQuestion();
+    if (subject && question)
+        ErrorReportController::show(*subject, *question);
+}
+
+void ExamPageController::ask(const QString &url, const QVariantMap &properties, Answer then)
+{
+    DialogService *service = DialogService::instance();
+    const int id = service->openFor(url, properties);
+    if (id < 0 || !service->isOpen(id)) {
+        then(std::nullopt);
+        return;
+    }
+    _dialogIds.insert(id);
+    emit askingChanged();
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(service, &DialogService::closed, this,
+                          [this, id, connection, then = std::move(then)](int closedId, const QVariant &result) {
+                              if (closedId != id)
+                                  return;
+                              disconnect(*connection);
+                              _dialogIds.remove(id);
+                              emit askingChanged();
+                              then(DialogService::resultOf(result));
+                          });
+}
+
+void ExamPageController::closeOwnDialogs()
+{
+    const QSet<int> open = _dialogIds;
+    for (int id : open)
+        DialogService::instance()->close(id);
+}

@@ -1,0 +1,720 @@
+// The exam page pushed through the Router and driven by keys and clicks: its tabs, countdown,
+// keys, calculator, menu, submit dialogs, time-out and exit rules. With BP_SCREENSHOT_DIR set
+// (under Xvfb) the page, its sheet and dialogs are saved as pictures, light and dark.
+#include "exam_storage_fixture.h"
+#include "exam_test_fixture.h"
+#include "qml_items.h"
+#include "qml_view.h"
+
+#include "core/dialogs/dialog_service.h"
+#include "core/routes/route_generator.h"
+#include "core/routes/router.h"
+#include "core/streak/record_streak.h"
+#include "core/theme/app_theme.h"
+#include "core/util/message_service.h"
+#include "exam/completion/event_completion_greeting.h"
+#include "exam/page/exam_page_controller.h"
+#include "exam/session/exam_controller.h"
+#include "model/page_args/exam_page_args.h"
+#include "model/server/event.h"
+
+#include <QDir>
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace std::chrono_literals;
+using namespace examtest;
+
+namespace {
+
+const QString individualPath = QStringLiteral("/api/offline-app/upload-individual-exam-result");
+
+// The answers of a subject in question order ("-" for none).
+QString answersOf(const ExamCourse &subject)
+{
+    QString out;
+    for (const Question &question : *subject.questions) {
+        const QuestionActivity *activity = subject.questionAttemptHandler.getActivity(question);
+        out += activity && activity->attempt ? *activity->attempt : QStringLiteral("-");
+    }
+    return out;
+}
+
+Event hidingEvent()
+{
+    return Event::fromJson(Json { { "id", 44 }, { "code", "EV44" }, { "title", "Mock" }, { "status", "active" },
+                                  { "num_of_subjects", 1 }, { "duration", 60 }, { "event_courses", Json::array() },
+                                  { "exam_content_id", 1 }, { "show_result", false } });
+}
+
+}
+
+class TestExamPage : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ExamStores> stores;
+    std::unique_ptr<ExamControllerRig> rig;
+    std::unique_ptr<QmlView> view;
+    std::shared_ptr<Exam> running;
+    QList<int> streakDays;
+
+    // Pushes the exam page over a first page, as a preparation page would.
+    QQuickItem *open(std::shared_ptr<Exam> exam, QSize size = QSize(1280, 720))
+    {
+        running = std::move(exam);
+        view.reset();
+        view = std::make_unique<QmlView>();
+        view->window().resize(size);
+        if (!view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }))
+            qWarning().noquote() << view->errors();
+        view->root()->setSize(QSizeF(size));
+        Router::instance()->push(QStringLiteral("/home"));
+        QQuickItem *page = Router::instance()->push(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { running }));
+        return page;
+    }
+    bool stackBusy() const
+    {
+        auto *stack = view->root()->property("stackView").value<QObject *>();
+        return !stack || stack->property("busy").toBool();
+    }
+    QQuickItem *page() const { return Router::instance()->currentItem(); }
+    ExamController *controller() const
+    {
+        QQuickItem *shown = itemNamed(view->window().contentItem(), QStringLiteral("examPage"));
+        return shown ? shown->property("controller").value<ExamController *>() : nullptr;
+    }
+    QQuickItem *item(const QString &name) const
+    {
+        return itemNamed(view->window().contentItem(), name, ItemVisibility::VisibleOnly);
+    }
+    QObject *object(const QString &name) const { return findDeep(view->window().contentItem(), name); }
+    void click(QQuickItem *target)
+    {
+        QVERIFY(target);
+        QVERIFY(target->isVisible());
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(&view->window(), Qt::LeftButton, {}, centre.toPoint());
+    }
+    void key(int code, bool autoRepeat = false)
+    {
+        const QString text = code >= Qt::Key_A && code <= Qt::Key_Z ? QString(QChar(u'a' + (code - Qt::Key_A))) : QString();
+        if (!autoRepeat) {
+            QTest::keyClick(&view->window(), Qt::Key(code));
+            return;
+        }
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text, true);
+        QCoreApplication::sendEvent(&view->window(), &press);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text, true);
+        QCoreApplication::sendEvent(&view->window(), &release);
+    }
+    // The top dialog of the dialog service, or nullptr.
+    QObject *topDialog() const
+    {
+        QObject *host = object(QStringLiteral("dialogHost"));
+        if (!host || !DialogService::instance()->isDialogOpen())
+            return nullptr;
+        QVariant dialog;
+        QMetaObject::invokeMethod(host, "topDialog", Q_RETURN_ARG(QVariant, dialog));
+        return dialog.value<QObject *>();
+    }
+    QString topDialogName() const { return topDialog() ? topDialog()->objectName() : QString(); }
+    QString topDialogTitle() const { return topDialog() ? topDialog()->property("title").toString() : QString(); }
+    // A control of the dialog on top (only one dialog is open at a time here).
+    QQuickItem *inTopDialog(const QString &name) const
+    {
+        return topDialog() ? item(name) : nullptr;
+    }
+    void grab(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        QTest::qWait(300);
+        QVERIFY(view->grab(QDir(folder).filePath(name)));
+    }
+    // Waits for the page's first frame (the countdown starts then) and the end of the push.
+    void waitForStart()
+    {
+        QTRY_VERIFY(!stackBusy());
+        if (running->examProperty.useTimer)
+            QTRY_VERIFY(controller() && controller()->isRunning());
+        QTest::qWait(20);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        RouteGenerator::registerPage(QStringLiteral("/home"), RouteGenerator::placeholderUrl());
+    }
+    void cleanupTestCase()
+    {
+        RouteGenerator::resetPages();
+    }
+    void init()
+    {
+        stores = std::make_unique<ExamStores>();
+        stores->server.on(individualPath, StandInServer::Reply::json(R"({"success":true,"message":"Uploaded"})"));
+        rig = std::make_unique<ExamControllerRig>();
+        streakDays.clear();
+        RecordStreak::setRecorder([this](StreakType kind, QDateTime) -> QCoro::Task<> {
+            streakDays << int(kind);
+            co_return;
+        });
+    }
+    void cleanup()
+    {
+        // A submitted result is uploaded to the stand-in server before it goes.
+        if (running && running->examResult && running->examResult->id)
+            QTRY_COMPARE(running->examResult->is_uploaded, 1);
+        view.reset();
+        running.reset();
+        RecordStreak::setRecorder({});
+        rig.reset();
+        stores.reset();
+        Theme::instance()->setMode(Theme::Light);
+    }
+
+    // Opening: the older pending copy goes, one tab per subject by course code, the title by
+    // mode, the countdown in a timed exam only, and the middle button by mode.
+    void opening_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("timer");
+        QTest::addColumn<QString>("submitLabel");   // "" when there is none
+        QTest::newRow("exam") << "exam" << "Exam" << true << "Submit exam";
+        QTest::newRow("study: no countdown, no submit button") << "study" << "Study" << false << "";
+    }
+    void opening()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, title);
+        QFETCH(bool, timer);
+        QFETCH(QString, submitLabel);
+        QVERIFY(open(exam({ subject(1, 3, 100), subject(2, 2, 200) }, 90, mode)));
+        waitForStart();
+        QCOMPARE(rig->store.writes.value(0), QStringLiteral("remove"));
+        QCOMPARE(page()->property("title").toString(), title);
+        QVERIFY(item(QStringLiteral("examSubjectTab_0")));
+        QCOMPARE(item(QStringLiteral("examSubjectTab_0"))->property("text").toString(), QStringLiteral("English"));
+        QCOMPARE(item(QStringLiteral("examSubjectTab_1"))->property("text").toString(), QStringLiteral("Maths"));
+        QCOMPARE(item(QStringLiteral("examTimerDisplay")) != nullptr, timer);
+        if (timer)
+            QCOMPARE(item(QStringLiteral("examTimerText"))->property("text").toString(), QStringLiteral("01:30:00"));
+        QQuickItem *submit = item(QStringLiteral("examSubmitButton"));
+        QCOMPARE(submit ? submit->property("label").toString() : QString(), submitLabel);
+        QVERIFY(item(QStringLiteral("examPreviousButton")));
+        QVERIFY(item(QStringLiteral("examNextButton")));
+        QCOMPARE(itemsNamed(view->window().contentItem(), QStringLiteral("examCoursePage")).size(), 2);
+    }
+
+    // Keys on the page: letters ("r" before a key marks it as an auto-repeat), then the first
+    // subject's question on screen and its answers.
+    void keys_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("question");
+        QTest::addColumn<QString>("answers");
+        QTest::newRow("answer, next, answer, change") << "exam" << "ANBD" << 1 << "AD-";
+        QTest::newRow("no key for E and other letters") << "exam" << "EXZ" << 0 << "---";
+        QTest::newRow("previous at the first question") << "exam" << "PPB" << 0 << "B--";
+        QTest::newRow("next at the last question") << "exam" << "NNNNNC" << 2 << "--C";
+        QTest::newRow("auto-repeats ignored") << "exam" << "NrNrNrAA" << 1 << "-A-";
+        QTest::newRow("study answers too") << "study" << "NCP" << 0 << "-C-";
+        QTest::newRow("review: letters answer nothing, N and P move") << "review" << "ANBNPD" << 1 << "---";
+    }
+    void keys()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, keys);
+        QFETCH(int, question);
+        QFETCH(QString, answers);
+        QVERIFY(open(exam({ subject(1, 3, 100), subject(2, 2, 200) }, 60, mode)));
+        waitForStart();
+        bool repeat = false;
+        for (const QChar letter : keys) {
+            if (letter == u'r') {
+                repeat = true;
+                continue;
+            }
+            key(Qt::Key_A + (letter.unicode() - u'A'), repeat);
+            repeat = false;
+        }
+        QCOMPARE(controller()->getCurrentQuestionIndex(0), question);
+        QCOMPARE(answersOf(running->exam_courses[0]), answers);
+        QCOMPARE(answersOf(running->exam_courses[1]), QStringLiteral("--"));
+        QVERIFY(!DialogService::instance()->isDialogOpen());
+    }
+
+    // The letters act whatever control of the page holds the focus; tabs keep their own question.
+    void lettersActOverFocusedControlsAndTabsKeepTheirQuestion()
+    {
+        QVERIFY(open(exam({ subject(1, 3, 100), subject(2, 2, 200) })));
+        waitForStart();
+        item(QStringLiteral("examNextButton"))->forceActiveFocus(Qt::TabFocusReason);
+        key(Qt::Key_N);
+        key(Qt::Key_B);
+        click(item(QStringLiteral("examSubjectTab_1")));
+        QTRY_COMPARE(controller()->currentSubjectIndex(), 1);
+        key(Qt::Key_C);
+        key(Qt::Key_N);
+        QCOMPARE(controller()->getCurrentQuestionIndex(1), 1);
+        click(item(QStringLiteral("examSubjectTab_0")));
+        QTRY_COMPARE(controller()->currentSubjectIndex(), 0);
+        QCOMPARE(controller()->getCurrentQuestionIndex(0), 1);
+        QCOMPARE(answersOf(running->exam_courses[0]), QStringLiteral("-B-"));
+        QCOMPARE(answersOf(running->exam_courses[1]), QStringLiteral("C-"));
+        // A focused subject tab switches with the arrow keys.
+        item(QStringLiteral("examSubjectTab_0"))->forceActiveFocus(Qt::TabFocusReason);
+        key(Qt::Key_Right);
+        QTRY_COMPARE(controller()->currentSubjectIndex(), 1);
+        key(Qt::Key_Left);
+        QTRY_COMPARE(controller()->currentSubjectIndex(), 0);
+        // The navigation buttons by pointer.
+        click(item(QStringLiteral("examPreviousButton")));
+        QCOMPARE(controller()->getCurrentQuestionIndex(0), 0);
+        click(item(QStringLiteral("examNextButton")));
+        click(item(QStringLiteral("examNextButton")));
+        QCOMPARE(controller()->getCurrentQuestionIndex(0), 2);
+    }
+
+    // No key changes an answer or the question under the calculator, the menu or a dialog; once
+    // it is closed (Escape), the keys work again.
+    void keysDoNothingUnderOverlays_data()
+    {
+        QTest::addColumn<QString>("overlay");
+        QTest::newRow("calculator") << "examCalculatorButton";
+        QTest::newRow("menu") << "examMenuButton";
+        QTest::newRow("submit confirmation") << "examSubmitButton";
+    }
+    void keysDoNothingUnderOverlays()
+    {
+        QFETCH(QString, overlay);
+        QVERIFY(open(exam({ subject(1, 3, 100) })));
+        waitForStart();
+        click(item(overlay));
+        QTRY_VERIFY(page()->property("overlayOpen").toBool());
+        for (int code : { Qt::Key_A, Qt::Key_N, Qt::Key_B, Qt::Key_P, Qt::Key_S })
+            key(code);
+        QCOMPARE(answersOf(running->exam_courses[0]), QStringLiteral("---"));
+        QCOMPARE(controller()->getCurrentQuestionIndex(0), 0);
+        QVERIFY(!controller()->isSubmitted());
+        QVERIFY(topDialogName() != QStringLiteral("keyboardSubmitDialog"));
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!page()->property("overlayOpen").toBool());
+        QVERIFY(!controller()->isSubmitted());
+        key(Qt::Key_A);
+        QTRY_COMPARE(answersOf(running->exam_courses[0]), QStringLiteral("A--"));
+    }
+
+    // The calculator sheet: keys typed into it stay there; each opening starts empty.
+    void calculatorSheet()
+    {
+        QVERIFY(open(exam({ subject(1, 3, 100) })));
+        waitForStart();
+        click(item(QStringLiteral("examCalculatorButton")));
+        QTRY_VERIFY(item(QStringLiteral("calculator")));
+        QTRY_COMPARE(view->window().activeFocusItem()->objectName(), QStringLiteral("calculatorKey_AC"));
+        for (const char *label : { "7", "x", "6" })
+            click(item(QStringLiteral("calculatorKey_") + QString::fromLatin1(label)));
+        click(item(QStringLiteral("calculatorKey_=")));
+        QCOMPARE(item(QStringLiteral("calculatorDisplay"))->property("text").toString(), QStringLiteral("42"));
+        grab(QStringLiteral("exam_calculator.png"));
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!item(QStringLiteral("calculator")));
+        click(item(QStringLiteral("examCalculatorButton")));
+        QTRY_VERIFY(item(QStringLiteral("calculatorDisplay")));
+        QCOMPARE(item(QStringLiteral("calculatorDisplay"))->property("text").toString(), QString());
+        QCOMPARE(answersOf(running->exam_courses[0]), QStringLiteral("---"));
+    }
+
+    // S opens the confirmation that answers to Y and R; Y submits once, R returns.
+    void keyboardSubmit_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("keys");   // after S
+        QTest::addColumn<bool>("submitted");
+        QTest::newRow("Y submits") << "exam" << "Y" << true;
+        QTest::newRow("Y twice submits once") << "exam" << "YY" << true;
+        QTest::newRow("R returns") << "exam" << "R" << false;
+        QTest::newRow("other keys do nothing, then R") << "exam" << "ANSR" << false;
+        QTest::newRow("study mode submits by key") << "study" << "Y" << true;
+    }
+    void keyboardSubmit()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, keys);
+        QFETCH(bool, submitted);
+        QVERIFY(open(exam({ subject(1, 3, 100), subject(2, 2, 200) }, 60, mode)));
+        waitForStart();
+        key(Qt::Key_B);
+        QSignalSpy submissions(&controller()->examActions(), &ExamActions::submitted);
+        key(Qt::Key_S);
+        QTRY_COMPARE(topDialogName(), QStringLiteral("keyboardSubmitDialog"));
+        for (const QChar letter : keys)
+            key(Qt::Key_A + (letter.unicode() - u'A'));
+        QCOMPARE(submissions.count(), submitted ? 1 : 0);
+        QCOMPARE(controller()->isSubmitted(), submitted);
+        QCOMPARE(answersOf(running->exam_courses[0]), QStringLiteral("B--"));
+        QCOMPARE(controller()->getCurrentQuestionIndex(0), 0);
+        if (submitted) {
+            QTRY_COMPARE(topDialogName(), QStringLiteral("showResultDialog"));
+            QCOMPARE(page()->property("title").toString(), QStringLiteral("Review"));
+            QTRY_COMPARE(stores->count(QStringLiteral("SELECT COUNT(*) FROM exam_result")), 1);
+            // In review S opens the result dialog again.
+            key(Qt::Key_Escape);
+            QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
+            key(Qt::Key_S);
+            QTRY_COMPARE(topDialogName(), QStringLiteral("showResultDialog"));
+            QCOMPARE(DialogService::instance()->openCount(), 1);
+        } else {
+            QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
+            QVERIFY(controller()->isRunning() || mode == QStringLiteral("study"));
+            key(Qt::Key_N);
+            QCOMPARE(controller()->getCurrentQuestionIndex(0), 1);
+        }
+    }
+
+    // The buttons of the keyboard confirmation work as in the ordinary one.
+    void keyboardSubmitButtons()
+    {
+        QVERIFY(open(exam({ subject(1, 3, 100) })));
+        waitForStart();
+        key(Qt::Key_S);
+        QTRY_COMPARE(topDialogName(), QStringLiteral("keyboardSubmitDialog"));
+        grab(QStringLiteral("exam_keyboard_submit.png"));
+        click(inTopDialog(QStringLiteral("dialogCancel")));
+        QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
+        QVERIFY(!controller()->isSubmitted());
+        key(Qt::Key_S);
+        QTRY_COMPARE(topDialogName(), QStringLiteral("keyboardSubmitDialog"));
+        click(inTopDialog(QStringLiteral("dialogContinue")));
+        QTRY_VERIFY(controller()->isSubmitted());
+        QTRY_COMPARE(topDialogName(), QStringLiteral("showResultDialog"));
+    }
+
+    // The submit button asks "Submit Exam"; "No" keeps the exam, "Yes" submits and shows the
+    // result; then the button reads "View results" and opens the result dialog.
+    void submitButton()
+    {
+        QVERIFY(open(exam({ subject(1, 3, 100), subject(2, 2, 200) })));
+        waitForStart();
+        key(Qt::Key_A);
+        click(item(QStringLiteral("examSubmitButton")));
+        QTRY_COMPARE(topDialogTitle(), QStringLiteral("Submit Exam"));
+        QCOMPARE(inTopDialog(QStringLiteral("dialogMessage"))->property("text").toString(),
+                 QStringLiteral("Do you want to submit and end the exam now?"));
+        click(inTopDialog(QStringLiteral("dialogCancel")));
+        QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
+        QVERIFY(!controller()->isSubmitted());
+        click(item(QStringLiteral("examSubmitButton")));
+        QTRY_COMPARE(topDialogTitle(), QStringLiteral("Submit Exam"));
+        click(inTopDialog(QStringLiteral("dialogContinue")));
+        QTRY_COMPARE(topDialogName(), QStringLiteral("showResultDialog"));
+        QVERIFY(!controller()->isRunning());
+        QTRY_COMPARE(item(QStringLiteral("examSubmitButton"))->property("label").toString(), QStringLiteral("View results"));
+        QVERIFY(!item(QStringLiteral("examTimerDisplay")));
+        QCOMPARE(inTopDialog(QStringLiteral("resultHeroScore"))->property("text").toString(), QStringLiteral("33 / 200"));
+        click(inTopDialog(QStringLiteral("resultDialogClose")));
+        QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
+        click(item(QStringLiteral("examSubmitButton")));
+        QTRY_COMPARE(topDialogName(), QStringLiteral("showResultDialog"));
+        QTRY_COMPARE(stores->count(QStringLiteral("SELECT COUNT(*) FROM exam_result")), 1);
+        // A subject tile leaves the dialog for the subject's details above the exam page.
+        click(inTopDialog(QStringLiteral("resultSubjectTile_0")));
+        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/subject-result-details-page"));
+        QVERIFY(!DialogService::instance()->isDialogOpen());
+        QCOMPARE(Router::instance()->routeNames(),
+                 (QStringList { QStringLiteral("/home"), QStringLiteral("/exam-page"), QStringLiteral("/subject-result-details-page") }));
+    }
+
+    // The countdown's end submits the exam: an open confirmation or calculator goes, the result
+    // dialog comes.
+    void timeOut_data()
+    {
+        QTest::addColumn<QString>("openFirst");   // a control to press before the time runs out
+        QTest::newRow("nothing open") << "";
+        QTest::newRow("under the submit confirmation") << "examSubmitButton";
+        QTest::newRow("under the calculator") << "examCalculatorButton";
+    }
+    void timeOut()
+    {
+        QFETCH(QString, openFirst);
+        QVERIFY(open(exam({ subject(1, 3, 100) }, 1)));
+        waitForStart();
+        QCOMPARE(item(QStringLiteral("examTimerText"))->property("text").toString(), QStringLiteral("00:01:00"));
+        key(Qt::Key_C);
+        if (!openFirst.isEmpty()) {
+            click(item(openFirst));
+            QTRY_VERIFY(page()->property("overlayOpen").toBool());
+        }
+        rig->timers.advance(59s);
+        QVERIFY(!controller()->isSubmitted());
+        QCOMPARE(item(QStringLiteral("examTimerText"))->property("text").toString(), QStringLiteral("00:00:01"));
+        rig->timers.advance(1s);
+        QVERIFY(controller()->isSubmitted());
+        QTRY_COMPARE(topDialogName(), QStringLiteral("showResultDialog"));
+        QCOMPARE(DialogService::instance()->openCount(), 1);
+        QTRY_VERIFY(!item(QStringLiteral("calculator")));
+        QCOMPARE(running->examResult->score, 0);
+        QTRY_COMPARE(stores->count(QStringLiteral("SELECT COUNT(*) FROM exam_result")), 1);
+    }
+
+    // Leaving a timed exam before submission asks "Cancel exam?": "Cancel" stays with the
+    // countdown running, "Cancel exam" drops the pending copy and closes the page without a
+    // study day. In the narrow frame too.
+    void leavingBeforeSubmission_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("backButton");
+        QTest::newRow("desktop frame") << QSize(1280, 720) << "customAppBarBack";
+        QTest::newRow("narrow frame") << QSize(800, 720) << "appBarBack";
+    }
+    void leavingBeforeSubmission()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, backButton);
+        QVERIFY(open(exam({ subject(1, 3, 100) }), size));
+        waitForStart();
+        key(Qt::Key_A);
+        click(item(backButton));
+        QTRY_COMPARE(topDialogTitle(), QStringLiteral("Cancel exam?"));
+        QCOMPARE(inTopDialog(QStringLiteral("dialogContinue"))->property("label").toString(), QStringLiteral("Cancel exam"));
+        click(inTopDialog(QStringLiteral("dialogCancel")));
+        QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
+        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/exam-page"));
+        rig->timers.advance(5s);
+        QCOMPARE(controller()->remainingSeconds(), 3595);
+        const int writes = int(rig->store.writes.size());
+        click(item(backButton));
+        QTRY_COMPARE(topDialogTitle(), QStringLiteral("Cancel exam?"));
+        click(inTopDialog(QStringLiteral("dialogContinue")));
+        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/home"));
+        QTRY_COMPARE(rig->store.writes.mid(writes), QStringList { QStringLiteral("remove") });
+        QTest::qWait(20);
+        QVERIFY(streakDays.isEmpty());
+    }
+
+    // After a submission, and in an untimed exam, leaving closes the page at once and records
+    // a study day.
+    void leavingAtOnce_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("submitFirst");
+        QTest::newRow("after submission") << "exam" << true;
+        QTest::newRow("study mode, not submitted") << "study" << false;
+    }
+    void leavingAtOnce()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, submitFirst);
+        QVERIFY(open(exam({ subject(1, 3, 100) }, 60, mode)));
+        waitForStart();
+        if (submitFirst) {
+            key(Qt::Key_S);
+            QTRY_COMPARE(topDialogName(), QStringLiteral("keyboardSubmitDialog"));
+            key(Qt::Key_Y);
+            QTRY_COMPARE(topDialogName(), QStringLiteral("showResultDialog"));
+            QTRY_COMPARE(stores->count(QStringLiteral("SELECT COUNT(*) FROM exam_result")), 1);
+            key(Qt::Key_Escape);
+            QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
+        }
+        click(item(QStringLiteral("customAppBarBack")));
+        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/home"));
+        QVERIFY(!DialogService::instance()->isDialogOpen());
+        QTRY_COMPARE(streakDays, QList<int> { int(StreakType::exam) });
+    }
+
+    // A result that could not be stored is offered again when leaving: "Save" stores it and
+    // closes the page, "No" gives it up (and the pending copy) and closes the page, Escape stays.
+    void saveOfferWhenLeaving_data()
+    {
+        QTest::addColumn<QString>("answer");   // "continue", "cancel" or "escape"
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<int>("storedRows");
+        QTest::newRow("Save") << "continue" << true << 1;
+        QTest::newRow("No") << "cancel" << true << 0;
+        QTest::newRow("dismissed") << "escape" << false << 0;
+    }
+    void saveOfferWhenLeaving()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, closes);
+        QFETCH(int, storedRows);
+        QVERIFY(open(exam({ subject(1, 3, 100) })));
+        waitForStart();
+        key(Qt::Key_A);
+        // No active learner: the store fails.
+        ActiveUserService::instance().setLocalUserId(std::nullopt);
+        QSignalSpy failed(&controller()->examActions(), &ExamActions::storeFailed);
+        key(Qt::Key_S);
+        QTRY_COMPARE(topDialogName(), QStringLiteral("keyboardSubmitDialog"));
+        key(Qt::Key_Y);
+        QTRY_COMPARE(failed.count(), 1);
+        ActiveUserService::instance().setLocalUserId(learner);
+        QTRY_COMPARE(topDialogName(), QStringLiteral("showResultDialog"));
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
+        const int writes = int(rig->store.writes.size());
+        click(item(QStringLiteral("customAppBarBack")));
+        QTRY_COMPARE(topDialogTitle(), QStringLiteral("Save Result"));
+        QCOMPARE(inTopDialog(QStringLiteral("dialogMessage"))->property("text").toString(),
+                 QStringLiteral("Do you want to save this result?"));
+        if (answer == QStringLiteral("escape"))
+            key(Qt::Key_Escape);
+        else
+            click(inTopDialog(answer == QStringLiteral("continue") ? QStringLiteral("dialogContinue") : QStringLiteral("dialogCancel")));
+        QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
+        QTRY_COMPARE(Router::instance()->currentRouteName(), closes ? QStringLiteral("/home") : QStringLiteral("/exam-page"));
+        if (storedRows > 0)
+            QTRY_COMPARE(stores->count(QStringLiteral("SELECT COUNT(*) FROM exam_result")), storedRows);
+        QTest::qWait(50);
+        QCOMPARE(stores->count(QStringLiteral("SELECT COUNT(*) FROM exam_result")), storedRows);
+        if (answer == QStringLiteral("cancel"))
+            QTRY_COMPARE(rig->store.writes.mid(writes), QStringList { QStringLiteral("remove") });
+        if (answer == QStringLiteral("escape"))
+            QCOMPARE(rig->store.writes.mid(writes), QStringList());
+    }
+
+    // An event that hides its results: the completion page greets the candidate (the learner
+    // has no username here) and "Back to challenges" returns to the exam page in its mode.
+    void eventHidingResults()
+    {
+        auto hidden = exam({ subject(1, 3, 100) });
+        hidden->event = hidingEvent();
+        QVERIFY(open(hidden));
+        waitForStart();
+        key(Qt::Key_S);
+        QTRY_COMPARE(topDialogName(), QStringLiteral("keyboardSubmitDialog"));
+        key(Qt::Key_Y);
+        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/event-exam-completed-message-page"));
+        QVERIFY(!DialogService::instance()->isDialogOpen());
+        QTRY_VERIFY(item(QStringLiteral("completedGreeting")));
+        QCOMPARE(item(QStringLiteral("completedGreeting"))->property("text").toString(), QStringLiteral("Well done, Ada!"));
+        QTRY_VERIFY(!stackBusy());
+        click(item(QStringLiteral("completedBackButton")));
+        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/exam-page"));
+        QCOMPARE(running->mode, QStringLiteral("exam"));
+        QVERIFY(running->examResult.has_value());
+    }
+
+    // The completion page's greeting: the learner's username capitalised, else the candidate's.
+    void completionGreeting_data()
+    {
+        QTest::addColumn<QString>("username");
+        QTest::addColumn<QString>("candidate");
+        QTest::addColumn<QString>("greeting");
+        QTest::newRow("username first letter up, rest down") << "aDA_lovelace" << "Bola" << "Well done, Ada_lovelace!";
+        QTest::newRow("no username: the candidate") << "" << "bola" << "Well done, Bola!";
+        QTest::newRow("blank username: the candidate") << "  " << "Bola" << "Well done, Bola!";
+        QTest::newRow("neither") << "" << "" << "Well done!";
+    }
+    void completionGreeting()
+    {
+        QFETCH(QString, username);
+        QFETCH(QString, candidate);
+        QFETCH(QString, greeting);
+        QCOMPARE(EventCompletionGreeting::greeting(username, candidate), greeting);
+    }
+
+    // The menu: "Bookmark" stores the question on screen once; "Report Error" opens the report
+    // dialog for it.
+    void questionMenu()
+    {
+        QVERIFY(open(exam({ subject(1, 3, 100) })));
+        waitForStart();
+        key(Qt::Key_N);
+        for (const QString &expected : { QStringLiteral("Question bookmarked successfully"),
+                                         QStringLiteral("This question has already been bookmarked") }) {
+            click(item(QStringLiteral("examMenuButton")));
+            QTRY_VERIFY(item(QStringLiteral("examMenuEntry_Bookmark")));
+            click(item(QStringLiteral("examMenuEntry_Bookmark")));
+            QTRY_COMPARE(MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString(), expected);
+            QTRY_VERIFY(!page()->property("overlayOpen").toBool());
+        }
+        QCOMPARE(stores->count(QStringLiteral("SELECT COUNT(*) FROM bookmarked_question")), 1);
+        QCOMPARE(stores->count(QStringLiteral("SELECT question_id FROM bookmarked_question")), 101);
+        click(item(QStringLiteral("examMenuButton")));
+        QTRY_VERIFY(item(QStringLiteral("examMenuEntry_Report Error")));
+        grab(QStringLiteral("exam_menu.png"));
+        click(item(QStringLiteral("examMenuEntry_Report Error")));
+        QTRY_COMPARE(topDialogName(), QStringLiteral("errorReportDialog"));
+        QCOMPARE(topDialog()->property("questionId").toDouble(), 101.0);
+        key(Qt::Key_A);
+        QCOMPARE(answersOf(running->exam_courses[0]), QStringLiteral("---"));
+    }
+
+    // Tab and Shift+Tab reach every control of the page.
+    void tabReachesEveryControl()
+    {
+        QVERIFY(open(exam({ subject(1, 3, 100), subject(2, 2, 200) })));
+        waitForStart();
+        QSet<QString> reached;
+        for (int i = 0; i < 40; ++i) {
+            key(Qt::Key_Tab);
+            if (QQuickItem *focused = view->window().activeFocusItem())
+                reached << focused->objectName();
+        }
+        for (const char *control : { "customAppBarBack", "examSubjectTab_0", "examSubjectTab_1", "examCalculatorButton",
+                                     "examMenuButton", "examPreviousButton", "examSubmitButton", "examNextButton" })
+            QVERIFY2(reached.contains(QString::fromLatin1(control)), control);
+        item(QStringLiteral("examNextButton"))->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&view->window(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(view->window().activeFocusItem() != item(QStringLiteral("examNextButton")));
+        // Space works the focused control.
+        item(QStringLiteral("examNextButton"))->forceActiveFocus(Qt::TabFocusReason);
+        key(Qt::Key_Space);
+        QCOMPARE(controller()->getCurrentQuestionIndex(0), 1);
+    }
+
+    // Pictures of the page for looking at, light and dark.
+    void screenshots()
+    {
+        if (qEnvironmentVariable("BP_SCREENSHOT_DIR").isEmpty())
+            QSKIP("BP_SCREENSHOT_DIR is not set");
+        for (const bool dark : { false, true }) {
+            Theme::instance()->setMode(dark ? Theme::Dark : Theme::Light);
+            const QString suffix = dark ? QStringLiteral("_dark.png") : QStringLiteral("_light.png");
+            QVERIFY(open(exam({ subject(1, 40, 100), subject(2, 30, 200) })));
+            waitForStart();
+            key(Qt::Key_B);
+            key(Qt::Key_N);
+            grab(QStringLiteral("exam_page") + suffix);
+            click(item(QStringLiteral("examMenuButton")));
+            QTRY_VERIFY(item(QStringLiteral("examMenuEntry_Bookmark")));
+            grab(QStringLiteral("exam_page_menu") + suffix);
+            key(Qt::Key_Escape);
+            click(item(QStringLiteral("examCalculatorButton")));
+            QTRY_VERIFY(item(QStringLiteral("calculator")));
+            grab(QStringLiteral("exam_calculator") + suffix);
+            key(Qt::Key_Escape);
+            QTRY_VERIFY(!page()->property("overlayOpen").toBool());
+            key(Qt::Key_S);
+            QTRY_COMPARE(topDialogName(), QStringLiteral("keyboardSubmitDialog"));
+            grab(QStringLiteral("exam_keyboard_submit") + suffix);
+            key(Qt::Key_Y);
+            QTRY_COMPARE(topDialogName(), QStringLiteral("showResultDialog"));
+            grab(QStringLiteral("exam_result_dialog") + suffix);
+            QTRY_COMPARE(running->examResult->is_uploaded, 1);
+            auto hidden = exam({ subject(1, 3, 100) });
+            hidden->event = hidingEvent();
+            QVERIFY(open(hidden));
+            waitForStart();
+            key(Qt::Key_S);
+            QTRY_COMPARE(topDialogName(), QStringLiteral("keyboardSubmitDialog"));
+            key(Qt::Key_Y);
+            QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/event-exam-completed-message-page"));
+            QTRY_VERIFY(!stackBusy());
+            grab(QStringLiteral("exam_event_completed") + suffix);
+            QTRY_COMPARE(running->examResult->is_uploaded, 1);
+            view.reset();
+        }
+    }
+};
+
+QTEST_MAIN(TestExamPage)
+#include "test_exam_page.moc"

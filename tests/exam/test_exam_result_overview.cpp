@@ -1,0 +1,178 @@
+// The result overview of a scored exam, on its real view: the hero, the subject tiles, the ways
+// into a subject's details (or the tutor's lock) and to the study coach.
+#include "exam_test_fixture.h"
+#include "qml_items.h"
+#include "qml_view.h"
+
+#include "core/routes/route_generator.h"
+#include "core/routes/router.h"
+#include "core/theme/app_theme.h"
+#include "exam/result_overview/exam_result_overview_model.h"
+#include "model/page_args/exam_page_args.h"
+
+#include <QQuickItem>
+#include <array>
+#include <QTest>
+
+using namespace examtest;
+
+namespace {
+
+// A scored exam whose subjects answered the given numbers of their questions right (the answer
+// key is "A"), and the given number more wrong.
+std::shared_ptr<Exam> scored(const QList<std::array<int, 3>> &subjects, bool showResult = true)
+{
+    std::vector<ExamCourse> courses;
+    qint64 first = 100;
+    qint64 course = 1;
+    for (const auto &[questions, right, wrong] : subjects) {
+        courses.push_back(subject(course++, questions, first));
+        first += 100;
+    }
+    auto made = exam(std::move(courses));
+    for (std::size_t s = 0; s < made->exam_courses.size(); ++s) {
+        ExamCourse &shown = made->exam_courses[s];
+        const auto &[questions, right, wrong] = subjects[qsizetype(s)];
+        for (int i = 0; i < right + wrong; ++i)
+            shown.questionAttemptHandler.setAttempt((*shown.questions)[std::size_t(i)], i < right ? QStringLiteral("A") : QStringLiteral("B"));
+    }
+    made->calculate();
+    made->examResult->show_result = showResult;
+    return made;
+}
+
+}
+
+class TestExamResultOverview : public QObject
+{
+    Q_OBJECT
+
+    static QString text(QmlView &view, const QString &name)
+    {
+        QQuickItem *found = itemNamed(view.root(), name);
+        return found ? found->property("text").toString() : QStringLiteral("<none>");
+    }
+
+private slots:
+    void cleanup()
+    {
+        Theme::instance()->setMode(Theme::Light);
+    }
+
+    // The subject rows: the percentage truncated, the counts, in the exam's order.
+    void subjectRows()
+    {
+        ExamResultOverviewModel model;
+        model.setExam(scored({ { 3, 2, 0 }, { 40, 25, 5 } }));
+        QCOMPARE(model.rowCount(), 2);
+        auto row = [&](int r, int role) { return model.data(model.index(r), role).toString(); };
+        QCOMPARE(row(0, ExamResultOverviewModel::CourseCodeRole), QStringLiteral("English"));
+        // 2 of 3 is 66.65 after rounding to 0.05: the tile truncates.
+        QCOMPARE(row(0, ExamResultOverviewModel::PercentTextRole), QStringLiteral("66%"));
+        QCOMPARE(row(1, ExamResultOverviewModel::CourseCodeRole), QStringLiteral("Maths"));
+        QCOMPARE(row(1, ExamResultOverviewModel::PercentTextRole), QStringLiteral("62%"));
+        QCOMPARE(row(1, ExamResultOverviewModel::CountsTextRole),
+                 QStringLiteral("25 correct \u2022 30 attempted \u2022 40 questions"));
+        QCOMPARE(model.scoreText(), QStringLiteral("129 / 200"));
+    }
+
+    // An exam without a result shows only why.
+    void unscoredExam()
+    {
+        QmlView view;
+        view.window().resize(680, 700);
+        auto notScored = exam({ subject(1, 3, 100) });
+        QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Exam/result_overview/ExamResultOverview.qml"),
+                           { { QStringLiteral("exam"), QVariant::fromValue(notScored) } }),
+                 qPrintable(view.errors()));
+        QCOMPARE(text(view, QStringLiteral("resultOverviewError")), QStringLiteral("Results must be calculated before display"));
+        QVERIFY(!itemNamed(view.root(), QStringLiteral("resultHero"))->isVisible());
+        QVERIFY(!itemNamed(view.root(), QStringLiteral("resultSubjectTile_0")));
+    }
+
+    // The hero on the view: score out of 100 per subject, band and average, accent by average.
+    void hero_data()
+    {
+        QTest::addColumn<double>("scorePercent");
+        QTest::addColumn<int>("subjects");
+        QTest::addColumn<QString>("score");
+        QTest::addColumn<QString>("average");
+        QTest::addColumn<bool>("success");
+        QTest::newRow("89.95 of one subject") << 89.95 << 1 << "89 / 100" << "Excellent \u2022 90% average" << true;
+        QTest::newRow("60 and 30") << 90.0 << 2 << "90 / 200" << "Good \u2022 45% average" << false;
+        QTest::newRow("40.9: poor") << 40.9 << 1 << "40 / 100" << "Poor \u2022 41% average" << false;
+        QTest::newRow("exactly 50: success accent") << 50.0 << 1 << "50 / 100" << "Good \u2022 50% average" << true;
+    }
+    void hero()
+    {
+        QFETCH(double, scorePercent);
+        QFETCH(int, subjects);
+        QFETCH(QString, score);
+        QFETCH(QString, average);
+        QFETCH(bool, success);
+        QList<std::array<int, 3>> shape;
+        for (int i = 0; i < subjects; ++i)
+            shape << std::array<int, 3> { 10, 5, 0 };
+        auto made = scored(shape);
+        made->examResult->score_percent = scorePercent;
+        QmlView view;
+        view.window().resize(680, 700);
+        QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Exam/result_overview/ExamResultOverview.qml"),
+                           { { QStringLiteral("exam"), QVariant::fromValue(made) } }),
+                 qPrintable(view.errors()));
+        QCOMPARE(text(view, QStringLiteral("resultHeroScore")), score);
+        QCOMPARE(text(view, QStringLiteral("resultHeroAverage")), average);
+        const QColor accent = itemNamed(view.root(), QStringLiteral("resultHeroAverage"))->property("color").value<QColor>();
+        const AppSemanticColors colours = Theme::instance()->semantic();
+        QCOMPARE(accent, success ? colours.success : colours.warning);
+        QCOMPARE(itemsNamed(view.root(), QStringLiteral("resultSubjectCode")).size(), subjects);
+    }
+
+    // A tile opens the subject's details (the argument carries the exam and that subject), unless
+    // the tutor hides them: then a lock, and a tap does nothing.
+    void subjectDetails_data()
+    {
+        QTest::addColumn<bool>("showResult");
+        QTest::newRow("details allowed") << true;
+        QTest::newRow("details hidden by the tutor") << false;
+    }
+    void subjectDetails()
+    {
+        QFETCH(bool, showResult);
+        RouteGenerator::registerPage(QStringLiteral("/home"), RouteGenerator::placeholderUrl());
+        QmlView root;
+        root.window().resize(1280, 720);
+        QVERIFY2(root.load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QStringLiteral("/home") } }),
+                 qPrintable(root.errors()));
+        auto made = scored({ { 3, 1, 1 }, { 4, 4, 0 } }, showResult);
+        QmlView view;
+        view.window().resize(680, 700);
+        QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Exam/result_overview/ExamResultOverview.qml"),
+                           { { QStringLiteral("exam"), QVariant::fromValue(made) } }),
+                 qPrintable(view.errors()));
+        QCOMPARE(itemsNamed(view.root(), QStringLiteral("resultSubjectLock")).size(), showResult ? 0 : 2);
+        QCOMPARE(itemsNamed(view.root(), QStringLiteral("resultSubjectChevron")).size(), showResult ? 2 : 0);
+        QQuickItem *tile = itemNamed(view.root(), QStringLiteral("resultSubjectTile_1"));
+        QVERIFY(tile);
+        QTest::mouseClick(&view.window(), Qt::LeftButton, {}, tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 2)).toPoint());
+        if (!showResult) {
+            QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/home"));
+        } else {
+            QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/subject-result-details-page"));
+            const QVariant argument = Router::instance()->currentItem()->property("routeArgument");
+            // The record has no default value, so it is read in place.
+            QCOMPARE(argument.metaType(), QMetaType::fromType<SubjectResultDetailArgs>());
+            const auto *args = static_cast<const SubjectResultDetailArgs *>(argument.constData());
+            QCOMPARE(args->exam, made);
+            QCOMPARE(args->examCourse.course.course_code, QStringLiteral("Maths"));
+        }
+        QQuickItem *coach = itemNamed(view.root(), QStringLiteral("resultStudyCoachButton"));
+        QVERIFY(coach);
+        QMetaObject::invokeMethod(coach, "clicked");
+        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/study-coach"));
+        RouteGenerator::resetPages();
+    }
+};
+
+QTEST_MAIN(TestExamResultOverview)
+#include "test_exam_result_overview.moc"
