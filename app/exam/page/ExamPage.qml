@@ -307,6 +307,8 @@ PlatformLayout {
                     required property int index
                     controller: page.controller // qmllint disable unqualified
                     subjectIndex: index
+                    // The navigation bar lies over the lower edge.
+                    bottomInset: navigationBar.height + 8
                 }
             }
         }
@@ -322,14 +324,14 @@ PlatformLayout {
             anchors.bottomMargin: 4
             spacing: 0
 
-            ExamNavButton {
+            QuestionNavButton {
                 objectName: "examPreviousButton"
                 iconName: "chevron_left"
                 label: "Previous question"
                 onClicked: if (pageState.controller) pageState.controller.prev(subjectTabs.currentIndex)
             }
             Item { Layout.fillWidth: true }
-            ExamNavButton {
+            QuestionNavButton {
                 objectName: "examSubmitButton"
                 visible: pageState.showsSubmitButton
                 iconName: pageState.submitIcon
@@ -337,7 +339,7 @@ PlatformLayout {
                 onClicked: pageState.requestSubmit()
             }
             Item { Layout.fillWidth: true; visible: pageState.showsSubmitButton }
-            ExamNavButton {
+            QuestionNavButton {
                 objectName: "examNextButton"
                 iconName: "chevron_right"
                 label: "Next question"
