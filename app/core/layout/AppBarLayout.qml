@@ -13,6 +13,8 @@ ToolBar {
     property Component actions: null
     property Item tabBar: null
     property bool canClose: Router.depth > 1
+    // Runs instead of closing the topmost page when given.
+    property var backHandler: null
 
     readonly property real toolbarHeight: subtitle.length > 0 ? 76 : 56
     implicitHeight: toolbarHeight + (tabBar ? tabBar.implicitHeight : 0)
@@ -34,7 +36,13 @@ ToolBar {
                 objectName: "appBarBack"
                 visible: bar.canClose
                 contentItem: MaterialIcon { name: "arrow_back"; color: "white" }
-                onClicked: Router.pop()
+                onClicked: {
+                    const handler = bar.backHandler
+                    if (typeof handler === "function")
+                        handler()
+                    else
+                        Router.pop()
+                }
             }
             ColumnLayout {
                 Layout.fillWidth: true
