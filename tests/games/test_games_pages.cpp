@@ -177,6 +177,10 @@ private slots:
         Router::instance()->push(QStringLiteral("/games"));
         QQuickItem *play = itemNamed(item(card), QStringLiteral("gameCardPlay"));
         QVERIFY(tabTo(play));
+        // The focus is shown.
+        QQuickItem *ring = itemNamed(play, QStringLiteral("focusRing"));
+        QVERIFY(ring);
+        QVERIFY(ring->isVisible());
         this->key(Qt::Key(key));
         QCOMPARE(Router::instance()->currentRouteName(), route);
         QCOMPARE(routes(), (QStringList { "start", "/games", route }));
@@ -547,6 +551,11 @@ private slots:
         QCOMPARE(item(QStringLiteral("resultChoices"))->property("text").toString(),
                  QStringLiteral("Basic Arithmetic - Easy - Quick Sprint"));
         QCOMPARE(itemsNamed(top(), QStringLiteral("statValue")).size(), 8);
+        // Everything stays within the body (at most 980 wide).
+        QQuickItem *body = item(QStringLiteral("resultBody"));
+        QTRY_COMPARE(body->width(), 980.0);
+        QTRY_COMPARE(item(QStringLiteral("resultHeader"))->width(), body->width());
+        QVERIFY(item(QStringLiteral("resultTiles"))->width() <= body->width());
         QCOMPARE(itemNamed(item(QStringLiteral("resultTile_Accuracy")), QStringLiteral("statValue"))->property("text").toString(),
                  QStringLiteral("0%"));
         QCOMPARE(itemNamed(item(QStringLiteral("resultTile_Avg/question")), QStringLiteral("statValue"))->property("text").toString(),

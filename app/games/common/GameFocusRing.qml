@@ -1,12 +1,13 @@
 import QtQuick
-import QtQuick.Controls
 import BrightPath.Core
 
 // The keyboard focus mark of a game control: a ring around its parent while the parent has focus
 // from the keyboard (visualFocus), or whenever shown is true.
 Rectangle {
-    readonly property Control control: parent as Control
-    property bool shown: control !== null && control.visualFocus
+    objectName: "focusRing"
+    // The control it marks (any item with visualFocus).
+    readonly property var control: parent
+    property bool shown: control ? control.visualFocus === true : false
     property real inset: -3
     anchors.fill: parent
     anchors.margins: inset

@@ -21,18 +21,18 @@ Rectangle {
     readonly property alias playButton: playButton
 
     implicitHeight: body.implicitHeight + 40
+    // The card in the main colour shows as its left edge beside the surface.
     radius: 16
-    color: Theme.semantic.surface
-    border.width: 1
-    border.color: Theme.outlineVariant
-    clip: true
+    color: card.mainColor
 
-    // The coloured left edge.
     Rectangle {
-        objectName: "gameCardEdge"
-        width: 6
-        height: parent.height
-        color: card.mainColor
+        objectName: "gameCardSurface"
+        anchors.fill: parent
+        anchors.leftMargin: 6
+        radius: 14
+        color: Theme.semantic.surface
+        border.width: 1
+        border.color: Theme.outlineVariant
     }
 
     ColumnLayout {

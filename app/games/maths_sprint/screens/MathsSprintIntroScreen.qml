@@ -106,7 +106,7 @@ GamePage {
             objectName: "categoryGrid"
             readonly property real availableWidth: body.width
             readonly property real ratio: columns === 1 ? 3.2 : 2.2
-            readonly property real cellWidth: (availableWidth - (columns - 1) * columnSpacing) / columns
+            readonly property real cellWidth: Math.floor((availableWidth - (columns - 1) * columnSpacing) / columns)
             Layout.fillWidth: true
             columns: availableWidth < 520 ? 1 : (availableWidth < 820 ? 2 : 3)
             columnSpacing: 12

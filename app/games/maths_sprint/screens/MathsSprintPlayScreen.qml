@@ -157,7 +157,7 @@ GamePage {
                                                                  + correctPill.implicitWidth + streakPill.implicitWidth + 3 * spacing
                             width: Math.min(parent.width, naturalWidth)
                             anchors.horizontalCenter: parent.horizontalCenter
-                            spacing: 8
+                            spacing: 6
                             MathsSprintTimerWidget {
                                 id: timer
                                 objectName: "sprintTimer"

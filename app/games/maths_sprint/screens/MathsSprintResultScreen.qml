@@ -27,6 +27,7 @@ GamePage {
 
     GameScrollColumn {
         id: body
+        objectName: "resultBody"
         anchors.fill: parent
         spacing: 16
 
@@ -88,7 +89,7 @@ GamePage {
             Layout.fillWidth: true
             readonly property real availableWidth: body.width
             columns: Math.max(1, Math.ceil((availableWidth + columnSpacing) / (220 + columnSpacing)))
-            readonly property real tileWidth: (availableWidth - (columns - 1) * columnSpacing) / columns
+            readonly property real tileWidth: Math.floor((availableWidth - (columns - 1) * columnSpacing) / columns)
             columnSpacing: 12
             rowSpacing: 12
             Repeater {

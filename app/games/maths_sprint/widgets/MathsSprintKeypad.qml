@@ -1,30 +1,32 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import BrightPath.Core
 import BrightPath.Games
 
 // The on-screen keypad: digits, ".", "/", backspace, "-", "%", "Clear" and "Submit". Every key is
 // a button that Tab reaches and Space or Enter presses; all are disabled while enabled is false.
-GridLayout {
+Item {
     id: keypad
     signal key(string character)
     signal backspace()
     signal clear()
     signal submit()
 
-    columns: 12
-    rowSpacing: 8
-    columnSpacing: 8
+    // Twelve columns; every key spans some of them, rows of equal height.
+    readonly property real spacing: 8
+    readonly property real keyHeight: 52
+    readonly property real unit: (width - 11 * spacing) / 12
+    implicitWidth: 320
+    implicitHeight: 5 * keyHeight + 4 * spacing
 
-    // label, what it does ("key", "backspace", "clear", "submit"), columns spanned, look
+    // label, what it does ("key", "backspace", "clear", "submit"), columns spanned, row, first column
     readonly property var keys: [
-        ["7", "key", 4], ["8", "key", 4], ["9", "key", 4],
-        ["4", "key", 4], ["5", "key", 4], ["6", "key", 4],
-        ["1", "key", 4], ["2", "key", 4], ["3", "key", 4],
-        [".", "key", 3], ["0", "key", 3], ["/", "key", 3], ["", "backspace", 3],
-        ["-", "key", 2], ["%", "key", 2], ["Clear", "clear", 4], ["Submit", "submit", 4]
+        ["7", "key", 4, 0, 0], ["8", "key", 4, 0, 4], ["9", "key", 4, 0, 8],
+        ["4", "key", 4, 1, 0], ["5", "key", 4, 1, 4], ["6", "key", 4, 1, 8],
+        ["1", "key", 4, 2, 0], ["2", "key", 4, 2, 4], ["3", "key", 4, 2, 8],
+        [".", "key", 3, 3, 0], ["0", "key", 3, 3, 3], ["/", "key", 3, 3, 6], ["", "backspace", 3, 3, 9],
+        ["-", "key", 2, 4, 0], ["%", "key", 2, 4, 2], ["Clear", "clear", 4, 4, 4], ["Submit", "submit", 4, 4, 8]
     ]
 
     Repeater {
@@ -36,10 +38,10 @@ GridLayout {
             readonly property bool isSubmit: kind === "submit"
             readonly property bool isClear: kind === "clear"
             objectName: kind === "key" ? "keypadKey_" + modelData[0] : "keypad" + kind.charAt(0).toUpperCase() + kind.slice(1)
-            Layout.columnSpan: modelData[2]
-            Layout.fillWidth: true
-            Layout.preferredWidth: modelData[2]
-            Layout.preferredHeight: 52
+            x: modelData[4] * (keypad.unit + keypad.spacing)
+            y: modelData[3] * (keypad.keyHeight + keypad.spacing)
+            width: modelData[2] * keypad.unit + (modelData[2] - 1) * keypad.spacing
+            height: keypad.keyHeight
             focusPolicy: Qt.StrongFocus
             text: modelData[0]
             font.pixelSize: 20

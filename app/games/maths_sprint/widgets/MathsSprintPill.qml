@@ -7,8 +7,8 @@ Rectangle {
     id: pill
     property string iconName
     property string text
-    implicitWidth: row.implicitWidth + 24
-    implicitHeight: 38
+    implicitWidth: row.implicitWidth + 20
+    implicitHeight: 36
     radius: height / 2
     color: Theme.dark ? "#2E2E2E" : "#F1F1F4"
     border.width: 1
@@ -18,16 +18,16 @@ Rectangle {
     Row {
         id: row
         anchors.centerIn: parent
-        spacing: 6
+        spacing: 5
         MaterialIcon {
             name: pill.iconName
-            size: 18
+            size: 16
             color: App.partner.accent600
             anchors.verticalCenter: parent.verticalCenter
         }
         Label {
             text: pill.text
-            font.pixelSize: 15
+            font.pixelSize: 14
             font.bold: true
             color: Theme.onSurface
             anchors.verticalCenter: parent.verticalCenter

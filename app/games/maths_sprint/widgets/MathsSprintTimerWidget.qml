@@ -14,8 +14,8 @@ Rectangle {
                                       : (Theme.semantic.success.a > 0 ? Theme.semantic.success : Theme.primary)
     readonly property string shownText: label + " " + MathsSprint.formatClock(seconds)
 
-    implicitWidth: row.implicitWidth + 24
-    implicitHeight: 38
+    implicitWidth: row.implicitWidth + 20
+    implicitHeight: 36
     radius: height / 2
     color: Qt.rgba(tint.r, tint.g, tint.b, Theme.dark ? 0.22 : 0.12)
     border.width: 1
@@ -30,14 +30,14 @@ Rectangle {
         spacing: 6
         MaterialIcon {
             name: "timer"
-            size: 20
+            size: 18
             color: chip.tint
             anchors.verticalCenter: parent.verticalCenter
         }
         Label {
             objectName: "timerText"
             text: chip.shownText
-            font.pixelSize: 16
+            font.pixelSize: 15
             font.bold: true
             color: chip.tint
             anchors.verticalCenter: parent.verticalCenter
