@@ -19,10 +19,11 @@ public:
 
     virtual std::uint64_t next64() = 0;
 
-    // A whole number in [0, bound); bound 0 gives 0. Unbiased.
-    std::uint64_t nextBelow(std::uint64_t bound);
+    // A whole number in [0, bound); bound 0 gives 0. Unbiased. (Virtual so that a test source can
+    // hand out chosen values.)
+    virtual std::uint64_t nextBelow(std::uint64_t bound);
     // A whole number in [low, high] (inclusive); low > high gives low.
-    std::int64_t nextInRange(std::int64_t low, std::int64_t high);
+    virtual std::int64_t nextInRange(std::int64_t low, std::int64_t high);
     // A real number in [0, 1).
     double nextDouble();
 

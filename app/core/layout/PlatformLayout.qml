@@ -57,6 +57,7 @@ Page {
         subtitle: frame.subtitle
         actions: frame.actions
         tabBar: frame.desktop ? null : frame.tabBar
+        canClose: frame.showBackButton !== false && Router.depth > 1
         backHandler: frame.backHandler
     }
 

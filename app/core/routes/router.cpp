@@ -70,6 +70,11 @@ QQuickItem *Router::clearAndPushPage(const QUrl &url, const QVariantMap &propert
     return show(Operation::ClearAndPush, url, properties, routeName);
 }
 
+QQuickItem *Router::replacePage(const QUrl &url, const QVariantMap &properties, const QString &routeName)
+{
+    return show(Operation::Replace, url, properties, routeName);
+}
+
 QQuickItem *Router::navigate(Operation operation, const QString &name, const QVariant &argument)
 {
     const GeneratedRoute route = RouteGenerator::generateRoute(name, argument);
@@ -129,6 +134,14 @@ void Router::popUntil(const QString &name)
     if (target >= count - 1)
         return;
     QMetaObject::invokeMethod(_root, "popToIndex", Q_ARG(QVariant, target));
+    emit stackChanged();
+}
+
+void Router::popToFirst()
+{
+    if (!_root || depth() <= 1)
+        return;
+    QMetaObject::invokeMethod(_root, "popToIndex", Q_ARG(QVariant, 0));
     emit stackChanged();
 }
 

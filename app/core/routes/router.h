@@ -38,12 +38,16 @@ public:
     // of a game). routeName may be empty.
     Q_INVOKABLE QQuickItem *pushPage(const QUrl &url, const QVariantMap &properties = {}, const QString &routeName = {});
     Q_INVOKABLE QQuickItem *clearAndPushPage(const QUrl &url, const QVariantMap &properties = {}, const QString &routeName = {});
+    // Replaces the topmost page by a page view directly (the next step of a game).
+    Q_INVOKABLE QQuickItem *replacePage(const QUrl &url, const QVariantMap &properties = {}, const QString &routeName = {});
 
     // Closes the topmost page; the last page is never closed. Returns whether a page was closed.
     Q_INVOKABLE bool pop();
     // Closes pages until the topmost one was made for the named route. When no page of that name is
     // on the stack, closes every page but the first.
     Q_INVOKABLE void popUntil(const QString &name);
+    // Closes every page but the first.
+    Q_INVOKABLE void popToFirst();
     Q_INVOKABLE bool canPop() const { return depth() > 1; }
 
     QString currentRouteName() const;

@@ -166,13 +166,13 @@ private slots:
     void pagesAreRegisteredOverThePlaceholder()
     {
         RouteGenerator::resetPages();
-        QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("/games")).url, RouteGenerator::placeholderUrl());
+        QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("/speed-challenge-intro")).url, RouteGenerator::placeholderUrl());
         QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("/")).url, QUrl(QStringLiteral("qrc:/BrightPath/Core/home/SplashScreenPage.qml")));
-        const QUrl games(QStringLiteral("qrc:/BrightPath/Games/GamesScreen.qml"));
-        RouteGenerator::registerPage(QStringLiteral("/games"), games);
-        QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("/games")).url, games);
+        const QUrl speed(QStringLiteral("qrc:/BrightPath/Games/SpeedChallengeIntroScreen.qml"));
+        RouteGenerator::registerPage(QStringLiteral("/speed-challenge-intro"), speed);
+        QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("/speed-challenge-intro")).url, speed);
         // A misfitting argument never reaches a registered page.
-        QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("/games"), 1).url, RouteGenerator::errorPageUrl());
+        QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("/speed-challenge-intro"), 1).url, RouteGenerator::errorPageUrl());
         RouteGenerator::resetPages();
     }
 

@@ -1,0 +1,51 @@
+import QtQuick
+import QtQuick.Controls
+import BrightPath.Core
+
+// The frame of a game page: the platform frame, the back action on the app bar's back button and
+// on Escape, keyboard scrolling of the page's scroller (arrows, Page Up/Down, Home/End), and the
+// keyboard focus on the page when it shows, so that Tab moves into it.
+PlatformLayout {
+    id: page
+    // What the back button and Escape do; closes the page unless the page says otherwise.
+    property var backAction: function() { Router.pop() }
+    property Flickable scroller: null
+    // The page's one app bar action (an icon button with its tooltip); gameAction(actionName) tells
+    // the page it was pressed.
+    property string actionName
+    property string actionIcon
+    property string actionTip
+    signal gameAction(string name)
+    function triggerGameAction(name) { page.gameAction(name) }
+
+    actions: actionName.length > 0 ? actionComponent : null
+    Component {
+        id: actionComponent
+        GameToolButton {}
+    }
+
+    backHandler: function() { page.backAction() }
+    focus: true
+
+    Keys.onEscapePressed: event => { event.accepted = true; page.backAction() }
+    Keys.onBackPressed: event => { event.accepted = true; page.backAction() }
+    Keys.onPressed: event => {
+        if (!page.scroller)
+            return
+        const step = 48
+        const pageStep = Math.max(step, page.scroller.height - step)
+        switch (event.key) {
+        case Qt.Key_Down: page.scroller.scrollBy(step); break
+        case Qt.Key_Up: page.scroller.scrollBy(-step); break
+        case Qt.Key_PageDown: page.scroller.scrollBy(pageStep); break
+        case Qt.Key_PageUp: page.scroller.scrollBy(-pageStep); break
+        case Qt.Key_Home: page.scroller.contentY = 0; break
+        case Qt.Key_End: page.scroller.scrollBy(page.scroller.contentHeight); break
+        default: return
+        }
+        event.accepted = true
+    }
+
+    StackView.onActivated: page.forceActiveFocus()
+    Component.onCompleted: page.forceActiveFocus()
+}

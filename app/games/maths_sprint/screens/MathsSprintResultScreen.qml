@@ -1,0 +1,147 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import BrightPath.Core
+import BrightPath.Games
+
+// The result of a run: its title and message, the choices, eight tiles and the next steps.
+GamePage {
+    id: page
+    objectName: "mathsSprintResultScreen"
+    property var routeArgument
+    property MathsSprintController controller: routeArgument ? routeArgument : null
+    readonly property var result: controller && controller.hasResult ? controller.result : null
+
+    title: "Sprint Complete"
+    showBackButton: false
+    maxWidth: 980
+    scroller: body
+
+    function playAgain() {
+        page.controller.dispose()
+        GameNavigation.replaceWith(Qt.resolvedUrl("MathsSprintIntroScreen.qml"), {}, "/maths-sprint-intro")
+    }
+
+    Component.onCompleted: if (page.controller) page.controller.attachPage(page)
+
+    GameScrollColumn {
+        id: body
+        objectName: "resultBody"
+        anchors.fill: parent
+        spacing: 16
+
+        Rectangle {
+            objectName: "resultHeader"
+            Layout.fillWidth: true
+            implicitHeight: headerColumn.implicitHeight + 40
+            radius: 18
+            readonly property color tint: Theme.primary500
+            color: Qt.rgba(tint.r, tint.g, tint.b, Theme.dark ? 0.2 : 0.08)
+            border.width: 1
+            border.color: Qt.rgba(tint.r, tint.g, tint.b, 0.3)
+            ColumnLayout {
+                id: headerColumn
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.margins: 20
+                spacing: 8
+                MaterialIcon {
+                    Layout.alignment: Qt.AlignHCenter
+                    name: "emoji_events"
+                    size: 52
+                    color: App.partner.accent600
+                }
+                Label {
+                    objectName: "resultTitle"
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    text: page.result ? page.result.title : ""
+                    font.pixelSize: 26
+                    font.bold: true
+                    wrapMode: Text.Wrap
+                    color: Theme.onSurface
+                }
+                Label {
+                    objectName: "resultMessage"
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    text: page.result ? page.result.message : ""
+                    wrapMode: Text.Wrap
+                    color: Theme.onSurfaceVariant
+                }
+                Label {
+                    objectName: "resultChoices"
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    text: page.result ? page.result.categoryTitle + " - " + page.result.difficultyTitle + " - " + page.result.modeTitle : ""
+                    font.weight: Font.DemiBold
+                    wrapMode: Text.Wrap
+                    color: Theme.onSurface
+                }
+            }
+        }
+
+        GridLayout {
+            id: tiles
+            objectName: "resultTiles"
+            Layout.fillWidth: true
+            readonly property real availableWidth: body.width
+            columns: Math.max(1, Math.ceil((availableWidth + columnSpacing) / (220 + columnSpacing)))
+            readonly property real tileWidth: Math.floor((availableWidth - (columns - 1) * columnSpacing) / columns)
+            columnSpacing: 12
+            rowSpacing: 12
+            Repeater {
+                model: page.result ? [
+                    ["Final score", String(page.result.score), Theme.primary500, "stars"],
+                    ["Attempted", String(page.result.attempted), "#3F51B5", "edit"],
+                    ["Correct", String(page.result.correct), "#43A047", "check_circle"],
+                    ["Wrong", String(page.result.wrong), "#E53935", "close"],
+                    ["Skipped", String(page.result.skipped), "#FB8C00", "skip_next"],
+                    ["Accuracy", page.result.accuracy.toFixed(0) + "%", "#00897B", "gps_fixed"],
+                    ["Avg/question", page.result.averageSeconds.toFixed(1) + "s", "#8E24AA", "speed"],
+                    ["Highest streak", String(page.result.bestStreak), App.partner.accent600, "local_fire_department"]
+                ] : []
+                delegate: MathsSprintResultStatCard {
+                    required property var modelData
+                    objectName: "resultTile_" + modelData[0]
+                    Layout.preferredWidth: tiles.tileWidth
+                    Layout.preferredHeight: Math.max(implicitHeight, tiles.tileWidth / 1.25)
+                    label: modelData[0]
+                    value: modelData[1]
+                    accentColor: modelData[2]
+                    iconName: modelData[3]
+                }
+            }
+        }
+
+        GamePrimaryButton {
+            objectName: "playAgainButton"
+            Layout.fillWidth: true
+            Layout.topMargin: 4
+            label: "Play Again"
+            iconName: "replay"
+            onClicked: page.playAgain()
+        }
+        GameOutlinedButton {
+            objectName: "tryAnotherLevelButton"
+            Layout.fillWidth: true
+            label: "Try Another Level"
+            onClicked: page.playAgain()
+        }
+        GameOutlinedButton {
+            objectName: "reviewAnswersButton"
+            Layout.fillWidth: true
+            label: "Review Answers"
+            onClicked: GameNavigation.push(Qt.resolvedUrl("MathsSprintReviewScreen.qml"), { result: page.controller.result },
+                                           "/maths-sprint-review")
+        }
+        GameOutlinedButton {
+            objectName: "backToGamesButton"
+            Layout.fillWidth: true
+            label: "Back to Games"
+            onClicked: GameNavigation.backToGames(page.controller)
+        }
+    }
+}
