@@ -308,7 +308,7 @@ PlatformLayout {
                     controller: page.controller // qmllint disable unqualified
                     subjectIndex: index
                     // The navigation bar lies over the lower edge.
-                    bottomInset: navigationBar.height + 8
+                    bottomInset: navigationBar.height + 8 // qmllint disable unqualified
                 }
             }
         }
