@@ -82,7 +82,7 @@ QList<RouteEntry> buildTable()
         none("/study-coach", "StudyCoachScreen"),
         optional("/progress-report", "ProgressReportPage", "ProgressReportPageArgs").loads("BrightPath.Progress", "report/ProgressReportPage.qml"),
         none("/games", "GamesScreen").loads("BrightPath.Games", "hub/GamesScreen.qml"),
-        none("/word-challenge", "WordChallengeScreen"),
+        none("/word-challenge", "WordChallengeScreen").loads("BrightPath.Games", "word_challenge/WordChallengeScreen.qml"),
         none("/speed-challenge-intro", "SpeedChallengeIntroScreen"),
         required("/speed-challenge-countdown", "SpeedChallengeCountdownScreen", "SpeedChallengeController"),
         required("/speed-challenge-play", "SpeedChallengePlayScreen", "SpeedChallengeController"),

@@ -202,8 +202,8 @@ private slots:
         QTRY_COMPARE(router->currentRouteName(), QStringLiteral("/games"));
         QCOMPARE(router->depth(), 2);
 
-        router->replace(QStringLiteral("/word-challenge"));
-        QCOMPARE(router->routeNames(), (QStringList { "/home", "/word-challenge" }));
+        router->replace(QStringLiteral("/about-page"));
+        QCOMPARE(router->routeNames(), (QStringList { "/home", "/about-page" }));
 
         QVERIFY(router->pop());
         QCOMPARE(router->routeNames(), QStringList { "/home" });

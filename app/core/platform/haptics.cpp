@@ -1,0 +1,7 @@
+#include "haptics.h"
+
+Haptics &Haptics::processDefault()
+{
+    static Haptics none;
+    return none;
+}

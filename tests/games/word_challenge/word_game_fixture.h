@@ -1,0 +1,109 @@
+#pragma once
+
+// What the Word Challenge's controller and page tests share: small word lists in a throw-away
+// asset folder, the real preference store in a throw-away folder with an active profile, a
+// standing clock, hand-driven timers, a seeded random source and recording haptics.
+
+#include "await_task.h"
+#include "core/platform/haptics.h"
+#include "core/theme/app_theme.h"
+#include "fake_time.h"
+#include "games/word_challenge/daily_word_selector.h"
+#include "games/word_challenge/word_game_models.h"
+#include "model/json/json_fields.h"
+#include "storage/boxes/box.h"
+#include "storage/users/active_user_service.h"
+#include "support/asset_folder.h"
+#include "support/random_source.h"
+#include "temporary_prefs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+class RecordingHaptics final : public Haptics
+{
+public:
+    RecordingHaptics() { Haptics::setInstance(this); }
+    ~RecordingHaptics() override { Haptics::setInstance(nullptr); }
+    void selectionClick() override { calls.append(QStringLiteral("selection")); }
+    void vibrate() override { calls.append(QStringLiteral("vibrate")); }
+    void mediumImpact() override { calls.append(QStringLiteral("medium")); }
+    void heavyImpact() override { calls.append(QStringLiteral("heavy")); }
+    QStringList calls;
+};
+
+class WordGameFixture
+{
+public:
+    static inline const QString Profile = QStringLiteral("usr_7b0e2c1e-8f7a-4b6e-9d1c-3a5f0e2b4c6d");
+    static inline const QStringList Answers { "plant", "crane", "speed", "apple", "house" };
+    static inline const QStringList Guesses { "plain", "geese", "eerie", "paper", "those", "sword", "chair",
+                                              "table", "mouse", "water", "light", "dance", "clamp" };
+
+    explicit WordGameFixture(QStringList answers = Answers)
+        : random(20261214)
+    {
+        RandomSource::setInstance(&random);
+        AppMotion::setReducedMotionSource([this] { return platformReducedMotion; });
+        AssetFolder::setRoot(_assets.path());
+        QDir(_assets.path()).mkpath(QStringLiteral("assets/word_challenge"));
+        writeList(QStringLiteral("answer_words.json"), answers);
+        writeList(QStringLiteral("accepted_guesses.json"), Guesses);
+        ActiveUserService::instance().setLocalUserId(Profile);
+    }
+    ~WordGameFixture()
+    {
+        // Lets writes a test left under way reach the box before it goes.
+        QTest::qWait(20);
+        ActiveUserService::instance().setLocalUserId(std::nullopt);
+        AssetFolder::setRoot(QString());
+        AppMotion::setReducedMotionSource({});
+        RandomSource::setInstance(nullptr);
+    }
+
+    std::shared_ptr<Box> box() { return awaitTask(prefs.prefs.getBox()); }
+    QString key(const QString &suffix) const { return QStringLiteral("word_challenge_v1:") + Profile + suffix; }
+    QString todayId() const { return DailyWordSelector::getPuzzleId(clock.now()); }
+    // The stored text under the profile's key suffix; empty when absent.
+    QString stored(const QString &suffix)
+    {
+        const BoxValue value = box()->get(key(suffix));
+        const QString *text = value.as<QString>();
+        return text ? *text : QString();
+    }
+    std::optional<WordGameSession> storedSession(const QString &puzzleId)
+    {
+        const QString text = stored(QStringLiteral(":session:") + puzzleId);
+        if (text.isEmpty())
+            return std::nullopt;
+        return WordGameSession::fromJson(parseJson(text));
+    }
+    void store(const QString &suffix, const QString &text) { awaitTask(box()->put(key(suffix), text)); }
+    // Today's answer with these lists.
+    QString todaysAnswer(const QStringList &answers = Answers) const
+    {
+        return answers.at(DailyWordSelector::selectAnswerIndex(answers.size(), clock.now()));
+    }
+
+    TemporaryPrefs prefs;
+    FakeClock clock;
+    FakeTimerFactory timers { &clock };
+    SeededRandom random;
+    RecordingHaptics haptics;
+    bool platformReducedMotion = false;
+
+private:
+    void writeList(const QString &name, const QStringList &words)
+    {
+        QFile file(_assets.path() + QStringLiteral("/assets/word_challenge/") + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        Json list = Json::array();
+        for (const QString &word : words)
+            list.push_back(word.toStdString());
+        file.write(jsonText(list));
+    }
+
+    QTemporaryDir _assets;
+};
