@@ -33,7 +33,7 @@ PlatformLayout {
             ToolTip.text: "Refresh notifications"
             contentItem: MaterialIcon {
                 name: "refresh"
-                color: Theme.appBarForeground
+                color: "white"
             }
             // Connected once made: the action bar builds this button from the component.
             Component.onCompleted: {
