@@ -19,6 +19,8 @@ Item {
         id: forumTab
         TabPlaceholder { pageName: "ForumPageFragment" }
     }
+    // The forum's own view, once community services installed it.
+    readonly property url forumView: HomeShell.forumTabView()
     Component {
         id: tutorTab
         TabPlaceholder { pageName: "TutorExamPageFragment" }
@@ -26,6 +28,12 @@ Item {
 
     Loader {
         anchors.fill: parent
+        active: view.key === "forum" && view.forumView != ""
+        source: active ? view.forumView : ""
+    }
+    Loader {
+        anchors.fill: parent
+        active: !(view.key === "forum" && view.forumView != "")
         sourceComponent: view.key === "profile" ? profileTab
                        : view.key === "forum" ? forumTab
                        : view.key === "tutor" ? tutorTab

@@ -58,8 +58,8 @@ public:
         std::function<QCoro::Task<void>(SubjectChoices, qint64)> saveUserSubjects;
         // Today's study-plan summary of the active learner (may fail).
         std::function<QCoro::Task<QVariant>()> studyPlan;
-        // Asks the main server for newer announcements (stores them itself) and calls the
-        // callback only when the request succeeded. No loading flag, no failure message.
+        // Asks the main server for newer announcements (stores nothing) and calls the callback
+        // only when the request succeeded. No loading flag, no failure message.
         std::function<void(std::function<void()>)> retrieveNotifications;
     };
 

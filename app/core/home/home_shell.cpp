@@ -2,6 +2,7 @@
 
 #include "background_actions_handler.h"
 #include "home_dashboard_controller.h"
+#include "study_destinations.h"
 
 #include "core/dialogs/select_user_subjects_controller.h"
 #include "core/partners/partner_params.h"
@@ -93,6 +94,11 @@ HomeDashboardController *HomeShell::homeDashboardController() const
     HomeDashboardController *controller = &::homeDashboardController();
     QJSEngine::setObjectOwnership(controller, QJSEngine::CppOwnership);
     return controller;
+}
+
+QUrl HomeShell::forumTabView() const
+{
+    return StudyDestinations::forumTab();
 }
 
 void HomeShell::chooseDesktopTab(int position, const QStringList &tabKeys)

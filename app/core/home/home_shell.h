@@ -66,6 +66,8 @@ public:
     Q_INVOKABLE QString activeProfileName() const;
     // The registered dashboard controller, made on first use.
     Q_INVOKABLE HomeDashboardController *homeDashboardController() const;
+    // The view of the Forum tab; empty while none is installed.
+    Q_INVOKABLE QUrl forumTabView() const;
     // The desktop rail's entry at position chosen: the shared page index becomes it, and the
     // Profile tab also sets the pop flag. A position outside the list selects the first tab.
     Q_INVOKABLE void chooseDesktopTab(int position, const QStringList &tabKeys);

@@ -12,6 +12,7 @@ struct Destinations
     StudyDestinations::ExamContentAction coursePerformance;
     std::function<void()> scorePrediction;
     QUrl tutorPage;
+    QUrl forumTab;
 };
 
 Destinations &destinations()
@@ -82,6 +83,16 @@ void StudyDestinations::openPlaceholder(const QString &pageName, qint64 examCont
     if (examContentId)
         properties.insert(QStringLiteral("routeArgument"), examContentId);
     Router::instance()->pushPage(RouteGenerator::placeholderUrl(), properties);
+}
+
+void StudyDestinations::setForumTab(const QUrl &view)
+{
+    destinations().forumTab = view;
+}
+
+QUrl StudyDestinations::forumTab()
+{
+    return destinations().forumTab;
 }
 
 void StudyDestinations::reset()

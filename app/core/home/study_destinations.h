@@ -32,6 +32,11 @@ public:
     static QUrl tutorPage();
     static void openTutorPage();
 
+    // The view of the home shell's Forum tab (community services); empty until installed, and
+    // the tab shows its placeholder.
+    static void setForumTab(const QUrl &view);
+    static QUrl forumTab();
+
     // The placeholder page of a destination that is not in the program yet, named after it (with
     // the exam content's id as its argument when there is one). What the open functions above
     // show until their layer installs the destination.

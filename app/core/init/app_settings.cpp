@@ -163,6 +163,11 @@ QString AppSettings::rosteraUrl()
     return QStringLiteral("https://www.rostera.example/");
 }
 
+QString AppSettings::personalTutorSignUpUrl()
+{
+    return QStringLiteral("https://www.example.com/personal-tutor/sign-up");
+}
+
 QString AppSettings::bulkDownloadUrl()
 {
     return QStringLiteral("https://content.example.com/downloads/all-subjects");

@@ -62,6 +62,8 @@ static qint64 logoDownloadLimit();
 static QString messengerChatHost();
 // The web site of the school-management product that the advert card shows.
 static QString rosteraUrl();
+// The web form where a learner asks for a personal tutor ("Get a Tutor").
+static QString personalTutorSignUpUrl();
 // The web page that offers every subject zip of the catalogue for download at once (the package
 // set-up page's help dialog shows, opens and copies it).
 static QString bulkDownloadUrl();

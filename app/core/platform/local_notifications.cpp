@@ -95,6 +95,11 @@ void LocalNotifications::openNotificationPayload(const std::optional<QString> &p
     router->push(target.route, argument);
 }
 
+QVariant LocalNotifications::progressReportArgumentFor(std::optional<QDate> start, std::optional<QDate> end)
+{
+    return progressReportArgument() ? progressReportArgument()(start, end) : QVariant();
+}
+
 void LocalNotifications::setProgressReportArgument(std::function<QVariant(std::optional<QDate>, std::optional<QDate>)> make)
 {
     progressReportArgument() = std::move(make);

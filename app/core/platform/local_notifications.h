@@ -48,6 +48,8 @@ public:
     // Makes the route argument of the progress report from its dates (installed by the progress
     // pages); while none is installed the report opens without dates.
     static void setProgressReportArgument(std::function<QVariant(std::optional<QDate>, std::optional<QDate>)> make);
+    // The progress report's route argument for these dates; none while no maker is installed.
+    static QVariant progressReportArgumentFor(std::optional<QDate> start, std::optional<QDate> end);
 
 private:
     LocalNotifications() = default;

@@ -1,5 +1,6 @@
 #include "route_generator.h"
 
+#include <QFile>
 #include <QMetaProperty>
 #include <QObject>
 #include <QReadWriteLock>
@@ -45,7 +46,7 @@ QList<RouteEntry> buildTable()
         required("/select-exam-course-page", "SelectExamCoursePage", "int"),
         required("/prepare-exam-page", "PrepareExamPage", "ExamPrepareDto"),
         required("/prepare-theory-exam-page", "PrepareTheoryExamPage", "ExamPrepareDto"),
-        optional("/feedback-page", "FeedbackPage", "User", RouteArgumentPassing::Dropped),
+        optional("/feedback-page", "FeedbackPage", "User", RouteArgumentPassing::Dropped).loads("BrightPath.Community", "feedback/FeedbackPage.qml"),
         none("/list-saved-result-page", "ListSavedResultsPage"),
         none("/list-bookmarked-questions-page", "ListBookmarkedQuestionsPage"),
         required("/question-search-page", "QuestionSearchPage", "ExamContent"),
@@ -72,9 +73,9 @@ QList<RouteEntry> buildTable()
         required("/subject-result-details-page", "SubjectResultDetailPage", "SubjectResultDetailArgs"),
         required("/prepare-retake-exam-page", "PrepareRetakeExamPage", "RetakeExamDto"),
         none("/contact-us-page", "ContactUsPage").loads("BrightPath.Core", "about/ContactUsPage.qml"),
-        none("/forum-create-thread", "CreateThreadPage"),
-        none("/forum-list-threads", "ListThreadsPage"),
-        required("/forum-show-threads", "ShowThreadPage", "Thread"),
+        none("/forum-create-thread", "CreateThreadPage").loads("BrightPath.Community", "forum/CreateThreadPage.qml"),
+        none("/forum-list-threads", "ListThreadsPage").loads("BrightPath.Community", "forum/ListThreadsPage.qml"),
+        required("/forum-show-threads", "ShowThreadPage", "Thread").loads("BrightPath.Community", "forum/ShowThreadPage.qml"),
         required("course-performance-page", "CoursePerformancePage", "CoursePerformanceDto"),
         required("topic-performance-detail-page", "TopicPerformanceDetailPage", "CourseTopicPerformance"),
         none("/practice-reminder-settings", "PracticeReminderSettingsPage").loads("BrightPath.Progress", "reminders/PracticeReminderSettingsPage.qml"),
@@ -94,7 +95,7 @@ QList<RouteEntry> buildTable()
         required("/maths-sprint-result", "MathsSprintResultScreen", "MathsSprintController").loads("BrightPath.Games", "maths_sprint/screens/MathsSprintResultScreen.qml"),
         required("/maths-sprint-review", "MathsSprintReviewScreen", "MathsSprintResult").loads("BrightPath.Games", "maths_sprint/screens/MathsSprintReviewScreen.qml"),
         required("/flash-card-practice-page", "FlashCardPracticePage", "FlashCardPracticeDto"),
-        none("/notifications-page", "NotificationsPage"),
+        none("/notifications-page", "NotificationsPage").loads("BrightPath.Community", "notifications/NotificationsPage.qml"),
         none("/streak", "StreakPage"),
     };
 }
@@ -284,7 +285,10 @@ QUrl RouteGenerator::pageUrl(const QString &routeName)
         if (it != registry().pages.cend())
             return *it;
     }
-    if (const RouteEntry *route = find(routeName); route && !route->module.isEmpty())
+    // A page of a layer that this program does not hold (a test of a lower layer) shows the
+    // placeholder too.
+    if (const RouteEntry *route = find(routeName); route && !route->module.isEmpty()
+        && QFile::exists(QLatin1Char(':') + route->fileUrl().path()))
         return route->fileUrl();
     return placeholderUrl();
 }

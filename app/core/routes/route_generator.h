@@ -69,8 +69,8 @@ public:
     // Builds the route for a name (absent = std::nullopt) and an argument (invalid QVariant = none).
     static GeneratedRoute generateRoute(const std::optional<QString> &name, const QVariant &argument = {});
 
-    // The QML view of a route's page: a registered view, else the file its entry names, else the
-    // placeholder page. (Registering replaces an entry's file, for tests.)
+    // The QML view of a route's page: a registered view, else the file its entry names when the
+    // program holds it, else the placeholder page. (Registering replaces an entry's file, for tests.)
     static void registerPage(const QString &routeName, const QUrl &url);
     static QUrl pageUrl(const QString &routeName);
     // Forgets every registration (tests).

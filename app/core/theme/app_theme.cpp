@@ -171,6 +171,14 @@ Theme::Mode Theme::modeFromName(const QString &name)
     return Light;
 }
 
+void Theme::setTextScale(double scale)
+{
+    if (!(scale > 0) || scale == _textScale)
+        return;
+    _textScale = scale;
+    emit textScaleChanged();
+}
+
 void Theme::setModeName(const QString &name)
 {
     setMode(modeFromName(name));

@@ -84,6 +84,9 @@ private:
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
     Q_PROPERTY(QString iconFontFamily READ iconFontFamilyName CONSTANT)
     Q_PROPERTY(AppSemanticColors semantic READ semantic NOTIFY changed)
+    // The size of one unit of text after the user's scaling (1.0: none); layouts that would crowd
+    // enlarged text fall back to fewer columns.
+    Q_PROPERTY(double textScale READ textScale WRITE setTextScale NOTIFY textScaleChanged)
 
 #define BP_THEME_COLOR(name, expr) \
     Q_PROPERTY(QColor name READ name NOTIFY changed) \
@@ -158,6 +161,8 @@ public:
     QString fontFamily() const { return themeFontFamily(); }
     QString iconFontFamilyName() const { return iconFontFamily(); }
     AppSemanticColors semantic() const { return _data.semantic; }
+    double textScale() const { return _textScale; }
+    void setTextScale(double scale);
     const ThemeData &data() const { return _data; }
 
     // The dark value in the dark theme, else the light one.
@@ -171,11 +176,13 @@ public:
 
 signals:
     void changed();
+    void textScaleChanged();
 
 private:
     explicit Theme(QObject *parent = nullptr);
     const PartnerParams *_edition = nullptr;
     Mode _mode = Light;
+    double _textScale = 1.0;
     ThemeData _data;
     QColor _brand[7];
 };

@@ -46,6 +46,16 @@ QCoro::Task<> RegisterUserDetails::run(User user, const AppGlobalProvider &provi
             User updated = profile;
             updated.id = serverId;
             co_await profiles.updateProfile(updated);
+            // The app-wide learner follows, so that what needs the server id (the forum's writes)
+            // works from now on rather than from the next start.
+            if (AppGlobalProvider::isRegistered()) {
+                AppGlobalProvider &app = AppGlobalProvider::instance();
+                if (app.user && app.user->localUserId == updated.localUserId) {
+                    User current = *app.user;
+                    current.id = serverId;
+                    app.setUser(current);
+                }
+            }
             co_return;
         }
     }

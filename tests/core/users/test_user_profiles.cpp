@@ -339,6 +339,23 @@ private slots:
         QCOMPARE(stored().first().id, std::optional<qint64>(42));
     }
 
+    // The app-wide learner takes the server id at once, so the forum's writes need no restart.
+    void registrationGivesTheAppWideLearnerItsId()
+    {
+        const User base = awaitTask(UserProfileService::instance().ensureDefaultProfile());
+        _server.on(QStringLiteral("/api/offline-app/register"), StandInServer::Reply::json(R"({"success":true,"data":{"id":42}})"));
+        AppGlobalProvider provider;
+        provider.setting = awaitTask(_prefs->setting());
+        provider.user = base;
+        provider.activeProfile = base;
+        AppGlobalProvider::registerInstance(&provider);
+        awaitTask(RegisterUserDetails::run(base, provider));
+        AppGlobalProvider::registerInstance(nullptr);
+        QCOMPARE(provider.user->id, std::optional<qint64>(42));
+        QCOMPARE(provider.activeProfile->id, std::optional<qint64>(42));
+        QCOMPARE(provider.user->localUserId, base.localUserId);
+    }
+
     void failedRegistrationStoresNothing()
     {
         const User base = awaitTask(UserProfileService::instance().ensureDefaultProfile());

@@ -1,0 +1,79 @@
+#include "feedback_controller.h"
+
+#include "core/network/network_request.h"
+#include "core/network/url.h"
+#include "core/state/app_global_provider.h"
+#include "core/util/helpers.h"
+#include "core/util/my_validator.h"
+#include "model/learner/user.h"
+#include "support/async.h"
+
+#include <qcoro/qcorotask.h>
+
+FeedbackController::FeedbackController(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QStringList FeedbackController::categories()
+{
+    return { QStringLiteral("Feedback"), QStringLiteral("Appreciation"), QStringLiteral("Complaint"),
+             QStringLiteral("Enquiry"), QStringLiteral("Message"), QStringLiteral("Others") };
+}
+
+void FeedbackController::setCategory(const QString &category)
+{
+    if (_category == category || !categories().contains(category))
+        return;
+    _category = category;
+    emit formChanged();
+}
+
+void FeedbackController::setComment(const QString &comment)
+{
+    if (_comment == comment)
+        return;
+    _comment = comment;
+    emit formChanged();
+}
+
+void FeedbackController::send()
+{
+    if (_loading)
+        return;
+    // Only an empty comment fails: one of blanks is sent as typed.
+    const MyValidatorResponse check = MyValidator(_comment).required().getResponse();
+    _commentError = check.valid ? QString() : check.message();
+    emit formChanged();
+    if (!_commentError.isEmpty()) {
+        Helpers::showMessage(invalidFormText);
+        return;
+    }
+    spawn(post(_category, _comment));
+}
+
+QCoro::Task<> FeedbackController::post(QString category, QString comment)
+{
+    _loading = true;
+    emit loadingChanged();
+    std::optional<User> user;
+    if (AppGlobalProvider::isRegistered())
+        user = AppGlobalProvider::instance().user;
+    Json params = Json::object();
+    params["category"] = category.toStdString();
+    params["email"] = user && user->email ? user->email->toStdString() : std::string();
+    params["phone"] = user ? user->phone.toStdString() : std::string();
+    params["complaint"] = comment.toStdString();
+    params["vendor"] = "";
+    QCoro::Task<ServerResult<Json>> request =
+        NetworkRequest::postFor<Json>(Url::storeFeedback(), std::move(params), NetworkRequest::defaultTimeout, this);
+    const ServerResult<Json> result = co_await std::move(request);
+    _loading = false;
+    emit loadingChanged();
+    if (!result.ok()) {
+        Helpers::showMessage(result.error);
+        co_return;
+    }
+    Helpers::showMessage(result.response->message);
+    emit sent();
+}

@@ -1,0 +1,14 @@
+#include "base_profile_rule.h"
+
+#include "core/state/app_global_provider.h"
+#include "model/learner/user.h"
+
+bool BaseProfileRule::allows(const std::optional<User> &user)
+{
+    return user && user->isBaseUser && user->id.has_value();
+}
+
+bool BaseProfileRule::allowsAppUser()
+{
+    return AppGlobalProvider::isRegistered() && allows(AppGlobalProvider::instance().user);
+}

@@ -1,0 +1,84 @@
+#include "create_thread_controller.h"
+
+#include "base_profile_rule.h"
+#include "forum_state_manager.h"
+#include "core/network/network_request.h"
+#include "core/network/url.h"
+#include "core/state/app_global_provider.h"
+#include "core/util/helpers.h"
+#include "model/server/thread.h"
+#include "support/async.h"
+#include "support/errors.h"
+
+#include <qcoro/qcorotask.h>
+
+CreateThreadController::CreateThreadController(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void CreateThreadController::setTitle(const QString &title)
+{
+    if (_title == title)
+        return;
+    _title = title;
+    emit textsChanged();
+}
+
+void CreateThreadController::setContent(const QString &content)
+{
+    if (_content == content)
+        return;
+    _content = content;
+    emit textsChanged();
+}
+
+void CreateThreadController::post()
+{
+    if (_loading)
+        return;
+    if (!BaseProfileRule::allowsAppUser()) {
+        Helpers::showMessageWithGet(BaseProfileRule::message);
+        return;
+    }
+    const QString title = _title.trimmed();
+    const QString content = _content.trimmed();
+    if (title.isEmpty() || content.isEmpty()) {
+        Helpers::showMessageWithGet(blankText);
+        return;
+    }
+    qint64 examContentId = 0;
+    try {
+        examContentId = AppGlobalProvider::instance().examContentId();
+    } catch (const AppError &error) {
+        // Threads belong to an exam content: without an active package there is none to name.
+        Helpers::showMessageWithGet(error.message());
+        return;
+    }
+    spawn(send(title, content, examContentId));
+}
+
+QCoro::Task<> CreateThreadController::send(QString title, QString content, qint64 examContentId)
+{
+    _loading = true;
+    emit loadingChanged();
+    Json params = Json::object();
+    params["userable_id"] = *AppGlobalProvider::instance().user->id;
+    params["userable_type"] = "app-user";
+    params["title"] = title.toStdString();
+    params["content"] = content.toStdString();
+    params["exam_content_id"] = examContentId;
+    QCoro::Task<ServerResult<Json>> request =
+        NetworkRequest::postFor<Json>(Url::storeForumThread(), std::move(params), NetworkRequest::defaultTimeout, this);
+    const ServerResult<Json> result = co_await std::move(request);
+    _loading = false;
+    emit loadingChanged();
+    if (!result.ok()) {
+        Helpers::showMessageWithGet(result.error);
+        co_return;
+    }
+    Helpers::showMessageWithGet(result.response->message);
+    if (ForumStateManager *forum = ForumStateManager::current())
+        forum->threadPosted();
+    emit posted();
+}

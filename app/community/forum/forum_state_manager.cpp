@@ -1,0 +1,123 @@
+#include "forum_state_manager.h"
+
+#include "community/common/record_list_model.h"
+#include "core/network/network_request.h"
+#include "core/network/url.h"
+#include "model/server/paginated_data.h"
+#include "model/server/thread.h"
+#include "support/async.h"
+
+#include <QJSEngine>
+#include <qcoro/qcorotask.h>
+
+namespace {
+
+std::weak_ptr<ForumStateManager> &shared()
+{
+    static std::weak_ptr<ForumStateManager> manager;
+    return manager;
+}
+
+QVariantMap rowOf(const Thread &thread)
+{
+    return { { QStringLiteral("threadId"), thread.id },
+             { QStringLiteral("title"), thread.title },
+             { QStringLiteral("content"), thread.content },
+             { QStringLiteral("author"), thread.userable ? thread.userable->username : QString() },
+             { QStringLiteral("postsCount"), thread.posts_count },
+             { QStringLiteral("favouritesCount"), thread.favourites_count },
+             { QStringLiteral("replies"), ForumStateManager::repliesText(thread.posts_count) } };
+}
+
+}
+
+ForumStateManager::ForumStateManager()
+    : _model(new RecordListModel({ "threadId", "title", "content", "author", "postsCount", "favouritesCount", "replies" }, this))
+{
+    QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
+}
+
+ForumStateManager::~ForumStateManager() = default;
+
+std::shared_ptr<ForumStateManager> ForumStateManager::acquire()
+{
+    if (std::shared_ptr<ForumStateManager> living = shared().lock())
+        return living;
+    std::shared_ptr<ForumStateManager> made(new ForumStateManager());
+    shared() = made;
+    made->reload();
+    return made;
+}
+
+ForumStateManager *ForumStateManager::current()
+{
+    return shared().lock().get();
+}
+
+QString ForumStateManager::repliesText(qint64 count)
+{
+    return QString::number(count) + (count == 1 ? QStringLiteral(" reply") : QStringLiteral(" replies"));
+}
+
+void ForumStateManager::reload()
+{
+    spawn(loadData());
+}
+
+QCoro::Task<> ForumStateManager::loadData()
+{
+    _errorText.clear();
+    emit stateChanged();
+    NetworkRequest::LoadingCallback loading = [this](bool value) {
+        _loading = value;
+        emit stateChanged();
+    };
+    NetworkRequest::FailCallback failed = [this](const QString &) {
+        _errorText = failureText;
+        emit stateChanged();
+    };
+    NetworkRequest::Callback<PaginatedData<Thread>> received = [this](const BaseResponse<PaginatedData<Thread>> &response) {
+        show(response.data ? response.data->data : std::vector<Thread>());
+    };
+    co_await NetworkRequest::get<PaginatedData<Thread>>(Url::forumThreads(), std::move(loading), std::move(failed),
+                                                        std::move(received), {}, NetworkRequest::defaultTimeout, this);
+}
+
+void ForumStateManager::show(std::vector<Thread> threads)
+{
+    _threads = std::move(threads);
+    QList<QVariantMap> rows;
+    for (const Thread &thread : _threads)
+        rows.append(rowOf(thread));
+    _model->setRows(std::move(rows));
+    _errorText.clear();
+    emit stateChanged();
+}
+
+QVariant ForumStateManager::threadAt(int row) const
+{
+    if (row < 0 || row >= int(_threads.size()))
+        return {};
+    return QVariant::fromValue(std::make_shared<Thread>(_threads.at(std::size_t(row))));
+}
+
+void ForumStateManager::threadPosted()
+{
+    reload();
+}
+
+void ForumStateManager::replyPosted(qint64 threadId)
+{
+    for (std::size_t i = 0; i < _threads.size(); ++i) {
+        if (_threads[i].id != threadId)
+            continue;
+        _threads[i].posts_count += 1;
+        _model->update(int(i), rowOf(_threads[i]));
+    }
+}
+
+ForumStateLease::ForumStateLease(QObject *parent)
+    : QObject(parent)
+    , _manager(ForumStateManager::acquire())
+{
+}

@@ -1,0 +1,224 @@
+#include "show_thread_controller.h"
+
+#include "base_profile_rule.h"
+#include "forum_state_manager.h"
+#include "community/common/record_list_model.h"
+#include "core/network/network_request.h"
+#include "core/network/url.h"
+#include "core/state/app_global_provider.h"
+#include "core/util/helpers.h"
+#include "model/server/paginated_data.h"
+#include "model/server/post.h"
+#include "model/server/thread.h"
+#include "support/async.h"
+
+#include <qcoro/qcorotask.h>
+
+namespace {
+
+QVariantMap rowOf(const Post &post)
+{
+    return { { QStringLiteral("postId"), post.id },
+             { QStringLiteral("author"), post.userable ? post.userable->username : ShowThreadController::anonymous },
+             { QStringLiteral("createdAt"), post.created_at },
+             { QStringLiteral("content"), post.content },
+             { QStringLiteral("likes"), post.likes_count },
+             { QStringLiteral("dislikes"), post.dislikes_count } };
+}
+
+}
+
+ShowThreadController::ShowThreadController(QObject *parent)
+    : QObject(parent)
+    , _model(new RecordListModel({ "postId", "author", "createdAt", "content", "likes", "dislikes" }, this))
+{
+}
+
+ShowThreadController::~ShowThreadController() = default;
+
+QVariant ShowThreadController::threadArgument() const
+{
+    return _thread ? QVariant::fromValue(_thread) : QVariant();
+}
+
+void ShowThreadController::setThread(const QVariant &thread)
+{
+    if (thread.canConvert<std::shared_ptr<Thread>>())
+        _thread = thread.value<std::shared_ptr<Thread>>();
+    else
+        _thread.reset();
+    emit threadChanged();
+    if (_complete)
+        load();
+}
+
+QString ShowThreadController::title() const { return _thread ? _thread->title : QString(); }
+QString ShowThreadController::content() const { return _thread ? _thread->content : QString(); }
+QString ShowThreadController::author() const
+{
+    return _thread && _thread->userable ? _thread->userable->username : QString();
+}
+int ShowThreadController::postsCount() const { return _thread ? int(_thread->posts_count) : 0; }
+int ShowThreadController::favouritesCount() const { return _thread ? int(_thread->favourites_count) : 0; }
+
+void ShowThreadController::componentComplete()
+{
+    _complete = true;
+    if (_thread)
+        load();
+}
+
+void ShowThreadController::load()
+{
+    spawn(loadReplies());
+}
+
+QCoro::Task<> ShowThreadController::loadReplies()
+{
+    if (!_thread)
+        co_return;
+    _errorText.clear();
+    emit stateChanged();
+    const QString url = Url::url(Url::forumThreadPosts(), { { QStringLiteral("thread"), QVariant(_thread->id) } });
+    NetworkRequest::LoadingCallback loading = [this](bool value) {
+        _loading = value;
+        emit stateChanged();
+    };
+    NetworkRequest::FailCallback failed = [this](const QString &text) {
+        _errorText = text.isEmpty() ? QStringLiteral("Check your connection and try again.") : text;
+        emit stateChanged();
+    };
+    NetworkRequest::Callback<PaginatedData<Post>> received = [this](const BaseResponse<PaginatedData<Post>> &response) {
+        QList<QVariantMap> rows;
+        if (response.data) {
+            for (const Post &post : response.data->data)
+                rows.append(rowOf(post));
+        }
+        _model->setRows(std::move(rows));
+        _hasPage = true;
+        emit stateChanged();
+    };
+    co_await NetworkRequest::get<PaginatedData<Post>>(url, std::move(loading), std::move(failed), std::move(received), {},
+                                                      NetworkRequest::defaultTimeout, this);
+}
+
+void ShowThreadController::favourite()
+{
+    if (!_thread)
+        return;
+    if (!BaseProfileRule::allowsAppUser()) {
+        Helpers::showMessage(BaseProfileRule::message);
+        return;
+    }
+    spawn(sendFavourite());
+}
+
+QCoro::Task<> ShowThreadController::sendFavourite()
+{
+    _favouriteLoading = true;
+    emit busyChanged();
+    const QString url = Url::url(Url::favouriteForumThread(), { { QStringLiteral("thread"), QVariant(_thread->id) } });
+    QCoro::Task<ServerResult<Thread>> request = NetworkRequest::postFor<Thread>(url, Json::object(), NetworkRequest::defaultTimeout, this);
+    const ServerResult<Thread> result = co_await std::move(request);
+    _favouriteLoading = false;
+    emit busyChanged();
+    if (result.ok() && result.response->data) {
+        // The server's thread, shown in place of the one the page was given.
+        const Thread &updated = *result.response->data;
+        _thread->favourites_count = updated.favourites_count;
+        _thread->posts_count = updated.posts_count;
+        _thread->title = updated.title;
+        _thread->content = updated.content;
+        emit threadChanged();
+        co_return;
+    }
+    Helpers::showMessage(result.ok() ? NetworkRequest::connectionText : result.error);
+}
+
+bool ShowThreadController::reply(const QString &text)
+{
+    if (!_thread || _replying)
+        return false;
+    const QString content = text.trimmed();
+    if (content.isEmpty()) {
+        Helpers::showMessage(blankReplyText);
+        return false;
+    }
+    if (!BaseProfileRule::allowsAppUser()) {
+        Helpers::showMessage(BaseProfileRule::message);
+        return false;
+    }
+    spawn(sendReply(content));
+    return true;
+}
+
+QCoro::Task<> ShowThreadController::sendReply(QString content)
+{
+    _replying = true;
+    emit busyChanged();
+    Json params = Json::object();
+    params["content"] = content.toStdString();
+    params["userable_id"] = *AppGlobalProvider::instance().user->id;
+    params["userable_type"] = "app-user";
+    const QString url = Url::url(Url::forumThreadPosts(), { { QStringLiteral("thread"), QVariant(_thread->id) } });
+    QCoro::Task<ServerResult<Post>> request = NetworkRequest::postFor<Post>(url, std::move(params), NetworkRequest::defaultTimeout, this);
+    const ServerResult<Post> result = co_await std::move(request);
+    _replying = false;
+    emit busyChanged();
+    if (!result.ok() || !result.response->data) {
+        Helpers::showMessage(result.ok() ? NetworkRequest::connectionText : result.error);
+        co_return;
+    }
+    emit replied();
+    if (_hasPage)
+        _model->append(rowOf(*result.response->data));
+    _thread->posts_count += 1;
+    emit threadChanged();
+    emit stateChanged();
+    if (ForumStateManager *forum = ForumStateManager::current())
+        forum->replyPosted(_thread->id);
+    Helpers::showMessageWithGet(result.response->message);
+}
+
+void ShowThreadController::like(int row)
+{
+    if (row < 0 || row >= _model->count())
+        return;
+    if (!BaseProfileRule::allowsAppUser()) {
+        Helpers::showMessage(BaseProfileRule::message);
+        return;
+    }
+    spawn(sendLike(_model->row(row).value(QStringLiteral("postId")).toLongLong(), true));
+}
+
+void ShowThreadController::dislike(int row)
+{
+    if (row < 0 || row >= _model->count())
+        return;
+    if (!BaseProfileRule::allowsAppUser()) {
+        Helpers::showMessage(BaseProfileRule::message);
+        return;
+    }
+    spawn(sendLike(_model->row(row).value(QStringLiteral("postId")).toLongLong(), false));
+}
+
+QCoro::Task<> ShowThreadController::sendLike(qint64 postId, bool isLike)
+{
+    const QString url = Url::url(isLike ? Url::likeForumPost() : Url::dislikeForumPost(), { { QStringLiteral("post"), QVariant(postId) } });
+    QCoro::Task<ServerResult<Post>> request = NetworkRequest::postFor<Post>(url, Json::object(), NetworkRequest::defaultTimeout, this);
+    const ServerResult<Post> result = co_await std::move(request);
+    if (!result.ok() || !result.response->data) {
+        Helpers::showMessage(result.ok() ? NetworkRequest::connectionText : result.error);
+        co_return;
+    }
+    // Only this counter takes the server's value; the other keeps what was loaded.
+    for (int row = 0; row < _model->count(); ++row) {
+        if (_model->row(row).value(QStringLiteral("postId")).toLongLong() != postId)
+            continue;
+        const Post &post = *result.response->data;
+        if (isLike)
+            _model->update(row, { { QStringLiteral("likes"), post.likes_count } });
+        else
+            _model->update(row, { { QStringLiteral("dislikes"), post.dislikes_count } });
+    }
+}

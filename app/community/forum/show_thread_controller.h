@@ -1,0 +1,98 @@
+#pragma once
+
+#include "community/common/record_list_model.h"
+
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QString>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorofwd.h>
+
+#include <memory>
+
+class Thread;
+
+// The state of one thread's page ("/forum-show-threads"): the thread's header with its favourite
+// button, the first page of its replies, the reply form and the like and dislike counters. Every
+// write follows the base-profile rule. The page makes it and hands it the route's thread; the
+// replies load once the page is complete. Requests under way when the page goes are dropped.
+class ShowThreadController : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    // The route argument: a std::shared_ptr<Thread>.
+    Q_PROPERTY(QVariant thread READ threadArgument WRITE setThread NOTIFY threadChanged)
+    Q_PROPERTY(QString title READ title NOTIFY threadChanged)
+    Q_PROPERTY(QString content READ content NOTIFY threadChanged)
+    Q_PROPERTY(QString author READ author NOTIFY threadChanged)
+    // The title and the author as rich text (escaped), for the header's styled line.
+    Q_PROPERTY(QString titleHtml READ titleHtml NOTIFY threadChanged)
+    Q_PROPERTY(QString authorHtml READ authorHtml NOTIFY threadChanged)
+    Q_PROPERTY(int postsCount READ postsCount NOTIFY threadChanged)
+    Q_PROPERTY(int favouritesCount READ favouritesCount NOTIFY threadChanged)
+    Q_PROPERTY(bool favouriteLoading READ favouriteLoading NOTIFY busyChanged)
+    Q_PROPERTY(bool replying READ replying NOTIFY busyChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
+    Q_PROPERTY(bool hasReplies READ hasReplies NOTIFY stateChanged)
+    // Rows: postId, author ("Anonymous" without one), createdAt, content, likes, dislikes.
+    Q_PROPERTY(RecordListModel *replies READ replies CONSTANT)
+
+public:
+    static inline const QString blankReplyText = QStringLiteral("Write a reply before submitting");
+    static inline const QString anonymous = QStringLiteral("Anonymous");
+
+    explicit ShowThreadController(QObject *parent = nullptr);
+    ~ShowThreadController() override;
+
+    QVariant threadArgument() const;
+    void setThread(const QVariant &thread);
+    QString title() const;
+    QString content() const;
+    QString author() const;
+    QString titleHtml() const { return title().toHtmlEscaped(); }
+    QString authorHtml() const { return author().toHtmlEscaped(); }
+    int postsCount() const;
+    int favouritesCount() const;
+    bool favouriteLoading() const { return _favouriteLoading; }
+    bool replying() const { return _replying; }
+    bool loading() const { return _loading; }
+    QString errorText() const { return _errorText; }
+    bool hasReplies() const { return _hasPage; }
+    RecordListModel *replies() const { return _model; }
+
+    Q_INVOKABLE void load();
+    Q_INVOKABLE void favourite();
+    // Sends the reply; true when it went out (repliedWith follows on success).
+    Q_INVOKABLE bool reply(const QString &text);
+    Q_INVOKABLE void like(int row);
+    Q_INVOKABLE void dislike(int row);
+
+    QCoro::Task<void> loadReplies();
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+signals:
+    void threadChanged();
+    void busyChanged();
+    void stateChanged();
+    // The reply was posted: the form clears its box.
+    void replied();
+
+private:
+    QCoro::Task<void> sendFavourite();
+    QCoro::Task<void> sendReply(QString content);
+    QCoro::Task<void> sendLike(qint64 postId, bool isLike);
+
+    std::shared_ptr<Thread> _thread;
+    bool _complete = false;
+    bool _favouriteLoading = false;
+    bool _replying = false;
+    bool _loading = false;
+    bool _hasPage = false;
+    QString _errorText;
+    RecordListModel *_model;
+};

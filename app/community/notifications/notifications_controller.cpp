@@ -1,0 +1,72 @@
+#include "notifications_controller.h"
+
+#include "community/common/record_list_model.h"
+#include "retrieve_notifications.h"
+#include "model/json/json_fields.h"
+#include "model/practice/app_notification.h"
+#include "support/async.h"
+
+#include <QVariantList>
+#include <qcoro/qcorotask.h>
+
+NotificationsController::NotificationsController(QObject *parent)
+    : QObject(parent)
+    , _model(new RecordListModel({ "title", "message", "createdAt", "buttons" }, this))
+{
+}
+
+void NotificationsController::reload()
+{
+    spawn(load());
+}
+
+void NotificationsController::setLoading(bool loading)
+{
+    if (_loading == loading)
+        return;
+    _loading = loading;
+    emit stateChanged();
+}
+
+QCoro::Task<> NotificationsController::load()
+{
+    _loading = true;
+    _errorText.clear();
+    emit stateChanged();
+
+    RetrieveNotifications::Callback received = [this](std::vector<AppNotification> list) {
+        const bool forumShown = NotificationActions::forumTabShown();
+        QList<QVariantMap> rows;
+        QList<QList<NotificationAction>> buttons;
+        for (const AppNotification &item : list) {
+            const QList<NotificationAction> actions = NotificationActions::getActionButtons(item.actions(), forumShown);
+            QVariantList labels;
+            for (const NotificationAction &action : actions)
+                labels.append(QVariantMap { { QStringLiteral("label"), action.label } });
+            rows.append({ { QStringLiteral("title"), item.title },
+                          { QStringLiteral("message"), item.message },
+                          { QStringLiteral("createdAt"), item.created_at.value_or(QString()) },
+                          { QStringLiteral("buttons"), labels } });
+            buttons.append(actions);
+        }
+        _buttons = std::move(buttons);
+        _model->setRows(std::move(rows));
+        _errorText.clear();
+        emit stateChanged();
+    };
+    RetrieveNotifications::LoadingCallback loading = [this](bool value) { setLoading(value); };
+    RetrieveNotifications::FailCallback failed = [this](const QString &) {
+        _loading = false;
+        _errorText = failureText;
+        emit stateChanged();
+    };
+    QCoro::Task<> request = RetrieveNotifications::run(std::move(received), std::move(loading), std::move(failed), this);
+    co_await std::move(request);
+}
+
+void NotificationsController::runAction(int row, int buttonIndex)
+{
+    if (row < 0 || row >= _buttons.size() || buttonIndex < 0 || buttonIndex >= _buttons.at(row).size())
+        return;
+    NotificationActions::run(_buttons.at(row).at(buttonIndex));
+}

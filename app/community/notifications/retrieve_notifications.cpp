@@ -1,0 +1,53 @@
+#include "retrieve_notifications.h"
+
+#include "community/community_log.h"
+#include "core/network/network_request.h"
+#include "core/network/url.h"
+#include "core/partners/partner_params.h"
+#include "model/practice/app_notification.h"
+#include "storage/database/app_notification_db.h"
+#include "support/errors.h"
+
+#include <QPointer>
+#include <qcoro/qcorotask.h>
+
+QCoro::Task<qint64> RetrieveNotifications::lastStoredId()
+{
+    try {
+        QCoro::Task<std::optional<AppNotification>> reading = AppNotificationDb().last();
+        const std::optional<AppNotification> last = co_await std::move(reading);
+        co_return last && last->id ? *last->id : 0;
+    } catch (const std::exception &error) {
+        qCWarning(lcCommunity) << "newest stored announcement not readable:" << error.what();
+    }
+    co_return 0;
+}
+
+QCoro::Task<> RetrieveNotifications::run(Callback callback, LoadingCallback isLoading, FailCallback onFail,
+                                        const QObject *owner)
+{
+    const QPointer<const QObject> guard(owner);
+    const qint64 lastId = co_await lastStoredId();
+    if (owner && !guard)
+        throw OwnerGone();
+    const QString url = Url::url(Url::announcements(), { { QStringLiteral("lastId"), QVariant(lastId) } });
+    Json params = Json::object();
+    params["vendor"] = PartnerParams::instance().partnerCode().toStdString();
+
+    NetworkRequest::LoadingCallback loading = [isLoading](bool value) {
+        if (isLoading)
+            isLoading(value);
+    };
+    NetworkRequest::FailCallback failed = [onFail](const QString &text) {
+        if (onFail)
+            onFail(text);
+    };
+    NetworkRequest::Callback<std::vector<AppNotification>> received =
+        [callback](const BaseResponse<std::vector<AppNotification>> &response) {
+            if (callback)
+                callback(response.data.value_or(std::vector<AppNotification>()));
+        };
+    co_await NetworkRequest::post<std::vector<AppNotification>>(url, std::move(params), std::move(loading), std::move(failed),
+                                                                std::move(received), {}, true,
+                                                                NetworkRequest::defaultTimeout, owner);
+}

@@ -1,0 +1,312 @@
+// The community pages loaded from their QML in the root view's page stack, against the stand-in
+// main server: notifications and their error state, the forum list, a thread with its reply
+// form, a new thread (posted and cancelled), "Get a Tutor", the centre finder's cards and
+// columns, and the feedback form's check. With BP_SCREENSHOT_DIR set (under Xvfb) the views are
+// saved as pictures, light and dark.
+#include "main_server_rig.h"
+#include "qml_items.h"
+#include "qml_view.h"
+#include "community/community_install.h"
+#include "community/forum/forum_state_manager.h"
+#include "core/home/study_destinations.h"
+#include "core/routes/route_generator.h"
+#include "core/routes/router.h"
+#include "core/theme/app_theme.h"
+#include "model/server/thread.h"
+#include "support/asset_folder.h"
+
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QQuickItem>
+#include <QtTest>
+
+namespace {
+
+bool shown(QQuickItem *item)
+{
+    if (!item)
+        return false;
+    for (QQuickItem *at = item; at; at = at->parentItem()) {
+        if (!at->isVisible())
+            return false;
+    }
+    return true;
+}
+
+QString textOf(QQuickItem *item)
+{
+    return item ? item->property("text").toString() : QStringLiteral("<missing>");
+}
+
+} // namespace
+
+class TestCommunityViews : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<MainServerRig> _rig;
+    std::unique_ptr<QmlView> _view;
+
+    QQuickItem *root() const { return _view->root(); }
+    QQuickItem *top() const { return Router::instance()->currentItem(); }
+    QQuickItem *named(const char *name) const { return itemNamed(top(), QString::fromLatin1(name)); }
+
+    // The root view with its page stack, without page transitions, and no page yet.
+    void openRoot(bool dark)
+    {
+        Theme::instance()->setModeName(dark ? "dark" : "light");
+        _view = std::make_unique<QmlView>();
+        _view->window().resize(1280, 720);
+        QVERIFY2(_view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
+                 qPrintable(_view->errors()));
+        QObject *stack = _view->find(QStringLiteral("appStack"));
+        QQmlExpression clear(qmlContext(stack), stack,
+                             QStringLiteral("pushEnter = null; pushExit = null; popEnter = null; popExit = null;"
+                                            " replaceEnter = null; replaceExit = null"));
+        clear.evaluate();
+        QVERIFY(!clear.hasError());
+        // A first page under the pages of the test, so that they can close.
+        Router::instance()->pushPage(RouteGenerator::placeholderUrl());
+    }
+
+    // Clicks the middle of an item; false (with the reason logged) when the item is missing,
+    // hidden or outside the window.
+    bool click(QQuickItem *item)
+    {
+        if (!item || !shown(item)) {
+            qWarning() << "cannot click" << (item ? item->objectName() : QStringLiteral("<missing>"));
+            return false;
+        }
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        if (!QRectF(QPointF(0, 0), QSizeF(_view->window().size())).contains(centre)) {
+            qWarning() << item->objectName() << "lies outside the window at" << centre;
+            return false;
+        }
+        if (qEnvironmentVariableIsSet("BP_DEBUG_CLICKS"))
+            _view->grab(QStringLiteral("/tmp/click_%1.png").arg(item->objectName()));
+        QTest::mouseClick(&_view->window(), Qt::LeftButton, {}, centre.toPoint());
+        return true;
+    }
+
+    void type(const char *field, const QString &text)
+    {
+        QObject *input = named(field)->property("field").value<QObject *>();
+        QVERIFY(input);
+        input->setProperty("text", text);
+    }
+
+    void shoot(const QString &name, bool dark)
+    {
+        const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        QTest::qWait(500);
+        QVERIFY(_view->grab(QDir(folder).filePath(name + (dark ? "_dark.png" : "_light.png"))));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        AssetFolder::setRoot(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
+        installCommunity();
+    }
+
+    void init()
+    {
+        _rig = std::make_unique<MainServerRig>();
+    }
+
+    void cleanup()
+    {
+        _view.reset();
+        _rig.reset();
+        Theme::instance()->setModeName("light");
+        Theme::instance()->setTextScale(1.0);
+    }
+
+    void notifications_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    // The announcements newest first with their buttons; a failure shows the error state and
+    // "Try again" loads again.
+    void notifications()
+    {
+        QFETCH(bool, dark);
+        MainServerRig &rig = *_rig;
+        openRoot(dark);
+        Router::instance()->push(QStringLiteral("/notifications-page"));
+        QTRY_VERIFY(shown(named("notificationsList")));
+        QCOMPARE(textOf(itemNamed(named("notificationItem_0"), "notificationTitle")), QStringLiteral("Registration guide"));
+        QCOMPARE(textOf(itemNamed(named("notificationItem_0"), "notificationButton_0")), QStringLiteral("Open the guide"));
+        QQuickItem *report = named("notificationItem_1");
+        QCOMPARE(textOf(itemNamed(report, "notificationButton_0")), QStringLiteral("View Report"));
+        QCOMPARE(textOf(itemNamed(report, "notificationButton_1")), QStringLiteral("Performance Analysis"));
+        QCOMPARE(textOf(itemNamed(named("notificationItem_2"), "notificationButton_0")), QStringLiteral("Goto Forum"));
+        QVERIFY(!shown(itemNamed(named("notificationItem_3"), "notificationButtons")));
+        shoot(QStringLiteral("notifications"), dark);
+
+        // "Goto Forum": the home page (a stand-in view here) on its Forum tab, in place of this page.
+        QMetaObject::invokeMethod(named("notificationsList"), "positionViewAtIndex", Q_ARG(int, 2), Q_ARG(int, 1));
+        RouteGenerator::registerPage(QStringLiteral("/home"), RouteGenerator::placeholderUrl());
+        QVERIFY(click(itemNamed(named("notificationItem_2"), "notificationButton_0")));
+        QCOMPARE(Router::instance()->routeNames(), (QStringList { QString(), QStringLiteral("/home") }));
+        QCOMPARE(top()->property("routeArgument").toInt(), 1);
+        RouteGenerator::resetPages();
+
+        MainServerRig::pointAt(MainServerRig::refusedAddress());
+        Router::instance()->replace(QStringLiteral("/notifications-page"));
+        QTRY_VERIFY(shown(named("notificationsError")));
+        QCOMPARE(named("notificationsError")->property("title").toString(), QStringLiteral("Unable to load notifications"));
+        QCOMPARE(named("notificationsError")->property("message").toString(),
+                 QStringLiteral("Notifications could not be retrieved. Check your connection."));
+        shoot(QStringLiteral("notifications_error"), dark);
+        MainServerRig::pointAt(rig.server.baseUrl().toString());
+        QVERIFY(click(itemNamed(top(), "refreshNotifications", ItemVisibility::VisibleOnly)));
+        QTRY_VERIFY(shown(named("notificationsList")));
+    }
+
+    void forum_data() { notifications_data(); }
+
+    // The thread list, a thread with its replies, a reply that counts, a new thread that
+    // reloads the list and a cancelled one that does not.
+    void forum()
+    {
+        QFETCH(bool, dark);
+        MainServerRig &rig = *_rig;
+        openRoot(dark);
+        Router::instance()->push(QStringLiteral("/forum-list-threads"));
+        QTRY_VERIFY(shown(named("threadList")));
+        QQuickItem *first = named("threadItem_0");
+        QCOMPARE(textOf(itemNamed(first, "threadStartedBy")), QStringLiteral("Started by tunde.b"));
+        QCOMPARE(textOf(itemNamed(first, "threadReplies")), QStringLiteral("3 replies"));
+        QQuickItem *authorless = named("threadItem_1");
+        QVERIFY(!shown(itemNamed(authorless, "threadStartedBy")));
+        QCOMPARE(textOf(itemNamed(authorless, "threadReplies")), QStringLiteral("1 reply"));
+        QCOMPARE(textOf(itemNamed(named("threadItem_2"), "threadReplies")), QStringLiteral("0 replies"));
+        QCOMPARE(itemNamed(first, "threadContent")->property("maximumLineCount").toInt(), 2);
+        shoot(QStringLiteral("forum"), dark);
+
+        // The thread page.
+        QVERIFY(click(first));
+        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/forum-show-threads"));
+        QTRY_VERIFY(shown(named("replyList")));
+        QCOMPARE(textOf(named("repliesHeading")), QStringLiteral("Replies (3)"));
+        QCOMPARE(textOf(itemNamed(named("commentDisplay_2"), "commentAuthor")), QStringLiteral("Anonymous"));
+        QVERIFY(textOf(named("threadHeaderTitle")).contains(QStringLiteral(" by ")));
+        // A like changes its own count. (A press on a view still settling would only stop it.)
+        QTRY_VERIFY(!named("threadScroller")->property("moving").toBool());
+        QTest::qWait(50);
+        QVERIFY(click(itemNamed(named("commentDisplay_0"), "likeButton")));
+        QTRY_COMPARE(rig.server.bodiesFor(QStringLiteral("/forum/api/posts/2/likes")).size(), 1);
+        QTRY_COMPARE(textOf(itemNamed(itemNamed(named("commentDisplay_0"), "likeButton"), "likeCount")), QStringLiteral("6"));
+        QCOMPARE(textOf(itemNamed(itemNamed(named("commentDisplay_0"), "dislikeButton"), "likeCount")), QStringLiteral("0"));
+        type("replyField", QStringLiteral("  Use the range formula.  "));
+        shoot(QStringLiteral("thread"), dark);
+        QVERIFY(click(named("replyButton")));
+        QTRY_COMPARE(textOf(named("repliesHeading")), QStringLiteral("Replies (4)"));
+        QCOMPARE(textOf(itemNamed(named("commentDisplay_3"), "commentContent")), QStringLiteral("Use the range formula."));
+        QCOMPARE(named("replyField")->property("text").toString(), QString());
+        Router::instance()->pop();
+        QTRY_COMPARE(textOf(itemNamed(named("threadItem_0"), "threadReplies")), QStringLiteral("4 replies"));
+
+        // Cancel posts nothing and loads nothing.
+        const qsizetype before = rig.server.requests().size();
+        QVERIFY(click(named("startDiscussion")));
+        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/forum-create-thread"));
+        QVERIFY(click(named("cancelThread")));
+        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/forum-list-threads"));
+        QTest::qWait(200);
+        QCOMPARE(rig.server.requests().size(), before);
+
+        // A posted thread closes the page and the list loads again with it.
+        QVERIFY(click(named("startDiscussion")));
+        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/forum-create-thread"));
+        type("threadTitleField", QStringLiteral("Chemistry mole concept"));
+        type("threadContentField", QStringLiteral("How do you remember Avogadro's number?\nI keep mixing it up."));
+        shoot(QStringLiteral("new_thread"), dark);
+        QVERIFY(click(named("postThread")));
+        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/forum-list-threads"));
+        QTRY_COMPARE(textOf(itemNamed(named("threadItem_0"), "threadTitle")), QStringLiteral("Chemistry mole concept"));
+        QCOMPARE(MainServerRig::lastMessage(), QStringLiteral("Discussion created successfully"));
+    }
+
+    // The home shell's Forum tab shows the forum's view once community services are installed.
+    void forumTab()
+    {
+        QmlView view;
+        view.window().resize(1280, 720);
+        QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Core/home/HomeTabView.qml"), { { QStringLiteral("key"), QStringLiteral("forum") } }),
+                 qPrintable(view.errors()));
+        QTRY_VERIFY(shown(itemNamed(view.root(), "threadList")));
+        QVERIFY(!itemNamed(view.root(), "tabPlaceholder") || !shown(itemNamed(view.root(), "tabPlaceholder")));
+        QCOMPARE(textOf(itemNamed(view.root(), "threadTitle")), QStringLiteral("Physics: projectile motion past questions"));
+    }
+
+    void tutors_data() { notifications_data(); }
+
+    // "Get a Tutor", then the finder: two columns with a logo and the school icon; one column at
+    // a text scale of 1.5 or in a narrow window.
+    void tutors()
+    {
+        QFETCH(bool, dark);
+        openRoot(dark);
+        StudyDestinations::openTutorPage();
+        QTRY_VERIFY(shown(named("tutorOption_centres")));
+        shoot(QStringLiteral("get_a_tutor"), dark);
+        QVERIFY(click(named("tutorOption_centres")));
+        QTRY_VERIFY(top() && top()->objectName() == QLatin1String("tutorialCentersPage"));
+        QCOMPARE(top()->property("title").toString(), QStringLiteral("Tutorial Centers"));
+        QTRY_VERIFY(shown(named("centerGrid")));
+        QQuickItem *grid = named("centerGrid");
+        QCOMPARE(grid->property("columns").toInt(), 2);
+        QQuickItem *withLogo = named("centerCard_0");
+        QTRY_COMPARE(itemNamed(withLogo, "centerLogo")->property("status").toInt(), 1);
+        QVERIFY(!shown(itemNamed(withLogo, "centerSchoolIcon")));
+        QVERIFY(shown(itemNamed(named("centerCard_1"), "centerSchoolIcon")));
+        QVERIFY(!shown(itemNamed(named("centerCard_1"), "centerWebsite")));
+        QCOMPARE(named("centerCard_1")->width(), (grid->width() - 12) / 2);
+        shoot(QStringLiteral("centres"), dark);
+
+        Theme::instance()->setTextScale(1.5);
+        QCOMPARE(grid->property("columns").toInt(), 1);
+        Theme::instance()->setTextScale(1.4);
+        QCOMPARE(grid->property("columns").toInt(), 2);
+        root()->setWidth(700);
+        QTRY_COMPARE(grid->property("columns").toInt(), 1);
+        QCOMPARE(named("centerCard_1")->width(), grid->width());
+
+        // A new state leaves "Find centres" off until one of its LGAs is chosen.
+        QVERIFY(!named("findCentres")->isEnabled());
+    }
+
+    void feedback_data() { notifications_data(); }
+
+    // Sending at once: the comment's message under the field and the form's message; nothing sent.
+    void feedback()
+    {
+        QFETCH(bool, dark);
+        MainServerRig &rig = *_rig;
+        openRoot(dark);
+        Router::instance()->push(QStringLiteral("/feedback-page"));
+        QTRY_VERIFY(shown(named("sendFeedback")));
+        rig.server.clearRequests();
+        QVERIFY(click(named("sendFeedback")));
+        QTRY_COMPARE(named("commentField")->property("errorText").toString(), QStringLiteral("Please enter a comment"));
+        QCOMPARE(MainServerRig::lastMessage(), QStringLiteral("Error: check that all fields are entered correctly"));
+        shoot(QStringLiteral("feedback"), dark);
+        QCOMPARE(rig.server.requests().size(), 0);
+
+        type("commentField", QStringLiteral("The calculator is great."));
+        QVERIFY(click(named("sendFeedback")));
+        QTRY_COMPARE(Router::instance()->depth(), 1);
+        const QByteArray sent = "{\"category\":\"Feedback\",\"email\":\"ngozi@example.com\",\"phone\":\"08030000001\",\"complaint\":\"The calculator is great.\",\"vendor\":\"\",\"partner\":\"\",\"app_version\":\"2027\"}";
+        QCOMPARE(rig.onlyBody(QStringLiteral("/api/feedback/store")), sent);
+    }
+};
+
+QTEST_MAIN(TestCommunityViews)
+#include "test_community_views.moc"
