@@ -1,0 +1,19 @@
+#include "prepare_format.h"
+
+#include "practice_type/select_practice_type_controller.h"
+#include "prepare_exam/prepare_exam_controller.h"
+
+int PrepareFormat::practiceTypeColumns(double width)
+{
+    return SelectPracticeTypeController::columnsFor(width);
+}
+
+double PrepareFormat::practiceTypeCardWidth(double width)
+{
+    return SelectPracticeTypeController::cardWidth(width);
+}
+
+QString PrepareFormat::twoDigits(int value)
+{
+    return PrepareExamController::twoDigits(value);
+}
