@@ -4,6 +4,8 @@
 // its loading and failure states. Run under Xvfb for faithful Material backgrounds:
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bin/prepare_screens <build dir> <out dir> light|dark
 #include "bench_support.h"
+#include "content/readers/file_reader.h"
+#include "model/exam/exam.h"
 #include "core/dialogs/dialog_service.h"
 #include "model/json/json_fields.h"
 #include "core/partners/partner_params.h"
@@ -82,7 +84,9 @@ int main(int argc, char *argv[])
     PrefService prefs;
     PrefService::setInstance(&prefs);
     prefs.setActivePackageSource([] { return std::optional<qint64>(12); });
+    bench::wait(prefs.init());
     ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_screens"));
+    bench::wait(prefs.saveActiveUserId(QStringLiteral("usr_screens")));
 
     auto package = std::make_shared<Package>();
     package->id = 12;
@@ -127,6 +131,13 @@ int main(int argc, char *argv[])
     installPrepare();
     // The home page with its exam tiles, and "All Exam Contents".
     Router::instance()->clearAndPush(QStringLiteral("/home"));
+    settle(600);
+    for (QQuickItem *item = named(Router::instance()->currentItem(), QStringLiteral("sectionStartLearning")); item; item = item->parentItem()) {
+        if (item->inherits("QQuickFlickable")) {
+            item->setProperty("contentY", 380);
+            break;
+        }
+    }
     shot(QStringLiteral("00-home"));
     // The exam tiles as "All Exam Contents" shows them (the home section shows the first three).
     ExamContentButtons(false).getMoreButton().onTap();
@@ -159,14 +170,32 @@ int main(int argc, char *argv[])
 
     // The pending-exam dialog: offered, loading (the rebuild under way), failed (unreadable copy).
     Router::instance()->clearAndPush(QStringLiteral("/about-page"));
-    bench::wait(prefs.saveExam(Json { { "duration", "thirty" }, { "exam_courses", Json::array() } }));
+    {
+        // A copy of a real exam of the built-in content: the rebuild reads the content on a worker
+        // thread, so the dialog shows its loading state meanwhile.
+        std::unique_ptr<FileReader> reader = FileReader::make(1);
+        const std::vector<Course> courses = bench::wait(reader->listCourses());
+        const std::vector<CourseSession> papers = bench::wait(reader->listCourseSessions(courses.front().id));
+        ExamCourse subject = ExamCourse::required(0, courses.front(), papers.front());
+        subject.questions = bench::wait(reader->listQuestions(papers.front().id));
+        Exam exam(60, 1, { subject }, QStringLiteral("Ada"));
+        exam.prepareForStart();
+        exam.exam_courses[0].questionAttemptHandler.setAnswer(exam.exam_courses[0].questions->front().id, QStringLiteral("A"));
+        bench::wait(prefs.saveExam(exam.cloneForSave().toJson()));
+    }
     PendingExamDialogController::open();
     shot(QStringLiteral("08-pending-dialog"));
-    QQuickItem *start = named(window.contentItem(), QStringLiteral("startNowButton"));
-    if (start) {
+    if (QQuickItem *start = named(window.contentItem(), QStringLiteral("startNowButton"))) {
         QMetaObject::invokeMethod(start, "clicked");
         window.grabWindow().save(out + QStringLiteral("/09-pending-loading-") + mode + QStringLiteral(".png"));
     }
+    settle(600);
+    Router::instance()->clearAndPush(QStringLiteral("/about-page"));
+    bench::wait(prefs.saveExam(Json { { "duration", "thirty" }, { "exam_courses", Json::array() } }));
+    PendingExamDialogController::open();
+    settle(300);
+    if (QQuickItem *start = named(window.contentItem(), QStringLiteral("startNowButton")))
+        QMetaObject::invokeMethod(start, "clicked");
     shot(QStringLiteral("10-pending-failed"));
     DialogService::instance()->closeTop();
     settle(100);
