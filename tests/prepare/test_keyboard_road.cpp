@@ -89,7 +89,7 @@ private slots:
 
         _root.reset();
         AppGlobalProvider::registerInstance(nullptr);
-        QTest::qWait(20);
+        QTest::qWait(250);
     }
 };
 

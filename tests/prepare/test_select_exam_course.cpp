@@ -107,7 +107,8 @@ private slots:
         _state.reset();
         _reader.reset();
         _stores.reset();
-        QTest::qWait(20);
+        // Lets the subject list that a page caches without waiting reach the database first.
+        QTest::qWait(250);
         _db.reset();
         RandomSource::setInstance(nullptr);
     }
