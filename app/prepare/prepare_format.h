@@ -18,6 +18,9 @@ public:
     Q_INVOKABLE static int practiceTypeColumns(double width);
     // The width of one practice-type card, 16 between cards.
     Q_INVOKABLE static double practiceTypeCardWidth(double width);
+    // The default supporting text of a subject tile: "12 topics - 3 sessions", either part left
+    // out when its count is 0, empty when both are.
+    Q_INVOKABLE static QString courseSupportingText(int topics, int sessions);
     // A drop-down value with two digits ("05").
     Q_INVOKABLE static QString twoDigits(int value);
 };
