@@ -23,7 +23,7 @@ class PrepareExamPageController : public QObject, public QQmlParserStatus
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    // The route argument: a std::shared_ptr<ExamPrepareDto> (or an ExamPrepareDto).
+    // The route argument: a std::shared_ptr<ExamPrepareDto>, whose options the page edits in place.
     Q_PROPERTY(QVariant dto READ dtoValue WRITE setDto NOTIFY dtoChanged)
     Q_PROPERTY(PrepareExamController *options READ options NOTIFY dtoChanged)
     // One entry per subject: {position, courseCode, paper, questions}.
