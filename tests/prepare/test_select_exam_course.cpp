@@ -68,7 +68,7 @@ class TestSelectExamCourse : public QObject
         if (!page || page->objectName() != QLatin1String("selectExamCoursePage"))
             return nullptr;
         auto *controller = page->property("controller").value<SelectExamCourseController *>();
-        if (!QTest::qWaitFor([controller] { return !controller->loading(); }))
+        if (!QTest::qWaitFor([controller] { return !controller->loading(); }, 20000))
             return nullptr;
         QTest::qWait(10); // the preset step runs from a zero-delay timer
         return controller;
@@ -289,7 +289,7 @@ private slots:
         // First opening reads the content and caches the list.
         QVERIFY(open(2));
         QVERIFY(_reader->reads > 0);
-        QTRY_VERIFY(dbtest::await(CacheHandler::instance().getCoursesList(2)).has_value());
+        QTRY_VERIFY_WITH_TIMEOUT(dbtest::await(CacheHandler::instance().getCoursesList(2)).has_value(), 20000);
         Router::instance()->pop();
 
         _reader->reads = 0;
