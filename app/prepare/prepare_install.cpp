@@ -1,5 +1,33 @@
 #include "prepare_install.h"
 
+#include "tiles/exam_content_buttons.h"
+
+#include "core/home/background_actions_handler.h"
+#include "core/home/main_page_controller.h"
+#include "exam/resume/pending_exam_check.h"
+#include "exam/resume/pending_exam_dialog_controller.h"
+#include "model/packages/package.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
 void installPrepare()
 {
+    // The exam-content tiles of the home page.
+    MainPageController::setExamContentTileSource([](const Package &package) {
+        ExamContentButtons buttons(false, std::make_shared<const Package>(package));
+        ExamContentTiles tiles;
+        tiles.practice = std::move(buttons.practiceButtons);
+        tiles.studyMaterial = std::move(buttons.studyMaterialButtons);
+        if (buttons.hasMore)
+            tiles.more = buttons.getMoreButton();
+        return tiles;
+    });
+
+    // The launch actions offer an interrupted exam back.
+    BackgroundActionsHandler::Sources launch;
+    launch.hasPendingExam = &PendingExamCheck::hasOfferablePendingExam;
+    BackgroundActionsHandler::setDefaultSources(std::move(launch));
+    BackgroundActionsHandler::setPendingExamDialog(&PendingExamDialogController::open);
 }

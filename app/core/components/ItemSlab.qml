@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import BrightPath.Core
 
 // A home tile: an icon tile, an outward arrow and the title. It lights up in its colour while the
-// pointer is over it; a tap anywhere calls tapped.
+// pointer is over it or it has the keyboard focus; a tap anywhere, Space or Enter calls tapped.
 MouseTrack {
     id: root
 
@@ -15,7 +15,7 @@ MouseTrack {
     property string svg
     // For views that show the hovered look without a pointer (the component gallery).
     property bool showHovered: false
-    readonly property bool lit: hovered || showHovered
+    readonly property bool lit: hovered || showHovered || activeFocus
 
     signal tapped()
 
@@ -24,6 +24,10 @@ MouseTrack {
     Accessible.role: Accessible.Button
     Accessible.name: title
     Accessible.onPressAction: root.tapped()
+    activeFocusOnTab: true
+    Keys.onSpacePressed: root.tapped()
+    Keys.onReturnPressed: root.tapped()
+    Keys.onEnterPressed: root.tapped()
 
     function mix(over, alpha, base) {
         return Qt.tint(base, Qt.rgba(over.r, over.g, over.b, alpha))
@@ -46,8 +50,9 @@ MouseTrack {
         height: root.height
         radius: 18
         color: root.lit ? root.mix(root.color, 0.11, root.restFill) : root.restFill
-        border.width: 1
-        border.color: root.lit ? Qt.rgba(root.color.r, root.color.g, root.color.b, 0.55) : Theme.outlineVariant
+        border.width: root.activeFocus ? 2 : 1
+        border.color: root.activeFocus ? root.color
+                                       : (root.lit ? Qt.rgba(root.color.r, root.color.g, root.color.b, 0.55) : Theme.outlineVariant)
         Behavior on color { ColorAnimation { duration: Theme.reducedMotion ? 0 : 160; easing.type: Easing.OutCubic } }
         Behavior on border.color { ColorAnimation { duration: Theme.reducedMotion ? 0 : 160; easing.type: Easing.OutCubic } }
 

@@ -16,7 +16,7 @@ ComboBox {
     model: items
     textRole: "label"
     valueRole: "value"
-    currentIndex: {
+    readonly property int valueIndex: {
         if (value === null || value === undefined)
             return -1
         for (let i = 0; i < items.length; ++i) {
@@ -25,6 +25,9 @@ ComboBox {
         }
         return -1
     }
+    currentIndex: valueIndex
+    // A new list of items makes the combo box start again at its first entry: show the value.
+    onModelChanged: currentIndex = Qt.binding(function() { return control.valueIndex })
     displayText: currentIndex >= 0 ? currentText : hint
     leftPadding: 15
     rightPadding: 15

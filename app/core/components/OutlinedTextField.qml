@@ -73,6 +73,25 @@ ColumnLayout {
                     color: Theme.onSurface
                     Accessible.name: root.label
                     onTextChanged: root.edited(text)
+                    // A one-line field hands Tab and Shift+Tab on instead of typing them.
+                    Keys.onTabPressed: function(event) {
+                        if (root.maxLines !== 1) {
+                            event.accepted = false
+                            return
+                        }
+                        const next = area.nextItemInFocusChain(true)
+                        if (next)
+                            next.forceActiveFocus(Qt.TabFocusReason)
+                    }
+                    Keys.onBacktabPressed: function(event) {
+                        if (root.maxLines !== 1) {
+                            event.accepted = false
+                            return
+                        }
+                        const previous = area.nextItemInFocusChain(false)
+                        if (previous)
+                            previous.forceActiveFocus(Qt.BacktabFocusReason)
+                    }
                     Keys.onReturnPressed: function(event) {
                         if (root.maxLines === 1) {
                             root.submitted(area.text)

@@ -156,7 +156,11 @@ quint64 ExamController::saveExamProgress()
     for (const ExamCourse &subject : _exam->exam_courses)
         if (!subject.course_session)
             return 0;
-    return PendingExamStore::instance().save(_exam->cloneForSave().toJson());
+    // The copy carries the running exam's reference: a resumed exam keeps it (its result is stored
+    // once under it), and the launch check can tell a copy whose exam was already submitted.
+    Exam copy = _exam->cloneForSave();
+    copy.reference = _exam->reference;
+    return PendingExamStore::instance().save(copy.toJson());
 }
 
 void ExamController::changeMode()

@@ -143,7 +143,7 @@ private slots:
 
         const QVariant none;
         QTest::newRow("Math.round to an optional int") << "Router.push('/home', Math.round(1.6))" << "placeholderPage" << QVariant(2) << "";
-        QTest::newRow("Number of a text to a required int") << "Router.push('/select-exam-course-page', Number('3'))"
+        QTest::newRow("Number of a text to a required int") << "Router.push('/select-theory-exam-course-page', Number('3'))"
                                                             << "placeholderPage" << QVariant(3) << "";
         QTest::newRow("integer literal") << "Router.push('/select-theory-exam-course-page', 5)" << "placeholderPage" << QVariant(5) << "";
         QTest::newRow("arithmetic giving a whole number") << "Router.push('/home', 0.5 * 4)" << "placeholderPage" << QVariant(2) << "";

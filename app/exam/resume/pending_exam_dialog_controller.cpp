@@ -1,0 +1,93 @@
+#include "pending_exam_dialog_controller.h"
+
+#include "reload_saved_exam.h"
+
+#include "core/dialogs/dialog_service.h"
+#include "core/routes/router.h"
+#include "exam/exam_log.h"
+#include "model/page_args/exam_page_args.h"
+#include "storage/prefs/pref_service.h"
+#include "support/async.h"
+
+#include <qcoro/qcorotask.h>
+
+namespace {
+
+PendingExamDialogController::Rebuild &pendingRebuild()
+{
+    static PendingExamDialogController::Rebuild rebuild;
+    return rebuild;
+}
+
+}
+
+PendingExamDialogController::PendingExamDialogController(QObject *parent)
+    : QObject(parent)
+{
+}
+
+PendingExamDialogController::~PendingExamDialogController() = default;
+
+void PendingExamDialogController::setRebuild(Rebuild rebuild)
+{
+    pendingRebuild() = std::move(rebuild);
+}
+
+QString PendingExamDialogController::dialogUrl()
+{
+    return QStringLiteral("qrc:/BrightPath/Exam/resume/NotifyPendingExamDialog.qml");
+}
+
+void PendingExamDialogController::open()
+{
+    DialogService::instance()->openFor(dialogUrl());
+}
+
+void PendingExamDialogController::later()
+{
+    emit done();
+}
+
+void PendingExamDialogController::discard()
+{
+    spawn(PrefService::instance().removeExam());
+    emit done();
+}
+
+void PendingExamDialogController::startNow()
+{
+    if (_loading)
+        return;
+    spawn(continueExam());
+}
+
+QCoro::Task<void> PendingExamDialogController::continueExam()
+{
+    _loading = true;
+    _failureText.clear();
+    emit stateChanged();
+    std::optional<Exam> exam;
+    try {
+        const std::unique_ptr<ReloadSavedExam> reload = pendingRebuild() ? pendingRebuild()() : std::make_unique<ReloadSavedExam>();
+        exam = co_await guarded(this, reload->run());
+    } catch (const OwnerGone &) {
+        throw;
+    } catch (const std::exception &error) {
+        qCWarning(lcExam) << "The pending exam could not be rebuilt:" << error.what();
+        _loading = false;
+        _failureText = QStringLiteral("This exam can no longer be resumed.");
+        emit stateChanged();
+        co_return;
+    }
+    _loading = false;
+    emit stateChanged();
+    if (!exam) {
+        emit recordMissing();
+        co_return;
+    }
+    auto running = std::make_shared<Exam>(std::move(*exam));
+    // Every question has its activity; the copy is not shuffled, so the order stays.
+    running->prepareForStart();
+    emit done();
+    Router::instance()->push(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { running }));
+}

@@ -1,0 +1,163 @@
+#include "prepare_exam_page_controller.h"
+
+#include "content/readers/file_reader.h"
+#include "core/routes/router.h"
+#include "core/state/app_global_provider.h"
+#include "core/util/helpers.h"
+#include "exam/loaders/load_questions.h"
+#include "exam/session/exam_start_check.h"
+#include "model/exam/exam.h"
+#include "model/page_args/exam_page_args.h"
+#include "model/page_args/exam_prepare_dto.h"
+#include "prepare/prepare_log.h"
+#include "prepare/prepare_readers.h"
+#include "support/async.h"
+
+#include <qcoro/qcorotask.h>
+
+PrepareExamPageController::PrepareExamPageController(QObject *parent)
+    : QObject(parent)
+{
+}
+
+PrepareExamPageController::~PrepareExamPageController() = default;
+
+QVariant PrepareExamPageController::dtoValue() const
+{
+    return QVariant::fromValue(_dto);
+}
+
+void PrepareExamPageController::setDto(const QVariant &value)
+{
+    std::shared_ptr<ExamPrepareDto> dto;
+    if (value.canConvert<std::shared_ptr<ExamPrepareDto>>())
+        dto = value.value<std::shared_ptr<ExamPrepareDto>>();
+    if (!dto) {
+        qCWarning(lcPrepare) << "The preparation page needs an ExamPrepareDto, not" << value.typeName();
+        return;
+    }
+    if (dto == _dto)
+        return;
+    _dto = std::move(dto);
+    delete _options;
+    _options = new PrepareExamController(_dto->controller, this);
+    connect(_options, &PrepareExamController::durationChanged, this, &PrepareExamPageController::startHintChanged);
+    connect(_options, &PrepareExamController::modeChanged, this, &PrepareExamPageController::startHintChanged);
+    if (_complete)
+        applyProfileName();
+    emit dtoChanged();
+    emit summaryChanged();
+    emit startHintChanged();
+}
+
+void PrepareExamPageController::componentComplete()
+{
+    _complete = true;
+    applyProfileName();
+}
+
+void PrepareExamPageController::applyProfileName()
+{
+    // The learner's username replaces the candidate name; otherwise it stays as it was given.
+    if (!_options || !AppGlobalProvider::isRegistered())
+        return;
+    const auto &user = AppGlobalProvider::instance().user;
+    if (user && !user->username.isEmpty())
+        _options->setUsername(user->username);
+}
+
+QVariantList PrepareExamPageController::summary() const
+{
+    QVariantList rows;
+    if (!_dto)
+        return rows;
+    int position = 0;
+    for (const ExamCourse &subject : _dto->examCourses) {
+        QString paper;
+        if (subject.isRandom)
+            paper = QStringLiteral("Random");
+        else if (subject.course_session && !subject.course_session->session.isEmpty())
+            paper = subject.course_session->session;
+        else
+            paper = QStringLiteral("Default session");
+        rows << QVariantMap { { QStringLiteral("position"), ++position },
+                              { QStringLiteral("courseCode"), subject.course.course_code },
+                              { QStringLiteral("paper"), paper },
+                              { QStringLiteral("questions"), int(subject.num_of_questions) } };
+    }
+    return rows;
+}
+
+int PrepareExamPageController::totalQuestions() const
+{
+    qint64 total = 0;
+    if (_dto)
+        for (const ExamCourse &subject : _dto->examCourses)
+            total += subject.num_of_questions;
+    return int(total);
+}
+
+QString PrepareExamPageController::startHint() const
+{
+    if (_options && _options->examMode() && _options->duration() <= 0)
+        return QStringLiteral("Choose at least 1 minute");
+    return {};
+}
+
+void PrepareExamPageController::setBusy(bool busy)
+{
+    if (_busy == busy)
+        return;
+    _busy = busy;
+    emit busyChanged();
+}
+
+void PrepareExamPageController::setErrorText(const QString &text)
+{
+    if (_errorText == text)
+        return;
+    _errorText = text;
+    emit errorTextChanged();
+}
+
+void PrepareExamPageController::start()
+{
+    if (_busy || !_dto || !startHint().isEmpty())
+        return;
+    spawn(startExam());
+}
+
+QCoro::Task<void> PrepareExamPageController::startExam()
+{
+    if (_busy || !_dto)
+        co_return;
+    setBusy(true);
+    setErrorText({});
+    const std::shared_ptr<ExamPrepareDto> dto = _dto;
+    try {
+        const std::shared_ptr<FileReader> reader = PrepareReaders::make(dto->exam_content_id);
+        LoadQuestions load(*reader);
+        co_await guarded(this, load.applyToExamCourses(dto->examCourses));
+    } catch (const OwnerGone &) {
+        throw;
+    } catch (const std::exception &error) {
+        qCWarning(lcPrepare) << "The questions of the exam could not be loaded:" << error.what();
+        setBusy(false);
+        setErrorText(QStringLiteral("The questions could not be loaded from this content package."));
+        emit summaryChanged();
+        co_return;
+    }
+    setBusy(false);
+    emit summaryChanged();
+
+    auto exam = std::make_shared<Exam>(Exam::fromExamPrepareDto(*dto));
+    exam->updateFromController(dto->controller);
+    try {
+        ExamStartCheck::require(*exam);
+    } catch (const StateError &refused) {
+        Helpers::showMessage(refused.message());
+        co_return;
+    }
+    exam->prepareForStart();
+    Router::instance()->replace(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { exam }));
+}

@@ -1,0 +1,244 @@
+#pragma once
+
+// Fixtures of the exam-preparation tests: a package store in memory, a content reader over
+// subjects, papers and questions made in the test, and small record builders.
+
+#include "content/readers/file_reader.h"
+#include "model/json/json_fields.h"
+#include "model/packages/package.h"
+#include "model/packages/package_stores.h"
+#include "prepare/prepare_readers.h"
+
+#include <qcoro/qcorotask.h>
+#include <qcoro/qcorotimer.h>
+
+#include <QString>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace preparetest {
+
+// Chosen subjects by exam content and the stored exam-content order, in memory; records the exam
+// contents marked as selected. Installed while it lives.
+class MemoryPackageStores final : public PackageStores
+{
+public:
+    MemoryPackageStores() { PackageStores::setInstance(this); }
+    ~MemoryPackageStores() override { PackageStores::setInstance(nullptr); }
+
+    std::vector<qint64> getExamContentOrderSync(const Package &) override { return order; }
+    QCoro::Task<void> markExamContentAsSelected(const Package &, qint64 examContentId) override
+    {
+        selected.push_back(examContentId);
+        order.erase(std::remove(order.begin(), order.end(), examContentId), order.end());
+        order.insert(order.begin(), examContentId);
+        co_return;
+    }
+    QCoro::Task<SubjectChoices> getSubjects(const Package &, qint64 examContentId) override { co_return subjects[examContentId]; }
+    QCoro::Task<void> setSubjects(const Package &, qint64 examContentId, SubjectChoices choices) override
+    {
+        subjects[examContentId] = std::move(choices);
+        co_return;
+    }
+    QCoro::Task<PackageSettingsMap> packageSettings() override { co_return PackageSettingsMap {}; }
+    QCoro::Task<void> savePackageSettings(PackageSettingsMap) override { co_return; }
+    QCoro::Task<void> saveSettings(std::shared_ptr<Setting>) override { co_return; }
+    QCoro::Task<std::shared_ptr<Package>> getPackageById(qint64) override { co_return std::shared_ptr<Package>(); }
+
+    std::map<qint64, SubjectChoices> subjects;
+    std::vector<qint64> order;
+    std::vector<qint64> selected;
+};
+
+// A package with exam contents of these ids, named "Exam <id>".
+inline std::shared_ptr<Package> makePackage(std::vector<qint64> examContents, bool topicMapped = true, bool hasTheory = false)
+{
+    auto package = std::make_shared<Package>();
+    package->id = 12;
+    package->name = QStringLiteral("Sample");
+    package->display_name = QStringLiteral("Sample");
+    package->topic_mapped = topicMapped;
+    package->has_theory = hasTheory;
+    for (qint64 id : examContents) {
+        ExamContent content;
+        content.id = id;
+        content.exam_name = QStringLiteral("Exam ") + QString::number(id);
+        package->exam_contents.push_back(content);
+    }
+    return package;
+}
+
+inline Question question(qint64 id, qint64 paperId, const char *answer = "A")
+{
+    return Question::fromJson(Json { { "id", id }, { "course_session_id", paperId }, { "question", "Question " + std::to_string(id) },
+                                     { "question_no", id }, { "option_a", "a" }, { "option_b", "b" }, { "option_c", "c" },
+                                     { "option_d", "d" }, { "answer", answer } });
+}
+
+// One paper of a subject with its questions (ids paperId * 1000 + 1, + 2, ...).
+struct PaperFixture
+{
+    qint64 id = 0;
+    QString session;
+    int questions = 0;
+    QString instructions;
+};
+
+struct SubjectFixture
+{
+    qint64 id = 0;
+    QString code;
+    std::vector<PaperFixture> papers;
+};
+
+// A reader of one exam content over subjects made in the test. Every call counts, so a test can
+// tell whether the content was read at all; failNext makes the next listing fail.
+class FakeReader final : public FileReader
+{
+public:
+    FakeReader(qint64 examContentId, std::vector<SubjectFixture> subjects, int *reads = nullptr)
+        : FileReader(examContentId)
+        , _subjects(std::move(subjects))
+        , _reads(reads)
+    {
+    }
+
+    bool failListing = false;
+
+    QCoro::Task<std::vector<Course>> listCourses() override
+    {
+        count();
+        if (failListing)
+            throw std::runtime_error("unreadable courses file");
+        std::vector<Course> courses;
+        for (const SubjectFixture &subject : _subjects)
+            courses.push_back(courseOf(subject));
+        co_return courses;
+    }
+    QCoro::Task<std::optional<Course>> getCourse(qint64 courseId) override
+    {
+        count();
+        for (const SubjectFixture &subject : _subjects)
+            if (subject.id == courseId)
+                co_return courseOf(subject);
+        co_return std::nullopt;
+    }
+    QCoro::Task<std::vector<CourseSession>> listCourseSessions(qint64 courseId) override
+    {
+        count();
+        std::vector<CourseSession> papers;
+        for (const SubjectFixture &subject : _subjects) {
+            if (subject.id != courseId)
+                continue;
+            for (const PaperFixture &paper : subject.papers) {
+                CourseSession session(paper.id, courseId, paper.session);
+                session.questions_count = paper.questions;
+                if (!paper.instructions.isEmpty()) {
+                    session.instructions = std::vector<Instruction> { Instruction(1, paper.questions, paper.instructions, courseId, paper.id) };
+                }
+                papers.push_back(session);
+            }
+        }
+        co_return papers;
+    }
+    QCoro::Task<std::vector<Topic>> getTopics(qint64) override { co_return std::vector<Topic> {}; }
+    QCoro::Task<std::vector<Question>> listQuestions(qint64 courseSessionId) override
+    {
+        count();
+        // Like the real readers, the answer comes on a later turn of the event loop.
+        co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+        std::vector<Question> questions;
+        for (const SubjectFixture &subject : _subjects)
+            for (const PaperFixture &paper : subject.papers)
+                if (paper.id == courseSessionId)
+                    for (int i = 1; i <= paper.questions; ++i)
+                        questions.push_back(question(paper.id * 1000 + i, paper.id));
+        co_return questions;
+    }
+    QCoro::Task<std::vector<TheoryQuestion>> listTheoryQuestions(qint64) override { co_return std::vector<TheoryQuestion> {}; }
+    QCoro::Task<std::vector<Classification>> listClasses() override { co_return std::vector<Classification> {}; }
+    QCoro::Task<std::vector<TopicClassification>> listTopicClasses(std::optional<qint64>) override
+    {
+        co_return std::vector<TopicClassification> {};
+    }
+
+private:
+    static Course courseOf(const SubjectFixture &subject)
+    {
+        Course course(subject.id, subject.code);
+        course.exam_content_id = 1;
+        course.course_title = subject.code + QStringLiteral(" title");
+        course.sessions_count = qint64(subject.papers.size());
+        return course;
+    }
+    void count()
+    {
+        if (_reads)
+            ++*_reads;
+    }
+
+    std::vector<SubjectFixture> _subjects;
+    int *_reads;
+};
+
+// Installs readers over the given subjects for every exam content while it lives.
+class ReaderFixture
+{
+public:
+    explicit ReaderFixture(std::vector<SubjectFixture> subjects)
+        : subjects(std::move(subjects))
+    {
+        PrepareReaders::setFactory([this](qint64 examContentId) {
+            auto reader = std::make_unique<FakeReader>(examContentId, this->subjects, &reads);
+            reader->failListing = failListing;
+            return reader;
+        });
+    }
+    ~ReaderFixture() { PrepareReaders::setFactory({}); }
+
+    std::vector<SubjectFixture> subjects;
+    int reads = 0;
+    bool failListing = false;
+};
+
+}
+
+#include "core/routes/router.h"
+#include "qml_view.h"
+
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QQuickItem>
+#include <QTest>
+
+namespace preparetest {
+
+// The root view with its page stack and dialog host, without page transitions, and no first page.
+inline std::unique_ptr<QmlView> openRoot(QSize size = QSize(1280, 720))
+{
+    auto view = std::make_unique<QmlView>();
+    view->window().resize(size);
+    if (!view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } })) {
+        qWarning().noquote() << view->errors();
+        return view;
+    }
+    QObject *stack = view->find(QStringLiteral("appStack"));
+    QQmlExpression clear(qmlContext(stack), stack,
+                         QStringLiteral("pushEnter = null; pushExit = null; popEnter = null; popExit = null;"
+                                        " replaceEnter = null; replaceExit = null"));
+    clear.evaluate();
+    return view;
+}
+
+// The route argument of the page on top of the stack.
+inline QVariant topArgument()
+{
+    QQuickItem *top = Router::instance()->currentItem();
+    return top ? top->property("routeArgument") : QVariant();
+}
+
+}

@@ -1,0 +1,97 @@
+// The learner's road from an exam tile to a running exam with the keyboard alone: Tab to move,
+// Enter or Space to press, the arrow keys to change a drop-down.
+
+#include "prepare_test_support.h"
+
+#include "../storage/database/db_test_support.h"
+#include "core/state/app_global_provider.h"
+#include "model/page_args/exam_page_args.h"
+#include "prepare/exam_course/select_exam_course_controller.h"
+#include "prepare/tiles/exam_content_buttons.h"
+#include "qml_items.h"
+
+#include <QTest>
+
+using namespace preparetest;
+
+class TestKeyboardRoad : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QmlView> _root;
+
+    // Presses Tab until the item of that name on the current page has the focus.
+    bool tabTo(const QString &name, int limit = 60)
+    {
+        for (int i = 0; i < limit; ++i) {
+            QQuickItem *target = itemNamed(Router::instance()->currentItem(), name, ItemVisibility::VisibleOnly);
+            if (target && target->hasActiveFocus())
+                return true;
+            QTest::keyClick(&_root->window(), Qt::Key_Tab);
+        }
+        qWarning() << "Tab never reached" << name << "; focus is on" << _root->window().activeFocusItem();
+        return false;
+    }
+    void press(Qt::Key key) { QTest::keyClick(&_root->window(), key); }
+
+private slots:
+    void fromTileToExam()
+    {
+        dbtest::TempUserDb db;
+        MemoryPackageStores stores;
+        ReaderFixture reader({
+            { 1, "English", { { 101, "2019", 12, {} } } },
+            { 2, "Mathematics", { { 201, "2018", 30, {} }, { 202, "2019", 20, {} } } },
+        });
+        AppGlobalProvider state;
+        state.package = makePackage({ 1, 2, 3, 4 }, true);
+        AppGlobalProvider::registerInstance(&state);
+        _root = openRoot();
+        QVERIFY(_root->root());
+
+        ExamContentButtons().getMoreButton().onTap();
+        QVERIFY(tabTo("tile_practice-1"));
+        press(Qt::Key_Return);
+        QCOMPARE(Router::instance()->currentRouteName(), QString("/select-practice-type-page"));
+
+        QVERIFY(tabTo("practiceByYear"));
+        press(Qt::Key_Return);
+        QCOMPARE(Router::instance()->currentRouteName(), QString("/select-exam-course-page"));
+        auto *subjects = Router::instance()->currentItem()->property("controller").value<SelectExamCourseController *>();
+        QTRY_COMPARE(subjects->selectedCount(), 1); // English, preset for exam content 1
+
+        QVERIFY(tabTo("subjectHeader_Mathematics"));
+        press(Qt::Key_Space);
+        QCOMPARE(subjects->selectedCount(), 2);
+        QVERIFY(tabTo("paperChoice_Mathematics"));
+        press(Qt::Key_Down);
+        QVERIFY(tabTo("countChoice_Mathematics"));
+        press(Qt::Key_Up);
+        QVERIFY(tabTo("continueButton"));
+        press(Qt::Key_Return);
+        QCOMPARE(Router::instance()->currentRouteName(), QString("/prepare-exam-page"));
+
+        QVERIFY(tabTo("studyModeTile"));
+        press(Qt::Key_Space);
+        QVERIFY(tabTo("examModeTile"));
+        press(Qt::Key_Return);
+        QVERIFY(tabTo("startExamButton"));
+        press(Qt::Key_Space);
+        QTRY_COMPARE(Router::instance()->currentRouteName(), QString("/exam-page"));
+
+        const std::shared_ptr<Exam> exam = topArgument().value<ExamPageDto>().exam;
+        QVERIFY(exam);
+        QCOMPARE(exam->exam_courses.size(), std::size_t(2));
+        QCOMPARE(exam->exam_courses[0].questions->size(), std::size_t(12));
+        QCOMPARE(exam->exam_courses[1].course_session->id, 202);
+        QCOMPARE(exam->exam_courses[1].num_of_questions, 10); // 20 shown, one step up: 10
+        QCOMPARE(exam->mode, QString("exam"));
+
+        _root.reset();
+        AppGlobalProvider::registerInstance(nullptr);
+        QTest::qWait(250);
+    }
+};
+
+QTEST_MAIN(TestKeyboardRoad)
+#include "test_keyboard_road.moc"
