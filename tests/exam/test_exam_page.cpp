@@ -177,16 +177,18 @@ private slots:
         Theme::instance()->setMode(Theme::Light);
     }
 
-    // Opening: the older pending copy goes, one tab per subject by course code, the title by
-    // mode, the countdown in a timed exam only, and the middle button by mode.
+    // Opening: this exam's copy replaces the older pending one (none is kept of an untimed exam),
+    // one tab per subject by course code, the title by mode, the countdown in a timed exam only,
+    // and the middle button by mode.
     void opening_data()
     {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("timer");
         QTest::addColumn<QString>("submitLabel");   // "" when there is none
-        QTest::newRow("exam") << "exam" << "Exam" << true << "Submit exam";
-        QTest::newRow("study: no countdown, no submit button") << "study" << "Study" << false << "";
+        QTest::addColumn<QString>("firstWrite");
+        QTest::newRow("exam") << "exam" << "Exam" << true << "Submit exam" << "save:";
+        QTest::newRow("study: no countdown, no submit button") << "study" << "Study" << false << "" << "remove";
     }
     void opening()
     {
@@ -194,9 +196,10 @@ private slots:
         QFETCH(QString, title);
         QFETCH(bool, timer);
         QFETCH(QString, submitLabel);
+        QFETCH(QString, firstWrite);
         QVERIFY(open(exam({ subject(1, 3, 100), subject(2, 2, 200) }, 90, mode)));
         waitForStart();
-        QCOMPARE(rig->store.writes.value(0), QStringLiteral("remove"));
+        QCOMPARE(rig->store.writes.value(0), firstWrite);
         QCOMPARE(page()->property("title").toString(), title);
         QVERIFY(item(QStringLiteral("examSubjectTab_0")));
         QCOMPARE(item(QStringLiteral("examSubjectTab_0"))->property("text").toString(), QStringLiteral("English"));
@@ -209,6 +212,20 @@ private slots:
         QVERIFY(item(QStringLiteral("examPreviousButton")));
         QVERIFY(item(QStringLiteral("examNextButton")));
         QCOMPARE(itemsNamed(view->window().contentItem(), QStringLiteral("examCoursePage")).size(), 2);
+    }
+
+    // A resumed exam opens with its answers: its copy is written again at once, never removed, so
+    // the program stopping before the next answer loses nothing.
+    void resumedExamKeepsItsCopy()
+    {
+        const std::shared_ptr<Exam> resumed = exam({ subject(1, 3, 100), subject(2, 2, 200) }, 90, QStringLiteral("exam"));
+        ExamCourse &first = resumed->exam_courses.front();
+        first.questionAttemptHandler.setAttempt(first.questions->at(1), QStringLiteral("C"));
+        const QString answered = QStringLiteral("%1=C").arg(first.questions->at(1).id);
+        QVERIFY(open(resumed));
+        waitForStart();
+        QVERIFY(!rig->store.writes.contains(QStringLiteral("remove")));
+        QCOMPARE(rig->store.writes.value(0), QStringLiteral("save:") + answered);
     }
 
     // Keys on the page: letters ("r" before a key marks it as an auto-repeat), then the first

@@ -70,8 +70,10 @@ void ExamPageController::setExamArgument(const QVariant &argument)
     _controller->registerExamTabs();
     connect(_controller, &ExamController::examChanged, this, &ExamPageController::modeChanged);
     connect(&_controller->examActions(), &ExamActions::submitted, this, &ExamPageController::onSubmitted);
-    // Any older pending copy goes before the first answer can write a new one.
-    PendingExamStore::instance().remove();
+    // This exam's copy replaces any older one at once, so a resumed exam keeps its answers even when
+    // the program stops before the next answer. An exam that is not kept (untimed) leaves no copy.
+    if (_controller->saveExamProgress() == 0)
+        PendingExamStore::instance().remove();
     emit controllerChanged();
     emit modeChanged();
 }
