@@ -2,6 +2,8 @@
 // 1. MistakeReviewQueueRepository::recordQuestionAttempts of a 180-answer exam into a queue of
 //    5 000 entries, against the floor of reading that row, decoding and re-encoding its JSON and
 //    upserting it (CacheDb fetchByKey, parseJson, jsonText, create), in the same run.
+//    The queue is filled as in use: entries come in batches of one exam (180 answers) a day, each
+//    batch under one time.
 // 2. PostExamReviewAnalyzer::analyze of a 100-question subject against a plain pass over its
 //    activities.
 //   progress_bench [runs]
@@ -52,9 +54,11 @@ QString queueOf(int entries, const QDateTime &now)
         item.last_attempt = QStringLiteral("B");
         item.correct_answer = QStringLiteral("A");
         item.time_spent = 30;
-        item.attempt_date = now.addSecs(-i * 60);
-        item.next_review_date = item.attempt_date.addDays(1 + i % 3);
+        // Queued as the queue is filled in use: one exam of 180 answers a day, each under one time.
+        item.attempt_date = now.addDays(-(i / 180)).addSecs(-(i / 180) * 37);
         item.interval_index = i % 4;
+        static constexpr int days[] = { 1, 3, 7, 14 };
+        item.next_review_date = item.attempt_date.addDays(days[item.interval_index]);
         queue.push_back(item);
     }
     return MistakeReviewQueueRepository::encode(queue);

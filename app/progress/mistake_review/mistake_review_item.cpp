@@ -6,10 +6,16 @@
 
 namespace {
 
-QDateTime requiredDate(const JsonReader &reader, const char *key)
+QDateTime requiredDate(const JsonReader &reader, const char *key, LocalDateMemo *memo)
 {
     const QString text = reader.required<QString>(key);
+    if (memo) {
+        if (const auto known = memo->constFind(text); known != memo->cend())
+            return *known;
+    }
     const QDateTime at = MistakeReviewItem::parseLocalIso(text);
+    if (memo && at.isValid())
+        memo->insert(text, at);
     if (!at.isValid())
         throw JsonTypeError(QString::fromLatin1(key), QStringLiteral("ISO date-time"), QStringLiteral("\"%1\"").arg(text));
     return at;
@@ -69,7 +75,7 @@ QString MistakeReviewItem::localIsoText(const QDateTime &at)
     return QString::fromLatin1(text, length);
 }
 
-MistakeReviewItem MistakeReviewItem::fromJson(const Json &json)
+MistakeReviewItem MistakeReviewItem::fromJson(const Json &json, LocalDateMemo *memo)
 {
     const JsonReader r(json, QStringLiteral("mistake review entry"));
     MistakeReviewItem item;
@@ -81,9 +87,9 @@ MistakeReviewItem MistakeReviewItem::fromJson(const Json &json)
     item.last_attempt = r.required<QString>("last_attempt");
     item.correct_answer = r.required<QString>("correct_answer");
     item.time_spent = r.value<qint64>("time_spent", 0);
-    item.attempt_date = requiredDate(r, "attempt_date");
+    item.attempt_date = requiredDate(r, "attempt_date", memo);
     item.missed_count = r.value<qint64>("missed_count", 1);
-    item.next_review_date = requiredDate(r, "next_review_date");
+    item.next_review_date = requiredDate(r, "next_review_date", memo);
     item.interval_index = r.value<qint64>("interval_index", 0);
     item.confidence_rating = r.optional<double>("confidence_rating");
     const Json *flag = r.find("supporting_material_recommended");

@@ -5,7 +5,14 @@
 #include <QDateTime>
 #include <QString>
 
+#include <QHash>
+
 #include <optional>
+
+// Date texts already read in one pass over a queue. Entries recorded together share their dates
+// (one exam is queued under one time), and each full local-time conversion asks the C library for
+// the zone rules again, so a text is converted once per pass.
+using LocalDateMemo = QHash<QString, QDateTime>;
 
 // One entry of the learner's mistake-review queue: the question, the answer that put it there and
 // when it is next due. At most one entry per question id.
@@ -30,7 +37,7 @@ public:
     // Missing keys read as above (topic_id, exam_content_id and confidence_rating as none); a missing
     // or mistyped required key fails with a JsonTypeError naming it. The flag is true only for the
     // JSON literal true. Dates are ISO local date-times with up to 6 fraction digits.
-    static MistakeReviewItem fromJson(const Json &json);
+    static MistakeReviewItem fromJson(const Json &json, LocalDateMemo *memo = nullptr);
     // Keys in the order above; dates as local "yyyy-MM-ddTHH:mm:ss.zzz".
     Json toJson() const;
 

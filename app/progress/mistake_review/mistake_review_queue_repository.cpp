@@ -57,9 +57,10 @@ std::vector<MistakeReviewItem> MistakeReviewQueueRepository::decode(const std::o
         return queue;
     }
     queue.reserve(list.size());
+    LocalDateMemo dates;
     for (std::size_t i = 0; i < list.size(); ++i) {
         try {
-            queue.push_back(MistakeReviewItem::fromJson(list[i]));
+            queue.push_back(MistakeReviewItem::fromJson(list[i], &dates));
         } catch (const AppError &error) {
             qCWarning(lcProgress).noquote() << "Mistake review queue:" << entryName(list[i], i)
                                             << "skipped:" << error.message();
@@ -78,11 +79,23 @@ QString MistakeReviewQueueRepository::encode(const std::vector<MistakeReviewItem
 
 void MistakeReviewQueueRepository::sortByDueDate(std::vector<MistakeReviewItem> &queue)
 {
-    // Each date turned into an instant once (a local QDateTime converts on every comparison).
+    // Each date turned into an instant once (a local QDateTime converts on every comparison), and
+    // each local wall time once: entries queued together share their due time.
     std::vector<std::pair<qint64, std::size_t>> keys;
     keys.reserve(queue.size());
-    for (std::size_t i = 0; i < queue.size(); ++i)
-        keys.emplace_back(queue[i].next_review_date.toMSecsSinceEpoch(), i);
+    std::unordered_map<qint64, qint64> instants; // local wall time in ms -> instant
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        const QDateTime &due = queue[i].next_review_date;
+        if (due.timeSpec() != Qt::LocalTime) {
+            keys.emplace_back(due.toMSecsSinceEpoch(), i);
+            continue;
+        }
+        const qint64 wall = due.date().toJulianDay() * 86400000 + due.time().msecsSinceStartOfDay();
+        auto known = instants.find(wall);
+        if (known == instants.end())
+            known = instants.emplace(wall, due.toMSecsSinceEpoch()).first;
+        keys.emplace_back(known->second, i);
+    }
     std::stable_sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     std::vector<MistakeReviewItem> sorted;
     sorted.reserve(queue.size());
