@@ -1,0 +1,93 @@
+// A new learner's first exam on the real exam page, with the real progress records behind it:
+// three wrong answers and one right, submitted, and the page left. The home bar's streak then
+// counts one day, and the three missed questions wait in the review queue.
+
+#include "../exam/exam_storage_fixture.h"
+#include "../exam/exam_test_fixture.h"
+#include "await_task.h"
+#include "qml_items.h"
+#include "qml_view.h"
+
+#include "core/dialogs/dialog_service.h"
+#include "core/routes/route_generator.h"
+#include "core/routes/router.h"
+#include "model/page_args/exam_page_args.h"
+#include "progress/mistake_review/mistake_review_queue_repository.h"
+#include "progress/progress_install.h"
+#include "storage/practice/streak_count_db.h"
+
+#include <QTest>
+
+using namespace examtest;
+
+class TestFirstExamRoad : public QObject
+{
+    Q_OBJECT
+
+    QQuickItem *item(QmlView &view, const QString &name) const
+    {
+        return itemNamed(view.window().contentItem(), name, ItemVisibility::VisibleOnly);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        RouteGenerator::registerPage(QStringLiteral("/home"), RouteGenerator::placeholderUrl());
+        installProgress();
+    }
+    void cleanupTestCase() { RouteGenerator::resetPages(); }
+
+    void threeMissesMakeADayAndAQueue()
+    {
+        ExamStores stores;
+        stores.server.on(QStringLiteral("/api/offline-app/upload-individual-exam-result"),
+                         StandInServer::Reply::json(R"({"success":true,"message":"Uploaded"})"));
+        ExamControllerRig rig;
+        const std::shared_ptr<Exam> first = exam({ subject(1, 4, 100) });
+
+        QmlView view;
+        view.window().resize(1280, 720);
+        QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
+                 qPrintable(view.errors()));
+        view.root()->setSize(QSizeF(1280, 720));
+        Router::instance()->push(QStringLiteral("/home"));
+        Router::instance()->push(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { first }));
+        QTRY_VERIFY(item(view, QStringLiteral("examNextButton")));
+        QTest::qWait(50);
+
+        // Every key answer is "A": D three times, then A.
+        for (const Qt::Key answer : { Qt::Key_D, Qt::Key_D, Qt::Key_D, Qt::Key_A }) {
+            QTest::keyClick(&view.window(), answer);
+            QTest::keyClick(&view.window(), Qt::Key_N);
+        }
+        QTest::keyClick(&view.window(), Qt::Key_S);
+        QTRY_VERIFY(DialogService::instance()->isDialogOpen());
+        QTest::keyClick(&view.window(), Qt::Key_Y);
+        QTRY_COMPARE(stores.count(QStringLiteral("SELECT COUNT(*) FROM exam_result")), 1);
+        // The result dialog.
+        QTRY_VERIFY(DialogService::instance()->isDialogOpen());
+        QTest::qWait(50);
+        QTest::keyClick(&view.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
+        QTest::qWait(300);
+        QQuickItem *back = item(view, QStringLiteral("customAppBarBack"));
+        QVERIFY(back);
+        QTest::mouseClick(&view.window(), Qt::LeftButton, {},
+                          back->mapToScene(QPointF(back->width() / 2, back->height() / 2)).toPoint());
+        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/home"));
+
+        std::optional<StreakCount> streak;
+        QTRY_VERIFY((streak = dbtest::await(StreakCountDb().currentStreakCount())) && streak->count == 1);
+        const std::vector<MistakeReviewItem> queue = dbtest::await(MistakeReviewQueueRepository().fetchAll());
+        QList<qint64> queued;
+        for (const MistakeReviewItem &entry : queue)
+            queued << entry.question_id;
+        std::sort(queued.begin(), queued.end());
+        QCOMPARE(queued, (QList<qint64> { 100, 101, 102 }));
+        for (const MistakeReviewItem &entry : queue)
+            QCOMPARE(entry.last_attempt, QStringLiteral("D"));
+    }
+};
+
+QTEST_MAIN(TestFirstExamRoad)
+#include "test_first_exam_road.moc"
