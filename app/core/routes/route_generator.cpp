@@ -46,7 +46,7 @@ QList<RouteEntry> buildTable()
         required("/prepare-exam-page", "PrepareExamPage", "ExamPrepareDto"),
         required("/prepare-theory-exam-page", "PrepareTheoryExamPage", "ExamPrepareDto"),
         optional("/feedback-page", "FeedbackPage", "User", RouteArgumentPassing::Dropped),
-        none("/list-saved-result-page", "ListSavedResultsPage"),
+        none("/list-saved-result-page", "ListSavedResultsPage").loads("BrightPath.Exam", "results/ListSavedResultsPage.qml"),
         none("/list-bookmarked-questions-page", "ListBookmarkedQuestionsPage"),
         required("/question-search-page", "QuestionSearchPage", "ExamContent"),
         required("/search-question-preview-page", "SearchQuestionPreviewPage", "QuestionSearchResult"),
