@@ -13,6 +13,7 @@
 #include "model/exam/exam_result.h"
 #include "model/packages/package.h"
 #include "storage/database/active_package.h"
+#include "storage/database/exam_result_db.h"
 #include "storage/database/exam_result_rows.h"
 
 #include <QQuickItem>
@@ -232,6 +233,8 @@ private slots:
 
     void uploadIsBusyThenOffersReupload()
     {
+        save(row("uploaded-before"));
+        QVERIFY(dbtest::await(ExamResultDb().markAsUploaded(std::nullopt, learner, QStringLiteral("uploaded-before"))));
         save(row("to-upload"));
         auto reply = StandInServer::Reply::json("{\"success\":true,\"message\":\"Result uploaded\"}");
         reply.delayMs = 400;
@@ -239,14 +242,19 @@ private slots:
         QQuickItem *page = openPage();
         QVERIFY(page);
         SavedResultsController *c = controllerOf(page);
-        QTRY_COMPARE(c->count(), 1);
+        QTRY_COMPARE(c->count(), 2);
         QCOMPARE(roleText(c, 0, SavedResultsModel::UploadLabel), QStringLiteral("Upload Result"));
+        QCOMPARE(roleText(c, 1, SavedResultsModel::UploadLabel), QStringLiteral("Re-upload Result"));
 
         c->upload(0);
         QVERIFY(c->results()->data(c->results()->index(0), SavedResultsModel::Busy).toBool());
         QTRY_VERIFY(itemNamed(page, QStringLiteral("savedResultBusy"), ItemVisibility::VisibleOnly));
         auto *menuButton = itemNamed(page, QStringLiteral("savedResultMenuButton"));
         QVERIFY(!menuButton->isEnabled());
+        if (!qEnvironmentVariableIsEmpty("BP_SCREENSHOT_DIR")) {
+            QTest::qWait(150);
+            view->grab(qEnvironmentVariable("BP_SCREENSHOT_DIR") + QStringLiteral("/saved_list_busy.png"));
+        }
         c->upload(0); // a second upload of the same card does not start
         QTRY_VERIFY_WITH_TIMEOUT(roleText(c, 0, SavedResultsModel::UploadLabel) == QStringLiteral("Re-upload Result"), 5000);
         QVERIFY(!c->results()->data(c->results()->index(0), SavedResultsModel::Busy).toBool());

@@ -230,8 +230,10 @@ private slots:
             scores << item->property("text").toString();
         QCOMPARE(scores, (QStringList { QStringLiteral("63"), QStringLiteral("70") }));
         QCOMPARE(itemNamed(root, QStringLiteral("previewHeaderLayout"))->property("columns").toInt(), columns);
-        if (!qEnvironmentVariableIsEmpty("BP_SCREENSHOT_DIR"))
+        if (!qEnvironmentVariableIsEmpty("BP_SCREENSHOT_DIR")) {
+            QTest::qWait(400);
             view.grab(qEnvironmentVariable("BP_SCREENSHOT_DIR") + QStringLiteral("/print_preview_%1.png").arg(width));
+        }
 
         QQuickItem *print = itemNamed(root, QStringLiteral("previewPrint"), ItemVisibility::VisibleOnly);
         QTest::mouseClick(&view.window(), Qt::LeftButton, {}, print->mapToScene(QPointF(20, 20)).toPoint());

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -70,7 +71,7 @@ PlatformLayout {
         footer: Item { height: 32 }
         ScrollBar.vertical: ScrollBar {}
 
-        delegate: ItemDelegate {
+        delegate: Rectangle {
             id: card
             objectName: "savedResultCard"
             required property int index
@@ -86,16 +87,23 @@ PlatformLayout {
             required property string uploadLabel
             required property bool busy
 
-            width: ListView.view.width
-            padding: 16
-            onClicked: pageState.open(index)
-            background: Rectangle {
-                radius: 16
-                color: card.down ? Theme.surfaceContainerLow : Theme.cardColor
-                border.color: Theme.cardBorder
+            width: list.width
+            implicitHeight: cardRow.implicitHeight + 32
+            radius: 16
+            color: tap.pressed ? Theme.surfaceContainerLow : Theme.cardColor
+            border.color: Theme.cardBorder
+            Accessible.role: Accessible.Button
+            Accessible.name: card.title
+
+            TapHandler {
+                id: tap
+                onTapped: pageState.open(card.index)
             }
 
-            contentItem: RowLayout {
+            RowLayout {
+                id: cardRow
+                anchors.fill: parent
+                anchors.margins: 16
                 spacing: 16
                 Rectangle {
                     Layout.preferredWidth: 64
@@ -155,12 +163,13 @@ PlatformLayout {
                                     { icon: "schedule", text: card.duration },
                                     { icon: "insights", text: card.average }]
                             delegate: Row {
+                                id: meta
                                 required property var modelData
                                 spacing: 4
-                                MaterialIcon { name: modelData.icon; size: 16; color: Theme.onSurfaceVariant }
+                                MaterialIcon { name: meta.modelData.icon; size: 16; color: Theme.onSurfaceVariant }
                                 Label {
                                     objectName: "savedResultMeta"
-                                    text: modelData.text
+                                    text: meta.modelData.text
                                     font.pixelSize: 13
                                     color: Theme.onSurfaceVariant
                                 }

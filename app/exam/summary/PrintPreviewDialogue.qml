@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -22,6 +23,10 @@ Dialog {
     anchors.centerIn: parent
     modal: true
     padding: 0
+    topPadding: 0
+    bottomPadding: 0
+    header: null
+    footer: null
     width: windowWidth * 0.85
     height: Math.min(content.implicitHeight, (parent ? parent.height : 720) * 0.9)
     exit: Transition {}
@@ -33,13 +38,14 @@ Dialog {
     }
 
     component Line: RowLayout {
+        id: line
         property string label
         property string value
         spacing: 20
-        Label { text: parent.label; color: "black"; font.pointSize: 14; font.bold: true }
+        Label { text: line.label; color: "black"; font.pointSize: 14; font.bold: true }
         Label {
             Layout.fillWidth: true
-            text: parent.value
+            text: line.value
             color: "black"
             font.pointSize: 14
             wrapMode: Text.Wrap
@@ -94,7 +100,7 @@ Dialog {
                         Layout.preferredHeight: 45
                         label: "Print"
                         enabled: preview.ready
-                        onClicked: preview.print()
+                        onClicked: preview.printSummary()
                     }
                 }
             }
@@ -141,6 +147,7 @@ Dialog {
                 Repeater {
                     model: preview.rows
                     delegate: Item {
+                        id: subjectRow
                         objectName: "previewRow"
                         required property var modelData
                         Layout.fillWidth: true
@@ -153,14 +160,14 @@ Dialog {
                             spacing: 10
                             Label {
                                 Layout.fillWidth: true
-                                text: modelData.title
+                                text: subjectRow.modelData.title
                                 color: "black"
                                 font.pointSize: 14
                                 wrapMode: Text.Wrap
                             }
                             Label {
                                 objectName: "previewRowScore"
-                                text: modelData.score
+                                text: subjectRow.modelData.score
                                 color: "black"
                                 font.pointSize: 14
                             }
@@ -178,7 +185,6 @@ Dialog {
             Rectangle {
                 Layout.fillWidth: true
                 Layout.topMargin: 15
-                Layout.bottomMargin: 20
                 implicitHeight: 50
                 color: preview.lightColor
                 Row {
@@ -195,6 +201,8 @@ Dialog {
                     }
                 }
             }
+
+            Item { implicitHeight: 20 }
         }
     }
 }

@@ -101,7 +101,7 @@ std::optional<QString> PrintPreviewController::openPdf(const Exam &exam)
     return PdfSummaryApi::generate(ExamResultSummary::of(exam, packageName(), editionLogo()));
 }
 
-void PrintPreviewController::print()
+void PrintPreviewController::printSummary()
 {
     if (!ready())
         return;

@@ -50,7 +50,7 @@ public:
     bool ready() const;
 
     // Builds the summary, opens the print dialog and saves the document; says where it went.
-    Q_INVOKABLE void print();
+    Q_INVOKABLE void printSummary();
 
     // The summary of a scored exam: the document goes to the print dialog and to the documents
     // folder. Gives the saved file or none.
