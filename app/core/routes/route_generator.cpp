@@ -47,7 +47,7 @@ QList<RouteEntry> buildTable()
         required("/prepare-exam-page", "PrepareExamPage", "ExamPrepareDto").loads("BrightPath.Prepare", "prepare_exam/PrepareExamPage.qml"),
         required("/prepare-theory-exam-page", "PrepareTheoryExamPage", "ExamPrepareDto"),
         optional("/feedback-page", "FeedbackPage", "User", RouteArgumentPassing::Dropped).loads("BrightPath.Community", "feedback/FeedbackPage.qml"),
-        none("/list-saved-result-page", "ListSavedResultsPage"),
+        none("/list-saved-result-page", "ListSavedResultsPage").loads("BrightPath.Exam", "results/ListSavedResultsPage.qml"),
         none("/list-bookmarked-questions-page", "ListBookmarkedQuestionsPage"),
         required("/question-search-page", "QuestionSearchPage", "ExamContent"),
         required("/search-question-preview-page", "SearchQuestionPreviewPage", "QuestionSearchResult"),

@@ -1,0 +1,120 @@
+#include "saved_results_controller.h"
+
+#include "saved_results_model.h"
+
+#include "core/routes/router.h"
+#include "core/state/app_global_provider.h"
+#include "exam/exam_log.h"
+#include "exam/upload/upload_exam_result.h"
+#include "storage/database/exam_result_db.h"
+#include "storage/users/active_user_service.h"
+#include "support/async.h"
+#include "support/errors.h"
+
+#include <QCoro/QCoroTask>
+
+namespace {
+
+QString packageName()
+{
+    if (!AppGlobalProvider::isRegistered())
+        return {};
+    const auto &package = AppGlobalProvider::instance().package;
+    return package ? package->display_name : QString();
+}
+
+}
+
+SavedResultsController::SavedResultsController(QObject *parent)
+    : QObject(parent), _results(new SavedResultsModel(this))
+{
+}
+
+int SavedResultsController::count() const
+{
+    return _results->rowCount();
+}
+
+void SavedResultsController::refresh()
+{
+    spawn(refreshData());
+}
+
+QCoro::Task<void> SavedResultsController::refreshData()
+{
+    if (!_errorText.isEmpty()) {
+        _errorText.clear();
+        _loading = true;
+        emit stateChanged();
+    }
+    try {
+        auto rows = co_await guarded(this, ExamResultDb().fetchAll());
+        _results->setResults(std::move(rows), packageName());
+        _read = true;
+        _loading = false;
+        emit stateChanged();
+    } catch (const OwnerGone &) {
+        throw;
+    } catch (const std::exception &error) {
+        qCWarning(lcExam) << "saved results could not be read:" << error.what();
+        if (!_read) {
+            _loading = false;
+            _errorText = QStringLiteral("Unable to load saved results");
+            emit stateChanged();
+        }
+    }
+}
+
+void SavedResultsController::upload(int row)
+{
+    const ExamResult *result = _results->at(row);
+    if (!result || !result->id || _results->isBusy(*result->id))
+        return;
+    spawn(uploadResult(*result));
+}
+
+QCoro::Task<void> SavedResultsController::uploadResult(ExamResult result)
+{
+    const qint64 id = *result.id;
+    std::optional<User> profile;
+    if (AppGlobalProvider::isRegistered())
+        profile = AppGlobalProvider::instance().user;
+    UploadExamResult upload(result, profile, ActiveUserService::instance().requiredLocalUserId());
+    // Busy from the start: a second press cannot start another upload before the request begins.
+    _results->setBusy(id, true);
+    const QPointer<SavedResultsController> self(this);
+    auto loading = [self, id](bool busy) {
+        if (self)
+            self->_results->setBusy(id, busy);
+    };
+    ExamResultUploadOutcome outcome;
+    try {
+        outcome = co_await guarded(this, upload.run(std::move(loading), true));
+    } catch (...) {
+        if (self)
+            self->_results->setBusy(id, false);
+        throw;
+    }
+    _results->setBusy(id, false);
+    if (outcome.success)
+        co_await refreshData();
+}
+
+void SavedResultsController::remove(int row)
+{
+    const ExamResult *result = _results->at(row);
+    if (result && result->id)
+        spawn(deleteResult(*result->id));
+}
+
+QCoro::Task<void> SavedResultsController::deleteResult(qint64 id)
+{
+    co_await guarded(this, ExamResultDb().deleteById(id));
+    co_await refreshData();
+}
+
+void SavedResultsController::open(int row)
+{
+    if (const ExamResult *result = _results->at(row))
+        Router::instance()->push(QStringLiteral("/exam-preview-page"), QVariant::fromValue(*result));
+}

@@ -1,0 +1,69 @@
+#include "exam_result_summary.h"
+
+#include "model/exam/exam.h"
+#include "model/exam/exam_result.h"
+
+#include <QStringList>
+
+#include <cmath>
+
+QString subjectScoreText(double percent)
+{
+    return QString::number(static_cast<qint64>(std::round(percent)));
+}
+
+QString aggregateScoreText(double scorePercent)
+{
+    return QString::number(static_cast<qint64>(std::trunc(scorePercent)));
+}
+
+namespace {
+
+QString subjectTitle(const Course &course)
+{
+    const QString title = course.course_title.value_or(QString()).trimmed();
+    return title.isEmpty() ? course.course_code : title;
+}
+
+// The subject result scoring attached to an exam subject (matched by course), if any.
+const ExamCourseResult *resultOf(const Exam &exam, const ExamCourse &subject)
+{
+    if (!exam.examResult)
+        return nullptr;
+    for (const ExamCourseResult &r : exam.examResult->examCourseResults) {
+        if (r.course_id == subject.course.id)
+            return &r;
+    }
+    return nullptr;
+}
+
+}
+
+ExamResultSummary ExamResultSummary::of(const Exam &exam, const QString &packageName, QImage logo)
+{
+    ExamResultSummary summary;
+    const double scorePercent = exam.examResult ? exam.examResult->score_percent : 0.0;
+    QStringList titles;
+    for (const ExamCourse &subject : exam.exam_courses) {
+        titles << subjectTitle(subject.course);
+        const ExamCourseResult *result = resultOf(exam, subject);
+        summary.subjects.push_back({ subjectTitle(subject.course),
+                                     subjectScoreText(result ? result->scorePercent() : 0.0) });
+    }
+    summary.info = { exam.username, titles.join(QStringLiteral(", ")), aggregateScoreText(scorePercent) };
+    summary.total = aggregateScoreText(scorePercent) + QStringLiteral(" / ")
+        + QString::number(100 * static_cast<qint64>(exam.exam_courses.size()));
+    summary.title = packageName + QStringLiteral(" Practice Result");
+    summary.logo = std::move(logo);
+    return summary;
+}
+
+std::vector<SummarySubject> ExamResultSummary::resultRows(const Exam &exam)
+{
+    std::vector<SummarySubject> rows;
+    if (!exam.examResult)
+        return rows;
+    for (const ExamCourseResult &r : exam.examResult->examCourseResults)
+        rows.push_back({ r.title, subjectScoreText(r.scorePercent()) });
+    return rows;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+struct ExamResultSummary;
+class QPagedPaintDevice;
+
+// Lays the printed result summary out on A4 pages without margin: the header band (logo clipped
+// to an oval, title) on every page, then the info block, the "Result Details" band, the subject
+// table and the total band, flowing on to further pages as needed.
+class PdfSummaryApi
+{
+public:
+    // Hands the summary to the system print dialog with a job name; the dialog prints what
+    // paint() draws on the chosen printer.
+    using PrintHandler = std::function<void(const QString &jobName, const ExamResultSummary &summary)>;
+
+    // Paints the summary onto a paged device (a PDF writer or a printer).
+    static void paint(const ExamResultSummary &summary, QPagedPaintDevice &device);
+    // The summary as PDF bytes.
+    static QByteArray document(const ExamResultSummary &summary);
+    // Opens the print dialog (not awaited) and saves the document into the documents folder;
+    // gives the saved file or none.
+    static std::optional<QString> generate(const ExamResultSummary &summary);
+
+    // The print dialog opener; an empty handler restores the system print dialog.
+    static void setPrintHandler(PrintHandler handler);
+};
+
+// Writes documents into the user's documents folder.
+class PdfApi
+{
+public:
+    // Never overwrites: when the name is taken, " (2)", " (3)" ... go before the extension. The
+    // name is made safe for a file name first. Gives the written file or none on any failure.
+    static std::optional<QString> saveDocument(const QString &fileName, const QByteArray &bytes);
+    // Characters that a file name cannot hold (path separators, ":", "*", "?", quotes, "<", ">",
+    // "|", control characters) become "-"; leading dots and blanks are dropped.
+    static QString safeFileName(const QString &fileName);
+};

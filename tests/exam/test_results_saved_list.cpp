@@ -1,0 +1,267 @@
+// The saved-results list: the text of its cards, and the real page reached by its route, driven
+// by pointer and keys over stored results and the stand-in main server.
+#include "exam_storage_fixture.h"
+#include "qml_items.h"
+#include "qml_view.h"
+
+#include "core/dialogs/dialog_service.h"
+#include "core/routes/router.h"
+#include "core/state/app_global_provider.h"
+#include "exam/results/saved_result_card.h"
+#include "exam/results/saved_results_controller.h"
+#include "exam/results/saved_results_model.h"
+#include "model/exam/exam_result.h"
+#include "model/packages/package.h"
+#include "storage/database/active_package.h"
+#include "storage/database/exam_result_db.h"
+#include "storage/database/exam_result_rows.h"
+
+#include <QQuickItem>
+#include <QTest>
+
+using namespace examtest;
+
+namespace {
+
+const QString individualPath = QStringLiteral("/api/offline-app/upload-individual-exam-result");
+
+ExamResult result(double scorePercent, qint64 subjects, const QString &type = QStringLiteral("utme"),
+                  std::optional<QString> uploadedAt = std::nullopt)
+{
+    ExamResult::Args args;
+    args.score_percent = scorePercent;
+    args.uploaded_at = uploadedAt;
+    args.is_uploaded = uploadedAt ? 1 : 0;
+    return ExamResult(45, std::nullopt, 3, std::nullopt, type, QStringLiteral("exam"), subjects,
+                      QStringLiteral("ref"), true, QStringLiteral("Ada"), args);
+}
+
+Json row(const std::string &reference, int content = 3, Json uploadedAt = nullptr)
+{
+    return Json { { "id", nullptr }, { "duration", 45 }, { "username", "Ada" }, { "event_id", nullptr },
+                  { "reference", reference }, { "exam_no", nullptr }, { "mode", "exam" },
+                  { "exam_content_id", content }, { "exam_type", "utme" }, { "num_of_courses", 4 },
+                  { "is_uploaded", uploadedAt.is_null() ? 0 : 1 }, { "uploaded_at", uploadedAt },
+                  { "show_result", true }, { "created_at", "2026-12-01 10:00:00" }, { "score", 90 },
+                  { "num_of_questions", 160 }, { "score_percent", 245.85 } };
+}
+
+void save(const Json &exam)
+{
+    dbtest::await(ExamResultRows().saveExam(exam, {}));
+}
+
+}
+
+class TestResultsSavedList : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ExamStores> stores;
+    std::unique_ptr<AppGlobalProvider> provider;
+    std::unique_ptr<QmlView> view;
+
+    // Opens the page by its route over the application's root view.
+    QQuickItem *openPage()
+    {
+        view = std::make_unique<QmlView>();
+        view->window().resize(1280, 720);
+        if (!view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } })) {
+            qWarning() << view->errors();
+            return nullptr;
+        }
+        return Router::instance()->push(QStringLiteral("/list-saved-result-page"));
+    }
+    SavedResultsController *controllerOf(QQuickItem *page)
+    {
+        return qobject_cast<SavedResultsController *>(findDeep(page, QStringLiteral("savedResultsController")));
+    }
+    QString roleText(SavedResultsController *c, int row, SavedResultsModel::Role role)
+    {
+        return c->results()->data(c->results()->index(row), role).toString();
+    }
+
+private slots:
+    void init()
+    {
+        stores = std::make_unique<ExamStores>();
+        ActivePackage::setDefaultExamContentIds(QList<int> { 3 });
+        provider = std::make_unique<AppGlobalProvider>();
+        provider->package = std::make_shared<Package>();
+        provider->package->display_name = QStringLiteral("Acme");
+        AppGlobalProvider::registerInstance(provider.get());
+    }
+    void cleanup()
+    {
+        view.reset();
+        AppGlobalProvider::registerInstance(nullptr);
+        provider.reset();
+        ActivePackage::setDefaultExamContentIds(std::nullopt);
+        stores.reset();
+    }
+
+    void cardText_data()
+    {
+        QTest::addColumn<double>("scorePercent");
+        QTest::addColumn<qint64>("subjects");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("package");
+        QTest::addColumn<QStringList>("expected"); // title, score, maximum, subjects, average
+        QTest::newRow("fraction dropped, average rounded") << 245.85 << qint64(4) << "utme" << "Acme"
+            << QStringList { "Utme - Acme", "245", "/ 400", "4 subjects", "61% average" };
+        QTest::newRow("one subject") << 89.95 << qint64(1) << "EVENT-MOCK" << "Acme"
+            << QStringList { "Event-mock - Acme", "89", "/ 100", "1 subject", "90% average" };
+        QTest::newRow("no subjects") << 0.0 << qint64(0) << "utme" << ""
+            << QStringList { "Utme - Exam", "0", "/ 0", "0 subjects", "0% average" };
+        QTest::newRow("half rounds away from zero") << 125.0 << qint64(2) << "utme" << "Acme"
+            << QStringList { "Utme - Acme", "125", "/ 200", "2 subjects", "63% average" };
+    }
+    void cardText()
+    {
+        QFETCH(double, scorePercent);
+        QFETCH(qint64, subjects);
+        QFETCH(QString, type);
+        QFETCH(QString, package);
+        QFETCH(QStringList, expected);
+        const SavedResultCard card = SavedResultCard::of(result(scorePercent, subjects, type), package);
+        QCOMPARE((QStringList { card.title, card.score, card.maximum, card.subjects, card.average }), expected);
+        QCOMPARE(card.duration, QStringLiteral("45 min"));
+    }
+
+    void uploadStateFollowsUploadedAt()
+    {
+        ExamResult uploaded = result(50, 1, QStringLiteral("utme"), QStringLiteral("2026-12-02 08:00:00"));
+        uploaded.is_uploaded = 0;
+        const SavedResultCard done = SavedResultCard::of(uploaded, QStringLiteral("Acme"));
+        QVERIFY(done.uploaded);
+        QCOMPARE(done.uploadTooltip, QStringLiteral("Result uploaded 2026-12-02 08:00:00"));
+        QCOMPARE(done.uploadLabel, QStringLiteral("Re-upload Result"));
+
+        ExamResult local = result(50, 1);
+        local.is_uploaded = 1;
+        const SavedResultCard device = SavedResultCard::of(local, QStringLiteral("Acme"));
+        QVERIFY(!device.uploaded);
+        QCOMPARE(device.uploadTooltip, QStringLiteral("Result saved on this device"));
+        QCOMPARE(device.uploadLabel, QStringLiteral("Upload Result"));
+    }
+
+    void listsTheNewestHundredOfThisPackage()
+    {
+        for (int i = 1; i <= 120; ++i)
+            save(row("r" + std::to_string(i)));
+        save(row("other-package", 9));
+        QQuickItem *page = openPage();
+        QVERIFY(page);
+        SavedResultsController *c = controllerOf(page);
+        QVERIFY(c);
+        QTRY_VERIFY(!c->loading());
+        QCOMPARE(c->count(), 100);
+        QCOMPARE(c->results()->at(0)->reference, QStringLiteral("r120"));
+        QCOMPARE(c->results()->at(99)->reference, QStringLiteral("r21"));
+        QTRY_VERIFY(itemNamed(page, QStringLiteral("savedResultCard"), ItemVisibility::VisibleOnly));
+        auto *title = itemNamed(page, QStringLiteral("savedResultTitle"));
+        QCOMPARE(title->property("text").toString(), QStringLiteral("Utme - Acme"));
+    }
+
+    void emptyListSaysSo()
+    {
+        QQuickItem *page = openPage();
+        QVERIFY(page);
+        SavedResultsController *c = controllerOf(page);
+        QTRY_VERIFY(!c->loading());
+        auto *state = itemNamed(page, QStringLiteral("savedResultsState"));
+        QVERIFY(state->isVisible());
+        QCOMPARE(state->property("title").toString(), QStringLiteral("No saved results yet"));
+    }
+
+    void failedFirstReadOffersTryAgain()
+    {
+        save(row("kept"));
+        ActiveUserService::instance().setLocalUserId(std::nullopt);
+        QQuickItem *page = openPage();
+        QVERIFY(page);
+        SavedResultsController *c = controllerOf(page);
+        QTRY_COMPARE(c->errorText(), QStringLiteral("Unable to load saved results"));
+        auto *state = itemNamed(page, QStringLiteral("savedResultsState"));
+        QVERIFY(state->isVisible());
+        QCOMPARE(state->property("actionLabel").toString(), QStringLiteral("Try again"));
+
+        ActiveUserService::instance().setLocalUserId(learner);
+        auto *tryAgain = itemNamed(state, QStringLiteral("emptyAction"), ItemVisibility::VisibleOnly);
+        QVERIFY(tryAgain);
+        QTest::mouseClick(&view->window(), Qt::LeftButton, {}, tryAgain->mapToScene(QPointF(tryAgain->width() / 2, tryAgain->height() / 2)).toPoint());
+        QTRY_COMPARE(c->count(), 1);
+        QVERIFY(c->errorText().isEmpty());
+        QVERIFY(!state->isVisible());
+    }
+
+    void deleteAsksThenRemoves()
+    {
+        save(row("first"));
+        save(row("second"));
+        QQuickItem *page = openPage();
+        QVERIFY(page);
+        SavedResultsController *c = controllerOf(page);
+        QTRY_COMPARE(c->count(), 2);
+        QTRY_VERIFY(itemNamed(page, QStringLiteral("savedResultMenuButton"), ItemVisibility::VisibleOnly));
+
+        for (const bool confirm : { false, true }) {
+            auto *menuButton = itemNamed(page, QStringLiteral("savedResultMenuButton"), ItemVisibility::VisibleOnly);
+            QTest::mouseClick(&view->window(), Qt::LeftButton, {}, menuButton->mapToScene(QPointF(20, 20)).toPoint());
+            QQuickItem *deleteItem = nullptr;
+            QTRY_VERIFY((deleteItem = itemNamed(view->window().contentItem(), QStringLiteral("savedResultDelete"), ItemVisibility::VisibleOnly)));
+            QTest::mouseClick(&view->window(), Qt::LeftButton, {}, deleteItem->mapToScene(QPointF(20, 20)).toPoint());
+            QTRY_VERIFY(DialogService::instance()->topId() >= 0);
+            QQuickItem *title = nullptr;
+            QTRY_VERIFY((title = itemNamed(view->window().contentItem(), QStringLiteral("dialogTitle"), ItemVisibility::VisibleOnly)));
+            QCOMPARE(title->property("text").toString(), QStringLiteral("Delete saved result?"));
+            if (confirm) {
+                QQuickItem *confirmButton = itemNamed(view->window().contentItem(), QStringLiteral("dialogContinue"), ItemVisibility::VisibleOnly);
+                QVERIFY(confirmButton);
+                QCOMPARE(confirmButton->property("label").toString(), QStringLiteral("Delete result"));
+                QTest::mouseClick(&view->window(), Qt::LeftButton, {}, confirmButton->mapToScene(QPointF(confirmButton->width() / 2, confirmButton->height() / 2)).toPoint());
+            } else {
+                QTest::keyClick(&view->window(), Qt::Key_Escape);
+            }
+            QTRY_VERIFY(DialogService::instance()->topId() < 0);
+            QTest::qWait(50);
+        }
+        QTRY_COMPARE(c->count(), 1);
+        QCOMPARE(c->results()->at(0)->reference, QStringLiteral("first"));
+        QCOMPARE(stores->count(QStringLiteral("SELECT COUNT(*) FROM exam_result")), 1);
+    }
+
+    void uploadIsBusyThenOffersReupload()
+    {
+        save(row("uploaded-before"));
+        QVERIFY(dbtest::await(ExamResultDb().markAsUploaded(std::nullopt, learner, QStringLiteral("uploaded-before"))));
+        save(row("to-upload"));
+        auto reply = StandInServer::Reply::json("{\"success\":true,\"message\":\"Result uploaded\"}");
+        reply.delayMs = 400;
+        stores->server.on(individualPath, reply);
+        QQuickItem *page = openPage();
+        QVERIFY(page);
+        SavedResultsController *c = controllerOf(page);
+        QTRY_COMPARE(c->count(), 2);
+        QCOMPARE(roleText(c, 0, SavedResultsModel::UploadLabel), QStringLiteral("Upload Result"));
+        QCOMPARE(roleText(c, 1, SavedResultsModel::UploadLabel), QStringLiteral("Re-upload Result"));
+
+        c->upload(0);
+        QVERIFY(c->results()->data(c->results()->index(0), SavedResultsModel::Busy).toBool());
+        QTRY_VERIFY(itemNamed(page, QStringLiteral("savedResultBusy"), ItemVisibility::VisibleOnly));
+        auto *menuButton = itemNamed(page, QStringLiteral("savedResultMenuButton"));
+        QVERIFY(!menuButton->isEnabled());
+        if (!qEnvironmentVariableIsEmpty("BP_SCREENSHOT_DIR")) {
+            QTest::qWait(150);
+            view->grab(qEnvironmentVariable("BP_SCREENSHOT_DIR") + QStringLiteral("/saved_list_busy.png"));
+        }
+        c->upload(0); // a second upload of the same card does not start
+        QTRY_VERIFY_WITH_TIMEOUT(roleText(c, 0, SavedResultsModel::UploadLabel) == QStringLiteral("Re-upload Result"), 5000);
+        QVERIFY(!c->results()->data(c->results()->index(0), SavedResultsModel::Busy).toBool());
+        QCOMPARE(stores->server.requests().size(), 1);
+        QVERIFY(roleText(c, 0, SavedResultsModel::UploadTooltip).startsWith(QStringLiteral("Result uploaded ")));
+    }
+};
+
+QTEST_MAIN(TestResultsSavedList)
+#include "test_results_saved_list.moc"
