@@ -1,15 +1,19 @@
 #include "progress_install.h"
 
+#include "core/home/home_dashboard_controller.h"
 #include "core/init/initial_setup.h"
 #include "core/platform/local_notifications.h"
 #include "core/streak/record_streak.h"
 #include "core/users/user_profile_service.h"
+#include "exam/course_view/smart_review_slot.h"
 #include "exam/submission/mistake_review_queue.h"
 #include "mistake_review/mistake_review_queue_repository.h"
 #include "model/page_args/progress_report_page_args.h"
 #include "reminders/desktop_notifications.h"
 #include "reminders/handle_practice_reminder.h"
 #include "streak/study_day_recorder.h"
+#include "study_plan/study_plan_generator.h"
+#include "study_plan/study_plan_repository.h"
 
 #include <QCoreApplication>
 #include <QVariant>
@@ -39,6 +43,14 @@ QCoro::Task<void> planReminders(bool requestPermission)
     co_await handle.scheduleWeeklyReminder(requestPermission);
 }
 
+// Today's plan of the active learner for the home dashboard.
+QCoro::Task<QVariant> studyPlanSummary()
+{
+    std::optional<StudyPlanSettings> settings = co_await StudyPlanRepository().getSettings();
+    const StudyPlanDashboardState state = co_await StudyPlanGenerator().build(std::move(settings));
+    co_return QVariant::fromValue(state);
+}
+
 }
 
 void installProgress()
@@ -60,4 +72,7 @@ void installProgress()
     LocalNotifications::setPresenter([](const QString &title, const QString &body) { desktopNotifications().show(title, body); });
     UserProfileService::install([] { return planReminders(false); });
     InitialSetup::addBackgroundTask([] { return planReminders(false); });
+    // The smart review of a marked subject, and today's study plan on the home page.
+    SmartReviewSlot::setPanel(QUrl(QStringLiteral("qrc:/BrightPath/Progress/smart_review/PostExamReviewPanel.qml")));
+    HomeDashboardController::setStudyPlanSource(&studyPlanSummary, QVariant::fromValue(StudyPlanDashboardState::empty()));
 }

@@ -16,6 +16,7 @@
 namespace {
 QMutex sourceLock;
 FileReader::PackageSource packageSource;
+FileReader::Factory readerFactory;
 } // namespace
 
 FileReader::FileReader(qint64 examContentId)
@@ -28,8 +29,19 @@ FileDomain FileReader::getDomain(qint64 examContentId)
     return examContentId == 1 || examContentId == 5 ? FileDomain::json : FileDomain::archive;
 }
 
+void FileReader::setFactory(Factory factory)
+{
+    const QMutexLocker locker(&sourceLock);
+    readerFactory = std::move(factory);
+}
+
 std::unique_ptr<FileReader> FileReader::make(qint64 examContentId)
 {
+    {
+        const QMutexLocker locker(&sourceLock);
+        if (readerFactory)
+            return readerFactory(examContentId);
+    }
     switch (getDomain(examContentId)) {
     case FileDomain::db:
         return std::make_unique<FileReaderDb>(examContentId);

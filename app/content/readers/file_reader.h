@@ -35,7 +35,11 @@ public:
     const qint64 examContentId;
 
     // FileReaderJson for the built-in exam contents (1 and 5), else FileReaderArchive.
+    // A factory installed with setFactory (tests) makes the reader instead.
     static std::unique_ptr<FileReader> make(qint64 examContentId);
+    using Factory = std::function<std::unique_ptr<FileReader>(qint64 examContentId)>;
+    // Replaces the readers that make gives; an empty factory restores the real ones.
+    static void setFactory(Factory factory);
     static FileDomain getDomain(qint64 examContentId);
     // The reader of the active package's first exam content (package order); a StateError when
     // no package is active or it has no exam content.

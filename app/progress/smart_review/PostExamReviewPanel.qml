@@ -1,0 +1,311 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import BrightPath.Core
+import BrightPath.Exam
+import BrightPath.Progress
+
+// The smart review of one subject of a marked exam: a summary of what cost marks, five next steps
+// and the questions and topics behind them. Placed in the subject tab's smart-review slot, which
+// hands it the exam controller and the subject's index.
+Column {
+    id: root
+    objectName: "postExamReviewPanel"
+    property ExamController controller
+    property int subjectIndex: -1
+
+    readonly property color textColor: Theme.dark ? "#EEEEEE" : "#212121"
+    readonly property color mutedColor: Theme.dark ? "#BDBDBD" : "#616161"
+    readonly property color wrongTint: "#E53935"
+    readonly property color unattemptedTint: "#FB8C00"
+    readonly property color slowTint: "#1E88E5"
+    readonly property color topicTint: App.partner.primary600
+    readonly property color correctSlowTint: "#00897B"
+
+    spacing: 12
+    bottomPadding: 4
+
+    PostExamReviewPanelController {
+        id: review
+        controller: root.controller
+        subjectIndex: root.subjectIndex
+    }
+
+    // --- hero summary ---
+    Rectangle {
+        width: root.width
+        implicitHeight: heroColumn.implicitHeight + 24
+        radius: 12
+        color: Theme.dark ? "#2A2A2A" : Qt.rgba(root.topicTint.r, root.topicTint.g, root.topicTint.b, 0.08)
+        Column {
+            id: heroColumn
+            x: 12
+            y: 12
+            width: parent.width - 24
+            spacing: 8
+            Label {
+                text: "Smart Review"
+                font.bold: true
+                font.pixelSize: 18
+                color: root.textColor
+            }
+            Label {
+                objectName: "reviewHeroText"
+                width: parent.width
+                text: review.heroText
+                wrapMode: Text.WordWrap
+                color: root.mutedColor
+            }
+            Flow {
+                width: parent.width
+                spacing: 8
+                Repeater {
+                    model: [
+                        { name: "Wrong", value: review.wrongCount },
+                        { name: "Unattempted", value: review.unattemptedCount },
+                        { name: "Slow", value: review.slowCount },
+                        { name: "Queue", value: review.queueCount }
+                    ]
+                    delegate: Rectangle {
+                        required property var modelData
+                        objectName: "reviewPill" + modelData.name
+                        property string text: pillLabel.text
+                        implicitWidth: pillLabel.implicitWidth + 20
+                        implicitHeight: pillLabel.implicitHeight + 10
+                        radius: height / 2
+                        color: Theme.dark ? "#383838" : "white"
+                        border.color: Theme.dark ? "#555555" : "#E0E0E0"
+                        Label {
+                            id: pillLabel
+                            anchors.centerIn: parent
+                            text: parent.modelData.name + ": " + parent.modelData.value
+                            font.pixelSize: 13
+                            font.bold: true
+                            color: root.textColor
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // --- actions: two per row from 720 px, else one ---
+    Flow {
+        id: actionGrid
+        objectName: "reviewActionGrid"
+        width: root.width
+        spacing: 8
+        readonly property real buttonWidth: width >= 720 ? (width - 8) / 2 : width
+
+        BrandElevatedButton {
+            objectName: "retryMissedButton"
+            width: actionGrid.buttonWidth
+            label: "Retry missed questions"
+            iconName: "replay"
+            enabled: review.canRetry
+            onClicked: review.retryMissedQuestions()
+        }
+        BrandOutlinedButton {
+            objectName: "practiceTopicButton"
+            width: actionGrid.buttonWidth
+            label: "Practice weakest topic"
+            enabled: review.hasWeakTopic
+            onClicked: review.practiceWeakestTopic()
+        }
+        BrandOutlinedButton {
+            objectName: "addToQueueButton"
+            width: actionGrid.buttonWidth
+            label: "Add to review queue"
+            isLoading: review.addingToQueue
+            onClicked: review.addToReviewQueue()
+        }
+        BrandOutlinedButton {
+            objectName: "askTutorButton"
+            width: actionGrid.buttonWidth
+            label: "Ask AI tutor"
+            onClicked: review.askTutor()
+        }
+        BrandOutlinedButton {
+            objectName: "readMaterialButton"
+            width: actionGrid.buttonWidth
+            label: "Read related material"
+            enabled: review.hasStudyNote
+            onClicked: review.readRelatedMaterial()
+        }
+    }
+
+    // --- insight sections ---
+    component InsightSection: Rectangle {
+        id: section
+        property string key
+        property string icon
+        property string title
+        property color tint
+        property int count
+        property string note
+        property string emptyText
+        property var chips: []
+        property var rows: []
+        readonly property bool empty: count === 0
+        // Ids of the file are not seen inside an inline component: its colours are its own.
+        readonly property color textColor: Theme.dark ? "#EEEEEE" : "#212121"
+        readonly property color mutedColor: Theme.dark ? "#BDBDBD" : "#616161"
+
+        objectName: "insight_" + key
+        width: parent ? parent.width : 0
+        implicitHeight: sectionColumn.implicitHeight + 24
+        radius: 12
+        color: Theme.dark ? "#262626" : "white"
+        border.color: Theme.dark ? "#424242" : "#E0E0E0"
+
+        Column {
+            id: sectionColumn
+            x: 12
+            y: 12
+            width: parent.width - 24
+            spacing: 8
+            RowLayout {
+                width: parent.width
+                spacing: 8
+                MaterialIcon {
+                    name: section.icon
+                    color: section.tint
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: section.title
+                    font.bold: true
+                    color: section.textColor
+                    elide: Text.ElideRight
+                }
+                Rectangle {
+                    objectName: "badge_" + section.key
+                    property string text: String(section.count)
+                    implicitWidth: Math.max(26, badgeLabel.implicitWidth + 14)
+                    implicitHeight: 22
+                    radius: 11
+                    color: Qt.rgba(section.tint.r, section.tint.g, section.tint.b, 0.14)
+                    Label {
+                        id: badgeLabel
+                        anchors.centerIn: parent
+                        text: parent.text
+                        font.bold: true
+                        font.pixelSize: 12
+                        color: section.tint
+                    }
+                }
+            }
+            Label {
+                objectName: "note_" + section.key
+                visible: section.note.length > 0
+                text: section.note
+                font.pixelSize: 12
+                color: section.mutedColor
+            }
+            Label {
+                objectName: "empty_" + section.key
+                visible: section.empty
+                width: parent.width
+                wrapMode: Text.WordWrap
+                text: section.emptyText
+                color: section.mutedColor
+            }
+            Flow {
+                visible: !section.empty && section.chips.length > 0
+                width: parent.width
+                spacing: 6
+                Repeater {
+                    model: section.chips
+                    delegate: Rectangle {
+                        required property string modelData
+                        objectName: "chip_" + section.key
+                        property string text: modelData
+                        implicitWidth: chipLabel.implicitWidth + 16
+                        implicitHeight: chipLabel.implicitHeight + 8
+                        radius: 8
+                        color: Qt.rgba(section.tint.r, section.tint.g, section.tint.b, Theme.dark ? 0.22 : 0.10)
+                        Label {
+                            id: chipLabel
+                            anchors.centerIn: parent
+                            text: parent.modelData
+                            font.pixelSize: 13
+                            color: section.textColor
+                        }
+                    }
+                }
+            }
+            Repeater {
+                model: section.empty ? [] : section.rows
+                delegate: RowLayout {
+                    required property var modelData
+                    objectName: "topicRow"
+                    property string title: modelData.title
+                    property string lost: modelData.lost
+                    width: sectionColumn.width
+                    spacing: 8
+                    Label {
+                        Layout.fillWidth: true
+                        text: parent.modelData.title
+                        maximumLineCount: 2
+                        wrapMode: Text.WordWrap
+                        elide: Text.ElideRight
+                        color: section.textColor
+                    }
+                    Label {
+                        text: parent.modelData.lost
+                        font.bold: true
+                        color: "#E53935"
+                    }
+                }
+            }
+        }
+    }
+
+    InsightSection {
+        key: "wrong"
+        icon: "cancel"
+        title: "Wrong Answers"
+        tint: root.wrongTint
+        count: review.wrongCount
+        chips: review.wrongChips
+        emptyText: "No wrong answers in this subject."
+    }
+    InsightSection {
+        key: "unattempted"
+        icon: "help_outline"
+        title: "Unattempted Questions"
+        tint: root.unattemptedTint
+        count: review.unattemptedCount
+        chips: review.unattemptedChips
+        emptyText: "You attempted every question."
+    }
+    InsightSection {
+        key: "slow"
+        icon: "schedule"
+        title: "Slow Questions"
+        tint: root.slowTint
+        count: review.slowCount
+        chips: review.slowChips
+        note: "Threshold: " + review.slowThreshold + "s"
+        emptyText: "No question crossed the slow-time threshold."
+    }
+    InsightSection {
+        key: "topics"
+        icon: "trending_down"
+        title: "Topics With Most Lost Marks"
+        tint: root.topicTint
+        count: review.topicCount
+        rows: review.topicRows
+        emptyText: "No topic lost marks in this result."
+    }
+    InsightSection {
+        key: "correctSlow"
+        icon: "timer"
+        title: "Correct But Too Slow"
+        tint: root.correctSlowTint
+        count: review.correctButSlowCount
+        chips: review.correctButSlowChips
+        emptyText: "No correct answer took unusually long."
+    }
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+// A content reader over records held in memory, and a set of them that FileReader::make hands out
+// while it lives (header only: the tests that include it link the content library).
+//     FakeContent content;
+//     content.courses[7] = { course(1, "ENG"), course(2, "MTH") };
+//     auto reader = FileReader::make(7); // reads content.courses[7]
+
+#include "content/readers/file_reader.h"
+#include "support/errors.h"
+
+#include <QStringList>
+#include <qcoro/qcorotask.h>
+
+#include <map>
+
+// The records of every exam content, by exam content id. Every call is written down in calls
+// ("listCourses 7", "sumQuestions 7 12", ...); a content id listed in failing makes every call fail.
+struct FakeContent
+{
+    std::map<qint64, std::vector<Course>> courses;       // each with its topics and papers, if any
+    std::map<qint64, qint64> questionCounts;             // subject id -> sum of its papers' counts
+    std::map<qint64, bool> failing;
+    QStringList calls;
+
+    FakeContent();
+    ~FakeContent();
+    FakeContent(const FakeContent &) = delete;
+    FakeContent &operator=(const FakeContent &) = delete;
+
+    void check(qint64 examContentId, const QString &call)
+    {
+        calls << call;
+        if (failing.count(examContentId) && failing[examContentId])
+            throw StateError(QStringLiteral("The content cannot be read"));
+    }
+};
+
+class FakeFileReader final : public FileReader
+{
+public:
+    FakeFileReader(qint64 examContentId, FakeContent &content)
+        : FileReader(examContentId)
+        , _content(content)
+    {
+    }
+
+    QCoro::Task<std::vector<Course>> listCourses() override
+    {
+        _content.check(examContentId, QStringLiteral("listCourses %1").arg(examContentId));
+        std::vector<Course> plain;
+        for (const Course &course : coursesOf()) {
+            Course copy = course;
+            copy.topics.reset();
+            copy.course_sessions.reset();
+            plain.push_back(std::move(copy));
+        }
+        co_return plain;
+    }
+    QCoro::Task<std::vector<Course>> listCoursesWithTopicsAndSessions() override
+    {
+        _content.check(examContentId, QStringLiteral("listCoursesWithTopicsAndSessions %1").arg(examContentId));
+        co_return coursesOf();
+    }
+    QCoro::Task<std::optional<Course>> getCourse(qint64 courseId) override
+    {
+        _content.check(examContentId, QStringLiteral("getCourse %1 %2").arg(examContentId).arg(courseId));
+        for (const Course &course : coursesOf()) {
+            if (course.id == courseId)
+                co_return course;
+        }
+        co_return std::nullopt;
+    }
+    QCoro::Task<std::vector<CourseSession>> listCourseSessions(qint64 courseId) override
+    {
+        _content.check(examContentId, QStringLiteral("listCourseSessions %1 %2").arg(examContentId).arg(courseId));
+        for (const Course &course : coursesOf()) {
+            if (course.id == courseId && course.course_sessions)
+                co_return *course.course_sessions;
+        }
+        co_return std::vector<CourseSession> {};
+    }
+    QCoro::Task<qint64> getSumQuestionsCountForCourseId(qint64 courseId) override
+    {
+        _content.check(examContentId, QStringLiteral("sumQuestions %1 %2").arg(examContentId).arg(courseId));
+        const auto it = _content.questionCounts.find(courseId);
+        co_return it == _content.questionCounts.end() ? 0 : it->second;
+    }
+    QCoro::Task<std::vector<Topic>> getTopics(qint64 courseId) override
+    {
+        _content.check(examContentId, QStringLiteral("getTopics %1 %2").arg(examContentId).arg(courseId));
+        for (const Course &course : coursesOf()) {
+            if (course.id == courseId && course.topics)
+                co_return *course.topics;
+        }
+        co_return std::vector<Topic> {};
+    }
+    QCoro::Task<std::vector<Question>> listQuestions(qint64) override { co_return std::vector<Question> {}; }
+    QCoro::Task<std::vector<TheoryQuestion>> listTheoryQuestions(qint64) override
+    {
+        co_return std::vector<TheoryQuestion> {};
+    }
+    QCoro::Task<std::vector<Classification>> listClasses() override { co_return std::vector<Classification> {}; }
+    QCoro::Task<std::vector<TopicClassification>> listTopicClasses(std::optional<qint64>) override
+    {
+        co_return std::vector<TopicClassification> {};
+    }
+
+private:
+    std::vector<Course> coursesOf() const
+    {
+        const auto it = _content.courses.find(examContentId);
+        return it == _content.courses.end() ? std::vector<Course> {} : it->second;
+    }
+
+    FakeContent &_content;
+};
+
+inline FakeContent::FakeContent()
+{
+    FileReader::setFactory([this](qint64 examContentId) -> std::unique_ptr<FileReader> {
+        return std::make_unique<FakeFileReader>(examContentId, *this);
+    });
+}
+
+inline FakeContent::~FakeContent()
+{
+    FileReader::setFactory({});
+}
