@@ -555,13 +555,16 @@ private slots:
         QCOMPARE(describe(state.tasks).first(), QStringLiteral("Practice 20 MTH questions|Focus on Algebra.|1|11|20"));
         QCOMPARE(state.tasks.size(), std::size_t(3));
 
-        // Another learner becomes active while the plan is being built: nothing of the first
-        // learner's plan is shown.
+        // Another learner becomes active while the plan is being built (as its content is read):
+        // nothing of the first learner's plan is shown.
         HomeDashboardController second(&provider);
-        auto load = second.loadStudyPlan();
-        provider.activeProfile = b;
-        ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_b"));
-        await(std::move(load));
+        content.onCall = [&](const QString &) {
+            provider.activeProfile = b;
+            ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_b"));
+        };
+        await(second.loadStudyPlan());
+        content.onCall = {};
+        QCOMPARE(ActiveUserService::instance().localUserId(), std::optional<QString>(QStringLiteral("usr_b")));
         QVERIFY(!second.studyPlanState().value<StudyPlanDashboardState>().hasSettings());
         QVERIFY(second.studyPlanState().value<StudyPlanDashboardState>().tasks.empty());
 

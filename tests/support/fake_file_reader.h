@@ -12,16 +12,19 @@
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <map>
 
 // The records of every exam content, by exam content id. Every call is written down in calls
 // ("listCourses 7", "sumQuestions 7 12", ...); a content id listed in failing makes every call fail.
+// onCall, when set, runs at every call (to make something happen in the middle of a reading).
 struct FakeContent
 {
     std::map<qint64, std::vector<Course>> courses;       // each with its topics and papers, if any
     std::map<qint64, qint64> questionCounts;             // subject id -> sum of its papers' counts
     std::map<qint64, bool> failing;
     QStringList calls;
+    std::function<void(const QString &call)> onCall;
 
     FakeContent();
     ~FakeContent();
@@ -31,6 +34,8 @@ struct FakeContent
     void check(qint64 examContentId, const QString &call)
     {
         calls << call;
+        if (onCall)
+            onCall(call);
         if (failing.count(examContentId) && failing[examContentId])
             throw StateError(QStringLiteral("The content cannot be read"));
     }
