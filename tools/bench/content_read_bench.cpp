@@ -1,6 +1,7 @@
 // Time to read and decode papers through the content readers, against the floor of deciphering
 // and parsing the same bytes with no reader around them. Synthetic papers of realistic size.
 //   content_read_bench [runs]
+#include "bench_paper.h"
 #include "bench_support.h"
 #include "content/cipher/m_crypt.h"
 #include "content/files/file_handler.h"
@@ -22,26 +23,6 @@
 namespace {
 
 using bench::wait;
-
-QByteArray paper(qint64 sessionId, int questions)
-{
-    Json list = Json::array();
-    for (int i = 1; i <= questions; ++i) {
-        const std::string stem = "<p>Question " + std::to_string(i)
-            + ": which of the following statements about the reaction of dilute hydrochloric acid with "
-              "<b>zinc granules</b> at room temperature is correct? Consider the rate, the gas evolved "
-              "and the effect of temperature on the H<sub>2</sub> produced.</p>";
-        list.push_back({ { "id", sessionId * 1000 + i }, { "course_session_id", sessionId }, { "topic_id", 7000 + i % 12 },
-                         { "question", stem }, { "question_no", i },
-                         { "option_a", "<p>Hydrogen is evolved and the rate rises with temperature</p>" },
-                         { "option_b", "<p>Chlorine is evolved and the rate falls with temperature</p>" },
-                         { "option_c", "<p>No gas is evolved at all</p>" },
-                         { "option_d", "<p>Oxygen is evolved and the rate does not change</p>" },
-                         { "answer", "A" },
-                         { "answer_meta", "<p>Zn + 2HCl &rarr; ZnCl<sub>2</sub> + H<sub>2</sub>; a higher temperature raises the rate.</p>" } });
-    }
-    return jsonText(list);
-}
 
 double medianMs(int runs, const std::function<void()> &body)
 {
@@ -71,7 +52,7 @@ int main(int argc, char *argv[])
     for (const auto &[session, count] : papers) {
         QFile file(folder + QStringLiteral("course_session_%1_questions.json").arg(session));
         file.open(QIODevice::WriteOnly);
-        const QByteArray enciphered = MCrypt::instance().encryptData(paper(session, count));
+        const QByteArray enciphered = MCrypt::instance().encryptData(bench::paperJson(session, count));
         if (session == 1)
             bytes60 = enciphered.size();
         file.write(enciphered);

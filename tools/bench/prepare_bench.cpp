@@ -3,6 +3,7 @@
 // its pending copy, each against the floor of deciphering and parsing the same bytes in the same
 // run. Synthetic papers of realistic size; every run reads cold (the decoded-file cache dropped).
 //   prepare_bench [runs]
+#include "bench_paper.h"
 #include "bench_support.h"
 #include "content/cipher/m_crypt.h"
 #include "content/files/file_handler.h"
@@ -31,26 +32,6 @@ using bench::wait;
 const qint64 examContent = 3;
 const int subjects = 4;
 const int perPaper = 45;
-
-QByteArray questionsOf(qint64 paperId)
-{
-    Json list = Json::array();
-    for (int i = 1; i <= perPaper; ++i) {
-        const std::string stem = "<p>Question " + std::to_string(i)
-            + ": which of the following statements about the reaction of dilute hydrochloric acid with "
-              "<b>zinc granules</b> at room temperature is correct? Consider the rate, the gas evolved "
-              "and the effect of temperature on the H<sub>2</sub> produced.</p>";
-        list.push_back({ { "id", paperId * 1000 + i }, { "course_session_id", paperId }, { "topic_id", 7000 + i % 12 },
-                         { "question", stem }, { "question_no", i },
-                         { "option_a", "<p>Hydrogen is evolved and the rate rises with temperature</p>" },
-                         { "option_b", "<p>Chlorine is evolved and the rate falls with temperature</p>" },
-                         { "option_c", "<p>No gas is evolved at all</p>" },
-                         { "option_d", "<p>Oxygen is evolved and the rate does not change</p>" },
-                         { "answer", "A" },
-                         { "answer_meta", "<p>Zn + 2HCl &rarr; ZnCl<sub>2</sub> + H<sub>2</sub>; a higher temperature raises the rate.</p>" } });
-    }
-    return jsonText(list);
-}
 
 QByteArray sessionsOf(qint64 courseId)
 {
@@ -117,7 +98,7 @@ int main(int argc, char *argv[])
     const QString folder = FileHandler::getCourseContentDir(examContent) + QStringLiteral("questions/");
     QDir().mkpath(folder);
     for (qint64 c = 1; c <= subjects; ++c) {
-        write(folder + QStringLiteral("course_session_%1_questions.json").arg(c * 10), questionsOf(c * 10));
+        write(folder + QStringLiteral("course_session_%1_questions.json").arg(c * 10), bench::paperJson(c * 10, perPaper));
         write(folder + QStringLiteral("course_%1_sessions.json").arg(c), sessionsOf(c));
     }
 
