@@ -179,6 +179,10 @@ private slots:
     void startNowOpensTheExam()
     {
         const std::shared_ptr<Exam> ran = interruptedExam();
+        // The home page's own question (a learner without subjects is asked for them) was open
+        // when the exam was offered: it must not stay over the exam, where it takes the keys.
+        DialogService::instance()->openFor(QStringLiteral("qrc:/BrightPath/Core/dialogs/MessageDialog.qml"),
+                                           { { QStringLiteral("title"), QStringLiteral("Under") } });
         QObject *dialog = openDialog();
         QVERIFY(dialog);
         QQuickItem *start = inDialog(dialog, "startNowButton");
