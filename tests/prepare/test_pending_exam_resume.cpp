@@ -264,6 +264,7 @@ private slots:
         QTRY_VERIFY(message->property("opened").toBool());
         QCOMPARE(message->property("title").toString(), QString("Record not Found"));
         QCOMPARE(message->property("message").toString(), QString("Exam record not found"));
+        QVERIFY(_root->shoot(QStringLiteral("record_not_found.png")));
         QQuickItem *ok = itemNamed(_root->window().contentItem(), "dialogContinue", ItemVisibility::VisibleOnly);
         QVERIFY(ok);
         QMetaObject::invokeMethod(ok, "clicked");
