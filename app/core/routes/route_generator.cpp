@@ -70,7 +70,7 @@ QList<RouteEntry> buildTable()
         none("list-challenge-events", "ListChallengeEvents"),
         required("select-challenge-courses", "SelectChallengeCoursesPage", "Event"),
         required("list-challenge-leaderboard-page", "ChallengeLeaderboradPage", "Event"),
-        required("/subject-result-details-page", "SubjectResultDetailPage", "SubjectResultDetailArgs"),
+        required("/subject-result-details-page", "SubjectResultDetailPage", "SubjectResultDetailArgs").loads("BrightPath.Exam", "subject_detail/SubjectResultDetailPage.qml"),
         required("/prepare-retake-exam-page", "PrepareRetakeExamPage", "RetakeExamDto"),
         none("/contact-us-page", "ContactUsPage").loads("BrightPath.Core", "about/ContactUsPage.qml"),
         none("/forum-create-thread", "CreateThreadPage").loads("BrightPath.Community", "forum/CreateThreadPage.qml"),
