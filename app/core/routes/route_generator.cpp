@@ -65,7 +65,7 @@ QList<RouteEntry> buildTable()
         required("/prepare-theory-topic-practice-page", "PrepareTheoryTopicPracticePage", "SelectPracticeTopicArg"),
         required("/exam-preview-page", "ExamPreviewPage", "ExamResult"),
         required("/exam-course-preview-page", "ExamCoursePreviewPage", "ExamCoursePreviewArgs"),
-        required("/preview-bookmarked-question-page", "PreviewBookmarkedQuestion", "BookmarkedQuestion"),
+        required("/preview-bookmarked-question-page", "PreviewBookmarkedQuestion", "BookmarkedQuestion").loads("BrightPath.Exam", "review/PreviewBookmarkedQuestion.qml"),
         none("/event-exam-completed-message-page", "EventExamCompletedMessage").loads("BrightPath.Exam", "completion/EventExamCompletedMessage.qml"),
         none("list-challenge-events", "ListChallengeEvents"),
         required("select-challenge-courses", "SelectChallengeCoursesPage", "Event"),
