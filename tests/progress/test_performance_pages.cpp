@@ -454,6 +454,11 @@ private slots:
         for (QQuickItem *card : visibleItems(QStringLiteral("subjectCard")))
             statuses << textOf(card, QStringLiteral("cardStatus"));
         QCOMPARE(statuses, (QStringList { "Strong performance", "Making progress", "Needs more practice", "Not started yet" }));
+        // Every bar is a chart whose plot is the whole bar (a chart this low lays out no plot by itself).
+        const QList<QQuickItem *> charts = itemsNamed(top(), QStringLiteral("scoreBarChart"));
+        QCOMPARE(charts.size(), 5);
+        for (QQuickItem *chart : charts)
+            QCOMPARE(chart->property("plotArea").toRectF(), QRectF(0, 0, chart->width(), chart->height()));
         shoot(*view, QStringLiteral("subject_page_bands"));
         Theme::instance()->setModeName(QStringLiteral("dark"));
         shoot(*view, QStringLiteral("subject_page_bands_dark"));

@@ -35,6 +35,8 @@ Item {
         margins.right: 0
         margins.top: 0
         margins.bottom: 0
+        // The whole item is the plot: the automatic layout leaves no room for a plot this low.
+        plotArea: Qt.rect(0, 0, width, height)
 
         HorizontalPercentBarSeries {
             id: series

@@ -58,12 +58,12 @@ PlatformLayout {
                 Accessible.role: Accessible.Grouping
                 Accessible.name: page.insight.spoken
                 PanelHeading { text: "What this means" }
-                RowLayout {
-                    width: parent.width
+                Row {
                     spacing: 10
-                    MaterialIcon { name: page.insight.icon; color: page.bandColor }
+                    MaterialIcon { name: page.insight.icon; color: page.bandColor; anchors.verticalCenter: parent.verticalCenter }
                     Label {
                         objectName: "insightStatus"
+                        anchors.verticalCenter: parent.verticalCenter
                         text: page.insight.statusText
                         color: page.bandColor
                         font.pixelSize: 15
@@ -139,10 +139,10 @@ PlatformLayout {
 
             Panel {
                 objectName: "historyPanel"
-                RowLayout {
+                Row {
                     spacing: 10
-                    MaterialIcon { name: "history"; color: Theme.onSurfaceVariant }
-                    PanelHeading { text: "Performance history" }
+                    MaterialIcon { name: "history"; color: Theme.onSurfaceVariant; anchors.verticalCenter: parent.verticalCenter }
+                    PanelHeading { text: "Performance history"; anchors.verticalCenter: parent.verticalCenter }
                 }
                 Label {
                     width: parent.width
