@@ -23,6 +23,7 @@
 #include "profile_fixture.h"
 #include "progress/analysis/course_performance_controller.h"
 #include "progress/analysis/overall_readiness_controller.h"
+#include "progress/analysis/performance_card_model.h"
 #include "progress/analysis/performance_format.h"
 #include "progress/analysis/readiness.h"
 #include "progress/analysis/score_prediction.h"
@@ -562,7 +563,17 @@ private slots:
         QVERIFY(waitForTopics());
         QFETCH(QString, text);
         QCOMPARE(textOf(top(), QStringLiteral("topicCount")), text);
-        QCOMPARE(visibleItems(QStringLiteral("topicCard")).size(), topics);
+        QCOMPARE(topicController()->topics()->count(), topics);
+        // The cards are made as they come into view: the last one is there at the end.
+        QQuickItem *grid = itemNamed(top(), QStringLiteral("topicGrid"));
+        QVERIFY(QMetaObject::invokeMethod(grid, "positionViewAtEnd"));
+        const auto lastShown = [topics] {
+            const QList<QQuickItem *> cards = visibleItems(QStringLiteral("topicCard"));
+            return std::any_of(cards.cbegin(), cards.cend(), [topics](QQuickItem *card) {
+                return textOf(card, QStringLiteral("cardTitle")) == QStringLiteral("Topic %1").arg(topics);
+            });
+        };
+        QTRY_VERIFY(lastShown());
     }
 
     // After "Clear history" no page shows the cleared figures.

@@ -89,15 +89,15 @@ Item {
 }
 )";
 
-// The cards as the pages lay them out, with QtCharts bars (the real card) or plain rectangles.
+// The cards as the topic page lays them out (only those in and near view are made), with QtCharts
+// bars (the real card) or plain rectangles.
 const QByteArray chartGrid = R"(
 import QtQuick
 import BrightPath.Progress
-Flickable {
+Item {
     width: 1280; height: 720
     property var cards
-    contentHeight: grid.height
-    PerformanceCardGrid { id: grid; x: 160; width: 960; model: cards }
+    PerformanceCardGridView { x: 160; width: 960; height: 720; model: cards; header: Item { width: 1; height: 260 } }
 }
 )";
 
@@ -107,20 +107,24 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import BrightPath.Core
 import BrightPath.Progress
-Flickable {
+Item {
     width: 1280; height: 720
     property var cards
-    contentHeight: grid.height
-    Grid {
+    GridView {
         id: grid
-        x: 160; width: 960; columns: 2; spacing: 12
-        Repeater {
-            model: cards
-            delegate: AbstractButton {
+        x: 160; width: 960; height: 720
+        cellWidth: 480; cellHeight: 178
+        cacheBuffer: 200
+        header: Item { width: 1; height: 260 }
+        model: cards
+        delegate: Item {
+            width: 480; height: 178
+            AbstractButton {
                 id: card
                 readonly property var figures: PerformanceFormat.card(model.title, model.openLabel, model.attempts, model.correct, model.questions)
                 readonly property color bandColor: PerformanceFormat.bandColor(figures.band, Theme.dark)
-                width: (grid.width - 12) / 2
+                x: model.index % 2 === 1 ? 6 : 0
+                width: 474
                 implicitHeight: column.implicitHeight + 32
                 background: Rectangle { radius: 16; color: Theme.cardColor; border.width: 1; border.color: Theme.cardBorder }
                 contentItem: Item {

@@ -29,7 +29,7 @@ Item {
         plotAreaColor: "transparent"
         backgroundRoundness: 0
         dropShadowEnabled: false
-        antialiasing: true
+        antialiasing: false
         animationOptions: ChartView.NoAnimation
         margins.left: 0
         margins.right: 0

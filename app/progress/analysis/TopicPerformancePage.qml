@@ -100,21 +100,18 @@ PlatformLayout {
             message: "Topic performance will appear when topics are available for this subject."
         }
 
-        Flickable {
+        PerformanceCardGridView {
             id: scroller
-            objectName: "topicsScroller"
+            objectName: "topicGrid"
             anchors.fill: parent
             visible: topics.state === "ready"
-            contentWidth: width
-            contentHeight: content.implicitHeight
-            boundsBehavior: Flickable.StopAtBounds
-            clip: true
-            ScrollBar.vertical: ScrollBar {}
-
-            Column {
-                id: content
+            model: topics.topics
+            cardName: "topicCard"
+            onOpened: function(row) { topics.openTopic(row) }
+            header: Column {
                 width: scroller.width
                 spacing: 16
+                bottomPadding: 16
 
                 PerformanceSummary {
                     objectName: "subjectSummary"
@@ -141,14 +138,6 @@ PlatformLayout {
                         color: Theme.onSurfaceVariant
                     }
                 }
-                PerformanceCardGrid {
-                    objectName: "topicGrid"
-                    width: parent.width
-                    model: topics.topics
-                    cardName: "topicCard"
-                    onOpened: function(row) { topics.openTopic(row) }
-                }
-                Item { width: 1; height: 96 }
             }
         }
     }
