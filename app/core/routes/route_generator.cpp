@@ -76,8 +76,8 @@ QList<RouteEntry> buildTable()
         none("/forum-create-thread", "CreateThreadPage").loads("BrightPath.Community", "forum/CreateThreadPage.qml"),
         none("/forum-list-threads", "ListThreadsPage").loads("BrightPath.Community", "forum/ListThreadsPage.qml"),
         required("/forum-show-threads", "ShowThreadPage", "Thread").loads("BrightPath.Community", "forum/ShowThreadPage.qml"),
-        required("course-performance-page", "CoursePerformancePage", "CoursePerformanceDto"),
-        required("topic-performance-detail-page", "TopicPerformanceDetailPage", "CourseTopicPerformance"),
+        required("course-performance-page", "CoursePerformancePage", "CoursePerformanceDto").loads("BrightPath.Progress", "analysis/CoursePerformancePage.qml"),
+        required("topic-performance-detail-page", "TopicPerformanceDetailPage", "CourseTopicPerformance").loads("BrightPath.Progress", "analysis/TopicPerformanceDetailPage.qml"),
         none("/practice-reminder-settings", "PracticeReminderSettingsPage").loads("BrightPath.Progress", "reminders/PracticeReminderSettingsPage.qml"),
         none("/study-plan-onboarding", "StudyPlanOnboardingPage"),
         none("/study-coach", "StudyCoachScreen"),
@@ -96,7 +96,7 @@ QList<RouteEntry> buildTable()
         required("/maths-sprint-review", "MathsSprintReviewScreen", "MathsSprintResult").loads("BrightPath.Games", "maths_sprint/screens/MathsSprintReviewScreen.qml"),
         required("/flash-card-practice-page", "FlashCardPracticePage", "FlashCardPracticeDto"),
         none("/notifications-page", "NotificationsPage").loads("BrightPath.Community", "notifications/NotificationsPage.qml"),
-        none("/streak", "StreakPage"),
+        none("/streak", "StreakPage").loads("BrightPath.Progress", "streak/StreakPage.qml"),
     };
 }
 

@@ -57,6 +57,16 @@ double UserPerformance::coveragePercent() const
     return percentOf(numOfAttempts, base());
 }
 
+double UserPerformance::unclampedScorePercent() const
+{
+    return static_cast<double>(numOfCorrectAttempts) / base() * 100.0;
+}
+
+double UserPerformance::unclampedCoveragePercent() const
+{
+    return static_cast<double>(numOfAttempts) / base() * 100.0;
+}
+
 QString UserPerformance::toString() const
 {
     return QStringLiteral("numOfAttempts = %1, numOfCorrectAttempts = %2, numOfQuestions = %3")

@@ -22,6 +22,10 @@ public:
     // here; the counts themselves stay as they are.
     double scorePercent() const;
     double coveragePercent() const;
+    // The same over the same base without the limit: answers from extra questions can take the
+    // coverage above 100 (a mean over subjects needs the figure as it is).
+    double unclampedScorePercent() const;
+    double unclampedCoveragePercent() const;
 
     // "numOfAttempts = 6, numOfCorrectAttempts = 4, numOfQuestions = 10"
     QString toString() const;

@@ -1,0 +1,94 @@
+import QtQuick
+import QtQuick.Controls
+import BrightPath.Core
+import BrightPath.Progress
+
+// "Readiness statistics" of one exam content over the learner's chosen subjects; pushed directly
+// with the exam content's id.
+PlatformLayout {
+    id: page
+    objectName: "overallReadinessPage"
+
+    property int examContentId: 0
+    readonly property alias controller: readiness
+
+    title: "Readiness statistics"
+    subtitle: "See how accuracy and practice coverage shape your estimate"
+    maxWidth: 960
+
+    OverallReadinessController {
+        id: readiness
+        objectName: "overallReadinessController"
+        examContentId: page.examContentId
+    }
+    Component.onCompleted: readiness.load()
+
+    Item {
+        width: parent ? parent.width : 0
+        height: parent ? parent.height : 0
+
+        AsyncStateMessage {
+            objectName: "readinessError"
+            anchors.fill: parent
+            visible: readiness.state === "error"
+            type: AsyncStateMessage.Type.Error
+            title: "Unable to calculate readiness"
+            message: "Your practice history is safe. Try calculating your readiness again."
+            actionLabel: "Try again"
+            action: function() { readiness.load() }
+        }
+        AsyncStateMessage {
+            objectName: "readinessLoading"
+            anchors.fill: parent
+            visible: readiness.state === "loading"
+            type: AsyncStateMessage.Type.Loading
+            title: "Calculating your readiness"
+        }
+        AsyncStateMessage {
+            objectName: "readinessEmpty"
+            anchors.fill: parent
+            visible: readiness.state === "empty"
+            type: AsyncStateMessage.Type.Empty
+            title: "No readiness data yet"
+            message: "Select subjects and complete some practice questions to build your readiness estimate."
+        }
+
+        Flickable {
+            id: scroller
+            objectName: "readinessScroller"
+            anchors.fill: parent
+            visible: readiness.state === "ready"
+            contentWidth: width
+            contentHeight: content.implicitHeight + 16
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            ScrollBar.vertical: ScrollBar {}
+
+            Column {
+                id: content
+                width: scroller.width
+                spacing: 20
+
+                ReadinessOverview {
+                    objectName: "overallOverview"
+                    width: parent.width
+                    title: "Overall readiness"
+                    accuracy: readiness.accuracy
+                    coverage: readiness.coverage
+                    attempts: readiness.attempts
+                }
+                ReadinessSubjectList {
+                    objectName: "readinessSubjects"
+                    width: parent.width
+                    model: readiness.subjects
+                }
+                OutlinedActionButton {
+                    objectName: "backToStudyButton"
+                    label: "Back to study"
+                    iconName: "menu_book"
+                    onClicked: if (Router.canPop()) Router.pop()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,13 @@
+#include "performance_history.h"
+
+PerformanceHistory &PerformanceHistory::instance()
+{
+    static PerformanceHistory *history = new PerformanceHistory();
+    return *history;
+}
+
+void PerformanceHistory::noteCleared(qint64 courseId)
+{
+    ++_generation;
+    emit cleared(courseId);
+}

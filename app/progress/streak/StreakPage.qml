@@ -1,0 +1,424 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import BrightPath.Core
+import BrightPath.Progress
+
+// "/streak": the learner's current and best runs of study days, this week, any month, and the
+// days per kind of activity. Pulling the body down loads again.
+PlatformLayout {
+    id: page
+    objectName: "streakPage"
+
+    property string routeName
+    property string pageName
+    readonly property alias controller: streak
+    readonly property color activeColor: Theme.primary500
+    readonly property color missedColor: Qt.rgba(Theme.errorContainer.r, Theme.errorContainer.g, Theme.errorContainer.b, 0.55)
+
+    title: "Your streak"
+    subtitle: "Build a steady study habit"
+
+    StreakPageController {
+        id: streak
+        objectName: "streakController"
+    }
+    Component.onCompleted: streak.load()
+
+    Item {
+        width: parent ? parent.width : 0
+        height: parent ? parent.height : 0
+
+        BusyIndicator {
+            objectName: "streakLoading"
+            anchors.centerIn: parent
+            visible: streak.state === "loading"
+            running: visible
+            Material.accent: Theme.primary500
+        }
+
+        Column {
+            objectName: "streakError"
+            anchors.centerIn: parent
+            width: Math.min(parent.width, 420)
+            visible: streak.state === "error"
+            spacing: 12
+            MaterialIcon { anchors.horizontalCenter: parent.horizontalCenter; name: "cloud_off"; size: 48; color: Theme.onSurfaceVariant }
+            Label {
+                objectName: "streakErrorText"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: streak.errorText
+                color: Theme.onSurface
+            }
+            BrandElevatedButton {
+                objectName: "streakRetryButton"
+                anchors.horizontalCenter: parent.horizontalCenter
+                label: "Try again"
+                iconName: "refresh"
+                onClicked: streak.load()
+            }
+        }
+
+        Flickable {
+            id: scroller
+            objectName: "streakScroller"
+            anchors.fill: parent
+            visible: streak.state === "ready"
+            contentWidth: width
+            contentHeight: content.implicitHeight + 16
+            clip: true
+            // Pulled down past the top and let go: load again.
+            boundsBehavior: Flickable.DragOverBounds
+            onDragEnded: if (contentY < -72) streak.load()
+            ScrollBar.vertical: ScrollBar {}
+
+            Label {
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: -32
+                visible: scroller.contentY < -8
+                text: scroller.contentY < -72 ? "Release to refresh" : "Pull to refresh"
+                color: Theme.onSurfaceVariant
+            }
+
+            Column {
+                id: content
+                width: scroller.width
+                spacing: 16
+
+                // The current run on the brand's gradient.
+                Rectangle {
+                    objectName: "heroCard"
+                    width: parent.width
+                    height: heroRow.implicitHeight + 40
+                    radius: 20
+                    gradient: Gradient {
+                        orientation: Gradient.Horizontal
+                        GradientStop { position: 0; color: Theme.primary500 }
+                        GradientStop { position: 1; color: Theme.primary900 }
+                    }
+                    RowLayout {
+                        id: heroRow
+                        x: 20
+                        y: 20
+                        width: parent.width - 40
+                        spacing: 16
+                        MaterialIcon { name: "local_fire_department"; size: 48; color: "#FFB74D" }
+                        Column {
+                            Layout.fillWidth: true
+                            spacing: 4
+                            Label {
+                                objectName: "currentStreakText"
+                                text: streak.currentStreakText
+                                font.pixelSize: 30
+                                font.weight: Font.Bold
+                                color: "white"
+                            }
+                            Label { text: "Current streak"; color: "white"; opacity: 0.85 }
+                            Label {
+                                objectName: "todayText"
+                                width: parent.width
+                                wrapMode: Text.Wrap
+                                text: streak.todayText
+                                color: "white"
+                            }
+                        }
+                    }
+                }
+
+                RowLayout {
+                    width: parent.width
+                    spacing: 12
+                    StatCard { objectName: "bestStreakCard"; iconName: "emoji_events"; value: String(streak.bestStreak); label: "Best streak" }
+                    StatCard { objectName: "activeMonthCard"; iconName: "calendar_month"; value: String(streak.activeThisMonth); label: "Active this month" }
+                    StatCard { objectName: "consistencyCard"; iconName: "insights"; value: streak.consistencyText; label: "Consistency" }
+                }
+
+                Heading { text: "This week" }
+                Row {
+                    objectName: "weekStrip"
+                    width: parent.width
+                    Repeater {
+                        model: streak.week
+                        delegate: Column {
+                            objectName: "dayBadge"
+                            width: parent.width / 7
+                            spacing: 6
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: model.spoken
+                            Label {
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                text: model.letter
+                                color: Theme.onSurfaceVariant
+                            }
+                            DayCircle {
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                day: model.day
+                                dayState: model.dayState
+                                isToday: model.isToday
+                                weekStyle: true
+                            }
+                        }
+                    }
+                }
+
+                // The month calendar.
+                Rectangle {
+                    objectName: "calendarCard"
+                    width: Math.min(parent.width, 620)
+                    height: calendarColumn.implicitHeight + 32
+                    radius: 16
+                    color: Theme.cardColor
+                    border.width: 1
+                    border.color: Theme.cardBorder
+                    Column {
+                        id: calendarColumn
+                        x: 16
+                        y: 16
+                        width: parent.width - 32
+                        spacing: 10
+                        RowLayout {
+                            width: parent.width
+                            Label {
+                                objectName: "monthTitle"
+                                Layout.fillWidth: true
+                                text: streak.monthTitle
+                                font.pixelSize: 17
+                                font.weight: Font.DemiBold
+                                color: Theme.onSurface
+                            }
+                            ToolButton {
+                                objectName: "previousMonthButton"
+                                Accessible.name: "Previous month"
+                                ToolTip.visible: hovered
+                                ToolTip.text: "Previous month"
+                                hoverEnabled: true
+                                contentItem: MaterialIcon { name: "chevron_left"; color: Theme.onSurface }
+                                onClicked: streak.changeMonth(-1)
+                            }
+                            ToolButton {
+                                objectName: "nextMonthButton"
+                                Accessible.name: "Next month"
+                                ToolTip.visible: hovered
+                                ToolTip.text: "Next month"
+                                hoverEnabled: true
+                                enabled: streak.canGoNext
+                                contentItem: MaterialIcon { name: "chevron_right"; color: Theme.onSurface; opacity: parent.enabled ? 1 : 0.35 }
+                                onClicked: streak.changeMonth(1)
+                            }
+                        }
+                        Grid {
+                            width: parent.width
+                            columns: 7
+                            Repeater {
+                                model: ["M", "T", "W", "T", "F", "S", "S"]
+                                delegate: Label {
+                                    width: calendarColumn.width / 7
+                                    horizontalAlignment: Text.AlignHCenter
+                                    text: modelData
+                                    color: Theme.onSurfaceVariant
+                                    font.weight: Font.DemiBold
+                                }
+                            }
+                        }
+                        Grid {
+                            objectName: "monthGrid"
+                            width: parent.width
+                            columns: 7
+                            rowSpacing: 6
+                            Repeater {
+                                model: streak.month
+                                delegate: Item {
+                                    objectName: model.day > 0 ? "dayCell" : "emptyCell"
+                                    width: calendarColumn.width / 7
+                                    height: 40
+                                    Accessible.role: Accessible.StaticText
+                                    Accessible.name: model.spoken
+                                    DayCircle {
+                                        anchors.centerIn: parent
+                                        visible: model.day > 0
+                                        day: model.day
+                                        dayState: model.dayState
+                                        isToday: model.isToday
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+
+                // The legend.
+                Rectangle {
+                    objectName: "legendCard"
+                    width: Math.min(parent.width, 620)
+                    height: legendRow.implicitHeight + 24
+                    radius: 14
+                    color: Theme.cardColor
+                    border.width: 1
+                    border.color: Theme.cardBorder
+                    Flow {
+                        id: legendRow
+                        x: 16
+                        y: 12
+                        width: parent.width - 32
+                        spacing: 20
+                        LegendDot { tint: page.activeColor; label: "Active day" }
+                        LegendDot { tint: page.missedColor; label: "No activity" }
+                        LegendDot { tint: PerformanceFormat.surfaceHighest(Theme.dark); label: "Upcoming" }
+                    }
+                }
+
+                Heading { text: "Your activity" }
+                Rectangle {
+                    objectName: "activityCard"
+                    width: parent.width
+                    height: activityColumn.implicitHeight + 32
+                    radius: 16
+                    color: Theme.cardColor
+                    border.width: 1
+                    border.color: Theme.cardBorder
+                    Column {
+                        id: activityColumn
+                        x: 16
+                        y: 16
+                        width: parent.width - 32
+                        spacing: 10
+                        Row {
+                            spacing: 8
+                            MaterialIcon { name: "history"; color: Theme.primary500; anchors.verticalCenter: parent.verticalCenter }
+                            Label {
+                                objectName: "totalActiveText"
+                                text: streak.totalActiveText
+                                font.weight: Font.DemiBold
+                                color: Theme.onSurface
+                                anchors.verticalCenter: parent.verticalCenter
+                            }
+                        }
+                        Label {
+                            objectName: "noActivityText"
+                            visible: !streak.hasDays
+                            text: "Your completed activities will appear here."
+                            color: Theme.onSurfaceVariant
+                        }
+                        Repeater {
+                            model: streak.activities
+                            delegate: RowLayout {
+                                objectName: "activityLine"
+                                width: activityColumn.width
+                                spacing: 10
+                                MaterialIcon { name: model.icon; color: Theme.primary500 }
+                                Label { Layout.fillWidth: true; text: model.label; color: Theme.onSurface }
+                                Label { objectName: "activityCount"; text: String(model.count); font.weight: Font.Bold; color: Theme.onSurface }
+                            }
+                        }
+                    }
+                }
+
+                Rectangle {
+                    objectName: "howStreaksWork"
+                    width: parent.width
+                    height: howColumn.implicitHeight + 32
+                    radius: 16
+                    color: Theme.cardColor
+                    border.width: 1
+                    border.color: Theme.cardBorder
+                    Column {
+                        id: howColumn
+                        x: 16
+                        y: 16
+                        width: parent.width - 32
+                        spacing: 8
+                        Row {
+                            spacing: 8
+                            MaterialIcon { name: "lightbulb"; color: "#F59E0B"; anchors.verticalCenter: parent.verticalCenter }
+                            Label { text: "How streaks work"; font.pixelSize: 16; font.weight: Font.DemiBold; color: Theme.onSurface; anchors.verticalCenter: parent.verticalCenter }
+                        }
+                        Label {
+                            width: parent.width
+                            wrapMode: Text.Wrap
+                            color: Theme.onSurface
+                            text: "A day is marked active when you complete a supported study activity: exam practice, flash cards, study notes, or a novel summary."
+                        }
+                        Label {
+                            width: parent.width
+                            wrapMode: Text.Wrap
+                            color: Theme.onSurface
+                            text: "Study on consecutive days to grow your current streak. Missing a day starts a fresh streak the next time you study — your past progress always remains in the calendar."
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    component Heading: Label {
+        font.pixelSize: 18
+        font.weight: Font.DemiBold
+        color: Theme.onSurface
+    }
+
+    component StatCard: Rectangle {
+        property string iconName
+        property string value
+        property string label
+        Layout.fillWidth: true
+        Layout.preferredWidth: 1
+        implicitHeight: statColumn.implicitHeight + 28
+        radius: 14
+        color: Theme.cardColor
+        border.width: 1
+        border.color: Theme.cardBorder
+        Accessible.role: Accessible.StaticText
+        Accessible.name: label + " " + value
+        Column {
+            id: statColumn
+            x: 14
+            y: 14
+            width: parent.width - 28
+            spacing: 4
+            MaterialIcon { name: parent.parent.iconName; color: Theme.primary500 }
+            Label { objectName: "statValue"; text: parent.parent.value; font.pixelSize: 22; font.weight: Font.Bold; color: Theme.onSurface }
+            Label { width: parent.width; text: parent.parent.label; font.pixelSize: 12; color: Theme.onSurfaceVariant; elide: Text.ElideRight }
+        }
+    }
+
+    component DayCircle: Rectangle {
+        property int day
+        property string dayState
+        property bool isToday
+        property bool weekStyle: false
+        property color activeColor: Theme.primary500
+        property color missedColor: Qt.rgba(Theme.errorContainer.r, Theme.errorContainer.g, Theme.errorContainer.b, 0.55)
+        width: 34
+        height: 34
+        radius: 17
+        color: dayState === "active" ? activeColor
+             : (dayState === "missed" && !weekStyle ? missedColor : "transparent")
+        border.width: isToday ? 2 : 0
+        border.color: Theme.onSurface
+        MaterialIcon {
+            anchors.centerIn: parent
+            visible: parent.dayState === "active"
+            name: "check"
+            size: 20
+            color: "white"
+        }
+        Label {
+            anchors.centerIn: parent
+            visible: parent.dayState !== "active"
+            text: String(parent.day)
+            color: Theme.onSurface
+            opacity: parent.dayState === "upcoming" ? (parent.weekStyle ? 0.5 : 0.4) : 1
+        }
+    }
+
+    component LegendDot: Row {
+        property color tint
+        property string label
+        spacing: 8
+        Rectangle { width: 14; height: 14; radius: 7; color: parent.tint; anchors.verticalCenter: parent.verticalCenter }
+        Label { text: parent.label; color: Theme.onSurface; anchors.verticalCenter: parent.verticalCenter }
+    }
+}

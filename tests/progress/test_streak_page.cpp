@@ -1,0 +1,311 @@
+// The streak page on "/streak": the calendar arithmetic in C++, and the real page in the application
+// root over the real streak stores, with study days recorded at times of the FakeClock. With
+// BP_SHOT_DIR set, pictures of the page are saved there (run under Xvfb for faithful ones).
+#include "../storage/database/db_test_support.h"
+
+#include "core/platform/platform_folders.h"
+#include "core/routes/router.h"
+#include "core/theme/app_theme.h"
+#include "fake_time.h"
+#include "model/practice/streak.h"
+#include "profile_fixture.h"
+#include "progress/progress_install.h"
+#include "progress/streak/streak_calendar.h"
+#include "progress/streak/streak_page_controller.h"
+#include "qml_items.h"
+#include "storage/practice/streak_db.h"
+#include "storage/users/active_user_service.h"
+
+#include <QQuickItem>
+#include <QTemporaryDir>
+
+using namespace dbtest;
+
+namespace {
+
+Streak day(const char *date, const char *type = "exam")
+{
+    return Streak(QString::fromLatin1(type), QString::fromLatin1(date), QStringLiteral("batch"));
+}
+
+QDateTime at(int y, int m, int d, int h = 10)
+{
+    return QDateTime(QDate(y, m, d), QTime(h, 0));
+}
+
+QQuickItem *top()
+{
+    return Router::instance()->currentItem();
+}
+
+StreakPageController *controller()
+{
+    return top() ? top()->findChild<StreakPageController *>(QStringLiteral("streakController")) : nullptr;
+}
+
+QString textOf(const QString &name)
+{
+    QQuickItem *item = itemNamed(top(), name);
+    return item ? item->property("text").toString() : QStringLiteral("<missing %1>").arg(name);
+}
+
+QString statOf(const QString &card)
+{
+    QQuickItem *item = itemNamed(itemNamed(top(), card), QStringLiteral("statValue"));
+    return item ? item->property("text").toString() : QStringLiteral("<missing %1>").arg(card);
+}
+
+void shoot(QmlView &view, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("BP_SHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    QTest::qWait(200);
+    view.grab(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+}
+
+class TestStreakPage : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dataRoot;
+
+    std::unique_ptr<QmlView> open()
+    {
+        auto view = openAppRoot();
+        view->window().resize(1280, 720);
+        view->root()->setSize(QSizeF(1280, 720));
+        Router::instance()->push(QStringLiteral("/streak"));
+        if (!QTest::qWaitFor([] { return controller() && controller()->state() != QLatin1String("loading"); }, 10000))
+            qWarning() << "the streak page did not load";
+        return view;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("BP_DATA_ROOT", dataRoot.filePath(QStringLiteral("root")).toUtf8());
+        QVERIFY(PlatformFolders::applyDataRoot());
+        installProgress();
+    }
+    void cleanup()
+    {
+        QLocale::setDefault(QLocale::c());
+        Theme::instance()->setModeName(QStringLiteral("light"));
+    }
+
+    void monthGrid_data()
+    {
+        QTest::addColumn<QDate>("month");
+        QTest::addColumn<int>("lead");
+        QTest::addColumn<int>("days");
+        QTest::addColumn<int>("cells");
+        QTest::newRow("starts on Sunday") << QDate(2024, 9, 1) << 6 << 30 << 42;
+        QTest::newRow("February 2024") << QDate(2024, 2, 1) << 3 << 29 << 35;
+        QTest::newRow("February 2026 from a Sunday") << QDate(2026, 2, 1) << 6 << 28 << 35;
+        QTest::newRow("February 2021: four whole weeks") << QDate(2021, 2, 1) << 0 << 28 << 28;
+        QTest::newRow("February 1900: no leap day") << QDate(1900, 2, 1) << 3 << 28 << 35;
+    }
+    void monthGrid()
+    {
+        QFETCH(QDate, month);
+        QFETCH(int, lead);
+        QFETCH(int, days);
+        QFETCH(int, cells);
+        StreakCalendar calendar;
+        calendar.setDays({ day("2024-02-29") });
+        const auto grid = calendar.monthCells(month, QDate(2026, 3, 10));
+        QCOMPARE(int(grid.size()), cells);
+        for (int i = 0; i < lead; ++i)
+            QCOMPARE(grid[std::size_t(i)].day, 0);
+        QCOMPARE(grid[std::size_t(lead)].day, 1);
+        int shown = 0;
+        for (const auto &cell : grid)
+            shown += cell.day > 0 ? 1 : 0;
+        QCOMPARE(shown, days);
+        if (month == QDate(2024, 2, 1))
+            QCOMPARE(grid[std::size_t(lead + 28)].state, QStringLiteral("active"));
+    }
+
+    void figures_data()
+    {
+        QTest::addColumn<QStringList>("dates");
+        QTest::addColumn<QDate>("month");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<int>("active");
+        QTest::addColumn<int>("consistency");
+        QTest::addColumn<int>("total");
+        QTest::newRow("no rows") << QStringList {} << QDate(2025, 3, 1) << QDate(2025, 3, 10) << 0 << 0 << 0;
+        QTest::newRow("10th, 5 active") << QStringList { "2025-03-01", "2025-03-03", "2025-03-05", "2025-03-07", "2025-03-09", "2025-02-27" }
+                                        << QDate(2025, 3, 1) << QDate(2025, 3, 10) << 5 << 50 << 6;
+        QStringList april;
+        for (int d = 1; d <= 30; d += 2)
+            april << QStringLiteral("2025-04-%1").arg(d, 2, 10, QLatin1Char('0'));
+        QTest::newRow("previous 30-day month, 15 active") << april << QDate(2025, 4, 1) << QDate(2025, 5, 10) << 15 << 50 << 15;
+        QTest::newRow("bad date skipped, repeats once") << QStringList { "2025-03-02", "2025-02-30", "yesterday", "2025-03-02" }
+                                                        << QDate(2025, 3, 1) << QDate(2025, 3, 3) << 1 << 33 << 1;
+    }
+    void figures()
+    {
+        QFETCH(QStringList, dates);
+        QFETCH(QDate, month);
+        QFETCH(QDate, today);
+        std::vector<Streak> days;
+        for (const QString &date : dates)
+            days.emplace_back(QStringLiteral("exam"), date, QStringLiteral("b"));
+        StreakCalendar calendar;
+        calendar.setDays(days);
+        QFETCH(int, active);
+        QCOMPARE(calendar.activeDaysIn(month), active);
+        QFETCH(int, consistency);
+        QCOMPARE(StreakCalendar::consistency(calendar.activeDaysIn(month), StreakCalendar::elapsedDays(month, today)), consistency);
+        QFETCH(int, total);
+        QCOMPARE(calendar.totalActiveDays(), total);
+    }
+
+    // Lines by count, most first; equal counts keep their first appearance, newest first.
+    void breakdownOrder()
+    {
+        StreakCalendar calendar;
+        calendar.setDays({ day("2025-03-09", "study_note"), day("2025-03-08", "flash_card"), day("2025-03-07", "exam"),
+                           day("2025-03-06", "exam"), day("2025-03-05", "flash_card"), day("2025-03-04", "quiz_night") });
+        QStringList lines;
+        for (const auto &activity : calendar.breakdown())
+            lines << QStringLiteral("%1 %2 %3").arg(activity.label).arg(activity.icon).arg(activity.count);
+        QCOMPARE(lines, (QStringList { "Flash cards style 2", "Exam practice quiz 2", "Study notes menu_book 1", "Study activity school 1" }));
+    }
+
+    void weekStripInEnglish()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        StreakCalendar calendar;
+        calendar.setDays({ day("2025-03-10") });
+        const auto week = calendar.weekCells(QDate(2025, 3, 12)); // a Wednesday
+        QCOMPARE(int(week.size()), 7);
+        QCOMPARE(week[0].spoken, QStringLiteral("Monday, March 10: active"));
+        QCOMPARE(week[1].spoken, QStringLiteral("Tuesday, March 11: missed"));
+        QCOMPARE(week[2].spoken, QStringLiteral("Wednesday, March 12: missed"));
+        QVERIFY(week[2].today);
+        QCOMPARE(week[6].spoken, QStringLiteral("Sunday, March 16: upcoming"));
+        QStringList letters;
+        for (const auto &cell : week)
+            letters << cell.letter;
+        QCOMPARE(letters.join(QString()), QStringLiteral("MTWTFSS"));
+        QCOMPARE(StreakCalendar::monthTitle(QDate(2025, 3, 1)), QStringLiteral("March 2025"));
+    }
+
+    void pageWithoutDays()
+    {
+        TempUserDb database;
+        FakeClock clock(at(2025, 3, 10));
+        ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
+        auto view = open();
+        QCOMPARE(controller()->state(), QStringLiteral("ready"));
+        QCOMPARE(textOf(QStringLiteral("currentStreakText")), QStringLiteral("0 days"));
+        QCOMPARE(textOf(QStringLiteral("todayText")), QStringLiteral("Complete a study activity today to keep building."));
+        QCOMPARE(statOf(QStringLiteral("bestStreakCard")), QStringLiteral("0"));
+        QCOMPARE(statOf(QStringLiteral("activeMonthCard")), QStringLiteral("0"));
+        QCOMPARE(statOf(QStringLiteral("consistencyCard")), QStringLiteral("0%"));
+        QCOMPARE(textOf(QStringLiteral("totalActiveText")), QStringLiteral("0 total active days"));
+        QVERIFY(itemNamed(top(), QStringLiteral("noActivityText"), ItemVisibility::VisibleOnly));
+        // Every past day and today missed, the rest upcoming.
+        int missed = 0;
+        for (const auto &cell : controller()->month()->cells())
+            missed += cell.state == QLatin1String("missed") ? 1 : 0;
+        QCOMPARE(missed, 10);
+        ActiveUserService::instance().setLocalUserId(std::nullopt);
+    }
+
+    void currentStreakAcrossDays_data()
+    {
+        QTest::addColumn<int>("daysLater");
+        QTest::addColumn<QString>("current");
+        QTest::newRow("studied yesterday") << 1 << "2 days";
+        QTest::newRow("studied two days ago") << 2 << "0 days";
+    }
+    void currentStreakAcrossDays()
+    {
+        TempUserDb database;
+        FakeClock clock(at(2025, 3, 8));
+        ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
+        QVERIFY(await(StreakDb().recordDay(StreakType::exam, at(2025, 3, 8))));
+        clock.set(at(2025, 3, 9));
+        QVERIFY(await(StreakDb().recordDay(StreakType::flash_card, at(2025, 3, 9))));
+        QFETCH(int, daysLater);
+        clock.set(at(2025, 3, 9).addDays(daysLater));
+        auto view = open();
+        QFETCH(QString, current);
+        QCOMPARE(textOf(QStringLiteral("currentStreakText")), current);
+        QCOMPARE(textOf(QStringLiteral("todayText")), QStringLiteral("Complete a study activity today to keep building."));
+        QCOMPARE(statOf(QStringLiteral("bestStreakCard")), QStringLiteral("2"));
+        QCOMPARE(textOf(QStringLiteral("totalActiveText")), QStringLiteral("2 total active days"));
+        ActiveUserService::instance().setLocalUserId(std::nullopt);
+    }
+
+    // Moving through months reads nothing again; never past this month; dates in English.
+    void monthsAndLocale()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        TempUserDb database;
+        FakeClock clock(at(2025, 3, 10));
+        ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
+        for (int d : { 2, 4, 6, 8, 10 }) {
+            clock.set(at(2025, 3, d));
+            QVERIFY(await(StreakDb().recordDay(StreakType::exam, clock.now())));
+        }
+        clock.set(at(2025, 2, 14));
+        QVERIFY(await(StreakDb().recordDay(StreakType::study_note, clock.now())));
+        clock.set(at(2025, 3, 10, 18));
+        auto view = open();
+        QCOMPARE(textOf(QStringLiteral("monthTitle")), QStringLiteral("March 2025"));
+        QCOMPARE(statOf(QStringLiteral("activeMonthCard")), QStringLiteral("5"));
+        QCOMPARE(statOf(QStringLiteral("consistencyCard")), QStringLiteral("50%"));
+        QCOMPARE(textOf(QStringLiteral("todayText")), QStringLiteral("Today counts - great work!"));
+        QCOMPARE(textOf(QStringLiteral("currentStreakText")), QStringLiteral("1 day"));
+        QQuickItem *next = itemNamed(top(), QStringLiteral("nextMonthButton"));
+        QVERIFY(next && !next->isEnabled());
+        controller()->changeMonth(1);
+        QCOMPARE(textOf(QStringLiteral("monthTitle")), QStringLiteral("March 2025"));
+        shoot(*view, QStringLiteral("streak_page"));
+        controller()->changeMonth(-1);
+        QCOMPARE(textOf(QStringLiteral("monthTitle")), QStringLiteral("February 2025"));
+        QVERIFY(next->isEnabled());
+        QCOMPARE(statOf(QStringLiteral("activeMonthCard")), QStringLiteral("1"));
+        QCOMPARE(statOf(QStringLiteral("consistencyCard")), QStringLiteral("4%"));
+        QCOMPARE(controller()->month()->cells()[5 + 13].spoken, QStringLiteral("February 14: active"));
+        for (int i = 0; i < 30; ++i)
+            controller()->changeMonth(-1);
+        QCOMPARE(textOf(QStringLiteral("monthTitle")), QStringLiteral("August 2022"));
+        Theme::instance()->setModeName(QStringLiteral("dark"));
+        for (int i = 0; i < 31; ++i)
+            controller()->changeMonth(1);
+        shoot(*view, QStringLiteral("streak_page_dark"));
+        ActiveUserService::instance().setLocalUserId(std::nullopt);
+    }
+
+    // A failing read (no active learner) shows "Try again", which loads again.
+    void failingReadOffersTryAgain()
+    {
+        TempUserDb database;
+        FakeClock clock(at(2025, 3, 10));
+        ActiveUserService::instance().setLocalUserId(std::nullopt);
+        auto view = open();
+        QCOMPARE(controller()->state(), QStringLiteral("error"));
+        QCOMPARE(textOf(QStringLiteral("streakErrorText")), StreakPageController::kLoadFailed);
+        QQuickItem *retry = itemNamed(top(), QStringLiteral("streakRetryButton"), ItemVisibility::VisibleOnly);
+        QVERIFY(retry);
+        ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
+        QVERIFY(await(StreakDb().recordDay(StreakType::exam, clock.now())));
+        QTest::qWait(30);
+        QTest::mouseClick(&view->window(), Qt::LeftButton, {}, retry->mapToScene(QPointF(retry->width() / 2, retry->height() / 2)).toPoint());
+        QTRY_COMPARE(controller()->state(), QStringLiteral("ready"));
+        QCOMPARE(textOf(QStringLiteral("totalActiveText")), QStringLiteral("1 total active day"));
+        ActiveUserService::instance().setLocalUserId(std::nullopt);
+    }
+};
+
+QTEST_MAIN(TestStreakPage)
+#include "test_streak_page.moc"
