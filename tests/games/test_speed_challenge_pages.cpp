@@ -108,6 +108,15 @@ class TestSpeedChallengePages : public QObject
     {
         return page ? qobject_cast<SpeedChallengeController *>(page->property("controller").value<QObject *>()) : nullptr;
     }
+    // Whether the keyboard focus has gone into an open dialog (off the page), so that a key goes there.
+    bool focusInDialog()
+    {
+        for (QQuickItem *item = focused(); item; item = item->parentItem()) {
+            if (item == top())
+                return false;
+        }
+        return focused() != nullptr;
+    }
     QString rightLetter(SpeedChallengeController *c) { return SpeedChallengeAnswers::correctLetter(*c->currentQuestion()); }
 
     // The hub, then the intro page through the Speed CBT Challenge card.
@@ -449,6 +458,7 @@ private slots:
         QCOMPARE(anywhere(QStringLiteral("dialogTitle"))->property("text").toString(), QStringLiteral("Quit Challenge?"));
         QCOMPARE(anywhere(QStringLiteral("dialogContinue"))->property("label").toString(), QStringLiteral("Quit"));
         QCOMPARE(anywhere(QStringLiteral("dialogCancel"))->property("text").toString(), QStringLiteral("Resume"));
+        QTRY_VERIFY(focusInDialog());
         // A letter while the dialog is open answers nothing.
         letter('a');
         QVERIFY(c->results().empty());
@@ -557,7 +567,7 @@ private slots:
         SpeedChallengeController *c = controllerOf(top());
         QTRY_COMPARE(c->status(), SpeedChallengeController::Setup);
         c->selectMode(QStringLiteral("smart_race"));
-        item(QStringLiteral("modeCard_exam_rush"))->forceActiveFocus(Qt::TabFocusReason);
+        item(QStringLiteral("examTypeDropdown"))->forceActiveFocus(Qt::TabFocusReason);
         shot(QStringLiteral("speed_intro"));
         // The error of too few questions, and the busy button while the questions load.
         c->selectMode(QStringLiteral("exam_rush"));
@@ -565,7 +575,7 @@ private slots:
         key(Qt::Key_Return);
         QTRY_VERIFY(c->errorText().length() > 0);
         top()->forceActiveFocus();
-        key(Qt::Key_End);
+        key(Qt::Key_Home);
         shot(QStringLiteral("speed_intro_error"));
         c->selectMode(QStringLiteral("quick_sprint"));
         _bank->delay = 500ms;
@@ -576,7 +586,7 @@ private slots:
         _bank->delay = 0ms;
         QTRY_COMPARE(topName(), QStringLiteral("speedChallengeCountdownScreen"));
         _timers->advance(800ms);
-        shot(QStringLiteral("speed_countdown_2"));
+        shot(QStringLiteral("speed_countdown"));
         _timers->advance(2400ms);
         QTRY_COMPARE(topName(), QStringLiteral("speedChallengePlayScreen"));
         // The table question first (the draw is seeded); answered wrong: red B, green A.

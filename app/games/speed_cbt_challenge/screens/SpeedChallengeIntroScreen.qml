@@ -20,7 +20,9 @@ GamePage {
     scroller: body
 
     function openCountdown() {
-        if (page.leaving || page.StackView.status !== StackView.Active)
+        // Only while this page is the one shown (or still coming in); not once it is on its way out.
+        const status = page.StackView.status
+        if (page.leaving || (status !== StackView.Active && status !== StackView.Activating))
             return
         page.leaving = true
         GameNavigation.replaceWith(Qt.resolvedUrl("SpeedChallengeCountdownScreen.qml"), { controller: page.controller },
@@ -131,6 +133,9 @@ GamePage {
         OutlinedDropdownButton {
             objectName: "examTypeDropdown"
             Layout.fillWidth: true
+            // The box fills the control, so that the focus ring frames the box.
+            topInset: 0
+            bottomInset: 0
             enabled: !page.loading
             items: page.controller.examContentItems
             value: page.controller.selectedExamContentId
@@ -147,6 +152,8 @@ GamePage {
         OutlinedDropdownButton {
             objectName: "subjectDropdown"
             Layout.fillWidth: true
+            topInset: 0
+            bottomInset: 0
             enabled: !page.loading
             items: page.controller.courseItems
             value: page.controller.selectedCourseId
