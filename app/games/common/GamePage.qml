@@ -16,6 +16,9 @@ PlatformLayout {
     property string actionIcon
     property string actionTip
     signal gameAction(string name)
+    // Keys the page itself answers before the scrolling keys: a function of the key event that
+    // returns true when it used the key (the focused control did not).
+    property var keyHandler: null
     function triggerGameAction(name) { page.gameAction(name) }
 
     actions: actionName.length > 0 ? actionComponent : null
@@ -30,6 +33,10 @@ PlatformLayout {
     Keys.onEscapePressed: event => { event.accepted = true; page.backAction() }
     Keys.onBackPressed: event => { event.accepted = true; page.backAction() }
     Keys.onPressed: event => {
+        if (page.keyHandler && page.keyHandler(event)) {
+            event.accepted = true
+            return
+        }
         if (!page.scroller)
             return
         const step = 48

@@ -1,0 +1,597 @@
+#include "speed_challenge_controller.h"
+
+#include "content/readers/file_reader.h"
+#include "games_log.h"
+#include "model/packages/package.h"
+#include "support/async.h"
+#include "support/timers.h"
+
+#include <QJSEngine>
+#include <qcoro/qcorotask.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+const QString kKeepGoing = QStringLiteral("Keep going!");
+
+// Waits, then tells the controller (when it still lives) that the move after an answer is due.
+QCoro::Task<void> waitForMove(QPointer<SpeedChallengeController> controller, std::chrono::milliseconds wait,
+                              std::function<void(SpeedChallengeController *)> due)
+{
+    co_await sleepFor(wait);
+    if (controller)
+        due(controller.data());
+}
+
+QCoro::Task<void> runInitialize(SpeedChallengeController *controller, std::vector<ExamContent> examContents)
+{
+    co_await controller->initialize(std::move(examContents));
+}
+
+QCoro::Task<void> runSelect(SpeedChallengeController *controller, std::optional<ExamContent> examContent)
+{
+    co_await controller->selectExamContent(std::move(examContent));
+}
+
+QCoro::Task<void> runStart(SpeedChallengeController *controller)
+{
+    const QPointer<SpeedChallengeController> guard(controller);
+    const bool ready = co_await controller->prepareChallenge();
+    if (ready && guard && !guard->isDisposed())
+        emit guard->challengeReady();
+}
+
+QString examContentName(const ExamContent &examContent)
+{
+    return examContent.fullname && !examContent.fullname->isEmpty() ? *examContent.fullname : examContent.exam_name;
+}
+
+QString courseName(const Course &course)
+{
+    return course.course_title && !course.course_title->isEmpty() ? *course.course_title : course.course_code;
+}
+
+std::optional<qint64> idOf(const QVariant &value)
+{
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok || !value.isValid() || value.isNull())
+        return std::nullopt;
+    return qint64(number);
+}
+
+}
+
+SpeedChallengeController::SpeedChallengeController(SpeedChallengeQuestionService questionService, QObject *parent)
+    : QObject(parent)
+    , _questionService(std::move(questionService))
+    , _mode(SpeedChallengeMode::all().first())
+    , _feedback(kKeepGoing)
+    , _remainingSeconds(_mode.timeLimitSeconds)
+    , _questionStartSeconds(_mode.timeLimitSeconds)
+{
+}
+
+SpeedChallengeController::~SpeedChallengeController() = default;
+
+void SpeedChallengeController::notify()
+{
+    if (_isDisposed)
+        return;
+    const std::pair<quint64, int> shown { _questionsSerial, hasQuestion() ? _currentIndex : -1 };
+    const bool another = shown != _shownQuestion;
+    _shownQuestion = shown;
+    if (another)
+        emit questionChanged();
+    emit changed();
+}
+
+const Question *SpeedChallengeController::currentQuestion() const
+{
+    if (_currentIndex < 0 || std::size_t(_currentIndex) >= _questions.size())
+        return nullptr;
+    return &_questions[std::size_t(_currentIndex)].question;
+}
+
+const Course *SpeedChallengeController::currentCourse() const
+{
+    if (_currentIndex < 0 || std::size_t(_currentIndex) >= _questions.size())
+        return nullptr;
+    return &_questions[std::size_t(_currentIndex)].course;
+}
+
+double SpeedChallengeController::progress() const
+{
+    if (_questions.empty())
+        return 0;
+    return double(_currentIndex + 1) / double(_questions.size());
+}
+
+QVariantList SpeedChallengeController::examContentItems() const
+{
+    QVariantList items;
+    for (const ExamContent &examContent : _examContents)
+        items << QVariantMap { { QStringLiteral("value"), double(examContent.id) }, { QStringLiteral("label"), examContentName(examContent) } };
+    return items;
+}
+
+QVariant SpeedChallengeController::selectedExamContentId() const
+{
+    if (!_selectedExamContent)
+        return {};
+    for (const ExamContent &examContent : _examContents) {
+        if (examContent.id == _selectedExamContent->id)
+            return double(examContent.id);
+    }
+    return {};
+}
+
+QVariantList SpeedChallengeController::courseItems() const
+{
+    QVariantList items;
+    for (const Course &course : _courses)
+        items << QVariantMap { { QStringLiteral("value"), double(course.id) }, { QStringLiteral("label"), courseName(course) } };
+    return items;
+}
+
+QVariant SpeedChallengeController::selectedCourseId() const
+{
+    if (!_selectedCourse)
+        return {};
+    for (const Course &course : _courses) {
+        if (course.id == _selectedCourse->id)
+            return double(course.id);
+    }
+    return {};
+}
+
+QString SpeedChallengeController::questionHtml() const
+{
+    const Question *question = currentQuestion();
+    return question ? question->question : QString();
+}
+
+QVariantList SpeedChallengeController::optionItems() const
+{
+    QVariantList items;
+    const Question *question = currentQuestion();
+    if (!question)
+        return items;
+    for (const auto &[letter, text] : SpeedChallengeAnswers::options(*question))
+        items << QVariantMap { { QStringLiteral("letter"), letter }, { QStringLiteral("html"), text } };
+    return items;
+}
+
+QString SpeedChallengeController::correctLetter() const
+{
+    const Question *question = currentQuestion();
+    return question ? SpeedChallengeAnswers::correctLetter(*question) : QString();
+}
+
+int SpeedChallengeController::questionExamContentId() const
+{
+    const Course *course = currentCourse();
+    if (course && course->exam_content_id)
+        return int(*course->exam_content_id);
+    return _selectedExamContent ? int(_selectedExamContent->id) : 0;
+}
+
+int SpeedChallengeController::questionPaperId() const
+{
+    const Question *question = currentQuestion();
+    return question ? int(question->course_session_id) : 0;
+}
+
+QCoro::Task<void> SpeedChallengeController::initialize(std::vector<ExamContent> examContents)
+{
+    _examContents = std::move(examContents);
+    std::optional<ExamContent> first;
+    if (!_examContents.empty())
+        first = _examContents.front();
+    co_await selectExamContent(std::move(first));
+}
+
+QCoro::Task<void> SpeedChallengeController::selectExamContent(std::optional<ExamContent> examContent)
+{
+    // The choosers are closed while a run's questions are drawn.
+    if (_preparing)
+        co_return;
+    const quint64 serial = ++_selectionSerial;
+    _selectedExamContent = examContent;
+    _selectedCourse.reset();
+    _courses.clear();
+    _errorMessage.reset();
+    if (!examContent) {
+        if (_status == Loading)
+            _status = Setup;
+        notify();
+        co_return;
+    }
+    _status = Loading;
+    notify();
+    try {
+        std::vector<Course> courses = co_await guarded(this, _questionService.listCourses(*examContent));
+        if (serial != _selectionSerial)
+            co_return;
+        _courses = std::move(courses);
+        if (!_courses.empty())
+            _selectedCourse = _courses.front();
+        _status = Setup;
+    } catch (const OwnerGone &) {
+        throw;
+    } catch (const std::exception &error) {
+        if (serial != _selectionSerial)
+            co_return;
+        qCWarning(lcGames) << "Speed challenge: no subjects for exam content" << examContent->id << error.what();
+        _status = Error;
+        _errorMessage = QStringLiteral("Questions are not available for this selection yet. Please try another exam.");
+    }
+    notify();
+}
+
+void SpeedChallengeController::selectCourse(const Course &course)
+{
+    if (_preparing)
+        return;
+    _selectedCourse = course;
+    notify();
+}
+
+void SpeedChallengeController::initializeFromActivePackage()
+{
+    std::vector<ExamContent> examContents;
+    if (const std::shared_ptr<Package> package = FileReader::activePackage())
+        examContents = package->orderedExamContents();
+    spawn(runInitialize(this, std::move(examContents)));
+}
+
+void SpeedChallengeController::selectExamContentById(const QVariant &id)
+{
+    const std::optional<qint64> wanted = idOf(id);
+    if (!wanted)
+        return;
+    for (const ExamContent &examContent : _examContents) {
+        if (examContent.id == *wanted) {
+            spawn(runSelect(this, examContent));
+            return;
+        }
+    }
+}
+
+void SpeedChallengeController::selectCourseById(const QVariant &id)
+{
+    const std::optional<qint64> wanted = idOf(id);
+    if (!wanted)
+        return;
+    for (const Course &course : _courses) {
+        if (course.id == *wanted) {
+            selectCourse(course);
+            return;
+        }
+    }
+}
+
+void SpeedChallengeController::selectMode(const QString &id)
+{
+    const std::optional<SpeedChallengeMode> found = SpeedChallengeMode::byId(id);
+    if (!found || _preparing)
+        return;
+    if (_status != Setup && _status != Error && _status != Loading)
+        return;
+    _mode = *found;
+    _remainingSeconds = _mode.timeLimitSeconds;
+    notify();
+}
+
+void SpeedChallengeController::startChallenge()
+{
+    spawn(runStart(this));
+}
+
+QCoro::Task<bool> SpeedChallengeController::prepareChallenge()
+{
+    if (!_selectedExamContent || !_selectedCourse) {
+        _errorMessage = QStringLiteral("Please choose an exam and subject before starting.");
+        notify();
+        co_return false;
+    }
+    if (_status != Setup && _status != Error)
+        co_return false;
+    // The mode of the run: the mode cards do not change it while the questions are drawn.
+    const SpeedChallengeMode mode = _mode;
+    const Course course = *_selectedCourse;
+    const ExamContent examContent = *_selectedExamContent;
+    _status = Loading;
+    _preparing = true;
+    _errorMessage.reset();
+    notify();
+    std::vector<SpeedChallengeQuestion> drawn;
+    try {
+        drawn = co_await guarded(this, _questionService.loadQuestions(course, examContent, mode.questionCount));
+    } catch (const OwnerGone &) {
+        throw;
+    } catch (const std::exception &error) {
+        qCWarning(lcGames) << "Speed challenge: the questions of subject" << course.id << "could not be read:" << error.what();
+        _preparing = false;
+        _status = Setup;
+        _errorMessage = QStringLiteral("We could not start this challenge. Please try again.");
+        notify();
+        co_return false;
+    }
+    _preparing = false;
+    if (int(drawn.size()) < mode.questionCount) {
+        _status = Setup;
+        _errorMessage = QStringLiteral("Not enough questions available for this challenge. Please choose another subject or challenge mode.");
+        notify();
+        co_return false;
+    }
+    _questions = std::move(drawn);
+    ++_questionsSerial;
+    resetRun();
+    _status = Countdown;
+    notify();
+    co_return true;
+}
+
+void SpeedChallengeController::resetRun()
+{
+    stopTimer();
+    _currentIndex = 0;
+    _score = 0;
+    _streak = 0;
+    _bestStreak = 0;
+    _correctCount = 0;
+    _wrongCount = 0;
+    _timedOutCount = 0;
+    _selectedAnswer.reset();
+    _isAnswerLocked = false;
+    _results.clear();
+    _result.reset();
+    _feedback = kKeepGoing;
+    _remainingSeconds = _mode.timeLimitSeconds;
+    _questionStartSeconds = _mode.timeLimitSeconds;
+    // A move still waiting belongs to the run that ends here.
+    ++_moveSerial;
+    _moveDueOnResume = false;
+}
+
+void SpeedChallengeController::startPlaying()
+{
+    _status = Playing;
+    _questionStartSeconds = _remainingSeconds;
+    notify();
+    startTimer();
+}
+
+void SpeedChallengeController::startTimer()
+{
+    stopTimer();
+    if (!_timer) {
+        _timer = TimerFactory::instance().createTimer(this);
+        connect(_timer, &Timer::timeout, this, &SpeedChallengeController::tick);
+    }
+    _timer->setSingleShot(false);
+    _timer->start(std::chrono::seconds(1));
+}
+
+void SpeedChallengeController::stopTimer()
+{
+    if (_timer)
+        _timer->stop();
+}
+
+void SpeedChallengeController::tick()
+{
+    if (_remainingSeconds > 1) {
+        --_remainingSeconds;
+        notify();
+        return;
+    }
+    _remainingSeconds = 0;
+    notify();
+    completeDueToTime();
+}
+
+void SpeedChallengeController::submitAnswer(const QString &letter)
+{
+    const Question *question = currentQuestion();
+    if (_status != Playing || _isAnswerLocked || !question)
+        return;
+    _isAnswerLocked = true;
+    _selectedAnswer = letter;
+    const bool correct = SpeedChallengeAnswers::isCorrect(*question, letter);
+    const int seconds = std::max(1, _questionStartSeconds - _remainingSeconds);
+    const SpeedChallengeScoreEvent event = _scoringService.scoreAnswer(_mode.secondsPerQuestion(), _streak, _bestStreak, correct, seconds);
+    _score = std::clamp<qint64>(_score + event.points, 0, maxScore);
+    _streak = event.streak;
+    _bestStreak = event.bestStreak;
+    _feedback = event.feedback;
+    if (correct)
+        ++_correctCount;
+    else
+        ++_wrongCount;
+    _results.push_back({ *question, *currentCourse(), SpeedChallengeAnswers::normalize(question->answer), letter, correct, false,
+                         seconds, event.points });
+    notify();
+
+    const quint64 serial = ++_moveSerial;
+    _moveDueOnResume = false;
+    auto due = [serial](SpeedChallengeController *controller) { controller->moveDue(serial); };
+    spawn(waitForMove(QPointer<SpeedChallengeController>(this), std::chrono::milliseconds(moveDelayMs), std::move(due)));
+}
+
+void SpeedChallengeController::moveDue(quint64 serial)
+{
+    // Only the latest wait of the current run counts; a time-up or a quit during it wins.
+    if (serial != _moveSerial || !_isAnswerLocked)
+        return;
+    if (_status == Playing)
+        advanceOrComplete();
+    else if (_status == Paused)
+        _moveDueOnResume = true;
+}
+
+void SpeedChallengeController::advanceOrComplete()
+{
+    if (std::size_t(_currentIndex) + 1 < _questions.size()) {
+        ++_currentIndex;
+        _selectedAnswer.reset();
+        _isAnswerLocked = false;
+        _questionStartSeconds = _remainingSeconds;
+        _feedback = kKeepGoing;
+        notify();
+        return;
+    }
+    completeRun(false);
+}
+
+void SpeedChallengeController::pause()
+{
+    if (_status != Playing)
+        return;
+    stopTimer();
+    _status = Paused;
+    notify();
+}
+
+void SpeedChallengeController::resume()
+{
+    if (_status != Paused)
+        return;
+    _status = Playing;
+    notify();
+    startTimer();
+    if (_moveDueOnResume) {
+        _moveDueOnResume = false;
+        advanceOrComplete();
+    }
+}
+
+void SpeedChallengeController::quitChallenge()
+{
+    stopTimer();
+    _status = Setup;
+    resetRun();
+    notify();
+}
+
+void SpeedChallengeController::completeDueToTime()
+{
+    if (_status == Completed)
+        return;
+    completeRun(true);
+}
+
+void SpeedChallengeController::completeRun(bool timedOut)
+{
+    stopTimer();
+    ++_moveSerial;
+    _moveDueOnResume = false;
+    if (timedOut) {
+        for (std::size_t i = std::size_t(std::max(0, _currentIndex)); i < _questions.size(); ++i) {
+            const bool current = i == std::size_t(_currentIndex);
+            if (current && _selectedAnswer)
+                continue;
+            const SpeedChallengeQuestion &entry = _questions[i];
+            const int seconds = current ? std::max(1, _questionStartSeconds - _remainingSeconds) : 0;
+            _results.push_back({ entry.question, entry.course, SpeedChallengeAnswers::normalize(entry.question.answer), std::nullopt,
+                                 false, true, seconds, 0 });
+        }
+    }
+    _timedOutCount = int(std::count_if(_results.begin(), _results.end(), [](const auto &one) { return one.timedOut; }));
+    const int answered = int(_results.size()) - _timedOutCount;
+    const int secondsUsed = _mode.timeLimitSeconds - _remainingSeconds;
+    const double average = answered > 0 ? double(secondsUsed) / double(answered) : 0.0;
+    const double accuracy = _questions.empty() ? 0.0 : double(_correctCount) / double(_questions.size()) * 100.0;
+    const int perQuestion = _mode.secondsPerQuestion();
+    const QString label = _scoringService.labelFor(accuracy, average, perQuestion, _bestStreak);
+
+    SpeedChallengeResult result;
+    result.totalQuestions = int(_questions.size());
+    result.correct = _correctCount;
+    result.wrong = _wrongCount;
+    result.unanswered = _timedOutCount;
+    result.score = _score;
+    result.accuracy = accuracy;
+    result.secondsUsed = secondsUsed;
+    result.averageSeconds = average;
+    result.bestStreak = _bestStreak;
+    result.title = _scoringService.titleFor(label);
+    result.message = _scoringService.messageFor(_bestStreak, label, perQuestion, accuracy, average);
+    result.questionResults = _results;
+    _result = std::move(result);
+    _status = Completed;
+    notify();
+}
+
+void SpeedChallengeController::dispose()
+{
+    _isDisposed = true;
+    stopTimer();
+}
+
+void SpeedChallengeController::attachPage(QObject *page)
+{
+    if (!page || _pages.contains(page))
+        return;
+    _pages.insert(page);
+    connect(page, &QObject::destroyed, this, [this](QObject *gone) {
+        _pages.remove(gone);
+        if (_pages.isEmpty())
+            deleteLater();
+    });
+}
+
+QVariantList SpeedChallenge::modes() const
+{
+    QVariantList list;
+    for (const SpeedChallengeMode &mode : SpeedChallengeMode::all())
+        list << QVariantMap { { QStringLiteral("id"), mode.id },
+                              { QStringLiteral("title"), mode.title },
+                              { QStringLiteral("description"), mode.description },
+                              { QStringLiteral("questionCount"), mode.questionCount },
+                              { QStringLiteral("timeLimitSeconds"), mode.timeLimitSeconds },
+                              { QStringLiteral("paceTag"), mode.paceTag },
+                              { QStringLiteral("purposeTag"), mode.purposeTag } };
+    return list;
+}
+
+SpeedChallengeController *SpeedChallenge::newController(QObject *page)
+{
+    auto *controller = new SpeedChallengeController;
+    QJSEngine::setObjectOwnership(controller, QJSEngine::CppOwnership);
+    controller->attachPage(page);
+    return controller;
+}
+
+QString SpeedChallenge::formatClock(int seconds) const
+{
+    const int whole = std::max(0, seconds);
+    return QString::number(whole / 60) + QLatin1Char(':') + QStringLiteral("%1").arg(whole % 60, 2, 10, QLatin1Char('0'));
+}
+
+QVariantList SpeedChallenge::reviewItems(const SpeedChallengeResult &result) const
+{
+    QVariantList items;
+    int position = 0;
+    for (const SpeedChallengeQuestionResult &one : result.questionResults) {
+        ++position;
+        const QString kind = one.timedOut ? QStringLiteral("unanswered") : one.isCorrect ? QStringLiteral("correct") : QStringLiteral("incorrect");
+        const QString status = one.timedOut ? QStringLiteral("Unanswered") : one.isCorrect ? QStringLiteral("Correct") : QStringLiteral("Incorrect");
+        const QString explanation = one.question.answer_meta.value_or(QString());
+        items << QVariantMap { { QStringLiteral("position"), position },
+                               { QStringLiteral("kind"), kind },
+                               { QStringLiteral("status"), status },
+                               { QStringLiteral("points"), one.points },
+                               { QStringLiteral("questionHtml"), one.question.question },
+                               { QStringLiteral("yourAnswer"), one.selectedAnswer.value_or(QStringLiteral("Unanswered")) },
+                               { QStringLiteral("correctAnswer"), one.correctAnswer },
+                               { QStringLiteral("secondsTaken"), one.secondsTaken },
+                               { QStringLiteral("explanation"), explanation.trimmed().isEmpty() ? QString() : explanation },
+                               { QStringLiteral("examContentId"), int(one.course.exam_content_id.value_or(0)) },
+                               { QStringLiteral("paperId"), int(one.question.course_session_id) } };
+    }
+    return items;
+}

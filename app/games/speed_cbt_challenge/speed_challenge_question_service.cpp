@@ -1,0 +1,88 @@
+#include "speed_challenge_question_service.h"
+
+#include "content/readers/file_reader.h"
+#include "games_log.h"
+#include "model/packages/course_status.h"
+#include "support/random_source.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+std::vector<Course> ownSubjects(const ExamContent &examContent)
+{
+    std::vector<Course> courses;
+    courses.reserve(examContent.courses.size());
+    for (const CourseStatus &status : examContent.courses)
+        courses.push_back(courseFromCourseStatus(status));
+    return courses;
+}
+
+QString describe(const std::exception &error)
+{
+    return QString::fromUtf8(error.what());
+}
+
+}
+
+SpeedChallengeQuestionService::SpeedChallengeQuestionService(ReaderMaker makeReader)
+    : _makeReader(makeReader ? std::move(makeReader) : ReaderMaker([](qint64 id) { return FileReader::make(id); }))
+{
+}
+
+QCoro::Task<std::vector<Course>> SpeedChallengeQuestionService::listCourses(ExamContent examContent) const
+{
+    const ReaderMaker makeReader = _makeReader;
+    std::vector<Course> courses;
+    try {
+        const std::unique_ptr<FileReader> reader = makeReader(examContent.id);
+        if (reader)
+            courses = co_await reader->listCourses();
+    } catch (const std::exception &error) {
+        qCWarning(lcGames) << "Speed challenge: the subjects of exam content" << examContent.id
+                           << "could not be read; using its own list:" << describe(error);
+        courses.clear();
+    }
+    if (courses.empty())
+        co_return ownSubjects(examContent);
+    for (Course &course : courses) {
+        if (!course.exam_content_id)
+            course.exam_content_id = examContent.id;
+    }
+    co_return courses;
+}
+
+QCoro::Task<std::vector<SpeedChallengeQuestion>> SpeedChallengeQuestionService::loadQuestions(Course course, ExamContent examContent,
+                                                                                             int count) const
+{
+    const ReaderMaker makeReader = _makeReader;
+    const std::unique_ptr<FileReader> reader = makeReader(examContent.id);
+    if (!reader)
+        throw std::runtime_error("no content reader for this exam content");
+    const std::vector<CourseSession> papers = co_await reader->listCourseSessions(course.id);
+    if (!course.exam_content_id)
+        course.exam_content_id = examContent.id;
+    std::vector<SpeedChallengeQuestion> drawn;
+    for (const CourseSession &paper : papers) {
+        std::vector<Question> questions;
+        try {
+            questions = co_await reader->listQuestions(paper.id);
+        } catch (const std::exception &error) {
+            qCWarning(lcGames) << "Speed challenge: paper" << paper.id << "skipped:" << describe(error);
+            continue;
+        }
+        for (Question &question : questions) {
+            if (!question.question.trimmed().isEmpty())
+                drawn.push_back({ course, std::move(question) });
+        }
+    }
+    RandomSource &random = RandomSource::instance();
+    for (std::size_t i = drawn.size(); i > 1; --i)
+        std::swap(drawn[i - 1], drawn[std::size_t(random.nextBelow(i))]);
+    if (count >= 0 && drawn.size() > std::size_t(count))
+        drawn.erase(drawn.begin() + count, drawn.end());
+    co_return drawn;
+}

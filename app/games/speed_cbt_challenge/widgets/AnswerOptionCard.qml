@@ -1,0 +1,86 @@
+import QtQuick
+import QtQuick.Controls
+import BrightPath.Core
+import BrightPath.Exam
+import BrightPath.Games
+
+// One option of the current question: its letter in a circle beside the option's HTML. Before the
+// answer a thin grey border on the surface, and pressing it answers with its letter; once the
+// answer is locked it no longer answers, the card of the right letter turns green (2-pixel border
+// over a light green tint), the chosen card red when it is not the right one, the others stay grey.
+AbstractButton {
+    id: card
+    property string letter
+    property string html
+    property string correctLetter
+    property string selectedAnswer
+    property bool locked: false
+    property int examContentId: 0
+    property int paperId: 0
+    signal answer(string letter)
+
+    readonly property string look: !locked ? "open"
+                                     : letter === correctLetter ? "right"
+                                     : letter === selectedAnswer ? "wrong" : "other"
+    readonly property color grey: Theme.dark ? "#5A5A5A" : "#D0D0D0"
+    readonly property color green: Theme.semantic.success.a > 0 ? Theme.semantic.success : "#2E7D32"
+    readonly property color red: Theme.semantic.danger.a > 0 ? Theme.semantic.danger : "#C62828"
+    readonly property color edge: look === "right" ? green : look === "wrong" ? red : grey
+    readonly property int duration: Theme.reducedMotion ? 0 : 160
+
+    focusPolicy: Qt.StrongFocus
+    padding: 12
+    hoverEnabled: !locked
+    Accessible.role: Accessible.Button
+    Accessible.name: "Option " + letter + ": " + html.replace(/<[^>]*>/g, "").trim()
+    Accessible.description: look === "right" ? "Correct answer" : look === "wrong" ? "Your answer, incorrect" : ""
+    Keys.onReturnPressed: card.clicked()
+    Keys.onEnterPressed: card.clicked()
+    onClicked: if (!card.locked) card.answer(card.letter)
+
+    background: Rectangle {
+        objectName: "optionBackground"
+        radius: 12
+        color: card.look === "right" ? Qt.tint(Theme.semantic.surface, Qt.rgba(card.green.r, card.green.g, card.green.b, Theme.dark ? 0.22 : 0.12))
+             : card.look === "wrong" ? Qt.tint(Theme.semantic.surface, Qt.rgba(card.red.r, card.red.g, card.red.b, Theme.dark ? 0.22 : 0.12))
+             : (card.hovered ? Theme.surfaceContainerLow : Theme.semantic.surface)
+        border.width: card.look === "right" || card.look === "wrong" ? 2 : 1
+        border.color: card.edge
+        Behavior on color { ColorAnimation { duration: card.duration } }
+        Behavior on border.color { ColorAnimation { duration: card.duration } }
+    }
+    contentItem: Item {
+        implicitWidth: 240
+        implicitHeight: Math.max(circle.height, optionText.height)
+        Rectangle {
+            id: circle
+            objectName: "optionCircle"
+            anchors.verticalCenter: parent.verticalCenter
+            width: 34
+            height: 34
+            radius: 17
+            color: "transparent"
+            border.width: 2
+            border.color: card.look === "open" || card.look === "other" ? (Theme.dark ? "#8A8A8A" : "#9E9E9E") : card.edge
+            Behavior on border.color { ColorAnimation { duration: card.duration } }
+            Label {
+                objectName: "optionLetter"
+                anchors.centerIn: parent
+                text: card.letter
+                font.bold: true
+                font.pixelSize: 15
+                color: card.look === "open" || card.look === "other" ? Theme.onSurface : card.edge
+            }
+        }
+        DisplayQuestionHtml {
+            id: optionText
+            objectName: "optionHtml"
+            x: circle.width + 12
+            width: parent.width - x
+            anchors.verticalCenter: parent.verticalCenter
+            html: card.html
+            imageRule: QuestionImageRule { examContentId: card.examContentId; courseSessionId: card.paperId }
+        }
+    }
+    GameFocusRing { radius: 14 }
+}
