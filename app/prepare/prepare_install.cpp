@@ -1,5 +1,7 @@
 #include "prepare_install.h"
 
+#include "courses/select_class_controller.h"
+#include "practice_type/select_practice_type_controller.h"
 #include "tiles/exam_content_buttons.h"
 
 #include "core/home/background_actions_handler.h"
@@ -30,4 +32,7 @@ void installPrepare()
     launch.hasPendingExam = &PendingExamCheck::hasOfferablePendingExam;
     BackgroundActionsHandler::setDefaultSources(std::move(launch));
     BackgroundActionsHandler::setPendingExamDialog(&PendingExamDialogController::open);
+
+    // "Practice by Class" opens the class chooser of topic practice.
+    SelectPracticeTypeController::setClassChooser(&SelectClassController::open);
 }

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QUrlQuery>
+
+#include <algorithm>
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +21,23 @@ StandInServer::Reply textReply(int status, const QByteArray &text)
     reply.body = text;
     reply.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/plain; charset=utf-8")));
     return reply;
+}
+
+// GET /api/topics/<topic id>/topic-questions?number_of_questions=<n>: n made-up objective
+// questions of the topic (at most 50), in the envelope {success, message, data}.
+StandInServer::Reply topicQuestionsReply(qint64 topicId, const QUrlQuery &query)
+{
+    const int asked = query.queryItemValue(QStringLiteral("number_of_questions")).toInt();
+    nlohmann::ordered_json data = nlohmann::ordered_json::array();
+    for (int i = 1; i <= std::clamp(asked, 0, 50); ++i) {
+        const std::string n = std::to_string(i);
+        data.push_back({ { "id", topicId * 1000 + i }, { "topic_id", topicId }, { "question", "<p>Practice question " + n + " of this topic.</p>" },
+                         { "question_no", i }, { "option_a", "First choice" }, { "option_b", "Second choice" },
+                         { "option_c", "Third choice" }, { "option_d", "Fourth choice" }, { "answer", std::string(1, char('A' + i % 4)) },
+                         { "created_at", "2026-12-01 09:00:00" } });
+    }
+    const nlohmann::ordered_json answer { { "success", true }, { "message", "Questions retrieved" }, { "data", data } };
+    return StandInServer::Reply::json(QByteArray::fromStdString(answer.dump()));
 }
 
 } // namespace
@@ -116,5 +136,8 @@ StandInServer::Reply ContentStandIn::replyFor(const StandInServer::Request &requ
         reply.stallAfter = _options.zipStallAfter;
         return reply;
     }
+    static const QRegularExpression topicQuestions(QStringLiteral("^/api/topics/([0-9]+)/topic-questions$"));
+    if (const auto match = topicQuestions.match(request.path); match.hasMatch())
+        return topicQuestionsReply(match.captured(1).toLongLong(), request.query);
     return textReply(404, "Not Found");
 }

@@ -15,6 +15,8 @@
 //    hand gets the zip's size as its file_size. The same catalogue is served for every partner.
 //  - GET /api/contents/courses/<course id>/download: the subject zip <zips>/<exam content id>/<course id>.zip
 //    (the first exam content folder that holds one), as application/zip.
+//  - GET /api/topics/<topic id>/topic-questions?number_of_questions=<n>: n made-up questions of
+//    the topic (at most 50).
 // Files are read anew for each request, so a rebuild of the content is served without a restart.
 // Anything else answers 404.
 class ContentStandIn : public QObject

@@ -152,7 +152,7 @@ void TestContentStandIn::unknownPathsAnswerNotFound_data()
     QTest::addColumn<QString>("path");
     QTest::newRow("course without zip") << QStringLiteral("api/contents/courses/999999/download");
     QTest::newRow("no course id") << QStringLiteral("api/contents/courses//download");
-    QTest::newRow("other path") << QStringLiteral("api/topics/1/topic-questions");
+    QTest::newRow("other path") << QStringLiteral("api/topics/1/questions");
 }
 
 void TestContentStandIn::unknownPathsAnswerNotFound()

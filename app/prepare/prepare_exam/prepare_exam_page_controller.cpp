@@ -15,6 +15,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <algorithm>
+
 PrepareExamPageController::PrepareExamPageController(QObject *parent)
     : QObject(parent)
 {
@@ -134,10 +136,14 @@ QCoro::Task<void> PrepareExamPageController::startExam()
     setBusy(true);
     setErrorText({});
     const std::shared_ptr<ExamPrepareDto> dto = _dto;
+    // Subjects that arrive with their questions (fetched from the server) keep them.
+    const bool carried = std::all_of(dto->examCourses.begin(), dto->examCourses.end(),
+                                     [](const ExamCourse &subject) { return subject.questions.has_value(); });
     try {
         const std::shared_ptr<FileReader> reader = PrepareReaders::make(dto->exam_content_id);
         LoadQuestions load(*reader);
-        co_await guarded(this, load.applyToExamCourses(dto->examCourses));
+        if (!carried)
+            co_await guarded(this, load.applyToExamCourses(dto->examCourses));
     } catch (const OwnerGone &) {
         throw;
     } catch (const std::exception &error) {

@@ -1,0 +1,141 @@
+#include "prepare_retake_exam_controller.h"
+
+#include "content/readers/file_reader.h"
+#include "core/routes/router.h"
+#include "core/state/app_global_provider.h"
+#include "core/util/helpers.h"
+#include "exam/loaders/load_questions_from_attempts.h"
+#include "exam/session/exam_start_check.h"
+#include "model/exam/exam.h"
+#include "model/page_args/exam_page_args.h"
+#include "model/page_args/exam_prepare_dto.h"
+#include "prepare/prepare_exam/prepare_exam_controller.h"
+#include "prepare/prepare_log.h"
+#include "prepare/prepare_variant.h"
+#include "prepare/prepare_readers.h"
+#include "support/async.h"
+#include "support/errors.h"
+
+#include <qcoro/qcorotask.h>
+
+PrepareRetakeExamController::PrepareRetakeExamController(QObject *parent)
+    : QObject(parent)
+{
+}
+
+PrepareRetakeExamController::~PrepareRetakeExamController() = default;
+
+QVariant PrepareRetakeExamController::dtoValue() const
+{
+    return _dto ? QVariant::fromValue(*_dto) : QVariant();
+}
+
+void PrepareRetakeExamController::setDto(const QVariant &value)
+{
+    std::optional<RetakeExamDto> dto = variantRecord<RetakeExamDto>(value);
+    if (!dto) {
+        qCWarning(lcPrepare) << "The retake page needs a RetakeExamDto, not" << value.typeName();
+        return;
+    }
+    _dto = std::move(dto);
+    delete _options;
+    _options = new PrepareExamController(_dto->controller, this);
+    connect(_options, &PrepareExamController::durationChanged, this, &PrepareRetakeExamController::startHintChanged);
+    connect(_options, &PrepareExamController::modeChanged, this, &PrepareRetakeExamController::startHintChanged);
+    _selected = int(_dto->questions.size());
+    if (_complete)
+        applyProfileName();
+    emit dtoChanged();
+    emit selectedChanged();
+    emit startHintChanged();
+}
+
+void PrepareRetakeExamController::componentComplete()
+{
+    _complete = true;
+    applyProfileName();
+}
+
+void PrepareRetakeExamController::applyProfileName()
+{
+    if (!_options || !AppGlobalProvider::isRegistered())
+        return;
+    const auto &user = AppGlobalProvider::instance().user;
+    if (user && !user->username.isEmpty())
+        _options->setUsername(user->username);
+}
+
+QVariantList PrepareRetakeExamController::counts() const
+{
+    QVariantList list;
+    if (!_dto)
+        return list;
+    for (int count : Helpers::getIntervalList(int(_dto->questions.size())))
+        list << count;
+    return list;
+}
+
+void PrepareRetakeExamController::setSelectedNumOfQuestions(int count)
+{
+    if (_selected == count)
+        return;
+    _selected = count;
+    emit selectedChanged();
+}
+
+QString PrepareRetakeExamController::startHint() const
+{
+    if (_options && _options->examMode() && _options->duration() <= 0)
+        return QStringLiteral("Choose at least 1 minute");
+    return {};
+}
+
+void PrepareRetakeExamController::setLoading(bool loading)
+{
+    if (_loading == loading)
+        return;
+    _loading = loading;
+    emit loadingChanged();
+}
+
+void PrepareRetakeExamController::start()
+{
+    if (_loading || !_dto || !startHint().isEmpty())
+        return;
+    spawn(startExam());
+}
+
+QCoro::Task<void> PrepareRetakeExamController::startExam()
+{
+    if (_loading || !_dto)
+        co_return;
+    setLoading(true);
+    const RetakeExamDto dto = *_dto;
+    const qint64 examContentId = dto.course.exam_content_id.value_or(dto.exam_content_id);
+    std::vector<Question> questions;
+    try {
+        const std::shared_ptr<FileReader> reader = PrepareReaders::make(examContentId);
+        LoadQuestionsFromAttempts load(dto.questions, dto.course, *reader);
+        questions = co_await guarded(this, load.run(_selected));
+    } catch (const OwnerGone &) {
+        throw;
+    } catch (const std::exception &error) {
+        qCWarning(lcPrepare) << "The questions of the retake could not be read:" << error.what();
+    }
+    setLoading(false);
+
+    ExamCourse subject = ExamCourse::required(qint64(questions.size()), dto.course);
+    subject.questions = std::move(questions);
+    ExamPrepareDto prepared(dto.exam_content_id, std::vector<ExamCourse> { std::move(subject) }, dto.controller.username);
+    auto exam = std::make_shared<Exam>(Exam::fromExamPrepareDto(prepared));
+    exam->updateFromController(dto.controller);
+    try {
+        // Questions that are no longer installed leave nothing to retake: say so, start nothing.
+        ExamStartCheck::require(*exam);
+    } catch (const StateError &refused) {
+        Helpers::showMessage(refused.message());
+        co_return;
+    }
+    exam->prepareForStart();
+    Router::instance()->push(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { exam }));
+}

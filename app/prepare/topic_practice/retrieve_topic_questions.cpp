@@ -1,0 +1,37 @@
+#include "retrieve_topic_questions.h"
+
+#include "core/network/network_request.h"
+#include "core/network/url.h"
+#include "core/util/helpers.h"
+#include "prepare/prepare_log.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
+QCoro::Task<std::vector<Question>> RetrieveTopicQuestions::run(Topic topic, int numberOfQuestions)
+{
+    const QString address = Url::listTopicQuestions(topic.id) + QStringLiteral("?number_of_questions=") + QString::number(numberOfQuestions);
+    auto answer = std::make_shared<Json>();
+    NetworkRequest::ResponseHandler keep = [answer](const Json &value) { *answer = value; };
+    NetworkRequest::FailCallback onFail = [](const QString &text) { Helpers::showMessageWithGet(text); };
+    NetworkRequest::LoadingCallback loading = [](bool) {};
+    NetworkRequest::Callback<Json> noEnvelope;
+    co_await NetworkRequest::get<Json>(address, std::move(loading), std::move(onFail), std::move(noEnvelope), std::move(keep));
+
+    std::vector<Question> questions;
+    try {
+        if (!answer->is_object() || !answer->contains("data") || !(*answer)["data"].is_array())
+            co_return questions;
+        for (Json element : (*answer)["data"]) {
+            if (!element.is_object())
+                co_return std::vector<Question> {};
+            element["course_session_id"] = 0;
+            questions.push_back(Question::fromJson(element));
+        }
+    } catch (const std::exception &error) {
+        qCWarning(lcPrepare) << "The server's questions of topic" << topic.id << "cannot be read:" << error.what();
+        co_return std::vector<Question> {};
+    }
+    co_return questions;
+}

@@ -1,0 +1,119 @@
+#include "retrieve_topic_questions_controller.h"
+
+#include "retrieve_topic_questions.h"
+
+#include "core/routes/router.h"
+#include "core/state/app_global_provider.h"
+#include "core/util/helpers.h"
+#include "model/exam/exam_course.h"
+#include "model/page_args/exam_prepare_dto.h"
+#include "prepare/prepare_log.h"
+#include "prepare/prepare_variant.h"
+#include "support/async.h"
+
+#include <QUrl>
+#include <qcoro/qcorotask.h>
+
+RetrieveTopicQuestionsController::RetrieveTopicQuestionsController(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QVariant RetrieveTopicQuestionsController::topicValue() const
+{
+    return _topic ? QVariant::fromValue(*_topic) : QVariant();
+}
+
+void RetrieveTopicQuestionsController::setTopic(const QVariant &value)
+{
+    std::optional<Topic> topic = variantRecord<Topic>(value);
+    if (!topic)
+        return;
+    _topic = std::move(topic);
+    emit inputChanged();
+}
+
+QVariant RetrieveTopicQuestionsController::courseValue() const
+{
+    return _course ? QVariant::fromValue(*_course) : QVariant();
+}
+
+void RetrieveTopicQuestionsController::setCourse(const QVariant &value)
+{
+    std::optional<Course> course = variantRecord<Course>(value);
+    if (!course)
+        return;
+    _course = std::move(course);
+    emit inputChanged();
+}
+
+void RetrieveTopicQuestionsController::setExamContentId(int id)
+{
+    if (_examContentId == id)
+        return;
+    _examContentId = id;
+    emit inputChanged();
+}
+
+void RetrieveTopicQuestionsController::setNumberOfQuestions(int number)
+{
+    if (_numberOfQuestions == number || number <= 0)
+        return;
+    _numberOfQuestions = number;
+    emit numberOfQuestionsChanged();
+}
+
+QVariantList RetrieveTopicQuestionsController::choices()
+{
+    return { 5, 10, 20, 30, 40, 50 };
+}
+
+void RetrieveTopicQuestionsController::setLoading(bool loading)
+{
+    if (_loading == loading)
+        return;
+    _loading = loading;
+    emit loadingChanged();
+}
+
+void RetrieveTopicQuestionsController::getQuestions()
+{
+    if (_loading || !_topic || !_course)
+        return;
+    spawn(fetch());
+}
+
+QCoro::Task<void> RetrieveTopicQuestionsController::fetch()
+{
+    setLoading(true);
+    const Topic topic = *_topic;
+    std::vector<Question> questions = co_await guarded(this, RetrieveTopicQuestions().run(topic, _numberOfQuestions));
+    if (questions.empty()) {
+        Helpers::showMessageWithGet(QStringLiteral("Questions not available, please try again later"));
+        setLoading(false);
+        co_return;
+    }
+    const Course course = *_course;
+    ExamCourse subject = ExamCourse::required(qint64(questions.size()), course);
+    subject.questions = std::move(questions);
+    subject.topics = std::vector<qint64> { topic.id };
+    QString username = QStringLiteral("User");
+    if (AppGlobalProvider::isRegistered()) {
+        const auto &user = AppGlobalProvider::instance().user;
+        if (user && !user->username.isEmpty())
+            username = user->username;
+    }
+    auto dto = std::make_shared<ExamPrepareDto>(course.exam_content_id.value_or(_examContentId), std::vector<ExamCourse> { std::move(subject) }, username);
+    setLoading(false);
+    emit done();
+    // Back to the topic choice by name (the range page goes), then the set-up. A range page opened
+    // straight from elsewhere (the smart review) has no topic choice under it: only it goes.
+    Router *router = Router::instance();
+    const QString topicChoice = QStringLiteral("/select-practice-topic-page");
+    if (router->routeNames().contains(topicChoice))
+        router->popUntil(topicChoice);
+    else if (router->currentRouteName() == QLatin1String("/prepare-topic-practice-page"))
+        router->pop();
+    router->pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Prepare/retake/PrepareExternalExamPage.qml")),
+                     { { QStringLiteral("routeArgument"), QVariant::fromValue(dto) } });
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "model/content/course.h"
+#include "model/content/topic.h"
+
+#include <QObject>
+#include <QVariant>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorofwd.h>
+
+#include <optional>
+
+// "Get More Questions": asks the content server for a number of questions of one topic and, when
+// some arrive, sets up a one-subject exam of them on the external preparation page, above the
+// topic choice. A failed fetch keeps the dialog open with the chosen number.
+class RetrieveTopicQuestionsController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariant topic READ topicValue WRITE setTopic NOTIFY inputChanged)
+    Q_PROPERTY(QVariant course READ courseValue WRITE setCourse NOTIFY inputChanged)
+    // The exam content of the topic page, for a subject that does not name its own.
+    Q_PROPERTY(int examContentId READ examContentId WRITE setExamContentId NOTIFY inputChanged)
+    Q_PROPERTY(QString topicTitle READ topicTitle NOTIFY inputChanged)
+    Q_PROPERTY(int numberOfQuestions READ numberOfQuestions WRITE setNumberOfQuestions NOTIFY numberOfQuestionsChanged)
+    Q_PROPERTY(QVariantList choices READ choices CONSTANT)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+
+public:
+    explicit RetrieveTopicQuestionsController(QObject *parent = nullptr);
+
+    QVariant topicValue() const;
+    void setTopic(const QVariant &value);
+    QVariant courseValue() const;
+    void setCourse(const QVariant &value);
+    int examContentId() const { return _examContentId; }
+    void setExamContentId(int id);
+    QString topicTitle() const { return _topic ? _topic->title : QString(); }
+    int numberOfQuestions() const { return _numberOfQuestions; }
+    void setNumberOfQuestions(int number);
+    static QVariantList choices();
+    bool loading() const { return _loading; }
+
+    // "Ok".
+    Q_INVOKABLE void getQuestions();
+
+signals:
+    void inputChanged();
+    void numberOfQuestionsChanged();
+    void loadingChanged();
+    // The exam is set up: the dialog closes.
+    void done();
+
+private:
+    QCoro::Task<void> fetch();
+    void setLoading(bool loading);
+
+    std::optional<Topic> _topic;
+    std::optional<Course> _course;
+    int _examContentId = 0;
+    int _numberOfQuestions = 20;
+    bool _loading = false;
+};
