@@ -56,6 +56,91 @@ QByteArray logoPng(int index)
     return bytes;
 }
 
+// A paper of the built-in sample content (exam content 1) as an event names it.
+Json eventPaper(qint64 id, qint64 sessionId, const char *session, qint64 courseId, const char *code, const char *title,
+                qint64 questions, Json topics)
+{
+    Json course = Json::object();
+    course["id"] = courseId;
+    course["course_code"] = code;
+    course["course_title"] = title;
+    course["exam_content_id"] = 1;
+    Json paper = Json::object();
+    paper["id"] = id;
+    paper["course_session_id"] = sessionId;
+    paper["num_of_questions"] = questions;
+    paper["topics"] = std::move(topics);
+    paper["course_session"] = Json { { "id", sessionId }, { "course_id", courseId }, { "session", session }, { "course", course } };
+    return paper;
+}
+
+// The teachers' events of the samples, by their code (codes are matched as typed).
+std::optional<Json> teacherEvent(const QString &code)
+{
+    Json event = Json::object();
+    if (code == QLatin1String("ENG-TEST-1")) {
+        event["id"] = 7001;
+        event["code"] = "ENG-TEST-1";
+        event["title"] = "Mr. Bello's English Test";
+        event["status"] = "active";
+        event["num_of_subjects"] = 1;
+        event["duration"] = 30;
+        event["show_result"] = false;
+        event["event_courses"] = Json::array({ eventPaper(71, 101, "2019", 1, "English", "Use of English", 20, Json::array({ "1001", "1002" })),
+                                               eventPaper(72, 201, "2019", 2, "Mathematics", "Mathematics", 20, nullptr) });
+    } else if (code == QLatin1String("MOCK-2")) {
+        event["id"] = 7002;
+        event["code"] = "MOCK-2";
+        event["title"] = "Class Mock: English and Mathematics";
+        event["status"] = "active";
+        event["num_of_subjects"] = 2;
+        event["duration"] = 45;
+        event["show_result"] = true;
+        event["event_courses"] = Json::array({ eventPaper(73, 102, "2020", 1, "English", "Use of English", 25, nullptr),
+                                               eventPaper(74, 202, "2020", 2, "Mathematics", "Mathematics", 25, nullptr),
+                                               eventPaper(75, 302, "2020", 3, "Physics", "Physics", 25, nullptr) });
+    } else {
+        return std::nullopt;
+    }
+    event["exam_content_id"] = 1;
+    return event;
+}
+
+// The launch configurations of the linked exams of the samples, by reference.
+std::optional<Json> examLaunch(const QString &reference)
+{
+    auto course = [](qint64 courseId, qint64 sessionId, qint64 questions) {
+        return Json { { "course_id", courseId }, { "course_session_id", sessionId }, { "number_of_questions", questions } };
+    };
+    Json config = Json::object();
+    if (reference == QLatin1String("UTME-MOCK-1")) {
+        config["courses"] = Json::array({ course(1, 101, 40), course(2, 201, 40) });
+        config["id"] = 9001;
+        config["reference"] = "UTME-MOCK-1";
+        config["exam_content_id"] = 1;
+        config["duration_minutes"] = 60;
+        config["exam_type"] = "normal";
+        config["mode"] = "exam";
+        config["shuffle"] = true;
+    } else if (reference == QLatin1String("ENGLISH-STUDY")) {
+        config["courses"] = Json::array({ course(1, 102, 20) });
+        config["id"] = 9002;
+        config["reference"] = "ENGLISH-STUDY";
+        config["exam_content_id"] = 1;
+        config["duration_minutes"] = "30";
+        config["mode"] = "study";
+    } else if (reference == QLatin1String("NOT-INSTALLED")) {
+        config["courses"] = Json::array({ course(1, 101, 10), course(99, 9901, 10) });
+        config["id"] = 9003;
+        config["reference"] = "NOT-INSTALLED";
+        config["exam_content_id"] = 1;
+        config["duration_minutes"] = 20;
+    } else {
+        return std::nullopt;
+    }
+    return config;
+}
+
 } // namespace
 
 MainStandIn::MainStandIn(std::function<QDateTime()> now, QObject *parent)
@@ -386,6 +471,21 @@ StandInServer::Reply MainStandIn::replyFor(const StandInServer::Request &request
     }
     if (post && request.path == QLatin1String("/api/feedback/store"))
         return jsonReply(envelope(nullptr, QStringLiteral("Thank you. Your feedback has been received.")));
+
+    static const QRegularExpression launch(QStringLiteral("^/api/exams/([^/]+)/launch$"));
+    if (const auto match = launch.match(request.path); match.hasMatch() && !post) {
+        if (const std::optional<Json> config = examLaunch(QUrl::fromPercentEncoding(match.captured(1).toUtf8())))
+            return jsonReply(envelope(*config));
+        return jsonReply(Json { { "success", false }, { "message", "This exam was not found. Check the link and try again." } }, 404);
+    }
+    if (post && request.path == QLatin1String("/api/events/show")) {
+        if (const std::optional<Json> event = teacherEvent(field(body, "event_code")))
+            return jsonReply(envelope(*event));
+        return jsonReply(Json { { "success", false }, { "message", "Invalid event code. Check the code and try again." } }, 404);
+    }
+    if (post && (request.path == QLatin1String("/api/offline-app/upload-individual-exam-result")
+                 || request.path == QLatin1String("/api/offline-app/upload-exam-result")))
+        return jsonReply(envelope(nullptr, QStringLiteral("Result uploaded successfully")));
 
     return notFound();
 }

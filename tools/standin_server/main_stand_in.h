@@ -30,6 +30,11 @@
 //  - POST /api/centers/index: the centres of a state and LGA (all without a filter).
 //  - POST /api/feedback/store: accepted.
 //  - GET  /images/centers/<n>.png: the centres' logos.
+//  - GET  /api/exams/<reference>/launch: the configuration of a linked exam over the built-in
+//    sample content ("UTME-MOCK-1", "ENGLISH-STUDY", "NOT-INSTALLED"); 404 for another reference.
+//  - POST /api/events/show: a teacher's event by event_code ("ENG-TEST-1": one of English or
+//    Mathematics, results hidden; "MOCK-2": two of three subjects); 404 for another code.
+//  - POST /api/offline-app/upload-individual-exam-result and .../upload-exam-result: accepted.
 // Writes stay in memory. Every request is recorded (requests()) and reported (served()). Anything
 // else answers 404.
 class MainStandIn : public QObject

@@ -13,6 +13,8 @@ Item {
     property int type: AsyncStateMessage.Type.Loading
     property string title
     property string message
+    // Text.PlainText for messages that come from outside (a server's own words).
+    property int messageFormat: Text.AutoText
     property string actionLabel
     property var action: null
     property bool compact: false
@@ -61,6 +63,7 @@ Item {
         visible: root.type !== AsyncStateMessage.Type.Loading
         title: root.title
         message: root.shownMessage
+        messageFormat: root.messageFormat
         actionLabel: root.actionLabel
         action: root.action
         compact: root.compact

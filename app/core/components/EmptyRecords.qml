@@ -11,6 +11,7 @@ Item {
     property string text
     property string title
     property string message
+    property int messageFormat: Text.AutoText
     property string actionLabel
     property var action: null
     property string icon: "hourglass_empty"
@@ -72,6 +73,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 text: root.message
+                textFormat: root.messageFormat
                 lineHeight: 1.4
                 color: Theme.onSurfaceVariant
             }

@@ -26,14 +26,19 @@ Item {
         TabPlaceholder { pageName: "TutorExamPageFragment" }
     }
 
+    // The teacher-event code entry, once the exam engine installed it.
+    readonly property url tutorView: HomeShell.tutorTabView()
+    readonly property bool installedView: (view.key === "forum" && view.forumView != "")
+                                          || (view.key === "tutor" && view.tutorView != "")
+
     Loader {
         anchors.fill: parent
-        active: view.key === "forum" && view.forumView != ""
-        source: active ? view.forumView : ""
+        active: view.installedView
+        source: !active ? "" : (view.key === "forum" ? view.forumView : view.tutorView)
     }
     Loader {
         anchors.fill: parent
-        active: !(view.key === "forum" && view.forumView != "")
+        active: !view.installedView
         sourceComponent: view.key === "profile" ? profileTab
                        : view.key === "forum" ? forumTab
                        : view.key === "tutor" ? tutorTab

@@ -101,6 +101,11 @@ QUrl HomeShell::forumTabView() const
     return StudyDestinations::forumTab();
 }
 
+QUrl HomeShell::tutorTabView() const
+{
+    return StudyDestinations::tutorTab();
+}
+
 void HomeShell::chooseDesktopTab(int position, const QStringList &tabKeys)
 {
     const int index = clampTabIndex(position, int(tabKeys.size()));

@@ -68,6 +68,8 @@ public:
     Q_INVOKABLE HomeDashboardController *homeDashboardController() const;
     // The view of the Forum tab; empty while none is installed.
     Q_INVOKABLE QUrl forumTabView() const;
+    // The view of the Tutor tab; empty while none is installed.
+    Q_INVOKABLE QUrl tutorTabView() const;
     // The desktop rail's entry at position chosen: the shared page index becomes it, and the
     // Profile tab also sets the pop flag. A position outside the list selects the first tab.
     Q_INVOKABLE void chooseDesktopTab(int position, const QStringList &tabKeys);

@@ -13,6 +13,7 @@ struct Destinations
     std::function<void()> scorePrediction;
     QUrl tutorPage;
     QUrl forumTab;
+    QUrl tutorTab;
 };
 
 Destinations &destinations()
@@ -93,6 +94,16 @@ void StudyDestinations::setForumTab(const QUrl &view)
 QUrl StudyDestinations::forumTab()
 {
     return destinations().forumTab;
+}
+
+void StudyDestinations::setTutorTab(const QUrl &view)
+{
+    destinations().tutorTab = view;
+}
+
+QUrl StudyDestinations::tutorTab()
+{
+    return destinations().tutorTab;
 }
 
 void StudyDestinations::reset()

@@ -37,6 +37,11 @@ public:
     static void setForumTab(const QUrl &view);
     static QUrl forumTab();
 
+    // The view of the home shell's Tutor tab, the teacher-event code entry (exam engine); empty
+    // until installed.
+    static void setTutorTab(const QUrl &view);
+    static QUrl tutorTab();
+
     // The placeholder page of a destination that is not in the program yet, named after it (with
     // the exam content's id as its argument when there is one). What the open functions above
     // show until their layer installs the destination.

@@ -8,6 +8,7 @@ namespace {
 
 const char *const kDefaultMainServer = "https://api.brightpath.example/";
 const char *const kDefaultContentServer = "https://content.brightpath.example/";
+const char *const kDefaultMainWebHost = "www.brightpath.example";
 
 AppSettings::EditionContacts placeholderContacts(const QString &slug)
 {
@@ -36,6 +37,7 @@ struct Overrides
 {
     QString main;
     QString content;
+    QString webHost;
 };
 
 Overrides &overrides()
@@ -100,6 +102,16 @@ AppSettings::ServerBases AppSettings::serverBases()
     return { normalisedBase(main), normalisedBase(content) };
 }
 
+QString AppSettings::mainWebHost()
+{
+    QString host = QString::fromLatin1(kDefaultMainWebHost);
+    if (const QString env = qEnvironmentVariable("BP_MAIN_WEB_HOST"); !env.trimmed().isEmpty())
+        host = env;
+    if (!overrides().webHost.trimmed().isEmpty())
+        host = overrides().webHost;
+    return host.trimmed().toLower();
+}
+
 void AppSettings::applyArguments(const QStringList &arguments)
 {
     for (qsizetype i = 0; i + 1 < arguments.size(); ++i) {
@@ -107,6 +119,8 @@ void AppSettings::applyArguments(const QStringList &arguments)
             overrides().main = arguments.at(++i);
         else if (arguments.at(i) == QLatin1String("--content-server"))
             overrides().content = arguments.at(++i);
+        else if (arguments.at(i) == QLatin1String("--main-web-host"))
+            overrides().webHost = arguments.at(++i);
     }
 }
 

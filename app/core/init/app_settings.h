@@ -40,6 +40,10 @@ struct ServerBases
 // BP_MAIN_SERVER / BP_CONTENT_SERVER, replaced in turn by the entry options
 // "--main-server URL" / "--content-server URL" once applyArguments has seen them.
 static ServerBases serverBases();
+// The host name of the main server's web site, whose "https" links can open an exam in the
+// application: the built-in one, replaced by BP_MAIN_WEB_HOST, replaced in turn by the entry
+// option "--main-web-host HOST". Lower case, without scheme or port.
+static QString mainWebHost();
 // Reads the server options out of the entry arguments; other arguments are left alone.
 static void applyArguments(const QStringList &arguments);
 // Back to the built-in and environment values, and the "no server" note unsaid (tests).

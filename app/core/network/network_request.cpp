@@ -220,7 +220,8 @@ QByteArray NetworkRequest::postBody(const Json &params)
 
 QCoro::Task<Json> NetworkRequest::run(Method method, QString url, Json params, LoadingCallback isLoading,
                                       FailCallback onFail, EnvelopeStep envelope, ResponseHandler responseHandler,
-                                      std::chrono::milliseconds timeout, const QObject *owner)
+                                      std::chrono::milliseconds timeout, const QObject *owner,
+                                      StatusCallback onStatus)
 {
     const bool isPost = method == Method::Post;
     const Json failedResult = isPost ? Json::object() : Json(nullptr);
@@ -248,6 +249,8 @@ QCoro::Task<Json> NetworkRequest::run(Method method, QString url, Json params, L
         case Exchange::End::Answered:
             break;
         }
+        if (onStatus)
+            onStatus(answer.status);
 
         const QString text = decodeOrFail(answer);
         if (!isSuccessStatus(answer.status)) {

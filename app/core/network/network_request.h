@@ -43,6 +43,8 @@ public:
     using LoadingCallback = std::function<void(bool)>;
     using FailCallback = std::function<void(const QString &)>;
     using ResponseHandler = std::function<void(const Json &)>;
+    // The HTTP status of an answer, reported as soon as one arrived (before any other callback).
+    using StatusCallback = std::function<void(int status)>;
     template <typename T>
     using Callback = std::function<void(const BaseResponse<T> &)>;
 
@@ -68,15 +70,18 @@ public:
 
     // GETs the address as given (the caller writes every query key). Gives the decoded answer
     // after a success status when a responseHandler took it or the envelope succeeded; null
-    // otherwise. A responseHandler, when given, is the only callback served on success.
+    // otherwise. A responseHandler, when given, is the only callback served on success. onStatus,
+    // when given, learns the status of the answer (a caller that tells a server's refusal from a
+    // failed connection).
     template <typename T = Json>
     static QCoro::Task<Json> get(QString url, LoadingCallback isLoading, FailCallback onFail,
                                  Callback<T> callback = {}, ResponseHandler responseHandler = {},
                                  std::chrono::milliseconds timeout = defaultTimeout,
-                                 const QObject *owner = nullptr)
+                                 const QObject *owner = nullptr, StatusCallback onStatus = {})
     {
         return run(Method::Get, std::move(url), Json(nullptr), std::move(isLoading), std::move(onFail),
-                   envelopeStep<T>(std::move(callback)), std::move(responseHandler), timeout, owner);
+                   envelopeStep<T>(std::move(callback)), std::move(responseHandler), timeout, owner,
+                   std::move(onStatus));
     }
 
     // The awaited forms of post and get, for callers that want the outcome as a value rather than
@@ -156,5 +161,6 @@ private:
 
     static QCoro::Task<Json> run(Method method, QString url, Json params, LoadingCallback isLoading,
                                  FailCallback onFail, EnvelopeStep envelope, ResponseHandler responseHandler,
-                                 std::chrono::milliseconds timeout, const QObject *owner);
+                                 std::chrono::milliseconds timeout, const QObject *owner,
+                                 StatusCallback onStatus = {});
 };

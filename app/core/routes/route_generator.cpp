@@ -40,7 +40,7 @@ QList<RouteEntry> buildTable()
         optional("/user-details-page", "UserDetailsPage", "User").loads("BrightPath.Core", "profiles/UserDetailsPage.qml"),
         none("/user-switcher-page", "UserSwitcherPage").loads("BrightPath.Core", "profiles/UserSwitcherPage.qml"),
         optional("/user-profile-form-page", "UserProfileFormPage", "User").loads("BrightPath.Core", "profiles/UserProfileFormPage.qml"),
-        required("/select-event-courses", "SelectEventCoursePage", "Event"),
+        required("/select-event-courses", "SelectEventCoursePage", "Event").loads("BrightPath.Prepare", "events/SelectEventCoursePage.qml"),
         required("/exam-page", "ExamPage", "ExamPageDto").loads("BrightPath.Exam", "page/ExamPage.qml"),
         required("/theory-exam-page", "TheoryExamPage", "TheoryExam"),
         required("/select-exam-course-page", "SelectExamCoursePage", "int").loads("BrightPath.Prepare", "exam_course/SelectExamCoursePage.qml"),

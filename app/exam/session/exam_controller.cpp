@@ -1,5 +1,7 @@
 #include "exam_controller.h"
 
+#include "exam/links/exams_in_progress.h"
+
 #include "exam_timer.h"
 #include "pending_exam_store.h"
 
@@ -13,10 +15,14 @@ ExamController::ExamController(std::shared_ptr<Exam> exam, QObject *parent)
 {
     Q_ASSERT(_exam);
     _examActions = std::make_unique<ExamActions>(*this);
+    // Exam links wait while an exam is being answered.
+    if (!_exam->isReview())
+        ExamsInProgress::begin(this);
 }
 
 ExamController::~ExamController()
 {
+    ExamsInProgress::end(this);
     stopTimer();
 }
 
@@ -172,6 +178,7 @@ void ExamController::changeMode()
 void ExamController::markSubmitted()
 {
     _submitted = true;
+    ExamsInProgress::end(this);
     emit examChanged();
 }
 

@@ -91,7 +91,9 @@ QCoro::Task<Json> UploadExamResult::buildParams()
     exam["examTotalQuestions"] = _result.num_of_questions;
     exam["examDuration"] = _result.duration;
     exam["date"] = date.toStdString();
-    exam["reference"] = _result.reference.toStdString();
+    // A linked exam's attempts are stored under local references of their own; the server knows
+    // the exam by its reference, kept as exam_no.
+    exam["reference"] = (_result.exam_no && !_result.exam_no->isEmpty() ? *_result.exam_no : _result.reference).toStdString();
     exam["eventCode"] = intOrNull(_result.event_id);
     exam["examType"] = _result.exam_type.toStdString();
     exam["examContentId"] = _result.exam_content_id;

@@ -41,6 +41,10 @@ Exam Exam::fromExamPrepareDto(const ExamPrepareDto &dto)
 {
     Args args;
     args.reference = dto.reference;
+    if (dto.serverReference) {
+        args.reference = *dto.serverReference + QLatin1Char('-') + generateReference();
+        args.exam_no = dto.serverReference;
+    }
     Exam exam(dto.controller.duration, dto.exam_content_id, dto.examCourses, dto.username, std::move(args));
     exam.updateFromController(dto.controller);
     return exam;
@@ -116,6 +120,7 @@ Exam Exam::cloneForSave() const
     args.event = event;
     args.event_id = event_id;
     args.examType = examType;
+    args.exam_no = exam_no;
     return Exam(duration, exam_content_id, std::move(subjects), username, std::move(args));
 }
 

@@ -83,7 +83,8 @@ public:
     // Marks the exam afresh into examResult.
     void calculate();
     // The lean copy saved while a timed exam runs (see ExamCourse::cloneForSave): a fresh
-    // reference, mode "exam", no shuffle, the same time left, event and exam type.
+    // reference, mode "exam", no shuffle, the same time left, event, exam type and exam_no (a
+    // linked exam's server reference).
     Exam cloneForSave() const;
 
     static Exam fromJson(const Json &json);

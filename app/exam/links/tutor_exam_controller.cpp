@@ -1,0 +1,128 @@
+#include "tutor_exam_controller.h"
+
+#include "core/network/network_request.h"
+#include "core/routes/router.h"
+#include "core/state/app_global_provider.h"
+#include "core/util/helpers.h"
+#include "exam/exam_log.h"
+#include "exam/upload/main_server_api.h"
+#include "model/packages/package.h"
+#include "model/server/event.h"
+#include "storage/database/exam_result_db.h"
+#include "support/async.h"
+
+#include <QPointer>
+#include <qcoro/qcorotask.h>
+
+namespace {
+
+QString shortened(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.size() <= TutorExamController::maxMessageLength)
+        return trimmed;
+    return trimmed.left(TutorExamController::maxMessageLength - 3).trimmed() + QStringLiteral("...");
+}
+
+}
+
+TutorExamController::TutorExamController(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void TutorExamController::setLoading(bool loading)
+{
+    if (_loading == loading)
+        return;
+    _loading = loading;
+    emit loadingChanged();
+}
+
+QString TutorExamController::refusalOf(const Event &event)
+{
+    bool anyPaper = false;
+    for (const EventCourse &course : event.event_courses) {
+        if (!course.num_of_questions || *course.num_of_questions > 0)
+            anyPaper = true;
+    }
+    if (event.num_of_subjects <= 0 || !anyPaper || qint64(event.event_courses.size()) < event.num_of_subjects)
+        return nothingToTakeText;
+    if (event.duration.count() < 1)
+        return tooShortText;
+    return {};
+}
+
+void TutorExamController::getEvent(const QString &code)
+{
+    if (_loading)
+        return;
+    spawn(lookUp(code));
+}
+
+QCoro::Task<void> TutorExamController::lookUp(QString code)
+{
+    const QString trimmed = code.trimmed();
+    if (trimmed.isEmpty()) {
+        Helpers::showMessage(emptyCodeText);
+        co_return;
+    }
+    if (!AppGlobalProvider::isRegistered() || !AppGlobalProvider::instance().package) {
+        Helpers::showMessage(noPackageText);
+        co_return;
+    }
+    if (!AppGlobalProvider::instance().user) {
+        Helpers::showMessage(noLearnerText);
+        co_return;
+    }
+
+    const QPointer<TutorExamController> self(this);
+    MainServerApi::LoadingCallback isLoading = [self](bool loading) {
+        if (self)
+            self->setLoading(loading);
+    };
+    auto request = MainServerApi::showEvent(trimmed, std::move(isLoading));
+    const EventLookupAnswer answer = co_await guarded(this, std::move(request));
+    if (!answer.success) {
+        // An error status with an empty body gives no words of the server's: the learner still
+        // hears that it failed.
+        const QString failure = answer.failure.trimmed().isEmpty() ? NetworkRequest::connectionText : answer.failure;
+        Helpers::showMessageWithGet(shortened(failure));
+        co_return;
+    }
+
+    std::optional<Event> event;
+    try {
+        if (answer.data && answer.data->is_object())
+            event = Event::fromJson(*answer.data);
+    } catch (const std::exception &error) {
+        qCWarning(lcExam) << "The event of the code could not be read:" << error.what();
+    }
+    if (!event) {
+        ErrorSink::report(QStringLiteral("The main server answered an event code without an event."));
+        co_return;
+    }
+
+    const std::shared_ptr<Package> package = AppGlobalProvider::instance().package;
+    bool ours = false;
+    if (package) {
+        for (const ExamContent &content : package->exam_contents)
+            ours = ours || content.id == event->exam_content_id;
+    }
+    if (!ours) {
+        Helpers::showMessageWithGet(otherPackageText);
+        co_return;
+    }
+    if (const QString refusal = refusalOf(*event); !refusal.isEmpty()) {
+        Helpers::showMessageWithGet(refusal);
+        co_return;
+    }
+
+    auto read = ExamResultDb().fetchByEventId(event->id);
+    const std::optional<ExamResult> sat = co_await guarded(this, std::move(read));
+    if (sat) {
+        Helpers::showMessageWithGet(attemptedText);
+        co_return;
+    }
+    Router::instance()->push(QStringLiteral("/select-event-courses"), QVariant::fromValue(std::make_shared<Event>(std::move(*event))));
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorofwd.h>
+
+class Event;
+
+// The "Tutor" tab's event-code lookup: asks the main server for the teacher's event, checks that
+// it belongs to the active package, that it can be sat and that the learner has not sat it yet,
+// then opens the event's subject choice ("/select-event-courses"). One lookup at a time; leaving
+// the tab drops the outcome.
+class TutorExamController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+
+public:
+    static inline const QString emptyCodeText = QStringLiteral("Enter the event code from your teacher");
+    static inline const QString noPackageText = QStringLiteral("Choose a package first");
+    static inline const QString noLearnerText = QStringLiteral("Create or select a student profile before starting this event.");
+    static inline const QString otherPackageText =
+        QStringLiteral("This event is not for the current package, consider switching packages");
+    static inline const QString attemptedText = QStringLiteral("You have already attempted this test");
+    static inline const QString nothingToTakeText = QStringLiteral("This event has no subjects to take. Please ask your teacher.");
+    static inline const QString tooShortText = QStringLiteral("This event is shorter than a minute and cannot be started.");
+    static constexpr int maxMessageLength = 300;
+
+    explicit TutorExamController(QObject *parent = nullptr);
+
+    bool loading() const { return _loading; }
+
+    // Submit (and the code field's done key) with the text as typed.
+    Q_INVOKABLE void getEvent(const QString &code);
+    QCoro::Task<void> lookUp(QString code);
+
+    // Why an event cannot be sat ("" when it can): nothing to take, or shorter than a minute.
+    static QString refusalOf(const Event &event);
+
+signals:
+    void loadingChanged();
+
+private:
+    void setLoading(bool loading);
+
+    bool _loading = false;
+};

@@ -1,0 +1,143 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import BrightPath.Core
+import BrightPath.Prepare
+
+// The subject chooser of a server event: the event card with its chips, then one row per paper;
+// a tap toggles it. Shown by the teacher-event page and the challenge page, each with its own
+// SelectEventCourseController.
+ColumnLayout {
+    id: fragment
+    objectName: "selectEventCourseFragment"
+    property SelectEventCourseController controller
+
+    spacing: 10
+
+    component Chip: Rectangle {
+        id: chip
+        property string icon
+        property string text
+        implicitWidth: chipRow.implicitWidth + 20
+        implicitHeight: 30
+        radius: 15
+        color: Theme.surface
+        border.color: Theme.outline
+        border.width: 1
+        Row {
+            id: chipRow
+            anchors.centerIn: parent
+            spacing: 6
+            MaterialIcon { name: chip.icon; size: 16; color: Theme.primary500; anchors.verticalCenter: parent.verticalCenter }
+            Label { text: chip.text; font.pixelSize: 12; color: Theme.onSurface; anchors.verticalCenter: parent.verticalCenter }
+        }
+    }
+
+    Rectangle {
+        objectName: "eventCard"
+        Layout.fillWidth: true
+        implicitHeight: cardColumn.implicitHeight + 32
+        radius: 14
+        color: Theme.primaryContainer
+        ColumnLayout {
+            id: cardColumn
+            anchors.fill: parent
+            anchors.margins: 16
+            spacing: 12
+            Label {
+                objectName: "eventTitle"
+                Layout.fillWidth: true
+                text: fragment.controller ? fragment.controller.title : ""
+                font.pixelSize: 20
+                font.bold: true
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                color: Theme.onSurface
+            }
+            Flow {
+                Layout.fillWidth: true
+                spacing: 8
+                Chip {
+                    objectName: "durationChip"
+                    icon: "schedule"
+                    text: (fragment.controller ? fragment.controller.durationMinutes : 0) + " minutes"
+                }
+                Chip {
+                    objectName: "requiredChip"
+                    icon: "menu_book"
+                    text: (fragment.controller ? fragment.controller.numOfSubjects : 0) + " subjects required"
+                }
+                Chip {
+                    objectName: "selectedChip"
+                    icon: "check_circle"
+                    text: (fragment.controller ? fragment.controller.selectedCount : 0) + " selected"
+                }
+            }
+        }
+    }
+
+    Label {
+        Layout.fillWidth: true
+        Layout.topMargin: 8
+        text: "Choose subjects"
+        font.pixelSize: 18
+        font.bold: true
+        color: Theme.onSurface
+    }
+    Label {
+        Layout.fillWidth: true
+        text: "Select exactly " + (fragment.controller ? fragment.controller.numOfSubjects : 0) + " to continue."
+        wrapMode: Text.Wrap
+        color: Theme.onSurfaceVariant
+    }
+
+    Repeater {
+        model: fragment.controller
+        delegate: Rectangle {
+            id: row
+            objectName: "eventCourseRow" + index
+            required property int index
+            required property string name
+            required property bool selected
+            Layout.fillWidth: true
+            implicitHeight: Math.max(56, rowLayout.implicitHeight + 24)
+            radius: 12
+            color: selected ? Theme.primaryContainer : "transparent"
+            border.width: selected ? 2 : 1
+            border.color: selected ? Theme.primary500 : Theme.outline
+            Accessible.role: Accessible.CheckBox
+            Accessible.name: name
+            Accessible.checked: selected
+
+            RowLayout {
+                id: rowLayout
+                anchors.fill: parent
+                anchors.leftMargin: 14
+                anchors.rightMargin: 14
+                spacing: 12
+                MaterialIcon {
+                    name: row.selected ? "check_circle" : "radio_button_unchecked"
+                    color: row.selected ? Theme.primary500 : Theme.onSurfaceVariant
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: row.name
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: Theme.onSurface
+                }
+                Label {
+                    visible: row.selected
+                    text: "Selected"
+                    font.bold: true
+                    color: Theme.primary500
+                }
+            }
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: fragment.controller.toggle(row.index)
+            }
+        }
+    }
+}
