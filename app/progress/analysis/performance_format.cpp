@@ -15,11 +15,6 @@ UserPerformance tallyOf(double attempts, double correct, double questions)
     return UserPerformance(qint64(attempts), qint64(correct), qint64(questions));
 }
 
-QColor orElse(const QColor &colour, const QColor &fallback)
-{
-    return colour.isValid() ? colour : fallback;
-}
-
 QVariantMap figures(const UserPerformance &tally)
 {
     const double score = clampPercent(tally.scorePercent());
@@ -73,15 +68,20 @@ QColor performanceBandColor(const AppSemanticColors &semantic, const ColorScheme
 {
     switch (band) {
     case PerformanceBand::notStarted:
-        return orElse(semantic.info, scheme.primary);
+        return colourOrElse(semantic.info, scheme.primary);
     case PerformanceBand::strong:
-        return orElse(semantic.success, scheme.primary);
+        return colourOrElse(semantic.success, scheme.primary);
     case PerformanceBand::progressing:
-        return orElse(semantic.warning, orElse(scheme.tertiary, scheme.secondary));
+        return colourOrElse(semantic.warning, colourOrElse(scheme.tertiary, scheme.secondary));
     case PerformanceBand::needsPractice:
         break;
     }
-    return orElse(semantic.danger, scheme.error);
+    return colourOrElse(semantic.danger, scheme.error);
+}
+
+QColor colourOrElse(const QColor &colour, const QColor &fallback)
+{
+    return colour.isValid() ? colour : fallback;
 }
 
 QColor performanceStatusColor(const AppSemanticColors &semantic, const ColorScheme &scheme, qint64 attempts, double score)
@@ -204,12 +204,12 @@ QColor PerformanceFormat::roleColor(const QString &role, bool)
 {
     const ThemeData &theme = Theme::instance()->data();
     if (role == QLatin1String("success"))
-        return orElse(theme.semantic.success, theme.scheme.primary);
+        return colourOrElse(theme.semantic.success, theme.scheme.primary);
     if (role == QLatin1String("warning"))
-        return orElse(theme.semantic.warning, orElse(theme.scheme.tertiary, theme.scheme.secondary));
+        return colourOrElse(theme.semantic.warning, colourOrElse(theme.scheme.tertiary, theme.scheme.secondary));
     if (role == QLatin1String("danger"))
-        return orElse(theme.semantic.danger, theme.scheme.error);
-    return orElse(theme.semantic.info, theme.scheme.primary);
+        return colourOrElse(theme.semantic.danger, theme.scheme.error);
+    return colourOrElse(theme.semantic.info, theme.scheme.primary);
 }
 
 QColor PerformanceFormat::surfaceHighest(bool)

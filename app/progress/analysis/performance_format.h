@@ -20,6 +20,8 @@ QString performanceStatusText(PerformanceBand band);
 // The band's colour from the theme's semantic colours; a colour the theme leaves undefined falls
 // back to the scheme: success and neutral to primary, warning to tertiary (else secondary),
 // danger to error.
+// The colour, or the fallback where a theme leaves it unset.
+QColor colourOrElse(const QColor &colour, const QColor &fallback);
 QColor performanceStatusColor(const AppSemanticColors &semantic, const ColorScheme &scheme, qint64 attempts, double score);
 QColor performanceBandColor(const AppSemanticColors &semantic, const ColorScheme &scheme, PerformanceBand band);
 

@@ -10,11 +10,6 @@
 
 namespace {
 
-QColor orElse(const QColor &colour, const QColor &fallback)
-{
-    return colour.isValid() ? colour : fallback;
-}
-
 QString whole(double percent)
 {
     return QString::number(wholePercent(percent));
@@ -44,13 +39,13 @@ QColor readinessBandColor(const AppSemanticColors &semantic, const ColorScheme &
 {
     switch (band) {
     case ReadinessBand::noData:
-        return orElse(semantic.info, scheme.primary);
+        return colourOrElse(semantic.info, scheme.primary);
     case ReadinessBand::reached:
-        return orElse(semantic.success, scheme.primary);
+        return colourOrElse(semantic.success, scheme.primary);
     case ReadinessBand::building:
         break;
     }
-    return orElse(semantic.warning, orElse(scheme.tertiary, scheme.secondary));
+    return colourOrElse(semantic.warning, colourOrElse(scheme.tertiary, scheme.secondary));
 }
 
 QVariantMap ReadinessFormat::overview(const QString &title, double accuracy, double coverage, double attempts)
