@@ -379,6 +379,9 @@ private slots:
         for (int i = 0; i < 51; ++i)
             awaitTask(db.create(storedResult(QStringLiteral("r-%1").arg(i), { 101, 102 }, false)));
         awaitTask(db.create(storedResult(QStringLiteral("other-content"), { 101 }, false, 9)));
+        ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_other_learner"));
+        awaitTask(db.create(storedResult(QStringLiteral("other-learner"), { 101 }, false)));
+        ActiveUserService::instance().setLocalUserId(learner);
         TheoryExamResult marked = storedResult(QStringLiteral("r-51"), { 101, 102 }, true);
         awaitTask(db.create(marked));
         QVERIFY(awaitTask(db.updateScores(marked)));
@@ -390,6 +393,7 @@ private slots:
         QTRY_VERIFY(!list->loading());
         QCOMPARE(list->rowCount(), 50);
         QCOMPARE(list->results().front()->reference, QStringLiteral("r-51"));
+        QCOMPARE(list->results().back()->reference, QStringLiteral("r-2"));
         const QString line = list->data(list->index(0), TheorySavedResultsController::LineRole).toString();
         QVERIFY2(line.startsWith(QStringLiteral("2 questions - 60 min - ")), qPrintable(line));
         QCOMPARE(line.size(), QStringLiteral("2 questions - 60 min - 2026-12-15 02:00:00").size());

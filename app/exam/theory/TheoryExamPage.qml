@@ -39,6 +39,13 @@ PlatformLayout {
     }
 
     Component.onCompleted: examState.start()
+    // The system's back request goes through the same question as the back button.
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_Back) {
+            event.accepted = true
+            examState.requestExit()
+        }
+    }
 
     // Made by the app bar's loader; it reaches the page by its id.
     // qmllint disable unqualified

@@ -213,11 +213,10 @@ QVariant TheoryExamController::resultRecord() const
 
 TheoryResultStore &TheoryExamController::store()
 {
-    if (_store)
-        return *_store;
-    if (!_ownStore)
-        _ownStore = std::make_unique<TheoryExamResultDb>();
-    return *_ownStore;
+    // The user database's store keeps no state of its own: one for the process outlives any save
+    // or marking that is still running when a page goes.
+    static TheoryExamResultDb userDatabase;
+    return _store ? *_store : userDatabase;
 }
 
 void TheoryExamController::start()
@@ -415,6 +414,7 @@ QCoro::Task<bool> TheoryExamController::evaluateExam()
     // gone meanwhile.
     const std::shared_ptr<TheoryExam> exam = _exam;
     const QPointer<TheoryExamController> self(this);
+    TheoryResultStore *target = &store();
     EvaluateTheoryQuestions marking { ProcessTheoryQuestions(_markingTimeout) };
     Res<> outcome;
     bool stored = false;
@@ -422,9 +422,7 @@ QCoro::Task<bool> TheoryExamController::evaluateExam()
         auto running = marking.run(std::move(selected), exam->questionActivities);
         outcome = co_await std::move(running);
         if (outcome.isSuccess) {
-            TheoryExamResultDb fallback;
-            TheoryResultStore &target = self ? self->store() : static_cast<TheoryResultStore &>(fallback);
-            co_await exam->calculate(target);
+            co_await exam->calculate(*target);
             stored = true;
         }
     } catch (...) {

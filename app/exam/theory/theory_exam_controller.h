@@ -196,7 +196,6 @@ private:
     bool _submitting = false;
     bool _marking = false;
     TheoryResultStore *_store = nullptr;
-    std::unique_ptr<TheoryResultStore> _ownStore;
     std::chrono::milliseconds _markingTimeout;
     QSet<int> _dialogIds;
 
