@@ -263,6 +263,7 @@ private slots:
         QCOMPARE(textOf(overlayItem(QStringLiteral("theoryOverviewHeadline"))), QStringLiteral("1.5 marks earned"));
         QVERIFY(overlayItem(QStringLiteral("theoryOverviewDone"))->isVisible());
         QVERIFY(!overlayItem(QStringLiteral("theoryOverviewEvaluate"))->isVisible());
+        QCOMPARE(overlayItem(QStringLiteral("theoryOverviewStatusIcon"))->property("name").toString(), QStringLiteral("checklist"));
         shoot(QStringLiteral("theory_overview_evaluated"));
         DialogService::instance()->closeTop();
         QTRY_COMPARE(DialogService::instance()->openCount(), 0);

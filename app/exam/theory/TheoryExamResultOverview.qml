@@ -17,7 +17,7 @@ Dialog {
     // The controller of the theory exam (its result is shown; its evaluate marks again).
     property TheoryExamController controller
     readonly property var summary: controller ? controller.result : ({})
-    readonly property bool evaluated: summary.evaluated === true
+    readonly property bool evaluated: controller !== null && controller.evaluated
     readonly property color statusColor: evaluated ? Theme.semantic.success : Theme.semantic.info
 
     parent: Overlay.overlay
