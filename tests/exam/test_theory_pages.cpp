@@ -455,7 +455,38 @@ private slots:
         QCOMPARE(textOf(itemNamed(detail, QStringLiteral("theoryDetailAttempted"))), QStringLiteral("4"));
         QCOMPARE(textOf(itemNamed(detail, QStringLiteral("theoryDetailMarks"))), QStringLiteral("3.0"));
         QCOMPARE(textOf(itemNamed(detail, QStringLiteral("theoryDetailTimeSpent"))), QStringLiteral("Time spent: 2mins 40secs"));
+        QObject *table = findDeep(detail, QStringLiteral("theoryResultTable"));
+        QVERIFY(table);
+        QObject *row = table->property("row").value<QObject *>();
+        QVERIFY(row);
+        QCOMPARE(row->property("attemptsText").toString(), QStringLiteral("4/4"));
+        QCOMPARE(row->property("percentText").toString(), QStringLiteral("75.0"));
         shoot(QStringLiteral("theory_detail"));
+    }
+
+    // The detail body stands in two columns from 760 wide, in one below.
+    void detailColumnsFollowTheBodyWidth()
+    {
+        const auto exam = makeExam(3);
+        exam->result = std::make_shared<TheoryExamResult>(TheoryExamResult::fromExam(*exam));
+        TheoryExamController controller;
+        controller.setExamArgument(QVariant::fromValue(exam));
+        view = std::make_unique<QmlView>();
+        view->window().resize(1000, 700);
+        QVERIFY2(view->load(QStringLiteral("qrc:/BrightPath/Exam/theory/TheorySubjectResultDetailPage.qml"),
+                            { { QStringLiteral("controller"), QVariant::fromValue(&controller) } }),
+                 qPrintable(view->errors()));
+        view->root()->setSize(QSizeF(1000, 700));
+        QQuickItem *body = itemNamed(view->root(), QStringLiteral("theoryDetailBody"));
+        QQuickItem *grid = itemNamed(view->root(), QStringLiteral("theoryDetailGrid"));
+        QVERIFY(body && grid);
+        QTRY_VERIFY(body->width() > 0);
+        const qreal inset = 1000 - body->width();
+        for (const int width : { 759, 760 }) {
+            view->root()->setWidth(width + inset);
+            QTRY_COMPARE(body->width(), qreal(width));
+            QCOMPARE(grid->property("columns").toInt(), width >= 760 ? 2 : 1);
+        }
     }
 
     // A pending stored result can be marked from its review: the marks are stored and the

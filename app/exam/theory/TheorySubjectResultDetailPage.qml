@@ -7,7 +7,7 @@ import BrightPath.Exam
 
 // "<code> Assessment": a theory result in detail. Left: the legend and the score card (band chip,
 // ring, questions, answers, marks earned, the time spent summed over the questions); right: the
-// question-by-question table. Side by side from 760 wide, else one under the other. The objective
+// result's assessment table. Side by side from 760 wide, else one under the other. The objective
 // history chart is left out: it would show other exams' results.
 PlatformLayout {
     id: page
@@ -22,9 +22,6 @@ PlatformLayout {
     title: (result.courseCode || "") + " Assessment"
     subtitle: "Theory performance details"
     maxWidth: 1040
-
-    // The theory result table of the subject-detail views; shown once it is part of the exam module.
-    readonly property url resultTableUrl: "qrc:/BrightPath/Exam/subject_detail/TopicResultDisplayTheory.qml"
 
     Flickable {
         id: body
@@ -113,7 +110,7 @@ PlatformLayout {
                             }
                             Rectangle {
                                 objectName: "theoryBandChip"
-                                visible: page.result.evaluated === true
+                                visible: (page.controller !== null && page.controller.evaluated)
                                 implicitWidth: chipText.implicitWidth + 24
                                 implicitHeight: chipText.implicitHeight + 10
                                 radius: height / 2
@@ -127,7 +124,7 @@ PlatformLayout {
                                 }
                             }
                             Rectangle {
-                                visible: page.result.evaluated !== true
+                                visible: !(page.controller !== null && page.controller.evaluated)
                                 implicitWidth: pendingText.implicitWidth + 24
                                 implicitHeight: pendingText.implicitHeight + 10
                                 radius: height / 2
@@ -149,7 +146,7 @@ PlatformLayout {
                                 implicitWidth: 110
                                 implicitHeight: 110
                                 percentage: page.result.percent || 0
-                                evaluated: page.result.evaluated === true
+                                evaluated: (page.controller !== null && page.controller.evaluated)
                                 centerText: page.result.percentText || ""
                             }
                             GridLayout {
@@ -162,7 +159,7 @@ PlatformLayout {
                                 Label { text: "Questions Attempted"; color: Theme.onSurfaceVariant }
                                 Label { objectName: "theoryDetailAttempted"; text: "" + (page.result.answered || 0); font.bold: true; color: Theme.onSurface }
                                 Label { text: "Marks Earned"; color: Theme.onSurfaceVariant }
-                                Label { objectName: "theoryDetailMarks"; text: page.result.evaluated === true ? page.result.marks : "-"; font.bold: true; color: Theme.onSurface }
+                                Label { objectName: "theoryDetailMarks"; text: (page.controller !== null && page.controller.evaluated) ? page.result.marks : "-"; font.bold: true; color: Theme.onSurface }
                             }
                         }
                         RowLayout {
@@ -178,16 +175,13 @@ PlatformLayout {
                 }
             }
 
-            // The right column: the question-by-question table.
-            Loader {
-                id: resultTable
-                objectName: "theoryResultTableSlot"
+            // The right column: the result table of the subject-detail views.
+            TopicResultDisplayTheory {
+                objectName: "theoryResultTable"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 Layout.alignment: Qt.AlignTop
-                active: Helpers.viewExists(page.resultTableUrl)
-                source: active ? page.resultTableUrl : ""
-                onLoaded: item.result = Qt.binding(function() { return page.controller ? page.controller.resultRecord : undefined })
+                result: page.controller ? page.controller.resultRecord : undefined
             }
         }
     }
