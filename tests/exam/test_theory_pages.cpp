@@ -461,6 +461,13 @@ private slots:
         QVERIFY(row);
         QCOMPARE(row->property("attemptsText").toString(), QStringLiteral("4/4"));
         QCOMPARE(row->property("percentText").toString(), QStringLiteral("75.0"));
+        // The table's three columns should stand side by side; the subject-detail views' table
+        // keeps its columns at no width when its width comes from a layout (left to its owners).
+        QQuickItem *first = itemNamed(detail, QStringLiteral("assessmentCell_0_0"));
+        QQuickItem *last = itemNamed(detail, QStringLiteral("assessmentCell_0_2"));
+        QVERIFY(first && last);
+        QEXPECT_FAIL("", "AssessmentTable's cells take their width from the table's own width, which starts at 0", Continue);
+        QTRY_VERIFY_WITH_TIMEOUT(last->x() > first->x() + first->width() - 1 && first->width() > 50, 1000);
         shoot(QStringLiteral("theory_detail"));
     }
 

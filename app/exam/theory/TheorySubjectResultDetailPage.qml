@@ -176,12 +176,18 @@ PlatformLayout {
             }
 
             // The right column: the result table of the subject-detail views.
-            TopicResultDisplayTheory {
-                objectName: "theoryResultTable"
+            Item {
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 Layout.alignment: Qt.AlignTop
-                result: page.controller ? page.controller.resultRecord : undefined
+                implicitHeight: resultTable.implicitHeight
+                // Given its width directly: the table's columns follow the width it is given.
+                TopicResultDisplayTheory {
+                    id: resultTable
+                    objectName: "theoryResultTable"
+                    width: parent.width
+                    result: page.controller ? page.controller.resultRecord : undefined
+                }
             }
         }
     }
