@@ -404,6 +404,22 @@ private slots:
         shoot(QStringLiteral("theory_saved_list"));
     }
 
+    // A list that cannot be read says so and offers "Try again".
+    void savedListReadFailureOffersTryAgain()
+    {
+        awaitTask(TheoryExamResultDb().create(storedResult(QStringLiteral("kept"), { 101 }, false)));
+        ActiveUserService::instance().setLocalUserId(std::nullopt);
+        QVERIFY(openRoot());
+        QQuickItem *page = Router::instance()->pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Exam/theory/ListTheorySavedResult.qml")));
+        auto *list = qobject_cast<TheorySavedResultsController *>(findDeep(page, QStringLiteral("theorySavedResultsController")));
+        QTRY_VERIFY(!list->errorText().isEmpty());
+        QVERIFY(itemNamed(page, QStringLiteral("theoryResultsError"))->isVisible());
+        ActiveUserService::instance().setLocalUserId(learner);
+        list->retry();
+        QTRY_COMPARE(list->rowCount(), 1);
+        QVERIFY(!itemNamed(page, QStringLiteral("theoryResultsError"))->isVisible());
+    }
+
     // The side drawer's "Theory Results History" opens the list.
     void drawerOpensTheSavedList()
     {
