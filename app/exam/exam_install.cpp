@@ -1,5 +1,6 @@
 #include "exam_install.h"
 
+#include "core/home/side_drawer_menu.h"
 #include "core/home/study_destinations.h"
 #include "core/routes/router.h"
 #include "exam/links/exam_deep_link_service.h"
@@ -15,4 +16,8 @@ void installExam()
     ExamDeepLinkService &links = ExamDeepLinkService::instance();
     links.initialize();
     links.attachNavigator(Router::instance());
+    // The side drawer's "Theory Results History".
+    SideDrawerMenu::setOpener(QStringLiteral("ListTheorySavedResult"), [](qint64) {
+        Router::instance()->pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Exam/theory/ListTheorySavedResult.qml")));
+    });
 }

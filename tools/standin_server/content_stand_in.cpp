@@ -40,6 +40,35 @@ StandInServer::Reply topicQuestionsReply(qint64 topicId, const QUrlQuery &query)
     return StandInServer::Reply::json(QByteArray::fromStdString(answer.dump()));
 }
 
+// POST /api/theory-questions/evaluate: marks written answers without any real marking, so the
+// theory road can be tried end to end. Each answer of {"theory_questions": [{id, attempt}]} gets
+// 10 per cent per word, at most 100, with a comment saying how it was counted. A body that cannot
+// be read answers 422.
+StandInServer::Reply markTheoryAnswers(const QByteArray &body)
+{
+    const nlohmann::ordered_json request = nlohmann::ordered_json::parse(body.toStdString(), nullptr, false);
+    if (!request.is_object() || !request.contains("theory_questions") || !request["theory_questions"].is_array())
+        return StandInServer::Reply::json(R"({"success":false,"message":"theory_questions is required"})", 422);
+    nlohmann::ordered_json marks = nlohmann::ordered_json::array();
+    for (const auto &answer : request["theory_questions"]) {
+        if (!answer.is_object() || !answer.contains("id") || !answer["id"].is_number_integer()
+            || !answer.contains("attempt") || !answer["attempt"].is_string())
+            return StandInServer::Reply::json(R"({"success":false,"message":"Each answer needs an id and an attempt"})", 422);
+        const QString text = QString::fromStdString(answer["attempt"].get<std::string>()).simplified();
+        const qsizetype words = text.isEmpty() ? 0 : text.count(QLatin1Char(' ')) + 1;
+        nlohmann::ordered_json mark;
+        mark["question_id"] = answer["id"];
+        mark["score"] = std::min<qsizetype>(100, words * 10);
+        mark["comment"] = QStringLiteral("Stand-in marking: %1 word(s), 10 percent each.").arg(words).toStdString();
+        marks.push_back(std::move(mark));
+    }
+    nlohmann::ordered_json reply;
+    reply["success"] = true;
+    reply["message"] = "Questions evaluated";
+    reply["data"] = std::move(marks);
+    return StandInServer::Reply::json(QByteArray::fromStdString(reply.dump()));
+}
+
 } // namespace
 
 ContentStandIn::ContentStandIn(Options options, QObject *parent)
@@ -116,6 +145,8 @@ QString ContentStandIn::zipFile(qint64 courseId) const
 
 StandInServer::Reply ContentStandIn::replyFor(const StandInServer::Request &request) const
 {
+    if (request.path == QLatin1String("/api/theory-questions/evaluate"))
+        return request.method == "POST" ? markTheoryAnswers(request.body) : textReply(405, "Method Not Allowed");
     if (request.method != "GET")
         return textReply(405, "Method Not Allowed");
     if (request.path == kPackagesPath) {

@@ -6,10 +6,12 @@ import BrightPath.Core
 import BrightPath.Prepare
 
 // "Exam options": shuffle, learning mode, the exam timer (exam mode only) and the candidate
-// name; every change goes straight into the options.
+// name; every change goes straight into the options. With timerOnly (a theory exam, which is
+// always timed and takes nothing else from the options) only the exam timer shows.
 Rectangle {
     id: card
     property PrepareExamController options
+    property bool timerOnly: false
 
     implicitHeight: column.implicitHeight + 40
     radius: 18
@@ -95,6 +97,7 @@ Rectangle {
         }
 
         RowLayout {
+            visible: !card.timerOnly
             Layout.fillWidth: true
             spacing: 12
             Rectangle {
@@ -134,12 +137,14 @@ Rectangle {
         }
 
         Label {
+            visible: !card.timerOnly
             Layout.topMargin: 8
             text: "Learning mode"
             font.bold: true
             color: Theme.onSurface
         }
         ModeTile {
+            visible: !card.timerOnly
             objectName: "examModeTile"
             value: "exam"
             heading: "Exam mode"
@@ -147,6 +152,7 @@ Rectangle {
             iconName: "timer"
         }
         ModeTile {
+            visible: !card.timerOnly
             objectName: "studyModeTile"
             value: "study"
             heading: "Study mode"
@@ -156,7 +162,7 @@ Rectangle {
 
         ColumnLayout {
             objectName: "examTimerSection"
-            visible: card.options ? card.options.examMode : false
+            visible: card.timerOnly || (card.options ? card.options.examMode : false)
             Layout.fillWidth: true
             Layout.topMargin: 8
             spacing: 8
@@ -184,6 +190,7 @@ Rectangle {
         OutlinedTextField {
             id: nameField
             objectName: "candidateNameField"
+            visible: !card.timerOnly
             Layout.fillWidth: true
             Layout.topMargin: 8
             label: "Candidate name"

@@ -1,0 +1,100 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import BrightPath.Core
+import BrightPath.Exam
+
+// One theory question on its own page: a card with the prompt (and in review the mark) above the
+// answer field, scrolling vertically, with room under it for the floating action bar.
+Flickable {
+    id: holder
+    objectName: "theoryQuestionHolder_" + questionIndex
+
+    property TheoryExamController controller
+    property int questionIndex: 0
+    property string promptHtml
+    property int paperId: 0
+    property bool marked: false
+    property real mark: 0
+    property string answerText
+    property bool hasAnswer: false
+    property string examinerComment
+    property string suggestedHtml
+    property string videoUrl
+    property int number: 0
+    readonly property alias answerField: answer
+    // The space kept under the card for the action bar.
+    readonly property real barSpace: (Window.window ? Window.window.width : width) >= 360 ? 104 : 144
+
+    contentWidth: width
+    contentHeight: card.height + 16 + barSpace
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    flickableDirection: Flickable.VerticalFlick
+    ScrollBar.vertical: ScrollBar {}
+    // Dragging the content lets go of the answer field (the on-screen keyboard hides).
+    onMovementStarted: if (answer.textArea.activeFocus) holder.forceActiveFocus()
+
+    Rectangle {
+        id: card
+        x: 0
+        y: 8
+        width: holder.width
+        height: column.implicitHeight + 40
+        radius: 16
+        color: Theme.semantic.surface
+        border.width: 1
+        border.color: Theme.outlineVariant
+
+        ColumnLayout {
+            id: column
+            x: 20
+            y: 20
+            width: card.width - 40
+            spacing: 0
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 16
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignTop
+                    spacing: 8
+                    Label {
+                        text: "Question prompt"
+                        font.bold: true
+                        color: Theme.primary500
+                    }
+                    DisplayTheoryQuestionHtml {
+                        objectName: "theoryQuestionPrompt_" + holder.questionIndex
+                        Layout.fillWidth: true
+                        html: holder.promptHtml
+                        examContentId: holder.controller ? holder.controller.examContentId : 0
+                        courseSessionId: holder.paperId
+                    }
+                }
+                PercentCorrectnessByQuestion {
+                    objectName: "theoryScoreBadge_" + holder.questionIndex
+                    Layout.alignment: Qt.AlignTop
+                    visible: holder.controller !== null && holder.controller.review
+                    score: holder.marked ? holder.mark : 0
+                }
+            }
+            TheoryAnswerField {
+                id: answer
+                Layout.fillWidth: true
+                Layout.topMargin: 24
+                controller: holder.controller
+                index: holder.questionIndex
+                courseSessionId: holder.paperId
+                attempt: holder.answerText
+                answered: holder.hasAnswer
+                comment: holder.examinerComment
+                answerHtml: holder.suggestedHtml
+                videoLink: holder.videoUrl
+                questionNo: holder.number
+            }
+        }
+    }
+}

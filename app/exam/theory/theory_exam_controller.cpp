@@ -1,0 +1,502 @@
+#include "theory_exam_controller.h"
+
+#include "evaluate_theory_questions.h"
+#include "theory_result_format.h"
+
+#include "core/dialogs/dialog_service.h"
+#include "core/util/helpers.h"
+#include "exam/exam_log.h"
+#include "exam/session/exam_timer.h"
+#include "model/theory/theory_exam.h"
+#include "storage/database/theory_exam_result_db.h"
+#include "support/async.h"
+#include "support/clock.h"
+
+#include <qcoro/qcorotask.h>
+
+namespace {
+
+std::shared_ptr<TheoryExam> examOf(const QVariant &argument)
+{
+    if (argument.canConvert<std::shared_ptr<TheoryExam>>())
+        return argument.value<std::shared_ptr<TheoryExam>>();
+    return nullptr;
+}
+
+bool isBlank(const std::optional<QString> &answer)
+{
+    return !answer || answer->trimmed().isEmpty();
+}
+
+}
+
+TheoryQuestionListModel::TheoryQuestionListModel(TheoryExamController *owner)
+    : QAbstractListModel(owner)
+    , _owner(owner)
+{
+}
+
+int TheoryQuestionListModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid() || !_owner->_exam)
+        return 0;
+    return int(_owner->_exam->questions.size());
+}
+
+QVariant TheoryQuestionListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const TheoryExam &exam = *_owner->_exam;
+    const TheoryQuestion &question = exam.questions[std::size_t(index.row())];
+    const QuestionActivity *activity = exam.questionActivities->find(question.id);
+    switch (role) {
+    case QuestionIdRole:
+        return double(question.id);
+    case QuestionNoRole:
+        return double(question.question_no);
+    case CourseSessionIdRole:
+        return double(question.course_session_id);
+    case QuestionHtmlRole:
+        return question.question;
+    case AnswerHtmlRole:
+        return question.answer;
+    case VideoLinkRole:
+        return question.video_link.value_or(QString());
+    case AttemptRole:
+        return activity && activity->attempt ? *activity->attempt : QString();
+    case AnsweredRole:
+        return activity && !isBlank(activity->attempt);
+    case HasActivityRole:
+        return activity != nullptr;
+    case ScoreRole:
+        return activity ? activity->score : 0.0;
+    case CommentRole:
+        return activity && activity->comment ? *activity->comment : QString();
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> TheoryQuestionListModel::roleNames() const
+{
+    return { { QuestionIdRole, "questionId" },     { QuestionNoRole, "questionNo" }, { CourseSessionIdRole, "courseSessionId" },
+             { QuestionHtmlRole, "questionHtml" }, { AnswerHtmlRole, "answerHtml" }, { VideoLinkRole, "videoLink" },
+             { AttemptRole, "attempt" },           { AnsweredRole, "answered" },     { HasActivityRole, "hasActivity" },
+             { ScoreRole, "score" },               { CommentRole, "comment" } };
+}
+
+void TheoryQuestionListModel::reset()
+{
+    beginResetModel();
+    endResetModel();
+    emit countChanged();
+}
+
+void TheoryQuestionListModel::refresh()
+{
+    if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1));
+}
+
+TheoryExamController::TheoryExamController(QObject *parent)
+    : QObject(parent)
+    , _model(new TheoryQuestionListModel(this))
+    , _markingTimeout(ProcessTheoryQuestions::defaultTimeout)
+{
+}
+
+TheoryExamController::~TheoryExamController()
+{
+    stopCountdown();
+    // The page goes: its dialogs go with it, without running their actions.
+    disconnect(DialogService::instance(), nullptr, this, nullptr);
+    const QSet<int> open = _dialogIds;
+    for (int id : open)
+        DialogService::instance()->close(id);
+}
+
+QVariant TheoryExamController::examArgument() const
+{
+    return _argument;
+}
+
+void TheoryExamController::setExamArgument(const QVariant &argument)
+{
+    if (_exam)
+        return;
+    _argument = argument;
+    _exam = examOf(argument);
+    if (!_exam) {
+        qCWarning(lcExam) << "The theory exam page was opened without a theory exam.";
+        return;
+    }
+    _remaining = _exam->examProperty.useTimer ? _exam->timeRemaining : 0;
+    _model->reset();
+    emit examChanged();
+    emit currentIndexChanged();
+    emit modeChanged();
+    emit resultChanged();
+    emit remainingChanged();
+}
+
+int TheoryExamController::questionCount() const
+{
+    return _exam ? int(_exam->questions.size()) : 0;
+}
+
+QString TheoryExamController::positionText() const
+{
+    return QStringLiteral("Question %1 of %2").arg(_currentIndex + 1).arg(questionCount());
+}
+
+double TheoryExamController::progress() const
+{
+    const int count = questionCount();
+    return count == 0 ? 0.0 : double(_currentIndex + 1) / double(count);
+}
+
+QString TheoryExamController::remainingText() const
+{
+    return ExamTimer::displayText(_remaining);
+}
+
+int TheoryExamController::examContentId() const
+{
+    return _exam ? int(_exam->exam_content_id) : 0;
+}
+
+QString TheoryExamController::courseCode() const
+{
+    return _exam ? _exam->course.course_code : QString();
+}
+
+QString TheoryExamController::title() const
+{
+    return _exam ? _exam->course.course_code + QStringLiteral(" - ") + K::ucfirst(_exam->mode) : QString();
+}
+
+bool TheoryExamController::timed() const
+{
+    return _exam && _exam->examProperty.useTimer;
+}
+
+bool TheoryExamController::review() const
+{
+    return _exam && _exam->examProperty.mode == QLatin1String("review");
+}
+
+bool TheoryExamController::showsSuggestedAnswer() const
+{
+    return review() || (_exam && _exam->mode == QLatin1String("study"));
+}
+
+bool TheoryExamController::hasResult() const
+{
+    return _exam && _exam->result;
+}
+
+bool TheoryExamController::evaluated() const
+{
+    return hasResult() && _exam->result->is_evaluated;
+}
+
+QVariantMap TheoryExamController::result() const
+{
+    return hasResult() ? TheoryResultFormat::summary(*_exam->result) : QVariantMap();
+}
+
+QVariant TheoryExamController::resultRecord() const
+{
+    return hasResult() ? QVariant::fromValue(*_exam->result) : QVariant();
+}
+
+TheoryResultStore &TheoryExamController::store()
+{
+    // The user database's store keeps no state of its own: one for the process outlives any save
+    // or marking that is still running when a page goes.
+    static TheoryExamResultDb userDatabase;
+    return _store ? *_store : userDatabase;
+}
+
+void TheoryExamController::start()
+{
+    if (!_exam || _started)
+        return;
+    _started = true;
+    _questionStart = Clock::instance().now();
+    if (!_exam->examProperty.useTimer)
+        return;
+    _timer = new ExamTimer(
+        [this](qint64 seconds) {
+            _exam->timeRemaining = seconds;
+            _remaining = seconds;
+            emit remainingChanged();
+        },
+        [this] { submit(); }, [] {}, this);
+    _timer->start(_exam->timeRemaining);
+}
+
+void TheoryExamController::stopCountdown()
+{
+    if (_timer)
+        _timer->stop();
+}
+
+void TheoryExamController::bookTime(int index)
+{
+    if (!_exam || !_exam->examProperty.useTimer || index < 0 || index >= questionCount())
+        return;
+    const TheoryQuestion &question = _exam->questions[std::size_t(index)];
+    QuestionActivity *activity = _exam->questionActivities->find(question.id);
+    if (!activity) {
+        QuestionActivity fresh = QuestionActivity::blank(question.course_session_id);
+        fresh.visited = true;
+        activity = &_exam->questionActivities->insert(question.id, std::move(fresh));
+    }
+    const QDateTime now = Clock::instance().now();
+    activity->updateTimeSpent(_questionStart.msecsTo(now) / 1000);
+    _questionStart = now;
+}
+
+void TheoryExamController::setQuestionIndex(int index)
+{
+    if (!_exam || index < 0 || index >= int(_exam->num_of_questions) || index >= questionCount())
+        return;
+    bookTime(_currentIndex);
+    if (index == _currentIndex)
+        return;
+    _currentIndex = index;
+    emit currentIndexChanged();
+}
+
+void TheoryExamController::previousPage()
+{
+    setQuestionIndex(_currentIndex - 1);
+}
+
+void TheoryExamController::nextPage()
+{
+    setQuestionIndex(_currentIndex + 1);
+}
+
+void TheoryExamController::addProvidedAnswer(const QString &text, int index)
+{
+    if (!_exam || review() || index < 0 || index >= questionCount())
+        return;
+    if (QuestionActivity *activity = _exam->questionActivities->find(_exam->questions[std::size_t(index)].id))
+        activity->attempt = text;
+}
+
+QString TheoryExamController::submitConfirmationText() const
+{
+    int answered = 0;
+    if (_exam)
+        for (const TheoryQuestion &question : _exam->questions)
+            if (const QuestionActivity *activity = _exam->questionActivities->find(question.id); activity && !isBlank(activity->attempt))
+                ++answered;
+    return TheoryResultFormat::submitMessage(answered, questionCount());
+}
+
+bool TheoryExamController::hasUnsubmittedAnswers() const
+{
+    if (!_exam || review() || hasResult())
+        return false;
+    for (const auto &entry : *_exam->questionActivities)
+        if (!isBlank(entry.second.attempt))
+            return true;
+    return false;
+}
+
+void TheoryExamController::requestSubmit()
+{
+    if (!_exam || busy())
+        return;
+    if (review()) {
+        showOverview();
+        return;
+    }
+    const QVariantMap properties {
+        { QStringLiteral("title"), QStringLiteral("Submit theory exam?") },
+        { QStringLiteral("message"), submitConfirmationText() },
+        { QStringLiteral("continueLabel"), QStringLiteral("Submit exam") },
+        { QStringLiteral("cancelLabel"), QStringLiteral("Cancel") },
+    };
+    ask(confirmDialogUrl, properties, [this](std::optional<bool> answer) {
+        if (answer.value_or(false))
+            submit();
+    });
+}
+
+void TheoryExamController::submit()
+{
+    spawn(submitExam());
+}
+
+QCoro::Task<void> TheoryExamController::submitExam()
+{
+    if (!_exam)
+        co_return;
+    if (review()) {
+        showOverview();
+        co_return;
+    }
+    if (_submitting)
+        co_return;
+    _submitting = true;
+    emit busyChanged();
+    // A confirmation still open (time ran out under it) has nothing left to ask.
+    const QSet<int> open = _dialogIds;
+    for (int id : open)
+        DialogService::instance()->close(id);
+    stopCountdown();
+    bookTime(_currentIndex);
+    const std::shared_ptr<TheoryExam> exam = _exam;
+    try {
+        auto saving = exam->saveExam(store());
+        co_await guarded(this, std::move(saving));
+    } catch (...) {
+        _submitting = false;
+        emit busyChanged();
+        throw;
+    }
+    exam->changeMode();
+    _submitting = false;
+    emit busyChanged();
+    emit modeChanged();
+    emit resultChanged();
+    _model->refresh();
+    co_await evaluateExam();
+}
+
+void TheoryExamController::requestEvaluate()
+{
+    if (!pending() || busy())
+        return;
+    const QVariantMap properties {
+        { QStringLiteral("title"), QStringLiteral("Evaluate theory exam?") },
+        { QStringLiteral("message"), QStringLiteral("This uses an internet connection and may take a few minutes.") },
+        { QStringLiteral("continueLabel"), QStringLiteral("Evaluate exam") },
+        { QStringLiteral("cancelLabel"), QStringLiteral("Cancel") },
+    };
+    ask(confirmDialogUrl, properties, [this](std::optional<bool> answer) {
+        if (answer.value_or(false))
+            evaluate();
+    });
+}
+
+void TheoryExamController::evaluate()
+{
+    spawn([](QPointer<TheoryExamController> self) -> QCoro::Task<void> {
+        if (self)
+            co_await self->evaluateExam();
+    }(this));
+}
+
+QCoro::Task<bool> TheoryExamController::evaluateExam()
+{
+    if (!_exam || !_exam->result || _marking)
+        co_return false;
+    std::vector<TheoryQuestion> selected;
+    for (const TheoryQuestion &question : _exam->questions)
+        if (const QuestionActivity *activity = _exam->questionActivities->find(question.id); activity && activity->attempt)
+            selected.push_back(question);
+    if (selected.empty()) {
+        Helpers::showMessageWithGet(QStringLiteral("No questions were attempted"));
+        co_return false;
+    }
+    _marking = true;
+    emit busyChanged();
+    DialogService *dialogs = DialogService::instance();
+    const int loading = dialogs->openFor(loadingDialogUrl, {}, false);
+
+    // The exam stays alive with this task: marks that arrive are stored even when the page has
+    // gone meanwhile.
+    const std::shared_ptr<TheoryExam> exam = _exam;
+    const QPointer<TheoryExamController> self(this);
+    TheoryResultStore *target = &store();
+    EvaluateTheoryQuestions marking { ProcessTheoryQuestions(_markingTimeout) };
+    Res<> outcome;
+    bool stored = false;
+    try {
+        auto running = marking.run(std::move(selected), exam->questionActivities);
+        outcome = co_await std::move(running);
+        if (outcome.isSuccess) {
+            co_await exam->calculate(*target);
+            stored = true;
+        }
+    } catch (...) {
+        if (loading >= 0)
+            dialogs->close(loading);
+        if (self) {
+            _marking = false;
+            emit busyChanged();
+            emit resultChanged();
+        }
+        throw;
+    }
+    if (loading >= 0)
+        dialogs->close(loading);
+    if (!self)
+        co_return stored;
+    _marking = false;
+    emit busyChanged();
+    emit resultChanged();
+    _model->refresh();
+    if (!stored)
+        Helpers::showMessageWithGet(markingFailedText);
+    emit markingFinished(stored);
+    if (stored)
+        showOverview();
+    co_return stored;
+}
+
+void TheoryExamController::showOverview()
+{
+    if (!hasResult())
+        return;
+    const int id = DialogService::instance()->openFor(overviewUrl, { { QStringLiteral("controller"), QVariant::fromValue(this) } });
+    if (id >= 0)
+        _dialogIds.insert(id);
+}
+
+void TheoryExamController::requestExit()
+{
+    if (!hasUnsubmittedAnswers()) {
+        emit closeRequested();
+        return;
+    }
+    const QVariantMap properties {
+        { QStringLiteral("title"), QStringLiteral("Discard your answers?") },
+        { QStringLiteral("message"), QStringLiteral("This theory exam has not been submitted. Leaving now discards the answers you have written.") },
+        { QStringLiteral("continueLabel"), QStringLiteral("Discard") },
+        { QStringLiteral("cancelLabel"), QStringLiteral("Keep writing") },
+        { QStringLiteral("isDestructive"), true },
+    };
+    ask(confirmDialogUrl, properties, [this](std::optional<bool> answer) {
+        if (answer.value_or(false)) {
+            stopCountdown();
+            emit closeRequested();
+        }
+    });
+}
+
+void TheoryExamController::ask(const QString &url, const QVariantMap &properties, Answer then)
+{
+    DialogService *service = DialogService::instance();
+    const int id = service->openFor(url, properties);
+    if (id < 0 || !service->isOpen(id)) {
+        then(std::nullopt);
+        return;
+    }
+    _dialogIds.insert(id);
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(service, &DialogService::closed, this,
+                          [this, id, connection, then = std::move(then)](int closedId, const QVariant &result) {
+                              if (closedId != id)
+                                  return;
+                              disconnect(*connection);
+                              _dialogIds.remove(id);
+                              then(DialogService::resultOf(result));
+                          });
+}

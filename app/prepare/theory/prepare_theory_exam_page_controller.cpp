@@ -1,0 +1,153 @@
+#include "prepare_theory_exam_page_controller.h"
+
+#include "content/readers/file_reader.h"
+#include "core/routes/router.h"
+#include "core/util/helpers.h"
+#include "exam/loaders/load_questions.h"
+#include "model/page_args/exam_prepare_dto.h"
+#include "model/theory/theory_exam.h"
+#include "prepare/prepare_log.h"
+#include "prepare/prepare_readers.h"
+#include "support/async.h"
+#include "support/random_source.h"
+
+#include <qcoro/qcorotask.h>
+
+PrepareTheoryExamPageController::PrepareTheoryExamPageController(QObject *parent)
+    : QObject(parent)
+{
+}
+
+PrepareTheoryExamPageController::~PrepareTheoryExamPageController() = default;
+
+QVariant PrepareTheoryExamPageController::dtoValue() const
+{
+    return QVariant::fromValue(_dto);
+}
+
+void PrepareTheoryExamPageController::setDto(const QVariant &value)
+{
+    std::shared_ptr<ExamPrepareDto> dto;
+    if (value.canConvert<std::shared_ptr<ExamPrepareDto>>())
+        dto = value.value<std::shared_ptr<ExamPrepareDto>>();
+    if (!dto) {
+        qCWarning(lcPrepare) << "The theory preparation page needs an ExamPrepareDto, not" << value.typeName();
+        return;
+    }
+    if (dto == _dto)
+        return;
+    _dto = std::move(dto);
+    delete _options;
+    _options = new PrepareExamController(_dto->controller, this);
+    connect(_options, &PrepareExamController::durationChanged, this, &PrepareTheoryExamPageController::startHintChanged);
+    emit dtoChanged();
+    emit summaryChanged();
+    emit startHintChanged();
+}
+
+QVariantList PrepareTheoryExamPageController::summary() const
+{
+    QVariantList rows;
+    if (!_dto)
+        return rows;
+    int position = 0;
+    for (const ExamCourse &subject : _dto->examCourses) {
+        QString paper;
+        if (subject.isRandom)
+            paper = QStringLiteral("Random");
+        else if (subject.course_session && !subject.course_session->session.isEmpty())
+            paper = subject.course_session->session;
+        else
+            paper = QStringLiteral("Default session");
+        const qint64 questions = subject.theoryQuestions ? qint64(subject.theoryQuestions->size()) : subject.num_of_questions;
+        rows << QVariantMap { { QStringLiteral("position"), ++position },
+                              { QStringLiteral("courseCode"), subject.course.course_code },
+                              { QStringLiteral("paper"), paper },
+                              { QStringLiteral("questions"), int(questions) } };
+    }
+    return rows;
+}
+
+int PrepareTheoryExamPageController::totalQuestions() const
+{
+    int total = 0;
+    for (const QVariant &row : summary())
+        total += row.toMap().value(QStringLiteral("questions")).toInt();
+    return total;
+}
+
+QString PrepareTheoryExamPageController::startHint() const
+{
+    // A theory exam is always timed.
+    if (_options && _options->duration() <= 0)
+        return QStringLiteral("Choose at least 1 minute");
+    return {};
+}
+
+void PrepareTheoryExamPageController::setBusy(bool busy)
+{
+    if (_busy == busy)
+        return;
+    _busy = busy;
+    emit busyChanged();
+}
+
+void PrepareTheoryExamPageController::setErrorText(const QString &text)
+{
+    if (_errorText == text)
+        return;
+    _errorText = text;
+    emit errorTextChanged();
+}
+
+void PrepareTheoryExamPageController::start()
+{
+    if (_busy || !_dto || !startHint().isEmpty())
+        return;
+    spawn(startExam());
+}
+
+QCoro::Task<void> PrepareTheoryExamPageController::startExam()
+{
+    if (_busy || !_dto)
+        co_return;
+    setBusy(true);
+    setErrorText({});
+    const std::shared_ptr<ExamPrepareDto> dto = _dto;
+    try {
+        // Only subjects without questions load theirs; the others keep what they carry.
+        std::vector<std::size_t> positions;
+        std::vector<ExamCourse> toLoad;
+        for (std::size_t i = 0; i < dto->examCourses.size(); ++i) {
+            if (!dto->examCourses[i].theoryQuestions) {
+                positions.push_back(i);
+                toLoad.push_back(dto->examCourses[i]);
+            }
+        }
+        if (!toLoad.empty()) {
+            const std::shared_ptr<FileReader> reader = PrepareReaders::make(dto->exam_content_id);
+            LoadQuestions load(*reader);
+            auto loading = load.applyToTheoryExamCourses(toLoad, RandomSource::instance());
+            co_await guarded(this, std::move(loading));
+            for (std::size_t i = 0; i < positions.size(); ++i)
+                dto->examCourses[positions[i]] = std::move(toLoad[i]);
+        }
+    } catch (const OwnerGone &) {
+        throw;
+    } catch (const std::exception &error) {
+        qCWarning(lcPrepare) << "The theory questions could not be loaded:" << error.what();
+        setBusy(false);
+        setErrorText(QStringLiteral("The theory questions could not be loaded from this content package."));
+        co_return;
+    }
+    setBusy(false);
+    emit summaryChanged();
+    if (dto->examCourses.empty() || !dto->examCourses.front().theoryQuestions
+        || dto->examCourses.front().theoryQuestions->empty()) {
+        const QString code = dto->examCourses.empty() ? QStringLiteral("The subject") : dto->examCourses.front().course.course_code;
+        Helpers::showMessage(code + QStringLiteral(" has no theory questions. Choose another paper or subject."));
+        co_return;
+    }
+    auto exam = std::make_shared<TheoryExam>(TheoryExam::fromExamPrepareDto(*dto));
+    Router::instance()->replace(QStringLiteral("/theory-exam-page"), QVariant::fromValue(exam));
+}
