@@ -1,6 +1,7 @@
 #include "progress_install.h"
 
 #include "core/home/home_dashboard_controller.h"
+#include "core/home/main_page_controller.h"
 #include "core/init/initial_setup.h"
 #include "core/platform/local_notifications.h"
 #include "core/streak/record_streak.h"
@@ -14,6 +15,7 @@
 #include "streak/study_day_recorder.h"
 #include "study_plan/study_plan_generator.h"
 #include "study_plan/study_plan_repository.h"
+#include "study_plan/study_plan_settings_store.h"
 
 #include <QCoreApplication>
 #include <QVariant>
@@ -46,7 +48,7 @@ QCoro::Task<void> planReminders(bool requestPermission)
 // Today's plan of the active learner for the home dashboard.
 QCoro::Task<QVariant> studyPlanSummary()
 {
-    std::optional<StudyPlanSettings> settings = co_await StudyPlanRepository().getSettings();
+    std::optional<StudyPlanSettings> settings = co_await StudyPlanSettingsStore::instance().getSettings();
     const StudyPlanDashboardState state = co_await StudyPlanGenerator().build(std::move(settings));
     co_return QVariant::fromValue(state);
 }
@@ -75,4 +77,5 @@ void installProgress()
     // The smart review of a marked subject, and today's study plan on the home page.
     SmartReviewSlot::setPanel(QUrl(QStringLiteral("qrc:/BrightPath/Progress/smart_review/PostExamReviewPanel.qml")));
     HomeDashboardController::setStudyPlanSource(&studyPlanSummary, QVariant::fromValue(StudyPlanDashboardState::empty()));
+    MainPageController::setStudyPlanCard(QUrl(QStringLiteral("qrc:/BrightPath/Progress/study_plan/StudyPlanDashboardCard.qml")));
 }
