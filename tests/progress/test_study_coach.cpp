@@ -303,6 +303,13 @@ private slots:
         QCOMPARE(content.content.calls.size(), calls);
         QCOMPARE(reads.reads, 2); // the learner's records are read afresh
         QCOMPARE(describeTopics(again.weakTopics), QStringLiteral("Mathematics/Algebra 0/3 ec=7"));
+        // Every later question still finds the kept subjects and topics.
+        for (int i = 0; i < 2; ++i) {
+            const StudyCoachContext later = awaitTask(repository.buildContext());
+            QCOMPARE(later.subjectNames(), again.subjectNames());
+            QCOMPARE(later.topicNames().size(), 4);
+        }
+        QCOMPARE(content.content.calls.size(), calls);
     }
 
     void readFailureGivesTheEmptyContext()

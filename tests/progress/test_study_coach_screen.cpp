@@ -94,6 +94,7 @@ class TestStudyCoachScreen : public QObject
     void openCoach(QSize size = { 1280, 720 })
     {
         appRoot->window().resize(size);
+        appRoot->root()->setSize(QSizeF(size));
         Router::instance()->push(QStringLiteral("/study-coach"));
         QTRY_VERIFY(coach());
         QTRY_VERIFY(input());

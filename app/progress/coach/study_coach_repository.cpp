@@ -158,6 +158,25 @@ QString coachSubjectName(const Course &course)
     return title.isEmpty() ? course.course_code : title;
 }
 
+struct CoachRecords
+{
+    std::vector<QuestionAttempt> attempts;
+    std::vector<ExamResult> results;
+    int bookmarks = 0;
+    qint64 streak = 0;
+};
+
+QCoro::Task<CoachRecords> readCoachRecords()
+{
+    StudyCoachReads &reads = StudyCoachReads::instance();
+    CoachRecords records;
+    records.attempts = co_await reads.attempts();
+    records.results = co_await reads.examResults(StudyCoachRepository::examResultLimit);
+    records.bookmarks = co_await reads.bookmarkCount(StudyCoachRepository::bookmarkLimit);
+    records.streak = co_await reads.currentStreak();
+    co_return records;
+}
+
 }
 
 StudyCoachReads &StudyCoachReads::processDefault()
@@ -202,16 +221,28 @@ StudyCoachContext StudyCoachRepository::summarize(const std::vector<QuestionAtte
 
 QCoro::Task<StudyCoachContext> StudyCoachRepository::buildContext()
 {
+    // The records (on the database's thread) and the installed content (deciphered on worker
+    // threads) are read at the same time; both are awaited whatever happens to the other.
+    auto recordsRead = readCoachRecords();
+    auto contentsRead = loadLocalContents();
+    std::optional<CoachRecords> records;
+    std::optional<std::vector<StudyCoachLocalContent>> contents;
     try {
-        StudyCoachReads &reads = StudyCoachReads::instance();
-        const std::vector<QuestionAttempt> attempts = co_await reads.attempts();
-        const std::vector<ExamResult> results = co_await reads.examResults(examResultLimit);
-        const int bookmarks = co_await reads.bookmarkCount(bookmarkLimit);
-        const qint64 streak = co_await reads.currentStreak();
-        std::vector<StudyCoachLocalContent> contents = co_await loadLocalContents();
-        co_return summarize(attempts, results, bookmarks, streak, std::move(contents));
+        records = co_await std::move(recordsRead);
     } catch (const std::exception &error) {
         qCWarning(lcProgress).noquote() << "The study coach could not read the learner's records:" << QString::fromUtf8(error.what());
+    }
+    try {
+        contents = co_await std::move(contentsRead);
+    } catch (const std::exception &error) {
+        qCWarning(lcProgress).noquote() << "The study coach could not list the installed content:" << QString::fromUtf8(error.what());
+    }
+    if (!records || !contents)
+        co_return StudyCoachContext::empty();
+    try {
+        co_return summarize(records->attempts, records->results, records->bookmarks, records->streak, std::move(*contents));
+    } catch (const std::exception &error) {
+        qCWarning(lcProgress).noquote() << "The study coach could not summarise the learner's records:" << QString::fromUtf8(error.what());
     }
     co_return StudyCoachContext::empty();
 }
@@ -219,8 +250,11 @@ QCoro::Task<StudyCoachContext> StudyCoachRepository::buildContext()
 QCoro::Task<std::vector<StudyCoachLocalContent>> StudyCoachRepository::loadLocalContents()
 {
     const auto kept = _localContents;
-    if (kept->has_value())
-        co_return **kept;
+    if (kept->has_value()) {
+        // A copy: QCoro's co_return moves from a non-const lvalue, which would empty the kept list.
+        std::vector<StudyCoachLocalContent> copy = **kept;
+        co_return copy;
+    }
     const std::shared_ptr<Package> package = FileReader::activePackage();
     if (!package)
         co_return std::vector<StudyCoachLocalContent> {};

@@ -186,6 +186,7 @@ Rectangle {
             BrandElevatedButton {
                 objectName: "continuePlanButton"
                 Layout.fillWidth: true
+                Layout.preferredWidth: 100
                 label: "Continue"
                 iconName: "play_arrow"
                 enabled: card.hasPlan && card.plan.continueTask !== null
@@ -194,6 +195,7 @@ Rectangle {
             BrandOutlinedButton {
                 objectName: "editPlanButton"
                 Layout.fillWidth: true
+                Layout.preferredWidth: 100
                 label: "Edit Plan"
                 enabled: card.hasPlan
                 onClicked: actions.openPlanSetup()

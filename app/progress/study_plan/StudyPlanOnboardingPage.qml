@@ -116,6 +116,8 @@ PlatformLayout {
                             Layout.fillWidth: true
                             flat: true
                             implicitHeight: 48
+                            topInset: 0
+                            bottomInset: 0
                             Accessible.name: "Exam date " + setup.examDateText
                             background: Rectangle {
                                 radius: Theme.fieldRadius > 0 ? Theme.fieldRadius : 4
