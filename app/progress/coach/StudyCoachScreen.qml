@@ -174,6 +174,8 @@ PlatformLayout {
                 target: messageList
                 property: "contentY"
                 easing.type: Easing.OutCubic
+                // The list measures rows it had only estimated on the way: land on the true end.
+                onFinished: messageList.positionViewAtEnd()
             }
 
             delegate: Item {
