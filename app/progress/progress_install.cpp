@@ -5,6 +5,7 @@
 #include "core/home/home_dashboard_controller.h"
 #include "core/home/study_destinations.h"
 #include "core/routes/router.h"
+#include "core/home/main_page_controller.h"
 #include "core/init/initial_setup.h"
 #include "core/platform/local_notifications.h"
 #include "core/streak/record_streak.h"
@@ -20,6 +21,7 @@
 #include "streak/study_day_recorder.h"
 #include "study_plan/study_plan_generator.h"
 #include "study_plan/study_plan_repository.h"
+#include "study_plan/study_plan_settings_store.h"
 
 #include <QCoreApplication>
 #include <QVariant>
@@ -52,7 +54,7 @@ QCoro::Task<void> planReminders(bool requestPermission)
 // Today's plan of the active learner for the home dashboard.
 QCoro::Task<QVariant> studyPlanSummary()
 {
-    std::optional<StudyPlanSettings> settings = co_await StudyPlanRepository().getSettings();
+    std::optional<StudyPlanSettings> settings = co_await StudyPlanSettingsStore::instance().getSettings();
     const StudyPlanDashboardState state = co_await StudyPlanGenerator().build(std::move(settings));
     co_return QVariant::fromValue(state);
 }
@@ -90,4 +92,5 @@ void installProgress()
     });
     StudyDestinations::setScorePrediction(&showScorePredictionPage);
     BackgroundActionsHandler::setReadinessInvitation(&ScorePredictionDialogue::generalPop);
+    MainPageController::setStudyPlanCard(QUrl(QStringLiteral("qrc:/BrightPath/Progress/study_plan/StudyPlanDashboardCard.qml")));
 }

@@ -6,7 +6,8 @@ import BrightPath.Core
 
 // A calendar to choose one day between firstDay and lastDay (ISO texts, "2025-03-10"). It opens
 // on initialDay, kept within those days, and closes with the chosen day as an ISO text on "OK"
-// (DialogService result), or with nothing on "Cancel".
+// (DialogService result), or with nothing on "Cancel". Keys: the arrows move the chosen day by a
+// day or a week, Page Up and Page Down by a month, Enter takes it, Escape cancels.
 //     DialogService.showForValue("qrc:/BrightPath/Core/dialogs/DatePickerDialog.qml",
 //                                { firstDay: "2020-01-01", lastDay: "2025-03-10", initialDay: "2025-03-03" })
 Dialog {
@@ -22,6 +23,7 @@ Dialog {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    focus: true
     implicitWidth: 352
     padding: 16
     topPadding: 8
@@ -55,8 +57,24 @@ Dialog {
     }
 
     ColumnLayout {
+        objectName: "datePickerBody"
         anchors.fill: parent
         spacing: 4
+        focus: true
+        Keys.onPressed: function(event) {
+            switch (event.key) {
+            case Qt.Key_Left: pickerState.moveSelection(-1); break
+            case Qt.Key_Right: pickerState.moveSelection(1); break
+            case Qt.Key_Up: pickerState.moveSelection(-7); break
+            case Qt.Key_Down: pickerState.moveSelection(7); break
+            case Qt.Key_PageUp: pickerState.moveSelectionMonths(-1); break
+            case Qt.Key_PageDown: pickerState.moveSelectionMonths(1); break
+            case Qt.Key_Return:
+            case Qt.Key_Enter: DialogService.close(dialog.dialogId, pickerState.selectedDay); break
+            default: return
+            }
+            event.accepted = true
+        }
 
         RowLayout {
             Layout.fillWidth: true

@@ -106,3 +106,17 @@ void DatePickerState::nextMonth()
     _shown = _shown.addMonths(1);
     emit changed();
 }
+
+void DatePickerState::moveSelection(int days)
+{
+    const QDate from = _selected.isValid() ? _selected : _initial;
+    const QDate to = clamp(from.addDays(days), _first, _last);
+    select(to.year(), to.month(), to.day());
+}
+
+void DatePickerState::moveSelectionMonths(int months)
+{
+    const QDate from = _selected.isValid() ? _selected : _initial;
+    const QDate to = clamp(from.addMonths(months), _first, _last);
+    select(to.year(), to.month(), to.day());
+}

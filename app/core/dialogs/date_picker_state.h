@@ -51,6 +51,10 @@ public:
     Q_INVOKABLE bool select(int year, int month, int day);
     Q_INVOKABLE void previousMonth();
     Q_INVOKABLE void nextMonth();
+    // Keyboard steps: the chosen day moves by days (arrow keys) or by whole months (page keys),
+    // kept within the selectable days, and its month is shown.
+    Q_INVOKABLE void moveSelection(int days);
+    Q_INVOKABLE void moveSelectionMonths(int months);
 
     // The day within [first, last]; an invalid day becomes the last (or today when unbounded).
     static QDate clamp(const QDate &day, const QDate &first, const QDate &last);

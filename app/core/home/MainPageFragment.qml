@@ -71,7 +71,7 @@ Item {
             Loader {
                 objectName: "studyPlanCard"
                 Layout.fillWidth: true
-                active: page.studyPlanCardUrl != ""
+                active: page.studyPlanCardUrl != "" && Helpers.viewExists(page.studyPlanCardUrl)
                 visible: active
                 source: page.studyPlanCardUrl
             }
