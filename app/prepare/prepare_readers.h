@@ -1,11 +1,17 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QString>
 
 #include <functional>
 #include <memory>
 
 class FileReader;
+class Package;
+
+// The app-wide state's active package, or none.
+std::shared_ptr<Package> activePackageOfState();
+// The candidate name of a new exam: the learner's username, or "User" without one.
+QString candidateName();
 
 // How the preparation pages get the content reader of an exam content: FileReader::make unless a
 // factory is installed (tests install readers over fixtures).

@@ -21,21 +21,6 @@
 
 namespace {
 
-std::shared_ptr<Package> activePackageOfState()
-{
-    return AppGlobalProvider::isRegistered() ? AppGlobalProvider::instance().package : nullptr;
-}
-
-QString candidateName()
-{
-    if (AppGlobalProvider::isRegistered()) {
-        const auto &user = AppGlobalProvider::instance().user;
-        if (user && !user->username.isEmpty())
-            return user->username;
-    }
-    return QStringLiteral("User");
-}
-
 }
 
 ExamSubjectChoiceModel::ExamSubjectChoiceModel(SelectExamCourseController *owner)

@@ -16,21 +16,6 @@
 
 namespace {
 
-std::shared_ptr<Package> activePackage()
-{
-    return AppGlobalProvider::isRegistered() ? AppGlobalProvider::instance().package : nullptr;
-}
-
-QString candidateName()
-{
-    if (AppGlobalProvider::isRegistered()) {
-        const auto &user = AppGlobalProvider::instance().user;
-        if (user && !user->username.isEmpty())
-            return user->username;
-    }
-    return QStringLiteral("User");
-}
-
 }
 
 SelectTheoryExamCourseController::SelectTheoryExamCourseController(QObject *parent)
@@ -163,7 +148,7 @@ QCoro::Task<void> SelectTheoryExamCourseController::load()
             spawn(CacheHandler::instance().setCourseList(examContentId, listed));
         }
         QSet<QString> keys;
-        if (const std::shared_ptr<Package> package = activePackage()) {
+        if (const std::shared_ptr<Package> package = activePackageOfState()) {
             const SubjectChoices choices = co_await guarded(this, package->userSubjects());
             for (const auto &entry : choices)
                 keys.insert(entry.first);

@@ -144,16 +144,6 @@ std::vector<Q> TopicPracticePageController::gather(const std::vector<std::vector
     return gatherRangedQuestions<Q>(topics);
 }
 
-QString TopicPracticePageController::candidateName()
-{
-    if (AppGlobalProvider::isRegistered()) {
-        const auto &user = AppGlobalProvider::instance().user;
-        if (user && !user->username.isEmpty())
-            return user->username;
-    }
-    return QStringLiteral("User");
-}
-
 // Objective.
 
 PrepareTopicPracticePageController::PrepareTopicPracticePageController(QObject *parent)

@@ -79,7 +79,6 @@ protected:
     template <typename Q>
     std::vector<Q> gather(const std::vector<std::vector<Q>> &bank) const;
     // The learner's username, else "User".
-    static QString candidateName();
 
 private:
     QCoro::Task<void> load();
