@@ -146,9 +146,12 @@ private slots:
         grabLightAndDark(*view, QStringLiteral("breakdown_dialog"));
         DialogService::instance()->closeTop();
         grabLightAndDark(*view, QStringLiteral("breakdown"));
-        // The action button opens it again.
-        controller->showResult();
-        QCOMPARE(DialogService::instance()->openCount(), 1);
+        // The app bar's "Show overall result" opens it again.
+        QQuickItem *again = nullptr;
+        QTRY_VERIFY((again = itemNamed(view->window().contentItem(), QStringLiteral("showOverallResult"), ItemVisibility::VisibleOnly)));
+        QTRY_VERIFY(again->isEnabled());
+        QMetaObject::invokeMethod(again, "clicked");
+        QTRY_COMPARE(DialogService::instance()->openCount(), 1);
     }
 
     // Two slabs per row from a body 760 wide, one below.

@@ -20,16 +20,8 @@ PlatformLayout {
     title: "Saved Results"
     subtitle: "Review previous exams and continue improving"
     maxWidth: 960
-    actions: Component {
-        ToolButton {
-            objectName: "refreshSavedResults"
-            ToolTip.visible: hovered
-            ToolTip.text: "Refresh saved results"
-            Accessible.name: "Refresh saved results"
-            contentItem: MaterialIcon { name: "refresh"; color: Theme.appBarForeground }
-            onClicked: pageState.refresh()
-        }
-    }
+    // Made by the app bar from its own file (a component of this file could not be made there).
+    actions: Qt.createComponent("RefreshSavedResultsAction.qml")
 
     SavedResultsController {
         id: pageState
@@ -68,7 +60,7 @@ PlatformLayout {
         model: pageState.results
         spacing: 12
         clip: true
-        footer: Item { height: 32 }
+        bottomMargin: 32
         ScrollBar.vertical: ScrollBar {}
 
         delegate: Rectangle {

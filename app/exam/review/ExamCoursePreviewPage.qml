@@ -37,9 +37,13 @@ PlatformLayout {
         objectName: "examCoursePreviewBody"
         anchors.fill: parent
         active: !pageState.loading && pageState.errorText.length === 0 && pageState.controller !== null
+        // The page is made by the router, whose context a bound component cannot be made in;
+        // the fragment reads the page's state by id.
+        // qmllint disable unqualified
         sourceComponent: ExamCoursePreviewFragment {
             controller: pageState.controller
             subjectIndex: 0
         }
+        // qmllint enable unqualified
     }
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -19,17 +20,8 @@ PlatformLayout {
     title: "Result breakdown"
     subtitle: "Review how you performed in each subject"
     maxWidth: 960
-    actions: Component {
-        ToolButton {
-            objectName: "showOverallResult"
-            enabled: pageState.loaded
-            ToolTip.visible: hovered
-            ToolTip.text: "Show overall result"
-            Accessible.name: "Show overall result"
-            contentItem: MaterialIcon { name: "assessment"; color: Theme.appBarForeground }
-            onClicked: pageState.showResult()
-        }
-    }
+    // Made by the app bar from its own file (a component of this file could not be made there).
+    actions: Qt.createComponent("ShowOverallResultAction.qml")
 
     ExamPreviewController {
         id: pageState
@@ -69,7 +61,7 @@ PlatformLayout {
         cellHeight: 216
         model: pageState.slabs
         clip: true
-        footer: Item { height: 32 }
+        bottomMargin: 32
         ScrollBar.vertical: ScrollBar {}
 
         delegate: Item {
@@ -100,7 +92,11 @@ PlatformLayout {
                     border.width: slab.visualFocus ? 2 : 1
                     border.color: slab.visualFocus ? Theme.primary : Theme.cardBorder
                 }
-                contentItem: ColumnLayout {
+                contentItem: Item {}
+                ColumnLayout {
+                    x: slab.leftPadding
+                    y: slab.topPadding
+                    width: slab.availableWidth
                     spacing: 10
                     RowLayout {
                         Layout.fillWidth: true

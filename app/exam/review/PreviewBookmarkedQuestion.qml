@@ -43,11 +43,15 @@ PlatformLayout {
         objectName: "previewBookmarkFragment"
         anchors.fill: parent
         active: pageState.found
+        // The page is made by the router, whose context a bound component cannot be made in;
+        // the fragment reads the page's state by id.
+        // qmllint disable unqualified
         sourceComponent: PreviewQuestionFragment {
             course: pageState.course
             paper: pageState.paper
             question: pageState.question
             fallbackExamContentId: pageState.examContentId
         }
+        // qmllint enable unqualified
     }
 }

@@ -16,7 +16,7 @@ ScrollView {
     property var paper
     property var question
     // The exam content of the images when the course record carries none.
-    property real fallbackExamContentId: 0
+    property int fallbackExamContentId: 0
 
     readonly property alias previewState: preview
     readonly property color success: Theme.semantic.success.a > 0 ? Theme.semantic.success : Theme.primary

@@ -28,7 +28,7 @@ class PreviewBookmarkController : public QObject, public QQmlParserStatus
     Q_PROPERTY(QVariant paper READ paper NOTIFY stateChanged)
     Q_PROPERTY(QVariant question READ question NOTIFY stateChanged)
     // The bookmark's exam content: the images' when the course record carries none.
-    Q_PROPERTY(qint64 examContentId READ examContentId NOTIFY bookmarkChanged)
+    Q_PROPERTY(int examContentId READ examContentIdForQml NOTIFY bookmarkChanged)
     // course_code + " " + session, each part empty until loaded.
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY stateChanged)
 
@@ -47,6 +47,8 @@ public:
     QVariant paper() const { return _paper; }
     QVariant question() const { return _question; }
     qint64 examContentId() const;
+    // QML numbers: the ids of content stay well inside int.
+    int examContentIdForQml() const { return int(examContentId()); }
     QString subtitle() const;
 
     // Reads the bookmark's records again (at start and from "Try again").

@@ -28,7 +28,7 @@ class PreviewQuestionState : public QObject
     Q_PROPERTY(QVariant course READ course WRITE setCourse NOTIFY inputChanged)
     Q_PROPERTY(QVariant paper READ paper WRITE setPaper NOTIFY inputChanged)
     Q_PROPERTY(QVariant question READ question WRITE setQuestion NOTIFY inputChanged)
-    Q_PROPERTY(qint64 fallbackExamContentId READ fallbackExamContentId WRITE setFallbackExamContentId NOTIFY inputChanged)
+    Q_PROPERTY(int fallbackExamContentId READ fallbackExamContentIdForQml WRITE setFallbackExamContentId NOTIFY inputChanged)
 
     Q_PROPERTY(bool valid READ valid NOTIFY changed)
     // "ENG - 2019"
@@ -58,6 +58,8 @@ public:
     QVariant question() const { return _question; }
     void setQuestion(const QVariant &question);
     qint64 fallbackExamContentId() const { return _fallbackExamContentId; }
+    // QML numbers: the ids of content stay well inside int.
+    int fallbackExamContentIdForQml() const { return int(_fallbackExamContentId); }
     void setFallbackExamContentId(qint64 id);
 
     bool valid() const { return _valid; }

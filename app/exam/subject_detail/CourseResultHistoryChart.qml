@@ -14,7 +14,7 @@ Item {
     objectName: "courseResultHistoryChart"
 
     // The subject: only its id and course code are needed.
-    property real courseId: 0
+    property int courseId: 0
     property string courseCode
 
     readonly property alias history: history

@@ -247,9 +247,8 @@ Flickable {
             width: root.columnWidth
             active: detail.hasTopics
             visible: active
-            sourceComponent: TopicResultDisplay {
-                argument: root.argument
-            }
+            sourceComponent: TopicResultDisplay {}
+            onLoaded: (item as TopicResultDisplay).argument = Qt.binding(() => root.argument)
         }
     }
 }

@@ -20,7 +20,7 @@ class CourseResultHistory : public QAbstractListModel, public QQmlParserStatus
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(qint64 courseId READ courseId WRITE setCourseId NOTIFY courseChanged)
+    Q_PROPERTY(int courseId READ courseIdForQml WRITE setCourseId NOTIFY courseChanged)
     Q_PROPERTY(QString courseCode READ courseCode WRITE setCourseCode NOTIFY courseChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
     Q_PROPERTY(int count READ count NOTIFY stateChanged)
@@ -37,6 +37,8 @@ public:
     ~CourseResultHistory() override;
 
     qint64 courseId() const { return _courseId; }
+    // QML numbers: the ids of content stay well inside int.
+    int courseIdForQml() const { return int(_courseId); }
     void setCourseId(qint64 id);
     QString courseCode() const { return _courseCode; }
     void setCourseCode(const QString &code);

@@ -27,16 +27,16 @@ class SubjectResultDetail : public QObject
     Q_PROPERTY(QVariant argument READ argument WRITE setArgument NOTIFY changed)
     Q_PROPERTY(bool valid READ valid NOTIFY changed)
     Q_PROPERTY(QString courseCode READ courseCode NOTIFY changed)
-    Q_PROPERTY(qint64 courseId READ courseId NOTIFY changed)
+    Q_PROPERTY(int courseId READ courseIdForQml NOTIFY changed)
     Q_PROPERTY(double percent READ percent NOTIFY changed)
     // "66.65", "0.0"
     Q_PROPERTY(QString percentText READ percentText NOTIFY changed)
     // "Poor", "Good" or "Excellent"
     Q_PROPERTY(QString band READ band NOTIFY changed)
     Q_PROPERTY(QColor bandColor READ bandColor NOTIFY changed)
-    Q_PROPERTY(qint64 total READ total NOTIFY changed)
-    Q_PROPERTY(qint64 attempted READ attempted NOTIFY changed)
-    Q_PROPERTY(qint64 correct READ correct NOTIFY changed)
+    Q_PROPERTY(int total READ totalForQml NOTIFY changed)
+    Q_PROPERTY(int attempted READ attemptedForQml NOTIFY changed)
+    Q_PROPERTY(int correct READ correctForQml NOTIFY changed)
     // "Time spent: 2mins 5secs"
     Q_PROPERTY(QString timeSpentText READ timeSpentText NOTIFY changed)
     Q_PROPERTY(bool hasTopics READ hasTopics NOTIFY changed)
@@ -60,6 +60,11 @@ public:
     qint64 correct() const;
     QString timeSpentText() const;
     bool hasTopics() const;
+    // QML numbers: ids and counts stay well inside int.
+    int courseIdForQml() const { return int(courseId()); }
+    int totalForQml() const { return int(total()); }
+    int attemptedForQml() const { return int(attempted()); }
+    int correctForQml() const { return int(correct()); }
 
     // The band of a percentage, from its unrounded value.
     static QString bandOf(double percent);
