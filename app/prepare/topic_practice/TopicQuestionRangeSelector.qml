@@ -57,6 +57,7 @@ Rectangle {
                     required property var modelData
                     objectName: "rangeTile_" + modelData.label
                     Layout.fillWidth: true
+                    Layout.preferredWidth: 100
                     label: modelData.label
                     ticked: modelData.ticked
                     onClicked: card.selector.toggleTile(modelData.start)
@@ -69,7 +70,6 @@ Rectangle {
             Layout.alignment: Qt.AlignLeft
             flat: true
             text: "Load more questions"
-            icon.name: ""
             contentItem: RowLayout {
                 spacing: 6
                 MaterialIcon {
