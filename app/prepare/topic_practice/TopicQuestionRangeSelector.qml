@@ -47,8 +47,9 @@ Rectangle {
             onClicked: card.selector.toggleAll()
         }
         GridLayout {
+            id: tileGrid
             Layout.fillWidth: true
-            columns: Math.max(1, Math.floor(column.width / 150))
+            columns: Math.max(1, Math.min(5, Math.floor(column.width / 150)))
             columnSpacing: 6
             rowSpacing: 2
             Repeater {
@@ -56,8 +57,7 @@ Rectangle {
                 delegate: SelectorTile {
                     required property var modelData
                     objectName: "rangeTile_" + modelData.label
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 100
+                    Layout.preferredWidth: (column.width - (tileGrid.columns - 1) * tileGrid.columnSpacing) / tileGrid.columns
                     label: modelData.label
                     ticked: modelData.ticked
                     onClicked: card.selector.toggleTile(modelData.start)
