@@ -216,7 +216,8 @@ private slots:
         Json question = serverQuestion(901);
         question["question"] = "<p>Which organelle?</p><script>steal()</script><img src=\"https://tracker.example/cell.png\">";
         _server.on(kTopicPath, StandInServer::Reply::json(envelope(Json::array({ question }))));
-        const std::vector<Question> received = awaitTask(RetrieveTopicQuestions().run(Topic(42, 7, QStringLiteral("Photosynthesis")), 5));
+        const std::vector<Question> received = awaitTask(RetrieveTopicQuestions().run(Topic(42, 7, QStringLiteral("Photosynthesis")), 20));
+        QCOMPARE(_server.requests().last().target, QByteArray("/api/topics/42/topic-questions?number_of_questions=20"));
         QCOMPARE(received.size(), std::size_t(1));
         QCOMPARE(received.front().course_session_id, qint64(0));
         QString drawn;

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import BrightPath.Core
 import BrightPath.Prepare
 
 // The subjects of a subject list as tiles, at most 460 wide and tileHeight high, 16 apart; a tap

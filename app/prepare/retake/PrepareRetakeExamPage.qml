@@ -106,7 +106,7 @@ PlatformLayout {
                         OutlinedDropdownButton {
                             objectName: "retakeCount"
                             Layout.preferredWidth: 80
-                            items: pageState.counts.map(function(count) { return { value: count, label: String(count) } })
+                            items: pageState.countItems
                             value: pageState.selectedNumOfQuestions
                             onChosen: (value) => pageState.selectedNumOfQuestions = value
                         }

@@ -75,6 +75,14 @@ QVariantList PrepareRetakeExamController::counts() const
     return list;
 }
 
+QVariantList PrepareRetakeExamController::countItems() const
+{
+    QVariantList items;
+    for (const QVariant &count : counts())
+        items << QVariantMap { { QStringLiteral("value"), count }, { QStringLiteral("label"), count.toString() } };
+    return items;
+}
+
 void PrepareRetakeExamController::setSelectedNumOfQuestions(int count)
 {
     if (_selected == count)

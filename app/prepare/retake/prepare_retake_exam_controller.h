@@ -31,6 +31,8 @@ class PrepareRetakeExamController : public QObject, public QQmlParserStatus
     Q_PROPERTY(PrepareExamController *options READ options NOTIFY dtoChanged)
     // The numbers offered: steps of 10 up to the number of attempts, which is always last.
     Q_PROPERTY(QVariantList counts READ counts NOTIFY dtoChanged)
+    // The same as drop-down entries {value, label}.
+    Q_PROPERTY(QVariantList countItems READ countItems NOTIFY dtoChanged)
     Q_PROPERTY(int selectedNumOfQuestions READ selectedNumOfQuestions WRITE setSelectedNumOfQuestions NOTIFY selectedChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(QString startHint READ startHint NOTIFY startHintChanged)
@@ -47,6 +49,7 @@ public:
     QString topicTitle() const { return _dto && _dto->topic ? _dto->topic->title : QString(); }
     PrepareExamController *options() const { return _options; }
     QVariantList counts() const;
+    QVariantList countItems() const;
     int selectedNumOfQuestions() const { return _selected; }
     void setSelectedNumOfQuestions(int count);
     bool loading() const { return _loading; }

@@ -49,7 +49,7 @@ Dialog {
 
     ColumnLayout {
         spacing: 12
-        width: Math.min(360, dialog.parent ? dialog.parent.width - 96 : 360)
+        implicitWidth: Math.min(360, dialog.parent ? dialog.parent.width - 96 : 360)
         Label {
             objectName: "dialogTopic"
             Layout.fillWidth: true
@@ -67,7 +67,7 @@ Dialog {
             objectName: "numberOfQuestions"
             Layout.fillWidth: true
             enabled: !retrieve.loading
-            items: retrieve.choices.map(function(count) { return { value: count, label: String(count) } })
+            items: retrieve.choices
             value: retrieve.numberOfQuestions
             onChosen: (value) => retrieve.numberOfQuestions = value
         }

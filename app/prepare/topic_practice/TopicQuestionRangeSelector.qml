@@ -47,8 +47,9 @@ Rectangle {
             onClicked: card.selector.toggleAll()
         }
         GridLayout {
+            id: tileGrid
             Layout.fillWidth: true
-            columns: Math.max(1, Math.floor(column.width / 150))
+            columns: Math.max(1, Math.min(5, Math.floor(column.width / 150)))
             columnSpacing: 6
             rowSpacing: 2
             Repeater {
@@ -56,7 +57,7 @@ Rectangle {
                 delegate: SelectorTile {
                     required property var modelData
                     objectName: "rangeTile_" + modelData.label
-                    Layout.fillWidth: true
+                    Layout.preferredWidth: (column.width - (tileGrid.columns - 1) * tileGrid.columnSpacing) / tileGrid.columns
                     label: modelData.label
                     ticked: modelData.ticked
                     onClicked: card.selector.toggleTile(modelData.start)
@@ -69,7 +70,6 @@ Rectangle {
             Layout.alignment: Qt.AlignLeft
             flat: true
             text: "Load more questions"
-            icon.name: ""
             contentItem: RowLayout {
                 spacing: 6
                 MaterialIcon {

@@ -65,7 +65,10 @@ void RetrieveTopicQuestionsController::setNumberOfQuestions(int number)
 
 QVariantList RetrieveTopicQuestionsController::choices()
 {
-    return { 5, 10, 20, 30, 40, 50 };
+    QVariantList items;
+    for (int count : { 5, 10, 20, 30, 40, 50 })
+        items << QVariantMap { { QStringLiteral("value"), count }, { QStringLiteral("label"), QString::number(count) } };
+    return items;
 }
 
 void RetrieveTopicQuestionsController::setLoading(bool loading)

@@ -24,6 +24,7 @@ class RetrieveTopicQuestionsController : public QObject
     Q_PROPERTY(int examContentId READ examContentId WRITE setExamContentId NOTIFY inputChanged)
     Q_PROPERTY(QString topicTitle READ topicTitle NOTIFY inputChanged)
     Q_PROPERTY(int numberOfQuestions READ numberOfQuestions WRITE setNumberOfQuestions NOTIFY numberOfQuestionsChanged)
+    // The numbers offered, as drop-down entries {value, label}: 5, 10, 20, 30, 40, 50.
     Q_PROPERTY(QVariantList choices READ choices CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
 
