@@ -1,8 +1,10 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import BrightPath.Core
 import BrightPath.Progress
+// Delegates read their model roles and the page's controller by name, and some property types
+// (qlonglong, the chart axes) are not described to the linter.
+// qmllint disable unqualified type
 
 // "course-performance-page" (a CoursePerformanceDto): how the learner does in each subject of one
 // exam content, the chosen subjects first; a card opens the subject's topics.

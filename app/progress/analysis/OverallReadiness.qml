@@ -2,6 +2,9 @@ import QtQuick
 import QtQuick.Controls
 import BrightPath.Core
 import BrightPath.Progress
+// Delegates read their model roles and the page's controller by name, and some property types
+// (qlonglong, the chart axes) are not described to the linter.
+// qmllint disable type property
 
 // "Readiness statistics" of one exam content over the learner's chosen subjects; pushed directly
 // with the exam content's id.

@@ -3,6 +3,9 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import BrightPath.Core
 import BrightPath.Progress
+// Delegates read their model roles and the page's controller by name, and some property types
+// (qlonglong, the chart axes) are not described to the linter.
+// qmllint disable deferred-property-id
 
 // The card of one subject or topic: icon badge, title, three compact figures, the score bar and
 // the band's status. The whole card is one button.

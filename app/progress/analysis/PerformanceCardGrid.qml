@@ -1,6 +1,9 @@
 import QtQuick
 import BrightPath.Core
 import BrightPath.Progress
+// Delegates read their model roles and the page's controller by name, and some property types
+// (qlonglong, the chart axes) are not described to the linter.
+// qmllint disable unqualified
 
 // The cards of one model in rows: two to a row from 820 wide while the text scale is at most 1.4,
 // else one; 12 apart. Tapping a card emits opened with its row.

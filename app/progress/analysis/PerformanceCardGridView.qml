@@ -2,6 +2,9 @@ import QtQuick
 import QtQuick.Controls
 import BrightPath.Core
 import BrightPath.Progress
+// Delegates read their model roles and the page's controller by name, and some property types
+// (qlonglong, the chart axes) are not described to the linter.
+// qmllint disable unqualified
 
 // A scrolling page of performance cards that makes only the cards in and near view (a subject
 // with many topics opens at once): two to a row from 820 wide while the text scale is at most 1.4,

@@ -2,6 +2,9 @@ import QtQuick
 import QtQuick.Controls
 import BrightPath.Core
 import BrightPath.Progress
+// Delegates read their model roles and the page's controller by name, and some property types
+// (qlonglong, the chart axes) are not described to the linter.
+// qmllint disable unqualified
 
 // "Readiness by subject": a tile per chosen subject, in the list's order.
 Column {

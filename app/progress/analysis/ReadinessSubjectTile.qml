@@ -3,6 +3,9 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import BrightPath.Core
 import BrightPath.Progress
+// Delegates read their model roles and the page's controller by name, and some property types
+// (qlonglong, the chart axes) are not described to the linter.
+// qmllint disable property
 
 // One subject's readiness: name and estimate, status, and the accuracy and coverage bars.
 Rectangle {
@@ -76,6 +79,7 @@ Rectangle {
     }
 
     component LabelledBar: Column {
+        id: labelled
         property string label
         property string valueText
         property real fill
@@ -84,8 +88,8 @@ Rectangle {
         spacing: 4
         RowLayout {
             width: parent.width
-            Label { Layout.fillWidth: true; text: parent.parent.label; font.pixelSize: 12; color: Theme.onSurfaceVariant }
-            Label { objectName: "barValue"; text: parent.parent.valueText; font.pixelSize: 12; color: Theme.onSurface }
+            Label { Layout.fillWidth: true; text: labelled.label; font.pixelSize: 12; color: Theme.onSurfaceVariant }
+            Label { objectName: "barValue"; text: labelled.valueText; font.pixelSize: 12; color: Theme.onSurface }
         }
         ScoreBar {
             width: parent.width

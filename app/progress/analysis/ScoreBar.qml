@@ -1,6 +1,9 @@
 import QtQuick
 import QtCharts
 import BrightPath.Core
+// Delegates read their model roles and the page's controller by name, and some property types
+// (qlonglong, the chart axes) are not described to the linter.
+// qmllint disable import type property
 
 // A horizontal percent bar filled to value (0 to 1, kept within) on a pale track: one bar of a
 // percent bar chart, the filled share in color and the rest in trackColor, with no axes, legend or

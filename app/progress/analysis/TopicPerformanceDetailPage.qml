@@ -3,6 +3,9 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import BrightPath.Core
 import BrightPath.Progress
+// Delegates read their model roles and the page's controller by name, and some property types
+// (qlonglong, the chart axes) are not described to the linter.
+// qmllint disable type property
 
 // "topic-performance-detail-page" (a CourseTopicPerformance): one topic's overview, what it
 // means, retaking the missed questions and clearing the topic's history.

@@ -4,6 +4,9 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import BrightPath.Core
 import BrightPath.Progress
+// Delegates read their model roles and the page's controller by name, and some property types
+// (qlonglong, the chart axes) are not described to the linter.
+// qmllint disable unqualified type
 
 // The topics of one subject with a card each under the subject's overview; pushed directly by a
 // subject card with a TopicPerformancePageArgs (pageArgument). The menu clears the subject's

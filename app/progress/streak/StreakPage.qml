@@ -4,6 +4,9 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import BrightPath.Core
 import BrightPath.Progress
+// Delegates read their model roles and the page's controller by name, and some property types
+// (qlonglong, the chart axes) are not described to the linter.
+// qmllint disable unqualified property
 
 // "/streak": the learner's current and best runs of study days, this week, any month, and the
 // days per kind of activity. Pulling the body down loads again.
@@ -360,6 +363,7 @@ PlatformLayout {
     }
 
     component StatCard: Rectangle {
+        id: stat
         property string iconName
         property string value
         property string label
@@ -378,9 +382,9 @@ PlatformLayout {
             y: 14
             width: parent.width - 28
             spacing: 4
-            MaterialIcon { name: parent.parent.iconName; color: Theme.primary500 }
-            Label { objectName: "statValue"; text: parent.parent.value; font.pixelSize: 22; font.weight: Font.Bold; color: Theme.onSurface }
-            Label { width: parent.width; text: parent.parent.label; font.pixelSize: 12; color: Theme.onSurfaceVariant; elide: Text.ElideRight }
+            MaterialIcon { name: stat.iconName; color: Theme.primary500 }
+            Label { objectName: "statValue"; text: stat.value; font.pixelSize: 22; font.weight: Font.Bold; color: Theme.onSurface }
+            Label { width: parent.width; text: stat.label; font.pixelSize: 12; color: Theme.onSurfaceVariant; elide: Text.ElideRight }
         }
     }
 
