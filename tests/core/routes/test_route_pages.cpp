@@ -51,9 +51,9 @@ private slots:
         QCOMPARE(splash->fileUrl(), QUrl(QStringLiteral("qrc:/BrightPath/Core/home/SplashScreenPage.qml")));
         QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("/")).url, splash->fileUrl());
         // A page that no subsystem has yet shows the placeholder.
-        const RouteEntry *speed = RouteGenerator::find(QStringLiteral("/speed-challenge-intro"));
-        QVERIFY(speed->fileUrl().isEmpty());
-        QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("/speed-challenge-intro")).url, RouteGenerator::placeholderUrl());
+        const RouteEntry *unbuilt = RouteGenerator::find(QStringLiteral("list-challenge-events"));
+        QVERIFY(unbuilt->fileUrl().isEmpty());
+        QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("list-challenge-events")).url, RouteGenerator::placeholderUrl());
     }
 };
 

@@ -92,6 +92,7 @@ GamePage {
 
         // The set-up message.
         Rectangle {
+            id: errorPanel
             objectName: "errorPanel"
             Layout.fillWidth: true
             visible: page.controller.errorMessage.length > 0
@@ -112,7 +113,7 @@ GamePage {
                     Layout.alignment: Qt.AlignTop
                     name: "error_outline"
                     size: 22
-                    color: parent.parent.tint
+                    color: errorPanel.tint
                 }
                 Label {
                     objectName: "errorText"

@@ -104,7 +104,11 @@ GamePage {
     Connections {
         target: page.controller
         function onChanged() { page.checkCompletion() }
-        function onQuestionChanged() { Qt.callLater(page.restoreFocus) }
+        function onQuestionChanged() {
+            // A new question shows from its top.
+            body.contentY = 0
+            focusTimer.restart()
+        }
     }
     Connections {
         target: page.Window.window
@@ -121,6 +125,12 @@ GamePage {
         if (page.controller)
             page.controller.attachPage(page)
         page.checkCompletion()
+    }
+    // Gives the focus back once the new question's cards are made.
+    Timer {
+        id: focusTimer
+        interval: 0
+        onTriggered: page.restoreFocus()
     }
     // Opens the result page after the current frame.
     Timer {

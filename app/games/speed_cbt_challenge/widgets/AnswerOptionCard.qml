@@ -49,38 +49,43 @@ AbstractButton {
         Behavior on color { ColorAnimation { duration: card.duration } }
         Behavior on border.color { ColorAnimation { duration: card.duration } }
     }
+    // The letter and the option's HTML sit on the card itself; the content item only gives the
+    // card its size.
     contentItem: Item {
         implicitWidth: 240
-        implicitHeight: Math.max(circle.height, optionText.height)
-        Rectangle {
-            id: circle
-            objectName: "optionCircle"
-            anchors.verticalCenter: parent.verticalCenter
-            width: 34
-            height: 34
-            radius: 17
-            color: "transparent"
-            border.width: 2
-            border.color: card.look === "open" || card.look === "other" ? (Theme.dark ? "#8A8A8A" : "#9E9E9E") : card.edge
-            Behavior on border.color { ColorAnimation { duration: card.duration } }
-            Label {
-                objectName: "optionLetter"
-                anchors.centerIn: parent
-                text: card.letter
-                font.bold: true
-                font.pixelSize: 15
-                color: card.look === "open" || card.look === "other" ? Theme.onSurface : card.edge
-            }
+        implicitHeight: card.contentHeight
+    }
+    readonly property real contentHeight: Math.max(circle.height, optionText.height)
+
+    Rectangle {
+        id: circle
+        objectName: "optionCircle"
+        x: card.leftPadding
+        y: card.topPadding + (card.availableHeight - height) / 2
+        width: 34
+        height: 34
+        radius: 17
+        color: "transparent"
+        border.width: 2
+        border.color: card.look === "open" || card.look === "other" ? (Theme.dark ? "#8A8A8A" : "#9E9E9E") : card.edge
+        Behavior on border.color { ColorAnimation { duration: card.duration } }
+        Label {
+            objectName: "optionLetter"
+            anchors.centerIn: parent
+            text: card.letter
+            font.bold: true
+            font.pixelSize: 15
+            color: card.look === "open" || card.look === "other" ? Theme.onSurface : card.edge
         }
-        DisplayQuestionHtml {
-            id: optionText
-            objectName: "optionHtml"
-            x: circle.width + 12
-            width: parent.width - x
-            anchors.verticalCenter: parent.verticalCenter
-            html: card.html
-            imageRule: QuestionImageRule { examContentId: card.examContentId; courseSessionId: card.paperId }
-        }
+    }
+    DisplayQuestionHtml {
+        id: optionText
+        objectName: "optionHtml"
+        x: card.leftPadding + circle.width + 12
+        y: card.topPadding + (card.availableHeight - height) / 2
+        width: card.availableWidth - circle.width - 12
+        html: card.html
+        imageRule: QuestionImageRule { examContentId: card.examContentId; courseSessionId: card.paperId }
     }
     GameFocusRing { radius: 14 }
 }
