@@ -106,8 +106,10 @@ class TestLinksTutor : public QObject
     void grab(const QString &name)
     {
         const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
-        if (!folder.isEmpty())
-            QVERIFY(view->grab(QDir(folder).filePath(name)));
+        if (folder.isEmpty())
+            return;
+        QTest::qWait(200);
+        QVERIFY(view->grab(QDir(folder).filePath(name)));
     }
 
     // The stack's pages go later than the view (deferred): let them go now, before the next case.

@@ -18,6 +18,11 @@ Item {
 
     function submit() { lookup.getEvent(codeField.text) }
 
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.background
+    }
+
     Flickable {
         id: scroller
         anchors.fill: parent

@@ -93,51 +93,9 @@ ColumnLayout {
 
     Repeater {
         model: fragment.controller
-        delegate: Rectangle {
-            id: row
-            objectName: "eventCourseRow" + index
-            required property int index
-            required property string name
-            required property bool selected
+        delegate: EventCourseRow {
             Layout.fillWidth: true
-            implicitHeight: Math.max(56, rowLayout.implicitHeight + 24)
-            radius: 12
-            color: selected ? Theme.primaryContainer : "transparent"
-            border.width: selected ? 2 : 1
-            border.color: selected ? Theme.primary500 : Theme.outline
-            Accessible.role: Accessible.CheckBox
-            Accessible.name: name
-            Accessible.checked: selected
-
-            RowLayout {
-                id: rowLayout
-                anchors.fill: parent
-                anchors.leftMargin: 14
-                anchors.rightMargin: 14
-                spacing: 12
-                MaterialIcon {
-                    name: row.selected ? "check_circle" : "radio_button_unchecked"
-                    color: row.selected ? Theme.primary500 : Theme.onSurfaceVariant
-                }
-                Label {
-                    Layout.fillWidth: true
-                    text: row.name
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    color: Theme.onSurface
-                }
-                Label {
-                    visible: row.selected
-                    text: "Selected"
-                    font.bold: true
-                    color: Theme.primary500
-                }
-            }
-            MouseArea {
-                anchors.fill: parent
-                cursorShape: Qt.PointingHandCursor
-                onClicked: fragment.controller.toggle(row.index)
-            }
         }
+        onItemAdded: (index, item) => { item.chooser = fragment.controller }
     }
 }
