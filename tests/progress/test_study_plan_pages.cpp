@@ -174,6 +174,9 @@ class TestStudyPlanPages : public QObject
     // Scrolls the form until the item is in view, then clicks it.
     void press(const QString &name)
     {
+        // Chips change width as their check mark comes and goes; their rows are laid out again
+        // at the next frame, so the click waits for it.
+        QTest::qWait(40);
         QQuickItem *target = item(name);
         QVERIFY2(target, qPrintable(name));
         for (QQuickItem *up = target->parentItem(); up; up = up->parentItem()) {
@@ -185,6 +188,7 @@ class TestStudyPlanPages : public QObject
             up->setProperty("contentY", std::clamp(y - up->height() / 2, 0.0, most));
             break;
         }
+        QTest::qWait(20);
         click(*appRoot, target);
     }
     StudyPlanOnboardingController *setup() const
