@@ -1,0 +1,65 @@
+import QtQuick
+import QtQuick.Controls
+import BrightPath.Core
+import BrightPath.Prepare
+
+// "/search-question-preview-page" (a QuestionSearchResult of a question): the question read-only
+// with its options, answer and explanation; "Bookmark" and "Report question" in the app bar.
+PlatformLayout {
+    id: page
+    objectName: "searchQuestionPreviewPage"
+
+    property string routeName
+    property string pageName
+    property var routeArgument
+    readonly property alias controller: preview
+
+    title: "Question"
+    subtitle: preview.subtitle
+    maxWidth: 960
+    actions: Component {
+        Row {
+            spacing: 4
+            ToolButton {
+                objectName: "bookmarkQuestion"
+                ToolTip.visible: hovered
+                ToolTip.text: "Bookmark"
+                Accessible.name: "Bookmark"
+                contentItem: MaterialIcon { name: "bookmark_border"; color: Theme.appBarForeground }
+                onClicked: preview.bookmark()
+            }
+            ToolButton {
+                objectName: "reportQuestion"
+                ToolTip.visible: hovered
+                ToolTip.text: "Report question"
+                Accessible.name: "Report question"
+                contentItem: MaterialIcon { name: "report"; color: Theme.appBarForeground }
+                onClicked: preview.report()
+            }
+        }
+    }
+
+    SearchQuestionPreviewController {
+        id: preview
+        objectName: "searchQuestionPreviewController"
+        result: page.routeArgument
+    }
+
+    // The read-only question view of the exam engine's review.
+    readonly property url fragmentUrl: "qrc:/BrightPath/Exam/review/PreviewQuestionFragment.qml"
+    Loader {
+        id: fragment
+        objectName: "previewQuestionSlot"
+        anchors.fill: parent
+        Component.onCompleted: {
+            if (Helpers.viewExists(page.fragmentUrl))
+                fragment.setSource(page.fragmentUrl, preview.fragmentProperties)
+        }
+    }
+    EmptyRecords {
+        anchors.fill: parent
+        visible: fragment.status !== Loader.Ready
+        icon: "quiz"
+        text: "The question preview is not available in this build."
+    }
+}
