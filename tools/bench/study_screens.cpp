@@ -36,6 +36,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -116,6 +117,7 @@ private:
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
     if (argc < 4) {
         std::fprintf(stderr, "study_screens <build dir> <out dir> light|dark\n");
         return 2;
@@ -188,6 +190,11 @@ int main(int argc, char *argv[])
         shot(QStringLiteral("02-question-preview"));
     }
 
+    std::unique_ptr<FileReader> sample = FileReader::make(1);
+    if (bench::wait(sample->listCourses()).size() < 3) {
+        std::fprintf(stderr, "study_screens: the built-in sample content is missing under %s/data\n", argv[1]);
+        return 1;
+    }
     // A flash card: front, back, score.
     {
         std::unique_ptr<FileReader> reader = FileReader::make(1);

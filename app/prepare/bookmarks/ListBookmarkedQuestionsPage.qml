@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -18,15 +19,14 @@ PlatformLayout {
     title: "Bookmarked Questions"
     subtitle: "Questions saved for focused revision"
     maxWidth: 960
-    actions: Component {
-        ToolButton {
-            objectName: "refreshBookmarks"
-            ToolTip.visible: hovered
-            ToolTip.text: "Refresh bookmarks"
-            Accessible.name: "Refresh bookmarks"
-            contentItem: MaterialIcon { name: "refresh"; color: Theme.appBarForeground }
-            onClicked: pageState.refreshData()
-        }
+    actions: pageActions.component
+
+    PageActions {
+        id: pageActions
+        firstName: "refreshBookmarks"
+        firstIcon: "refresh"
+        firstTooltip: "Refresh bookmarks"
+        onTriggered: pageState.refreshData()
     }
 
     BookmarkListController {
@@ -97,7 +97,7 @@ PlatformLayout {
                 required property string deleteMessage
                 objectName: "bookmarkRow_" + card.index
                 width: list.width
-                implicitHeight: cardRow.implicitHeight + 28
+                implicitHeight: card.implicitContentHeight + 28
                 Accessible.name: card.title
                 background: Rectangle {
                     radius: 16
@@ -107,7 +107,6 @@ PlatformLayout {
                 onClicked: pageState.open(card.index)
 
                 contentItem: RowLayout {
-                    id: cardRow
                     spacing: 14
                     Rectangle {
                         Layout.alignment: Qt.AlignTop

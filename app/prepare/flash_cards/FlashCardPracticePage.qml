@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import BrightPath.Core
 import BrightPath.Exam
 import BrightPath.Prepare

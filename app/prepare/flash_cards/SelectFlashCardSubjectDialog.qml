@@ -109,7 +109,6 @@ Dialog {
         BrandElevatedButton {
             objectName: "flashCardSubmit"
             label: "Submit"
-            DialogButtonBox.buttonRole: DialogButtonBox.ActionRole
             onClicked: {
                 if (choice.submit())
                     DialogService.close(dialog.dialogId, true)

@@ -50,7 +50,7 @@ PlatformLayout {
             required property string title
             objectName: "chapterRow_" + row.index
             width: list.width
-            implicitHeight: Math.max(72, content.implicitHeight + 24)
+            implicitHeight: Math.max(72, row.implicitContentHeight + 24)
             Accessible.name: "Chapter " + row.number + ", " + row.title
             background: Rectangle {
                 radius: 12
@@ -58,7 +58,6 @@ PlatformLayout {
                 border.color: row.activeFocus ? Theme.primary500 : Theme.cardBorder
             }
             contentItem: RowLayout {
-                id: content
                 spacing: 12
                 Rectangle {
                     implicitWidth: 44

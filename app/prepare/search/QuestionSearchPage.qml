@@ -174,7 +174,7 @@ PlatformLayout {
                     required property string snippet
                     objectName: "searchResult_" + tile.index
                     width: list.width
-                    implicitHeight: tileRow.implicitHeight + 24
+                    implicitHeight: tile.implicitContentHeight + 24
                     Accessible.name: tile.title
                     background: Rectangle {
                         radius: 12
@@ -182,7 +182,6 @@ PlatformLayout {
                         border.color: tile.activeFocus ? Theme.primary500 : Theme.cardBorder
                     }
                     contentItem: RowLayout {
-                        id: tileRow
                         spacing: 12
                         Rectangle {
                             Layout.alignment: Qt.AlignTop

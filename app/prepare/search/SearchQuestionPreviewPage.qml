@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import BrightPath.Core
 import BrightPath.Prepare
 
@@ -17,26 +16,17 @@ PlatformLayout {
     title: "Question"
     subtitle: preview.subtitle
     maxWidth: 960
-    actions: Component {
-        Row {
-            spacing: 4
-            ToolButton {
-                objectName: "bookmarkQuestion"
-                ToolTip.visible: hovered
-                ToolTip.text: "Bookmark"
-                Accessible.name: "Bookmark"
-                contentItem: MaterialIcon { name: "bookmark_border"; color: Theme.appBarForeground }
-                onClicked: preview.bookmark()
-            }
-            ToolButton {
-                objectName: "reportQuestion"
-                ToolTip.visible: hovered
-                ToolTip.text: "Report question"
-                Accessible.name: "Report question"
-                contentItem: MaterialIcon { name: "report"; color: Theme.appBarForeground }
-                onClicked: preview.report()
-            }
-        }
+    actions: pageActions.component
+
+    PageActions {
+        id: pageActions
+        firstName: "bookmarkQuestion"
+        firstIcon: "bookmark_border"
+        firstTooltip: "Bookmark"
+        secondName: "reportQuestion"
+        secondIcon: "report"
+        secondTooltip: "Report question"
+        onTriggered: (name) => name === "bookmarkQuestion" ? preview.bookmark() : preview.report()
     }
 
     SearchQuestionPreviewController {

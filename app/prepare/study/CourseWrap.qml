@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import BrightPath.Core
 import BrightPath.Prepare
 
 // A grid of subject tiles at most 460 wide and 128 high, 16 apart, 32 below the last row. A tile

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import BrightPath.Core
 import BrightPath.Prepare
 

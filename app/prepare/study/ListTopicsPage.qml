@@ -70,7 +70,7 @@ PlatformLayout {
                 required property string title
                 objectName: "topicRow_" + row.index
                 width: list.width
-                implicitHeight: Math.max(64, content.implicitHeight + 24)
+                implicitHeight: Math.max(64, row.implicitContentHeight + 24)
                 Accessible.name: row.title
                 background: Rectangle {
                     radius: 12
@@ -78,7 +78,6 @@ PlatformLayout {
                     border.color: row.activeFocus ? Theme.primary500 : Theme.cardBorder
                 }
                 contentItem: RowLayout {
-                    id: content
                     spacing: 12
                     Rectangle {
                         implicitWidth: 40
