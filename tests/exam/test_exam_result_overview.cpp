@@ -4,6 +4,7 @@
 #include "qml_items.h"
 #include "qml_view.h"
 
+#include "core/dialogs/dialog_service.h"
 #include "core/routes/route_generator.h"
 #include "core/routes/router.h"
 #include "core/theme/app_theme.h"
@@ -171,6 +172,34 @@ private slots:
         QMetaObject::invokeMethod(coach, "clicked");
         QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/study-coach"));
         RouteGenerator::resetPages();
+    }
+
+    // "Print result summary" opens the print preview over the same exam, above the overview.
+    void printOpensThePreview()
+    {
+        QmlView root;
+        root.window().resize(1280, 720);
+        QVERIFY2(root.load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
+                 qPrintable(root.errors()));
+        auto made = scored({ { 4, 3, 1 }, { 4, 2, 0 } });
+        // The result dialog as the exam page opens it, in the same window.
+        DialogService::instance()->openFor(QStringLiteral("qrc:/BrightPath/Exam/result_overview/ShowResultDialog.qml"),
+                                           { { QStringLiteral("exam"), QVariant::fromValue(made) } });
+        QQuickItem *print = nullptr;
+        QTRY_VERIFY((print = itemNamed(root.window().contentItem(), QStringLiteral("resultPrintButton"))));
+        QCOMPARE(print->property("text").toString(), QStringLiteral("Print result summary"));
+        const int before = DialogService::instance()->openCount();
+        QMetaObject::invokeMethod(print, "clicked");
+        QTRY_COMPARE(DialogService::instance()->openCount(), before + 1);
+        QTRY_VERIFY(findDeep(root.window().contentItem(), QStringLiteral("printPreviewDialogue")));
+        // The preview shows this exam: 3 of 4 and 2 of 4 right.
+        QQuickItem *total = nullptr;
+        QTRY_VERIFY((total = itemNamed(root.window().contentItem(), QStringLiteral("previewTotal"), ItemVisibility::VisibleOnly)));
+        QCOMPARE(total->property("text").toString(), QStringLiteral("125 / 200"));
+        // The result dialog stays beneath the preview.
+        DialogService::instance()->closeTop();
+        QCOMPARE(DialogService::instance()->openCount(), before);
+        DialogService::instance()->closeTop();
     }
 };
 

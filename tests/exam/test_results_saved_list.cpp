@@ -7,6 +7,7 @@
 #include "core/dialogs/dialog_service.h"
 #include "core/routes/router.h"
 #include "core/state/app_global_provider.h"
+#include "core/theme/app_theme.h"
 #include "exam/results/saved_result_card.h"
 #include "exam/results/saved_results_controller.h"
 #include "exam/results/saved_results_model.h"
@@ -254,6 +255,10 @@ private slots:
         if (!qEnvironmentVariableIsEmpty("BP_SCREENSHOT_DIR")) {
             QTest::qWait(150);
             view->grab(qEnvironmentVariable("BP_SCREENSHOT_DIR") + QStringLiteral("/saved_list_busy.png"));
+            Theme::instance()->setMode(Theme::Dark);
+            QTest::qWait(150);
+            view->grab(qEnvironmentVariable("BP_SCREENSHOT_DIR") + QStringLiteral("/saved_list_busy_dark.png"));
+            Theme::instance()->setMode(Theme::Light);
         }
         c->upload(0); // a second upload of the same card does not start
         QTRY_VERIFY_WITH_TIMEOUT(roleText(c, 0, SavedResultsModel::UploadLabel) == QStringLiteral("Re-upload Result"), 5000);

@@ -3,6 +3,7 @@
 #include "exam_test_fixture.h"
 #include "qml_items.h"
 #include "qml_view.h"
+#include "screenshots.h"
 
 #include "core/dialogs/dialog_service.h"
 #include "core/state/app_global_provider.h"
@@ -207,6 +208,8 @@ private slots:
         QTest::addColumn<int>("columns");
         QTest::newRow("row from 1024") << 1024 << 3;
         QTest::newRow("stacked at 1023") << 1023 << 1;
+        QTest::newRow("1280") << 1280 << 3;
+        QTest::newRow("1000") << 1000 << 1;
     }
     void previewDialogue()
     {
@@ -230,10 +233,7 @@ private slots:
             scores << item->property("text").toString();
         QCOMPARE(scores, (QStringList { QStringLiteral("63"), QStringLiteral("70") }));
         QCOMPARE(itemNamed(root, QStringLiteral("previewHeaderLayout"))->property("columns").toInt(), columns);
-        if (!qEnvironmentVariableIsEmpty("BP_SCREENSHOT_DIR")) {
-            QTest::qWait(400);
-            view.grab(qEnvironmentVariable("BP_SCREENSHOT_DIR") + QStringLiteral("/print_preview_%1.png").arg(width));
-        }
+        grabLightAndDark(view, QStringLiteral("print_preview_%1").arg(width));
 
         QQuickItem *print = itemNamed(root, QStringLiteral("previewPrint"), ItemVisibility::VisibleOnly);
         QTest::mouseClick(&view.window(), Qt::LeftButton, {}, print->mapToScene(QPointF(20, 20)).toPoint());

@@ -207,6 +207,7 @@ private slots:
         QVERIFY(empty && empty->isVisible());
         QVERIFY(findDeep(empty, "emptyHeading"));
         QCOMPARE(findDeep(empty, "emptyHeading")->property("text").toString(), QString("No exam content available"));
+        QVERIFY(_root->shoot(QStringLiteral("all_exam_contents_empty.png")));
     }
 };
 

@@ -179,6 +179,10 @@ private slots:
     void startNowOpensTheExam()
     {
         const std::shared_ptr<Exam> ran = interruptedExam();
+        // The home page's own question (a learner without subjects is asked for them) was open
+        // when the exam was offered: it must not stay over the exam, where it takes the keys.
+        DialogService::instance()->openFor(QStringLiteral("qrc:/BrightPath/Core/dialogs/MessageDialog.qml"),
+                                           { { QStringLiteral("title"), QStringLiteral("Under") } });
         QObject *dialog = openDialog();
         QVERIFY(dialog);
         QQuickItem *start = inDialog(dialog, "startNowButton");
@@ -260,6 +264,7 @@ private slots:
         QTRY_VERIFY(message->property("opened").toBool());
         QCOMPARE(message->property("title").toString(), QString("Record not Found"));
         QCOMPARE(message->property("message").toString(), QString("Exam record not found"));
+        QVERIFY(_root->shoot(QStringLiteral("record_not_found.png")));
         QQuickItem *ok = itemNamed(_root->window().contentItem(), "dialogContinue", ItemVisibility::VisibleOnly);
         QVERIFY(ok);
         QMetaObject::invokeMethod(ok, "clicked");

@@ -162,7 +162,9 @@ class TestResumeKill : public QObject
             output += child.readAllStandardOutput();
             return output.contains("\n" + until) || output.startsWith(until) || child.state() == QProcess::NotRunning;
         }, 30000);
-        ::kill(pid_t(child.processId()), SIGKILL);
+        // (A pid of 0 would be this whole process group.)
+        if (child.state() != QProcess::NotRunning && child.processId() > 0)
+            ::kill(pid_t(child.processId()), SIGKILL);
         child.waitForFinished();
         return output + child.readAllStandardOutput();
     }

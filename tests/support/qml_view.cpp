@@ -1,5 +1,6 @@
 #include "qml_view.h"
 
+#include <QDir>
 #include <QQmlComponent>
 #include <QQuickStyle>
 #include <QTest>
@@ -52,4 +53,13 @@ QObject *QmlView::find(const QString &objectName) const
 bool QmlView::grab(const QString &path)
 {
     return _window->grabWindow().save(path, "PNG");
+}
+
+bool QmlView::shoot(const QString &name)
+{
+    const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return true;
+    QTest::qWait(400);
+    return grab(QDir(folder).filePath(name));
 }

@@ -32,6 +32,10 @@ public:
 
     // Saves a picture of the window (for looking at a view while building it).
     bool grab(const QString &path);
+    // With BP_SCREENSHOT_DIR set (run under Xvfb to look at them), saves a picture of the window
+    // there under the name after the view has settled; otherwise does nothing. False when a
+    // picture was asked for and could not be saved.
+    bool shoot(const QString &name);
 
 private:
     std::unique_ptr<QQuickWindow> _window;

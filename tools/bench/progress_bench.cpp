@@ -7,6 +7,7 @@
 // 2. PostExamReviewAnalyzer::analyze of a 100-question subject against a plain pass over its
 //    activities.
 //   progress_bench [runs]
+#include "bench_queue.h"
 #include "bench_support.h"
 #include "exam/submission/mistake_review_queue.h"
 #include "model/exam/exam_course.h"
@@ -39,29 +40,6 @@ Question question(qint64 id)
                                      { "question_no", id }, { "option_a", "a" }, { "option_b", "b" },
                                      { "option_c", "c" }, { "option_d", "d" }, { "answer", "A" },
                                      { "topic_id", 1 + id % 12 } });
-}
-
-QString queueOf(int entries, const QDateTime &now)
-{
-    std::vector<MistakeReviewItem> queue;
-    for (int i = 0; i < entries; ++i) {
-        MistakeReviewItem item;
-        item.question_id = 10000 + i;
-        item.course_id = 1 + i % 4;
-        item.topic_id = 1 + i % 12;
-        item.course_session_id = 90;
-        item.exam_content_id = 7;
-        item.last_attempt = QStringLiteral("B");
-        item.correct_answer = QStringLiteral("A");
-        item.time_spent = 30;
-        // Queued as the queue is filled in use: one exam of 180 answers a day, each under one time.
-        item.attempt_date = now.addDays(-(i / 180)).addSecs(-(i / 180) * 37);
-        item.interval_index = i % 4;
-        static constexpr int days[] = { 1, 3, 7, 14 };
-        item.next_review_date = item.attempt_date.addDays(days[item.interval_index]);
-        queue.push_back(item);
-    }
-    return MistakeReviewQueueRepository::encode(queue);
 }
 
 // 180 answers: two in three wrong, a third of them to questions already queued.
@@ -100,7 +78,7 @@ int main(int argc, char **argv)
     ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_bench"));
 
     const QDateTime now = QDateTime::currentDateTime();
-    const QString stored = queueOf(5000, now);
+    const QString stored = bench::mistakeQueueOf(5000, now);
     const std::vector<MistakeReviewAttemptRecord> records = examAnswers();
     const Cache row(MistakeReviewQueueRepository::cacheKey(), stored);
     wait(CacheDb().create(row, CacheScope::user));

@@ -1,7 +1,8 @@
 // The progress report of a year:
 // 1. ProgressReportRepository::generate over 10 000 answers and 1 000 exam results stored through
 //    2025, against reading the same rows (the year's and the year before's) straight from SQLite
-//    on the calling thread.
+//    on the calling thread with the stores' own statements (and, for reference, with plain
+//    ordered SELECTs, which skip the stores' newest-rows cap).
 // 2. ProgressReportPdfService::writePdf of that report (twelve monthly rows).
 //   progress_report_bench [runs]
 #include "bench_support.h"
@@ -12,6 +13,7 @@
 #include "storage/database/active_package.h"
 #include "storage/database/db_connection.h"
 #include "storage/database/exam_result_db.h"
+#include "storage/database/exam_result_rows.h"
 #include "storage/practice/question_attempt_db.h"
 #include "storage/users/active_user_service.h"
 
@@ -69,18 +71,31 @@ void fill(QSqlDatabase &db)
     db.commit();
 }
 
-// The rows generate reads, straight from SQLite: every column of each row visited.
-qint64 readRaw(QSqlDatabase &db)
+// The rows generate reads, straight from SQLite with the statements the stores run (the newest
+// rows of each range up to the stores' caps, handed out oldest first): every column of each row
+// visited. With simpleStatements, a plain ordered SELECT of each range instead, which leaves the
+// cap's sorting out of the measure.
+qint64 readRaw(QSqlDatabase &db, bool simpleStatements)
 {
     const QList<std::pair<QString, QString>> ranges { { "2025-01-01 00:00:00", "2025-12-31 23:59:59" },
                                                       { "2024-01-01 00:00:00", "2024-12-31 23:59:59" } };
+    const QList<std::tuple<QString, QString, int>> tables {
+        { QStringLiteral("question_attempt"), QString(), QuestionAttemptDb::dateRangeLimit },
+        { QStringLiteral("exam_result"), QStringLiteral("AND exam_content_id IN (1) "), ExamResultRows::rangeCap },
+    };
     qint64 cells = 0;
     for (const auto &[from, to] : ranges) {
-        for (const QString &table : { QStringLiteral("question_attempt"), QStringLiteral("exam_result") }) {
+        for (const auto &[table, filter, cap] : tables) {
             QSqlQuery q(db);
             q.setForwardOnly(true);
-            q.prepare(QStringLiteral("SELECT * FROM %1 WHERE local_user_id = ? AND created_at >= ? AND created_at <= ? "
-                                     "ORDER BY created_at ASC, id ASC").arg(table));
+            if (simpleStatements) {
+                q.prepare(QStringLiteral("SELECT * FROM %1 WHERE local_user_id = ? AND created_at >= ? AND created_at <= ? "
+                                         "ORDER BY created_at ASC, id ASC").arg(table));
+            } else {
+                q.prepare(QStringLiteral("SELECT * FROM (SELECT * FROM %1 WHERE local_user_id = ? %2AND created_at >= ? "
+                                         "AND created_at <= ? ORDER BY created_at DESC, id DESC LIMIT %3) "
+                                         "ORDER BY created_at ASC, id ASC").arg(table, filter).arg(cap));
+            }
             q.addBindValue(kUser);
             q.addBindValue(from);
             q.addBindValue(to);
@@ -157,6 +172,7 @@ int main(int argc, char **argv)
     std::vector<double> storeMs;
     std::vector<double> generateMs;
     std::vector<double> rawMs;
+    std::vector<double> simpleMs;
     QElapsedTimer timer;
     ProgressReport report;
     qint64 cells = 0;
@@ -168,13 +184,18 @@ int main(int argc, char **argv)
         wait(storeReads());
         storeMs.push_back(timer.nsecsElapsed() / 1e6);
         timer.start();
-        cells += readRaw(raw);
+        cells += readRaw(raw, false);
         rawMs.push_back(timer.nsecsElapsed() / 1e6);
+        timer.start();
+        readRaw(raw, true);
+        simpleMs.push_back(timer.nsecsElapsed() / 1e6);
     }
     std::printf("generate, a year of 10000 answers and 1000 results (%lld answers, %zu buckets): median %.1f ms over %d runs\n",
                 qlonglong(report.questionsAnswered), report.comparisonPeriods.size(), median(generateMs), runs);
     std::printf("the same rows read straight from SQLite on this thread (%lld cells):        median %.1f ms (ratio %.2f)\n",
                 qlonglong(cells / runs), median(rawMs), median(generateMs) / median(rawMs));
+    std::printf("  with plain ordered SELECTs instead of the stores' statements:              median %.1f ms (ratio %.2f)\n",
+                median(simpleMs), median(generateMs) / median(simpleMs));
 
     std::printf("the stores' four range reads alone (rows decoded into records):              median %.1f ms\n",
                 median(storeMs));

@@ -21,19 +21,24 @@ Rectangle {
     implicitHeight: column.implicitHeight + 32
     radius: 16
     color: Theme.cardColor
-    border.width: card.isCurrent ? 1.6 : 1
-    border.color: card.isCurrent ? Theme.primary700 : Theme.outlineVariant
+    border.width: card.activeFocus ? 2 : (card.isCurrent ? 1.6 : 1)
+    border.color: card.activeFocus || card.isCurrent ? Theme.primary700 : Theme.outlineVariant
 
     Accessible.role: Accessible.Button
     Accessible.name: card.accessibleName
     Accessible.selected: card.isCurrent
     Accessible.onPressAction: if (!card.isSelecting) card.tapped()
+    // Reached by Tab and chosen by Space or Enter, as with the pointer.
+    activeFocusOnTab: true
+    Keys.onSpacePressed: if (!card.isSelecting) card.tapped()
+    Keys.onReturnPressed: if (!card.isSelecting) card.tapped()
+    Keys.onEnterPressed: if (!card.isSelecting) card.tapped()
 
     Rectangle {
         anchors.fill: parent
         radius: parent.radius
         color: Theme.primary500
-        opacity: mouse.pressed ? 0.10 : (mouse.containsMouse ? 0.05 : 0)
+        opacity: mouse.pressed ? 0.10 : (mouse.containsMouse || card.activeFocus ? 0.05 : 0)
     }
 
     ColumnLayout {

@@ -221,12 +221,47 @@ ScrollView {
         }
 
         Button {
+            id: printButton
+            objectName: "resultPrintButton"
+            Layout.fillWidth: true
+            Layout.leftMargin: 20
+            Layout.rightMargin: 20
+            Layout.topMargin: 8
+            visible: figures.scored
+            focusPolicy: Qt.StrongFocus
+            text: "Print result summary"
+            Accessible.name: text
+            contentItem: RowLayout {
+                spacing: 8
+                Item { Layout.fillWidth: true }
+                MaterialIcon { name: "print"; color: Theme.onPrimary; size: 20 }
+                Label {
+                    text: "Print result summary"
+                    color: Theme.onPrimary
+                    font.bold: true
+                }
+                Item { Layout.fillWidth: true }
+            }
+            background: Rectangle {
+                implicitHeight: 44
+                radius: 10
+                color: printButton.down ? Qt.darker(Theme.primary, 1.15) : Theme.primary
+                border.width: printButton.visualFocus ? 2 : 0
+                border.color: Theme.onSurface
+            }
+            // The preview opens over the result dialog, which stays beneath it.
+            onClicked: DialogService.open("qrc:/BrightPath/Exam/summary/PrintPreviewDialogue.qml", { exam: overview.exam })
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+        }
+
+        Button {
             id: coachButton
             objectName: "resultStudyCoachButton"
             Layout.fillWidth: true
             Layout.leftMargin: 20
             Layout.rightMargin: 20
-            Layout.topMargin: 8
+            Layout.topMargin: 4
             Layout.bottomMargin: 24
             visible: figures.scored
             flat: true

@@ -89,5 +89,9 @@ QCoro::Task<void> PendingExamDialogController::continueExam()
     // Every question has its activity; the copy is not shuffled, so the order stays.
     running->prepareForStart();
     emit done();
+    // What the page beneath had open (the home page's request for subjects) would stay over the
+    // exam and take its keys; it is asked again the next time.
+    while (DialogService::instance()->isDialogOpen())
+        DialogService::instance()->closeTop();
     Router::instance()->push(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { running }));
 }

@@ -67,67 +67,105 @@ QString storedKindName(const QVariant &value)
 
 }
 
-nlohmann::ordered_json readRow(const QSqlQuery &query, const TableDef &table)
+namespace {
+
+// What a query's columns are, worked out once per query rather than once per row.
+struct ResultColumn
 {
-    nlohmann::ordered_json row = nlohmann::ordered_json::object();
+    QString name;
+    std::string key;
+    const ColumnDef *column;
+    // A name given again later in the result (a join): the later value is the row's.
+    bool shadowed = false;
+};
+
+std::vector<ResultColumn> resultColumns(const QSqlQuery &query, const TableDef &table)
+{
     const QSqlRecord record = query.record();
+    std::vector<ResultColumn> columns;
+    columns.reserve(std::size_t(record.count()));
     for (int i = 0; i < record.count(); ++i) {
         const QString name = record.fieldName(i);
-        const QVariant value = query.value(i);
-        const std::string key = name.toStdString();
-        const ColumnDef *column = table.column(name);
-        if (value.isNull()) {
-            if (column && !column->nullable)
-                throw DatabaseError(QStringLiteral("Column %1 of %2 holds NULL").arg(name, table.name));
-            row[key] = nullptr;
+        for (ResultColumn &earlier : columns)
+            earlier.shadowed = earlier.shadowed || earlier.name == name;
+        columns.push_back({ name, name.toStdString(), table.column(name) });
+    }
+    return columns;
+}
+
+nlohmann::ordered_json cellValue(const QVariant &value, const ResultColumn &result, const TableDef &table)
+{
+    const ColumnDef *column = result.column;
+    if (value.isNull()) {
+        if (column && !column->nullable)
+            throw DatabaseError(QStringLiteral("Column %1 of %2 holds NULL").arg(result.name, table.name));
+        return nullptr;
+    }
+    if (!column)
+        return untyped(value);
+    // The stored value must be of the column's kind: text "abc" in an integer column is an
+    // error, not 0. (SQLite turns text that looks like a number into that number when it is
+    // stored in a numeric column, so what remains text there is not a number.)
+    const int stored = value.typeId();
+    const bool integer = stored == QMetaType::LongLong || stored == QMetaType::Int || stored == QMetaType::ULongLong
+        || stored == QMetaType::UInt;
+    const bool real = stored == QMetaType::Double;
+    const auto mismatch = [&](const char *expected) {
+        return DatabaseError(QStringLiteral("Column %1 of %2 holds %3, not %4")
+                                 .arg(result.name, table.name, storedKindName(value), QLatin1String(expected)));
+    };
+    switch (column->kind) {
+    case SqlKind::Integer:
+        if (!integer)
+            throw mismatch("an integer");
+        return value.toLongLong();
+    case SqlKind::Real:
+        if (!integer && !real)
+            throw mismatch("a number");
+        return value.toDouble();
+    case SqlKind::Boolean:
+        if (!integer)
+            throw mismatch("an integer flag");
+        return value.toLongLong() != 0;
+    case SqlKind::Text:
+        if (stored == QMetaType::QByteArray)
+            throw mismatch("text");
+        return value.toString().toStdString();
+    }
+    return nullptr;
+}
+
+nlohmann::ordered_json rowOf(const QSqlQuery &query, const std::vector<ResultColumn> &columns, const TableDef &table)
+{
+    nlohmann::ordered_json row = nlohmann::ordered_json::object();
+    auto &members = row.get_ref<nlohmann::ordered_json::object_t &>();
+    members.reserve(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].shadowed)
             continue;
-        }
-        if (!column) {
-            row[key] = untyped(value);
-            continue;
-        }
-        // The stored value must be of the column's kind: text "abc" in an integer column is an
-        // error, not 0. (SQLite turns text that looks like a number into that number when it is
-        // stored in a numeric column, so what remains text there is not a number.)
-        const int stored = value.typeId();
-        const bool integer = stored == QMetaType::LongLong || stored == QMetaType::Int || stored == QMetaType::ULongLong
-            || stored == QMetaType::UInt;
-        const bool real = stored == QMetaType::Double;
-        const auto mismatch = [&](const char *expected) {
-            return DatabaseError(QStringLiteral("Column %1 of %2 holds %3, not %4")
-                                     .arg(name, table.name, storedKindName(value), QLatin1String(expected)));
-        };
-        switch (column->kind) {
-        case SqlKind::Integer:
-            if (!integer)
-                throw mismatch("an integer");
-            row[key] = value.toLongLong();
-            break;
-        case SqlKind::Real:
-            if (!integer && !real)
-                throw mismatch("a number");
-            row[key] = value.toDouble();
-            break;
-        case SqlKind::Boolean:
-            if (!integer)
-                throw mismatch("an integer flag");
-            row[key] = value.toLongLong() != 0;
-            break;
-        case SqlKind::Text:
-            if (stored == QMetaType::QByteArray)
-                throw mismatch("text");
-            row[key] = value.toString().toStdString();
-            break;
-        }
+        nlohmann::ordered_json value = cellValue(query.value(int(i)), columns[i], table);
+        // The names left are distinct, so each is appended without looking for an earlier one.
+        members.emplace_back(columns[i].key, std::move(value));
     }
     return row;
+}
+
+}
+
+nlohmann::ordered_json readRow(const QSqlQuery &query, const TableDef &table)
+{
+    return rowOf(query, resultColumns(query, table), table);
 }
 
 std::vector<nlohmann::ordered_json> readRows(QSqlQuery &query, const TableDef &table)
 {
     std::vector<nlohmann::ordered_json> rows;
-    while (query.next())
-        rows.push_back(readRow(query, table));
+    std::vector<ResultColumn> columns;
+    while (query.next()) {
+        if (columns.empty())
+            columns = resultColumns(query, table);
+        rows.push_back(rowOf(query, columns, table));
+    }
     return rows;
 }
 

@@ -1,0 +1,152 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import BrightPath.Core
+import BrightPath.Exam
+
+// The question-by-question review of one subject of a marked exam: its heading, the smart review
+// panel (installed in SmartReviewSlot by the progress subsystem) and one card per question with
+// the key and the learner's choice marked and the explanation.
+ListView {
+    id: root
+    objectName: "examCoursePreviewFragment"
+
+    // The review's controller; its exam is in review mode.
+    required property ExamController controller
+    property int subjectIndex: 0
+    readonly property alias heading: heading
+
+    spacing: 16
+    clip: true
+    cacheBuffer: 800
+    boundsBehavior: Flickable.StopAtBounds
+    ScrollBar.vertical: ScrollBar {}
+    model: heading.count
+
+    SubjectReviewHeading {
+        id: heading
+        controller: root.controller
+        subjectIndex: root.subjectIndex
+    }
+
+    header: Column {
+        width: root.width
+        spacing: 12
+        bottomPadding: 16
+
+        Label {
+            objectName: "reviewTitle"
+            width: parent.width
+            text: heading.title
+            font.pixelSize: 26
+            font.weight: Font.ExtraBold
+            color: Theme.onSurface
+            wrapMode: Text.Wrap
+        }
+        Label {
+            objectName: "reviewCount"
+            text: heading.countText
+            color: Theme.onSurfaceVariant
+        }
+        Loader {
+            id: panel
+            objectName: "reviewPanelLoader"
+            width: parent.width
+            active: SmartReviewSlot.hasPanel
+            visible: active
+            Component.onCompleted: {
+                if (SmartReviewSlot.hasPanel)
+                    setSource(SmartReviewSlot.panel, { controller: root.controller, subjectIndex: root.subjectIndex })
+            }
+        }
+        Row {
+            spacing: 8
+            topPadding: 8
+            MaterialIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "fact_check"
+                color: Theme.primary
+            }
+            Label {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Full Question Review"
+                font.pixelSize: 18
+                font.bold: true
+                color: Theme.onSurface
+            }
+        }
+    }
+    footer: Item { height: 32 }
+
+    delegate: Rectangle {
+        id: card
+        required property int index
+        objectName: "reviewCard_" + index
+        width: root.width
+        implicitHeight: cardColumn.implicitHeight + 32
+        height: implicitHeight
+        radius: 16
+        color: Theme.cardColor
+        border.color: Theme.cardBorder
+
+        ExamQuestionState {
+            id: question
+            controller: root.controller
+            subjectIndex: root.subjectIndex
+            questionIndex: card.index
+        }
+
+        Column {
+            id: cardColumn
+            x: 16
+            y: 16
+            width: parent.width - 32
+            spacing: 8
+
+            RowLayout {
+                width: parent.width
+                Label {
+                    objectName: "reviewCardPosition"
+                    Layout.fillWidth: true
+                    text: "Question " + (card.index + 1) + " of " + heading.count
+                    font.bold: true
+                    color: Theme.onSurface
+                }
+                AttemptMarker {
+                    objectName: "reviewCardMarker"
+                    kind: question.marker
+                }
+            }
+            DisplayQuestionHtml {
+                width: parent.width
+                html: question.instructionHtml
+                imageRule: question.imageRule
+            }
+            DisplayQuestionHtml {
+                width: parent.width
+                html: question.passageHtml
+                imageRule: question.imageRule
+            }
+            DisplayQuestionHtml {
+                objectName: "reviewCardQuestion"
+                width: parent.width
+                html: question.questionHtml
+                imageRule: question.imageRule
+            }
+            DisplayAllOptions {
+                width: parent.width
+                questionState: question
+                interactive: false
+            }
+            Rectangle {
+                width: parent.width
+                height: 1
+                color: Theme.outlineVariant
+            }
+            ShowExplanation {
+                width: parent.width
+                questionState: question
+            }
+        }
+    }
+}

@@ -1,0 +1,49 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import BrightPath.Core
+
+// A table with a border around every cell, columns of equal width, cells aligned to the top with
+// 4 pixels of space at each side, every cell of a row as tall as the row's tallest text. rows: a
+// list of lists of texts; rows[0] is the header (bold).
+GridLayout {
+    id: root
+    objectName: "assessmentTable"
+    property var rows: []
+    readonly property int columnCount: rows.length > 0 ? rows[0].length : 1
+
+    columns: columnCount
+    columnSpacing: 0
+    rowSpacing: 0
+
+    Repeater {
+        model: root.rows.length * root.columnCount
+        delegate: Rectangle {
+            id: cell
+            required property int index
+            readonly property int row: Math.floor(index / root.columnCount)
+            readonly property int column: index % root.columnCount
+            readonly property alias text: cellText.text
+            objectName: "assessmentCell_" + row + "_" + column
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.preferredWidth: root.width / root.columnCount
+            Layout.maximumWidth: root.width / root.columnCount
+            implicitHeight: cellText.implicitHeight + 8
+            color: row === 0 ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, Theme.dark ? 0.18 : 0.06) : "transparent"
+            border.width: 1
+            border.color: Theme.outlineVariant
+            Label {
+                id: cellText
+                x: 4
+                y: 4
+                width: parent.width - 8
+                text: String(root.rows[cell.row][cell.column])
+                wrapMode: Text.Wrap
+                font.bold: cell.row === 0
+                color: Theme.onSurface
+            }
+        }
+    }
+}

@@ -1,0 +1,24 @@
+import QtQuick
+import BrightPath.Core
+import BrightPath.Exam
+
+// "/subject-result-details-page": the assessment of one subject of a marked exam.
+PlatformLayout {
+    id: page
+    objectName: "subjectResultDetailPage"
+
+    property string routeName
+    property string pageName
+    property var routeArgument
+    readonly property alias fragment: fragment
+
+    title: fragment.detail.courseCode + " Assessment"
+    subtitle: "Objective performance details"
+    maxWidth: 1040
+
+    SubjectResultDetailFragment {
+        id: fragment
+        anchors.fill: parent
+        argument: page.routeArgument
+    }
+}

@@ -1,0 +1,338 @@
+// A saved result reopened: the breakdown page (slabs, the tutor's lock, the result dialog opening
+// by itself, a failed rebuild), and one subject's question review with the smart review panel
+// and each way its reload can fail.
+#include "exam_storage_fixture.h"
+#include "exam_test_fixture.h"
+#include "qml_items.h"
+#include "qml_view.h"
+#include "review_content_fixture.h"
+#include "screenshots.h"
+
+#include "core/dialogs/dialog_service.h"
+#include "core/routes/router.h"
+#include "core/state/app_global_provider.h"
+#include "core/util/message_service.h"
+#include "exam/course_view/smart_review_slot.h"
+#include "exam/review/exam_course_preview_controller.h"
+#include "exam/review/exam_preview_controller.h"
+#include "exam/session/exam_controller.h"
+#include "model/page_args/exam_page_args.h"
+#include "storage/database/exam_course_result_db.h"
+#include "storage/database/exam_result_db.h"
+
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace examtest;
+
+namespace {
+
+// Answers the subject's first `right` questions with the key and the next `wrong` with another
+// letter.
+void answer(ExamCourse &subject, int right, int wrong)
+{
+    for (int i = 0; i < right + wrong; ++i)
+        subject.questionAttemptHandler.setAttempt((*subject.questions)[std::size_t(i)],
+                                                  i < right ? QStringLiteral("A") : QStringLiteral("B"));
+}
+
+}
+
+class TestExamReview : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ExamStores> stores;
+    std::unique_ptr<AppGlobalProvider> provider;
+    std::unique_ptr<ReviewContent> content;
+    std::unique_ptr<QmlView> view;
+
+    // Stores a marked exam of English (40 questions: 25 right, 5 wrong) and Maths (3: 2 right),
+    // puts its subjects, papers and questions in the content, and gives the stored result as the
+    // saved-results list reads it.
+    ExamResult storeExam(bool showResult = true)
+    {
+        std::vector<ExamCourse> subjects { subject(1, 40, 100), subject(2, 3, 200) };
+        content->courses = { subjects[0].course, subjects[1].course };
+        for (const ExamCourse &s : subjects) {
+            content->papers[s.course.id] = { *s.course_session };
+            content->questions[s.course_session->id] = *s.questions;
+        }
+        auto made = exam(std::move(subjects));
+        answer(made->exam_courses[0], 25, 5);
+        answer(made->exam_courses[1], 2, 0);
+        made->calculate();
+        made->examResult->show_result = showResult;
+        ExamResult result = *made->examResult;
+        dbtest::await(ExamResultDb().createExamResultAndChildren(result));
+        return *dbtest::await(ExamResultDb().fetchByReference(result.reference));
+    }
+
+    QQuickItem *open(const QString &route, const QVariant &argument, int width = 1280)
+    {
+        view = std::make_unique<QmlView>();
+        view->window().resize(width, 720);
+        if (!view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } })) {
+            qWarning() << view->errors();
+            return nullptr;
+        }
+        return Router::instance()->push(route, argument);
+    }
+    static ExamPreviewController *breakdownOf(QQuickItem *page)
+    {
+        return qobject_cast<ExamPreviewController *>(findDeep(page, QStringLiteral("examPreviewController")));
+    }
+    static ExamCoursePreviewController *reviewOf(QQuickItem *page)
+    {
+        return qobject_cast<ExamCoursePreviewController *>(findDeep(page, QStringLiteral("examCoursePreviewController")));
+    }
+    QString slabText(QQuickItem *slab, const QString &name)
+    {
+        QQuickItem *item = itemNamed(slab, name);
+        return item ? item->property(name.startsWith(QLatin1String("slabMetric")) ? "valueText" : "text").toString()
+                    : QStringLiteral("<none>");
+    }
+
+private slots:
+    void init()
+    {
+        stores = std::make_unique<ExamStores>();
+        provider = std::make_unique<AppGlobalProvider>();
+        AppGlobalProvider::registerInstance(provider.get());
+        content = std::make_unique<ReviewContent>();
+    }
+    void cleanup()
+    {
+        while (DialogService::instance()->topId() >= 0)
+            DialogService::instance()->closeTop();
+        view.reset();
+        SmartReviewSlot::setPanel(QUrl());
+        content.reset();
+        AppGlobalProvider::registerInstance(nullptr);
+        provider.reset();
+        stores.reset();
+    }
+
+    // The slabs' figures: unanswered questions count as incorrect; the percentage is rounded
+    // (66.65 shows 67). The result dialog opens by itself over the rebuilt exam.
+    void breakdownShowsEachSubject()
+    {
+        const ExamResult saved = storeExam();
+        QQuickItem *page = open(QStringLiteral("/exam-preview-page"), QVariant::fromValue(saved));
+        QVERIFY(page);
+        ExamPreviewController *controller = breakdownOf(page);
+        QVERIFY(controller);
+        QTRY_VERIFY(controller->loaded());
+        QQuickItem *english = nullptr;
+        QTRY_VERIFY((english = itemNamed(page, QStringLiteral("examPreviewSlab_0"))));
+        QCOMPARE(slabText(english, QStringLiteral("slabTitle")), QStringLiteral("English - 2019"));
+        QCOMPARE(slabText(english, QStringLiteral("slabMetric_Correct")), QStringLiteral("25"));
+        QCOMPARE(slabText(english, QStringLiteral("slabMetric_Incorrect")), QStringLiteral("15"));
+        QCOMPARE(slabText(english, QStringLiteral("slabMetric_Attempted")), QStringLiteral("30"));
+        QCOMPARE(slabText(english, QStringLiteral("slabPercent")), QStringLiteral("63%"));
+        QQuickItem *maths = itemNamed(page, QStringLiteral("examPreviewSlab_1"));
+        QCOMPARE(slabText(maths, QStringLiteral("slabPercent")), QStringLiteral("67%"));
+        QVERIFY(itemNamed(english, QStringLiteral("slabChevron")));
+
+        // The dialog opened once, by itself, over the rebuilt exam in review mode.
+        QObject *dialog = nullptr;
+        QTRY_VERIFY((dialog = findDeep(view->window().contentItem(), QStringLiteral("showResultDialog"))));
+        const auto exam = dialog->property("exam").value<std::shared_ptr<Exam>>();
+        QVERIFY(exam);
+        QCOMPARE(exam->mode, QStringLiteral("review"));
+        QCOMPARE(exam->examResult->num_of_questions, qint64(43));
+        QCOMPARE(DialogService::instance()->openCount(), 1);
+        grabLightAndDark(*view, QStringLiteral("breakdown_dialog"));
+        DialogService::instance()->closeTop();
+        grabLightAndDark(*view, QStringLiteral("breakdown"));
+        // The action button opens it again.
+        controller->showResult();
+        QCOMPARE(DialogService::instance()->openCount(), 1);
+    }
+
+    // Two slabs per row from a body 760 wide, one below.
+    void breakdownColumns()
+    {
+        const ExamResult saved = storeExam();
+        QQuickItem *page = open(QStringLiteral("/exam-preview-page"), QVariant::fromValue(saved), 900);
+        QVERIFY(page);
+        // The body is the window less a fixed frame: open the page again in a window that makes
+        // the body 760 wide, then 759.
+        const int frame = 900 - int(itemNamed(page, QStringLiteral("examPreviewSlabs"))->width());
+        for (const int body : { 760, 759 }) {
+            page = open(QStringLiteral("/exam-preview-page"), QVariant::fromValue(saved), body + frame);
+            QTRY_VERIFY(breakdownOf(page)->loaded());
+            QQuickItem *grid = itemNamed(page, QStringLiteral("examPreviewSlabs"));
+            QCOMPARE(int(grid->width()), body);
+            QQuickItem *first = nullptr;
+            QQuickItem *second = nullptr;
+            QTRY_VERIFY((first = itemNamed(grid, QStringLiteral("examPreviewSlab_0"))) && (second = itemNamed(grid, QStringLiteral("examPreviewSlab_1"))));
+            const QPointF a = first->mapToItem(grid, QPointF());
+            const QPointF b = second->mapToItem(grid, QPointF());
+            if (body == 760) {
+                QCOMPARE(a.y(), b.y());
+                QCOMPARE(first->width(), (760 - 16) / 2.0);
+                QCOMPARE(b.x() - a.x(), first->width() + 16);
+            } else {
+                QCOMPARE(a.x(), b.x());
+                QCOMPARE(first->width(), 759.0);
+                QCOMPARE(b.y() - a.y(), first->height() + 16);
+            }
+            while (DialogService::instance()->topId() >= 0)
+                DialogService::instance()->closeTop();
+        }
+    }
+
+    // A result whose details the tutor hides: scores stay, a slab says why it does not open.
+    void lockedSubjectStays()
+    {
+        const ExamResult saved = storeExam(false);
+        QQuickItem *page = open(QStringLiteral("/exam-preview-page"), QVariant::fromValue(saved));
+        QVERIFY(page);
+        ExamPreviewController *controller = breakdownOf(page);
+        QTRY_VERIFY(controller->loaded());
+        QTRY_VERIFY(findDeep(view->window().contentItem(), QStringLiteral("showResultDialog")));
+        DialogService::instance()->closeTop();
+        QQuickItem *slab = nullptr;
+        QTRY_VERIFY((slab = itemNamed(page, QStringLiteral("examPreviewSlab_0"))));
+        QVERIFY(itemNamed(slab, QStringLiteral("slabLock")));
+        grabLightAndDark(*view, QStringLiteral("breakdown_locked"));
+        QCOMPARE(slabText(slab, QStringLiteral("slabMetric_Correct")), QStringLiteral("25"));
+        QTest::mouseClick(&view->window(), Qt::LeftButton, {}, slab->mapToScene(QPointF(40, 40)).toPoint());
+        QTRY_COMPARE(MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString(),
+                     ExamPreviewController::lockedText);
+        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/exam-preview-page"));
+    }
+
+    // A subject no longer in the content: "Unable to load result" with "Try again", which loads
+    // once the content is back.
+    void breakdownFailureTriesAgain()
+    {
+        const ExamResult saved = storeExam();
+        const std::vector<Course> installed = content->courses;
+        content->courses.pop_back();
+        QQuickItem *page = open(QStringLiteral("/exam-preview-page"), QVariant::fromValue(saved));
+        QVERIFY(page);
+        ExamPreviewController *controller = breakdownOf(page);
+        QTRY_VERIFY(!controller->loading());
+        QCOMPARE(controller->errorText(), ExamPreviewController::errorTitle);
+        QQuickItem *state = itemNamed(page, QStringLiteral("examPreviewState"));
+        QVERIFY(state->isVisible());
+        QCOMPARE(state->property("title").toString(), QStringLiteral("Unable to load result"));
+        QCOMPARE(state->property("actionLabel").toString(), QStringLiteral("Try again"));
+        QCOMPARE(DialogService::instance()->openCount(), 0);
+        content->courses = installed;
+        QVERIFY(QMetaObject::invokeMethod(controller, "load"));
+        QTRY_VERIFY(controller->loaded());
+        QTRY_VERIFY(!state->isVisible());
+    }
+
+    // A slab opens its subject's review: one card per question with the answers marked, the
+    // heading, and the smart review panel installed in the slot with the review's controller.
+    void subjectReviewFromTheBreakdown()
+    {
+        QTemporaryDir dir;
+        const QString panelFile = dir.filePath(QStringLiteral("Panel.qml"));
+        QFile file(panelFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("import QtQuick\nItem { objectName: \"testReviewPanel\"; property var controller; property int subjectIndex: -1; implicitHeight: 40 }\n");
+        file.close();
+        SmartReviewSlot::setPanel(QUrl::fromLocalFile(panelFile));
+
+        const ExamResult saved = storeExam();
+        QQuickItem *breakdown = open(QStringLiteral("/exam-preview-page"), QVariant::fromValue(saved));
+        ExamPreviewController *controller = breakdownOf(breakdown);
+        QTRY_VERIFY(controller->loaded());
+        QTRY_VERIFY(findDeep(view->window().contentItem(), QStringLiteral("showResultDialog")));
+        DialogService::instance()->closeTop();
+        QVERIFY(controller->openSubject(1));
+        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/exam-course-preview-page"));
+        QQuickItem *page = Router::instance()->currentItem();
+        QCOMPARE(page->property("subtitle").toString(), QStringLiteral("Maths"));
+        ExamCoursePreviewController *review = reviewOf(page);
+        QTRY_VERIFY(review->controller());
+        QCOMPARE(review->controller()->exam().mode, QStringLiteral("review"));
+        QCOMPARE(review->controller()->exam().exam_courses.size(), std::size_t(1));
+        QCOMPARE(review->controller()->exam().exam_courses[0].course.exam_content_id, std::optional<qint64>(1));
+
+        QQuickItem *title = nullptr;
+        QTRY_VERIFY((title = itemNamed(page, QStringLiteral("reviewTitle"))));
+        QCOMPARE(title->property("text").toString(), QStringLiteral("Maths 2019"));
+        QCOMPARE(itemNamed(page, QStringLiteral("reviewCount"))->property("text").toString(),
+                 QStringLiteral("3 questions available for review"));
+        QObject *panel = nullptr;
+        QTRY_VERIFY((panel = findDeep(page, QStringLiteral("testReviewPanel"))));
+        QCOMPARE(panel->property("controller").value<ExamController *>(), review->controller());
+        QCOMPARE(panel->property("subjectIndex").toInt(), 0);
+
+        QStringList positions;
+        QStringList markers;
+        for (int i = 0; i < 3; ++i) {
+            QQuickItem *card = nullptr;
+            QTRY_VERIFY((card = itemNamed(page, QStringLiteral("reviewCard_%1").arg(i))));
+            positions << itemNamed(card, QStringLiteral("reviewCardPosition"))->property("text").toString();
+            markers << itemNamed(card, QStringLiteral("reviewCardMarker"))->property("kind").toString();
+            QVERIFY(itemNamed(card, QStringLiteral("displayAllOptions")));
+        }
+        QCOMPARE(positions, (QStringList { "Question 1 of 3", "Question 2 of 3", "Question 3 of 3" }));
+        grabLightAndDark(*view, QStringLiteral("subject_review"));
+        QCOMPARE(markers.mid(0, 2), (QStringList { markers[0], markers[0] }));
+        QVERIFY(markers[2] != markers[0]);
+    }
+
+    // Each way the subject's reload can fail.
+    void subjectReviewFailures_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("tryAgain");
+        QTest::newRow("a question gone from its paper") << "question gone" << ExamCoursePreviewController::failedText << true;
+        QTest::newRow("the subject gone") << "subject gone" << ExamCoursePreviewController::failedText << true;
+        QTest::newRow("an unreadable file") << "unreadable" << ExamCoursePreviewController::failedText << true;
+        QTest::newRow("questions from the server") << "paper 0" << ExamCoursePreviewController::serverText << false;
+    }
+    void subjectReviewFailures()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, message);
+        QFETCH(bool, tryAgain);
+        const ExamResult saved = storeExam();
+        const auto subjects = dbtest::await(ExamCourseResultDb().fetchByExamReference(saved.reference));
+        ExamCoursePreviewArgs args { saved, subjects.at(1) };
+        const auto installedQuestions = content->questions;
+        const auto installedCourses = content->courses;
+        if (fault == QLatin1String("question gone"))
+            content->questions[20].pop_back();
+        else if (fault == QLatin1String("subject gone"))
+            content->courses.pop_back();
+        else if (fault == QLatin1String("unreadable"))
+            content->failAt = QStringLiteral("listQuestions");
+        else
+            args.examCourseResult.course_session_id = 0;
+
+        QQuickItem *page = open(QStringLiteral("/exam-course-preview-page"), QVariant::fromValue(args));
+        QVERIFY(page);
+        ExamCoursePreviewController *review = reviewOf(page);
+        QTRY_VERIFY(!review->loading());
+        QQuickItem *state = itemNamed(page, QStringLiteral("examCoursePreviewState"));
+        QVERIFY(state->isVisible());
+        QCOMPARE(state->property("title").toString(), QStringLiteral("Unable to load review"));
+        QCOMPARE(state->property("message").toString(), message);
+        QCOMPARE(state->property("actionLabel").toString(), tryAgain ? QStringLiteral("Try again") : QString());
+        QCOMPARE(page->property("subtitle").toString(), QStringLiteral("Question-by-question review"));
+        if (!tryAgain)
+            return;
+        // Once the content is whole again, "Try again" shows the review.
+        content->questions = installedQuestions;
+        content->courses = installedCourses;
+        content->failAt.clear();
+        QVERIFY(QMetaObject::invokeMethod(review, "load"));
+        QTRY_VERIFY(review->controller());
+        QTRY_VERIFY(!state->isVisible());
+        QTRY_VERIFY(itemNamed(page, QStringLiteral("reviewCard_0")));
+    }
+};
+
+QTEST_MAIN(TestExamReview)
+#include "test_exam_review.moc"
