@@ -203,6 +203,11 @@ private slots:
         QQuickItem *page = Router::instance()->currentItem();
         QVERIFY(page && page->objectName() == QLatin1String("searchQuestionPreviewPage"));
         QCOMPARE(page->property("subtitle").toString(), QStringLiteral("CHEM 2019"));
+        // The question read-only, by the exam engine's preview.
+        QObject *header = findDeep(page, QStringLiteral("previewHeader"));
+        QVERIFY(header);
+        QTRY_COMPARE(header->property("text").toString(), QStringLiteral("CHEM - 2019"));
+        QCOMPARE(findDeep(page, QStringLiteral("previewNumber"))->property("text").toString(), QStringLiteral("Question 9"));
         auto *preview = page->property("controller").value<SearchQuestionPreviewController *>();
         QSignalSpy done(preview, &SearchQuestionPreviewController::bookmarked);
         QMetaObject::invokeMethod(findDeep(_root->root(), QStringLiteral("bookmarkQuestion")), "clicked");

@@ -217,11 +217,12 @@ PlatformLayout {
                             Label {
                                 objectName: "searchSnippet"
                                 Layout.fillWidth: true
-                                textFormat: Text.StyledText
+                                textFormat: Text.RichText
                                 text: pageState.highlighted(tile.snippet, page.markColor, page.markBackground)
                                 wrapMode: Text.Wrap
-                                maximumLineCount: 3
-                                elide: Text.ElideRight
+                                // Rich text keeps no line count of its own: three lines at most.
+                                Layout.maximumHeight: Math.ceil(font.pixelSize * 1.35 * 1.2 * 3)
+                                clip: true
                                 lineHeight: 1.35
                                 color: Theme.onSurface
                             }

@@ -1,5 +1,6 @@
 import QtQuick
 import BrightPath.Core
+import BrightPath.Exam
 import BrightPath.Prepare
 
 // "/search-question-preview-page" (a QuestionSearchResult of a question): the question read-only
@@ -35,21 +36,11 @@ PlatformLayout {
         result: page.routeArgument
     }
 
-    // The read-only question view of the exam engine's review.
-    readonly property url fragmentUrl: "qrc:/BrightPath/Exam/review/PreviewQuestionFragment.qml"
-    Loader {
-        id: fragment
-        objectName: "previewQuestionSlot"
+    PreviewQuestionFragment {
         anchors.fill: parent
-        Component.onCompleted: {
-            if (Helpers.viewExists(page.fragmentUrl))
-                fragment.setSource(page.fragmentUrl, preview.fragmentProperties)
-        }
-    }
-    EmptyRecords {
-        anchors.fill: parent
-        visible: fragment.status !== Loader.Ready
-        icon: "quiz"
-        text: "The question preview is not available in this build."
+        course: preview.course
+        paper: preview.paper
+        question: preview.question
+        fallbackExamContentId: preview.examContentId
     }
 }

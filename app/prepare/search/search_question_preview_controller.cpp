@@ -3,7 +3,6 @@
 #include "core/dialogs/error_report_controller.h"
 #include "core/util/helpers.h"
 #include "model/exam/exam_course.h"
-#include "model/json/json_fields.h"
 #include "model/page_args/question_search_result.h"
 #include "model/practice/bookmarked_question.h"
 #include "storage/practice/bookmarked_question_db.h"
@@ -40,14 +39,24 @@ QString SearchQuestionPreviewController::subtitle() const
     return _result->course.course_code + QLatin1Char(' ') + _result->courseSession->session;
 }
 
-QVariantMap SearchQuestionPreviewController::fragmentProperties() const
+QVariant SearchQuestionPreviewController::course() const
 {
-    if (!_result)
-        return {};
-    return { { QStringLiteral("examContentId"), double(_result->examContentId) },
-             { QStringLiteral("courseJson"), QString::fromUtf8(jsonText(_result->course.toJson())) },
-             { QStringLiteral("courseSessionJson"), QString::fromUtf8(jsonText(_result->courseSession->toJson())) },
-             { QStringLiteral("questionJson"), QString::fromUtf8(jsonText(_result->question->toJson())) } };
+    return _result ? QVariant::fromValue(_result->course) : QVariant();
+}
+
+QVariant SearchQuestionPreviewController::paper() const
+{
+    return _result ? QVariant::fromValue(*_result->courseSession) : QVariant();
+}
+
+QVariant SearchQuestionPreviewController::question() const
+{
+    return _result ? QVariant::fromValue(*_result->question) : QVariant();
+}
+
+double SearchQuestionPreviewController::examContentId() const
+{
+    return _result ? double(_result->examContentId) : 0;
 }
 
 void SearchQuestionPreviewController::bookmark()

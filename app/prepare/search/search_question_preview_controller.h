@@ -19,8 +19,12 @@ class SearchQuestionPreviewController : public QObject
     QML_ELEMENT
     Q_PROPERTY(QVariant result READ result WRITE setResult NOTIFY resultChanged)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY resultChanged)
-    // What the read-only question view takes: course, paper and question as JSON text.
-    Q_PROPERTY(QVariantMap fragmentProperties READ fragmentProperties NOTIFY resultChanged)
+    // What the read-only question view shows: a Course, a CourseSession and a Question.
+    Q_PROPERTY(QVariant course READ course NOTIFY resultChanged)
+    Q_PROPERTY(QVariant paper READ paper NOTIFY resultChanged)
+    Q_PROPERTY(QVariant question READ question NOTIFY resultChanged)
+    // The exam content of the question's images.
+    Q_PROPERTY(double examContentId READ examContentId NOTIFY resultChanged)
 
 public:
     explicit SearchQuestionPreviewController(QObject *parent = nullptr);
@@ -29,7 +33,10 @@ public:
     QVariant result() const;
     void setResult(const QVariant &result);
     QString subtitle() const;
-    QVariantMap fragmentProperties() const;
+    QVariant course() const;
+    QVariant paper() const;
+    QVariant question() const;
+    double examContentId() const;
 
     // Stores the bookmark and shows the store's message.
     Q_INVOKABLE void bookmark();

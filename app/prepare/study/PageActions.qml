@@ -25,7 +25,7 @@ QtObject {
                 ToolTip.visible: hovered
                 ToolTip.text: owner.firstTooltip
                 Accessible.name: owner.firstTooltip
-                contentItem: MaterialIcon { name: owner.firstIcon; color: Theme.appBarForeground }
+                contentItem: MaterialIcon { name: owner.firstIcon; color: "white" }
                 onClicked: owner.triggered(owner.firstName)
             }
             ToolButton {
@@ -34,7 +34,7 @@ QtObject {
                 ToolTip.visible: hovered
                 ToolTip.text: owner.secondTooltip
                 Accessible.name: owner.secondTooltip
-                contentItem: MaterialIcon { name: owner.secondIcon; color: Theme.appBarForeground }
+                contentItem: MaterialIcon { name: owner.secondIcon; color: "white" }
                 onClicked: owner.triggered(owner.secondName)
             }
         }
