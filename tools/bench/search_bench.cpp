@@ -128,10 +128,16 @@ int main(int argc, char *argv[])
                     std::fprintf(stderr, "unreadable %s\n", qPrintable(path));
             }
         }));
-        for (const QString &query : { QStringLiteral("temperature"), QStringLiteral("xylophone"), QStringLiteral("the rate of"), absent }) {
+        // A common word (the 60 hits come early), a phrase, a rare run of words, and no match at all.
+        for (const QString &query : { QStringLiteral("energy"), QStringLiteral("pressure reaction"), QStringLiteral("harvest signal motion"),
+                                      absent }) {
+            std::size_t found = 0;
             later.push_back(timeMs([&] {
-                hits += bench::wait(service.search(QuestionSearchContentType::questions, std::nullopt, query)).size();
+                found = bench::wait(service.search(QuestionSearchContentType::questions, std::nullopt, query)).size();
             }));
+            if (run == 0)
+                std::printf("  \"%s\": %zu hits\n", qPrintable(query), found);
+            hits += found;
         }
     }
     const double a = bench::median(first);
