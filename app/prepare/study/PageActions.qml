@@ -6,8 +6,9 @@ import BrightPath.Core
 // own place, so they reach the page only through triggered(name). (The buttons read this object
 // by its id from inside the component, which the linter cannot follow.)
 // qmllint disable unqualified
-QtObject {
+Item {
     id: owner
+    visible: false
 
     property string firstName
     property string firstIcon
@@ -17,7 +18,10 @@ QtObject {
     property string secondTooltip
     signal triggered(string name)
 
-    readonly property Component component: Component {
+    readonly property Component component: buttons
+
+    Component {
+        id: buttons
         Row {
             spacing: 4
             ToolButton {
