@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QMutex>
 
+#include <atomic>
 #include <list>
 
 namespace {
@@ -27,6 +28,7 @@ struct CacheEntry
 constexpr std::size_t cacheEntries = 16;
 
 QMutex cacheLock;
+std::atomic<quint64> contentGeneration { 0 };
 std::list<CacheEntry> cache; // most recent first
 
 } // namespace
@@ -87,6 +89,14 @@ std::shared_ptr<const Json> ContentFiles::loadJson(const QString &path, bool dec
 
 void ContentFiles::contentChanged()
 {
-    const QMutexLocker locker(&cacheLock);
-    cache.clear();
+    {
+        const QMutexLocker locker(&cacheLock);
+        cache.clear();
+    }
+    contentGeneration.fetch_add(1);
+}
+
+quint64 ContentFiles::generation()
+{
+    return contentGeneration.load();
 }

@@ -32,6 +32,9 @@ public:
 
     // Drops every cached file. Called when content is extracted or imported.
     static void contentChanged();
+    // Counts the calls of contentChanged(), so that a holder of texts made from content files can
+    // tell that they may be stale.
+    static quint64 generation();
 };
 
 // A file's array decoded element by element with the record's JSON reader; none when the file

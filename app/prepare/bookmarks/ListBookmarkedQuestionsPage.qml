@@ -1,0 +1,166 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import BrightPath.Core
+import BrightPath.Prepare
+
+// "/list-bookmarked-questions-page": the learner's bookmarked questions, newest first; a row opens
+// its question read-only, its delete button removes it after a confirmation.
+PlatformLayout {
+    id: page
+    objectName: "listBookmarkedQuestionsPage"
+
+    property string routeName
+    property string pageName
+    property var routeArgument
+    readonly property alias controller: pageState
+
+    title: "Bookmarked Questions"
+    subtitle: "Questions saved for focused revision"
+    maxWidth: 960
+    actions: pageActions.component
+
+    PageActions {
+        id: pageActions
+        firstName: "refreshBookmarks"
+        firstIcon: "refresh"
+        firstTooltip: "Refresh bookmarks"
+        onTriggered: pageState.refreshData()
+    }
+
+    BookmarkListController {
+        id: pageState
+        objectName: "bookmarkListController"
+    }
+
+    function confirmDelete(row, title, message) {
+        DialogService.open("qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml", {
+            title: title,
+            message: message,
+            continueLabel: "Delete bookmark",
+            cancelLabel: "Cancel",
+            isDestructive: true,
+            continueAction: function() { pageState.remove(row) }
+        })
+    }
+
+    AsyncStateMessage {
+        objectName: "bookmarksState"
+        anchors.fill: parent
+        visible: pageState.loading || pageState.bookmarks.count === 0
+        type: pageState.loading ? AsyncStateMessage.Type.Loading : AsyncStateMessage.Type.Empty
+        title: pageState.loading ? "Loading bookmarks" : "No bookmarked questions yet"
+        message: pageState.loading ? "" : "Bookmark useful questions during practice to build your revision list."
+        actionLabel: pageState.loading ? "" : "Ask Study Coach"
+        action: pageState.loading ? null : function() { pageState.openStudyCoach() }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        visible: !pageState.loading && pageState.bookmarks.count > 0
+        spacing: 8
+
+        Button {
+            objectName: "askStudyCoach"
+            Layout.alignment: Qt.AlignRight
+            flat: true
+            text: "Ask Study Coach"
+            icon.name: ""
+            contentItem: RowLayout {
+                spacing: 6
+                MaterialIcon { name: "school"; size: 20; color: Theme.primary500 }
+                Label { text: "Ask Study Coach"; color: Theme.primary500; font.bold: true }
+            }
+            onClicked: pageState.openStudyCoach()
+        }
+
+        ListView {
+            id: list
+            objectName: "bookmarkList"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            model: pageState.bookmarks
+            spacing: 12
+            clip: true
+            bottomMargin: 32
+            ScrollBar.vertical: ScrollBar {}
+
+            delegate: ItemDelegate {
+                id: card
+                required property int index
+                required property string courseCode
+                required property string title
+                required property string topic
+                required property string question
+                required property string deleteTitle
+                required property string deleteMessage
+                objectName: "bookmarkRow_" + card.index
+                width: list.width
+                implicitHeight: card.implicitContentHeight + 28
+                Accessible.name: card.title
+                background: Rectangle {
+                    radius: 16
+                    color: card.down || card.hovered ? Theme.surfaceContainerLow : Theme.cardColor
+                    border.color: card.activeFocus ? Theme.primary500 : Theme.cardBorder
+                }
+                onClicked: pageState.open(card.index)
+
+                contentItem: RowLayout {
+                    spacing: 14
+                    Rectangle {
+                        Layout.alignment: Qt.AlignTop
+                        implicitWidth: 48
+                        implicitHeight: 48
+                        radius: 12
+                        color: Theme.primaryContainer
+                        MaterialIcon {
+                            anchors.centerIn: parent
+                            name: K.getSubjectIcon(card.courseCode)
+                            color: Theme.onPrimaryContainer
+                        }
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 4
+                        Label {
+                            objectName: "bookmarkTitle"
+                            Layout.fillWidth: true
+                            text: card.title
+                            font.bold: true
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                            color: Theme.onSurface
+                        }
+                        Label {
+                            objectName: "bookmarkTopic"
+                            Layout.fillWidth: true
+                            visible: card.topic.length > 0
+                            text: card.topic
+                            color: Theme.primary500
+                            elide: Text.ElideRight
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            text: card.question
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                            color: Theme.onSurfaceVariant
+                        }
+                    }
+                    ToolButton {
+                        objectName: "removeBookmark"
+                        Layout.alignment: Qt.AlignTop
+                        ToolTip.visible: hovered
+                        ToolTip.text: "Remove bookmark"
+                        Accessible.name: "Remove bookmark"
+                        contentItem: MaterialIcon { name: "delete"; color: Theme.error }
+                        onClicked: page.confirmDelete(card.index, card.deleteTitle, card.deleteMessage)
+                    }
+                }
+            }
+        }
+    }
+}

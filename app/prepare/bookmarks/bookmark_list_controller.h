@@ -1,0 +1,73 @@
+#pragma once
+
+#include "model/content/course_session.h"
+#include "model/content/topic.h"
+#include "model/practice/bookmarked_question.h"
+
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QSet>
+#include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorofwd.h>
+
+#include <map>
+#include <vector>
+
+class RowsModel;
+Q_MOC_INCLUDE("prepare/study/rows_model.h")
+
+// "/list-bookmarked-questions-page": the active learner's newest 100 bookmarks of the active
+// package. Each row shows its paper's session and its question's topic, read through the exam
+// content's reader; the page keeps what it read for its life (papers by id, topic lists by subject),
+// so each is read once, also for rows that need it at the same time.
+class BookmarkListController : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    // Rows: courseCode, title, topic, question (no markup), deleteTitle, deleteMessage.
+    Q_PROPERTY(RowsModel *bookmarks READ bookmarks CONSTANT)
+
+public:
+    explicit BookmarkListController(QObject *parent = nullptr);
+    ~BookmarkListController() override;
+
+    bool loading() const { return _loading; }
+    RowsModel *bookmarks() const { return _model; }
+    const std::vector<BookmarkedQuestion> &list() const { return _list; }
+
+    // Reads the list again (the caches stay).
+    Q_INVOKABLE void refreshData();
+    // Deletes the row's bookmark, reads the list again and says how it went.
+    Q_INVOKABLE void remove(int row);
+    // Opens the row's bookmark read-only.
+    Q_INVOKABLE void open(int row);
+    Q_INVOKABLE void openStudyCoach();
+
+    // The subject's topic whose question identifiers hold the bookmarked question, or none.
+    static const Topic *topicOf(const BookmarkedQuestion &bookmark, const std::vector<Topic> &topics);
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+signals:
+    void loadingChanged();
+    // The list was read and its rows are on screen (tests wait for it).
+    void refreshed();
+
+private:
+    QCoro::Task<void> load();
+    QCoro::Task<void> deleteBookmark(qint64 id);
+    QCoro::Task<void> loadSession(qint64 examContentId, qint64 courseId, qint64 paperId);
+    QCoro::Task<void> loadTopics(qint64 examContentId, qint64 courseId);
+    void fillRows();
+
+    std::vector<BookmarkedQuestion> _list;
+    std::map<qint64, CourseSession> _courseSessions;     // paper id -> paper
+    std::map<qint64, std::vector<Topic>> _courseTopics;  // subject id -> topics
+    QSet<qint64> _sessionsReading;
+    QSet<qint64> _topicsReading;
+    bool _loading = false;
+    RowsModel *_model;
+};

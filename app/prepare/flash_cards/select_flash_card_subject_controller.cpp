@@ -1,0 +1,106 @@
+#include "select_flash_card_subject_controller.h"
+
+#include "flash_card_practice_dto.h"
+
+#include "content/readers/file_reader.h"
+#include "core/routes/router.h"
+#include "core/util/helpers.h"
+#include "prepare/prepare_readers.h"
+#include "support/async.h"
+
+#include <qcoro/qcorotask.h>
+
+SelectFlashCardSubjectController::SelectFlashCardSubjectController(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void SelectFlashCardSubjectController::setExamContentId(int id)
+{
+    if (_examContentId == id)
+        return;
+    _examContentId = id;
+    emit changed();
+}
+
+void SelectFlashCardSubjectController::componentComplete()
+{
+    spawn(loadCourses());
+}
+
+QCoro::Task<void> SelectFlashCardSubjectController::loadCourses()
+{
+    const std::shared_ptr<FileReader> reader = PrepareReaders::make(_examContentId);
+    std::vector<Course> courses = co_await guarded(this, reader->listCourses());
+    _courses = std::move(courses);
+    emit changed();
+}
+
+QStringList SelectFlashCardSubjectController::courseCodes() const
+{
+    QStringList codes;
+    for (const Course &course : _courses)
+        codes << course.course_code;
+    return codes;
+}
+
+QStringList SelectFlashCardSubjectController::paperLabels() const
+{
+    QStringList labels;
+    if (_papers)
+        for (const CourseSession &paper : *_papers)
+            labels << paper.session;
+    return labels;
+}
+
+void SelectFlashCardSubjectController::setNumOfQuestions(int count)
+{
+    if (count == _numOfQuestions || !countOptions().contains(count))
+        return;
+    _numOfQuestions = count;
+    emit changed();
+}
+
+void SelectFlashCardSubjectController::chooseCourse(int index)
+{
+    if (index < 0 || index >= int(_courses.size()))
+        return;
+    if (_courseIndex >= 0 && _courses[std::size_t(_courseIndex)].id == _courses[std::size_t(index)].id)
+        return;
+    _papers.reset();
+    _paperIndex = -1;
+    _courseIndex = index;
+    emit changed();
+    spawn(loadPapers(_courses[std::size_t(index)].id));
+}
+
+QCoro::Task<void> SelectFlashCardSubjectController::loadPapers(qint64 courseId)
+{
+    const std::shared_ptr<FileReader> reader = PrepareReaders::make(_examContentId);
+    std::vector<CourseSession> papers = co_await guarded(this, reader->listCourseSessions(courseId));
+    // A later choice of another subject wins.
+    if (_courseIndex < 0 || _courses[std::size_t(_courseIndex)].id != courseId)
+        co_return;
+    _papers = std::move(papers);
+    emit changed();
+}
+
+void SelectFlashCardSubjectController::choosePaper(int index)
+{
+    if (!_papers || index < 0 || index >= int(_papers->size()) || index == _paperIndex)
+        return;
+    _paperIndex = index;
+    emit changed();
+}
+
+bool SelectFlashCardSubjectController::submit()
+{
+    if (_courseIndex < 0 || !_papers || _paperIndex < 0) {
+        Helpers::showMessage(QStringLiteral("Please select a subject and session"));
+        return false;
+    }
+    auto dto = std::make_shared<FlashCardPracticeDto>(FlashCardPracticeDto {
+        _courses[std::size_t(_courseIndex)], (*_papers)[std::size_t(_paperIndex)], _numOfQuestions, _examContentId });
+    Router::instance()->push(QStringLiteral("/flash-card-practice-page"), QVariant::fromValue(dto));
+    return true;
+}

@@ -1,0 +1,127 @@
+#include "literature_controllers.h"
+
+#include "content/readers/file_reader.h"
+#include "core/routes/router.h"
+#include "core/state/app_global_provider.h"
+#include "model/packages/exam_content.h"
+#include "model/packages/package.h"
+#include "model/page_args/html_page_file.h"
+#include "prepare/prepare_readers.h"
+#include "prepare/study/load_study_materials.h"
+#include "prepare/study/rows_model.h"
+#include "prepare/study/study_note_page.h"
+#include "prepare/study/route_argument.h"
+#include "support/async.h"
+
+#include <QQuickItem>
+#include <qcoro/qcorotask.h>
+
+const QString LiteratureNovelsController::defaultDescription = QStringLiteral("Novel summary and chapter study material");
+const QString ReadingTextChaptersController::readingTextTitle = QStringLiteral("Lekki Headmaster");
+
+LiteratureNovelsController::LiteratureNovelsController(QObject *parent)
+    : QObject(parent)
+    , _model(new RowsModel({ "name", "description" }, this))
+{
+}
+
+LiteratureNovelsController::~LiteratureNovelsController() = default;
+
+void LiteratureNovelsController::setExamContent(const QVariant &examContent)
+{
+    const std::shared_ptr<ExamContent> content = _complete ? nullptr : routeArgument<ExamContent>(examContent);
+    if (!content)
+        return;
+    _examContent = examContent;
+    _examContentId = content->id;
+    emit examContentChanged();
+}
+
+void LiteratureNovelsController::componentComplete()
+{
+    _complete = true;
+    spawn(load());
+}
+
+QCoro::Task<void> LiteratureNovelsController::load()
+{
+    const std::shared_ptr<FileReader> reader = PrepareReaders::make(_examContentId);
+    std::vector<Course> novels = co_await guarded(this, reader->listCourses());
+    _novels = std::move(novels);
+    QList<QVariantList> rows;
+    for (const Course &novel : _novels) {
+        const QString blurb = novel.description.value_or(QString());
+        rows.append({ novel.course_code, blurb.isEmpty() ? defaultDescription : blurb });
+    }
+    _model->setRows(std::move(rows));
+    _loading = false;
+    emit loadingChanged();
+}
+
+void LiteratureNovelsController::open(int row)
+{
+    if (row < 0 || row >= int(_novels.size()))
+        return;
+    const Course novel = _novels[std::size_t(row)];
+    const LoadStudyMaterials materials(_examContentId);
+    // Both buttons open the same chapter list; the novels page owns them.
+    QObject *owner = Router::instance()->currentItem();
+    const auto chapters = [materials, novel, owner] { materials.onCourseSelected(owner, novel); };
+    auto page = std::make_shared<HtmlPageFile>();
+    page->title = novel.course_code;
+    page->type = HtmlPageType::novel;
+    const QString summary = novel.syllabus.value_or(QString());
+    page->loader = [summary](QObject *, HtmlPageFile::LoadingCallback, HtmlPageFile::HtmlCallback setHtml) { setHtml(summary); };
+    if (QQmlComponent *action = studynotes::buttonRow(owner, { { QStringLiteral("Chapter Summary"), {}, {}, chapters } }, 0, 0, false))
+        page->actions.append(action);
+    page->footer = studynotes::buttonRow(owner, { { QStringLiteral("Chapter By Chapter Summary"), {}, {}, chapters } });
+    Router::instance()->push(QStringLiteral("/display-html-page"), QVariant::fromValue(page));
+}
+
+ReadingTextChaptersController::ReadingTextChaptersController(QObject *parent)
+    : QObject(parent)
+    , _model(new RowsModel({ "number", "title" }, this))
+{
+}
+
+ReadingTextChaptersController::~ReadingTextChaptersController() = default;
+
+void ReadingTextChaptersController::componentComplete()
+{
+    spawn(load());
+}
+
+QCoro::Task<void> ReadingTextChaptersController::load()
+{
+    _loading = true;
+    emit loadingChanged();
+    const std::shared_ptr<Package> package = AppGlobalProvider::isRegistered() ? AppGlobalProvider::instance().package : nullptr;
+    const std::vector<ExamContent> contents = package ? package->orderedExamContents() : std::vector<ExamContent> {};
+    std::vector<Topic> chapters;
+    if (!contents.empty()) {
+        _examContentId = contents.front().id;
+        const std::shared_ptr<FileReader> reader = PrepareReaders::make(_examContentId);
+        chapters = co_await guarded(this, reader->getTopics(readingTextCourseId));
+    }
+    _chapters = std::move(chapters);
+    QList<QVariantList> rows;
+    for (std::size_t i = 0; i < _chapters.size(); ++i)
+        rows.append({ int(i + 1), _chapters[i].title });
+    _model->setRows(std::move(rows));
+    _loading = false;
+    emit loadingChanged();
+}
+
+void ReadingTextChaptersController::open(int row)
+{
+    if (row < 0 || row >= int(_chapters.size()))
+        return;
+    const Topic &chapter = _chapters[std::size_t(row)];
+    auto page = std::make_shared<HtmlPageFile>();
+    page->title = readingTextTitle;
+    page->subtitle = chapter.title;
+    page->type = HtmlPageType::novel;
+    const QString text = chapter.content ? *chapter.content : chapter.title;
+    page->loader = [text](QObject *, HtmlPageFile::LoadingCallback, HtmlPageFile::HtmlCallback setHtml) { setHtml(text); };
+    Router::instance()->push(QStringLiteral("/display-html-page"), QVariant::fromValue(page));
+}

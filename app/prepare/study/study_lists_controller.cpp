@@ -1,0 +1,184 @@
+#include "study_lists_controller.h"
+
+#include "rows_model.h"
+
+#include "content/readers/file_reader.h"
+#include "core/state/app_global_provider.h"
+#include "model/packages/package.h"
+#include "model/page_args/list_page_args.h"
+#include "prepare/prepare_readers.h"
+#include "route_argument.h"
+#include "support/async.h"
+
+#include <qcoro/qcorotask.h>
+
+CoursesGridController::CoursesGridController(QObject *parent)
+    : QObject(parent)
+    , _model(new RowsModel({ "code", "name", "available", "supporting" }, this))
+{
+}
+
+CoursesGridController::~CoursesGridController() = default;
+
+QVariant CoursesGridController::detail() const
+{
+    return QVariant::fromValue(_detail);
+}
+
+void CoursesGridController::setDetail(const QVariant &detail)
+{
+    if (_complete)
+        return;
+    _detail = routeArgument<ListCourseDetail>(detail);
+    if (!_detail)
+        return;
+    emit detailChanged();
+}
+
+QString CoursesGridController::title() const
+{
+    return _detail ? _detail->title : QString();
+}
+
+QString CoursesGridController::subtitle() const
+{
+    QString name;
+    if (AppGlobalProvider::isRegistered() && AppGlobalProvider::instance().package)
+        name = AppGlobalProvider::instance().package->display_name;
+    return name + QStringLiteral(" study materials - choose a subject");
+}
+
+void CoursesGridController::componentComplete()
+{
+    _complete = true;
+    spawn(load());
+}
+
+QCoro::Task<void> CoursesGridController::load()
+{
+    const std::shared_ptr<FileReader> reader = PrepareReaders::make(_detail ? _detail->examContentId : 0);
+    std::vector<Course> courses = co_await guarded(this, reader->listCourses());
+    _courses = std::move(courses);
+    QList<QVariantList> rows;
+    for (const Course &course : _courses) {
+        const bool enabled = course.topics_count > 0;
+        rows.append({ course.course_code, course.course_title.value_or(QString()), enabled,
+                      enabled ? QString::number(course.topics_count) + QStringLiteral(" study topics") : QStringLiteral("No topics available yet") });
+    }
+    _model->setRows(std::move(rows));
+    _loading = false;
+    emit loadingChanged();
+}
+
+void CoursesGridController::open(int row, QObject *page)
+{
+    if (row < 0 || row >= int(_courses.size()) || !_detail || !_detail->onCourseSelected)
+        return;
+    const Course &course = _courses[std::size_t(row)];
+    if (course.topics_count <= 0)
+        return;
+    _detail->onCourseSelected(page ? page : parent(), course);
+}
+
+TopicListController::TopicListController(QObject *parent)
+    : QObject(parent)
+    , _model(new RowsModel({ "title" }, this))
+{
+}
+
+TopicListController::~TopicListController() = default;
+
+QVariant TopicListController::detail() const
+{
+    return QVariant::fromValue(_detail);
+}
+
+void TopicListController::setDetail(const QVariant &detail)
+{
+    if (_complete)
+        return;
+    _detail = routeArgument<ListTopicDetail>(detail);
+    if (!_detail)
+        return;
+    emit detailChanged();
+}
+
+QString TopicListController::title() const
+{
+    return _detail ? _detail->title : QString();
+}
+
+QString TopicListController::courseCode() const
+{
+    return _detail ? _detail->course.course_code : QString();
+}
+
+QString TopicListController::subtitle() const
+{
+    return courseCode() + QStringLiteral(" learning topics");
+}
+
+void TopicListController::componentComplete()
+{
+    _complete = true;
+    spawn(load());
+}
+
+QCoro::Task<void> TopicListController::load()
+{
+    _loading = true;
+    emit changed();
+    const std::shared_ptr<FileReader> reader = PrepareReaders::make(_detail ? _detail->examContentId : 0);
+    std::vector<Topic> topics = co_await guarded(this, reader->getTopics(_detail ? _detail->course.id : 0));
+    _all.clear();
+    for (Topic &topic : topics) {
+        if (topic.content && !topic.content->isEmpty())
+            _all.push_back(std::move(topic));
+    }
+    _loading = false;
+    applyFilter();
+}
+
+void TopicListController::setFilter(const QString &filter)
+{
+    if (filter == _filter)
+        return;
+    _filter = filter;
+    applyFilter();
+}
+
+void TopicListController::applyFilter()
+{
+    _shown.clear();
+    const QString query = _filter.toLower();
+    QList<QVariantList> rows;
+    for (const Topic &topic : _all) {
+        if (query.isEmpty() || topic.title.toLower().contains(query)) {
+            _shown.push_back(topic);
+            rows.append({ topic.title });
+        }
+    }
+    _model->setRows(std::move(rows));
+    emit changed();
+}
+
+QString TopicListController::emptyTitle() const
+{
+    if (_loading || !_shown.empty())
+        return {};
+    return _all.empty() ? QStringLiteral("No study topics available") : QStringLiteral("No matching topics");
+}
+
+QString TopicListController::emptyMessage() const
+{
+    if (_loading || !_shown.empty())
+        return {};
+    return _all.empty() ? QStringLiteral("Study material has not been added for this subject yet.") : QStringLiteral("Try a different search term.");
+}
+
+void TopicListController::open(int row)
+{
+    if (row < 0 || row >= int(_shown.size()) || !_detail || !_detail->onTopicSelected)
+        return;
+    _detail->onTopicSelected(_shown[std::size_t(row)]);
+}

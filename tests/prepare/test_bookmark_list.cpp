@@ -1,0 +1,231 @@
+// The bookmark list on its real page over a real user database: the newest 100 of this package and
+// learner, deleting with the confirmation, the paper and topic of each row read once per page, a
+// paper the reader no longer finds; and the search's question page that bookmarks.
+
+#include "bank_fixture.h"
+#include "prepare_test_support.h"
+#include "qml_items.h"
+
+#include "../storage/database/db_test_support.h"
+#include "core/dialogs/dialog_service.h"
+#include "core/util/message_service.h"
+#include "model/page_args/question_search_result.h"
+#include "prepare/bookmarks/bookmark_list_controller.h"
+#include "prepare/search/search_question_preview_controller.h"
+#include "prepare/study/route_argument.h"
+#include "prepare/study/rows_model.h"
+#include "storage/database/active_package.h"
+#include "storage/practice/bookmarked_question_db.h"
+#include "storage/users/active_user_service.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace banktest;
+
+namespace {
+
+BookmarkedQuestion bookmark(qint64 questionId, qint64 courseId = 1, qint64 paperId = 101, qint64 examContent = 3)
+{
+    BookmarkedQuestion b(courseId == 1 ? QStringLiteral("CHEM") : QStringLiteral("PHY"), courseId, paperId, examContent,
+                         QStringLiteral("<p>Question <b>%1</b></p>").arg(questionId), questionId, questionId % 1000);
+    b.session = QStringLiteral("2019");
+    return b;
+}
+
+QString field(RowsModel *model, int row, const char *name)
+{
+    return model->data(model->index(row), model->roleNames().key(name)).toString();
+}
+
+}
+
+class TestBookmarkList : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<dbtest::TempUserDb> _db;
+    std::unique_ptr<BankFixture> _fixture;
+    std::unique_ptr<QmlView> _root;
+
+    BookmarkListController *open()
+    {
+        Router::instance()->push(QStringLiteral("/list-bookmarked-questions-page"));
+        QQuickItem *page = Router::instance()->currentItem();
+        if (!page || page->objectName() != QLatin1String("listBookmarkedQuestionsPage"))
+            return nullptr;
+        auto *controller = page->property("controller").value<BookmarkListController *>();
+        if (!QTest::qWaitFor([controller] { return !controller->loading(); }, 10000))
+            return nullptr;
+        return controller;
+    }
+    void store(const BookmarkedQuestion &b) { dbtest::await(BookmarkedQuestionDb().create(b)); }
+
+private slots:
+    void init()
+    {
+        _db = std::make_unique<dbtest::TempUserDb>();
+        ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
+        ActivePackage::setDefaultExamContentIds(QList<int> { 3 });
+        _fixture = std::make_unique<BankFixture>();
+        Bank &bank = _fixture->bank;
+        bank.courses = { course(1, "CHEM"), course(2, "PHY") };
+        bank.papers[1] = { paper(101, 1, "2019"), paper(102, 1, "2020") };
+        bank.papers[2] = { paper(201, 2, "2018") };
+        Topic rates = topic(11, 1, QStringLiteral("Rates"));
+        rates.question_ids = { QuestionIdentifier(101005, 101) };
+        Topic salts = topic(12, 1, QStringLiteral("Salts"));
+        salts.question_ids = { QuestionIdentifier(102007, 102), QuestionIdentifier(101006, 999) };
+        bank.topics[1] = { rates, salts };
+        _root = preparetest::openRoot();
+        QVERIFY(_root->root());
+    }
+    void cleanup()
+    {
+        _root.reset();
+        QTest::qWait(50); // reads still under way end before their content goes
+        _fixture.reset();
+        ActiveUserService::instance().setLocalUserId(std::nullopt);
+        ActivePackage::setDefaultExamContentIds(std::nullopt);
+        QTest::qWait(50);
+        _db.reset();
+    }
+
+    void emptyList()
+    {
+        BookmarkListController *list = open();
+        QVERIFY(list);
+        QObject *state = findDeep(_root->root(), QStringLiteral("bookmarksState"));
+        QVERIFY(state->property("visible").toBool());
+        QCOMPARE(state->property("title").toString(), QStringLiteral("No bookmarked questions yet"));
+        QCOMPARE(state->property("actionLabel").toString(), QStringLiteral("Ask Study Coach"));
+        list->openStudyCoach();
+        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/study-coach"));
+    }
+
+    void newestHundredOfThisPackageAndLearner()
+    {
+        for (int i = 1; i <= 120; ++i)
+            store(bookmark(101000 + i));
+        store(bookmark(401001, 1, 101, 4)); // another package's exam content
+        ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_b"));
+        store(bookmark(101500)); // another learner
+        ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
+        BookmarkListController *list = open();
+        QVERIFY(list);
+        QCOMPARE(int(list->list().size()), 100);
+        QCOMPARE(list->list().front().question_id, 101120);
+        QCOMPARE(list->list().back().question_id, 101021);
+        QCOMPARE(list->bookmarks()->count(), 100);
+    }
+
+    void rowsShowPaperAndTopic()
+    {
+        store(bookmark(101005));
+        store(bookmark(102007, 1, 102));
+        store(bookmark(101006)); // listed by a topic under another paper: no topic
+        store(bookmark(201001, 2, 201));
+        store(bookmark(109001, 1, 109)); // the reader no longer finds its paper
+        BookmarkListController *list = open();
+        QVERIFY(list);
+        RowsModel *rows = list->bookmarks();
+        // Newest first.
+        QTRY_COMPARE(field(rows, 4, "title"), QStringLiteral("CHEM - 2019 - No 5"));
+        QTRY_COMPARE(field(rows, 4, "topic"), QStringLiteral("Rates"));
+        QTRY_COMPARE(field(rows, 3, "title"), QStringLiteral("CHEM - 2020 - No 7"));
+        QTRY_COMPARE(field(rows, 3, "topic"), QStringLiteral("Salts"));
+        QCOMPARE(field(rows, 2, "topic"), QString());
+        QTRY_COMPARE(field(rows, 1, "title"), QStringLiteral("PHY - 2018 - No 1"));
+        QCOMPARE(field(rows, 0, "title"), QStringLiteral("CHEM -  - No 1"));
+        QCOMPARE(field(rows, 0, "question"), QStringLiteral("Question 109001"));
+        // The subject's topics were read once for its four rows, each paper once (paper 101 serves two rows); nothing again on
+        // a refresh.
+        const Bank &bank = _fixture->bank;
+        QCOMPARE(int(bank.calls.count(QStringLiteral("topics 1"))), 1);
+        QCOMPARE(int(bank.calls.count(QStringLiteral("topics 2"))), 1);
+        QCOMPARE(int(bank.calls.count(QStringLiteral("papers 1"))), 3);
+        QSignalSpy refreshed(list, &BookmarkListController::refreshed);
+        list->refreshData();
+        QVERIFY(refreshed.wait(10000));
+        QTest::qWait(50);
+        QCOMPARE(int(bank.calls.count(QStringLiteral("topics 1"))), 1);
+        QCOMPARE(int(bank.calls.count(QStringLiteral("papers 2"))), 1);
+        QCOMPARE(field(rows, 4, "topic"), QStringLiteral("Rates"));
+    }
+
+    void deleteWithConfirmation()
+    {
+        store(bookmark(101005));
+        store(bookmark(101006));
+        BookmarkListController *list = open();
+        QVERIFY(list);
+        QTRY_VERIFY(findDeep(_root->root(), QStringLiteral("removeBookmark")));
+        // Cancelled: nothing changes.
+        QMetaObject::invokeMethod(findDeep(_root->root(), QStringLiteral("removeBookmark")), "clicked");
+        QTRY_VERIFY(findDeep(_root->root(), QStringLiteral("dialogCancel")));
+        QCOMPARE(findDeep(_root->root(), QStringLiteral("confirmDialog"))->property("title").toString(), QStringLiteral("Delete bookmarked question?"));
+        QCOMPARE(findDeep(_root->root(), QStringLiteral("dialogMessage"))->property("text").toString(),
+                 QStringLiteral("Remove CHEM - 2019 - Question 6 from your bookmarks?"));
+        QCOMPARE(findDeep(_root->root(), QStringLiteral("dialogContinue"))->property("text").toString(), QStringLiteral("Delete bookmark"));
+        QMetaObject::invokeMethod(findDeep(_root->root(), QStringLiteral("dialogCancel")), "clicked");
+        QTRY_VERIFY(!findDeep(_root->root(), QStringLiteral("confirmDialog")));
+        QCOMPARE(int(list->list().size()), 2);
+        // Confirmed: deleted, the list read again, the message shown.
+        QSignalSpy refreshed(list, &BookmarkListController::refreshed);
+        QMetaObject::invokeMethod(findDeep(_root->root(), QStringLiteral("removeBookmark")), "clicked");
+        QTRY_VERIFY(findDeep(_root->root(), QStringLiteral("dialogContinue")));
+        QMetaObject::invokeMethod(findDeep(_root->root(), QStringLiteral("dialogContinue")), "clicked");
+        QVERIFY(refreshed.wait(5000));
+        QCOMPARE(int(list->list().size()), 1);
+        QCOMPARE(list->list().front().question_id, 101005);
+        QTRY_COMPARE(MessageService::instance()->lastMessage().value("message").toString(), QStringLiteral("Record deleted successfully"));
+    }
+
+    void openingARow()
+    {
+        store(bookmark(101005));
+        BookmarkListController *list = open();
+        QVERIFY(list);
+        list->open(0);
+        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/preview-bookmarked-question-page"));
+        const auto opened = routeArgument<BookmarkedQuestion>(preparetest::topArgument());
+        QVERIFY(opened);
+        QCOMPARE(opened->question_id, 101005);
+    }
+
+    void bookmarkFromTheSearch()
+    {
+        auto hit = std::make_shared<QuestionSearchResult>(QuestionSearchResult {
+            QuestionSearchResultType::question, 3, course(1, "CHEM"), paper(101, 1, "2019"), question(101009, 101, 9, QStringLiteral("<p>Zinc</p>")),
+            std::nullopt, QStringLiteral("CHEM - 2019 - No. 9"), QStringLiteral("CHEM title"), QStringLiteral("Zinc") });
+        Router::instance()->push(QStringLiteral("/search-question-preview-page"), QVariant::fromValue(hit));
+        QQuickItem *page = Router::instance()->currentItem();
+        QVERIFY(page && page->objectName() == QLatin1String("searchQuestionPreviewPage"));
+        QCOMPARE(page->property("subtitle").toString(), QStringLiteral("CHEM 2019"));
+        // The question read-only, by the exam engine's preview.
+        QObject *header = findDeep(page, QStringLiteral("previewHeader"));
+        QVERIFY(header);
+        QTRY_COMPARE(header->property("text").toString(), QStringLiteral("CHEM - 2019"));
+        QCOMPARE(findDeep(page, QStringLiteral("previewNumber"))->property("text").toString(), QStringLiteral("Question 9"));
+        auto *preview = page->property("controller").value<SearchQuestionPreviewController *>();
+        QSignalSpy done(preview, &SearchQuestionPreviewController::bookmarked);
+        QMetaObject::invokeMethod(findDeep(_root->root(), QStringLiteral("bookmarkQuestion")), "clicked");
+        QVERIFY(done.wait(5000));
+        QCOMPARE(done.last().first().toString(), QStringLiteral("Question bookmarked successfully"));
+        preview->bookmark();
+        QVERIFY(done.wait(5000));
+        QCOMPARE(done.last().first().toString(), QStringLiteral("This question has already been bookmarked"));
+        const std::vector<BookmarkedQuestion> stored = dbtest::await(BookmarkedQuestionDb().fetchAll());
+        QCOMPARE(int(stored.size()), 1);
+        QCOMPARE(stored.front().course_session_id, 101);
+        QCOMPARE(stored.front().session.value_or(QString()), QStringLiteral("2019"));
+        QCOMPARE(stored.front().exam_content_id, 3);
+        // "Report question" opens the report for this question.
+        QMetaObject::invokeMethod(findDeep(_root->root(), QStringLiteral("reportQuestion")), "clicked");
+        QTRY_VERIFY(findDeep(_root->root(), QStringLiteral("errorReportDialog")) || DialogService::instance()->openCount() == 1);
+    }
+};
+
+QTEST_MAIN(TestBookmarkList)
+#include "test_bookmark_list.moc"

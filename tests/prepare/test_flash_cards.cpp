@@ -1,0 +1,291 @@
+// Flash cards on their real page: the cards of a paper (fewer than asked), the banner of the card's
+// back, the score dialog (again with the current score), "Practice again" with a seeded draw, the
+// study day, the empty paper; and the subject dialog that opens the page.
+
+#include "bank_fixture.h"
+#include "prepare_test_support.h"
+#include "qml_items.h"
+
+#include "core/dialogs/dialog_service.h"
+#include "core/streak/record_streak.h"
+#include "core/util/message_service.h"
+#include "prepare/flash_cards/flash_card_practice_controller.h"
+#include "prepare/flash_cards/flash_card_practice_dto.h"
+#include "prepare/flash_cards/select_flash_card_subject_controller.h"
+#include "support/random_source.h"
+
+#include <QApplication>
+#include <QTest>
+#include <qcoro/qcorotask.h>
+
+using namespace banktest;
+
+namespace {
+
+template <typename T>
+T *deep(QmlView *view, const QString &name)
+{
+    return qobject_cast<T *>(findDeep(view->root(), name));
+}
+
+// An 8-question paper: question n has the answer "B" for odd n, else "C".
+void fillPaper(Bank &bank, int questions = 8)
+{
+    bank.courses = { course(1, "CHEM") };
+    bank.papers[1] = { paper(101, 1, "2019"), paper(102, 1, "2020") };
+    for (int n = 1; n <= questions; ++n) {
+        Question q = question(101000 + n, 101, n, QStringLiteral("Question %1").arg(n), n % 2 ? QStringLiteral("B") : QStringLiteral("C"));
+        q.answer_meta = QStringLiteral("<p>Why %1</p>").arg(n);
+        q.topic_id = 7;
+        bank.questions[101].push_back(q);
+    }
+    Topic rates = topic(7, 1, QStringLiteral("Rates"));
+    bank.topics[1] = { rates };
+}
+
+QString text(QmlView &view, const QString &name)
+{
+    QObject *item = findDeep(view.root(), name);
+    return item ? item->property("text").toString() : QStringLiteral("<missing %1>").arg(name);
+}
+
+}
+
+class TestFlashCards : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<BankFixture> _fixture;
+    std::unique_ptr<QmlView> _root;
+    QList<StreakType> _days;
+    std::unique_ptr<SeededRandom> _random;
+
+    void seed(std::uint64_t value)
+    {
+        auto next = std::make_unique<SeededRandom>(value);
+        RandomSource::setInstance(next.get());
+        _random = std::move(next);
+    }
+
+    QQuickItem *open(int cards, qint64 paperId = 101)
+    {
+        Bank &bank = _fixture->bank;
+        auto dto = std::make_shared<FlashCardPracticeDto>(
+            FlashCardPracticeDto { bank.courses.front(), paperId == 101 ? bank.papers[1][0] : bank.papers[1][1], cards, 3 });
+        Router::instance()->push(QStringLiteral("/flash-card-practice-page"), QVariant::fromValue(dto));
+        QQuickItem *page = Router::instance()->currentItem();
+        if (!page || page->objectName() != QLatin1String("flashCardPracticePage"))
+            return nullptr;
+        FlashCardPracticeController *controller = practiceOf(page);
+        if (!QTest::qWaitFor([controller] { return controller->state() != QLatin1String("loading"); }, 10000))
+            return nullptr;
+        return page;
+    }
+    static FlashCardPracticeController *practiceOf(QQuickItem *page)
+    {
+        return page->property("controller").value<FlashCardPracticeController *>();
+    }
+    static void choose(QQuickItem *page, const QString &letter)
+    {
+        QMetaObject::invokeMethod(page, "onOptionSelected", Q_ARG(QVariant, letter));
+    }
+    static void next(QQuickItem *page) { QMetaObject::invokeMethod(page, "gotoNextQuestion"); }
+    // The letter that is right for the card shown.
+    static QString answerOf(FlashCardPracticeController *controller) { return controller->currentQuestion()->answer; }
+    static QString wrongOf(FlashCardPracticeController *controller) { return answerOf(controller) == "B" ? "C" : "B"; }
+    QString dialogTitle()
+    {
+        QObject *dialog = findDeep(_root->root(), QStringLiteral("messageDialog"));
+        return dialog ? dialog->property("title").toString() : QString();
+    }
+
+private slots:
+    void init()
+    {
+        _fixture = std::make_unique<BankFixture>();
+        fillPaper(_fixture->bank);
+        _days.clear();
+        RecordStreak::setRecorder([this](StreakType kind, QDateTime) -> QCoro::Task<void> {
+            _days << kind;
+            co_return;
+        });
+        _root = preparetest::openRoot();
+        QVERIFY(_root->root());
+    }
+    void cleanup()
+    {
+        _root.reset();
+        QTest::qWait(50); // reads still under way end before their content goes
+        RecordStreak::setRecorder({});
+        RandomSource::setInstance(nullptr);
+        _random.reset();
+        _fixture.reset();
+    }
+
+    void fewerQuestionsThanCards()
+    {
+        QQuickItem *page = open(10);
+        QVERIFY(page);
+        FlashCardPracticeController *practice = practiceOf(page);
+        QCOMPARE(practice->count(), 8);
+        QSet<qint64> seen;
+        for (int n = 1; n <= 8; ++n) {
+            QCOMPARE(text(*_root, "flashCardPosition"), QStringLiteral("Question %1 of 8").arg(n));
+            seen.insert(practice->currentQuestion()->id);
+            // Every other card answered right.
+            choose(page, n % 2 ? answerOf(practice) : wrongOf(practice));
+            QVERIFY(page->property("flipped").toBool());
+            next(page);
+            QVERIFY(!page->property("flipped").toBool());
+        }
+        QCOMPARE(int(seen.size()), 8);
+        QTRY_COMPARE(dialogTitle(), QStringLiteral("Score: 4/8"));
+        QCOMPARE(int(_days.size()), 1);
+        QVERIFY(_days.front() == StreakType::flash_card);
+    }
+
+    void theBackTellsTheChoice()
+    {
+        QQuickItem *page = open(5);
+        QVERIFY(page);
+        FlashCardPracticeController *practice = practiceOf(page);
+        choose(page, answerOf(practice));
+        QCOMPARE(text(*_root, "flashCardBannerText"), QStringLiteral("Weldone, you got the correct answer"));
+        QCOMPARE(text(*_root, "flashCardAnswer"), QStringLiteral("Answer: ") + answerOf(practice));
+        // The explanation names the card's topic.
+        QObject *explanation = findDeep(_root->root(), QStringLiteral("explanationHtml"));
+        QVERIFY(explanation);
+        QTRY_VERIFY(explanation->property("html").toString().contains(QStringLiteral("Topic: Rates")));
+        // Turned back and chosen again: the new letter replaces the old one.
+        const QString wrong = wrongOf(practice);
+        QMetaObject::invokeMethod(page, "flipToFront");
+        choose(page, wrong);
+        QCOMPARE(text(*_root, "flashCardBannerText"), QStringLiteral("Your selected answer ") + wrong + QStringLiteral(" is Wrong"));
+        QVERIFY(!practice->isCorrect());
+    }
+
+    void turnedWithoutAnswering()
+    {
+        QQuickItem *page = open(5);
+        QVERIFY(page);
+        FlashCardPracticeController *practice = practiceOf(page);
+        QMetaObject::invokeMethod(page, "turnCard");
+        QVERIFY(page->property("flipped").toBool());
+        QCOMPARE(text(*_root, "flashCardBannerText"), QStringLiteral("Your selected answer  is Wrong"));
+        for (int n = 0; n < 5; ++n)
+            next(page);
+        QTRY_COMPARE(dialogTitle(), QStringLiteral("Score: 0/5"));
+        QVERIFY(practice->onLastCard());
+    }
+
+    void dialogOpenedAgainShowsTheCurrentScore()
+    {
+        QQuickItem *page = open(5);
+        QVERIFY(page);
+        FlashCardPracticeController *practice = practiceOf(page);
+        for (int n = 0; n < 4; ++n)
+            next(page);
+        next(page);
+        QTRY_COMPARE(dialogTitle(), QStringLiteral("Score: 0/5"));
+        // Closed by a tap outside: the last card stays; answered now, the score follows.
+        DialogService::instance()->closeTop();
+        QTRY_VERIFY(!findDeep(_root->root(), QStringLiteral("messageDialog")));
+        choose(page, answerOf(practice));
+        next(page);
+        QTRY_COMPARE(dialogTitle(), QStringLiteral("Score: 1/5"));
+        QCOMPARE(int(_days.size()), 2); // asked at each completion; the streak itself keeps one a day
+    }
+
+    void practiceAgainDrawsAnew()
+    {
+        seed(7);
+        QQuickItem *page = open(5);
+        QVERIFY(page);
+        FlashCardPracticeController *practice = practiceOf(page);
+        QList<qint64> first;
+        for (int n = 0; n < 5; ++n) {
+            first << practice->currentQuestion()->id;
+            choose(page, answerOf(practice));
+            next(page);
+        }
+        QTRY_COMPARE(dialogTitle(), QStringLiteral("Score: 5/5"));
+        QObject *again = findDeep(_root->root(), QStringLiteral("dialogCancel"));
+        QVERIFY(again);
+        QCOMPARE(again->property("text").toString(), QStringLiteral("Practice again"));
+        QMetaObject::invokeMethod(again, "clicked");
+        QTRY_COMPARE(practice->state(), QStringLiteral("card"));
+        QCOMPARE(practice->currentIndex(), 0);
+        QCOMPARE(practice->count(), 5);
+        QList<qint64> second;
+        for (int n = 0; n < 5; ++n) {
+            second << practice->currentQuestion()->id;
+            QVERIFY(!practice->isCorrect()); // a fresh start, nothing answered
+            practice->moveToNextQuestion();
+        }
+        QVERIFY(first != second);
+        // The same seed draws the same cards.
+        seed(7);
+        practice->initPractice();
+        QTRY_COMPARE(practice->state(), QStringLiteral("card"));
+        QList<qint64> third;
+        for (int n = 0; n < 5; ++n) {
+            third << practice->currentQuestion()->id;
+            practice->moveToNextQuestion();
+        }
+        QCOMPARE(third, first);
+    }
+
+    void continueClosesThePage()
+    {
+        Router::instance()->push(QStringLiteral("/about-page"));
+        QQuickItem *page = open(5);
+        QVERIFY(page);
+        const int depth = Router::instance()->depth();
+        for (int n = 0; n < 5; ++n)
+            next(page);
+        QTRY_VERIFY(findDeep(_root->root(), QStringLiteral("dialogContinue")));
+        QMetaObject::invokeMethod(findDeep(_root->root(), QStringLiteral("dialogContinue")), "clicked");
+        QTRY_COMPARE(Router::instance()->depth(), depth - 1);
+    }
+
+    void emptyPaper()
+    {
+        QQuickItem *page = open(5, 102);
+        QVERIFY(page);
+        QCOMPARE(practiceOf(page)->state(), QStringLiteral("empty"));
+        QObject *empty = findDeep(_root->root(), QStringLiteral("flashCardEmpty"));
+        QVERIFY(empty && empty->property("visible").toBool());
+        QCOMPARE(empty->property("title").toString(), QStringLiteral("This paper has no questions."));
+        QVERIFY(!findDeep(_root->root(), QStringLiteral("flashCardLoading"))->property("visible").toBool());
+    }
+
+    void subjectDialogOpensThePractice()
+    {
+        const int id = DialogService::instance()->openFor(QStringLiteral("qrc:/BrightPath/Prepare/flash_cards/SelectFlashCardSubjectDialog.qml"),
+                                                          { { QStringLiteral("examContentId"), 3 } });
+        QVERIFY(id >= 0);
+        QTRY_VERIFY(findDeep(_root->root(), QStringLiteral("selectFlashCardSubjectController")));
+        auto *choice = deep<SelectFlashCardSubjectController>(_root.get(), QStringLiteral("selectFlashCardSubjectController"));
+        QTRY_COMPARE(choice->courseCodes(), QStringList { "CHEM" });
+        QCOMPARE(choice->numOfQuestions(), 5);
+        QVERIFY(!choice->submit());
+        QCOMPARE(MessageService::instance()->lastMessage().value("message").toString(), QStringLiteral("Please select a subject and session"));
+        choice->chooseCourse(0);
+        QVERIFY(choice->loadingPapers());
+        QTRY_COMPARE(choice->paperLabels(), (QStringList { "2019", "2020" }));
+        choice->choosePaper(0);
+        choice->setNumOfQuestions(10);
+        QMetaObject::invokeMethod(findDeep(_root->root(), QStringLiteral("flashCardSubmit")), "clicked");
+        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/flash-card-practice-page"));
+        const auto dto = preparetest::topArgument().value<std::shared_ptr<FlashCardPracticeDto>>();
+        QVERIFY(dto);
+        QCOMPARE(dto->course.id, 1);
+        QCOMPARE(dto->courseSession.id, 101);
+        QCOMPARE(dto->numOfQuestions, 10);
+        QCOMPARE(dto->examContentId, 3);
+        QTRY_VERIFY(!DialogService::instance()->isOpen(id));
+    }
+};
+
+QTEST_MAIN(TestFlashCards)
+#include "test_flash_cards.moc"

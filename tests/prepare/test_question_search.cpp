@@ -1,0 +1,459 @@
+// The offline search: the scan and its texts (letter case, the 60-hit cap, snippets, the kept texts)
+// and the real search page driven by its text field on fake timers (the pause before a search,
+// stale answers, the content-type switch, a failed search).
+
+#include "bank_fixture.h"
+#include "prepare_test_support.h"
+#include "qml_items.h"
+
+#include "content/readers/content_files.h"
+#include "model/packages/exam_content.h"
+#include "model/page_args/question_search_result.h"
+#include "prepare/search/question_search_controller.h"
+#include "prepare/search/question_search_service.h"
+#include "prepare/search/search_text.h"
+#include "fake_time.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <qcoro/qcorotask.h>
+
+using namespace banktest;
+
+namespace {
+
+// Runs the search to its end on the event loop.
+std::vector<QuestionSearchResult> searchNow(const QuestionSearchService &service, const QString &query,
+                                            QuestionSearchContentType type = QuestionSearchContentType::questions,
+                                            std::optional<Course> course = std::nullopt)
+{
+    std::optional<std::vector<QuestionSearchResult>> out;
+    std::exception_ptr error;
+    auto run = [&]() -> QCoro::Task<void> {
+        try {
+            out = co_await service.search(type, std::move(course), query);
+        } catch (...) {
+            error = std::current_exception();
+        }
+    };
+    QCoro::Task<void> task = run();
+    (void)QTest::qWaitFor([&] { return out.has_value() || error; }, 10000);
+    if (error)
+        std::rethrow_exception(error);
+    return out.value_or(std::vector<QuestionSearchResult> {});
+}
+
+QStringList titles(const std::vector<QuestionSearchResult> &hits)
+{
+    QStringList out;
+    for (const QuestionSearchResult &hit : hits)
+        out << hit.title;
+    return out;
+}
+
+// A question whose searchable text is exactly text (empty options: six blanks follow it).
+Question bare(qint64 id, qint64 paperId, const QString &text)
+{
+    return Question(id, paperId, text, id % 1000, QString(), QString(), QString(), QString(), QStringLiteral("A"));
+}
+
+}
+
+class TestQuestionSearch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void searchableTexts()
+    {
+        Question q = question(1, 10, 1, QStringLiteral("<p>Which <b>gas</b>?</p>"));
+        q.option_e = QStringLiteral("<i>fifth</i>");
+        q.answer_meta = QStringLiteral("<p>Because H<sub>2</sub></p>");
+        QCOMPARE(searchtext::questionText(q), QStringLiteral("Which gas? first second third fourth fifth Because H2"));
+        Topic t = topic(5, 1, QStringLiteral("Rates"), QStringLiteral("<h1>Rate</h1> of <em>reaction</em>"));
+        QCOMPARE(searchtext::topicText(t), QStringLiteral("Rates  Rate of reaction"));
+        // A "<" that never closes stays.
+        QCOMPARE(searchtext::removeTags(QStringLiteral("x < 3 and <b>y</b>")), QStringLiteral("x y"));
+        QCOMPARE(searchtext::removeTags(QStringLiteral("a<b<c>d")), QStringLiteral("ad"));
+        QCOMPARE(searchtext::removeTags(QStringLiteral("x < 3")), QStringLiteral("x < 3"));
+    }
+
+    void snippets_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("at");
+        QTest::addColumn<QString>("expected");
+        QString hundred;
+        for (int i = 0; i < 100; ++i)
+            hundred += QChar(u'a' + i % 26);
+        QTest::newRow("match at 30 of 100: the whole text") << 100 << 30 << hundred;
+        QString thousand;
+        for (int i = 0; i < 1000; ++i)
+            thousand += QChar(u'a' + i % 26);
+        QTest::newRow("match at 500 of 1000: 430 to 669") << 1000 << 500 << (QStringLiteral("... ") + thousand.mid(430, 240) + QStringLiteral(" ..."));
+        QTest::newRow("match at 0: no lead") << 1000 << 0 << (thousand.left(170) + QStringLiteral(" ..."));
+        QTest::newRow("match near the end: no tail") << 1000 << 990 << (QStringLiteral("... ") + thousand.mid(920));
+        QTest::newRow("a position past the end is clamped") << 100 << 5000 << (QStringLiteral("... ") + hundred.mid(30));
+    }
+    void snippets()
+    {
+        QFETCH(int, length);
+        QFETCH(int, at);
+        QFETCH(QString, expected);
+        QString text;
+        for (int i = 0; i < length; ++i)
+            text += QChar(u'a' + i % 26);
+        QCOMPARE(searchtext::snippet(text, at), expected);
+    }
+
+    void snippetCollapsesWhitespace()
+    {
+        QCOMPARE(searchtext::snippet(QStringLiteral("  one\n\n two\t three   "), 2), QStringLiteral("one two three"));
+    }
+
+    void highlight_data()
+    {
+        QTest::addColumn<QString>("snippet");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("keeps the snippet's letters") << "The Zinc granules" << "  zINC "
+                                                    << "The <span style=\"font-weight:800; color:#111; background-color:#eee\">Zinc</span> granules";
+        QTest::newRow("escapes the text") << "a<b & zinc" << "zinc"
+                                          << "a&lt;b &amp; <span style=\"font-weight:800; color:#111; background-color:#eee\">zinc</span>";
+        QTest::newRow("a double blank is not in the collapsed snippet") << "zinc granules" << "zinc  granules" << "zinc granules";
+    }
+    void highlight()
+    {
+        QFETCH(QString, snippet);
+        QFETCH(QString, query);
+        QFETCH(QString, expected);
+        QCOMPARE(searchtext::highlight(snippet, query, QStringLiteral("#111"), QStringLiteral("#eee")), expected);
+    }
+
+    void scan_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList zinc { "CHEM - 2019 - No. 1", "CHEM - 2019 - No. 3", "CHEM - 2020 - No. 1", "PHY - 2018 - No. 2" };
+        QTest::newRow("one character runs nothing") << "z" << QStringList();
+        QTest::newRow("blanks around one character run nothing") << "   z   " << QStringList();
+        QTest::newRow("small letters") << "zinc" << zinc;
+        QTest::newRow("capitals find the same hits") << "ZINC" << zinc;
+        QTest::newRow("blanks around the query are trimmed") << "  Zinc " << zinc;
+        QTest::newRow("an option matches") << "second" << QStringList { "CHEM - 2019 - No. 1", "CHEM - 2019 - No. 2", "CHEM - 2019 - No. 3",
+                                                                        "CHEM - 2020 - No. 1", "PHY - 2018 - No. 1", "PHY - 2018 - No. 2" };
+        QTest::newRow("the explanation matches") << "because" << QStringList { "CHEM - 2019 - No. 2" };
+        QTest::newRow("the answer letter is not searched") << "ab" << QStringList();
+        QTest::newRow("a double blank matches literally") << "zinc  granules" << QStringList { "CHEM - 2020 - No. 1" };
+    }
+    void scan()
+    {
+        BankFixture fixture;
+        Bank &bank = fixture.bank;
+        bank.courses = { course(1, "CHEM"), course(2, "PHY") };
+        bank.papers[1] = { paper(101, 1, "2019"), paper(102, 1, "2020") };
+        bank.papers[2] = { paper(201, 2, "2018") };
+        Question explained = question(101002, 101, 2, QStringLiteral("Acids"));
+        explained.answer_meta = QStringLiteral("<p>Because of the proton</p>");
+        explained.answer = QStringLiteral("AB");
+        bank.questions[101] = { question(101001, 101, 1, QStringLiteral("<p>Zinc and acid</p>")), explained,
+                                question(101003, 101, 3, QStringLiteral("zinc granules")) };
+        bank.questions[102] = { question(102001, 102, 1, QStringLiteral("ZINC  granules")) };
+        bank.questions[201] = { question(201001, 201, 1, QStringLiteral("Motion")), question(201002, 201, 2, QStringLiteral("zinc rod")) };
+        QuestionSearchService service(3);
+        QFETCH(QString, query);
+        const std::vector<QuestionSearchResult> hits = searchNow(service, query);
+        QTEST(titles(hits), "expected");
+        for (const QuestionSearchResult &hit : hits) {
+            QCOMPARE(hit.type, QuestionSearchResultType::question);
+            QCOMPARE(hit.examContentId, 3);
+            QVERIFY(hit.question && hit.courseSession);
+            QCOMPARE(hit.courseTitle, hit.course.course_code + " title");
+        }
+    }
+
+    void capStopsTheScan()
+    {
+        BankFixture fixture;
+        Bank &bank = fixture.bank;
+        bank.courses = { course(1, "CHEM"), course(2, "PHY") };
+        bank.papers[1] = { paper(101, 1, "2019"), paper(102, 1, "2020"), paper(103, 1, "2021") };
+        bank.papers[2] = { paper(201, 2, "2018") };
+        for (qint64 p : { 101, 102, 103, 201 })
+            for (int i = 1; i <= 40; ++i)
+                bank.questions[p].push_back(question(p * 1000 + i, p, i, QStringLiteral("zinc %1").arg(i)));
+        QuestionSearchService service(3);
+        const std::vector<QuestionSearchResult> hits = searchNow(service, QStringLiteral("zinc"));
+        QCOMPARE(int(hits.size()), 60);
+        QCOMPARE(hits.front().title, QStringLiteral("CHEM - 2019 - No. 1"));
+        QCOMPARE(hits[39].title, QStringLiteral("CHEM - 2019 - No. 40"));
+        QCOMPARE(hits[40].title, QStringLiteral("CHEM - 2020 - No. 1"));
+        QCOMPARE(hits.back().title, QStringLiteral("CHEM - 2020 - No. 20"));
+        // The second subject is never read.
+        QVERIFY(!bank.calls.contains(QStringLiteral("papers 2")));
+        QVERIFY(!bank.calls.contains(QStringLiteral("questions 201")));
+    }
+
+    void longerLowerCaseKeepsTheSnippet()
+    {
+        // "İ" lower-cases to two characters: the match must still be placed in the original text.
+        BankFixture fixture;
+        Bank &bank = fixture.bank;
+        bank.courses = { course(1, "TUR") };
+        bank.papers[1] = { paper(101, 1, "2019") };
+        const QString text = QString(300, QChar(0x0130)) + QStringLiteral(" needle ") + QString(300, QLatin1Char('x'));
+        bank.questions[101] = { bare(101001, 101, text) };
+        QuestionSearchService service(3);
+        const std::vector<QuestionSearchResult> hits = searchNow(service, QStringLiteral("NEEDLE"));
+        QCOMPARE(int(hits.size()), 1);
+        const QString expected = QStringLiteral("... ") + QString(69, QChar(0x0130)) + QStringLiteral(" needle ") + QString(163, QLatin1Char('x'))
+            + QStringLiteral(" ...");
+        QCOMPARE(hits.front().snippet, expected);
+    }
+
+    void topicsAreSearched()
+    {
+        BankFixture fixture;
+        Bank &bank = fixture.bank;
+        bank.courses = { course(1, "CHEM") };
+        bank.courses.front().course_title.reset();
+        Topic described = topic(12, 1, QStringLiteral("Salts"));
+        described.description = QStringLiteral("Neutral salts and their rates");
+        bank.topics[1] = { topic(11, 1, QStringLiteral("Rates of reaction"), QStringLiteral("<p>Fast and slow</p>")), described,
+                           topic(13, 1, QStringLiteral("Metals"), QStringLiteral("<p>Zinc is a metal</p>")) };
+        QuestionSearchService service(3);
+        const auto hits = searchNow(service, QStringLiteral("rates"), QuestionSearchContentType::studyMaterials);
+        QCOMPARE(titles(hits), (QStringList { "Rates of reaction", "Salts" }));
+        QCOMPARE(hits.front().type, QuestionSearchResultType::topic);
+        QCOMPARE(hits.front().courseTitle, QStringLiteral("CHEM")); // no title: the code
+        QCOMPARE(hits.front().topic->id, 11);
+        // One subject only.
+        const Course physics = course(2, "PHY");
+        bank.courses.push_back(physics);
+        bank.topics[2] = { topic(21, 2, QStringLiteral("Rates in physics")) };
+        QCOMPARE(titles(searchNow(service, QStringLiteral("rates"), QuestionSearchContentType::studyMaterials, physics)),
+                 QStringList { "Rates in physics" });
+    }
+
+    void textsAreKeptUntilContentChanges()
+    {
+        BankFixture fixture;
+        Bank &bank = fixture.bank;
+        bank.courses = { course(1, "CHEM") };
+        bank.papers[1] = { paper(101, 1, "2019") };
+        bank.questions[101] = { question(101001, 101, 1, QStringLiteral("zinc")) };
+        QuestionSearchService service(3);
+        QCOMPARE(searchNow(service, QStringLiteral("zinc")).size(), std::size_t(1));
+        QCOMPARE(int(bank.calls.count(QStringLiteral("questions 101"))), 1);
+        // A later query reads nothing again.
+        QCOMPARE(searchNow(service, QStringLiteral("first")).size(), std::size_t(1));
+        QCOMPARE(int(bank.calls.count(QStringLiteral("questions 101"))), 1);
+        // New content: read again, and its new texts are found.
+        bank.questions[101].push_back(question(101002, 101, 2, QStringLiteral("zinc again")));
+        ContentFiles::contentChanged();
+        QCOMPARE(searchNow(service, QStringLiteral("zinc")).size(), std::size_t(2));
+        QCOMPARE(int(bank.calls.count(QStringLiteral("questions 101"))), 2);
+    }
+};
+
+// The real page: its text field, switch and status line, on fake timers.
+class TestQuestionSearchPage : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<BankFixture> _fixture;
+    std::unique_ptr<FakeTimerFactory> _timers;
+    std::unique_ptr<QmlView> _root;
+
+    QuestionSearchController *open()
+    {
+        ExamContent content;
+        content.id = 3;
+        content.exam_name = QStringLiteral("WAEC");
+        Router::instance()->push(QStringLiteral("/question-search-page"), QVariant::fromValue(content));
+        QQuickItem *page = Router::instance()->currentItem();
+        if (!page || page->objectName() != QLatin1String("questionSearchPage"))
+            return nullptr;
+        auto *controller = page->property("controller").value<QuestionSearchController *>();
+        if (!QTest::qWaitFor([controller] { return !controller->preparing(); }, 10000))
+            return nullptr;
+        return controller;
+    }
+    void type(const QString &text)
+    {
+        QObject *field = findDeep(_root->root(), QStringLiteral("searchField"));
+        QVERIFY(field);
+        field->setProperty("text", text);
+    }
+    int listings() const { return int(_fixture->bank.calls.count(QStringLiteral("courses"))); }
+
+private slots:
+    void init()
+    {
+        _fixture = std::make_unique<BankFixture>();
+        Bank &bank = _fixture->bank;
+        bank.courses = { course(1, "CHEM"), course(2, "PHY") };
+        bank.papers[1] = { paper(101, 1, "2019") };
+        bank.questions[101] = { question(101001, 101, 1, QStringLiteral("zinc and acid")), question(101002, 101, 2, QStringLiteral("zinc granules")),
+                                question(101003, 101, 3, QStringLiteral("copper")) };
+        bank.topics[1] = { topic(11, 1, QStringLiteral("Zinc metal"), QStringLiteral("<p>zinc</p>")) };
+        _timers = std::make_unique<FakeTimerFactory>();
+        _root = preparetest::openRoot();
+        QVERIFY(_root->root());
+    }
+    void cleanup()
+    {
+        _root.reset();
+        QTest::qWait(50); // reads still under way end before their content goes
+        _timers.reset();
+        _fixture.reset();
+    }
+
+    void oneCharacterRunsNothing_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one character") << "z";
+        QTest::newRow("blanks around one") << "  z  ";
+    }
+    void oneCharacterRunsNothing()
+    {
+        QuestionSearchController *controller = open();
+        QVERIFY(controller);
+        const int before = listings();
+        QFETCH(QString, text);
+        type(text);
+        QCOMPARE(controller->statusText(), QString());
+        QCOMPARE(controller->body(), QStringLiteral("prompt"));
+        QCOMPARE(_timers->activeTimers(), 0);
+        _timers->advance(std::chrono::milliseconds(1000));
+        QTest::qWait(20);
+        QCOMPARE(listings(), before);
+    }
+
+    void typingWithinThePauseSearchesOnce()
+    {
+        QuestionSearchController *controller = open();
+        QVERIFY(controller);
+        const int before = listings();
+        QSignalSpy finished(controller, &QuestionSearchController::searchFinished);
+        type(QStringLiteral("zi"));
+        QCOMPARE(controller->statusText(), QStringLiteral("Waiting for you to pause..."));
+        _timers->advance(std::chrono::milliseconds(300));
+        type(QStringLiteral("zin"));
+        _timers->advance(std::chrono::milliseconds(449));
+        type(QStringLiteral("zinc"));
+        _timers->advance(std::chrono::milliseconds(449));
+        QTest::qWait(20);
+        QCOMPARE(listings(), before);
+        _timers->advance(std::chrono::milliseconds(1));
+        QCOMPARE(controller->statusText(), QStringLiteral("Fetching results..."));
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(listings(), before + 1);
+        QCOMPARE(controller->resultCount(), 2);
+        QCOMPARE(controller->statusText(), QStringLiteral("2 results"));
+        QCOMPARE(controller->body(), QStringLiteral("list"));
+        // The highlight on screen keeps the snippet's letters.
+        QObject *snippet = nullptr;
+        QTRY_VERIFY((snippet = findDeep(_root->root(), QStringLiteral("searchSnippet"))));
+        QVERIFY(snippet->property("text").toString().contains(QStringLiteral(">zinc</span>")));
+        type(QStringLiteral("copper"));
+        _timers->advance(std::chrono::milliseconds(450));
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(controller->statusText(), QStringLiteral("1 result"));
+    }
+
+    void staleAnswerIsDropped()
+    {
+        QuestionSearchController *controller = open();
+        QVERIFY(controller);
+        Bank &bank = _fixture->bank;
+        QSignalSpy finished(controller, &QuestionSearchController::searchFinished);
+        bank.held = true;
+        type(QStringLiteral("zinc"));
+        _timers->advance(std::chrono::milliseconds(450));
+        QVERIFY(controller->searching());
+        // Typed on while the first search runs: its answer is for an old query.
+        type(QStringLiteral("zinc gr"));
+        bank.held = false;
+        QTest::qWait(100);
+        QCOMPARE(finished.count(), 0);
+        QCOMPARE(controller->resultCount(), 0);
+        _timers->advance(std::chrono::milliseconds(450));
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(controller->resultCount(), 1);
+        QCOMPARE(controller->results()->results().front().title, QStringLiteral("CHEM - 2019 - No. 2"));
+    }
+
+    void studyMaterialsSearchAtOnce()
+    {
+        QuestionSearchController *controller = open();
+        QVERIFY(controller);
+        QSignalSpy finished(controller, &QuestionSearchController::searchFinished);
+        type(QStringLiteral("zinc"));
+        _timers->advance(std::chrono::milliseconds(450));
+        QVERIFY(finished.wait(5000));
+        QObject *studyMaterials = findDeep(_root->root(), QStringLiteral("contentType_1"));
+        QVERIFY(studyMaterials);
+        QMetaObject::invokeMethod(studyMaterials, "clicked");
+        QCOMPARE(controller->contentType(), 1);
+        QVERIFY(controller->searching());
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(controller->resultCount(), 1);
+        QCOMPARE(controller->results()->results().front().type, QuestionSearchResultType::topic);
+        QCOMPARE(_timers->activeTimers(), 0);
+    }
+
+    void failedSearchKeepsTheQuery()
+    {
+        QuestionSearchController *controller = open();
+        QVERIFY(controller);
+        QSignalSpy finished(controller, &QuestionSearchController::searchFinished);
+        _fixture->bank.failing = true;
+        type(QStringLiteral("zinc"));
+        _timers->advance(std::chrono::milliseconds(450));
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(controller->searchError(), QStringLiteral("Search could not be completed. Your query has been preserved."));
+        QCOMPARE(controller->query(), QStringLiteral("zinc"));
+        QCOMPARE(controller->body(), QStringLiteral("error"));
+        QCOMPARE(findDeep(_root->root(), QStringLiteral("searchField"))->property("text").toString(), QStringLiteral("zinc"));
+        // "Try again" repeats it.
+        _fixture->bank.failing = false;
+        controller->refreshSearch();
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(controller->searchError(), QString());
+        QCOMPARE(controller->resultCount(), 2);
+    }
+
+    void subjectsThatCannotBeListed()
+    {
+        _fixture->bank.failing = true;
+        ExamContent content;
+        content.id = 3;
+        Router::instance()->push(QStringLiteral("/question-search-page"), QVariant::fromValue(content));
+        auto *controller = Router::instance()->currentItem()->property("controller").value<QuestionSearchController *>();
+        QVERIFY(QTest::qWaitFor([controller] { return !controller->preparing(); }, 5000));
+        QCOMPARE(controller->prepareError(), QStringLiteral("Subjects could not be loaded from this content package."));
+        _fixture->bank.failing = false;
+        controller->retryPrepare();
+        QVERIFY(QTest::qWaitFor([controller] { return !controller->preparing(); }, 5000));
+        QCOMPARE(controller->courseNames(), (QStringList { "All subjects", "CHEM title", "PHY title" }));
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    int status = 0;
+    {
+        TestQuestionSearch test;
+        status |= QTest::qExec(&test, argc, argv);
+    }
+    {
+        TestQuestionSearchPage test;
+        status |= QTest::qExec(&test, argc, argv);
+    }
+    return status;
+}
+
+#include "test_question_search.moc"
