@@ -6,6 +6,7 @@
 #include "fake_time.h"
 
 #include "core/util/message_service.h"
+#include "exam/links/exams_in_progress.h"
 #include "exam/theory/theory_exam_controller.h"
 #include "exam/theory/theory_result_format.h"
 #include "model/theory/theory_exam.h"
@@ -168,8 +169,11 @@ private slots:
         controller->addProvidedAnswer(QStringLiteral("one"), 0);
         controller->addProvidedAnswer(QStringLiteral("two"), 1);
         controller->addProvidedAnswer(QStringLiteral("three"), 2);
+        // Exam links wait while the answers are written, and not after the submission.
+        QVERIFY(ExamsInProgress::any());
         QSignalSpy finished(controller.get(), &TheoryExamController::markingFinished);
         awaitTask(controller->submitExam());
+        QVERIFY(!ExamsInProgress::any());
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.front().front().toBool(), true);
         QVERIFY(controller->evaluated());

@@ -199,9 +199,9 @@ PlatformLayout {
                     required property string answerHtml
                     required property string videoLink
                     required property int questionNo
-                    width: pages.width
-                    height: pages.height
-                    controller: page.controller
+                    width: pages.width // qmllint disable unqualified
+                    height: pages.height // qmllint disable unqualified
+                    controller: page.controller // qmllint disable unqualified
                     questionIndex: index
                     promptHtml: questionHtml
                     paperId: courseSessionId

@@ -66,7 +66,7 @@ Dialog {
         }
     }
 
-    contentItem: Flickable {
+    contentItem: Flickable { // qmllint disable deferred-property-id
         id: scroller
         implicitHeight: column.implicitHeight + 40
         contentWidth: width

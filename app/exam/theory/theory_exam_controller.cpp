@@ -6,6 +6,7 @@
 #include "core/dialogs/dialog_service.h"
 #include "core/util/helpers.h"
 #include "exam/exam_log.h"
+#include "exam/links/exams_in_progress.h"
 #include "exam/session/exam_timer.h"
 #include "model/theory/theory_exam.h"
 #include "storage/database/theory_exam_result_db.h"
@@ -108,6 +109,7 @@ TheoryExamController::TheoryExamController(QObject *parent)
 
 TheoryExamController::~TheoryExamController()
 {
+    ExamsInProgress::end(this);
     stopCountdown();
     // The page goes: its dialogs go with it, without running their actions.
     disconnect(DialogService::instance(), nullptr, this, nullptr);
@@ -132,6 +134,9 @@ void TheoryExamController::setExamArgument(const QVariant &argument)
         return;
     }
     _remaining = _exam->examProperty.useTimer ? _exam->timeRemaining : 0;
+    // Exam links wait while the answers are being written.
+    if (!review())
+        ExamsInProgress::begin(this);
     _model->reset();
     emit examChanged();
     emit currentIndexChanged();
@@ -361,6 +366,7 @@ QCoro::Task<void> TheoryExamController::submitExam()
         throw;
     }
     exam->changeMode();
+    ExamsInProgress::end(this);
     _submitting = false;
     emit busyChanged();
     emit modeChanged();

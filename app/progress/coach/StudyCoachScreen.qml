@@ -26,7 +26,7 @@ PlatformLayout {
     StudyCoachScreenController {
         id: coach
         objectName: "studyCoachController"
-        onMessageAdded: Qt.callLater(page.scrollToEnd)
+        onMessageAdded: Qt.callLater(page.scrollToEnd) // qmllint disable type property
     }
 
     // Brings the list to its end after the next frame, but only when the learner has not
@@ -49,8 +49,8 @@ PlatformLayout {
             input.clear()
     }
 
-    // The app-bar chip and the list's parts are Components that read the page by id, which
-    // qmllint cannot follow.
+    // The app-bar chip and the list's parts are Components that read the page by id, which the
+    // linter does not follow.
     // qmllint disable unqualified
     Component {
         id: offlineChip
@@ -137,7 +137,7 @@ PlatformLayout {
                                                      : Theme.semantic.surface
                                 border.color: Qt.rgba(Theme.primary500.r, Theme.primary500.g, Theme.primary500.b, 0.45)
                             }
-                            contentItem: Label {
+                            contentItem: Label { // qmllint disable deferred-property-id
                                 id: quickLabel
                                 text: quick.text
                                 font.pixelSize: 13
@@ -307,7 +307,7 @@ PlatformLayout {
         RowLayout {
             objectName: "coachInputBar"
             Layout.fillWidth: true
-            Layout.bottomMargin: 4 + Math.min(12, Qt.inputMethod.keyboardRectangle.height)
+            Layout.bottomMargin: 4 + Math.min(12, Qt.inputMethod.keyboardRectangle.height) // qmllint disable type property
             spacing: 8
             Rectangle {
                 Layout.fillWidth: true

@@ -25,7 +25,7 @@ AbstractButton {
         border.width: chip.visualFocus ? 2 : 1
         border.color: chip.selected || chip.visualFocus ? Theme.primary500 : Theme.outlineVariant
     }
-    contentItem: Item {
+    contentItem: Item { // qmllint disable deferred-property-id
         implicitWidth: row.implicitWidth
         implicitHeight: row.implicitHeight
         Row {

@@ -27,7 +27,7 @@ Rectangle {
     StudyPlanCardController {
         id: actions
         objectName: "studyPlanCardController"
-        dashboard: card.controller
+        dashboard: card.controller // qmllint disable type
     }
 
     // No plan yet.

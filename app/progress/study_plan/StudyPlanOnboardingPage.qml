@@ -94,7 +94,7 @@ PlatformLayout {
                         objectName: "targetExamField"
                         Layout.fillWidth: true
                         items: setup.examContents
-                        value: setup.examContentId
+                        value: setup.examContentId // qmllint disable type
                         onChosen: function(value) { setup.changeExamContent(value) }
                     }
                 }
@@ -165,7 +165,7 @@ PlatformLayout {
                             objectName: "subjectChip_" + modelData.id
                             text: modelData.label
                             selected: modelData.selected
-                            onClicked: setup.toggleSubject(modelData.id)
+                            onClicked: setup.toggleSubject(modelData.id) // qmllint disable unqualified
                         }
                     }
                 }
@@ -180,9 +180,9 @@ PlatformLayout {
                         delegate: PlanChip {
                             required property int index
                             objectName: "dayChip_" + (index + 1)
-                            text: page.dayNames[index]
-                            selected: setup.studyDays.indexOf(index + 1) >= 0
-                            onClicked: setup.toggleDay(index + 1)
+                            text: page.dayNames[index] // qmllint disable unqualified
+                            selected: setup.studyDays.indexOf(index + 1) >= 0 // qmllint disable unqualified
+                            onClicked: setup.toggleDay(index + 1) // qmllint disable unqualified
                         }
                     }
                 }
@@ -211,13 +211,13 @@ PlatformLayout {
                     spacing: 8
                     Repeater {
                         objectName: "weakChips"
-                        model: setup.subjects.filter(function(subject) { return subject.selected })
+                        model: setup.subjects.filter(function(subject) { return subject.selected }) // qmllint disable type property
                         delegate: PlanChip {
                             required property var modelData
                             objectName: "weakChip_" + modelData.id
                             text: modelData.label
                             selected: modelData.weak
-                            onClicked: setup.toggleWeak(modelData.id)
+                            onClicked: setup.toggleWeak(modelData.id) // qmllint disable unqualified
                         }
                     }
                 }
@@ -234,9 +234,9 @@ PlatformLayout {
                             required property string modelData
                             objectName: "styleChip_" + index
                             text: modelData
-                            selected: setup.practiceStyle === index
+                            selected: setup.practiceStyle === index // qmllint disable unqualified
                             Accessible.role: Accessible.RadioButton
-                            onClicked: setup.setPracticeStyle(index)
+                            onClicked: setup.setPracticeStyle(index) // qmllint disable unqualified
                         }
                     }
                 }
