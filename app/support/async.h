@@ -29,22 +29,36 @@ public:
 void spawn(QCoro::Task<void> task);
 
 // Awaits a task or future on behalf of owner. When owner is destroyed while waiting, the awaiting
-// coroutine does not continue: OwnerGone is thrown at the await, so nothing after it touches the
-// dead object. Use it after every await in a page controller:
+// coroutine does not continue: OwnerGone is thrown at the await, also in place of the awaited
+// work's own failure, so nothing after it (not even a handler of that failure) touches the dead
+// object. Use it after every await in a page controller:
 //     const auto rows = co_await guarded(this, store.list());
 template <typename T>
 QCoro::Task<T> guarded(const QObject *owner, QCoro::Task<T> task)
 {
     const QPointer<const QObject> guard(owner);
     if constexpr (std::is_void_v<T>) {
-        co_await std::move(task);
+        try {
+            co_await std::move(task);
+        } catch (...) {
+            // The owner's handlers of the failure must not run once it is gone either.
+            if (!guard)
+                throw OwnerGone();
+            throw;
+        }
         if (!guard)
             throw OwnerGone();
     } else {
-        T value = co_await std::move(task);
-        if (!guard)
-            throw OwnerGone();
-        co_return value;
+        try {
+            T value = co_await std::move(task);
+            if (!guard)
+                throw OwnerGone();
+            co_return value;
+        } catch (...) {
+            if (!guard)
+                throw OwnerGone();
+            throw;
+        }
     }
 }
 
@@ -53,13 +67,25 @@ QCoro::Task<T> guarded(const QObject *owner, QFuture<T> future)
 {
     const QPointer<const QObject> guard(owner);
     if constexpr (std::is_void_v<T>) {
-        co_await future;
+        try {
+            co_await future;
+        } catch (...) {
+            if (!guard)
+                throw OwnerGone();
+            throw;
+        }
         if (!guard)
             throw OwnerGone();
     } else {
-        T value = co_await future;
-        if (!guard)
-            throw OwnerGone();
-        co_return value;
+        try {
+            T value = co_await future;
+            if (!guard)
+                throw OwnerGone();
+            co_return value;
+        } catch (...) {
+            if (!guard)
+                throw OwnerGone();
+            throw;
+        }
     }
 }

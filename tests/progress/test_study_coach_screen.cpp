@@ -371,10 +371,15 @@ private slots:
             ask(QStringLiteral("hello"));
         QTRY_VERIFY(!list->property("atYBeginning").toBool());
         QTRY_VERIFY(list->property("atYEnd").toBool());
-        QTest::qWait(400); // the last scroll's animation ends
-        // Scrolled back to the top, more than 500 from the end: a new reply leaves the view.
-        list->setProperty("contentY", list->property("originY"));
-        QVERIFY(list->property("atYBeginning").toBool());
+        // The last scroll's animation ends (and nothing starts another).
+        QObject *animation = list->findChild<QObject *>(QStringLiteral("coachScrollAnimation"));
+        QVERIFY(animation);
+        QTest::qWait(100);
+        QTRY_VERIFY(!animation->property("running").toBool());
+        // Scrolled back to the top, more than 500 from the end: a new reply leaves the view. (The
+        // list places its first rows as it gets there, so it is asked to go to its beginning.)
+        QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+        QTRY_VERIFY(list->property("atYBeginning").toBool());
         QVERIFY(list->property("contentHeight").toDouble() - list->property("height").toDouble() > 500);
         ask(QStringLiteral("hello"));
         QTest::qWait(400);

@@ -33,6 +33,18 @@ QCoro::Task<> continueOn(Owner *owner, QFuture<int> future, int *seen)
     ++owner->continued;
 }
 
+// A controller-like handler of the work's failure (a real one would touch its owner).
+QCoro::Task<> handleFailureOn(Owner *owner, QFuture<int> future, int *handled)
+{
+    try {
+        co_await guarded(owner, std::move(future));
+    } catch (const OwnerGone &) {
+        throw;
+    } catch (const std::exception &) {
+        ++*handled;
+    }
+}
+
 }
 
 class TestAsync : public QObject
@@ -101,6 +113,31 @@ private slots:
         QTRY_COMPARE(reported.size(), 1);
         QCOMPARE(reported.first(), QStringLiteral("disk I/O error"));
         QCOMPARE(owner.continued, 0);
+    }
+
+    // The work fails after its owner is gone: neither the failure nor its handler comes through.
+    void failureAfterTheOwnerDiesIsDropped_data()
+    {
+        QTest::addColumn<bool>("ownerDies");
+        QTest::newRow("owner alive: handled") << false;
+        QTest::newRow("owner gone: dropped") << true;
+    }
+    void failureAfterTheOwnerDiesIsDropped()
+    {
+        QFETCH(bool, ownerDies);
+        QPointer<Owner> owner = new Owner;
+        QPromise<int> promise;
+        int handled = 0;
+        spawn(handleFailureOn(owner, promise.future(), &handled));
+        if (ownerDies)
+            delete owner;
+        promise.start();
+        promise.setException(std::make_exception_ptr(DatabaseError(QStringLiteral("disk I/O error"))));
+        promise.finish();
+        QTest::qWait(50);
+        QVERIFY2(reported.isEmpty(), qPrintable(reported.join(QLatin1Char('\n'))));
+        QCOMPARE(handled, ownerDies ? 0 : 1);
+        delete owner;
     }
 };
 

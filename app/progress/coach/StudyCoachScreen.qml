@@ -171,6 +171,7 @@ PlatformLayout {
 
             NumberAnimation {
                 id: scrollAnimation
+                objectName: "coachScrollAnimation"
                 target: messageList
                 property: "contentY"
                 easing.type: Easing.OutCubic
