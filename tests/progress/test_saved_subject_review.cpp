@@ -1,0 +1,103 @@
+// A saved result's subject review carries the real smart review panel, analysed from the stored
+// answers: the panel gets the review's exam controller and shows the subject's misses. With
+// BP_SCREENSHOT_DIR set (under Xvfb) the page is saved as pictures, light and dark.
+#include "../exam/exam_storage_fixture.h"
+#include "../exam/exam_test_fixture.h"
+#include "../exam/review_content_fixture.h"
+#include "../exam/screenshots.h"
+#include "qml_items.h"
+#include "qml_view.h"
+
+#include "core/dialogs/dialog_service.h"
+#include "core/routes/router.h"
+#include "core/state/app_global_provider.h"
+#include "exam/course_view/smart_review_slot.h"
+#include "exam/review/exam_course_preview_controller.h"
+#include "exam/review/exam_preview_controller.h"
+#include "exam/session/exam_controller.h"
+#include "storage/database/exam_result_db.h"
+
+#include <QQuickItem>
+#include <QTest>
+
+using namespace examtest;
+
+class TestSavedSubjectReview : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ExamStores> stores;
+    std::unique_ptr<AppGlobalProvider> provider;
+    std::unique_ptr<ReviewContent> content;
+    std::unique_ptr<QmlView> view;
+
+private slots:
+    void init()
+    {
+        stores = std::make_unique<ExamStores>();
+        provider = std::make_unique<AppGlobalProvider>();
+        AppGlobalProvider::registerInstance(provider.get());
+        content = std::make_unique<ReviewContent>();
+        SmartReviewSlot::setPanel(QUrl(QStringLiteral("qrc:/BrightPath/Progress/smart_review/PostExamReviewPanel.qml")));
+    }
+    void cleanup()
+    {
+        while (DialogService::instance()->topId() >= 0)
+            DialogService::instance()->closeTop();
+        view.reset();
+        SmartReviewSlot::setPanel(QUrl());
+        AppGlobalProvider::registerInstance(nullptr);
+        content.reset();
+        provider.reset();
+        stores.reset();
+    }
+
+    void panelOnTheSavedSubject()
+    {
+        // English: 12 questions, 7 right, 3 wrong, 2 left.
+        std::vector<ExamCourse> subjects { subject(1, 12, 100) };
+        content->courses = { subjects[0].course };
+        content->papers[1] = { *subjects[0].course_session };
+        content->questions[subjects[0].course_session->id] = *subjects[0].questions;
+        auto made = exam(std::move(subjects));
+        for (int i = 0; i < 10; ++i)
+            made->exam_courses[0].questionAttemptHandler.setAttempt((*made->exam_courses[0].questions)[std::size_t(i)],
+                                                                    i < 7 ? QStringLiteral("A") : QStringLiteral("B"));
+        made->calculate();
+        ExamResult result = *made->examResult;
+        dbtest::await(ExamResultDb().createExamResultAndChildren(result));
+        const ExamResult saved = *dbtest::await(ExamResultDb().fetchByReference(result.reference));
+
+        view = std::make_unique<QmlView>();
+        view->window().resize(1280, 720);
+        QVERIFY2(view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
+                 qPrintable(view->errors()));
+        QQuickItem *breakdown = Router::instance()->push(QStringLiteral("/exam-preview-page"), QVariant::fromValue(saved));
+        auto *preview = qobject_cast<ExamPreviewController *>(findDeep(breakdown, QStringLiteral("examPreviewController")));
+        QVERIFY(preview);
+        QTRY_VERIFY(preview->loaded());
+        QTRY_VERIFY(findDeep(view->window().contentItem(), QStringLiteral("showResultDialog")));
+        DialogService::instance()->closeTop();
+        QVERIFY(preview->openSubject(0));
+        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/exam-course-preview-page"));
+        QQuickItem *page = Router::instance()->currentItem();
+        auto *review = qobject_cast<ExamCoursePreviewController *>(findDeep(page, QStringLiteral("examCoursePreviewController")));
+        QVERIFY(review);
+        QTRY_VERIFY(review->controller());
+
+        QObject *panel = nullptr;
+        QTRY_VERIFY((panel = findDeep(page, QStringLiteral("postExamReviewPanel"))));
+        QCOMPARE(panel->property("controller").value<ExamController *>(), review->controller());
+        QCOMPARE(panel->property("subjectIndex").toInt(), 0);
+        QQuickItem *hero = nullptr;
+        QTRY_VERIFY((hero = itemNamed(page, QStringLiteral("reviewHeroText"), ItemVisibility::VisibleOnly)));
+        QVERIFY2(!hero->property("text").toString().isEmpty(), "the panel shows its analysis");
+        // The stored answers, as the saved review rebuilt them: 3 wrong, 2 left unanswered.
+        QCOMPARE(itemNamed(page, QStringLiteral("reviewPillWrong"))->property("text").toString(), QStringLiteral("Wrong: 3"));
+        QCOMPARE(itemNamed(page, QStringLiteral("reviewPillUnattempted"))->property("text").toString(), QStringLiteral("Unattempted: 2"));
+        grabLightAndDark(*view, QStringLiteral("saved_subject_review_panel"));
+    }
+};
+
+QTEST_MAIN(TestSavedSubjectReview)
+#include "test_saved_subject_review.moc"
