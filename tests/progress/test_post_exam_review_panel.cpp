@@ -315,8 +315,9 @@ private slots:
 
         press(QStringLiteral("readMaterialButton"));
         QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/display-html-page"));
-        QVERIFY(topArgument<HtmlPageFile>());
-        const HtmlPageFile page = *topArgument<HtmlPageFile>();
+        // Handed over as the note page takes it (a shared record).
+        QVERIFY(topArgument<std::shared_ptr<HtmlPageFile>>() && *topArgument<std::shared_ptr<HtmlPageFile>>());
+        const HtmlPageFile page = **topArgument<std::shared_ptr<HtmlPageFile>>();
         QCOMPARE(page.title, QStringLiteral("Quadratic equations and their graphs in the plane"));
         QCOMPARE(page.subtitle.value_or(QString()), QStringLiteral("Mathematics"));
         QCOMPARE(page.type, HtmlPageType::study_note);

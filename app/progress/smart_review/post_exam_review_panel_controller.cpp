@@ -248,12 +248,13 @@ void PostExamReviewPanelController::readRelatedMaterial()
     const qint64 examContentId = _controller->exam().exam_content_id;
     const QString content = *topic->content;
     const qint64 topicId = topic->id;
-    HtmlPageFile page;
-    page.title = topic->title;
-    page.type = HtmlPageType::study_note;
-    page.subtitle = course->course.course_title ? *course->course.course_title : course->course.course_code;
-    page.loader = [content](QObject *, HtmlPageFile::LoadingCallback, HtmlPageFile::HtmlCallback setHtml) { setHtml(content); };
-    page.imageResolver = [examContentId, topicId](const QString &source, const QString &alt) {
+    // The note page takes the record shared, as every caller hands it over.
+    auto page = std::make_shared<HtmlPageFile>();
+    page->title = topic->title;
+    page->type = HtmlPageType::study_note;
+    page->subtitle = course->course.course_title ? *course->course.course_title : course->course.course_code;
+    page->loader = [content](QObject *, HtmlPageFile::LoadingCallback, HtmlPageFile::HtmlCallback setHtml) { setHtml(content); };
+    page->imageResolver = [examContentId, topicId](const QString &source, const QString &alt) {
         return studyNoteImagePath(examContentId, topicId, source, alt);
     };
     Router::instance()->push(QStringLiteral("/display-html-page"), QVariant::fromValue(page));
