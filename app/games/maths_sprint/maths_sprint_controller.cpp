@@ -1,5 +1,6 @@
 #include "maths_sprint_controller.h"
 
+#include "games/common/game_clock.h"
 #include "support/async.h"
 #include "support/timers.h"
 
@@ -420,8 +421,7 @@ MathsSprintController *MathsSprint::newController(QObject *page)
 
 QString MathsSprint::formatClock(int seconds) const
 {
-    const int whole = std::max(0, seconds);
-    return QString::number(whole / 60) + QLatin1Char(':') + QStringLiteral("%1").arg(whole % 60, 2, 10, QLatin1Char('0'));
+    return gameClockText(seconds);
 }
 
 QVariantList MathsSprint::reviewItems(const MathsSprintResult &result) const

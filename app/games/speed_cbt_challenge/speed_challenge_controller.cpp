@@ -1,6 +1,7 @@
 #include "speed_challenge_controller.h"
 
 #include "content/readers/file_reader.h"
+#include "games/common/game_clock.h"
 #include "games_log.h"
 #include "model/packages/package.h"
 #include "support/async.h"
@@ -568,8 +569,7 @@ SpeedChallengeController *SpeedChallenge::newController(QObject *page)
 
 QString SpeedChallenge::formatClock(int seconds) const
 {
-    const int whole = std::max(0, seconds);
-    return QString::number(whole / 60) + QLatin1Char(':') + QStringLiteral("%1").arg(whole % 60, 2, 10, QLatin1Char('0'));
+    return gameClockText(seconds);
 }
 
 QVariantList SpeedChallenge::reviewItems(const SpeedChallengeResult &result) const
