@@ -2,6 +2,7 @@
 
 #include "gc_answers.h"
 #include "gc_state.h"
+#include "community/community_log.h"
 #include "content/readers/file_reader_json.h"
 #include "core/network/network_request.h"
 #include "core/network/url.h"
@@ -71,7 +72,7 @@ QString GetGcController::getFile()
 
 bool GetGcController::canSend() const
 {
-    return _state && !_state->loading() && !_requestInFlight;
+    return _state && !_state->loading() && !_requestInFlight && !_readingSubjects;
 }
 
 void GetGcController::continueSchoolFinder()
@@ -172,8 +173,19 @@ QCoro::Task<void> GetGcController::career()
     const std::shared_ptr<Package> package =
         AppGlobalProvider::isRegistered() ? AppGlobalProvider::instance().package : nullptr;
     SubjectChoices preferred;
-    if (package)
-        preferred = co_await guarded(this, package->userSubjects());
+    if (package) {
+        // A second tap while the subjects are read sends nothing more.
+        _readingSubjects = true;
+        try {
+            preferred = co_await guarded(this, package->userSubjects());
+        } catch (const OwnerGone &) {
+            throw;
+        } catch (const std::exception &error) {
+            // Subjects that cannot be read count as none: the learner is asked to choose four.
+            qCWarning(lcCommunity) << "guidance: preferred subjects unreadable:" << error.what();
+        }
+        _readingSubjects = false;
+    }
     std::vector<Course> subjects;
     for (const auto &[key, title] : preferred) {
         bool isNumber = false;

@@ -74,4 +74,5 @@ private:
 
     QPointer<GcState> _state;
     bool _requestInFlight = false;
+    bool _readingSubjects = false;
 };
