@@ -5,11 +5,13 @@
 // and without faculty and summary, the career step's subject check and its result cards, and the
 // result pages once the guidance state has gone. With BP_SCREENSHOT_DIR set (under Xvfb) the
 // views are saved as pictures, light and dark.
+#include "await_task.h"
 #include "content_stand_in.h"
 #include "qml_items.h"
 #include "qml_view.h"
 #include "community/community_install.h"
 #include "community/guidance/gc_state.h"
+#include "core/home/home_dashboard_controller.h"
 #include "core/home/side_drawer_menu.h"
 #include "core/init/app_settings.h"
 #include "core/links/url_launcher.h"
@@ -22,6 +24,7 @@
 #include "model/packages/package.h"
 #include "model/packages/package_stores.h"
 #include "recording_link_opener.h"
+#include "storage/users/active_user_service.h"
 #include "support/asset_folder.h"
 
 #include <QQmlContext>
@@ -45,7 +48,12 @@ public:
 
     std::vector<qint64> getExamContentOrderSync(const Package &) override { return {}; }
     QCoro::Task<void> markExamContentAsSelected(const Package &, qint64) override { co_return; }
-    QCoro::Task<SubjectChoices> getSubjects(const Package &, qint64 examContentId) override { co_return subjects[examContentId]; }
+    // A copy: g++ 12 moves from an lvalue named in co_return, which would empty the stored choice.
+    QCoro::Task<SubjectChoices> getSubjects(const Package &, qint64 examContentId) override
+    {
+        SubjectChoices chosen = subjects[examContentId];
+        co_return chosen;
+    }
     QCoro::Task<void> setSubjects(const Package &, qint64 examContentId, SubjectChoices choices) override
     {
         subjects[examContentId] = std::move(choices);
@@ -78,9 +86,11 @@ struct GuidanceRig
         package->exam_contents.push_back(examContent);
         provider.package = package;
         AppGlobalProvider::registerInstance(&provider);
+        ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
     }
     ~GuidanceRig()
     {
+        ActiveUserService::instance().setLocalUserId(std::nullopt);
         AppGlobalProvider::registerInstance(nullptr);
         AppSettings::resetServerOverrides();
     }
@@ -202,14 +212,23 @@ class TestGuidanceViews : public QObject
     }
     bool click(const QString &name) { return click(named(name)); }
 
-    // Scrolls the page so the item stands in the window, then clicks it.
+    // Scrolls the page so the item stands in the window, then clicks it once the page's layout has
+    // settled (a page pushed a moment ago may still move its items).
     bool scrollAndClick(QQuickItem *item)
     {
         auto *scroller = qobject_cast<QQuickItem *>(findDeep(top(), QStringLiteral("gcScroller")));
-        if (item && scroller) {
-            const qreal y = item->mapToItem(scroller->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).y();
-            const qreal most = std::max<qreal>(0, scroller->property("contentHeight").toReal() - scroller->height());
-            scroller->setProperty("contentY", std::clamp<qreal>(y - 40, 0, most));
+        QPointF last(-1, -1);
+        for (int i = 0; i < 50 && item; ++i) {
+            if (scroller) {
+                const qreal y = item->mapToItem(scroller->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).y();
+                const qreal most = std::max<qreal>(0, scroller->property("contentHeight").toReal() - scroller->height());
+                scroller->setProperty("contentY", std::clamp<qreal>(y - 40, 0, most));
+            }
+            QTest::qWait(20);
+            const QPointF at = item->mapToScene(QPointF(0, 0));
+            if (at == last)
+                break;
+            last = at;
         }
         return click(item);
     }
@@ -626,13 +645,17 @@ private slots:
     {
         QFETCH(bool, dark);
         _rig->prefer(4);
+        // The preferred subjects as the home dashboard holds them (the career step shows its list).
+        awaitTask(homeDashboardController().loadUserSubjects());
         openEntry(dark);
         if (QTest::currentTestFailed())
             return;
         QVERIFY(click(QStringLiteral("gcOptionCareer")));
         QTRY_COMPARE(topName(), QStringLiteral("gcCareerGuidance"));
         QCOMPARE(textOf(named(QStringLiteral("gcHeading"))), QStringLiteral("Select any subject of your choice"));
-        QVERIFY(named(QStringLiteral("gcUserSubjects")));
+        QQuickItem *preferred = named(QStringLiteral("gcUserSubjects"));
+        QVERIFY(preferred);
+        QCOMPARE(itemsNamed(preferred, QStringLiteral("subjectChip_1")).size(), 1);
         shoot(QStringLiteral("guidance_career_step"), dark);
         continueTo(QStringLiteral("gcCareerDepartments"));
 
