@@ -28,12 +28,18 @@ GcScreen {
         }
     }
 
-    RequiredCourseView {
-        objectName: "gcRequiredCourseView"
-        Layout.alignment: Qt.AlignHCenter
-        Layout.preferredWidth: Math.min(page.windowWidth < 1024 ? 350 : 450, parent ? parent.width : 450)
-        gcState: page.gcState
-        courses: page.gcState ? page.gcState.chosenSubjects : []
-        title: "Course"
+    // The subjects stand in a centred box 350 wide below a 1024-pixel window, else 450.
+    Item {
+        Layout.fillWidth: true
+        implicitHeight: courseView.implicitHeight
+        RequiredCourseView {
+            id: courseView
+            objectName: "gcRequiredCourseView"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(parent.width, page.windowWidth < 1024 ? 350 : 450)
+            gcState: page.gcState
+            courses: page.gcState ? page.gcState.chosenSubjects : []
+            title: "Course"
+        }
     }
 }

@@ -26,6 +26,16 @@ ColumnLayout {
         text: view.title
         font.bold: true
         color: Theme.onSurfaceVariant
+
+        // The preferred subjects laid out in one row, unseen: their natural width, so that the
+        // shown view takes no more than that (a wrapping view cannot tell it by itself).
+        UserSubjects {
+            id: measure
+            opacity: 0
+            enabled: false
+            Accessible.ignored: true
+            model: preferred.model
+        }
     }
 
     Flow {
@@ -91,7 +101,7 @@ ColumnLayout {
         UserSubjects {
             id: preferred
             objectName: "gcUserSubjects"
-            width: Math.min(implicitWidth, chips.width)
+            width: Math.min(measure.implicitWidth, chips.width)
             model: HomeShell.homeDashboardController().userSubjects
             onEditRequested: GcPages.editPreferredSubjects()
         }
