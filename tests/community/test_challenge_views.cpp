@@ -144,11 +144,6 @@ private slots:
                  QStringLiteral("Weekend English Challenge. Upcoming. Not open yet."));
         shoot(QStringLiteral("challenge_events"), dark);
 
-        // Upcoming: a message, nothing opens.
-        QVERIFY(click(named("challengeEventCard_0")));
-        QCOMPARE(MainServerRig::lastMessage(), QStringLiteral("This event has not been activated yet"));
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("list-challenge-events"));
-
         // Completed: the leaderboard, the learner's row marked.
         QVERIFY(click(inside(QStringLiteral("challengeEventCard_2"), "eventAction")));
         QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("list-challenge-leaderboard-page"));
@@ -173,6 +168,11 @@ private slots:
         QVERIFY(!shown(named("leaderboardError")));
         Router::instance()->pop();
         QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("list-challenge-events"));
+
+        // Upcoming: a message, nothing opens.
+        QVERIFY(click(named("challengeEventCard_0")));
+        QCOMPARE(MainServerRig::lastMessage(), QStringLiteral("This event has not been activated yet"));
+        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("list-challenge-events"));
 
         // Live: the subject choice.
         QVERIFY(click(named("challengeEventCard_1")));

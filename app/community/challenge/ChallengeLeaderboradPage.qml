@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import BrightPath.Core
 import BrightPath.Community
 
@@ -31,7 +30,6 @@ PlatformLayout {
         ToolButton {
             id: refresh
             objectName: "refreshLeaderboard"
-            enabled: !page.controller.loading
             Accessible.name: "Refresh leaderboard"
             ToolTip.visible: hovered
             ToolTip.text: "Refresh leaderboard"
@@ -42,6 +40,7 @@ PlatformLayout {
             }
             Component.onCompleted: {
                 const controller = page.controller
+                refresh.enabled = Qt.binding(() => !controller.loading)
                 refresh.clicked.connect(() => controller.reload())
             }
         }

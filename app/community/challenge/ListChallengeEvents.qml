@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import BrightPath.Core
 import BrightPath.Community
 
@@ -29,7 +28,6 @@ PlatformLayout {
         ToolButton {
             id: refresh
             objectName: "refreshChallenges"
-            enabled: !page.controller.loading
             Accessible.name: "Refresh challenges"
             ToolTip.visible: hovered
             ToolTip.text: "Refresh challenges"
@@ -40,6 +38,7 @@ PlatformLayout {
             }
             Component.onCompleted: {
                 const controller = page.controller
+                refresh.enabled = Qt.binding(() => !controller.loading)
                 refresh.clicked.connect(() => controller.reload())
             }
         }

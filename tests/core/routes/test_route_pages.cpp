@@ -50,10 +50,10 @@ private slots:
         const RouteEntry *splash = RouteGenerator::find(QStringLiteral("/"));
         QCOMPARE(splash->fileUrl(), QUrl(QStringLiteral("qrc:/BrightPath/Core/home/SplashScreenPage.qml")));
         QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("/")).url, splash->fileUrl());
-        // A page that no subsystem has yet shows the placeholder.
-        const RouteEntry *unbuilt = RouteGenerator::find(QStringLiteral("list-challenge-events"));
-        QVERIFY(unbuilt->fileUrl().isEmpty());
-        QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("list-challenge-events")).url, RouteGenerator::placeholderUrl());
+        // The challenge list, the last route to get its page, shows it too.
+        const RouteEntry *challenges = RouteGenerator::find(QStringLiteral("list-challenge-events"));
+        QCOMPARE(challenges->fileUrl(), QUrl(QStringLiteral("qrc:/BrightPath/Community/challenge/ListChallengeEvents.qml")));
+        QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("list-challenge-events")).url, challenges->fileUrl());
     }
 };
 
