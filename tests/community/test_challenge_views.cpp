@@ -12,6 +12,7 @@
 #include "core/theme/app_theme.h"
 #include "model/exam/exam.h"
 #include "model/page_args/exam_page_args.h"
+#include "model/server/event.h"
 #include "support/asset_folder.h"
 
 #include <QQmlContext>
@@ -219,6 +220,25 @@ private slots:
         }
         QCOMPARE(order, (QStringList { "Mathematics", "English", "Physics", "Chemistry" }));
         QCOMPARE(counts, (QList<qint64> { 44, 40, 40, 40 })); // 60 asked of the 44 of paper 201
+    }
+
+    // A leaderboard without entries says so.
+    void emptyLeaderboard()
+    {
+        MainServerRig &rig = *_rig;
+        openRoot(false);
+        std::shared_ptr<Event> upcoming;
+        for (const Json &item : rig.server.challengeEvents()) {
+            if (item["id"].get<qint64>() == MainStandIn::upcomingChallenge)
+                upcoming = std::make_shared<Event>(Event::fromJson(item));
+        }
+        QVERIFY(upcoming);
+        Router::instance()->push(QStringLiteral("list-challenge-leaderboard-page"), QVariant::fromValue(upcoming));
+        QTRY_VERIFY(shown(named("leaderboardEmpty")));
+        QCOMPARE(named("leaderboardEmpty")->property("title").toString(), QStringLiteral("No leaderboard entries yet"));
+        QCOMPARE(named("leaderboardEmpty")->property("message").toString(),
+                 QStringLiteral("Results will appear after students complete this challenge."));
+        QVERIFY(!shown(named("leaderboardList")));
     }
 
     // A list that could not be loaded shows the error state; "Try again" loads it.

@@ -1,8 +1,9 @@
 // tools/bench/leaderboard_bench: one answer of the leaderboard with 1 000 entries of four
 // subjects each, decoded into the page's rows (JSON text parsed, every entry read as a review
 // exam with its result, every row made with its name, score and course codes) against parsing
-// the same bytes alone, in the same run. Prints the medians of 31 runs each and their ratio.
+// the same bytes alone, in the same run. The decoding side reads the envelope as the page does. Prints the medians of 31 runs each and their ratio.
 #include "community/challenge/challenge_leaderboard_controller.h"
+#include "core/network/base_response.h"
 #include "model/exam/exam.h"
 #include "model/json/json_fields.h"
 #include "model/server/leaderboard_entry.h"
@@ -77,8 +78,9 @@ int main(int argc, char **argv)
             return 1;
 
         timer.restart();
-        const Json answer = parseJson(bytes);
-        const std::vector<Exam> entries = LeaderboardEntry::pageFromJson(answer["data"]);
+        // As the page does it: the envelope read (its data copied out), then the page decoded.
+        const BaseResponse<Json> answer = BaseResponse<Json>::fromJson(parseJson(bytes));
+        const std::vector<Exam> entries = LeaderboardEntry::pageFromJson(*answer.data);
         const QList<QVariantMap> made = ChallengeLeaderboardController::rowsOf(entries, QStringLiteral("learner_500"));
         decoded.push_back(double(timer.nsecsElapsed()) / 1e6);
         rows = made.size();
