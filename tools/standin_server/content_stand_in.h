@@ -2,6 +2,8 @@
 
 #include "stand_in_server.h"
 
+#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -17,6 +19,15 @@
 //    (the first exam content folder that holds one), as application/zip.
 //  - GET /api/topics/<topic id>/topic-questions?number_of_questions=<n>: n made-up questions of
 //    the topic (at most 50).
+//  - Guidance counselling ("brochure"), answered in the guidance envelope {ok, data} from the
+//    department list file (ids, names, descriptions, faculties) and the stand-in's own samples:
+//    GET /brochure/api/departments/<id>/show: the department with its faculty and its UTME and
+//      SSCE subject requirements;
+//    GET /brochure/api/departments/<id>/tertiary-institution-departments/<category>: the sample
+//      institutions of that category that offer it (possibly none: no monotechnic offers Law);
+//    POST /brochure/api/department-course-requirements/find-courses-departments with
+//      {"course_ids": [...]}: every department whose UTME subjects are all among those ids.
+//    An unknown department or category answers 404, a body without a list of ids 422.
 // Files are read anew for each request, so a rebuild of the content is served without a restart.
 // Anything else answers 404.
 class ContentStandIn : public QObject
@@ -32,6 +43,8 @@ public:
         bool zipsWithoutLength = false;
         qsizetype zipCutOffAfter = -1;
         qsizetype zipStallAfter = -1;
+        QString departments {}; // the department list (assets/content/gc_content/departments.json)
+        bool keepRequests = false; // tests: keep every request for requests()
     };
 
     explicit ContentStandIn(Options options, QObject *parent = nullptr);
@@ -48,6 +61,15 @@ public:
     // The zip of a subject, or an empty text when there is none.
     QString zipFile(qint64 courseId) const;
 
+    // Tests: answers a path (exact, without query) with this reply instead of the stand-in's own.
+    void answerWith(const QString &path, const StandInServer::Reply &reply);
+    // Tests: delays every guidance answer by so many milliseconds.
+    void setBrochureDelay(int milliseconds) { _brochureDelayMs = milliseconds; }
+    // The requests received, in order, when keepRequests is set.
+    const QList<StandInServer::Request> &requests() const { return _server.requests(); }
+    // The bodies of the requests received on a path (keepRequests).
+    QList<QByteArray> bodiesFor(const QString &path) const;
+
 signals:
     // One line per request: method, target, status and body size.
     void served(const QString &line);
@@ -55,6 +77,10 @@ signals:
 private:
     StandInServer::Reply replyFor(const StandInServer::Request &request) const;
 
+    StandInServer::Reply brochureReply(const StandInServer::Request &request) const;
+
     Options _options;
     StandInServer _server;
+    QHash<QString, StandInServer::Reply> _overrides;
+    int _brochureDelayMs = 0;
 };

@@ -1,6 +1,7 @@
 // content_standin: the stand-in content server for tests and first runs on a fresh machine.
 //   content_standin [--port 8766] [--catalogue <all_packages.json>] [--zips <content-zips>]
 //                   [--zips-without-length] [--zip-cut-off <bytes>] [--zip-stall <bytes>]
+//                   [--departments <departments.json>]
 // Listens on 127.0.0.1 only and logs each request to stdout. Point the application at it with
 // BP_CONTENT_SERVER=http://127.0.0.1:<port>/ (or the entry option --content-server). Never shipped.
 #include "content_stand_in.h"
@@ -15,7 +16,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Stand-in content server on 127.0.0.1: the package catalogue and the subject zips."));
+    parser.setApplicationDescription(QStringLiteral("Stand-in content server on 127.0.0.1: the package catalogue, the subject zips and the guidance answers."));
     parser.addHelpOption();
     parser.addOption({ QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (default 8766)."), QStringLiteral("port"), QStringLiteral("8766") });
     parser.addOption({ QStringLiteral("catalogue"), QStringLiteral("Catalogue file, a JSON array of packages."), QStringLiteral("file"),
@@ -27,6 +28,8 @@ int main(int argc, char *argv[])
                        QStringLiteral("bytes") });
     parser.addOption({ QStringLiteral("zip-stall"), QStringLiteral("Send the first <bytes> of each subject zip, then nothing more."),
                        QStringLiteral("bytes") });
+    parser.addOption({ QStringLiteral("departments"), QStringLiteral("Department list of the guidance answers."), QStringLiteral("file"),
+                       QStringLiteral(BP_DEFAULT_DEPARTMENTS) });
     parser.process(app);
 
     bool portOk = false;
@@ -38,6 +41,7 @@ int main(int argc, char *argv[])
 
     ContentStandIn::Options options { parser.value(QStringLiteral("catalogue")), parser.value(QStringLiteral("zips")) };
     options.zipsWithoutLength = parser.isSet(QStringLiteral("zips-without-length"));
+    options.departments = parser.value(QStringLiteral("departments"));
     for (const auto &[name, target] : { std::pair { QStringLiteral("zip-cut-off"), &options.zipCutOffAfter },
                                         std::pair { QStringLiteral("zip-stall"), &options.zipStallAfter } }) {
         if (!parser.isSet(name))

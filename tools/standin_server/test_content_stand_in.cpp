@@ -26,9 +26,11 @@ struct Fetched
     QByteArray body;
 };
 
-Fetched fetch(QNetworkAccessManager &network, const QUrl &url)
+Fetched fetch(QNetworkAccessManager &network, const QUrl &url, const QByteArray &method = "GET", const QByteArray &body = {})
 {
-    QNetworkReply *reply = network.get(QNetworkRequest(url));
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+    QNetworkReply *reply = method == "GET" ? network.get(request) : network.sendCustomRequest(request, method, body);
     QSignalSpy finished(reply, &QNetworkReply::finished);
     if (!reply->isFinished())
         finished.wait(10000);
@@ -86,6 +88,17 @@ private slots:
     void unknownPathsAnswerNotFound_data();
     void unknownPathsAnswerNotFound();
     void brokenCatalogueAnswersServerError();
+    void brochureRefusals_data();
+    void brochureRefusals();
+    void everyListedDepartmentHasItsRequirements();
+
+private:
+    ContentStandIn::Options withDepartments() const
+    {
+        ContentStandIn::Options options { _catalogue, _zips };
+        options.departments = qEnvironmentVariable("BP_SOURCE_DIR") + QStringLiteral("/assets/content/gc_content/departments.json");
+        return options;
+    }
 };
 
 void TestContentStandIn::initTestCase()
@@ -177,6 +190,71 @@ void TestContentStandIn::brokenCatalogueAnswersServerError()
     const Fetched answer = fetch(network, server.baseUrl().resolved(QUrl(QStringLiteral("api/contents/packages?partner="))));
     QCOMPARE(answer.status, 500);
     QVERIFY(answer.body.contains("not a JSON array"));
+}
+
+// The guidance paths refuse what they cannot answer, in their own {ok, data} envelope.
+void TestContentStandIn::brochureRefusals_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    QTest::newRow("unknown department") << QByteArray("GET") << "brochure/api/departments/999/show" << QByteArray() << 404;
+    QTest::newRow("unknown department's institutions")
+        << QByteArray("GET") << "brochure/api/departments/999/tertiary-institution-departments/university" << QByteArray() << 404;
+    QTest::newRow("unknown category") << QByteArray("GET") << "brochure/api/departments/14/tertiary-institution-departments/academy"
+                                      << QByteArray() << 404;
+    QTest::newRow("career body without ids") << QByteArray("POST") << "brochure/api/department-course-requirements/find-courses-departments"
+                                             << QByteArray(R"({"partner":""})") << 422;
+    QTest::newRow("career ids as texts") << QByteArray("POST") << "brochure/api/department-course-requirements/find-courses-departments"
+                                         << QByteArray(R"({"course_ids":["1","2"]})") << 422;
+    QTest::newRow("career by GET") << QByteArray("GET") << "brochure/api/department-course-requirements/find-courses-departments"
+                                   << QByteArray() << 405;
+}
+
+void TestContentStandIn::brochureRefusals()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    ContentStandIn server(withDepartments());
+    QVERIFY(server.start());
+    QNetworkAccessManager network;
+    const Fetched answer = fetch(network, server.baseUrl().resolved(QUrl(path)), method, body);
+    QCOMPARE(answer.status, status);
+    if (status != 405) {
+        const Json json = parseJson(answer.body);
+        QCOMPARE(jsonText(json["ok"]), QByteArray("false"));
+    }
+}
+
+// Every department of the shipped list has a detail with English Language and three more UTME
+// subjects, each with its subject record (a department added to the list without its subjects
+// in the stand-in would ask for fewer).
+void TestContentStandIn::everyListedDepartmentHasItsRequirements()
+{
+    const ContentStandIn::Options options = withDepartments();
+    QFile file(options.departments);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const Json departments = parseJson(file.readAll());
+    QVERIFY(departments.is_array() && !departments.empty());
+    ContentStandIn server(options);
+    QVERIFY(server.start());
+    QNetworkAccessManager network;
+    for (const Json &department : departments) {
+        const qint64 id = department["id"].get<qint64>();
+        const Fetched answer = fetch(network, server.baseUrl().resolved(QUrl(QStringLiteral("brochure/api/departments/%1/show").arg(id))));
+        QCOMPARE(answer.status, 200);
+        const Json detail = parseJson(answer.body);
+        QCOMPARE(detail["data"]["name"], department["name"]);
+        QStringList utme;
+        for (const Json &requirement : detail["data"]["department_course_requirements"])
+            if (requirement["type"] == "UTME" && requirement["course"].is_object())
+                utme.append(QString::fromStdString(requirement["course"]["course_title"].get<std::string>()));
+        QVERIFY2(utme.size() == 4 && utme.first() == QLatin1String("English Language"),
+                 qPrintable(QStringLiteral("%1: %2").arg(id).arg(utme.join(QLatin1String(", ")))));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestContentStandIn)

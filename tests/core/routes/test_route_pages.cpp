@@ -50,10 +50,10 @@ private slots:
         const RouteEntry *splash = RouteGenerator::find(QStringLiteral("/"));
         QCOMPARE(splash->fileUrl(), QUrl(QStringLiteral("qrc:/BrightPath/Core/home/SplashScreenPage.qml")));
         QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("/")).url, splash->fileUrl());
-        // The challenge list, the last route to get its page, shows it too.
-        const RouteEntry *challenges = RouteGenerator::find(QStringLiteral("list-challenge-events"));
-        QCOMPARE(challenges->fileUrl(), QUrl(QStringLiteral("qrc:/BrightPath/Community/challenge/ListChallengeEvents.qml")));
-        QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("list-challenge-events")).url, challenges->fileUrl());
+        // Every route of the table has its page now; a route that loses its file would show the
+        // placeholder to the learner.
+        for (const RouteEntry &route : RouteGenerator::routes())
+            QVERIFY2(!route.fileUrl().isEmpty(), qPrintable(route.name));
     }
 };
 

@@ -1,0 +1,251 @@
+#include "get_gc_controller.h"
+
+#include "gc_answers.h"
+#include "gc_state.h"
+#include "community/community_log.h"
+#include "content/readers/file_reader_json.h"
+#include "core/network/network_request.h"
+#include "core/network/url.h"
+#include "core/state/app_global_provider.h"
+#include "core/util/helpers.h"
+#include "model/json/json_fields.h"
+#include "model/packages/package.h"
+#include "support/async.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+// The loading flag of the state that was current when the request started; nothing once the
+// state is gone.
+NetworkRequest::LoadingCallback loadingOf(QPointer<GcState> state)
+{
+    return [state](bool loading) {
+        if (state)
+            state->toggleLoad(loading);
+    };
+}
+
+void showFailure(const QString &text)
+{
+    Helpers::showMessageWithGet(text);
+}
+
+}
+
+GetGcController::GetGcController(QObject *parent)
+    : QObject(parent)
+{
+}
+
+GetGcController::~GetGcController()
+{
+    // A request cut short by the page closing never reports its end: its loading flag would stay
+    // set on the state that the other guidance pages share.
+    if (_requestInFlight && _state)
+        _state->toggleLoad(false);
+}
+
+GcState *GetGcController::state() const
+{
+    return _state.data();
+}
+
+void GetGcController::setState(GcState *state)
+{
+    if (_state == state)
+        return;
+    _state = state;
+    emit stateChanged();
+}
+
+QString GetGcController::getFile()
+{
+    const std::optional<QString> text = FileReaderJson::loadFile(departmentsAsset, false);
+    if (!text)
+        throw AppError(QStringLiteral("%1 cannot be loaded").arg(departmentsAsset));
+    return *text;
+}
+
+bool GetGcController::canSend() const
+{
+    return _state && !_state->loading() && !_requestInFlight && !_readingSubjects;
+}
+
+void GetGcController::continueSchoolFinder()
+{
+    if (!canSend())
+        return;
+    if (!_state->hasSelectedDepartment()) {
+        Helpers::showMessageWithGet(selectCourseText);
+        return;
+    }
+    spawn(makeRequest(GC_VALUES::GC_INSTITUTE));
+}
+
+void GetGcController::continueDepartmentGuidance()
+{
+    if (!canSend())
+        return;
+    if (!_state->hasSelectedDepartment()) {
+        Helpers::showMessageWithGet(selectCourseText);
+        return;
+    }
+    spawn(makeRequest(GC_VALUES::GC_DEPARTMENT_INFORMATIONS));
+}
+
+void GetGcController::continueCareer()
+{
+    if (!canSend())
+        return;
+    spawn(career());
+}
+
+QCoro::Task<void> GetGcController::makeRequest(GC_VALUES kind)
+{
+    switch (kind) {
+    case GC_VALUES::GC_INSTITUTE:
+        co_await getInstituteOffering();
+        break;
+    case GC_VALUES::GC_DEPARTMENT_INFORMATIONS:
+        co_await getDepartmentInfo();
+        break;
+    }
+}
+
+QCoro::Task<void> GetGcController::getDepartmentInfo()
+{
+    const QPointer<GcState> state = _state;
+    if (!state || !state->selectedDepartment())
+        co_return;
+    const qint64 departmentId = state->selectedDepartment()->id;
+
+    auto answer = std::make_shared<std::optional<Department>>();
+    NetworkRequest::ResponseHandler read = [answer, failed = failedText](const Json &value) {
+        DepartmentInfo info = DepartmentInfo::fromJson(value);
+        if (!info.isOk()) {
+            showFailure(failed);
+            return;
+        }
+        if (!info.data)
+            throw JsonTypeError(QStringLiteral("data"), QStringLiteral("object"), QStringLiteral("nothing"));
+        *answer = std::move(*info.data);
+    };
+    QCoro::Task<Json> request = send(Url::departmentDetails(departmentId), std::move(read));
+    co_await std::move(request);
+    if (!*answer || !state)
+        co_return;
+    state->addDepartmentInfo(std::move(**answer));
+    emit departmentInfoReady();
+}
+
+QCoro::Task<void> GetGcController::getInstituteOffering()
+{
+    const QPointer<GcState> state = _state;
+    if (!state || !state->selectedDepartment())
+        co_return;
+    const QString url = Url::institutesOffering(state->selectedDepartment()->id, state->schoolCategory());
+
+    auto answer = std::make_shared<std::optional<std::vector<TertiaryInstitutionDepartment>>>();
+    NetworkRequest::ResponseHandler read = [answer, failed = failedText](const Json &value) {
+        InstituteOfferingModel offerings = InstituteOfferingModel::fromJson(value);
+        if (!offerings.isOk()) {
+            showFailure(failed);
+            return;
+        }
+        if (!offerings.data)
+            throw JsonTypeError(QStringLiteral("data"), QStringLiteral("list"), QStringLiteral("nothing"));
+        *answer = std::move(*offerings.data);
+    };
+    QCoro::Task<Json> request = send(url, std::move(read));
+    co_await std::move(request);
+    if (!*answer || !state)
+        co_return;
+    state->addInstituteOfferings(std::move(**answer));
+    emit instituteOfferingsReady();
+}
+
+QCoro::Task<void> GetGcController::career()
+{
+    const std::shared_ptr<Package> package =
+        AppGlobalProvider::isRegistered() ? AppGlobalProvider::instance().package : nullptr;
+    SubjectChoices preferred;
+    if (package) {
+        // A second tap while the subjects are read sends nothing more.
+        _readingSubjects = true;
+        try {
+            preferred = co_await guarded(this, package->userSubjects());
+        } catch (const OwnerGone &) {
+            throw;
+        } catch (const std::exception &error) {
+            // Subjects that cannot be read count as none: the learner is asked to choose four.
+            qCWarning(lcCommunity) << "guidance: preferred subjects unreadable:" << error.what();
+        }
+        _readingSubjects = false;
+    }
+    std::vector<Course> subjects;
+    for (const auto &[key, title] : preferred) {
+        bool isNumber = false;
+        const qint64 id = key.toLongLong(&isNumber, 10);
+        if (!isNumber)
+            break;
+        Course subject(id, title);
+        subject.course_title = title;
+        subjects.push_back(std::move(subject));
+    }
+    if (preferred.size() != 4 || subjects.size() != 4) {
+        Helpers::showMessageWithGet(selectSubjectsText);
+        co_return;
+    }
+    co_await getCourseOferring(std::move(subjects));
+}
+
+QCoro::Task<void> GetGcController::getCourseOferring(std::vector<Course> subjects)
+{
+    const QPointer<GcState> state = _state;
+    if (!state)
+        co_return;
+    Json courseIds = Json::array();
+    for (const Course &subject : subjects)
+        courseIds.push_back(subject.id);
+    Json body = Json::object();
+    body["course_ids"] = std::move(courseIds);
+    state->setChosenSubjects(std::move(subjects));
+
+    auto answer = std::make_shared<std::optional<std::vector<Department>>>();
+    NetworkRequest::ResponseHandler read = [answer, failed = failedText](const Json &value) {
+        CareerGuideData departments = CareerGuideData::fromJson(value);
+        if (!departments.isOk()) {
+            showFailure(failed);
+            return;
+        }
+        if (!departments.data)
+            throw JsonTypeError(QStringLiteral("data"), QStringLiteral("list"), QStringLiteral("nothing"));
+        *answer = std::move(*departments.data);
+    };
+    _requestInFlight = true;
+    // No success callback: the guidance answer's own `ok` alone decides what the learner sees.
+    QCoro::Task<Json> request = NetworkRequest::post(Url::findCoursesDepartments(), std::move(body), loadingOf(state),
+                                                     &showFailure, NetworkRequest::Callback<Json>(), std::move(read),
+                                                     true, NetworkRequest::defaultTimeout, this);
+    co_await std::move(request);
+    _requestInFlight = false;
+    if (!*answer || !state)
+        co_return;
+    state->addDepartmentsOfferings(std::move(**answer));
+    emit careerDepartmentsReady();
+}
+
+QCoro::Task<Json> GetGcController::send(QString url, std::function<void(const Json &)> read)
+{
+    _requestInFlight = true;
+    QCoro::Task<Json> request = NetworkRequest::get(std::move(url), loadingOf(_state), &showFailure,
+                                                    NetworkRequest::Callback<Json>(), std::move(read),
+                                                    NetworkRequest::defaultTimeout, this);
+    Json answer = co_await std::move(request);
+    _requestInFlight = false;
+    co_return answer;
+}

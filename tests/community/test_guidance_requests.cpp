@@ -1,0 +1,660 @@
+// The guidance state and its three requests against the stand-in content server on 127.0.0.1:
+// the paths and the body sent, what is stored and signalled after an answer, what the learner is
+// told when an answer fails in each way (and that nothing is said after a success), that a step
+// closed before its answer opens nothing, and the one load of the department list.
+#include "await_task.h"
+#include "content_stand_in.h"
+#include "community/guidance/gc_state.h"
+#include "community/guidance/get_gc_controller.h"
+#include "core/init/app_settings.h"
+#include "core/network/network_request.h"
+#include "core/state/app_global_provider.h"
+#include "core/util/message_service.h"
+#include "model/json/json_fields.h"
+#include "model/packages/package.h"
+#include "model/packages/package_stores.h"
+#include "support/asset_folder.h"
+#include "support/async.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+const QString kFindPath = QStringLiteral("/brochure/api/department-course-requirements/find-courses-departments");
+
+// The learner's preferred subjects by exam content, in memory.
+class PreferredSubjects final : public PackageStores
+{
+public:
+    PreferredSubjects() { PackageStores::setInstance(this); }
+    ~PreferredSubjects() override { PackageStores::setInstance(nullptr); }
+
+    std::vector<qint64> getExamContentOrderSync(const Package &) override { return {}; }
+    QCoro::Task<void> markExamContentAsSelected(const Package &, qint64) override { co_return; }
+    QCoro::Task<SubjectChoices> getSubjects(const Package &, qint64 examContentId) override { co_return subjects[examContentId]; }
+    QCoro::Task<void> setSubjects(const Package &, qint64 examContentId, SubjectChoices choices) override
+    {
+        subjects[examContentId] = std::move(choices);
+        co_return;
+    }
+    QCoro::Task<PackageSettingsMap> packageSettings() override { co_return PackageSettingsMap {}; }
+    QCoro::Task<void> savePackageSettings(PackageSettingsMap) override { co_return; }
+    QCoro::Task<void> saveSettings(std::shared_ptr<Setting>) override { co_return; }
+    QCoro::Task<std::shared_ptr<Package>> getPackageById(qint64) override { co_return std::shared_ptr<Package>(); }
+
+    std::map<qint64, SubjectChoices> subjects;
+};
+
+// The stand-in content server as the program's content server, the program's assets, an active
+// package (exam content 1) whose preferred subjects the test sets, and the messages shown.
+class GuidanceRig
+{
+public:
+    GuidanceRig()
+        : server(options())
+        , messages(MessageService::instance(), &MessageService::messageRequested)
+    {
+        QVERIFY(server.start());
+        pointAt(server.baseUrl().toString());
+        AssetFolder::setRoot(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
+        auto package = std::make_shared<Package>();
+        package->id = 1;
+        package->name = QStringLiteral("utme");
+        ExamContent examContent;
+        examContent.id = 1;
+        package->exam_contents.push_back(examContent);
+        provider.package = package;
+        AppGlobalProvider::registerInstance(&provider);
+    }
+    ~GuidanceRig()
+    {
+        AppGlobalProvider::registerInstance(nullptr);
+        AssetFolder::setRoot(QString());
+        AppSettings::resetServerOverrides();
+    }
+    GuidanceRig(const GuidanceRig &) = delete;
+    GuidanceRig &operator=(const GuidanceRig &) = delete;
+
+    static ContentStandIn::Options options()
+    {
+        const QString source = qEnvironmentVariable("BP_SOURCE_DIR");
+        ContentStandIn::Options options { source + QStringLiteral("/assets/json/all_packages.json"), QString() };
+        options.departments = source + QStringLiteral("/assets/content/gc_content/departments.json");
+        options.keepRequests = true;
+        return options;
+    }
+
+    static void pointAt(const QString &base)
+    {
+        AppSettings::resetServerOverrides();
+        AppSettings::applyArguments({ QStringLiteral("--content-server"), base });
+    }
+
+    // An address on 127.0.0.1 where nothing listens.
+    static QString refusedAddress()
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        const quint16 port = probe.serverPort();
+        probe.close();
+        return QStringLiteral("http://127.0.0.1:%1/").arg(port);
+    }
+
+    void prefer(SubjectChoices subjects) { stores.subjects[1] = std::move(subjects); }
+
+    QStringList paths() const
+    {
+        QStringList paths;
+        for (const StandInServer::Request &request : server.requests())
+            paths.append(QString::fromLatin1(request.method) + QLatin1Char(' ') + QString::fromUtf8(request.target));
+        return paths;
+    }
+
+    QStringList shown() const
+    {
+        QStringList texts;
+        for (const QList<QVariant> &message : messages)
+            texts.append(message.first().toMap().value(QStringLiteral("message")).toString());
+        return texts;
+    }
+
+    PreferredSubjects stores;
+    ContentStandIn server;
+    AppGlobalProvider provider;
+    QSignalSpy messages;
+};
+
+SubjectChoices subjects(std::initializer_list<std::pair<const char *, const char *>> list)
+{
+    SubjectChoices choices;
+    for (const auto &[id, title] : list)
+        choices.emplace_back(QString::fromLatin1(id), QString::fromLatin1(title));
+    return choices;
+}
+
+const SubjectChoices kSciences = subjects({ { "1", "English Language" }, { "2", "Mathematics" }, { "3", "Physics" }, { "4", "Chemistry" } });
+
+qint64 idOf(const GcState &state, const QString &name)
+{
+    for (const Department &department : state.allDepartments())
+        if (department.name == name)
+            return department.id;
+    return 0;
+}
+
+QStringList namesOf(const std::vector<Department> &departments)
+{
+    QStringList names;
+    for (const Department &department : departments)
+        names.append(department.name);
+    return names;
+}
+
+StandInServer::Reply reply(int status, const QByteArray &body)
+{
+    return StandInServer::Reply::json(body, status);
+}
+
+// Runs one step's continue action and waits until its request has ended (the loading flag has
+// gone up and down again).
+void continueStep(GetGcController &controller, const QString &step)
+{
+    GcState *state = controller.state();
+    QSignalSpy loading(state, &GcState::loadingChanged);
+    if (step == QLatin1String("school finder"))
+        controller.continueSchoolFinder();
+    else if (step == QLatin1String("department guidance"))
+        controller.continueDepartmentGuidance();
+    else
+        controller.continueCareer();
+    QTRY_COMPARE_WITH_TIMEOUT(loading.count(), 2, 10000);
+    QVERIFY(!state->loading());
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(SubjectChoices)
+
+class TestGuidanceRequests : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        MessageService::instance()->showGlobal(QString());
+    }
+
+    // The institutions of a category offering a department, asked on the department's path with
+    // the category unchanged; the answer, empty or not, is stored and signalled.
+    void schoolFinder_data()
+    {
+        QTest::addColumn<QString>("department");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QStringList>("institutions");
+        QTest::newRow("Computer Engineering at colleges of education: none")
+            << "Computer Engineering" << "college-of-education" << QStringList();
+        QTest::newRow("Law at monotechnics: none") << "Law" << "monotechnic" << QStringList();
+        QTest::newRow("Medicine at universities")
+            << "Medicine" << "university"
+            << QStringList { "Eko Federal University", "Oluyole State University", "Sahel Federal University" };
+        QTest::newRow("Nursing Science at colleges of health sciences")
+            << "Nursing Science" << "college-of-health-sciences"
+            << QStringList { "Ondo College of Health Technology", "Rayfield College of Health Sciences" };
+    }
+
+    void schoolFinder()
+    {
+        QFETCH(QString, department);
+        QFETCH(QString, category);
+        QFETCH(QStringList, institutions);
+        GuidanceRig rig;
+        GcState state;
+        const qint64 id = idOf(state, department);
+        QVERIFY(id != 0);
+        state.select(id);
+        state.changeSchoolCategory(category);
+        GetGcController controller;
+        controller.setState(&state);
+        QSignalSpy ready(&controller, &GetGcController::instituteOfferingsReady);
+
+        continueStep(controller, QStringLiteral("school finder"));
+
+        QCOMPARE(rig.paths(), QStringList { QStringLiteral("GET /brochure/api/departments/%1/tertiary-institution-departments/%2").arg(id).arg(category) });
+        QCOMPARE(ready.count(), 1);
+        QStringList stored;
+        for (const TertiaryInstitutionDepartment &offering : state.instituteOfferings()) {
+            QCOMPARE(offering.department_id, id);
+            stored.append(offering.tertiary_institution ? offering.tertiary_institution->name.value_or(QString()) : QString());
+        }
+        QCOMPARE(stored, institutions);
+        QCOMPARE(state.instituteOfferingItems().size(), institutions.size());
+        QCOMPARE(rig.shown(), QStringList());
+    }
+
+    // Department 12 and the category "college-of-education" give exactly this path.
+    void pathOfDepartmentTwelve()
+    {
+        GuidanceRig rig;
+        GcState state;
+        state.select(12);
+        QCOMPARE(state.selectedDepartment()->id, 12);
+        state.changeSchoolCategory(QStringLiteral("college-of-education"));
+        GetGcController controller;
+        controller.setState(&state);
+        continueStep(controller, QStringLiteral("school finder"));
+        QCOMPARE(rig.paths(), QStringList { "GET /brochure/api/departments/12/tertiary-institution-departments/college-of-education" });
+    }
+
+    // The department detail: its path, the stored record with both kinds of requirement.
+    void departmentGuidance()
+    {
+        GuidanceRig rig;
+        GcState state;
+        state.select(idOf(state, QStringLiteral("Medicine")));
+        const qint64 id = state.selectedDepartment()->id;
+        GetGcController controller;
+        controller.setState(&state);
+        QSignalSpy ready(&controller, &GetGcController::departmentInfoReady);
+
+        continueStep(controller, QStringLiteral("department guidance"));
+
+        QCOMPARE(rig.paths(), QStringList { QStringLiteral("GET /brochure/api/departments/%1/show").arg(id) });
+        QCOMPARE(ready.count(), 1);
+        const std::optional<Department> &info = state.departmentInfo();
+        QVERIFY(info);
+        QCOMPARE(info->name, QStringLiteral("Medicine"));
+        QVERIFY(info->faculty);
+        QVERIFY(info->department_course_requirements);
+        QStringList utme;
+        QStringList ssce;
+        for (const DepartmentCourseRequirement &requirement : *info->department_course_requirements)
+            (requirement.type == QLatin1String("UTME") ? utme : ssce).append(requirement.course->course_title.value_or(QString()));
+        QCOMPARE(utme, (QStringList { "English Language", "Biology", "Chemistry", "Physics" }));
+        QCOMPARE(ssce.size(), 5);
+        QCOMPARE(state.departmentInfoMap().value(QStringLiteral("name")).toString(), QStringLiteral("Medicine"));
+        QCOMPARE(rig.shown(), QStringList());
+    }
+
+    // The career guide sends the four preferred subjects' ids, stores them as the chosen
+    // subjects and the departments answered; nothing is said on success, whatever the app-wide
+    // envelope keys of the answer say.
+    void careerGuide_data()
+    {
+        QTest::addColumn<QByteArray>("scripted"); // empty: the stand-in's own answer
+        QTest::addColumn<QStringList>("departments");
+        QTest::newRow("the stand-in's matches")
+            << QByteArray()
+            << QStringList { "Chemical Engineering", "Civil Engineering", "Computer Engineering", "Computer Science",
+                             "Electrical and Electronics Engineering", "Geology", "Industrial Chemistry", "Mathematics",
+                             "Mechanical Engineering", "Petroleum Engineering", "Physics" };
+        QTest::newRow("ok true beside success false and a message")
+            << QByteArray(R"({"success": false, "message": "ignored", "ok": true, "data": [{"id": 14, "name": "Law", "faculty_id": 3}]})")
+            << QStringList { "Law" };
+        QTest::newRow("ok true, no departments") << QByteArray(R"({"ok": true, "data": []})") << QStringList();
+    }
+
+    void careerGuide()
+    {
+        QFETCH(QByteArray, scripted);
+        QFETCH(QStringList, departments);
+        GuidanceRig rig;
+        if (!scripted.isEmpty())
+            rig.server.answerWith(kFindPath, reply(200, scripted));
+        rig.prefer(kSciences);
+        GcState state;
+        GetGcController controller;
+        controller.setState(&state);
+        QSignalSpy ready(&controller, &GetGcController::careerDepartmentsReady);
+
+        continueStep(controller, QStringLiteral("career"));
+
+        const QList<QByteArray> bodies = rig.server.bodiesFor(kFindPath);
+        QCOMPARE(bodies.size(), 1);
+        const Json body = parseJson(bodies.first());
+        QCOMPARE(jsonText(body["course_ids"]), QByteArray("[1,2,3,4]"));
+        QStringList keys;
+        for (auto it = body.begin(); it != body.end(); ++it)
+            keys.append(QString::fromStdString(it.key()));
+        QCOMPARE(keys, (QStringList { "course_ids", "partner", "app_version" }));
+
+        QCOMPARE(ready.count(), 1);
+        QCOMPARE(namesOf(state.departmentsOfferings()), departments);
+        QCOMPARE(rig.shown(), QStringList());
+        QCOMPARE(state.chosenSubjectItems(),
+                 (QVariantList { QVariantMap { { "id", 1 }, { "course_code", "English Language" }, { "course_title", "English Language" } },
+                                 QVariantMap { { "id", 2 }, { "course_code", "Mathematics" }, { "course_title", "Mathematics" } },
+                                 QVariantMap { { "id", 3 }, { "course_code", "Physics" }, { "course_title", "Physics" } },
+                                 QVariantMap { { "id", 4 }, { "course_code", "Chemistry" }, { "course_title", "Chemistry" } } }));
+    }
+
+    // Anything but four preferred subjects (or no package at all) is refused before sending.
+    void careerNeedsFourSubjects_data()
+    {
+        QTest::addColumn<SubjectChoices>("preferred");
+        QTest::addColumn<bool>("package");
+        QTest::newRow("three") << subjects({ { "1", "English Language" }, { "2", "Mathematics" }, { "3", "Physics" } }) << true;
+        QTest::newRow("five") << subjects({ { "1", "English Language" }, { "2", "Mathematics" }, { "3", "Physics" },
+                                            { "4", "Chemistry" }, { "5", "Biology" } })
+                              << true;
+        QTest::newRow("none") << SubjectChoices() << true;
+        QTest::newRow("four, but no active package") << kSciences << false;
+    }
+
+    void careerNeedsFourSubjects()
+    {
+        QFETCH(SubjectChoices, preferred);
+        QFETCH(bool, package);
+        GuidanceRig rig;
+        rig.prefer(preferred);
+        if (!package)
+            rig.provider.package.reset();
+        GcState state;
+        GetGcController controller;
+        controller.setState(&state);
+        QSignalSpy ready(&controller, &GetGcController::careerDepartmentsReady);
+        controller.continueCareer();
+        QTRY_COMPARE(rig.shown(), QStringList { "Please select 4 subjects" });
+        QTest::qWait(50);
+        QCOMPARE(rig.paths(), QStringList());
+        QCOMPARE(ready.count(), 0);
+        QVERIFY(state.chosenSubjects().empty());
+    }
+
+    // The two department steps refuse to send without a chosen department.
+    void stepsNeedADepartment()
+    {
+        GuidanceRig rig;
+        GcState state;
+        GetGcController controller;
+        controller.setState(&state);
+        controller.continueSchoolFinder();
+        controller.continueDepartmentGuidance();
+        QCOMPARE(rig.shown(), (QStringList { "Please select a course", "Please select a course" }));
+        QTest::qWait(50);
+        QCOMPARE(rig.paths(), QStringList());
+    }
+
+    // Every way an answer can fail, for each request: the learner is told, nothing is stored,
+    // nothing opens and the step can be continued again.
+    void failures_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<int>("status"); // 0: the connection is refused
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("message");
+        const QString failed = GetGcController::failedText;
+        const QString connection = NetworkRequest::connectionText;
+        const QStringList steps { "school finder", "department guidance", "career" };
+        const QByteArray law = R"({"id": 14, "name": "Law", "faculty_id": 3})";
+        for (const QString &step : steps) {
+            const bool list = step != QLatin1String("department guidance");
+            const QByteArray good = list ? "[]" : law;
+            const QByteArray bad = list ? QByteArray(R"([{"id": 14, "faculty_id": 3}])") : QByteArray(R"({"id": 14, "faculty_id": 3})");
+            const auto row = [&step](const char *what) { return qPrintable(step + QStringLiteral(": ") + QLatin1String(what)); };
+            QTest::newRow(row("ok false")) << step << 200 << QByteArray(R"({"ok": false, "data": )" + good + "}") << failed;
+            QTest::newRow(row("no ok")) << step << 200 << QByteArray(R"({"data": )" + good + "}") << failed;
+            QTest::newRow(row("ok null with data")) << step << 200 << QByteArray(R"({"ok": null, "data": )" + good + "}") << failed;
+            QTest::newRow(row("ok true without data")) << step << 200 << QByteArray(R"({"ok": true})") << connection;
+            QTest::newRow(row("a record that cannot be read")) << step << 200 << QByteArray(R"({"ok": true, "data": )" + bad + "}") << connection;
+            QTest::newRow(row("not JSON")) << step << 200 << QByteArray("<html>busy</html>") << connection;
+            QTest::newRow(row("a failure status with a message")) << step << 500 << QByteArray(R"({"message": "Server is busy"})")
+                                                                  << "Server is busy";
+            QTest::newRow(row("refused connection")) << step << 0 << QByteArray() << connection;
+        }
+    }
+
+    void failures()
+    {
+        QFETCH(QString, step);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, message);
+        GuidanceRig rig;
+        rig.prefer(kSciences);
+        GcState state;
+        const qint64 id = idOf(state, QStringLiteral("Law"));
+        state.select(id);
+        const QString path = step == QLatin1String("career") ? kFindPath
+            : step == QLatin1String("school finder")
+            ? QStringLiteral("/brochure/api/departments/%1/tertiary-institution-departments/university").arg(id)
+            : QStringLiteral("/brochure/api/departments/%1/show").arg(id);
+        if (status == 0)
+            GuidanceRig::pointAt(GuidanceRig::refusedAddress());
+        else
+            rig.server.answerWith(path, reply(status, body));
+        GetGcController controller;
+        controller.setState(&state);
+        QSignalSpy institutes(&controller, &GetGcController::instituteOfferingsReady);
+        QSignalSpy detail(&controller, &GetGcController::departmentInfoReady);
+        QSignalSpy career(&controller, &GetGcController::careerDepartmentsReady);
+        QSignalSpy changed(&state, &GcState::changed);
+
+        continueStep(controller, step);
+
+        QCOMPARE(rig.shown(), QStringList { message });
+        QCOMPARE(institutes.count() + detail.count() + career.count(), 0);
+        QVERIFY(state.instituteOfferings().empty());
+        QVERIFY(!state.departmentInfo());
+        QVERIFY(state.departmentsOfferings().empty());
+        // Only the subjects sent were stored (the career step), nothing of the answer.
+        QCOMPARE(changed.count(), step == QLatin1String("career") ? 1 : 0);
+        if (status != 0)
+            QCOMPARE(rig.server.requests().size(), 1);
+    }
+
+    // A step closed while its answer is under way: nothing of the answer lands (no record, no
+    // signal, no message) and the shared loading flag does not stay set for the other steps.
+    void stepLeftBeforeItsAnswer_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("school finder") << "school finder";
+        QTest::newRow("department guidance") << "department guidance";
+        QTest::newRow("career") << "career";
+    }
+
+    void stepLeftBeforeItsAnswer()
+    {
+        QFETCH(QString, step);
+        GuidanceRig rig;
+        rig.prefer(kSciences);
+        rig.server.setBrochureDelay(400);
+        GcState state;
+        state.select(idOf(state, QStringLiteral("Medicine")));
+        auto controller = std::make_unique<GetGcController>();
+        controller->setState(&state);
+        int opened = 0;
+        for (auto signal : { &GetGcController::instituteOfferingsReady, &GetGcController::departmentInfoReady,
+                             &GetGcController::careerDepartmentsReady })
+            QObject::connect(controller.get(), signal, [&opened] { ++opened; });
+        if (step == QLatin1String("school finder"))
+            controller->continueSchoolFinder();
+        else if (step == QLatin1String("department guidance"))
+            controller->continueDepartmentGuidance();
+        else
+            controller->continueCareer();
+        QTRY_VERIFY(state.loading());
+        QTRY_COMPARE(rig.server.requests().size(), 1);
+
+        controller.reset();
+        QVERIFY(!state.loading());
+        QTest::qWait(700);
+
+        QCOMPARE(opened, 0);
+        QVERIFY(state.instituteOfferings().empty());
+        QVERIFY(!state.departmentInfo());
+        QVERIFY(state.departmentsOfferings().empty());
+        QCOMPARE(rig.shown(), QStringList());
+
+        // The next step page's request goes ahead.
+        rig.server.setBrochureDelay(0);
+        GetGcController next;
+        next.setState(&state);
+        QSignalSpy ready(&next, &GetGcController::departmentInfoReady);
+        continueStep(next, QStringLiteral("department guidance"));
+        QCOMPARE(ready.count(), 1);
+    }
+
+    // While a request is under way the continue actions send nothing more.
+    void oneRequestAtATime()
+    {
+        GuidanceRig rig;
+        rig.server.setBrochureDelay(300);
+        GcState state;
+        state.select(idOf(state, QStringLiteral("Law")));
+        GetGcController controller;
+        controller.setState(&state);
+        QSignalSpy ready(&controller, &GetGcController::departmentInfoReady);
+        controller.continueDepartmentGuidance();
+        controller.continueDepartmentGuidance();
+        controller.continueSchoolFinder();
+        QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, 5000);
+        QTest::qWait(400);
+        QCOMPARE(rig.server.requests().size(), 1);
+        QCOMPARE(ready.count(), 1);
+    }
+
+    // Each answer replaces the one before: a second school-finder answer that is empty leaves no
+    // institution of the first.
+    void answersReplaceEarlierOnes()
+    {
+        GuidanceRig rig;
+        GcState state;
+        state.select(idOf(state, QStringLiteral("Law")));
+        GetGcController controller;
+        controller.setState(&state);
+        continueStep(controller, QStringLiteral("school finder"));
+        QVERIFY(!state.instituteOfferings().empty());
+        state.changeSchoolCategory(QStringLiteral("monotechnic"));
+        continueStep(controller, QStringLiteral("school finder"));
+        QVERIFY(state.instituteOfferings().empty());
+        QCOMPARE(rig.paths().size(), 2);
+    }
+
+    // The department list is read once, when the state is made: stepping into the steps again
+    // (new step controllers on the same state) reuses it, and so does asking for it again.
+    void departmentListLoadedOnce()
+    {
+        GuidanceRig rig;
+        GcState state;
+        const QVariantList first = state.allDepartmentItems();
+        QVERIFY(!state.allDepartments().empty());
+        const std::size_t shipped = state.allDepartments().size();
+
+        QTemporaryDir other;
+        QVERIFY(QDir(other.path()).mkpath(QStringLiteral("assets/content/gc_content")));
+        QFile file(other.path() + QStringLiteral("/") + GetGcController::departmentsAsset);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"([{"id": 900, "name": "Only Department", "faculty_id": 1}])");
+        file.close();
+        AssetFolder::setRoot(other.path());
+
+        for (int entry = 0; entry < 3; ++entry) {
+            GetGcController step;
+            step.setState(&state);
+            state.allDepartment();
+        }
+        QCOMPARE(state.allDepartments().size(), shipped);
+        QCOMPARE(state.allDepartmentItems(), first);
+
+        GcState fresh;
+        QCOMPARE(namesOf(fresh.allDepartments()), QStringList { "Only Department" });
+    }
+
+    // A department list that cannot be read leaves the search empty and is reported.
+    void unreadableDepartmentList()
+    {
+        QTemporaryDir empty;
+        AssetFolder::setRoot(empty.path());
+        QStringList reported;
+        ErrorSink::setHandler([&reported](const QString &text) { reported.append(text); });
+        {
+            GcState state;
+            QVERIFY(state.allDepartments().empty());
+            QVERIFY(!state.loading());
+        }
+        ErrorSink::setHandler({});
+        AssetFolder::setRoot(QString());
+        QCOMPARE(reported.size(), 1);
+        QVERIFY(reported.first().contains(GetGcController::departmentsAsset));
+    }
+
+    // select keeps the department chosen before when given an id that is not in the list (the
+    // search's placeholder is 0); every call rebuilds.
+    void select_data()
+    {
+        QTest::addColumn<qint64>("second");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("another department") << qint64(14) << "Law";
+        QTest::newRow("the placeholder") << qint64(0) << "Medicine";
+        QTest::newRow("an id not in the list") << qint64(9999) << "Medicine";
+    }
+
+    void select()
+    {
+        QFETCH(qint64, second);
+        QFETCH(QString, kept);
+        GuidanceRig rig;
+        GcState state;
+        QVERIFY(!state.hasSelectedDepartment());
+        QVERIFY(state.selectedDepartmentMap().isEmpty());
+        QSignalSpy changed(&state, &GcState::changed);
+        state.select(idOf(state, QStringLiteral("Medicine")));
+        state.select(second);
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(state.selectedDepartment()->name, kept);
+        QCOMPARE(state.selectedDepartmentMap().value(QStringLiteral("name")).toString(), kept);
+    }
+
+    // The newest state alive is the registered one; closing it gives back the one before.
+    void registeredInstance()
+    {
+        GuidanceRig rig;
+        QCOMPARE(GcState::instance(), nullptr);
+        auto first = std::make_unique<GcState>();
+        QCOMPARE(GcState::instance(), first.get());
+        {
+            GcState second;
+            QCOMPARE(GcState::instance(), &second);
+        }
+        QCOMPARE(GcState::instance(), first.get());
+        first.reset();
+        QCOMPARE(GcState::instance(), nullptr);
+    }
+
+    // Removing a chosen subject removes every subject with that id and rebuilds; on an empty list
+    // nothing happens. The category takes only the six known values.
+    void chosenSubjectsAndCategory()
+    {
+        GuidanceRig rig;
+        GcState state;
+        QSignalSpy changed(&state, &GcState::changed);
+        state.deleteCourse(3);
+        QCOMPARE(changed.count(), 0);
+        std::vector<Course> chosen;
+        for (const auto &[id, code] : { std::pair { 1, "English" }, std::pair { 3, "Physics" }, std::pair { 3, "Physics" }, std::pair { 4, "Chemistry" } })
+            chosen.emplace_back(id, QString::fromLatin1(code));
+        state.setChosenSubjects(chosen);
+        state.deleteCourse(3);
+        QCOMPARE(state.chosenSubjects().size(), std::size_t(2));
+        QCOMPARE(state.chosenSubjectItems().at(1).toMap().value(QStringLiteral("course_code")).toString(), QStringLiteral("Chemistry"));
+
+        QCOMPARE(state.schoolCategory(), QStringLiteral("university"));
+        QSignalSpy category(&state, &GcState::schoolCategoryChanged);
+        state.changeSchoolCategory(QStringLiteral("innovation-enterprise"));
+        state.changeSchoolCategory(QStringLiteral("../show"));
+        QCOMPARE(state.schoolCategory(), QStringLiteral("innovation-enterprise"));
+        QCOMPARE(category.count(), 1);
+    }
+};
+
+QTEST_MAIN(TestGuidanceRequests)
+#include "test_guidance_requests.moc"
