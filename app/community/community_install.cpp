@@ -1,7 +1,9 @@
 #include "community_install.h"
 
+#include "guidance/gc_pages.h"
 #include "notifications/retrieve_notifications.h"
 #include "core/home/home_dashboard_controller.h"
+#include "core/home/side_drawer_menu.h"
 #include "core/home/study_destinations.h"
 #include "core/init/app_settings.h"
 #include "model/practice/app_notification.h"
@@ -35,4 +37,5 @@ void installCommunity()
     HomeDashboardController::setAnnouncementFetcher(&fetchAnnouncements);
     StudyDestinations::setTutorPage(QUrl(QStringLiteral("qrc:/BrightPath/Community/tutors/SelectTutorTypePage.qml")));
     StudyDestinations::setForumTab(QUrl(QStringLiteral("qrc:/BrightPath/Community/forum/ForumPageFragment.qml")));
+    SideDrawerMenu::setOpener(QStringLiteral("SelectGcOptions"), [](qint64) { GcPages::openEntry(); });
 }

@@ -1,0 +1,97 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import BrightPath.Core
+import BrightPath.Community
+
+// The subjects of the career step: one chip per chosen subject (its title and a small round
+// remove button), then the learner's preferred subjects with their edit button, all in one
+// wrapping row; the preferred subjects stand centred while no subject is chosen.
+ColumnLayout {
+    id: view
+
+    property GcState gcState: null
+    // Course maps {id, course_code, course_title}.
+    property var courses: []
+    property string title
+
+    spacing: 8
+
+    Label {
+        objectName: "requiredCourseTitle"
+        Layout.fillWidth: true
+        visible: view.title.length > 0
+        text: view.title
+        font.bold: true
+        color: Theme.onSurfaceVariant
+    }
+
+    Flow {
+        id: chips
+        objectName: "courseRequirementChips"
+        Layout.fillWidth: true
+        spacing: 8
+
+        Repeater {
+            objectName: "chosenSubjectChips"
+            model: view.courses
+            delegate: Rectangle {
+                id: chip
+                required property var modelData
+                objectName: "chosenSubject_" + modelData.id
+                implicitWidth: chipRow.implicitWidth + 20
+                implicitHeight: 36
+                radius: 8
+                color: "transparent"
+                border.width: 1
+                border.color: "#9E9E9E"
+                Row {
+                    id: chipRow
+                    anchors.centerIn: parent
+                    spacing: 8
+                    Label {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: chip.modelData.course_title || ""
+                        color: Theme.onSurface
+                    }
+                    RoundButton {
+                        objectName: "removeSubject_" + chip.modelData.id
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 20
+                        height: 20
+                        padding: 0
+                        Accessible.name: "Remove " + (chip.modelData.course_title || "subject")
+                        background: Rectangle {
+                            radius: 10
+                            color: "black"
+                        }
+                        contentItem: MaterialIcon {
+                            name: "close"
+                            size: 14
+                            color: "white"
+                        }
+                        onClicked: {
+                            if (view.gcState)
+                                view.gcState.deleteCourse(chip.modelData.id)
+                        }
+                    }
+                }
+            }
+        }
+
+        Item {
+            // Centres the preferred subjects while there is no chip before them.
+            width: view.courses.length === 0 ? Math.max(0, (chips.width - preferred.width) / 2 - chips.spacing) : 0
+            height: 1
+            visible: view.courses.length === 0
+        }
+
+        UserSubjects {
+            id: preferred
+            objectName: "gcUserSubjects"
+            width: Math.min(implicitWidth, chips.width)
+            model: HomeShell.homeDashboardController().userSubjects
+            onEditRequested: GcPages.editPreferredSubjects()
+        }
+    }
+}

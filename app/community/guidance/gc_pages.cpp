@@ -1,0 +1,42 @@
+#include "gc_pages.h"
+
+#include "core/dialogs/select_user_subjects_controller.h"
+#include "core/home/home_dashboard_controller.h"
+#include "core/routes/router.h"
+#include "core/util/helpers.h"
+#include "model/packages/exam_content.h"
+#include "support/async.h"
+
+#include <QPointer>
+#include <QUrl>
+#include <qcoro/qcorotask.h>
+
+namespace {
+
+QCoro::Task<void> editSubjectsOf(qint64 examContentId)
+{
+    const QPointer<HomeDashboardController> dashboard = &homeDashboardController();
+    const SubjectChoices current = dashboard->userSubjects();
+    const std::optional<SubjectChoices> chosen = co_await showSelectUserSubjectsDialog(current, examContentId);
+    if (!chosen || !dashboard)
+        co_return;
+    co_await dashboard->saveUserSubjects(*chosen, examContentId);
+}
+
+} // namespace
+
+bool GcPages::isTopPage(QQuickItem *page)
+{
+    return page && Router::instance()->currentItem() == page;
+}
+
+void GcPages::openEntry()
+{
+    Router::instance()->pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Community/guidance/SelectGcOptions.qml")));
+}
+
+void GcPages::editPreferredSubjects()
+{
+    Helpers::showExamContentSelectDialog([](const ExamContent &examContent) { spawn(editSubjectsOf(examContent.id)); },
+                                         QStringLiteral("Preferred Subjects"));
+}

@@ -1,0 +1,108 @@
+#include "gc_texts.h"
+
+#include "core/links/url_launcher.h"
+#include "core/util/helpers.h"
+
+#include <QUrl>
+
+QString GcTexts::capitalize(const QString &text)
+{
+    QStringList words = text.split(QLatin1Char(' '));
+    for (QString &word : words)
+        word = K::ucfirst(word);
+    return words.join(QLatin1Char(' '));
+}
+
+QString GcTexts::stateLine(const QString &state)
+{
+    if (state.isEmpty())
+        return QString();
+    return K::ucfirst(state) + QStringLiteral(" State");
+}
+
+QString GcTexts::offeringHeading(const QString &category, const QString &departmentName, bool found)
+{
+    return (found ? QStringLiteral("Every ") : QStringLiteral("No ")) + category + QStringLiteral(" offering ")
+        + departmentName + QLatin1Char('.');
+}
+
+QString GcTexts::careerHeading(const QVariantList &chosenSubjects, bool found)
+{
+    QStringList codes;
+    for (const QVariant &subject : chosenSubjects)
+        codes.append(subject.toMap().value(QStringLiteral("course_code")).toString());
+    return (found ? QStringLiteral("Courses for ") : QStringLiteral("No Courses for ")) + codes.join(QStringLiteral(", "))
+        + QLatin1Char('.');
+}
+
+QString GcTexts::schoolFinderHeading(const QString &lead)
+{
+    return lead + QStringLiteral(". Choose an institution type, then search for a course.");
+}
+
+QString GcTexts::departmentHeading(const QString &name)
+{
+    return name + QLatin1Char('.');
+}
+
+int GcTexts::optionColumns(double availableWidth)
+{
+    return availableWidth >= twoCardsFrom ? 2 : 1;
+}
+
+double GcTexts::optionCardWidth(double availableWidth)
+{
+    return optionColumns(availableWidth) == 2 ? (availableWidth - cardSpacing) / 2 : availableWidth;
+}
+
+double GcTexts::progressValue(int stepCount)
+{
+    return stepCount > 1 ? 1.0 / stepCount : 1.0;
+}
+
+QStringList GcTexts::requirementTitles(const QVariantList &requirements, const QString &type)
+{
+    QStringList titles;
+    for (const QVariant &entry : requirements) {
+        const QVariantMap requirement = entry.toMap();
+        const QVariant kind = requirement.value(QStringLiteral("type"));
+        if (kind.typeId() != QMetaType::QString || kind.toString() != type)
+            continue;
+        const QVariantMap course = requirement.value(QStringLiteral("course")).toMap();
+        const QString title = course.value(QStringLiteral("course_title")).toString();
+        titles.append(title.isEmpty() ? QStringLiteral("Required subject") : title);
+    }
+    return titles;
+}
+
+QString GcTexts::noRequirementsText(const QString &type)
+{
+    return QStringLiteral("No ") + type + QStringLiteral(" requirements are listed.");
+}
+
+QVariantList GcTexts::filterDepartments(const QVariantList &departments, const QString &query)
+{
+    const QString wanted = query.trimmed();
+    if (wanted.isEmpty())
+        return departments;
+    QVariantList found;
+    for (const QVariant &department : departments) {
+        if (department.toMap().value(QStringLiteral("name")).toString().contains(wanted, Qt::CaseInsensitive))
+            found.append(department);
+    }
+    return found;
+}
+
+QString GcTexts::websiteLabel(const QString &website)
+{
+    return website.isEmpty() ? QStringLiteral("Website unavailable") : QStringLiteral("Visit institution website");
+}
+
+void GcTexts::visitWebsite(const QString &website)
+{
+    if (website.isEmpty()) {
+        Helpers::showMessageWithGet(QStringLiteral("Website not available"));
+        return;
+    }
+    UrlLauncherAll::instance().launchUrl(website);
+}

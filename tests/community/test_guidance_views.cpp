@@ -1,0 +1,680 @@
+// The guidance pages loaded from their QML in the root view's page stack, against the stand-in
+// content server on 127.0.0.1: the drawer's "Career Guide" entry and its option cards (one or two
+// per row), the School Finder with its category menu and department search and both kinds of
+// result heading, the institution cards (state line, website button), the department detail with
+// and without faculty and summary, the career step's subject check and its result cards, and the
+// result pages once the guidance state has gone. With BP_SCREENSHOT_DIR set (under Xvfb) the
+// views are saved as pictures, light and dark.
+#include "content_stand_in.h"
+#include "qml_items.h"
+#include "qml_view.h"
+#include "community/community_install.h"
+#include "community/guidance/gc_state.h"
+#include "core/home/side_drawer_menu.h"
+#include "core/init/app_settings.h"
+#include "core/links/url_launcher.h"
+#include "core/routes/route_generator.h"
+#include "core/routes/router.h"
+#include "core/state/app_global_provider.h"
+#include "core/theme/app_theme.h"
+#include "core/util/message_service.h"
+#include "model/packages/exam_content.h"
+#include "model/packages/package.h"
+#include "model/packages/package_stores.h"
+#include "recording_link_opener.h"
+#include "support/asset_folder.h"
+
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+// The learner's preferred subjects by exam content, in memory.
+class PreferredSubjects final : public PackageStores
+{
+public:
+    PreferredSubjects() { PackageStores::setInstance(this); }
+    ~PreferredSubjects() override { PackageStores::setInstance(nullptr); }
+
+    std::vector<qint64> getExamContentOrderSync(const Package &) override { return {}; }
+    QCoro::Task<void> markExamContentAsSelected(const Package &, qint64) override { co_return; }
+    QCoro::Task<SubjectChoices> getSubjects(const Package &, qint64 examContentId) override { co_return subjects[examContentId]; }
+    QCoro::Task<void> setSubjects(const Package &, qint64 examContentId, SubjectChoices choices) override
+    {
+        subjects[examContentId] = std::move(choices);
+        co_return;
+    }
+    QCoro::Task<PackageSettingsMap> packageSettings() override { co_return PackageSettingsMap {}; }
+    QCoro::Task<void> savePackageSettings(PackageSettingsMap) override { co_return; }
+    QCoro::Task<void> saveSettings(std::shared_ptr<Setting>) override { co_return; }
+    QCoro::Task<std::shared_ptr<Package>> getPackageById(qint64) override { co_return std::shared_ptr<Package>(); }
+
+    std::map<qint64, SubjectChoices> subjects;
+};
+
+// The stand-in content server as the program's content server, the program's assets and an
+// active package with exam content 1 whose preferred subjects the test sets.
+struct GuidanceRig
+{
+    GuidanceRig()
+        : server(options())
+    {
+        QVERIFY(server.start());
+        AppSettings::resetServerOverrides();
+        AppSettings::applyArguments({ QStringLiteral("--content-server"), server.baseUrl().toString() });
+        auto package = std::make_shared<Package>();
+        package->id = 1;
+        package->name = QStringLiteral("utme");
+        package->display_name = QStringLiteral("JAMB UTME");
+        ExamContent examContent;
+        examContent.id = 1;
+        package->exam_contents.push_back(examContent);
+        provider.package = package;
+        AppGlobalProvider::registerInstance(&provider);
+    }
+    ~GuidanceRig()
+    {
+        AppGlobalProvider::registerInstance(nullptr);
+        AppSettings::resetServerOverrides();
+    }
+
+    static ContentStandIn::Options options()
+    {
+        const QString source = qEnvironmentVariable("BP_SOURCE_DIR");
+        ContentStandIn::Options options { source + QStringLiteral("/assets/json/all_packages.json"), QString() };
+        options.departments = source + QStringLiteral("/assets/content/gc_content/departments.json");
+        options.keepRequests = true;
+        return options;
+    }
+
+    void prefer(int count)
+    {
+        static const char *const titles[] = { "English Language", "Mathematics", "Physics", "Chemistry", "Biology" };
+        SubjectChoices chosen;
+        for (int i = 0; i < count; ++i)
+            chosen.emplace_back(QString::number(i + 1), QString::fromLatin1(titles[i]));
+        stores.subjects[1] = chosen;
+    }
+
+    PreferredSubjects stores;
+    ContentStandIn server;
+    AppGlobalProvider provider;
+};
+
+bool shown(QQuickItem *item)
+{
+    if (!item)
+        return false;
+    for (QQuickItem *at = item; at; at = at->parentItem()) {
+        if (!at->isVisible())
+            return false;
+    }
+    return true;
+}
+
+QString textOf(QQuickItem *item)
+{
+    return item ? item->property("text").toString() : QStringLiteral("<missing>");
+}
+
+QString lastMessage()
+{
+    return MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString();
+}
+
+} // namespace
+
+class TestGuidanceViews : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<GuidanceRig> _rig;
+    std::unique_ptr<QmlView> _view;
+
+    QQuickItem *top() const { return Router::instance()->currentItem(); }
+    QQuickItem *named(const QString &name) const { return itemNamed(top(), name); }
+    // Items of popups hang in the window's overlay, outside the page.
+    QQuickItem *inWindow(const QString &name) const
+    {
+        return itemNamed(_view->window().contentItem(), name, ItemVisibility::VisibleOnly);
+    }
+    QString topName() const { return top() ? top()->objectName() : QString(); }
+    GcState *stateOf(QQuickItem *page) const { return page ? qobject_cast<GcState *>(page->property("gcState").value<QObject *>()) : nullptr; }
+
+    // The root view with its page stack, without page transitions, and a first page under the
+    // pages of the test so that they can close.
+    void openRoot(bool dark)
+    {
+        Theme::instance()->setModeName(dark ? "dark" : "light");
+        _view = std::make_unique<QmlView>();
+        _view->window().resize(1280, 720);
+        QVERIFY2(_view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
+                 qPrintable(_view->errors()));
+        QObject *stack = _view->find(QStringLiteral("appStack"));
+        QQmlExpression clear(qmlContext(stack), stack,
+                             QStringLiteral("pushEnter = null; pushExit = null; popEnter = null; popExit = null;"
+                                            " replaceEnter = null; replaceExit = null"));
+        clear.evaluate();
+        QVERIFY(!clear.hasError());
+        Router::instance()->pushPage(RouteGenerator::placeholderUrl());
+    }
+
+    // The drawer's "Career Guide", then the department list loaded.
+    void openEntry(bool dark)
+    {
+        openRoot(dark);
+        if (QTest::currentTestFailed())
+            return;
+        SideDrawerMenu drawer;
+        drawer.trigger(QStringLiteral("careerGuide"));
+        QTRY_COMPARE(topName(), QStringLiteral("selectGcOptions"));
+        GcState *state = stateOf(top());
+        QVERIFY(state);
+        QTRY_VERIFY(!state->allDepartments().empty());
+        QVERIFY(!state->loading());
+    }
+
+    bool click(QQuickItem *item)
+    {
+        if (!item || !shown(item)) {
+            qWarning() << "cannot click" << (item ? item->objectName() : QStringLiteral("<missing>"));
+            return false;
+        }
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        if (!QRectF(QPointF(0, 0), QSizeF(_view->window().size())).contains(centre)) {
+            qWarning() << item->objectName() << "lies outside the window at" << centre;
+            return false;
+        }
+        QTest::mouseClick(&_view->window(), Qt::LeftButton, {}, centre.toPoint());
+        return true;
+    }
+    bool click(const QString &name) { return click(named(name)); }
+
+    // Scrolls the page so the item stands in the window, then clicks it.
+    bool scrollAndClick(QQuickItem *item)
+    {
+        auto *scroller = qobject_cast<QQuickItem *>(findDeep(top(), QStringLiteral("gcScroller")));
+        if (item && scroller) {
+            const qreal y = item->mapToItem(scroller->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).y();
+            const qreal most = std::max<qreal>(0, scroller->property("contentHeight").toReal() - scroller->height());
+            scroller->setProperty("contentY", std::clamp<qreal>(y - 40, 0, most));
+        }
+        return click(item);
+    }
+
+    // Picks an entry of the department search: opens it, types the query, then clicks the entry
+    // with that name.
+    void chooseDepartment(const QString &query, const QString &name)
+    {
+        QVERIFY(click(QStringLiteral("departmentField")));
+        QQuickItem *search = inWindow(QStringLiteral("departmentSearch"));
+        QVERIFY(search);
+        search->setProperty("text", query);
+        QQuickItem *entry = nullptr;
+        for (int i = 0; i < 60 && !entry; ++i) {
+            QQuickItem *candidate = inWindow(QStringLiteral("departmentEntry_%1").arg(i));
+            if (!candidate)
+                break;
+            if (textOf(candidate) == name)
+                entry = candidate;
+        }
+        QVERIFY2(entry, qPrintable(name));
+        QVERIFY(click(entry));
+        QTRY_COMPARE(textOf(named(QStringLiteral("departmentValue"))), name);
+    }
+
+    void chooseCategory(const QString &category)
+    {
+        QVERIFY(click(QStringLiteral("gcCategoryChooser")));
+        QQuickItem *entry = inWindow(QStringLiteral("dropDownEntry_") + category);
+        QVERIFY(entry);
+        QVERIFY(click(entry));
+        QTRY_COMPARE(stateOf(top())->schoolCategory(), category);
+    }
+
+    // Taps continue on a step and waits for its result page.
+    void continueTo(const QString &resultPage)
+    {
+        QVERIFY(scrollAndClick(named(QStringLiteral("gcContinue"))));
+        QTRY_COMPARE_WITH_TIMEOUT(topName(), resultPage, 10000);
+    }
+
+    QList<QQuickItem *> cards(const QString &prefix) const
+    {
+        QList<QQuickItem *> found;
+        for (int i = 0;; ++i) {
+            QQuickItem *card = named(prefix + QString::number(i));
+            if (!card)
+                return found;
+            found.append(card);
+        }
+    }
+
+    void shoot(const QString &name, bool dark)
+    {
+        const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        QTest::qWait(500);
+        QVERIFY(_view->grab(QDir(folder).filePath(name + (dark ? "_dark.png" : "_light.png"))));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        AssetFolder::setRoot(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
+        installCommunity();
+    }
+
+    void init()
+    {
+        _rig = std::make_unique<GuidanceRig>();
+        MessageService::instance()->showGlobal(QString());
+    }
+
+    void cleanup()
+    {
+        _view.reset();
+        _rig.reset();
+        Theme::instance()->setModeName("light");
+    }
+
+    void theme_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    // The option cards stand one per row below 700 pixels of body width and two per row from 700,
+    // (width - 12) / 2 wide; each opens its step with the entry page's state.
+    void entryCards_data()
+    {
+        QTest::addColumn<double>("bodyWidth");
+        QTest::addColumn<bool>("twoPerRow");
+        QTest::newRow("699") << 699.0 << false;
+        QTest::newRow("700") << 700.0 << true;
+    }
+    void entryCards()
+    {
+        QFETCH(double, bodyWidth);
+        QFETCH(bool, twoPerRow);
+        openEntry(false);
+        QQuickItem *page = top();
+        page->setProperty("maxWidth", bodyWidth);
+        QQuickItem *options = named(QStringLiteral("gcOptions"));
+        QTRY_COMPARE(options->width(), bodyWidth);
+        QQuickItem *school = named(QStringLiteral("gcOptionSchoolFinder"));
+        QQuickItem *department = named(QStringLiteral("gcOptionDepartment"));
+        QQuickItem *career = named(QStringLiteral("gcOptionCareer"));
+        QTRY_COMPARE(school->width(), twoPerRow ? (bodyWidth - 12) / 2 : bodyWidth);
+        QCOMPARE(department->y() == school->y(), twoPerRow);
+        QCOMPARE(department->x() > school->x(), twoPerRow);
+        QVERIFY(career->y() > school->y());
+        QCOMPARE(career->x(), 0.0);
+        QVERIFY(!shown(named(QStringLiteral("gcContinue"))));
+        QVERIFY(!shown(named(QStringLiteral("gcProgress"))));
+
+        GcState *state = stateOf(page);
+        const QList<std::pair<QString, QString>> steps { { "gcOptionSchoolFinder", "gcSelectUniScreen" },
+                                                         { "gcOptionDepartment", "gcDepartmentGuidanceScreen" },
+                                                         { "gcOptionCareer", "gcCareerGuidance" } };
+        for (const auto &[option, step] : steps) {
+            QVERIFY(click(option));
+            QTRY_COMPARE(topName(), step);
+            QCOMPARE(stateOf(top()), state);
+            QCOMPARE(named(QStringLiteral("gcProgress"))->property("value").toDouble(), 0.5);
+            QVERIFY(Router::instance()->pop());
+            QTRY_COMPARE(topName(), QStringLiteral("selectGcOptions"));
+        }
+        if (twoPerRow)
+            shoot(QStringLiteral("guidance_entry"), false);
+    }
+
+    void entryPictures_data() { theme_data(); }
+    void entryPictures()
+    {
+        QFETCH(bool, dark);
+        if (qEnvironmentVariableIsEmpty("BP_SCREENSHOT_DIR"))
+            QSKIP("pictures only");
+        openEntry(dark);
+        shoot(QStringLiteral("guidance_entry"), dark);
+    }
+
+    // School Finder: nothing is sent without a department; the category menu and the filtered
+    // search change the state; an empty answer says "No monotechnic offering Law." with the
+    // school icon, "Finish" returns to the step with its choice; a full answer says "Every
+    // university offering ..." with one card per institution.
+    void schoolFinder_data() { theme_data(); }
+    void schoolFinder()
+    {
+        QFETCH(bool, dark);
+        openEntry(dark);
+        QVERIFY(click(QStringLiteral("gcOptionSchoolFinder")));
+        QTRY_COMPARE(topName(), QStringLiteral("gcSelectUniScreen"));
+        QCOMPARE(textOf(named(QStringLiteral("gcHeading"))),
+                 QStringLiteral("Select any course of your choice. Choose an institution type, then search for a course."));
+        QCOMPARE(textOf(named(QStringLiteral("departmentValue"))), QStringLiteral("Select Course of choice"));
+        QCOMPARE(textOf(named(QStringLiteral("dropDownLabel"))), QStringLiteral("University"));
+
+        QVERIFY(click(QStringLiteral("gcContinue")));
+        QTRY_COMPARE(lastMessage(), QStringLiteral("Please select a course"));
+        QCOMPARE(topName(), QStringLiteral("gcSelectUniScreen"));
+        QVERIFY(_rig->server.requests().isEmpty());
+
+        // The category menu, one entry per category, capitalised.
+        QVERIFY(click(QStringLiteral("gcCategoryChooser")));
+        QQuickItem *collegeEntry = inWindow(QStringLiteral("dropDownEntry_college-of-education"));
+        QVERIFY(collegeEntry);
+        QCOMPARE(textOf(collegeEntry), QStringLiteral("College-of-education"));
+        shoot(QStringLiteral("guidance_category_menu"), dark);
+        QVERIFY(click(inWindow(QStringLiteral("dropDownEntry_monotechnic"))));
+        QTRY_COMPARE(textOf(named(QStringLiteral("dropDownLabel"))), QStringLiteral("Monotechnic"));
+        QCOMPARE(stateOf(top())->schoolCategory(), QStringLiteral("monotechnic"));
+
+        // The search narrows the list as the learner types.
+        QVERIFY(click(QStringLiteral("departmentField")));
+        QQuickItem *search = inWindow(QStringLiteral("departmentSearch"));
+        QVERIFY(search);
+        search->setProperty("text", QStringLiteral("engin"));
+        QStringList names;
+        for (int i = 0;; ++i) {
+            QQuickItem *entry = inWindow(QStringLiteral("departmentEntry_%1").arg(i));
+            if (!entry)
+                break;
+            names << textOf(entry);
+        }
+        QCOMPARE(names.size(), 6);
+        for (const QString &name : names)
+            QVERIFY2(name.contains(QStringLiteral("Engineering")), qPrintable(name));
+        QVERIFY(findDeep(top(), QStringLiteral("departmentMenu"))->property("height").toReal() <= 350);
+        shoot(QStringLiteral("guidance_filtered_search"), dark);
+        QTest::keyClick(&_view->window(), Qt::Key_Escape);
+        QTRY_VERIFY(!findDeep(top(), QStringLiteral("departmentMenu"))->property("visible").toBool());
+
+        chooseDepartment(QStringLiteral("law"), QStringLiteral("Law"));
+        QCOMPARE(stateOf(top())->selectedDepartment()->name, QStringLiteral("Law"));
+        continueTo(QStringLiteral("gcUniOffering"));
+        QCOMPARE(textOf(named(QStringLiteral("gcHeading"))), QStringLiteral("No monotechnic offering Law."));
+        QVERIFY(shown(named(QStringLiteral("gcNoOfferingIcon"))));
+        QVERIFY(cards(QStringLiteral("uniOffering_")).isEmpty());
+        QCOMPARE(textOf(named(QStringLiteral("gcContinue"))), QStringLiteral("Finish"));
+        QCOMPARE(named(QStringLiteral("gcProgress"))->property("value").toDouble(), 1.0);
+        shoot(QStringLiteral("guidance_no_offering"), dark);
+
+        QVERIFY(click(QStringLiteral("gcContinue")));
+        QTRY_COMPARE(topName(), QStringLiteral("gcSelectUniScreen"));
+        QCOMPARE(textOf(named(QStringLiteral("departmentValue"))), QStringLiteral("Law"));
+        QCOMPARE(textOf(named(QStringLiteral("dropDownLabel"))), QStringLiteral("Monotechnic"));
+
+        chooseCategory(QStringLiteral("university"));
+        chooseDepartment(QStringLiteral("medic"), QStringLiteral("Medicine"));
+        continueTo(QStringLiteral("gcUniOffering"));
+        QCOMPARE(textOf(named(QStringLiteral("gcHeading"))), QStringLiteral("Every university offering Medicine."));
+        QVERIFY(!shown(named(QStringLiteral("gcNoOfferingIcon"))));
+        const QList<QQuickItem *> offered = cards(QStringLiteral("uniOffering_"));
+        QCOMPARE(offered.size(), int(stateOf(top())->instituteOfferings().size()));
+        QVERIFY(!offered.isEmpty());
+        QCOMPARE(textOf(itemNamed(offered.first(), QStringLiteral("institutionName"))), QStringLiteral("Eko Federal University"));
+        QCOMPARE(textOf(itemNamed(offered.first(), QStringLiteral("institutionStateText"))), QStringLiteral("Lagos State"));
+        QVERIFY(textOf(itemNamed(offered.first(), QStringLiteral("cutOffText"))).startsWith(QStringLiteral("Cut-off ")));
+        shoot(QStringLiteral("guidance_offering"), dark);
+    }
+
+    // An institution's website: its button opens it through the link launcher; one with an empty
+    // website reads "Website unavailable" and says "Website not available" when tapped. The
+    // rows without a value are left out.
+    void institutionCard()
+    {
+        RecordingLinkOpener opener;
+        openEntry(false);
+        QVERIFY(click(QStringLiteral("gcOptionSchoolFinder")));
+        QTRY_COMPARE(topName(), QStringLiteral("gcSelectUniScreen"));
+        chooseDepartment(QStringLiteral("civil"), QStringLiteral("Civil Engineering"));
+        continueTo(QStringLiteral("gcUniOffering"));
+
+        QQuickItem *withSite = nullptr;
+        QQuickItem *emptySite = nullptr;
+        for (QQuickItem *card : cards(QStringLiteral("uniOffering_"))) {
+            const QString name = textOf(itemNamed(card, QStringLiteral("institutionName")));
+            if (name == QLatin1String("Eko Federal University"))
+                withSite = card;
+            else if (name == QLatin1String("Zuma University of Technology"))
+                emptySite = card;
+        }
+        QVERIFY(withSite && emptySite);
+        QCOMPARE(textOf(itemNamed(emptySite, QStringLiteral("institutionStateText"))), QStringLiteral("Niger State"));
+        QQuickItem *unavailable = itemNamed(emptySite, QStringLiteral("institutionWebsite"));
+        QCOMPARE(textOf(unavailable), QStringLiteral("Website unavailable"));
+        QVERIFY(scrollAndClick(unavailable));
+        QTRY_COMPARE(lastMessage(), QStringLiteral("Website not available"));
+        QVERIFY(opener.opened.isEmpty());
+
+        QQuickItem *visit = itemNamed(withSite, QStringLiteral("institutionWebsite"));
+        QCOMPARE(textOf(visit), QStringLiteral("Visit institution website"));
+        QVERIFY(scrollAndClick(visit));
+        QTRY_COMPARE(opener.opened, QList<QUrl> { QUrl(QStringLiteral("https://ekofu.edu.example")) });
+    }
+
+    // Department Guidance: the detail page shows the faculty, the summary and both requirement
+    // sections; a department that lists no SSCE subjects says so.
+    void departmentInfo_data() { theme_data(); }
+    void departmentInfo()
+    {
+        QFETCH(bool, dark);
+        openEntry(dark);
+        QVERIFY(click(QStringLiteral("gcOptionDepartment")));
+        QTRY_COMPARE(topName(), QStringLiteral("gcDepartmentGuidanceScreen"));
+        QCOMPARE(textOf(named(QStringLiteral("gcHeading"))), QStringLiteral("Select any course of your choice"));
+        QVERIFY(click(QStringLiteral("gcContinue")));
+        QTRY_COMPARE(lastMessage(), QStringLiteral("Please select a course"));
+
+        chooseDepartment(QStringLiteral("medicine"), QStringLiteral("Medicine"));
+        continueTo(QStringLiteral("gcDepartmentInfo"));
+        QCOMPARE(textOf(named(QStringLiteral("gcHeading"))), QStringLiteral("Medicine."));
+        QCOMPARE(textOf(named(QStringLiteral("gcContinue"))), QStringLiteral("Okay"));
+        QVERIFY(shown(named(QStringLiteral("facultySection"))));
+        QCOMPARE(textOf(named(QStringLiteral("facultyName"))), QStringLiteral("College of Medicine"));
+        QVERIFY(shown(named(QStringLiteral("aboutSection"))));
+        QVERIFY(!textOf(named(QStringLiteral("aboutText"))).isEmpty());
+        QVERIFY(itemNamed(named(QStringLiteral("utmeRequirements")), QStringLiteral("requirementChip_0")));
+        QVERIFY(itemNamed(named(QStringLiteral("ssceRequirements")), QStringLiteral("requirementChip_0")));
+        QVERIFY(!shown(itemNamed(named(QStringLiteral("ssceRequirements")), QStringLiteral("noRequirements"))));
+        shoot(QStringLiteral("guidance_department_info"), dark);
+
+        QVERIFY(scrollAndClick(named(QStringLiteral("gcContinue"))));
+        QTRY_COMPARE(topName(), QStringLiteral("gcDepartmentGuidanceScreen"));
+        chooseDepartment(QStringLiteral("theatre"), QStringLiteral("Theatre Arts"));
+        continueTo(QStringLiteral("gcDepartmentInfo"));
+        QCOMPARE(textOf(named(QStringLiteral("gcHeading"))), QStringLiteral("Theatre Arts."));
+        QQuickItem *ssce = named(QStringLiteral("ssceRequirements"));
+        QVERIFY(!itemNamed(ssce, QStringLiteral("requirementChip_0")));
+        QQuickItem *none = itemNamed(ssce, QStringLiteral("noRequirements"));
+        QVERIFY(shown(none));
+        QCOMPARE(textOf(none), QStringLiteral("No SSCE requirements are listed."));
+        QVERIFY(itemNamed(named(QStringLiteral("utmeRequirements")), QStringLiteral("requirementChip_0")));
+    }
+
+    // A detail without faculty and summary shows only the two requirement sections; a requirement
+    // without its course reads "Required subject"; a lower-case "utme" belongs to neither section.
+    void departmentInfoBare()
+    {
+        openEntry(false);
+        GcState *state = stateOf(top());
+        qint64 lawId = 0;
+        for (const auto &department : state->allDepartments())
+            if (department.name == QLatin1String("Law"))
+                lawId = department.id;
+        QVERIFY(lawId > 0);
+        _rig->server.answerWith(QStringLiteral("/brochure/api/departments/%1/show").arg(lawId),
+                                StandInServer::Reply::json(R"({"ok": true, "data": {"id": 14, "name": "Law", "faculty_id": 3,
+                                    "department_course_requirements": [
+                                      {"id": 1, "department_id": 14, "course_id": 8, "type": "UTME",
+                                       "course": {"id": 8, "course_code": "LIT", "course_title": "Literature in English"}},
+                                      {"id": 2, "department_id": 14, "course_id": 7, "type": "UTME"},
+                                      {"id": 3, "department_id": 14, "course_id": 9, "type": "utme",
+                                       "course": {"id": 9, "course_code": "CRS", "course_title": "Christian Religious Studies"}}]}})"));
+        QVERIFY(click(QStringLiteral("gcOptionDepartment")));
+        QTRY_COMPARE(topName(), QStringLiteral("gcDepartmentGuidanceScreen"));
+        chooseDepartment(QStringLiteral("law"), QStringLiteral("Law"));
+        continueTo(QStringLiteral("gcDepartmentInfo"));
+        QVERIFY(!shown(named(QStringLiteral("facultySection"))));
+        QVERIFY(!shown(named(QStringLiteral("aboutSection"))));
+        QVERIFY(shown(named(QStringLiteral("utmeSection"))));
+        QVERIFY(shown(named(QStringLiteral("ssceSection"))));
+        QStringList utme;
+        for (QQuickItem *title : itemsNamed(named(QStringLiteral("utmeRequirements")), QStringLiteral("requirementTitle")))
+            utme << textOf(title);
+        QCOMPARE(utme, (QStringList { "Literature in English", "Required subject" }));
+        QCOMPARE(textOf(itemNamed(named(QStringLiteral("ssceRequirements")), QStringLiteral("noRequirements"))),
+                 QStringLiteral("No SSCE requirements are listed."));
+    }
+
+    // Career Guide: anything but four preferred subjects says "Please select 4 subjects" and sends
+    // nothing; four open the departments they lead to, headed by the subjects' codes, each card
+    // opening on its summary.
+    void careerSubjectCount_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("3") << 3;
+        QTest::newRow("5") << 5;
+        QTest::newRow("none") << 0;
+    }
+    void careerSubjectCount()
+    {
+        QFETCH(int, count);
+        _rig->prefer(count);
+        openEntry(false);
+        QVERIFY(click(QStringLiteral("gcOptionCareer")));
+        QTRY_COMPARE(topName(), QStringLiteral("gcCareerGuidance"));
+        QVERIFY(click(QStringLiteral("gcContinue")));
+        QTRY_COMPARE(lastMessage(), QStringLiteral("Please select 4 subjects"));
+        QTest::qWait(100);
+        QCOMPARE(topName(), QStringLiteral("gcCareerGuidance"));
+        QVERIFY(_rig->server.requests().isEmpty());
+    }
+
+    void career_data() { theme_data(); }
+    void career()
+    {
+        QFETCH(bool, dark);
+        _rig->prefer(4);
+        openEntry(dark);
+        QVERIFY(click(QStringLiteral("gcOptionCareer")));
+        QTRY_COMPARE(topName(), QStringLiteral("gcCareerGuidance"));
+        QCOMPARE(textOf(named(QStringLiteral("gcHeading"))), QStringLiteral("Select any subject of your choice"));
+        QVERIFY(named(QStringLiteral("gcUserSubjects")));
+        continueTo(QStringLiteral("gcCareerDepartments"));
+
+        GcState *state = stateOf(top());
+        QStringList codes;
+        for (const QVariant &subject : state->chosenSubjectItems())
+            codes << subject.toMap().value(QStringLiteral("course_code")).toString();
+        QCOMPARE(codes.size(), 4);
+        QCOMPARE(textOf(named(QStringLiteral("gcHeading"))), QStringLiteral("Courses for ") + codes.join(QStringLiteral(", ")) + '.');
+        const QList<QQuickItem *> departments = cards(QStringLiteral("careerView_"));
+        QCOMPARE(departments.size(), int(state->departmentsOfferings().size()));
+        QVERIFY(!departments.isEmpty());
+        QVERIFY(!shown(named(QStringLiteral("gcNoDepartmentIcon"))));
+
+        QQuickItem *first = departments.first();
+        QCOMPARE(textOf(itemNamed(first, QStringLiteral("careerTitle"))), state->departmentsOfferings().front().name);
+        QQuickItem *detail = itemNamed(first, QStringLiteral("careerDetail"));
+        QCOMPARE(detail->height(), 0.0);
+        QVERIFY(!shown(itemNamed(first, QStringLiteral("careerSummary"))));
+        const qreal closedHeight = first->height();
+        QVERIFY(click(itemNamed(first, QStringLiteral("careerHeader"))));
+        QVERIFY(first->property("expanded").toBool());
+        QTRY_VERIFY(first->height() > closedHeight + 20);
+        QVERIFY(shown(itemNamed(first, QStringLiteral("careerSummary"))));
+        QCOMPARE(textOf(itemNamed(first, QStringLiteral("careerSummary"))),
+                 state->departmentsOfferings().front().description.value_or(QString()));
+        // The other cards stay closed.
+        if (departments.size() > 1)
+            QCOMPARE(itemNamed(departments.at(1), QStringLiteral("careerDetail"))->height(), 0.0);
+        shoot(QStringLiteral("guidance_career"), dark);
+
+        // Back on the step, the subjects sent stand as removable chips.
+        QVERIFY(scrollAndClick(named(QStringLiteral("gcContinue"))));
+        QTRY_COMPARE(topName(), QStringLiteral("gcCareerGuidance"));
+        const qint64 firstId = state->chosenSubjectItems().first().toMap().value(QStringLiteral("id")).toLongLong();
+        QVERIFY(click(named(QStringLiteral("removeSubject_%1").arg(firstId))));
+        QTRY_COMPARE(state->chosenSubjectItems().size(), 3);
+        QVERIFY(!named(QStringLiteral("chosenSubject_%1").arg(firstId)));
+    }
+
+    // A result page whose guidance state has gone (its entry page was closed under it) shows
+    // nothing and closes on its button.
+    void resultWithoutState_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("school finder") << "GcUniOffering.qml" << "Finish";
+        QTest::newRow("department") << "GcDepartmentInfo.qml" << "Okay";
+        QTest::newRow("career") << "GcCareerDepartments.qml" << "Finish";
+    }
+    void resultWithoutState()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, button);
+        openRoot(false);
+        auto *state = new GcState;
+        QTRY_VERIFY(!state->allDepartments().empty());
+        Router::instance()->pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Community/guidance/") + file),
+                                     { { QStringLiteral("gcState"), QVariant::fromValue<QObject *>(state) } });
+        QVERIFY(top());
+        QCOMPARE(stateOf(top()), state);
+        delete state;
+        QTRY_VERIFY(!stateOf(top()));
+        QCOMPARE(textOf(named(QStringLiteral("gcHeading"))), QString());
+        QVERIFY(!shown(named(QStringLiteral("gcNoOfferingIcon"))));
+        QVERIFY(!shown(named(QStringLiteral("gcNoDepartmentIcon"))));
+        QVERIFY(!shown(named(QStringLiteral("gcDepartmentSections"))));
+        QCOMPARE(textOf(named(QStringLiteral("gcContinue"))), button);
+        const int depth = Router::instance()->depth();
+        QVERIFY(click(QStringLiteral("gcContinue")));
+        QTRY_COMPARE(Router::instance()->depth(), depth - 1);
+    }
+
+    // A step that is no longer the page on top when its slow answer arrives opens nothing: closed
+    // (its request goes with it), or covered by another page (the answer is stored, the page on
+    // top stays).
+    void stepLeftBeforeAnswer_data()
+    {
+        QTest::addColumn<bool>("covered");
+        QTest::newRow("closed") << false;
+        QTest::newRow("covered") << true;
+    }
+    void stepLeftBeforeAnswer()
+    {
+        QFETCH(bool, covered);
+        openEntry(false);
+        GcState *state = stateOf(top());
+        QVERIFY(click(QStringLiteral("gcOptionDepartment")));
+        QTRY_COMPARE(topName(), QStringLiteral("gcDepartmentGuidanceScreen"));
+        chooseDepartment(QStringLiteral("medicine"), QStringLiteral("Medicine"));
+        _rig->server.setBrochureDelay(400);
+        QVERIFY(click(QStringLiteral("gcContinue")));
+        QTRY_VERIFY(named(QStringLiteral("gcContinue"))->property("isLoading").toBool());
+        const int depth = Router::instance()->depth();
+        if (covered)
+            Router::instance()->pushPage(RouteGenerator::placeholderUrl());
+        else
+            QVERIFY(Router::instance()->pop());
+        QTRY_COMPARE(Router::instance()->depth(), covered ? depth + 1 : depth - 1);
+        QQuickItem *onTop = top();
+        QTest::qWait(900);
+        QCOMPARE(top(), onTop);
+        QCOMPARE(state->departmentInfo().has_value(), covered);
+        QVERIFY(!state->loading());
+    }
+};
+
+QTEST_MAIN(TestGuidanceViews)
+#include "test_guidance_views.moc"
