@@ -27,6 +27,7 @@
 #include <QQmlContext>
 #include <QQmlExpression>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -102,9 +103,16 @@ struct GuidanceRig
         stores.subjects[1] = chosen;
     }
 
+    // The text of the last message shown since the rig was made; empty when none was.
+    QString lastMessage() const
+    {
+        return messages.isEmpty() ? QString() : messages.last().first().toMap().value(QStringLiteral("message")).toString();
+    }
+
     PreferredSubjects stores;
     ContentStandIn server;
     AppGlobalProvider provider;
+    QSignalSpy messages { MessageService::instance(), &MessageService::messageRequested };
 };
 
 bool shown(QQuickItem *item)
@@ -123,10 +131,6 @@ QString textOf(QQuickItem *item)
     return item ? item->property("text").toString() : QStringLiteral("<missing>");
 }
 
-QString lastMessage()
-{
-    return MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString();
-}
 
 } // namespace
 
@@ -178,6 +182,8 @@ class TestGuidanceViews : public QObject
         QVERIFY(state);
         QTRY_VERIFY(!state->allDepartments().empty());
         QVERIFY(!state->loading());
+        // The option cards laid out (the last one stands below the first).
+        QTRY_VERIFY(named(QStringLiteral("gcOptionCareer"))->y() > named(QStringLiteral("gcOptionSchoolFinder"))->y());
     }
 
     bool click(QQuickItem *item)
@@ -213,9 +219,14 @@ class TestGuidanceViews : public QObject
     void chooseDepartment(const QString &query, const QString &name)
     {
         QVERIFY(click(QStringLiteral("departmentField")));
+        waitOpened("departmentMenu");
         QQuickItem *search = inWindow(QStringLiteral("departmentSearch"));
         QVERIFY(search);
         search->setProperty("text", query);
+        // The menu shrinks to the few matches of the query on the next frames; click after that.
+        QObject *menu = findDeep(top(), QStringLiteral("departmentMenu"));
+        QTRY_VERIFY(menu->property("height").toReal() < 350);
+        QTest::qWait(100);
         QQuickItem *entry = nullptr;
         for (int i = 0; i < 60 && !entry; ++i) {
             QQuickItem *candidate = inWindow(QStringLiteral("departmentEntry_%1").arg(i));
@@ -227,22 +238,56 @@ class TestGuidanceViews : public QObject
         QVERIFY2(entry, qPrintable(name));
         QVERIFY(click(entry));
         QTRY_COMPARE(textOf(named(QStringLiteral("departmentValue"))), name);
+        waitClosed("departmentMenu");
+    }
+
+    // Waits until a popup of the page stands open (its opening animation done).
+    void waitOpened(const char *popup)
+    {
+        QObject *menu = findDeep(top(), QString::fromLatin1(popup));
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->property("opened").toBool());
+    }
+
+    // Waits until a popup of the page has gone (taps are taken by it while it closes).
+    void waitClosed(const char *popup)
+    {
+        QObject *menu = findDeep(top(), QString::fromLatin1(popup));
+        QVERIFY(menu);
+        QTRY_VERIFY(!menu->property("visible").toBool());
     }
 
     void chooseCategory(const QString &category)
     {
         QVERIFY(click(QStringLiteral("gcCategoryChooser")));
+        waitOpened("dropDownMenu");
         QQuickItem *entry = inWindow(QStringLiteral("dropDownEntry_") + category);
         QVERIFY(entry);
         QVERIFY(click(entry));
         QTRY_COMPARE(stateOf(top())->schoolCategory(), category);
+        waitClosed("dropDownMenu");
     }
 
     // Taps continue on a step and waits for its result page.
     void continueTo(const QString &resultPage)
     {
         QVERIFY(scrollAndClick(named(QStringLiteral("gcContinue"))));
+        auto explain = qScopeGuard([this] {
+            if (QTest::currentTestFailed())
+                qWarning() << "last message:" << _rig->lastMessage() << "requests:" << _rig->server.requests().size();
+        });
         QTRY_COMPARE_WITH_TIMEOUT(topName(), resultPage, 10000);
+    }
+
+    // The message shown last, then the snack bar dismissed (it lies over the bottom of the page).
+    void expectMessage(const QString &text)
+    {
+        QTRY_COMPARE(_rig->lastMessage(), text);
+        QQuickItem *bar = itemNamed(_view->window().contentItem(), QStringLiteral("snackBar"));
+        QVERIFY(bar);
+        QTRY_VERIFY(bar->isVisible());
+        QMetaObject::invokeMethod(bar->parentItem(), "close", Q_ARG(QVariant, false));
+        QTRY_VERIFY(!bar->isVisible());
     }
 
     QList<QQuickItem *> cards(const QString &prefix) const
@@ -275,7 +320,6 @@ private slots:
     void init()
     {
         _rig = std::make_unique<GuidanceRig>();
-        MessageService::instance()->showGlobal(QString());
     }
 
     void cleanup()
@@ -306,6 +350,8 @@ private slots:
         QFETCH(double, bodyWidth);
         QFETCH(bool, twoPerRow);
         openEntry(false);
+        if (QTest::currentTestFailed())
+            return;
         QQuickItem *page = top();
         page->setProperty("maxWidth", bodyWidth);
         QQuickItem *options = named(QStringLiteral("gcOptions"));
@@ -314,7 +360,7 @@ private slots:
         QQuickItem *department = named(QStringLiteral("gcOptionDepartment"));
         QQuickItem *career = named(QStringLiteral("gcOptionCareer"));
         QTRY_COMPARE(school->width(), twoPerRow ? (bodyWidth - 12) / 2 : bodyWidth);
-        QCOMPARE(department->y() == school->y(), twoPerRow);
+        QTRY_COMPARE(department->y() == school->y(), twoPerRow);
         QCOMPARE(department->x() > school->x(), twoPerRow);
         QVERIFY(career->y() > school->y());
         QCOMPARE(career->x(), 0.0);
@@ -344,6 +390,8 @@ private slots:
         if (qEnvironmentVariableIsEmpty("BP_SCREENSHOT_DIR"))
             QSKIP("pictures only");
         openEntry(dark);
+        if (QTest::currentTestFailed())
+            return;
         shoot(QStringLiteral("guidance_entry"), dark);
     }
 
@@ -356,6 +404,8 @@ private slots:
     {
         QFETCH(bool, dark);
         openEntry(dark);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(click(QStringLiteral("gcOptionSchoolFinder")));
         QTRY_COMPARE(topName(), QStringLiteral("gcSelectUniScreen"));
         QCOMPARE(textOf(named(QStringLiteral("gcHeading"))),
@@ -364,12 +414,13 @@ private slots:
         QCOMPARE(textOf(named(QStringLiteral("dropDownLabel"))), QStringLiteral("University"));
 
         QVERIFY(click(QStringLiteral("gcContinue")));
-        QTRY_COMPARE(lastMessage(), QStringLiteral("Please select a course"));
+        expectMessage(QStringLiteral("Please select a course"));
         QCOMPARE(topName(), QStringLiteral("gcSelectUniScreen"));
         QVERIFY(_rig->server.requests().isEmpty());
 
         // The category menu, one entry per category, capitalised.
         QVERIFY(click(QStringLiteral("gcCategoryChooser")));
+        waitOpened("dropDownMenu");
         QQuickItem *collegeEntry = inWindow(QStringLiteral("dropDownEntry_college-of-education"));
         QVERIFY(collegeEntry);
         QCOMPARE(textOf(collegeEntry), QStringLiteral("College-of-education"));
@@ -377,9 +428,11 @@ private slots:
         QVERIFY(click(inWindow(QStringLiteral("dropDownEntry_monotechnic"))));
         QTRY_COMPARE(textOf(named(QStringLiteral("dropDownLabel"))), QStringLiteral("Monotechnic"));
         QCOMPARE(stateOf(top())->schoolCategory(), QStringLiteral("monotechnic"));
+        waitClosed("dropDownMenu");
 
         // The search narrows the list as the learner types.
         QVERIFY(click(QStringLiteral("departmentField")));
+        waitOpened("departmentMenu");
         QQuickItem *search = inWindow(QStringLiteral("departmentSearch"));
         QVERIFY(search);
         search->setProperty("text", QStringLiteral("engin"));
@@ -396,7 +449,7 @@ private slots:
         QVERIFY(findDeep(top(), QStringLiteral("departmentMenu"))->property("height").toReal() <= 350);
         shoot(QStringLiteral("guidance_filtered_search"), dark);
         QTest::keyClick(&_view->window(), Qt::Key_Escape);
-        QTRY_VERIFY(!findDeep(top(), QStringLiteral("departmentMenu"))->property("visible").toBool());
+        waitClosed("departmentMenu");
 
         chooseDepartment(QStringLiteral("law"), QStringLiteral("Law"));
         QCOMPARE(stateOf(top())->selectedDepartment()->name, QStringLiteral("Law"));
@@ -434,6 +487,8 @@ private slots:
     {
         RecordingLinkOpener opener;
         openEntry(false);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(click(QStringLiteral("gcOptionSchoolFinder")));
         QTRY_COMPARE(topName(), QStringLiteral("gcSelectUniScreen"));
         chooseDepartment(QStringLiteral("civil"), QStringLiteral("Civil Engineering"));
@@ -453,7 +508,7 @@ private slots:
         QQuickItem *unavailable = itemNamed(emptySite, QStringLiteral("institutionWebsite"));
         QCOMPARE(textOf(unavailable), QStringLiteral("Website unavailable"));
         QVERIFY(scrollAndClick(unavailable));
-        QTRY_COMPARE(lastMessage(), QStringLiteral("Website not available"));
+        expectMessage(QStringLiteral("Website not available"));
         QVERIFY(opener.opened.isEmpty());
 
         QQuickItem *visit = itemNamed(withSite, QStringLiteral("institutionWebsite"));
@@ -469,11 +524,13 @@ private slots:
     {
         QFETCH(bool, dark);
         openEntry(dark);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(click(QStringLiteral("gcOptionDepartment")));
         QTRY_COMPARE(topName(), QStringLiteral("gcDepartmentGuidanceScreen"));
         QCOMPARE(textOf(named(QStringLiteral("gcHeading"))), QStringLiteral("Select any course of your choice"));
         QVERIFY(click(QStringLiteral("gcContinue")));
-        QTRY_COMPARE(lastMessage(), QStringLiteral("Please select a course"));
+        expectMessage(QStringLiteral("Please select a course"));
 
         chooseDepartment(QStringLiteral("medicine"), QStringLiteral("Medicine"));
         continueTo(QStringLiteral("gcDepartmentInfo"));
@@ -506,6 +563,8 @@ private slots:
     void departmentInfoBare()
     {
         openEntry(false);
+        if (QTest::currentTestFailed())
+            return;
         GcState *state = stateOf(top());
         qint64 lawId = 0;
         for (const auto &department : state->allDepartments())
@@ -551,10 +610,12 @@ private slots:
         QFETCH(int, count);
         _rig->prefer(count);
         openEntry(false);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(click(QStringLiteral("gcOptionCareer")));
         QTRY_COMPARE(topName(), QStringLiteral("gcCareerGuidance"));
         QVERIFY(click(QStringLiteral("gcContinue")));
-        QTRY_COMPARE(lastMessage(), QStringLiteral("Please select 4 subjects"));
+        expectMessage(QStringLiteral("Please select 4 subjects"));
         QTest::qWait(100);
         QCOMPARE(topName(), QStringLiteral("gcCareerGuidance"));
         QVERIFY(_rig->server.requests().isEmpty());
@@ -566,10 +627,13 @@ private slots:
         QFETCH(bool, dark);
         _rig->prefer(4);
         openEntry(dark);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(click(QStringLiteral("gcOptionCareer")));
         QTRY_COMPARE(topName(), QStringLiteral("gcCareerGuidance"));
         QCOMPARE(textOf(named(QStringLiteral("gcHeading"))), QStringLiteral("Select any subject of your choice"));
         QVERIFY(named(QStringLiteral("gcUserSubjects")));
+        shoot(QStringLiteral("guidance_career_step"), dark);
         continueTo(QStringLiteral("gcCareerDepartments"));
 
         GcState *state = stateOf(top());
@@ -624,6 +688,8 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, button);
         openRoot(false);
+        if (QTest::currentTestFailed())
+            return;
         auto *state = new GcState;
         QTRY_VERIFY(!state->allDepartments().empty());
         Router::instance()->pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Community/guidance/") + file),
@@ -655,6 +721,8 @@ private slots:
     {
         QFETCH(bool, covered);
         openEntry(false);
+        if (QTest::currentTestFailed())
+            return;
         GcState *state = stateOf(top());
         QVERIFY(click(QStringLiteral("gcOptionDepartment")));
         QTRY_COMPARE(topName(), QStringLiteral("gcDepartmentGuidanceScreen"));

@@ -1,5 +1,8 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import BrightPath.Core
 import BrightPath.Community
@@ -61,6 +64,10 @@ ItemDelegate {
         width: control.width
         padding: 0
         topPadding: 6
+        margins: 12
+        Material.theme: Theme.dark ? Material.Dark : Material.Light
+        Material.accent: Theme.primary500
+        Material.foreground: Theme.onSurface
         bottomPadding: 6
         background: Rectangle {
             radius: 10

@@ -19,11 +19,13 @@ GcScreen {
     stepCount: 1
     loadingState: gcState
     continueLabel: "Finish"
-    continueAction: function() { Router.pop() }
+    onContinueRequested: Router.pop()
 
     MaterialIcon {
         objectName: "gcNoDepartmentIcon"
         Layout.alignment: Qt.AlignHCenter
+        Layout.preferredWidth: 50
+        Layout.preferredHeight: 50
         visible: page.gcState !== null && page.departments.length === 0
         name: "school"
         size: 50

@@ -17,7 +17,7 @@ GcScreen {
     heading: "Select any subject of your choice"
     stepCount: 2
     loadingState: gcState
-    continueAction: function() { controller.continueCareer() }
+    onContinueRequested: controller.continueCareer()
 
     GetGcController {
         id: controller

@@ -30,7 +30,7 @@ Rectangle {
         leftPadding: 16
         rightPadding: 12
         Accessible.role: Accessible.Button
-        Accessible.name: title.text
+        Accessible.name: card.department && card.department.name ? card.department.name : ""
         Accessible.description: card.expanded ? "Expanded" : "Collapsed"
         background: Item {}
         contentItem: RowLayout {
@@ -41,7 +41,6 @@ Rectangle {
                 color: Theme.primary500
             }
             Label {
-                id: title
                 objectName: "careerTitle"
                 Layout.fillWidth: true
                 text: card.department && card.department.name ? card.department.name : ""

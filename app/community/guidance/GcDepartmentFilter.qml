@@ -1,5 +1,8 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import BrightPath.Core
 import BrightPath.Community
@@ -76,6 +79,10 @@ ColumnLayout {
         height: Math.min(350, implicitHeight)
         padding: 8
         focus: true
+        margins: 12
+        Material.theme: Theme.dark ? Material.Dark : Material.Light
+        Material.accent: Theme.primary500
+        Material.foreground: Theme.onSurface
         onOpened: {
             search.text = ""
             search.forceActiveFocus()
@@ -86,13 +93,16 @@ ColumnLayout {
             border.width: 1
             border.color: Theme.outlineVariant
         }
-        contentItem: ColumnLayout {
+        ColumnLayout {
+            anchors.fill: parent
             spacing: 6
             TextField {
                 id: search
                 objectName: "departmentSearch"
                 Layout.fillWidth: true
                 placeholderText: "Search"
+                color: Theme.onSurface
+                placeholderTextColor: Theme.onSurfaceVariant
                 leftPadding: 36
                 selectByMouse: true
                 Accessible.name: "Search Course of choice"

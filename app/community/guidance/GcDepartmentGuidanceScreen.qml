@@ -16,7 +16,7 @@ GcScreen {
     heading: "Select any course of your choice"
     stepCount: 2
     loadingState: gcState
-    continueAction: function() { controller.continueDepartmentGuidance() }
+    onContinueRequested: controller.continueDepartmentGuidance()
 
     GetGcController {
         id: controller

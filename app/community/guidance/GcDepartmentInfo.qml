@@ -12,17 +12,21 @@ GcScreen {
     objectName: "gcDepartmentInfo"
 
     required property GcState gcState
+    // The chosen department's name (an empty text when none is chosen).
+    function nameOf(record: var): string {
+        return record && record.name ? record.name : ""
+    }
     readonly property var info: gcState ? gcState.departmentInfo : ({})
     readonly property var faculty: info && info.faculty ? info.faculty : null
     readonly property string about: info && info.description ? info.description : ""
     readonly property var requirements: info && info.department_course_requirements ? info.department_course_requirements : []
 
     title: "Department Guidance"
-    heading: gcState && gcState.selectedDepartment.name ? GcTexts.departmentHeading(gcState.selectedDepartment.name) : ""
+    heading: gcState && gcState.hasSelectedDepartment ? GcTexts.departmentHeading(page.nameOf(gcState.selectedDepartment)) : ""
     stepCount: 1
     loadingState: gcState
     continueLabel: "Okay"
-    continueAction: function() { Router.pop() }
+    onContinueRequested: Router.pop()
 
     ColumnLayout {
         objectName: "gcDepartmentSections"

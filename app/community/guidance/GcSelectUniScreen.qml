@@ -18,7 +18,7 @@ GcScreen {
     heading: GcTexts.schoolFinderHeading(lead)
     stepCount: 2
     loadingState: gcState
-    continueAction: function() { controller.continueSchoolFinder() }
+    onContinueRequested: controller.continueSchoolFinder()
 
     GetGcController {
         id: controller

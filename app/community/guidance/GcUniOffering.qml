@@ -12,19 +12,25 @@ GcScreen {
     objectName: "gcUniOffering"
 
     required property GcState gcState
+    // The chosen department's name (an empty text when none is chosen).
+    function nameOf(record: var): string {
+        return record && record.name ? record.name : ""
+    }
     readonly property var offerings: gcState ? gcState.instituteOfferings : []
-    readonly property string departmentName: gcState && gcState.selectedDepartment.name ? gcState.selectedDepartment.name : ""
+    readonly property string departmentName: gcState ? page.nameOf(gcState.selectedDepartment) : ""
 
     title: "School Finder"
     heading: gcState ? GcTexts.offeringHeading(gcState.schoolCategory, departmentName, offerings.length > 0) : ""
     stepCount: 1
     loadingState: gcState
     continueLabel: "Finish"
-    continueAction: function() { Router.pop() }
+    onContinueRequested: Router.pop()
 
     MaterialIcon {
         objectName: "gcNoOfferingIcon"
         Layout.alignment: Qt.AlignHCenter
+        Layout.preferredWidth: 50
+        Layout.preferredHeight: 50
         visible: page.gcState !== null && page.offerings.length === 0
         name: "school"
         size: 50

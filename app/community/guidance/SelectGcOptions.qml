@@ -48,13 +48,13 @@ GcScreen {
         objectName: "gcOptions"
         Layout.fillWidth: true
         Layout.topMargin: 4
-        spacing: GcTexts.cardSpacing
+        spacing: 12
         readonly property real cardWidth: GcTexts.optionCardWidth(width)
 
         GuidanceOption {
             objectName: "gcOptionSchoolFinder"
             width: options.cardWidth
-            icon: "account_balance"
+            glyph: "account_balance"
             title: "School Finder"
             description: "Find institutions that offer the course you want to study."
             onClicked: page.open("GcSelectUniScreen.qml", {})
@@ -62,7 +62,7 @@ GcScreen {
         GuidanceOption {
             objectName: "gcOptionDepartment"
             width: options.cardWidth
-            icon: "menu_book"
+            glyph: "menu_book"
             title: "Department Guidance"
             description: "Review department summaries and entry requirements."
             onClicked: page.open("GcDepartmentGuidanceScreen.qml", { "heading": "Select any course of your choice" })
@@ -70,7 +70,7 @@ GcScreen {
         GuidanceOption {
             objectName: "gcOptionCareer"
             width: options.cardWidth
-            icon: "work"
+            glyph: "work"
             title: "Career Guide"
             description: "Explore career options and narrow down your direction."
             onClicked: page.open("GcCareerGuidance.qml", { "heading": "Select any subject of your choice" })
@@ -80,7 +80,7 @@ GcScreen {
     // One option: icon tile, title, description and chevron; the whole card is tappable.
     component GuidanceOption: ItemDelegate {
         id: option
-        property string icon
+        property string glyph
         property string title
         property string description
         padding: 16
@@ -102,7 +102,7 @@ GcScreen {
                 color: Theme.primaryContainer
                 MaterialIcon {
                     anchors.centerIn: parent
-                    name: option.icon
+                    name: option.glyph
                     color: Theme.primary500
                 }
             }

@@ -25,7 +25,7 @@ QCoro::Task<void> editSubjectsOf(qint64 examContentId)
 
 } // namespace
 
-bool GcPages::isTopPage(QQuickItem *page)
+bool GcPages::isTopPage(QObject *page)
 {
     return page && Router::instance()->currentItem() == page;
 }

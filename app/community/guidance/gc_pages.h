@@ -3,8 +3,6 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-class QQuickItem;
-
 // Navigation of the guidance pages: whether a step is still the page on top (a step opens its
 // result page only then), the entry page that the side drawer's "Career Guide" pushes, and the
 // editing of the learner's preferred subjects from the career step.
@@ -18,7 +16,7 @@ public:
     explicit GcPages(QObject *parent = nullptr) : QObject(parent) {}
 
     // True when the page is the topmost page of the application's page stack.
-    Q_INVOKABLE static bool isTopPage(QQuickItem *page);
+    Q_INVOKABLE static bool isTopPage(QObject *page);
     // Pushes the guidance entry page directly (not by name).
     static void openEntry();
     // The exam-content chooser ("Preferred Subjects"), then the subject dialog; the choice is
