@@ -556,7 +556,8 @@ private slots:
         QCOMPARE(TutorialCentersController::columnsFor(width, scale), columns);
     }
 
-    // The stand-in's events follow its clock: one upcoming, one live, one completed.
+    // The stand-in's events follow its clock: one upcoming, one live, one completed, and the short
+    // one that starts with the stand-in.
     void standInEventsFollowItsClock()
     {
         FakeClock clock(QDateTime(QDate(2026, 12, 14), QTime(20, 0)));
@@ -568,10 +569,11 @@ private slots:
         QVERIFY(result.ok());
         QCOMPARE(*result.response->time, QStringLiteral("2026-12-14 20:00:00"));
         const Json &events = *result.response->data;
-        QCOMPARE(events.size(), std::size_t(3));
+        QCOMPARE(events.size(), std::size_t(4));
         QCOMPARE(events[0]["starts_at"].get<std::string>(), std::string("2026-12-16 20:00:00"));
         QCOMPARE(events[1]["starts_at"].get<std::string>(), std::string("2026-12-14 19:50:00"));
         QCOMPARE(events[2]["status"].get<std::string>(), std::string("ended"));
+        QCOMPARE(events[3]["starts_at"].get<std::string>(), std::string("2026-12-14 20:00:00"));
         QCOMPARE(server.requests().size(), 1);
     }
 

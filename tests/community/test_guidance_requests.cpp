@@ -17,6 +17,8 @@
 #include "support/async.h"
 
 #include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -501,6 +503,65 @@ private slots:
         QSignalSpy ready(&next, &GetGcController::departmentInfoReady);
         continueStep(next, QStringLiteral("department guidance"));
         QCOMPARE(ready.count(), 1);
+    }
+
+    // The entry page closed while a step's answer is under way: the answer lands nowhere, the
+    // step's controller reads no state and signals nothing.
+    void stateGoneBeforeTheAnswer()
+    {
+        GuidanceRig rig;
+        rig.server.setBrochureDelay(300);
+        auto state = std::make_unique<GcState>();
+        state->select(idOf(*state, QStringLiteral("Law")));
+        GetGcController controller;
+        controller.setState(state.get());
+        QSignalSpy stateChanged(&controller, &GetGcController::stateChanged);
+        QSignalSpy ready(&controller, &GetGcController::departmentInfoReady);
+        controller.continueDepartmentGuidance();
+        QTRY_COMPARE(rig.server.requests().size(), 1);
+        state.reset();
+        QCOMPARE(stateChanged.count(), 1);
+        QCOMPARE(controller.state(), nullptr);
+        QTest::qWait(600);
+        QCOMPARE(ready.count(), 0);
+        QCOMPARE(rig.shown(), QStringList());
+        controller.continueDepartmentGuidance();
+        QTest::qWait(50);
+        QCOMPARE(rig.server.requests().size(), 1);
+    }
+
+    // The two types as the guidance pages use them from QML: the entry page's state, a step's
+    // controller bound to it, the department list, a choice and the result signal.
+    void fromQml()
+    {
+        GuidanceRig rig;
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport BrightPath.Community\n"
+                          "Item {\n"
+                          "  property int departments: gcState.allDepartments.length\n"
+                          "  property string chosen: gcState.hasSelectedDepartment ? gcState.selectedDepartment.name : ''\n"
+                          "  property string opened: ''\n"
+                          "  property bool busy: gcState.loading\n"
+                          "  GcState { id: gcState }\n"
+                          "  GetGcController { id: step; state: gcState\n"
+                          "    onDepartmentInfoReady: opened = gcState.departmentInfo.name }\n"
+                          "  function choose(id) { gcState.select(id) }\n"
+                          "  function go() { step.continueDepartmentGuidance() }\n"
+                          "}\n",
+                          QUrl(QStringLiteral("qrc:/guidance_test.qml")));
+        std::unique_ptr<QObject> page(component.create());
+        QVERIFY2(page, qPrintable(component.errorString()));
+        QVERIFY(page->property("departments").toInt() > 0);
+        QCOMPARE(GcState::instance() != nullptr, true);
+        QMetaObject::invokeMethod(page.get(), "choose", Q_ARG(QVariant, QVariant(14.0)));
+        QCOMPARE(page->property("chosen").toString(), QStringLiteral("Law"));
+        QMetaObject::invokeMethod(page.get(), "go");
+        QTRY_COMPARE_WITH_TIMEOUT(page->property("opened").toString(), QStringLiteral("Law"), 10000);
+        QVERIFY(!page->property("busy").toBool());
+        page.reset();
+        QCOMPARE(GcState::instance(), nullptr);
     }
 
     // While a request is under way the continue actions send nothing more.

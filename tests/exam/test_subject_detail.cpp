@@ -248,6 +248,55 @@ private slots:
         QCOMPARE(cells, (QStringList { "Time", "Attempts", "Percent (%)", "1hr 30mins", "2/4", "45.3" }));
     }
 
+    // The assessment table shares the width it is given out to its columns, whatever width it
+    // started at (a layout gives it none at first): cells side by side and never over each other,
+    // each text wrapped inside its cell, every cell of a row as tall as the row.
+    void tableColumnsShareTheWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 960;
+        QTest::newRow("half") << 480;
+        QTest::newRow("narrow") << 150;
+    }
+    void tableColumnsShareTheWidth()
+    {
+        QFETCH(int, width);
+        view = std::make_unique<QmlView>();
+        view->window().resize(1280, 720);
+        QVERIFY2(view->load(QStringLiteral("qrc:/BrightPath/Exam/subject_detail/TopicResultDisplayTheory.qml"),
+                            { { QStringLiteral("width"), 0 },
+                              { QStringLiteral("result"), QVariant::fromValue(theoryResult(90, 45.25, 2, 4)) } }),
+                 qPrintable(view->errors()));
+        QTest::qWait(20);
+        view->root()->setWidth(width);
+        QQuickItem *table = itemNamed(view->root(), QStringLiteral("theoryAssessmentTable"));
+        QVERIFY(table);
+        QTRY_COMPARE(table->width(), qreal(width));
+        const qreal columnWidth = qreal(width) / 3;   // to a pixel
+        for (int row = 0; row < 2; ++row) {
+            QQuickItem *first = itemNamed(table, QStringLiteral("assessmentCell_%1_0").arg(row));
+            QVERIFY(first);
+            for (int column = 0; column < 3; ++column) {
+                QQuickItem *cell = itemNamed(table, QStringLiteral("assessmentCell_%1_%2").arg(row).arg(column));
+                QVERIFY(cell);
+                const QPointF at = cell->mapToItem(table, QPointF(0, 0));
+                QTRY_VERIFY2(qAbs(cell->width() - columnWidth) < 2, qPrintable(QString::number(cell->width())));
+                QVERIFY2(qAbs(at.x() - column * columnWidth) < 2, qPrintable(QStringLiteral("cell %1,%2 at %3").arg(row).arg(column).arg(at.x())));
+                // Inside the table: the last border is not pushed out of it.
+                QVERIFY(at.x() + cell->width() <= table->width());
+                QCOMPARE(cell->y(), first->y());
+                QCOMPARE(cell->height(), first->height());
+                auto *text = cell->childItems().value(0);
+                QVERIFY(text);
+                QVERIFY2(text->property("contentWidth").toReal() <= text->width() + 0.5,
+                         qPrintable(cell->property("text").toString()));
+                QVERIFY(text->y() + text->height() <= cell->height() + 0.5);
+            }
+        }
+        if (width < 200)
+            grabLightAndDark(*view, QStringLiteral("assessment_table_narrow"));
+    }
+
     void bands_data()
     {
         QTest::addColumn<double>("percent");

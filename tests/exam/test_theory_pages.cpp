@@ -477,14 +477,24 @@ private slots:
         QVERIFY(row);
         QCOMPARE(row->property("attemptsText").toString(), QStringLiteral("4/4"));
         QCOMPARE(row->property("percentText").toString(), QStringLiteral("75.0"));
-        // The table's three columns should stand side by side; the subject-detail views' table
-        // keeps its columns at no width when its width comes from a layout (left to its owners).
+        // The table's three columns stand side by side.
         QQuickItem *first = itemNamed(detail, QStringLiteral("assessmentCell_0_0"));
         QQuickItem *last = itemNamed(detail, QStringLiteral("assessmentCell_0_2"));
         QVERIFY(first && last);
-        QEXPECT_FAIL("", "AssessmentTable's cells take their width from the table's own width, which starts at 0", Continue);
         QTRY_VERIFY_WITH_TIMEOUT(last->x() > first->x() + first->width() - 1 && first->width() > 50, 1000);
         shoot(QStringLiteral("theory_detail"));
+        if (!qEnvironmentVariableIsEmpty("BP_SCREENSHOT_DIR")) {
+            // Dark, then a narrow window (one column, the narrow app bar) in both modes.
+            Theme::instance()->setMode(Theme::Dark);
+            shoot(QStringLiteral("theory_detail"));
+            view->window().resize(600, 720);
+            view->root()->setSize(QSizeF(600, 720));
+            shoot(QStringLiteral("theory_detail_narrow"));
+            Theme::instance()->setMode(Theme::Light);
+            shoot(QStringLiteral("theory_detail_narrow"));
+            view->window().resize(1280, 720);
+            view->root()->setSize(QSizeF(1280, 720));
+        }
     }
 
     // The detail body stands in two columns from 760 wide, in one below.

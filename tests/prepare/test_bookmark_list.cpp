@@ -145,9 +145,14 @@ private slots:
         QCOMPARE(int(bank.calls.count(QStringLiteral("topics 1"))), 1);
         QCOMPARE(int(bank.calls.count(QStringLiteral("topics 2"))), 1);
         QCOMPARE(int(bank.calls.count(QStringLiteral("papers 1"))), 3);
+        // The app bar's refresh button reads the list again.
         QSignalSpy refreshed(list, &BookmarkListController::refreshed);
-        list->refreshData();
-        QVERIFY(refreshed.wait(10000));
+        QQuickItem *refresh = nullptr;
+        QTRY_VERIFY((refresh = itemNamed(_root->root(), QStringLiteral("refreshBookmarks"), ItemVisibility::VisibleOnly)));
+        QTest::mouseClick(&_root->window(), Qt::LeftButton, {}, refresh->mapToScene(QPointF(refresh->width() / 2, refresh->height() / 2)).toPoint());
+        // A read that ends before the database call is awaited comes back before the click returns:
+        // count the signal rather than wait for one after the click.
+        QTRY_COMPARE_WITH_TIMEOUT(refreshed.count(), 1, 10000);
         QTest::qWait(50);
         QCOMPARE(int(bank.calls.count(QStringLiteral("topics 1"))), 1);
         QCOMPARE(int(bank.calls.count(QStringLiteral("papers 2"))), 1);
@@ -176,7 +181,7 @@ private slots:
         QMetaObject::invokeMethod(findDeep(_root->root(), QStringLiteral("removeBookmark")), "clicked");
         QTRY_VERIFY(findDeep(_root->root(), QStringLiteral("dialogContinue")));
         QMetaObject::invokeMethod(findDeep(_root->root(), QStringLiteral("dialogContinue")), "clicked");
-        QVERIFY(refreshed.wait(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(refreshed.count(), 1, 5000);
         QCOMPARE(int(list->list().size()), 1);
         QCOMPARE(list->list().front().question_id, 101005);
         QTRY_COMPARE(MessageService::instance()->lastMessage().value("message").toString(), QStringLiteral("Record deleted successfully"));
@@ -211,10 +216,10 @@ private slots:
         auto *preview = page->property("controller").value<SearchQuestionPreviewController *>();
         QSignalSpy done(preview, &SearchQuestionPreviewController::bookmarked);
         QMetaObject::invokeMethod(findDeep(_root->root(), QStringLiteral("bookmarkQuestion")), "clicked");
-        QVERIFY(done.wait(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 5000);
         QCOMPARE(done.last().first().toString(), QStringLiteral("Question bookmarked successfully"));
         preview->bookmark();
-        QVERIFY(done.wait(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 2, 5000);
         QCOMPARE(done.last().first().toString(), QStringLiteral("This question has already been bookmarked"));
         const std::vector<BookmarkedQuestion> stored = dbtest::await(BookmarkedQuestionDb().fetchAll());
         QCOMPARE(int(stored.size()), 1);

@@ -243,6 +243,8 @@ private slots:
         QTest::newRow("paper of 60, 40 asked: its first 40") << "" << 40 << 40 << "first";
         QTest::newRow("paper of 60, none asked: all") << "" << 0 << 60 << "first";
         QTest::newRow("topics of 25 and 20, 30 asked") << "11,12" << 30 << 30 << "1-45";
+        // Each topic gives at most the count, its first ones in paper order, before the draw.
+        QTest::newRow("topics of 25 and 20, 10 asked: each topic's first 10") << "11,12" << 10 << 10 << "1-10,26-35";
         QTest::newRow("overlapping topics: each question once") << "11,13" << 50 << 30 << "1-30";
         QTest::newRow("topics not of this subject: none") << "98,99" << 30 << 0 << "";
     }
@@ -271,9 +273,15 @@ private slots:
             for (int i = 0; i < ids.size(); ++i)
                 QCOMPARE(ids[i], qint64(101000 + i + 1));
         } else if (!pool.isEmpty()) {
-            const QStringList bounds = pool.split(QLatin1Char('-'));
+            const QStringList ranges = pool.split(QLatin1Char(','));
+            const auto inPool = [&ranges](qint64 id) {
+                return std::any_of(ranges.begin(), ranges.end(), [id](const QString &range) {
+                    const QStringList bounds = range.split(QLatin1Char('-'));
+                    return id >= 101000 + bounds[0].toInt() && id <= 101000 + bounds[1].toInt();
+                });
+            };
             for (qint64 id : ids)
-                QVERIFY2(id >= 101000 + bounds[0].toInt() && id <= 101000 + bounds[1].toInt(), qPrintable(QString::number(id)));
+                QVERIFY2(inPool(id), qPrintable(QString::number(id)));
             // Drawn from the whole pool, not the first topic's first ones.
             QVERIFY(std::any_of(ids.begin(), ids.end(), [](qint64 id) { return id > 101025; }));
         }

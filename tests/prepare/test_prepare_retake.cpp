@@ -163,8 +163,24 @@ private slots:
         QVERIFY(Router::instance()->pop());
         QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/prepare-retake-exam-page"));
         QCOMPARE(controller->selectedNumOfQuestions(), 10);
-        QVERIFY(!controller->loading());
+        QVERIFY(!controller->busy());
         QVERIFY(item("startExamButton")->isEnabled());
+    }
+
+    // Two quick presses of "Start Exam" open one exam above the page and read the paper once.
+    void twoQuickPressesOpenOneExam()
+    {
+        PrepareRetakeExamController *controller = open(attempts(20));
+        QVERIFY(controller);
+        const int depth = Router::instance()->depth();
+        click(item("startExamButton"));
+        QVERIFY(controller->busy());
+        controller->start();
+        QVERIFY(startedExam());
+        QTest::qWait(20);
+        QCOMPARE(Router::instance()->depth(), depth + 1);
+        QCOMPARE(int(_content->bank.reads.count(QStringLiteral("questions 71"))), 1);
+        QVERIFY(!controller->busy());
     }
 
     // The shuffled order differs from the paper order for some draw, the questions stay the same.
@@ -192,7 +208,7 @@ private slots:
         QVERIFY(controller);
         const int depth = Router::instance()->depth();
         controller->start();
-        QTRY_VERIFY(!controller->loading());
+        QTRY_VERIFY(!controller->busy());
         QTest::qWait(20);
         QCOMPARE(Router::instance()->depth(), depth);
         QCOMPARE(MessageService::instance()->lastMessage().value("message").toString(),

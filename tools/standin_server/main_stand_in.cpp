@@ -106,6 +106,49 @@ std::optional<Json> teacherEvent(const QString &code)
     return event;
 }
 
+// The sum of an entry's subject percentages, each score x 100 / questions (the order of a
+// leaderboard: best first).
+double entryPercent(const Json &entry)
+{
+    double sum = 0;
+    for (const Json &subject : entry["exam_courses"]) {
+        const qint64 questions = subject["num_of_questions"].get<qint64>();
+        sum += double(subject["score"].get<qint64>()) * 100.0 / double(questions > 0 ? questions : 1);
+    }
+    return sum;
+}
+
+// One leaderboard entry in the main server's form. username and name may be null (left out).
+Json leaderboardEntry(const Json &username, const Json &name, qint64 eventId, qint64 duration, const std::string &examNo,
+                      Json subjects)
+{
+    Json entry = Json::object();
+    if (!username.is_null())
+        entry["username"] = username;
+    if (!name.is_null())
+        entry["name"] = name;
+    qint64 score = 0, questions = 0;
+    for (const Json &subject : subjects) {
+        score += subject["score"].get<qint64>();
+        questions += subject["num_of_questions"].get<qint64>();
+    }
+    entry["duration"] = duration;
+    entry["exam_content_id"] = 1;
+    entry["exam_no"] = examNo;
+    entry["event_id"] = eventId;
+    entry["score"] = score;
+    entry["num_of_questions"] = questions;
+    entry["exam_courses"] = std::move(subjects);
+    return entry;
+}
+
+// One subject of an entry: the paper (with its course) as the event names it.
+Json entrySubject(qint64 id, qint64 examId, const Json &courseSession, qint64 questions, qint64 score)
+{
+    return Json { { "id", id }, { "exam_id", examId }, { "course_session", courseSession },
+                  { "num_of_questions", questions }, { "score", score } };
+}
+
 // The launch configurations of the linked exams of the samples, by reference.
 std::optional<Json> examLaunch(const QString &reference)
 {
@@ -147,7 +190,9 @@ MainStandIn::MainStandIn(std::function<QDateTime()> now, QObject *parent)
     : QObject(parent)
     , _now(std::move(now))
 {
+    _startedAt = this->now();
     seed();
+    seedLeaderboards();
     // The stand-in answers a path with what was scripted for it when the request has been
     // announced: script each request's answer from the data as it is now.
     connect(&_server, &StandInServer::requestReceived, this, [this](const StandInServer::Request &request) {
@@ -358,6 +403,150 @@ void MainStandIn::seed()
            "Abuja Municipal", "Plot 22, Wuse Zone 4, Abuja", "https://capitalscholars.example");
 }
 
+Json MainStandIn::challengeEvents() const
+{
+    auto event = [](qint64 id, const char *title, const QDateTime &startsAt, qint64 duration, const char *status,
+                    qint64 subjects, Json papers) {
+        Json item = Json::object();
+        item["id"] = id;
+        item["code"] = "EV" + std::to_string(id);
+        item["title"] = title;
+        item["status"] = status;
+        item["num_of_subjects"] = subjects;
+        item["starts_at"] = text(startsAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        item["duration"] = duration;
+        item["show_result"] = true;
+        item["event_courses"] = std::move(papers);
+        item["exam_content_id"] = 1;
+        return item;
+    };
+    auto paper = [](qint64 id, qint64 sessionId, const char *session, qint64 courseId, const char *code,
+                    const char *title, qint64 questions) {
+        return eventPaper(id, sessionId, session, courseId, code, title, questions, Json::array());
+    };
+    const QDateTime at = now();
+    const QDateTime quickEnd = _startedAt.addSecs(60 * quickChallengeMinutes);
+    Json events = Json::array();
+    events.push_back(event(upcomingChallenge, "Weekend English Challenge", at.addSecs(60 * 60 * 48), 30, "pending", 1,
+                           Json::array({ paper(11, 101, "2019", 1, "English", "Use of English", 20) })));
+    events.push_back(event(liveChallenge, "Live UTME Mock", at.addSecs(-60 * 10), 60, "active", 4,
+                           Json::array({ paper(21, 101, "2019", 1, "English", "Use of English", 40),
+                                         paper(22, 201, "2019", 2, "Mathematics", "Mathematics", 60),
+                                         paper(23, 301, "2021", 3, "Physics", "Physics", 40),
+                                         paper(24, 401, "2021", 4, "Chemistry", "Chemistry", 40),
+                                         paper(25, 9901, "2021", 99, "Literature", "Literature in English", 40) })));
+    events.push_back(event(completedChallenge, "November Speed Round", at.addSecs(-60 * 60 * 24 * 20), 30, "ended", 1,
+                           Json::array({ paper(31, 101, "2019", 1, "English", "Use of English", 20) })));
+    events.push_back(event(quickChallenge, "Quick Fire Challenge", _startedAt, quickChallengeMinutes,
+                           at > quickEnd ? "ended" : "active", 1,
+                           Json::array({ paper(41, 102, "2020", 1, "English", "Use of English", 5),
+                                         paper(42, 202, "2020", 2, "Mathematics", "Mathematics", 5) })));
+    return events;
+}
+
+void MainStandIn::seedLeaderboards()
+{
+    // The papers as the events name them.
+    QHash<qint64, Json> papers;
+    for (const Json &item : challengeEvents()) {
+        for (const Json &course : item["event_courses"])
+            papers.insert(course["course_session_id"].get<qint64>(), course["course_session"]);
+    }
+    qint64 nextId = 1;
+    auto subject = [&](qint64 sessionId, qint64 questions, qint64 score) {
+        const qint64 id = nextId++;
+        return entrySubject(id, 9000 + id, papers.value(sessionId), questions, score);
+    };
+    const Json none(nullptr);
+
+    Json completed = Json::array();
+    completed.push_back(leaderboardEntry("halima.s", "Halima Sani", completedChallenge, 30, "EV3-0001", Json::array({ subject(101, 20, 19) })));
+    completed.push_back(leaderboardEntry(none, "Adaeze Okafor", completedChallenge, 30, "EV3-0002", Json::array({ subject(101, 20, 17) })));
+    completed.push_back(leaderboardEntry("tunde_b", "Tunde Bakare", completedChallenge, 30, "EV3-0003", Json::array({ subject(101, 20, 16) })));
+    completed.push_back(leaderboardEntry(none, none, completedChallenge, 30, "EV3-0004", Json::array({ subject(101, 20, 12) })));
+    completed.push_back(leaderboardEntry("chinedu", "Chinedu Eze", completedChallenge, 30, "EV3-0005", Json::array({ subject(101, 20, 9) })));
+    _leaderboards.insert(completedChallenge, completed);
+
+    Json live = Json::array();
+    live.push_back(leaderboardEntry("musa.k", "Musa Kabiru", liveChallenge, 60, "EV2-0001",
+                                    Json::array({ subject(101, 40, 34), subject(201, 44, 30), subject(301, 40, 28), subject(401, 40, 25) })));
+    _leaderboards.insert(liveChallenge, live);
+
+    Json quick = Json::array();
+    quick.push_back(leaderboardEntry("zainab.a", "Zainab Abdullahi", quickChallenge, 3, "EV4-0001", Json::array({ subject(102, 5, 5) })));
+    quick.push_back(leaderboardEntry("kelechi", "Kelechi Obi", quickChallenge, 3, "EV4-0002", Json::array({ subject(202, 5, 4) })));
+    quick.push_back(leaderboardEntry(none, "Femi Adeyemi", quickChallenge, 3, "EV4-0003", Json::array({ subject(102, 5, 3) })));
+    _leaderboards.insert(quickChallenge, quick);
+
+    _leaderboards.insert(upcomingChallenge, Json::array());
+}
+
+void MainStandIn::rankUpload(const Json &body)
+{
+    const auto examIt = body.find("exam");
+    if (examIt == body.end() || !examIt->is_object())
+        return;
+    const Json &exam = *examIt;
+    if (exam.value("examType", std::string()) != "challenge" || !exam.contains("eventCode") || !exam["eventCode"].is_number_integer())
+        return;
+    const qint64 eventId = exam["eventCode"].get<qint64>();
+    if (!_leaderboards.contains(eventId))
+        return;
+    Json eventPapers = Json::array();
+    for (const Json &item : challengeEvents()) {
+        if (item["id"].get<qint64>() == eventId)
+            eventPapers = item["event_courses"];
+    }
+    auto integer = [](const Json &object, const char *key) -> qint64 {
+        const auto it = object.find(key);
+        return it != object.end() && it->is_number() ? it->get<qint64>() : 0;
+    };
+    Json subjects = Json::array();
+    qint64 nextId = 1;
+    const auto courses = exam.find("examCourses");
+    if (courses != exam.end() && courses->is_array()) {
+        for (const Json &course : *courses) {
+            if (!course.is_object())
+                continue;
+            const qint64 sessionId = integer(course, "course_session_id");
+            const qint64 courseId = integer(course, "courseId");
+            Json paper = Json { { "id", sessionId }, { "course_id", courseId }, { "session", "" },
+                                { "course", { { "id", courseId }, { "course_code", course.value("title", std::string("Subject")) } } } };
+            for (const Json &known : eventPapers) {
+                if (known["course_session_id"].get<qint64>() == sessionId)
+                    paper = known["course_session"];
+            }
+            subjects.push_back(entrySubject(nextId, nextId, paper, integer(course, "totalNumOfQuestions"), integer(course, "score")));
+            ++nextId;
+        }
+    }
+    Json username(nullptr);
+    if (const auto user = body.find("user"); user != body.end() && user->is_object()) {
+        if (const auto it = user->find("username"); it != user->end() && it->is_string() && !it->get<std::string>().empty())
+            username = *it;
+    }
+    Json name(nullptr);
+    if (const auto it = body.find("name"); it != body.end() && it->is_string() && !it->get<std::string>().empty())
+        name = *it;
+    const std::string examNo = exam.value("reference", std::string());
+    Json entry = leaderboardEntry(username, name, eventId, integer(exam, "examDuration"), examNo, std::move(subjects));
+
+    // Best first; an equal score keeps the earlier entry first. The same exam sent again replaces
+    // its entry.
+    std::vector<Json> entries;
+    for (const Json &held : _leaderboards.value(eventId)) {
+        if (held.value("exam_no", std::string()) != examNo)
+            entries.push_back(held);
+    }
+    entries.push_back(std::move(entry));
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Json &a, const Json &b) { return entryPercent(a) > entryPercent(b); });
+    Json ranked = Json::array();
+    for (Json &item : entries)
+        ranked.push_back(std::move(item));
+    _leaderboards.insert(eventId, ranked);
+}
+
 StandInServer::Reply MainStandIn::replyFor(const StandInServer::Request &request)
 {
     if (const auto it = _overrides.constFind(request.path); it != _overrides.constEnd())
@@ -414,43 +603,14 @@ StandInServer::Reply MainStandIn::replyFor(const StandInServer::Request &request
         return jsonReply(envelope(newer));
     }
 
-    if (!post && request.path == QLatin1String("/api/offline-app/challenge/events")) {
-        auto event = [this](qint64 id, const char *title, qint64 startsInMinutes, qint64 duration, const char *status) {
-            Json course = Json::object();
-            course["id"] = id * 10 + 1;
-            course["course_session_id"] = 101;
-            course["num_of_questions"] = 20;
-            course["topics"] = Json::array();
-            course["course_session"] = Json { { "id", 101 }, { "course_id", 1 }, { "session", "2019" },
-                                              { "course", { { "id", 1 }, { "course_code", "English" }, { "exam_content_id", 1 } } } };
-            Json item = Json::object();
-            item["id"] = id;
-            item["code"] = "EV" + std::to_string(id);
-            item["title"] = title;
-            item["status"] = status;
-            item["num_of_subjects"] = 1;
-            item["starts_at"] = text(now().addSecs(60 * startsInMinutes).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-            item["duration"] = duration;
-            item["show_result"] = true;
-            item["event_courses"] = Json::array({ course });
-            item["exam_content_id"] = 1;
-            return item;
-        };
-        Json events = Json::array();
-        events.push_back(event(1, "Weekend English Challenge", 60 * 48, 30, "pending"));
-        events.push_back(event(2, "Live UTME Mock", -10, 60, "active"));
-        events.push_back(event(3, "November Speed Round", -60 * 24 * 20, 30, "ended"));
-        return jsonReply(envelope(events));
-    }
+    if (!post && request.path == QLatin1String("/api/offline-app/challenge/events"))
+        return jsonReply(envelope(challengeEvents()));
     static const QRegularExpression leaderBoard(QStringLiteral("^/api/offline-app/challenge/leader-board/([0-9]+)$"));
     if (const auto match = leaderBoard.match(request.path); match.hasMatch() && !post) {
-        Json entries = Json::array();
-        const char *names[] = { "Halima Sani", "Adaeze Okafor", "Tunde Bakare", "Chinedu Eze" };
-        for (int i = 0; i < 4; ++i) {
-            entries.push_back(Json { { "position", i + 1 }, { "name", names[i] }, { "score", 95 - 7 * i },
-                                     { "time_spent", 600 + 45 * i } });
-        }
-        return jsonReply(envelope(page(entries, request.path)));
+        const qint64 eventId = match.captured(1).toLongLong();
+        if (!_leaderboards.contains(eventId))
+            return jsonReply(Json { { "success", false }, { "message", "This challenge was not found." } }, 404);
+        return jsonReply(envelope(page(_leaderboards.value(eventId), request.path)));
     }
 
     if (post && request.path == QLatin1String("/api/centers/index")) {
@@ -483,9 +643,12 @@ StandInServer::Reply MainStandIn::replyFor(const StandInServer::Request &request
             return jsonReply(envelope(*event));
         return jsonReply(Json { { "success", false }, { "message", "Invalid event code. Check the code and try again." } }, 404);
     }
-    if (post && (request.path == QLatin1String("/api/offline-app/upload-individual-exam-result")
-                 || request.path == QLatin1String("/api/offline-app/upload-exam-result")))
+    if (post && request.path == QLatin1String("/api/offline-app/upload-individual-exam-result"))
         return jsonReply(envelope(nullptr, QStringLiteral("Result uploaded successfully")));
+    if (post && request.path == QLatin1String("/api/offline-app/upload-exam-result")) {
+        rankUpload(body);
+        return jsonReply(envelope(nullptr, QStringLiteral("Result uploaded successfully")));
+    }
 
     return notFound();
 }

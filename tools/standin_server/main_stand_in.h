@@ -25,8 +25,13 @@
 //  - GET  /forum/api/threads/<thread>/posts: the first page of its replies, oldest first.
 //  - POST /forum/api/threads/<thread>/posts: a new reply.
 //  - POST /forum/api/threads/<thread>/favourite, /forum/api/posts/<post>/likes, .../dislikes: one more.
-//  - GET  /api/offline-app/challenge/events: events timed from the clock (upcoming, live,
-//    completed) with the server's time; GET /api/offline-app/challenge/leader-board/<event>.
+//  - GET  /api/offline-app/challenge/events: the challenges with the server's time: one upcoming
+//    (in two days), one live (four of five papers, one of them not installed), one completed, and
+//    a 3-minute one of one paper that runs live from the stand-in's start (so a newcomer can sit a
+//    short challenge and then find their row on its leaderboard).
+//  - GET  /api/offline-app/challenge/leader-board/<event>: the event's ranked results, best
+//    first, as a page of entries in the main server's form (seeded results plus every challenge
+//    result uploaded for the event); 404 for another event.
 //  - POST /api/centers/index: the centres of a state and LGA (all without a filter).
 //  - POST /api/feedback/store: accepted.
 //  - GET  /images/centers/<n>.png: the centres' logos.
@@ -34,7 +39,9 @@
 //    sample content ("UTME-MOCK-1", "ENGLISH-STUDY", "NOT-INSTALLED"); 404 for another reference.
 //  - POST /api/events/show: a teacher's event by event_code ("ENG-TEST-1": one of English or
 //    Mathematics, results hidden; "MOCK-2": two of three subjects); 404 for another code.
-//  - POST /api/offline-app/upload-individual-exam-result and .../upload-exam-result: accepted.
+//  - POST /api/offline-app/upload-individual-exam-result and .../upload-exam-result: accepted; a
+//    challenge result (examType "challenge") joins its event's leaderboard (an upload of the same
+//    exam again replaces its entry).
 // Writes stay in memory. Every request is recorded (requests()) and reported (served()). Anything
 // else answers 404.
 class MainStandIn : public QObject
@@ -66,6 +73,15 @@ public:
     // The samples' ids, for tests: the thread with replies, the thread without author.
     static constexpr qint64 threadWithReplies = 3;
     static constexpr qint64 authorlessThread = 2;
+    // The challenges: upcoming, live (four subjects), completed, and the 3-minute one.
+    static constexpr qint64 upcomingChallenge = 1;
+    static constexpr qint64 liveChallenge = 2;
+    static constexpr qint64 completedChallenge = 3;
+    static constexpr qint64 quickChallenge = 4;
+    static constexpr qint64 quickChallengeMinutes = 3;
+
+    // The challenge events as served now.
+    Json challengeEvents() const;
 
 signals:
     // One line per request: method, target, status and body size.
@@ -80,6 +96,9 @@ private:
     QString stamp(qint64 minutesAgo = 0) const;
     QDateTime now() const;
     void seed();
+    void seedLeaderboards();
+    // Enters an uploaded challenge result on its event's leaderboard.
+    void rankUpload(const Json &body);
 
     std::function<QDateTime()> _now;
     StandInServer _server;
@@ -90,6 +109,8 @@ private:
     Json _centers = Json::array();
     QHash<QString, qint64> _registered; // unique_key -> server id
     QHash<qint64, Json> _users;         // server id -> the learner as registered
+    QHash<qint64, Json> _leaderboards;  // event id -> its entries, best first
+    QDateTime _startedAt;               // the quick challenge starts here
     qint64 _nextUserId = 501;
     qint64 _nextThreadId = 10;
     qint64 _nextPostId = 100;

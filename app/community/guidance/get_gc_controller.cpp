@@ -34,6 +34,22 @@ void showFailure(const QString &text)
     Helpers::showMessageWithGet(text);
 }
 
+// Reads a guidance answer. An answer that cannot be read, or a successful one without its data,
+// is logged and fails the request (the client then shows its connection sentence).
+template <typename Answer>
+Answer readAnswer(const Json &value, const char *dataKind)
+{
+    try {
+        Answer answer = Answer::fromJson(value);
+        if (answer.isOk() && !answer.data)
+            throw JsonTypeError(QStringLiteral("data"), QString::fromLatin1(dataKind), QStringLiteral("nothing"));
+        return answer;
+    } catch (const AppError &error) {
+        qCWarning(lcCommunity).noquote() << "guidance: unreadable answer:" << error.message();
+        throw;
+    }
+}
+
 }
 
 GetGcController::GetGcController(QObject *parent)
@@ -58,7 +74,12 @@ void GetGcController::setState(GcState *state)
 {
     if (_state == state)
         return;
+    if (_state)
+        disconnect(_state, &QObject::destroyed, this, &GetGcController::stateChanged);
     _state = state;
+    // A state that goes away (the guidance entry page closed) reads as none from then on.
+    if (state)
+        connect(state, &QObject::destroyed, this, &GetGcController::stateChanged);
     emit stateChanged();
 }
 
@@ -125,13 +146,11 @@ QCoro::Task<void> GetGcController::getDepartmentInfo()
 
     auto answer = std::make_shared<std::optional<Department>>();
     NetworkRequest::ResponseHandler read = [answer, failed = failedText](const Json &value) {
-        DepartmentInfo info = DepartmentInfo::fromJson(value);
+        DepartmentInfo info = readAnswer<DepartmentInfo>(value, "object");
         if (!info.isOk()) {
             showFailure(failed);
             return;
         }
-        if (!info.data)
-            throw JsonTypeError(QStringLiteral("data"), QStringLiteral("object"), QStringLiteral("nothing"));
         *answer = std::move(*info.data);
     };
     QCoro::Task<Json> request = send(Url::departmentDetails(departmentId), std::move(read));
@@ -151,13 +170,11 @@ QCoro::Task<void> GetGcController::getInstituteOffering()
 
     auto answer = std::make_shared<std::optional<std::vector<TertiaryInstitutionDepartment>>>();
     NetworkRequest::ResponseHandler read = [answer, failed = failedText](const Json &value) {
-        InstituteOfferingModel offerings = InstituteOfferingModel::fromJson(value);
+        InstituteOfferingModel offerings = readAnswer<InstituteOfferingModel>(value, "list");
         if (!offerings.isOk()) {
             showFailure(failed);
             return;
         }
-        if (!offerings.data)
-            throw JsonTypeError(QStringLiteral("data"), QStringLiteral("list"), QStringLiteral("nothing"));
         *answer = std::move(*offerings.data);
     };
     QCoro::Task<Json> request = send(url, std::move(read));
@@ -217,13 +234,11 @@ QCoro::Task<void> GetGcController::getCourseOferring(std::vector<Course> subject
 
     auto answer = std::make_shared<std::optional<std::vector<Department>>>();
     NetworkRequest::ResponseHandler read = [answer, failed = failedText](const Json &value) {
-        CareerGuideData departments = CareerGuideData::fromJson(value);
+        CareerGuideData departments = readAnswer<CareerGuideData>(value, "list");
         if (!departments.isOk()) {
             showFailure(failed);
             return;
         }
-        if (!departments.data)
-            throw JsonTypeError(QStringLiteral("data"), QStringLiteral("list"), QStringLiteral("nothing"));
         *answer = std::move(*departments.data);
     };
     _requestInFlight = true;

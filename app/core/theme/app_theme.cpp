@@ -55,8 +55,11 @@ ThemeData ThemeData::build(const QColor &primary500, const QColor &secondary500,
     theme.chipBorder = s.outlineVariant;
     theme.dialogBackground = s.surface;
     theme.dialogTitleColor = s.onSurface;
+    // The plain toolkit bar's background. The app bars the pages show paint their own: the
+    // edition's dark brand shades (primary 900, or black in dark mode, on the desktop; primary 700
+    // when narrow), under white text and icons, so the app-bar foreground is white in both modes.
     theme.appBarBackground = dark ? QColor(0x12, 0x12, 0x12) : QColor(Qt::white);
-    theme.appBarForeground = dark ? QColor(0xDC, 0xDC, 0xDC) : QColor(0x42, 0x42, 0x42);
+    theme.appBarForeground = QColor(Qt::white);
     return theme;
 }
 

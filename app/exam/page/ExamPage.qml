@@ -176,7 +176,7 @@ PlatformLayout {
                 ToolTip.visible: (hovered || visualFocus) && !page.overlayOpen
                 ToolTip.text: "Calculator"
                 ToolTip.delay: 400
-                contentItem: MaterialIcon { name: "calculate"; color: "white" }
+                contentItem: MaterialIcon { name: "calculate"; color: Theme.appBarForeground }
                 onClicked: page.calculatorPopup.open()
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
@@ -190,7 +190,7 @@ PlatformLayout {
                 ToolTip.visible: (hovered || visualFocus) && !page.overlayOpen
                 ToolTip.text: "Question menu"
                 ToolTip.delay: 400
-                contentItem: MaterialIcon { name: "more_vert"; color: "white" }
+                contentItem: MaterialIcon { name: "more_vert"; color: Theme.appBarForeground }
                 onClicked: page.menuPopup.popup(menuButton, menuButton.width - page.menuPopup.width, menuButton.height)
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()

@@ -11,7 +11,7 @@ ToolButton {
     ToolTip.visible: hovered
     ToolTip.text: "Refresh saved results"
     Accessible.name: "Refresh saved results"
-    contentItem: MaterialIcon { name: "refresh"; color: "white" }
+    contentItem: MaterialIcon { name: "refresh"; color: Theme.appBarForeground }
     Component.onCompleted: {
         let item = button.parent
         while (item && item.objectName !== "listSavedResultsPage")

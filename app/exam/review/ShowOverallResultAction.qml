@@ -12,7 +12,7 @@ ToolButton {
     ToolTip.visible: hovered
     ToolTip.text: "Show overall result"
     Accessible.name: "Show overall result"
-    contentItem: MaterialIcon { name: "assessment"; color: "white"; opacity: button.enabled ? 1 : 0.5 }
+    contentItem: MaterialIcon { name: "assessment"; color: Theme.appBarForeground; opacity: button.enabled ? 1 : 0.5 }
     Component.onCompleted: {
         let item = button.parent
         while (item && item.objectName !== "examPreviewPage")

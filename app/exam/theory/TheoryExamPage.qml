@@ -70,7 +70,7 @@ PlatformLayout {
                 ToolTip.visible: hovered || visualFocus
                 ToolTip.text: "Calculator"
                 ToolTip.delay: 400
-                contentItem: MaterialIcon { name: "calculate"; color: "white" }
+                contentItem: MaterialIcon { name: "calculate"; color: Theme.appBarForeground }
                 onClicked: page.calculatorPopup.open()
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()

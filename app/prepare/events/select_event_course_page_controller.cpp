@@ -13,6 +13,7 @@
 #include "model/server/event.h"
 #include "prepare/prepare_log.h"
 #include "prepare/prepare_readers.h"
+#include "prepare/topic_practice/load_topic_questions.h"
 #include "support/async.h"
 #include "support/errors.h"
 #include "support/random_source.h"
@@ -23,31 +24,6 @@
 #include <set>
 
 namespace {
-
-// One topic's objective questions: the papers in the order they first appear in the topic's
-// list, each paper in its own order, at most limit of them (no limit at 0 or less).
-QCoro::Task<std::vector<Question>> topicQuestions(std::shared_ptr<FileReader> reader, Topic topic, qint64 limit)
-{
-    std::set<qint64> wanted;
-    for (const QuestionIdentifier &id : topic.question_ids)
-        wanted.insert(id.id);
-    std::vector<qint64> papersRead;
-    std::vector<Question> gathered;
-    for (const QuestionIdentifier &id : topic.question_ids) {
-        if (std::find(papersRead.begin(), papersRead.end(), id.course_session_id) != papersRead.end())
-            continue;
-        papersRead.push_back(id.course_session_id);
-        auto read = reader->listQuestions(id.course_session_id);
-        std::vector<Question> paper = co_await std::move(read);
-        for (Question &question : paper) {
-            if (wanted.count(question.id))
-                gathered.push_back(std::move(question));
-        }
-    }
-    if (limit > 0 && limit < qint64(gathered.size()))
-        gathered.erase(gathered.begin() + limit, gathered.end());
-    co_return gathered;
-}
 
 void shuffle(std::vector<Question> &questions)
 {
@@ -118,7 +94,8 @@ QCoro::Task<std::vector<ExamCourse>> SelectEventCoursePageController::loadQuesti
             for (const Topic &topic : topics) {
                 if (std::find(subject.topics->begin(), subject.topics->end(), topic.id) == subject.topics->end())
                     continue;
-                auto load = topicQuestions(reader, topic, wanted);
+                LoadTopicQuestions loader(*reader, topic, wanted);
+                auto load = loader.getTopicQuestionsByCourse();
                 std::vector<Question> found = co_await std::move(load);
                 // A question filed under two chosen topics is asked once.
                 for (Question &question : found) {

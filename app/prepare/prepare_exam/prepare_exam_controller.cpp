@@ -59,6 +59,13 @@ bool PrepareExamController::examMode() const
     return _options.mode == QLatin1String("exam");
 }
 
+QString PrepareExamController::minutesHint(bool alwaysTimed) const
+{
+    if ((alwaysTimed || examMode()) && duration() <= 0)
+        return QStringLiteral("Choose at least 1 minute");
+    return {};
+}
+
 bool PrepareExamController::shuffle() const
 {
     return _options.shuffle;

@@ -41,6 +41,9 @@ public:
     QString mode() const;
     void setMode(const QString &mode);
     bool examMode() const;
+    // Why an exam with these options cannot start: "Choose at least 1 minute" when it is timed
+    // (in exam mode, or always when alwaysTimed) and has no minutes; else "".
+    QString minutesHint(bool alwaysTimed = false) const;
     bool shuffle() const;
     void setShuffle(bool shuffle);
     QString username() const;

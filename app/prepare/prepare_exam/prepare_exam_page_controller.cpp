@@ -2,7 +2,6 @@
 
 #include "content/readers/file_reader.h"
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
 #include "core/util/helpers.h"
 #include "exam/loaders/load_questions.h"
 #include "exam/session/exam_start_check.h"
@@ -18,7 +17,7 @@
 #include <algorithm>
 
 PrepareExamPageController::PrepareExamPageController(QObject *parent)
-    : QObject(parent)
+    : PreparePageController(Timing::ExamModeOnly, Candidate::Learner, parent)
 {
 }
 
@@ -41,31 +40,10 @@ void PrepareExamPageController::setDto(const QVariant &value)
     if (dto == _dto)
         return;
     _dto = std::move(dto);
-    delete _options;
-    _options = new PrepareExamController(_dto->controller, this);
-    connect(_options, &PrepareExamController::durationChanged, this, &PrepareExamPageController::startHintChanged);
-    connect(_options, &PrepareExamController::modeChanged, this, &PrepareExamPageController::startHintChanged);
-    if (_complete)
-        applyProfileName();
+    editOptions(_dto->controller);
     emit dtoChanged();
     emit summaryChanged();
     emit startHintChanged();
-}
-
-void PrepareExamPageController::componentComplete()
-{
-    _complete = true;
-    applyProfileName();
-}
-
-void PrepareExamPageController::applyProfileName()
-{
-    // The learner's username replaces the candidate name; otherwise it stays as it was given.
-    if (!_options || !AppGlobalProvider::isRegistered())
-        return;
-    const auto &user = AppGlobalProvider::instance().user;
-    if (user && !user->username.isEmpty())
-        _options->setUsername(user->username);
 }
 
 QVariantList PrepareExamPageController::summary() const
@@ -99,42 +77,10 @@ int PrepareExamPageController::totalQuestions() const
     return int(total);
 }
 
-QString PrepareExamPageController::startHint() const
-{
-    if (_options && _options->examMode() && _options->duration() <= 0)
-        return QStringLiteral("Choose at least 1 minute");
-    return {};
-}
-
-void PrepareExamPageController::setBusy(bool busy)
-{
-    if (_busy == busy)
-        return;
-    _busy = busy;
-    emit busyChanged();
-}
-
-void PrepareExamPageController::setErrorText(const QString &text)
-{
-    if (_errorText == text)
-        return;
-    _errorText = text;
-    emit errorTextChanged();
-}
-
-void PrepareExamPageController::start()
-{
-    if (_busy || !_dto || !startHint().isEmpty())
-        return;
-    spawn(startExam());
-}
-
 QCoro::Task<void> PrepareExamPageController::startExam()
 {
-    if (_busy || !_dto)
+    if (!beginStart())
         co_return;
-    setBusy(true);
-    setErrorText({});
     const std::shared_ptr<ExamPrepareDto> dto = _dto;
     // Subjects that arrive with their questions (fetched from the server) keep them.
     const bool carried = std::all_of(dto->examCourses.begin(), dto->examCourses.end(),

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "prepare/common/prepare_page_controller.h"
 #include "prepare_exam_controller.h"
 
 #include <QObject>
-#include <QPointer>
-#include <QQmlParserStatus>
 #include <QVariant>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -18,22 +17,15 @@ class ExamPrepareDto;
 // argument), and the start: the questions load off the UI thread behind the busy state, the exam
 // is built from the dto and its options, checked, prepared for start, and the page is replaced by
 // "/exam-page" with an ExamPageDto. A second press while busy does nothing.
-class PrepareExamPageController : public QObject, public QQmlParserStatus
+class PrepareExamPageController : public PreparePageController
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // The route argument: a std::shared_ptr<ExamPrepareDto>, whose options the page edits in place.
     Q_PROPERTY(QVariant dto READ dtoValue WRITE setDto NOTIFY dtoChanged)
-    Q_PROPERTY(PrepareExamController *options READ options NOTIFY dtoChanged)
     // One entry per subject: {position, courseCode, paper, questions}.
     Q_PROPERTY(QVariantList summary READ summary NOTIFY summaryChanged)
     Q_PROPERTY(int totalQuestions READ totalQuestions NOTIFY summaryChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
-    // The last failed load; "Try again" starts again.
-    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
-    // Why "Start exam" cannot be pressed ("" when it can).
-    Q_PROPERTY(QString startHint READ startHint NOTIFY startHintChanged)
 
 public:
     explicit PrepareExamPageController(QObject *parent = nullptr);
@@ -42,35 +34,18 @@ public:
     QVariant dtoValue() const;
     void setDto(const QVariant &value);
     std::shared_ptr<ExamPrepareDto> dto() const { return _dto; }
-    PrepareExamController *options() const { return _options; }
     QVariantList summary() const;
     int totalQuestions() const;
-    bool busy() const { return _busy; }
-    QString errorText() const { return _errorText; }
-    QString startHint() const;
 
     // "Start exam".
-    Q_INVOKABLE void start();
-    QCoro::Task<void> startExam();
-
-    void classBegin() override {}
-    void componentComplete() override;
+    QCoro::Task<void> startExam() override;
 
 signals:
-    void dtoChanged();
     void summaryChanged();
-    void busyChanged();
-    void errorTextChanged();
-    void startHintChanged();
+
+protected:
+    bool hasDto() const override { return _dto != nullptr; }
 
 private:
-    void setBusy(bool busy);
-    void setErrorText(const QString &text);
-    void applyProfileName();
-
     std::shared_ptr<ExamPrepareDto> _dto;
-    QPointer<PrepareExamController> _options;
-    bool _busy = false;
-    bool _complete = false;
-    QString _errorText;
 };

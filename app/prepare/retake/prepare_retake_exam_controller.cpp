@@ -2,7 +2,6 @@
 
 #include "content/readers/file_reader.h"
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
 #include "core/util/helpers.h"
 #include "exam/loaders/load_questions_from_attempts.h"
 #include "exam/session/exam_start_check.h"
@@ -19,7 +18,7 @@
 #include <qcoro/qcorotask.h>
 
 PrepareRetakeExamController::PrepareRetakeExamController(QObject *parent)
-    : QObject(parent)
+    : PreparePageController(Timing::ExamModeOnly, Candidate::Learner, parent)
 {
 }
 
@@ -38,31 +37,11 @@ void PrepareRetakeExamController::setDto(const QVariant &value)
         return;
     }
     _dto = std::move(dto);
-    delete _options;
-    _options = new PrepareExamController(_dto->controller, this);
-    connect(_options, &PrepareExamController::durationChanged, this, &PrepareRetakeExamController::startHintChanged);
-    connect(_options, &PrepareExamController::modeChanged, this, &PrepareRetakeExamController::startHintChanged);
+    editOptions(_dto->controller);
     _selected = int(_dto->questions.size());
-    if (_complete)
-        applyProfileName();
     emit dtoChanged();
     emit selectedChanged();
     emit startHintChanged();
-}
-
-void PrepareRetakeExamController::componentComplete()
-{
-    _complete = true;
-    applyProfileName();
-}
-
-void PrepareRetakeExamController::applyProfileName()
-{
-    if (!_options || !AppGlobalProvider::isRegistered())
-        return;
-    const auto &user = AppGlobalProvider::instance().user;
-    if (user && !user->username.isEmpty())
-        _options->setUsername(user->username);
 }
 
 QVariantList PrepareRetakeExamController::counts() const
@@ -91,33 +70,10 @@ void PrepareRetakeExamController::setSelectedNumOfQuestions(int count)
     emit selectedChanged();
 }
 
-QString PrepareRetakeExamController::startHint() const
-{
-    if (_options && _options->examMode() && _options->duration() <= 0)
-        return QStringLiteral("Choose at least 1 minute");
-    return {};
-}
-
-void PrepareRetakeExamController::setLoading(bool loading)
-{
-    if (_loading == loading)
-        return;
-    _loading = loading;
-    emit loadingChanged();
-}
-
-void PrepareRetakeExamController::start()
-{
-    if (_loading || !_dto || !startHint().isEmpty())
-        return;
-    spawn(startExam());
-}
-
 QCoro::Task<void> PrepareRetakeExamController::startExam()
 {
-    if (_loading || !_dto)
+    if (!beginStart())
         co_return;
-    setLoading(true);
     const RetakeExamDto dto = *_dto;
     const qint64 examContentId = dto.course.exam_content_id.value_or(dto.exam_content_id);
     std::vector<Question> questions;
@@ -130,7 +86,7 @@ QCoro::Task<void> PrepareRetakeExamController::startExam()
     } catch (const std::exception &error) {
         qCWarning(lcPrepare) << "The questions of the retake could not be read:" << error.what();
     }
-    setLoading(false);
+    setBusy(false);
 
     ExamCourse subject = ExamCourse::required(qint64(questions.size()), dto.course);
     subject.questions = std::move(questions);

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "model/page_args/retake_exam_dto.h"
+#include "prepare/common/prepare_page_controller.h"
 
 #include <QObject>
-#include <QPointer>
-#include <QQmlParserStatus>
 #include <QVariant>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -12,30 +11,24 @@
 
 #include <optional>
 
-class PrepareExamController;
-
 // "/prepare-retake-exam-page": how many of the missed questions to take again (steps of 10 up to
 // the number of attempts, all of them at first) and the exam options; "Start Exam" reads the
 // questions of the first that many attempts from the installed content and opens the exam above
 // this page, so coming back from the exam shows the page again as it was.
-class PrepareRetakeExamController : public QObject, public QQmlParserStatus
+class PrepareRetakeExamController : public PreparePageController
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QVariant dto READ dtoValue WRITE setDto NOTIFY dtoChanged)
     Q_PROPERTY(QString title READ title NOTIFY dtoChanged)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY dtoChanged)
     Q_PROPERTY(QString courseCode READ courseCode NOTIFY dtoChanged)
     Q_PROPERTY(QString topicTitle READ topicTitle NOTIFY dtoChanged)
-    Q_PROPERTY(PrepareExamController *options READ options NOTIFY dtoChanged)
     // The numbers offered: steps of 10 up to the number of attempts, which is always last.
     Q_PROPERTY(QVariantList counts READ counts NOTIFY dtoChanged)
     // The same as drop-down entries {value, label}.
     Q_PROPERTY(QVariantList countItems READ countItems NOTIFY dtoChanged)
     Q_PROPERTY(int selectedNumOfQuestions READ selectedNumOfQuestions WRITE setSelectedNumOfQuestions NOTIFY selectedChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-    Q_PROPERTY(QString startHint READ startHint NOTIFY startHintChanged)
 
 public:
     explicit PrepareRetakeExamController(QObject *parent = nullptr);
@@ -47,35 +40,22 @@ public:
     QString subtitle() const { return _dto ? _dto->subTitle : QString(); }
     QString courseCode() const { return _dto ? _dto->course.course_code : QString(); }
     QString topicTitle() const { return _dto && _dto->topic ? _dto->topic->title : QString(); }
-    PrepareExamController *options() const { return _options; }
     QVariantList counts() const;
     QVariantList countItems() const;
     int selectedNumOfQuestions() const { return _selected; }
     void setSelectedNumOfQuestions(int count);
-    bool loading() const { return _loading; }
-    QString startHint() const;
 
     // "Start Exam".
-    Q_INVOKABLE void start();
-    QCoro::Task<void> startExam();
-
-    void classBegin() override {}
-    void componentComplete() override;
+    QCoro::Task<void> startExam() override;
 
 signals:
-    void dtoChanged();
     void selectedChanged();
-    void loadingChanged();
-    void startHintChanged();
+
+protected:
+    bool hasDto() const override { return _dto.has_value(); }
 
 private:
-    void setLoading(bool loading);
-    void applyProfileName();
-
     // The page's own copy of the argument: its options are edited here.
     std::optional<RetakeExamDto> _dto;
-    QPointer<PrepareExamController> _options;
     int _selected = 0;
-    bool _loading = false;
-    bool _complete = false;
 };

@@ -29,7 +29,7 @@ Item {
                 ToolTip.visible: hovered
                 ToolTip.text: owner.firstTooltip
                 Accessible.name: owner.firstTooltip
-                contentItem: MaterialIcon { name: owner.firstIcon; color: "white" }
+                contentItem: MaterialIcon { name: owner.firstIcon; color: Theme.appBarForeground }
                 onClicked: owner.triggered(owner.firstName)
             }
             ToolButton {
@@ -38,7 +38,7 @@ Item {
                 ToolTip.visible: hovered
                 ToolTip.text: owner.secondTooltip
                 Accessible.name: owner.secondTooltip
-                contentItem: MaterialIcon { name: owner.secondIcon; color: "white" }
+                contentItem: MaterialIcon { name: owner.secondIcon; color: Theme.appBarForeground }
                 onClicked: owner.triggered(owner.secondName)
             }
         }

@@ -14,7 +14,7 @@
 #include <qcoro/qcorotask.h>
 
 PrepareTheoryExamPageController::PrepareTheoryExamPageController(QObject *parent)
-    : QObject(parent)
+    : PreparePageController(Timing::Always, Candidate::AsGiven, parent)
 {
 }
 
@@ -37,9 +37,7 @@ void PrepareTheoryExamPageController::setDto(const QVariant &value)
     if (dto == _dto)
         return;
     _dto = std::move(dto);
-    delete _options;
-    _options = new PrepareExamController(_dto->controller, this);
-    connect(_options, &PrepareExamController::durationChanged, this, &PrepareTheoryExamPageController::startHintChanged);
+    editOptions(_dto->controller);
     emit dtoChanged();
     emit summaryChanged();
     emit startHintChanged();
@@ -76,43 +74,10 @@ int PrepareTheoryExamPageController::totalQuestions() const
     return total;
 }
 
-QString PrepareTheoryExamPageController::startHint() const
-{
-    // A theory exam is always timed.
-    if (_options && _options->duration() <= 0)
-        return QStringLiteral("Choose at least 1 minute");
-    return {};
-}
-
-void PrepareTheoryExamPageController::setBusy(bool busy)
-{
-    if (_busy == busy)
-        return;
-    _busy = busy;
-    emit busyChanged();
-}
-
-void PrepareTheoryExamPageController::setErrorText(const QString &text)
-{
-    if (_errorText == text)
-        return;
-    _errorText = text;
-    emit errorTextChanged();
-}
-
-void PrepareTheoryExamPageController::start()
-{
-    if (_busy || !_dto || !startHint().isEmpty())
-        return;
-    spawn(startExam());
-}
-
 QCoro::Task<void> PrepareTheoryExamPageController::startExam()
 {
-    if (_busy || !_dto)
+    if (!beginStart())
         co_return;
-    setBusy(true);
-    setErrorText({});
     const std::shared_ptr<ExamPrepareDto> dto = _dto;
     try {
         // Only subjects without questions load theirs; the others keep what they carry.

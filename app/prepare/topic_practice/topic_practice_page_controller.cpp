@@ -165,9 +165,7 @@ void PrepareTopicPracticePageController::componentComplete()
 
 QString PrepareTopicPracticePageController::startHint() const
 {
-    if (_optionsController->examMode() && _optionsController->duration() <= 0)
-        return QStringLiteral("Choose at least 1 minute");
-    return {};
+    return _optionsController->minutesHint();
 }
 
 QCoro::Task<std::vector<qint64>> PrepareTopicPracticePageController::loadBank(std::shared_ptr<FileReader> reader, std::vector<Topic> topics)

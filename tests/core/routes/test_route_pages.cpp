@@ -50,10 +50,10 @@ private slots:
         const RouteEntry *splash = RouteGenerator::find(QStringLiteral("/"));
         QCOMPARE(splash->fileUrl(), QUrl(QStringLiteral("qrc:/BrightPath/Core/home/SplashScreenPage.qml")));
         QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("/")).url, splash->fileUrl());
-        // A page that no subsystem has yet shows the placeholder.
-        const RouteEntry *unbuilt = RouteGenerator::find(QStringLiteral("list-challenge-events"));
-        QVERIFY(unbuilt->fileUrl().isEmpty());
-        QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("list-challenge-events")).url, RouteGenerator::placeholderUrl());
+        // Every route of the table has its page now; a route that loses its file would show the
+        // placeholder to the learner.
+        for (const RouteEntry &route : RouteGenerator::routes())
+            QVERIFY2(!route.fileUrl().isEmpty(), qPrintable(route.name));
     }
 };
 

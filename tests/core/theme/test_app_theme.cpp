@@ -5,9 +5,26 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 QColor rgb(quint32 value) { return QColor::fromRgb(QRgb(0xFF000000u | value)); }
+
+// The contrast ratio of two colours as accessibility guidelines define it: (L1 + 0.05) / (L2 + 0.05)
+// over the relative luminance of the lighter and the darker.
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &colour) {
+        const auto linear = [](double channel) {
+            return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 bool sameSizes(const ThemeData &a, const ThemeData &b)
 {
@@ -85,8 +102,6 @@ private slots:
         QCOMPARE(dark.scaffoldBackground, rgb(0x101214));
         QCOMPARE(light.appBarBackground, rgb(0xFFFFFF));
         QCOMPARE(dark.appBarBackground, rgb(0x121212));
-        QCOMPARE(light.appBarForeground, rgb(0x424242));
-        QCOMPARE(dark.appBarForeground, rgb(0xDCDCDC));
         QVERIFY(toneOf(light.scheme.surface) > 90);
         QVERIFY(toneOf(dark.scheme.surface) < 10);
         QVERIFY(toneOf(light.scheme.onSurface) < 20);
@@ -96,6 +111,31 @@ private slots:
         QCOMPARE(light.fieldEnabledBorder, light.scheme.outlineVariant);
         QCOMPARE(dark.fieldFocusedBorder, rgb(0x0596E6));
         QCOMPARE(dark.chipSelected, dark.scheme.primaryContainer);
+    }
+
+    // The app bars are drawn in the edition's colours: the desktop bar in primary 900 (black in dark
+    // mode), the narrow bar in primary 700. Their titles are large bold text and their actions icons,
+    // so the app-bar foreground needs a contrast of at least 3:1 on each, in every edition.
+    void appBarForegroundStandsOutOnTheAppBars_data()
+    {
+        QTest::addColumn<QString>("edition");
+        for (const char *code : { "", "brightpath", "velora", "orvaneacademy", "zentri", "calyxo", "pemberly", "NORTHGATE" })
+            QTest::newRow(*code ? code : "default") << QString::fromLatin1(code);
+    }
+    void appBarForegroundStandsOutOnTheAppBars()
+    {
+        QFETCH(QString, edition);
+        const auto params = PartnerParams::make(edition);
+        QVERIFY(params);
+        for (const bool dark : { false, true }) {
+            const QColor foreground = ThemeData::build(*params, dark).appBarForeground;
+            const QColor desktop = dark ? QColor(Qt::black) : params->primary900();
+            const QColor narrow = params->primary700();
+            QVERIFY2(contrast(foreground, desktop) >= 3.0,
+                     qPrintable(QStringLiteral("%1 on %2 (dark: %3): %4").arg(foreground.name(), desktop.name()).arg(dark).arg(contrast(foreground, desktop))));
+            QVERIFY2(contrast(foreground, narrow) >= 3.0,
+                     qPrintable(QStringLiteral("%1 on %2 (dark: %3): %4").arg(foreground.name(), narrow.name()).arg(dark).arg(contrast(foreground, narrow))));
+        }
     }
 
     void tonesHitTheirLightness_data()

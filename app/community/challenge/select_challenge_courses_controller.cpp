@@ -1,0 +1,147 @@
+#include "select_challenge_courses_controller.h"
+
+#include "community/community_log.h"
+#include "content/readers/file_reader.h"
+#include "core/routes/router.h"
+#include "core/state/app_global_provider.h"
+#include "core/util/helpers.h"
+#include "exam/loaders/load_questions.h"
+#include "exam/session/exam_start_check.h"
+#include "model/exam/exam.h"
+#include "model/page_args/exam_page_args.h"
+#include "model/server/event.h"
+#include "prepare/events/select_event_course_controller.h"
+#include "support/async.h"
+#include "support/errors.h"
+
+#include <qcoro/qcorotask.h>
+
+SelectChallengeCoursesController::SelectChallengeCoursesController(QObject *parent)
+    : QObject(parent)
+    , _selection(std::make_shared<EventSelection>())
+{
+}
+
+SelectChallengeCoursesController::~SelectChallengeCoursesController() = default;
+
+QVariant SelectChallengeCoursesController::eventValue() const
+{
+    return _event ? QVariant::fromValue(std::const_pointer_cast<Event>(_event)) : QVariant();
+}
+
+void SelectChallengeCoursesController::setEventValue(const QVariant &value)
+{
+    if (value.canConvert<std::shared_ptr<Event>>()) {
+        if (const auto event = value.value<std::shared_ptr<Event>>())
+            setEvent(*event);
+    }
+}
+
+void SelectChallengeCoursesController::setEvent(const Event &event)
+{
+    _event = std::make_shared<const Event>(event);
+    _selection->clear();
+    handOver();
+    emit eventChanged();
+}
+
+void SelectChallengeCoursesController::setChooser(SelectEventCourseController *chooser)
+{
+    if (_chooser == chooser)
+        return;
+    _chooser = chooser;
+    handOver();
+    emit chooserChanged();
+}
+
+// The chooser shows this page's event and edits this page's selection.
+void SelectChallengeCoursesController::handOver()
+{
+    if (!_chooser)
+        return;
+    if (_event)
+        _chooser->setEvent(*_event);
+    _chooser->setSelection(_selection);
+}
+
+void SelectChallengeCoursesController::setPage(QQuickItem *page)
+{
+    if (_page == page)
+        return;
+    _page = page;
+    emit pageChanged();
+}
+
+void SelectChallengeCoursesController::setLoading(bool loading)
+{
+    if (_loading == loading)
+        return;
+    _loading = loading;
+    emit loadingChanged();
+}
+
+QString SelectChallengeCoursesController::countMessage(qint64 numOfSubjects)
+{
+    return QStringLiteral("You are to select ") + QString::number(numOfSubjects)
+        + (numOfSubjects == 1 ? QStringLiteral(" subject") : QStringLiteral(" subjects"));
+}
+
+void SelectChallengeCoursesController::startChallenge()
+{
+    if (_loading)
+        return;
+    spawn(start());
+}
+
+QCoro::Task<std::vector<ExamCourse>> SelectChallengeCoursesController::loadQuestions(std::unique_ptr<FileReader> reader,
+                                                                                    std::vector<ExamCourse> subjects)
+{
+    LoadQuestions loader(*reader);
+    auto fill = loader.applyToExamCourses(subjects);
+    co_await std::move(fill);
+    co_return subjects;
+}
+
+QCoro::Task<void> SelectChallengeCoursesController::start()
+{
+    if (_loading || !_event)
+        co_return;
+    const std::shared_ptr<const Event> event = _event;
+    if (_selection->size() != event->num_of_subjects) {
+        Helpers::showMessageWithGet(countMessage(event->num_of_subjects));
+        co_return;
+    }
+    if (!AppGlobalProvider::isRegistered() || !AppGlobalProvider::instance().user) {
+        Helpers::showMessageWithGet(noLearnerText);
+        co_return;
+    }
+    const User learner = *AppGlobalProvider::instance().user;
+
+    setLoading(true);
+    std::vector<ExamCourse> subjects;
+    try {
+        auto load = loadQuestions(FileReader::make(event->exam_content_id), _selection->courses());
+        subjects = co_await guarded(this, std::move(load));
+    } catch (const OwnerGone &) {
+        throw;
+    } catch (const std::exception &error) {
+        qCWarning(lcCommunity) << "The questions of the challenge could not be loaded:" << error.what();
+        setLoading(false);
+        Helpers::showMessageWithGet(loadFailedText);
+        co_return;
+    }
+    setLoading(false);
+
+    auto exam = std::make_shared<Exam>(Exam::fromEvent(*event, std::move(subjects), learner, QStringLiteral("challenge")));
+    try {
+        ExamStartCheck::require(*exam);
+    } catch (const StateError &refused) {
+        Helpers::showMessageWithGet(refused.message());
+        co_return;
+    }
+    exam->prepareForStart();
+    Router *router = Router::instance();
+    if (!_page || router->currentItem() != _page.data())
+        co_return;
+    router->replace(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { exam }));
+}

@@ -1,0 +1,261 @@
+// The challenge pages loaded from their QML in the root view's page stack, against the stand-in
+// main server and the built-in sample content: the event cards in their three states, a tap on
+// each kind of card, the leaderboard with its top three and the learner's row, a failed refresh
+// that keeps what is shown, the subject choice's refusals and the start that replaces the choice
+// with the exam page. With BP_SCREENSHOT_DIR set (under Xvfb) the views are saved as pictures,
+// light and dark.
+#include "main_server_rig.h"
+#include "qml_items.h"
+#include "qml_view.h"
+#include "core/routes/route_generator.h"
+#include "core/routes/router.h"
+#include "core/theme/app_theme.h"
+#include "model/exam/exam.h"
+#include "model/page_args/exam_page_args.h"
+#include "model/server/event.h"
+#include "support/asset_folder.h"
+
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QQuickItem>
+#include <QtTest>
+
+namespace {
+
+bool shown(QQuickItem *item)
+{
+    if (!item)
+        return false;
+    for (QQuickItem *at = item; at; at = at->parentItem()) {
+        if (!at->isVisible())
+            return false;
+    }
+    return true;
+}
+
+QString textOf(QQuickItem *item)
+{
+    return item ? item->property("text").toString() : QStringLiteral("<missing>");
+}
+
+} // namespace
+
+class TestChallengeViews : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<MainServerRig> _rig;
+    std::unique_ptr<QmlView> _view;
+
+    QQuickItem *top() const { return Router::instance()->currentItem(); }
+    QQuickItem *named(const QString &name) const { return itemNamed(top(), name); }
+    QQuickItem *inside(const QString &parent, const char *name) const { return itemNamed(named(parent), QString::fromLatin1(name)); }
+
+    void openRoot(bool dark)
+    {
+        Theme::instance()->setModeName(dark ? "dark" : "light");
+        _view = std::make_unique<QmlView>();
+        _view->window().resize(1280, 720);
+        QVERIFY2(_view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
+                 qPrintable(_view->errors()));
+        QObject *stack = _view->find(QStringLiteral("appStack"));
+        QQmlExpression clear(qmlContext(stack), stack,
+                             QStringLiteral("pushEnter = null; pushExit = null; popEnter = null; popExit = null;"
+                                            " replaceEnter = null; replaceExit = null"));
+        clear.evaluate();
+        QVERIFY(!clear.hasError());
+        Router::instance()->pushPage(RouteGenerator::placeholderUrl());
+    }
+
+    bool click(QQuickItem *item)
+    {
+        if (!item || !shown(item)) {
+            qWarning() << "cannot click" << (item ? item->objectName() : QStringLiteral("<missing>"));
+            return false;
+        }
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        if (!QRectF(QPointF(0, 0), QSizeF(_view->window().size())).contains(centre)) {
+            qWarning() << item->objectName() << "lies outside the window at" << centre;
+            return false;
+        }
+        QTest::mouseClick(&_view->window(), Qt::LeftButton, {}, centre.toPoint());
+        return true;
+    }
+
+    void shoot(const QString &name, bool dark)
+    {
+        const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        QTest::qWait(500);
+        QVERIFY(_view->grab(QDir(folder).filePath(name + (dark ? "_dark.png" : "_light.png"))));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        AssetFolder::setRoot(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
+    }
+
+    void init()
+    {
+        _rig = std::make_unique<MainServerRig>();
+        // The exam page itself is the exam engine's: a stand-in page shows what it was given.
+        RouteGenerator::registerPage(QStringLiteral("/exam-page"), RouteGenerator::placeholderUrl());
+    }
+
+    void cleanup()
+    {
+        _view.reset();
+        _rig.reset();
+        RouteGenerator::resetPages();
+        Theme::instance()->setModeName("light");
+    }
+
+    void road_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    // From the list to the leaderboard and back, then to the subject choice and the exam.
+    void road()
+    {
+        QFETCH(bool, dark);
+        MainServerRig &rig = *_rig;
+        User learner = MainServerRig::learner(MainServerRig::Profile::RegisteredBase);
+        learner.username = QStringLiteral("chinedu");
+        rig.setLearner(learner);
+        openRoot(dark);
+
+        Router::instance()->push(QStringLiteral("list-challenge-events"));
+        QTRY_VERIFY(shown(named("challengeEventsList")));
+        QCOMPARE(top()->property("title").toString(), QStringLiteral("JAMB UTME Challenge"));
+        const QStringList badges { "Upcoming", "Live now", "Completed", "Live now" };
+        const QStringList actions { "Not open yet", "Start challenge", "View leaderboard", "Start challenge" };
+        for (int i = 0; i < 3; ++i) {
+            const QString card = QStringLiteral("challengeEventCard_%1").arg(i);
+            QTRY_VERIFY(named(card));
+            QCOMPARE(textOf(inside(card, "statusBadgeText")), badges[i]);
+            QCOMPARE(textOf(inside(card, "eventActionText")), actions[i]);
+            QVERIFY(shown(inside(card, "startLine")));
+        }
+        QCOMPARE(named("challengeEventCard_0")->property("accessibleText").toString(),
+                 QStringLiteral("Weekend English Challenge. Upcoming. Not open yet."));
+        shoot(QStringLiteral("challenge_events"), dark);
+
+        // Completed: the leaderboard, the learner's row marked.
+        QVERIFY(click(inside(QStringLiteral("challengeEventCard_2"), "eventAction")));
+        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("list-challenge-leaderboard-page"));
+        QTRY_VERIFY(shown(named("leaderboardList")));
+        QCOMPARE(top()->property("subtitle").toString(), QStringLiteral("See top performers in November Speed Round"));
+        QTRY_VERIFY(named("leaderboardRow_4"));
+        QCOMPARE(textOf(inside("leaderboardRow_0", "rankText")), QStringLiteral("#1"));
+        QCOMPARE(textOf(inside("leaderboardRow_0", "entryName")), QStringLiteral("halima.s"));
+        QCOMPARE(textOf(inside("leaderboardRow_0", "entryScore")), QStringLiteral("95%"));
+        QCOMPARE(textOf(inside("leaderboardRow_3", "entryName")), QStringLiteral("User"));
+        QVERIFY(!shown(inside("leaderboardRow_0", "youChip")));
+        QVERIFY(shown(inside("leaderboardRow_4", "youChip")));
+        shoot(QStringLiteral("challenge_leaderboard"), dark);
+
+        // A failed refresh keeps the rows on screen.
+        rig.server.answerWith(QStringLiteral("/api/offline-app/challenge/leader-board/3"),
+                              StandInServer::Reply::json(R"({"success":false,"message":"Busy"})", 500));
+        QVERIFY(click(itemNamed(top(), QStringLiteral("refreshLeaderboard"), ItemVisibility::VisibleOnly)));
+        QTRY_VERIFY(!top()->property("controller").value<QObject *>()->property("errorText").toString().isEmpty());
+        QTRY_VERIFY(!top()->property("controller").value<QObject *>()->property("loading").toBool());
+        QVERIFY(shown(named("leaderboardList")));
+        QVERIFY(!shown(named("leaderboardError")));
+        Router::instance()->pop();
+        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("list-challenge-events"));
+
+        // Upcoming: a message, nothing opens.
+        QVERIFY(click(named("challengeEventCard_0")));
+        QCOMPARE(MainServerRig::lastMessage(), QStringLiteral("This event has not been activated yet"));
+        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("list-challenge-events"));
+
+        // Live: the subject choice.
+        QVERIFY(click(named("challengeEventCard_1")));
+        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("select-challenge-courses"));
+        QTRY_VERIFY(shown(named("eventCourseRow4")));
+        QCOMPARE(top()->property("subtitle").toString(), QStringLiteral("Build your challenge exam lineup"));
+        for (const char *row : { "eventCourseRow1", "eventCourseRow0", "eventCourseRow2" })
+            QVERIFY(click(named(QString::fromLatin1(row))));
+        QVERIFY(click(named("startChallengeButton")));
+        QCOMPARE(MainServerRig::lastMessage(), QStringLiteral("You are to select 4 subjects"));
+        // A paper not installed on this device is refused by its subject's name.
+        QVERIFY(click(named("eventCourseRow4")));
+        QVERIFY(click(named("startChallengeButton")));
+        QTRY_COMPARE(MainServerRig::lastMessage(), QStringLiteral("Literature has no questions. Choose another paper or subject."));
+        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("select-challenge-courses"));
+        QVERIFY(click(named("eventCourseRow4")));
+        QVERIFY(click(named("eventCourseRow3")));
+        QCOMPARE(textOf(named("selectedChip")), QStringLiteral("4 selected"));
+        shoot(QStringLiteral("challenge_subjects"), dark);
+
+        QVERIFY(click(named("startChallengeButton")));
+        QTRY_COMPARE(Router::instance()->routeNames(), (QStringList { QString(), "list-challenge-events", "/exam-page" }));
+        const ExamPageDto dto = top()->property("routeArgument").value<ExamPageDto>();
+        QVERIFY(dto.exam);
+        const Exam &exam = *dto.exam;
+        QCOMPARE(exam.examType, QStringLiteral("challenge"));
+        QVERIFY2(exam.reference.startsWith(QStringLiteral("1event-challenge-2-")), qPrintable(exam.reference));
+        QVERIFY(exam.reference.size() > QStringLiteral("1event-challenge-2-").size());
+        QVERIFY(exam.shuffle);
+        QCOMPARE(exam.mode, QStringLiteral("exam"));
+        QCOMPARE(exam.duration, 60);
+        QCOMPARE(exam.timeRemaining, 3600);
+        QCOMPARE(exam.exam_content_id, 1);
+        QCOMPARE(exam.event_id, std::optional<qint64>(MainStandIn::liveChallenge));
+        QVERIFY(exam.event);
+        QCOMPARE(exam.username, QStringLiteral("Ngozi Eze"));
+        QStringList order;
+        QList<qint64> counts;
+        for (const ExamCourse &subject : exam.exam_courses) {
+            order << subject.course.course_code;
+            counts << subject.num_of_questions;
+            QCOMPARE(qint64(subject.questions->size()), subject.num_of_questions);
+            QCOMPARE(qint64(subject.questionActivities->size()), subject.num_of_questions);
+        }
+        QCOMPARE(order, (QStringList { "Mathematics", "English", "Physics", "Chemistry" }));
+        QCOMPARE(counts, (QList<qint64> { 44, 40, 40, 40 })); // 60 asked of the 44 of paper 201
+    }
+
+    // A leaderboard without entries says so.
+    void emptyLeaderboard()
+    {
+        MainServerRig &rig = *_rig;
+        openRoot(false);
+        std::shared_ptr<Event> upcoming;
+        for (const Json &item : rig.server.challengeEvents()) {
+            if (item["id"].get<qint64>() == MainStandIn::upcomingChallenge)
+                upcoming = std::make_shared<Event>(Event::fromJson(item));
+        }
+        QVERIFY(upcoming);
+        Router::instance()->push(QStringLiteral("list-challenge-leaderboard-page"), QVariant::fromValue(upcoming));
+        QTRY_VERIFY(shown(named("leaderboardEmpty")));
+        QCOMPARE(named("leaderboardEmpty")->property("title").toString(), QStringLiteral("No leaderboard entries yet"));
+        QCOMPARE(named("leaderboardEmpty")->property("message").toString(),
+                 QStringLiteral("Results will appear after students complete this challenge."));
+        QVERIFY(!shown(named("leaderboardList")));
+    }
+
+    // A list that could not be loaded shows the error state; "Try again" loads it.
+    void eventsError()
+    {
+        MainServerRig &rig = *_rig;
+        MainServerRig::pointAt(MainServerRig::refusedAddress());
+        openRoot(false);
+        Router::instance()->push(QStringLiteral("list-challenge-events"));
+        QTRY_VERIFY(shown(named("challengesError")));
+        QCOMPARE(named("challengesError")->property("title").toString(), QStringLiteral("Unable to load challenges"));
+        QCOMPARE(named("challengesError")->property("message").toString(), QStringLiteral("Check your connection and try again."));
+        MainServerRig::pointAt(rig.server.baseUrl().toString());
+        QVERIFY(click(itemNamed(named("challengesError"), QStringLiteral("emptyAction"), ItemVisibility::VisibleOnly)));
+        QTRY_VERIFY(shown(named("challengeEventsList")));
+    }
+};
+
+QTEST_MAIN(TestChallengeViews)
+#include "test_challenge_views.moc"
