@@ -43,12 +43,12 @@ Json pageOf(Json entries)
 void edit(Json &json, const QString &change)
 {
     const bool remove = change.startsWith(QLatin1Char('-'));
-    const QString spec = remove ? change.mid(1) : change.section(QLatin1Char('='), 0, 0);
+    const QString keyPath = remove ? change.mid(1) : change.section(QLatin1Char('='), 0, 0);
     Json *target = &json;
-    QString key = spec;
-    if (spec.startsWith(QLatin1String("exam_courses."))) {
+    QString key = keyPath;
+    if (keyPath.startsWith(QLatin1String("exam_courses."))) {
         target = &json["exam_courses"][0];
-        key = spec.mid(13);
+        key = keyPath.mid(13);
         if (key.startsWith(QLatin1String("course_session."))) {
             target = &(*target)["course_session"];
             key = key.mid(15);
