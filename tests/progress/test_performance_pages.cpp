@@ -55,7 +55,7 @@ public:
 
     std::vector<qint64> getExamContentOrderSync(const Package &) override { return {}; }
     QCoro::Task<void> markExamContentAsSelected(const Package &, qint64) override { co_return; }
-    QCoro::Task<SubjectChoices> getSubjects(const Package &, qint64 examContentId) override { co_return subjects[examContentId]; }
+    QCoro::Task<SubjectChoices> getSubjects(const Package &, qint64 examContentId) override { co_return SubjectChoices(subjects[examContentId]); }
     QCoro::Task<void> setSubjects(const Package &, qint64 examContentId, SubjectChoices choices) override
     {
         subjects[examContentId] = std::move(choices);

@@ -25,7 +25,7 @@ public:
         , _topics(std::move(topics))
     {
     }
-    QCoro::Task<std::vector<Course>> listCourses() override { co_return _courses; }
+    QCoro::Task<std::vector<Course>> listCourses() override { co_return std::vector<Course>(_courses); }
     QCoro::Task<std::optional<Course>> getCourse(qint64) override { co_return std::nullopt; }
     QCoro::Task<std::vector<CourseSession>> listCourseSessions(qint64) override { co_return std::vector<CourseSession> {}; }
     QCoro::Task<std::vector<Topic>> getTopics(qint64 courseId) override

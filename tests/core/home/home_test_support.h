@@ -25,7 +25,7 @@ public:
     }
     QCoro::Task<SubjectChoices> getSubjects(const Package &, qint64 examContentId) override
     {
-        co_return subjects[examContentId];
+        co_return SubjectChoices(subjects[examContentId]);
     }
     QCoro::Task<void> setSubjects(const Package &, qint64 examContentId, SubjectChoices choices) override
     {
