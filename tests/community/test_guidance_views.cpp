@@ -475,6 +475,11 @@ private slots:
         continueTo(QStringLiteral("gcUniOffering"));
         QCOMPARE(textOf(named(QStringLiteral("gcHeading"))), QStringLiteral("No monotechnic offering Law."));
         QVERIFY(shown(named(QStringLiteral("gcNoOfferingIcon"))));
+        // The icon stands centred below the heading.
+        QQuickItem *icon = named(QStringLiteral("gcNoOfferingIcon"));
+        QQuickItem *heading = named(QStringLiteral("gcHeading"));
+        QTRY_VERIFY(qAbs(icon->mapToScene(QPointF(icon->width() / 2, 0)).x()
+                         - heading->mapToScene(QPointF(heading->width() / 2, 0)).x()) < 1);
         QVERIFY(cards(QStringLiteral("uniOffering_")).isEmpty());
         QCOMPARE(textOf(named(QStringLiteral("gcContinue"))), QStringLiteral("Finish"));
         QCOMPARE(named(QStringLiteral("gcProgress"))->property("value").toDouble(), 1.0);
@@ -691,7 +696,14 @@ private slots:
         QVERIFY(scrollAndClick(named(QStringLiteral("gcContinue"))));
         QTRY_COMPARE(topName(), QStringLiteral("gcCareerGuidance"));
         const qint64 firstId = state->chosenSubjectItems().first().toMap().value(QStringLiteral("id")).toLongLong();
-        QVERIFY(click(named(QStringLiteral("removeSubject_%1").arg(firstId))));
+        // The remove button's black circle fills the button, so its white cross stands on it.
+        QQuickItem *remove = named(QStringLiteral("removeSubject_%1").arg(firstId));
+        QVERIFY(remove);
+        auto *circle = remove->property("background").value<QQuickItem *>();
+        QVERIFY(circle);
+        QTRY_COMPARE(circle->width(), remove->width());
+        QCOMPARE(circle->height(), remove->height());
+        QVERIFY(click(remove));
         QTRY_COMPARE(state->chosenSubjectItems().size(), 3);
         QVERIFY(!named(QStringLiteral("chosenSubject_%1").arg(firstId)));
     }

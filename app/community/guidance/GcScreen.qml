@@ -103,6 +103,9 @@ PlatformLayout {
                     id: bodyColumn
                     objectName: "gcBody"
                     Layout.fillWidth: true
+                    // A layout none of whose items fills the width would stay as narrow as they
+                    // are and stand at the left: a lone centred icon would not be centred.
+                    Layout.preferredWidth: column.width
                     spacing: 12
                 }
                 BrandElevatedButton {

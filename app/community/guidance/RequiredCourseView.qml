@@ -72,6 +72,11 @@ ColumnLayout {
                         width: 20
                         height: 20
                         padding: 0
+                        // The style's insets would shrink the black circle to a dot under the cross.
+                        topInset: 0
+                        bottomInset: 0
+                        leftInset: 0
+                        rightInset: 0
                         Accessible.name: "Remove " + (chip.modelData.course_title || "subject")
                         background: Rectangle {
                             radius: 10
