@@ -20,7 +20,7 @@ Item {
     function next() {
         current = queue.length > 0 ? queue.shift() : null
         if (current) {
-            bar.y = host.height
+            bar.reveal = 0
             showAnimation.restart()
             if (current.durationMs > 0) {
                 hideTimer.interval = current.durationMs + (current.kind === "global" ? Theme.accessible(1000) : 0)
@@ -53,13 +53,18 @@ Item {
         visible: host.showing
         width: host.width
         height: column.implicitHeight + 32
-        y: host.height
+        // How much of the bar has slid in (0 to 1). The bar's place follows its height and the
+        // window's: a message that wraps once laid out, or a resized window, still shows whole.
+        property real reveal: 0
+        y: host.height - bar.height * reveal
         color: host.current && host.current.kind === "global" ? "#303030" : "#323232"
 
-        NumberAnimation on y {
+        NumberAnimation {
             id: showAnimation
-            running: false
-            to: host.height - bar.height
+            target: bar
+            property: "reveal"
+            from: 0
+            to: 1
             duration: Theme.accessible(host.current && host.current.kind === "global" ? 1000 : 250)
             easing.type: Easing.OutCirc
         }

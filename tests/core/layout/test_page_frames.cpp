@@ -1,4 +1,5 @@
 #include "core/layout/responsive.h"
+#include "core/util/message_service.h"
 #include "fake_time.h"
 #include "qml_view.h"
 
@@ -30,6 +31,45 @@ class TestPageFrames : public QObject
     QTemporaryDir _dir;
 
 private slots:
+    // A snack bar stands whole at the bottom edge once it has slid in, also when the window
+    // changes afterwards: taller, or narrower so that its message wraps onto more lines.
+    void snackBarStaysWhole_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::newRow("taller window") << 400.0 << 500.0;
+        QTest::newRow("shorter window") << 400.0 << 200.0;
+        QTest::newRow("message wraps") << 120.0 << 300.0;
+    }
+    void snackBarStaysWhole()
+    {
+        QFETCH(double, width);
+        QFETCH(double, height);
+        QmlView view;
+        QVERIFY2(view.load(fixture("SnackFixture.qml", "import QtQuick\nimport BrightPath.Core\n"
+                                                       "Item { width: 400; height: 300\n"
+                                                       "  SnackBarHost { objectName: \"host\" } }\n")),
+                 qPrintable(view.errors()));
+        QQuickItem *host = item(view, "host");
+        QVERIFY(host);
+        MessageService::instance()->showPageFor(QStringLiteral("Please select 4 subjects before you go on"), 60000);
+        QQuickItem *bar = item(view, "snackBar");
+        QVERIFY(bar);
+        QTRY_VERIFY(bar->isVisible());
+        QTRY_COMPARE(bar->y() + bar->height(), host->height());
+        const double before = bar->height();
+
+        QQuickItem *root = host->parentItem();
+        root->setWidth(width);
+        root->setHeight(height);
+        QTRY_COMPARE(host->height(), height);
+        if (width < 400)
+            QTRY_VERIFY(bar->height() > before);
+        QTRY_COMPARE(bar->y() + bar->height(), host->height());
+        QMetaObject::invokeMethod(host, "close", Q_ARG(QVariant, false));
+        QTRY_VERIFY(!bar->isVisible());
+    }
+
     void breakpoints_data()
     {
         QTest::addColumn<double>("width");
