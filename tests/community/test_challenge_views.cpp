@@ -20,26 +20,6 @@
 #include <QQuickItem>
 #include <QtTest>
 
-namespace {
-
-bool shown(QQuickItem *item)
-{
-    if (!item)
-        return false;
-    for (QQuickItem *at = item; at; at = at->parentItem()) {
-        if (!at->isVisible())
-            return false;
-    }
-    return true;
-}
-
-QString textOf(QQuickItem *item)
-{
-    return item ? item->property("text").toString() : QStringLiteral("<missing>");
-}
-
-} // namespace
-
 class TestChallengeViews : public QObject
 {
     Q_OBJECT
@@ -69,7 +49,7 @@ class TestChallengeViews : public QObject
 
     bool click(QQuickItem *item)
     {
-        if (!item || !shown(item)) {
+        if (!item || !itemShown(item)) {
             qWarning() << "cannot click" << (item ? item->objectName() : QStringLiteral("<missing>"));
             return false;
         }
@@ -130,16 +110,16 @@ private slots:
         openRoot(dark);
 
         Router::instance()->push(QStringLiteral("list-challenge-events"));
-        QTRY_VERIFY(shown(named("challengeEventsList")));
+        QTRY_VERIFY(itemShown(named("challengeEventsList")));
         QCOMPARE(top()->property("title").toString(), QStringLiteral("JAMB UTME Challenge"));
         const QStringList badges { "Upcoming", "Live now", "Completed", "Live now" };
         const QStringList actions { "Not open yet", "Start challenge", "View leaderboard", "Start challenge" };
         for (int i = 0; i < 3; ++i) {
             const QString card = QStringLiteral("challengeEventCard_%1").arg(i);
             QTRY_VERIFY(named(card));
-            QCOMPARE(textOf(inside(card, "statusBadgeText")), badges[i]);
-            QCOMPARE(textOf(inside(card, "eventActionText")), actions[i]);
-            QVERIFY(shown(inside(card, "startLine")));
+            QCOMPARE(itemText(inside(card, "statusBadgeText")), badges[i]);
+            QCOMPARE(itemText(inside(card, "eventActionText")), actions[i]);
+            QVERIFY(itemShown(inside(card, "startLine")));
         }
         QCOMPARE(named("challengeEventCard_0")->property("accessibleText").toString(),
                  QStringLiteral("Weekend English Challenge. Upcoming. Not open yet."));
@@ -148,15 +128,15 @@ private slots:
         // Completed: the leaderboard, the learner's row marked.
         QVERIFY(click(inside(QStringLiteral("challengeEventCard_2"), "eventAction")));
         QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("list-challenge-leaderboard-page"));
-        QTRY_VERIFY(shown(named("leaderboardList")));
+        QTRY_VERIFY(itemShown(named("leaderboardList")));
         QCOMPARE(top()->property("subtitle").toString(), QStringLiteral("See top performers in November Speed Round"));
         QTRY_VERIFY(named("leaderboardRow_4"));
-        QCOMPARE(textOf(inside("leaderboardRow_0", "rankText")), QStringLiteral("#1"));
-        QCOMPARE(textOf(inside("leaderboardRow_0", "entryName")), QStringLiteral("halima.s"));
-        QCOMPARE(textOf(inside("leaderboardRow_0", "entryScore")), QStringLiteral("95%"));
-        QCOMPARE(textOf(inside("leaderboardRow_3", "entryName")), QStringLiteral("User"));
-        QVERIFY(!shown(inside("leaderboardRow_0", "youChip")));
-        QVERIFY(shown(inside("leaderboardRow_4", "youChip")));
+        QCOMPARE(itemText(inside("leaderboardRow_0", "rankText")), QStringLiteral("#1"));
+        QCOMPARE(itemText(inside("leaderboardRow_0", "entryName")), QStringLiteral("halima.s"));
+        QCOMPARE(itemText(inside("leaderboardRow_0", "entryScore")), QStringLiteral("95%"));
+        QCOMPARE(itemText(inside("leaderboardRow_3", "entryName")), QStringLiteral("User"));
+        QVERIFY(!itemShown(inside("leaderboardRow_0", "youChip")));
+        QVERIFY(itemShown(inside("leaderboardRow_4", "youChip")));
         shoot(QStringLiteral("challenge_leaderboard"), dark);
 
         // A failed refresh keeps the rows on screen.
@@ -165,8 +145,8 @@ private slots:
         QVERIFY(click(itemNamed(top(), QStringLiteral("refreshLeaderboard"), ItemVisibility::VisibleOnly)));
         QTRY_VERIFY(!top()->property("controller").value<QObject *>()->property("errorText").toString().isEmpty());
         QTRY_VERIFY(!top()->property("controller").value<QObject *>()->property("loading").toBool());
-        QVERIFY(shown(named("leaderboardList")));
-        QVERIFY(!shown(named("leaderboardError")));
+        QVERIFY(itemShown(named("leaderboardList")));
+        QVERIFY(!itemShown(named("leaderboardError")));
         Router::instance()->pop();
         QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("list-challenge-events"));
 
@@ -178,7 +158,7 @@ private slots:
         // Live: the subject choice.
         QVERIFY(click(named("challengeEventCard_1")));
         QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("select-challenge-courses"));
-        QTRY_VERIFY(shown(named("eventCourseRow4")));
+        QTRY_VERIFY(itemShown(named("eventCourseRow4")));
         QCOMPARE(top()->property("subtitle").toString(), QStringLiteral("Build your challenge exam lineup"));
         for (const char *row : { "eventCourseRow1", "eventCourseRow0", "eventCourseRow2" })
             QVERIFY(click(named(QString::fromLatin1(row))));
@@ -191,7 +171,7 @@ private slots:
         QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("select-challenge-courses"));
         QVERIFY(click(named("eventCourseRow4")));
         QVERIFY(click(named("eventCourseRow3")));
-        QCOMPARE(textOf(named("selectedChip")), QStringLiteral("4 selected"));
+        QCOMPARE(itemText(named("selectedChip")), QStringLiteral("4 selected"));
         shoot(QStringLiteral("challenge_subjects"), dark);
 
         QVERIFY(click(named("startChallengeButton")));
@@ -234,11 +214,11 @@ private slots:
         }
         QVERIFY(upcoming);
         Router::instance()->push(QStringLiteral("list-challenge-leaderboard-page"), QVariant::fromValue(upcoming));
-        QTRY_VERIFY(shown(named("leaderboardEmpty")));
+        QTRY_VERIFY(itemShown(named("leaderboardEmpty")));
         QCOMPARE(named("leaderboardEmpty")->property("title").toString(), QStringLiteral("No leaderboard entries yet"));
         QCOMPARE(named("leaderboardEmpty")->property("message").toString(),
                  QStringLiteral("Results will appear after students complete this challenge."));
-        QVERIFY(!shown(named("leaderboardList")));
+        QVERIFY(!itemShown(named("leaderboardList")));
     }
 
     // A list that could not be loaded shows the error state; "Try again" loads it.
@@ -248,12 +228,12 @@ private slots:
         MainServerRig::pointAt(MainServerRig::refusedAddress());
         openRoot(false);
         Router::instance()->push(QStringLiteral("list-challenge-events"));
-        QTRY_VERIFY(shown(named("challengesError")));
+        QTRY_VERIFY(itemShown(named("challengesError")));
         QCOMPARE(named("challengesError")->property("title").toString(), QStringLiteral("Unable to load challenges"));
         QCOMPARE(named("challengesError")->property("message").toString(), QStringLiteral("Check your connection and try again."));
         MainServerRig::pointAt(rig.server.baseUrl().toString());
         QVERIFY(click(itemNamed(named("challengesError"), QStringLiteral("emptyAction"), ItemVisibility::VisibleOnly)));
-        QTRY_VERIFY(shown(named("challengeEventsList")));
+        QTRY_VERIFY(itemShown(named("challengeEventsList")));
     }
 };
 

@@ -20,26 +20,6 @@
 #include <QQuickItem>
 #include <QtTest>
 
-namespace {
-
-bool shown(QQuickItem *item)
-{
-    if (!item)
-        return false;
-    for (QQuickItem *at = item; at; at = at->parentItem()) {
-        if (!at->isVisible())
-            return false;
-    }
-    return true;
-}
-
-QString textOf(QQuickItem *item)
-{
-    return item ? item->property("text").toString() : QStringLiteral("<missing>");
-}
-
-} // namespace
-
 class TestCommunityViews : public QObject
 {
     Q_OBJECT
@@ -73,7 +53,7 @@ class TestCommunityViews : public QObject
     // hidden or outside the window.
     bool click(QQuickItem *item)
     {
-        if (!item || !shown(item)) {
+        if (!item || !itemShown(item)) {
             qWarning() << "cannot click" << (item ? item->objectName() : QStringLiteral("<missing>"));
             return false;
         }
@@ -139,14 +119,14 @@ private slots:
         MainServerRig &rig = *_rig;
         openRoot(dark);
         Router::instance()->push(QStringLiteral("/notifications-page"));
-        QTRY_VERIFY(shown(named("notificationsList")));
-        QCOMPARE(textOf(itemNamed(named("notificationItem_0"), "notificationTitle")), QStringLiteral("Registration guide"));
-        QCOMPARE(textOf(itemNamed(named("notificationItem_0"), "notificationButton_0")), QStringLiteral("Open the guide"));
+        QTRY_VERIFY(itemShown(named("notificationsList")));
+        QCOMPARE(itemText(itemNamed(named("notificationItem_0"), "notificationTitle")), QStringLiteral("Registration guide"));
+        QCOMPARE(itemText(itemNamed(named("notificationItem_0"), "notificationButton_0")), QStringLiteral("Open the guide"));
         QQuickItem *report = named("notificationItem_1");
-        QCOMPARE(textOf(itemNamed(report, "notificationButton_0")), QStringLiteral("View Report"));
-        QCOMPARE(textOf(itemNamed(report, "notificationButton_1")), QStringLiteral("Performance Analysis"));
-        QCOMPARE(textOf(itemNamed(named("notificationItem_2"), "notificationButton_0")), QStringLiteral("Goto Forum"));
-        QVERIFY(!shown(itemNamed(named("notificationItem_3"), "notificationButtons")));
+        QCOMPARE(itemText(itemNamed(report, "notificationButton_0")), QStringLiteral("View Report"));
+        QCOMPARE(itemText(itemNamed(report, "notificationButton_1")), QStringLiteral("Performance Analysis"));
+        QCOMPARE(itemText(itemNamed(named("notificationItem_2"), "notificationButton_0")), QStringLiteral("Goto Forum"));
+        QVERIFY(!itemShown(itemNamed(named("notificationItem_3"), "notificationButtons")));
         shoot(QStringLiteral("notifications"), dark);
 
         // "Goto Forum": the home page (a stand-in view here) on its Forum tab, in place of this page.
@@ -159,14 +139,14 @@ private slots:
 
         MainServerRig::pointAt(MainServerRig::refusedAddress());
         Router::instance()->replace(QStringLiteral("/notifications-page"));
-        QTRY_VERIFY(shown(named("notificationsError")));
+        QTRY_VERIFY(itemShown(named("notificationsError")));
         QCOMPARE(named("notificationsError")->property("title").toString(), QStringLiteral("Unable to load notifications"));
         QCOMPARE(named("notificationsError")->property("message").toString(),
                  QStringLiteral("Notifications could not be retrieved. Check your connection."));
         shoot(QStringLiteral("notifications_error"), dark);
         MainServerRig::pointAt(rig.server.baseUrl().toString());
         QVERIFY(click(itemNamed(top(), "refreshNotifications", ItemVisibility::VisibleOnly)));
-        QTRY_VERIFY(shown(named("notificationsList")));
+        QTRY_VERIFY(itemShown(named("notificationsList")));
     }
 
     void forum_data() { notifications_data(); }
@@ -179,39 +159,39 @@ private slots:
         MainServerRig &rig = *_rig;
         openRoot(dark);
         Router::instance()->push(QStringLiteral("/forum-list-threads"));
-        QTRY_VERIFY(shown(named("threadList")));
+        QTRY_VERIFY(itemShown(named("threadList")));
         QQuickItem *first = named("threadItem_0");
-        QCOMPARE(textOf(itemNamed(first, "threadStartedBy")), QStringLiteral("Started by tunde.b"));
-        QCOMPARE(textOf(itemNamed(first, "threadReplies")), QStringLiteral("3 replies"));
+        QCOMPARE(itemText(itemNamed(first, "threadStartedBy")), QStringLiteral("Started by tunde.b"));
+        QCOMPARE(itemText(itemNamed(first, "threadReplies")), QStringLiteral("3 replies"));
         QQuickItem *authorless = named("threadItem_1");
-        QVERIFY(!shown(itemNamed(authorless, "threadStartedBy")));
-        QCOMPARE(textOf(itemNamed(authorless, "threadReplies")), QStringLiteral("1 reply"));
-        QCOMPARE(textOf(itemNamed(named("threadItem_2"), "threadReplies")), QStringLiteral("0 replies"));
+        QVERIFY(!itemShown(itemNamed(authorless, "threadStartedBy")));
+        QCOMPARE(itemText(itemNamed(authorless, "threadReplies")), QStringLiteral("1 reply"));
+        QCOMPARE(itemText(itemNamed(named("threadItem_2"), "threadReplies")), QStringLiteral("0 replies"));
         QCOMPARE(itemNamed(first, "threadContent")->property("maximumLineCount").toInt(), 2);
         shoot(QStringLiteral("forum"), dark);
 
         // The thread page.
         QVERIFY(click(first));
         QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/forum-show-threads"));
-        QTRY_VERIFY(shown(named("replyList")));
-        QCOMPARE(textOf(named("repliesHeading")), QStringLiteral("Replies (3)"));
-        QCOMPARE(textOf(itemNamed(named("commentDisplay_2"), "commentAuthor")), QStringLiteral("Anonymous"));
-        QVERIFY(textOf(named("threadHeaderTitle")).contains(QStringLiteral(" by ")));
+        QTRY_VERIFY(itemShown(named("replyList")));
+        QCOMPARE(itemText(named("repliesHeading")), QStringLiteral("Replies (3)"));
+        QCOMPARE(itemText(itemNamed(named("commentDisplay_2"), "commentAuthor")), QStringLiteral("Anonymous"));
+        QVERIFY(itemText(named("threadHeaderTitle")).contains(QStringLiteral(" by ")));
         // A like changes its own count. (A press on a view still settling would only stop it.)
         QTRY_VERIFY(!named("threadScroller")->property("moving").toBool());
         QTest::qWait(50);
         QVERIFY(click(itemNamed(named("commentDisplay_0"), "likeButton")));
         QTRY_COMPARE(rig.server.bodiesFor(QStringLiteral("/forum/api/posts/2/likes")).size(), 1);
-        QTRY_COMPARE(textOf(itemNamed(itemNamed(named("commentDisplay_0"), "likeButton"), "likeCount")), QStringLiteral("6"));
-        QCOMPARE(textOf(itemNamed(itemNamed(named("commentDisplay_0"), "dislikeButton"), "likeCount")), QStringLiteral("0"));
+        QTRY_COMPARE(itemText(itemNamed(itemNamed(named("commentDisplay_0"), "likeButton"), "likeCount")), QStringLiteral("6"));
+        QCOMPARE(itemText(itemNamed(itemNamed(named("commentDisplay_0"), "dislikeButton"), "likeCount")), QStringLiteral("0"));
         type("replyField", QStringLiteral("  Use the range formula.  "));
         shoot(QStringLiteral("thread"), dark);
         QVERIFY(click(named("replyButton")));
-        QTRY_COMPARE(textOf(named("repliesHeading")), QStringLiteral("Replies (4)"));
-        QCOMPARE(textOf(itemNamed(named("commentDisplay_3"), "commentContent")), QStringLiteral("Use the range formula."));
+        QTRY_COMPARE(itemText(named("repliesHeading")), QStringLiteral("Replies (4)"));
+        QCOMPARE(itemText(itemNamed(named("commentDisplay_3"), "commentContent")), QStringLiteral("Use the range formula."));
         QCOMPARE(named("replyField")->property("text").toString(), QString());
         Router::instance()->pop();
-        QTRY_COMPARE(textOf(itemNamed(named("threadItem_0"), "threadReplies")), QStringLiteral("4 replies"));
+        QTRY_COMPARE(itemText(itemNamed(named("threadItem_0"), "threadReplies")), QStringLiteral("4 replies"));
 
         // Cancel posts nothing and loads nothing.
         const qsizetype before = rig.server.requests().size();
@@ -230,7 +210,7 @@ private slots:
         shoot(QStringLiteral("new_thread"), dark);
         QVERIFY(click(named("postThread")));
         QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/forum-list-threads"));
-        QTRY_COMPARE(textOf(itemNamed(named("threadItem_0"), "threadTitle")), QStringLiteral("Chemistry mole concept"));
+        QTRY_COMPARE(itemText(itemNamed(named("threadItem_0"), "threadTitle")), QStringLiteral("Chemistry mole concept"));
         QCOMPARE(MainServerRig::lastMessage(), QStringLiteral("Discussion created successfully"));
     }
 
@@ -241,9 +221,9 @@ private slots:
         view.window().resize(1280, 720);
         QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Core/home/HomeTabView.qml"), { { QStringLiteral("key"), QStringLiteral("forum") } }),
                  qPrintable(view.errors()));
-        QTRY_VERIFY(shown(itemNamed(view.root(), "threadList")));
-        QVERIFY(!itemNamed(view.root(), "tabPlaceholder") || !shown(itemNamed(view.root(), "tabPlaceholder")));
-        QCOMPARE(textOf(itemNamed(view.root(), "threadTitle")), QStringLiteral("Physics: projectile motion past questions"));
+        QTRY_VERIFY(itemShown(itemNamed(view.root(), "threadList")));
+        QVERIFY(!itemNamed(view.root(), "tabPlaceholder") || !itemShown(itemNamed(view.root(), "tabPlaceholder")));
+        QCOMPARE(itemText(itemNamed(view.root(), "threadTitle")), QStringLiteral("Physics: projectile motion past questions"));
     }
 
     void tutors_data() { notifications_data(); }
@@ -255,19 +235,19 @@ private slots:
         QFETCH(bool, dark);
         openRoot(dark);
         StudyDestinations::openTutorPage();
-        QTRY_VERIFY(shown(named("tutorOption_centres")));
+        QTRY_VERIFY(itemShown(named("tutorOption_centres")));
         shoot(QStringLiteral("get_a_tutor"), dark);
         QVERIFY(click(named("tutorOption_centres")));
         QTRY_VERIFY(top() && top()->objectName() == QLatin1String("tutorialCentersPage"));
         QCOMPARE(top()->property("title").toString(), QStringLiteral("Tutorial Centers"));
-        QTRY_VERIFY(shown(named("centerGrid")));
+        QTRY_VERIFY(itemShown(named("centerGrid")));
         QQuickItem *grid = named("centerGrid");
         QCOMPARE(grid->property("columns").toInt(), 2);
         QQuickItem *withLogo = named("centerCard_0");
         QTRY_COMPARE(itemNamed(withLogo, "centerLogo")->property("status").toInt(), 1);
-        QVERIFY(!shown(itemNamed(withLogo, "centerSchoolIcon")));
-        QVERIFY(shown(itemNamed(named("centerCard_1"), "centerSchoolIcon")));
-        QVERIFY(!shown(itemNamed(named("centerCard_1"), "centerWebsite")));
+        QVERIFY(!itemShown(itemNamed(withLogo, "centerSchoolIcon")));
+        QVERIFY(itemShown(itemNamed(named("centerCard_1"), "centerSchoolIcon")));
+        QVERIFY(!itemShown(itemNamed(named("centerCard_1"), "centerWebsite")));
         QCOMPARE(named("centerCard_1")->width(), (grid->width() - 12) / 2);
         shoot(QStringLiteral("centres"), dark);
 
@@ -292,7 +272,7 @@ private slots:
         MainServerRig &rig = *_rig;
         openRoot(dark);
         Router::instance()->push(QStringLiteral("/feedback-page"));
-        QTRY_VERIFY(shown(named("sendFeedback")));
+        QTRY_VERIFY(itemShown(named("sendFeedback")));
         rig.server.clearRequests();
         QVERIFY(click(named("sendFeedback")));
         QTRY_COMPARE(named("commentField")->property("errorText").toString(), QStringLiteral("Please enter a comment"));

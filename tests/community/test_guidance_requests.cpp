@@ -3,6 +3,7 @@
 // told when an answer fails in each way (and that nothing is said after a success), that a step
 // closed before its answer opens nothing, and the one load of the department list.
 #include "await_task.h"
+#include "memory_package_stores.h"
 #include "content_stand_in.h"
 #include "community/guidance/gc_state.h"
 #include "community/guidance/get_gc_controller.h"
@@ -31,29 +32,6 @@
 namespace {
 
 const QString kFindPath = QStringLiteral("/brochure/api/department-course-requirements/find-courses-departments");
-
-// The learner's preferred subjects by exam content, in memory.
-class PreferredSubjects final : public PackageStores
-{
-public:
-    PreferredSubjects() { PackageStores::setInstance(this); }
-    ~PreferredSubjects() override { PackageStores::setInstance(nullptr); }
-
-    std::vector<qint64> getExamContentOrderSync(const Package &) override { return {}; }
-    QCoro::Task<void> markExamContentAsSelected(const Package &, qint64) override { co_return; }
-    QCoro::Task<SubjectChoices> getSubjects(const Package &, qint64 examContentId) override { co_return SubjectChoices(subjects[examContentId]); }
-    QCoro::Task<void> setSubjects(const Package &, qint64 examContentId, SubjectChoices choices) override
-    {
-        subjects[examContentId] = std::move(choices);
-        co_return;
-    }
-    QCoro::Task<PackageSettingsMap> packageSettings() override { co_return PackageSettingsMap {}; }
-    QCoro::Task<void> savePackageSettings(PackageSettingsMap) override { co_return; }
-    QCoro::Task<void> saveSettings(std::shared_ptr<Setting>) override { co_return; }
-    QCoro::Task<std::shared_ptr<Package>> getPackageById(qint64) override { co_return std::shared_ptr<Package>(); }
-
-    std::map<qint64, SubjectChoices> subjects;
-};
 
 // The stand-in content server as the program's content server, the program's assets, an active
 // package (exam content 1) whose preferred subjects the test sets, and the messages shown.
@@ -128,7 +106,7 @@ public:
         return texts;
     }
 
-    PreferredSubjects stores;
+    MemoryPackageStores stores;
     ContentStandIn server;
     AppGlobalProvider provider;
     QSignalSpy messages;

@@ -7,6 +7,7 @@
 // views are saved as pictures, light and dark.
 #include "await_task.h"
 #include "content_stand_in.h"
+#include "memory_package_stores.h"
 #include "qml_items.h"
 #include "qml_view.h"
 #include "community/community_install.h"
@@ -38,34 +39,6 @@
 #include <memory>
 
 namespace {
-
-// The learner's preferred subjects by exam content, in memory.
-class PreferredSubjects final : public PackageStores
-{
-public:
-    PreferredSubjects() { PackageStores::setInstance(this); }
-    ~PreferredSubjects() override { PackageStores::setInstance(nullptr); }
-
-    std::vector<qint64> getExamContentOrderSync(const Package &) override { return {}; }
-    QCoro::Task<void> markExamContentAsSelected(const Package &, qint64) override { co_return; }
-    // A copy: g++ 12 moves from an lvalue named in co_return, which would empty the stored choice.
-    QCoro::Task<SubjectChoices> getSubjects(const Package &, qint64 examContentId) override
-    {
-        SubjectChoices chosen = subjects[examContentId];
-        co_return chosen;
-    }
-    QCoro::Task<void> setSubjects(const Package &, qint64 examContentId, SubjectChoices choices) override
-    {
-        subjects[examContentId] = std::move(choices);
-        co_return;
-    }
-    QCoro::Task<PackageSettingsMap> packageSettings() override { co_return PackageSettingsMap {}; }
-    QCoro::Task<void> savePackageSettings(PackageSettingsMap) override { co_return; }
-    QCoro::Task<void> saveSettings(std::shared_ptr<Setting>) override { co_return; }
-    QCoro::Task<std::shared_ptr<Package>> getPackageById(qint64) override { co_return std::shared_ptr<Package>(); }
-
-    std::map<qint64, SubjectChoices> subjects;
-};
 
 // The stand-in content server as the program's content server, the program's assets and an
 // active package with exam content 1 whose preferred subjects the test sets.
@@ -119,29 +92,11 @@ struct GuidanceRig
         return messages.isEmpty() ? QString() : messages.last().first().toMap().value(QStringLiteral("message")).toString();
     }
 
-    PreferredSubjects stores;
+    MemoryPackageStores stores;
     ContentStandIn server;
     AppGlobalProvider provider;
     QSignalSpy messages { MessageService::instance(), &MessageService::messageRequested };
 };
-
-bool shown(QQuickItem *item)
-{
-    if (!item)
-        return false;
-    for (QQuickItem *at = item; at; at = at->parentItem()) {
-        if (!at->isVisible())
-            return false;
-    }
-    return true;
-}
-
-QString textOf(QQuickItem *item)
-{
-    return item ? item->property("text").toString() : QStringLiteral("<missing>");
-}
-
-
 } // namespace
 
 class TestGuidanceViews : public QObject
@@ -198,7 +153,7 @@ class TestGuidanceViews : public QObject
 
     bool click(QQuickItem *item)
     {
-        if (!item || !shown(item)) {
+        if (!item || !itemShown(item)) {
             qWarning() << "cannot click" << (item ? item->objectName() : QStringLiteral("<missing>"));
             return false;
         }
@@ -251,12 +206,12 @@ class TestGuidanceViews : public QObject
             QQuickItem *candidate = inWindow(QStringLiteral("departmentEntry_%1").arg(i));
             if (!candidate)
                 break;
-            if (textOf(candidate) == name)
+            if (itemText(candidate) == name)
                 entry = candidate;
         }
         QVERIFY2(entry, qPrintable(name));
         QVERIFY(click(entry));
-        QTRY_COMPARE(textOf(named(QStringLiteral("departmentValue"))), name);
+        QTRY_COMPARE(itemText(named(QStringLiteral("departmentValue"))), name);
         waitClosed("departmentMenu");
     }
 
@@ -383,8 +338,8 @@ private slots:
         QCOMPARE(department->x() > school->x(), twoPerRow);
         QVERIFY(career->y() > school->y());
         QCOMPARE(career->x(), 0.0);
-        QVERIFY(!shown(named(QStringLiteral("gcContinue"))));
-        QVERIFY(!shown(named(QStringLiteral("gcProgress"))));
+        QVERIFY(!itemShown(named(QStringLiteral("gcContinue"))));
+        QVERIFY(!itemShown(named(QStringLiteral("gcProgress"))));
 
         GcState *state = stateOf(page);
         const QList<std::pair<QString, QString>> steps { { "gcOptionSchoolFinder", "gcSelectUniScreen" },
@@ -427,10 +382,10 @@ private slots:
             return;
         QVERIFY(click(QStringLiteral("gcOptionSchoolFinder")));
         QTRY_COMPARE(topName(), QStringLiteral("gcSelectUniScreen"));
-        QCOMPARE(textOf(named(QStringLiteral("gcHeading"))),
+        QCOMPARE(itemText(named(QStringLiteral("gcHeading"))),
                  QStringLiteral("Select any course of your choice. Choose an institution type, then search for a course."));
-        QCOMPARE(textOf(named(QStringLiteral("departmentValue"))), QStringLiteral("Select Course of choice"));
-        QCOMPARE(textOf(named(QStringLiteral("dropDownLabel"))), QStringLiteral("University"));
+        QCOMPARE(itemText(named(QStringLiteral("departmentValue"))), QStringLiteral("Select Course of choice"));
+        QCOMPARE(itemText(named(QStringLiteral("dropDownLabel"))), QStringLiteral("University"));
 
         QVERIFY(click(QStringLiteral("gcContinue")));
         expectMessage(QStringLiteral("Please select a course"));
@@ -442,10 +397,10 @@ private slots:
         waitOpened("dropDownMenu");
         QQuickItem *collegeEntry = inWindow(QStringLiteral("dropDownEntry_college-of-education"));
         QVERIFY(collegeEntry);
-        QCOMPARE(textOf(collegeEntry), QStringLiteral("College-of-education"));
+        QCOMPARE(itemText(collegeEntry), QStringLiteral("College-of-education"));
         shoot(QStringLiteral("guidance_category_menu"), dark);
         QVERIFY(click(inWindow(QStringLiteral("dropDownEntry_monotechnic"))));
-        QTRY_COMPARE(textOf(named(QStringLiteral("dropDownLabel"))), QStringLiteral("Monotechnic"));
+        QTRY_COMPARE(itemText(named(QStringLiteral("dropDownLabel"))), QStringLiteral("Monotechnic"));
         QCOMPARE(stateOf(top())->schoolCategory(), QStringLiteral("monotechnic"));
         waitClosed("dropDownMenu");
 
@@ -460,7 +415,7 @@ private slots:
             QQuickItem *entry = inWindow(QStringLiteral("departmentEntry_%1").arg(i));
             if (!entry)
                 break;
-            names << textOf(entry);
+            names << itemText(entry);
         }
         QCOMPARE(names.size(), 6);
         for (const QString &name : names)
@@ -473,34 +428,34 @@ private slots:
         chooseDepartment(QStringLiteral("law"), QStringLiteral("Law"));
         QCOMPARE(stateOf(top())->selectedDepartment()->name, QStringLiteral("Law"));
         continueTo(QStringLiteral("gcUniOffering"));
-        QCOMPARE(textOf(named(QStringLiteral("gcHeading"))), QStringLiteral("No monotechnic offering Law."));
-        QVERIFY(shown(named(QStringLiteral("gcNoOfferingIcon"))));
+        QCOMPARE(itemText(named(QStringLiteral("gcHeading"))), QStringLiteral("No monotechnic offering Law."));
+        QVERIFY(itemShown(named(QStringLiteral("gcNoOfferingIcon"))));
         // The icon stands centred below the heading.
         QQuickItem *icon = named(QStringLiteral("gcNoOfferingIcon"));
         QQuickItem *heading = named(QStringLiteral("gcHeading"));
         QTRY_VERIFY(qAbs(icon->mapToScene(QPointF(icon->width() / 2, 0)).x()
                          - heading->mapToScene(QPointF(heading->width() / 2, 0)).x()) < 1);
         QVERIFY(cards(QStringLiteral("uniOffering_")).isEmpty());
-        QCOMPARE(textOf(named(QStringLiteral("gcContinue"))), QStringLiteral("Finish"));
+        QCOMPARE(itemText(named(QStringLiteral("gcContinue"))), QStringLiteral("Finish"));
         QCOMPARE(named(QStringLiteral("gcProgress"))->property("value").toDouble(), 1.0);
         shoot(QStringLiteral("guidance_no_offering"), dark);
 
         QVERIFY(click(QStringLiteral("gcContinue")));
         QTRY_COMPARE(topName(), QStringLiteral("gcSelectUniScreen"));
-        QCOMPARE(textOf(named(QStringLiteral("departmentValue"))), QStringLiteral("Law"));
-        QCOMPARE(textOf(named(QStringLiteral("dropDownLabel"))), QStringLiteral("Monotechnic"));
+        QCOMPARE(itemText(named(QStringLiteral("departmentValue"))), QStringLiteral("Law"));
+        QCOMPARE(itemText(named(QStringLiteral("dropDownLabel"))), QStringLiteral("Monotechnic"));
 
         chooseCategory(QStringLiteral("university"));
         chooseDepartment(QStringLiteral("medic"), QStringLiteral("Medicine"));
         continueTo(QStringLiteral("gcUniOffering"));
-        QCOMPARE(textOf(named(QStringLiteral("gcHeading"))), QStringLiteral("Every university offering Medicine."));
-        QVERIFY(!shown(named(QStringLiteral("gcNoOfferingIcon"))));
+        QCOMPARE(itemText(named(QStringLiteral("gcHeading"))), QStringLiteral("Every university offering Medicine."));
+        QVERIFY(!itemShown(named(QStringLiteral("gcNoOfferingIcon"))));
         const QList<QQuickItem *> offered = cards(QStringLiteral("uniOffering_"));
         QCOMPARE(offered.size(), int(stateOf(top())->instituteOfferings().size()));
         QVERIFY(!offered.isEmpty());
-        QCOMPARE(textOf(itemNamed(offered.first(), QStringLiteral("institutionName"))), QStringLiteral("Eko Federal University"));
-        QCOMPARE(textOf(itemNamed(offered.first(), QStringLiteral("institutionStateText"))), QStringLiteral("Lagos State"));
-        QVERIFY(textOf(itemNamed(offered.first(), QStringLiteral("cutOffText"))).startsWith(QStringLiteral("Cut-off ")));
+        QCOMPARE(itemText(itemNamed(offered.first(), QStringLiteral("institutionName"))), QStringLiteral("Eko Federal University"));
+        QCOMPARE(itemText(itemNamed(offered.first(), QStringLiteral("institutionStateText"))), QStringLiteral("Lagos State"));
+        QVERIFY(itemText(itemNamed(offered.first(), QStringLiteral("cutOffText"))).startsWith(QStringLiteral("Cut-off ")));
         shoot(QStringLiteral("guidance_offering"), dark);
     }
 
@@ -521,22 +476,22 @@ private slots:
         QQuickItem *withSite = nullptr;
         QQuickItem *emptySite = nullptr;
         for (QQuickItem *card : cards(QStringLiteral("uniOffering_"))) {
-            const QString name = textOf(itemNamed(card, QStringLiteral("institutionName")));
+            const QString name = itemText(itemNamed(card, QStringLiteral("institutionName")));
             if (name == QLatin1String("Eko Federal University"))
                 withSite = card;
             else if (name == QLatin1String("Zuma University of Technology"))
                 emptySite = card;
         }
         QVERIFY(withSite && emptySite);
-        QCOMPARE(textOf(itemNamed(emptySite, QStringLiteral("institutionStateText"))), QStringLiteral("Niger State"));
+        QCOMPARE(itemText(itemNamed(emptySite, QStringLiteral("institutionStateText"))), QStringLiteral("Niger State"));
         QQuickItem *unavailable = itemNamed(emptySite, QStringLiteral("institutionWebsite"));
-        QCOMPARE(textOf(unavailable), QStringLiteral("Website unavailable"));
+        QCOMPARE(itemText(unavailable), QStringLiteral("Website unavailable"));
         QVERIFY(scrollAndClick(unavailable));
         expectMessage(QStringLiteral("Website not available"));
         QVERIFY(opener.opened.isEmpty());
 
         QQuickItem *visit = itemNamed(withSite, QStringLiteral("institutionWebsite"));
-        QCOMPARE(textOf(visit), QStringLiteral("Visit institution website"));
+        QCOMPARE(itemText(visit), QStringLiteral("Visit institution website"));
         QVERIFY(scrollAndClick(visit));
         QTRY_COMPARE(opener.opened, QList<QUrl> { QUrl(QStringLiteral("https://ekofu.edu.example")) });
     }
@@ -552,33 +507,33 @@ private slots:
             return;
         QVERIFY(click(QStringLiteral("gcOptionDepartment")));
         QTRY_COMPARE(topName(), QStringLiteral("gcDepartmentGuidanceScreen"));
-        QCOMPARE(textOf(named(QStringLiteral("gcHeading"))), QStringLiteral("Select any course of your choice"));
+        QCOMPARE(itemText(named(QStringLiteral("gcHeading"))), QStringLiteral("Select any course of your choice"));
         QVERIFY(click(QStringLiteral("gcContinue")));
         expectMessage(QStringLiteral("Please select a course"));
 
         chooseDepartment(QStringLiteral("medicine"), QStringLiteral("Medicine"));
         continueTo(QStringLiteral("gcDepartmentInfo"));
-        QCOMPARE(textOf(named(QStringLiteral("gcHeading"))), QStringLiteral("Medicine."));
-        QCOMPARE(textOf(named(QStringLiteral("gcContinue"))), QStringLiteral("Okay"));
-        QVERIFY(shown(named(QStringLiteral("facultySection"))));
-        QCOMPARE(textOf(named(QStringLiteral("facultyName"))), QStringLiteral("College of Medicine"));
-        QVERIFY(shown(named(QStringLiteral("aboutSection"))));
-        QVERIFY(!textOf(named(QStringLiteral("aboutText"))).isEmpty());
+        QCOMPARE(itemText(named(QStringLiteral("gcHeading"))), QStringLiteral("Medicine."));
+        QCOMPARE(itemText(named(QStringLiteral("gcContinue"))), QStringLiteral("Okay"));
+        QVERIFY(itemShown(named(QStringLiteral("facultySection"))));
+        QCOMPARE(itemText(named(QStringLiteral("facultyName"))), QStringLiteral("College of Medicine"));
+        QVERIFY(itemShown(named(QStringLiteral("aboutSection"))));
+        QVERIFY(!itemText(named(QStringLiteral("aboutText"))).isEmpty());
         QVERIFY(itemNamed(named(QStringLiteral("utmeRequirements")), QStringLiteral("requirementChip_0")));
         QVERIFY(itemNamed(named(QStringLiteral("ssceRequirements")), QStringLiteral("requirementChip_0")));
-        QVERIFY(!shown(itemNamed(named(QStringLiteral("ssceRequirements")), QStringLiteral("noRequirements"))));
+        QVERIFY(!itemShown(itemNamed(named(QStringLiteral("ssceRequirements")), QStringLiteral("noRequirements"))));
         shoot(QStringLiteral("guidance_department_info"), dark);
 
         QVERIFY(scrollAndClick(named(QStringLiteral("gcContinue"))));
         QTRY_COMPARE(topName(), QStringLiteral("gcDepartmentGuidanceScreen"));
         chooseDepartment(QStringLiteral("theatre"), QStringLiteral("Theatre Arts"));
         continueTo(QStringLiteral("gcDepartmentInfo"));
-        QCOMPARE(textOf(named(QStringLiteral("gcHeading"))), QStringLiteral("Theatre Arts."));
+        QCOMPARE(itemText(named(QStringLiteral("gcHeading"))), QStringLiteral("Theatre Arts."));
         QQuickItem *ssce = named(QStringLiteral("ssceRequirements"));
         QVERIFY(!itemNamed(ssce, QStringLiteral("requirementChip_0")));
         QQuickItem *none = itemNamed(ssce, QStringLiteral("noRequirements"));
-        QVERIFY(shown(none));
-        QCOMPARE(textOf(none), QStringLiteral("No SSCE requirements are listed."));
+        QVERIFY(itemShown(none));
+        QCOMPARE(itemText(none), QStringLiteral("No SSCE requirements are listed."));
         QVERIFY(itemNamed(named(QStringLiteral("utmeRequirements")), QStringLiteral("requirementChip_0")));
     }
 
@@ -607,15 +562,15 @@ private slots:
         QTRY_COMPARE(topName(), QStringLiteral("gcDepartmentGuidanceScreen"));
         chooseDepartment(QStringLiteral("law"), QStringLiteral("Law"));
         continueTo(QStringLiteral("gcDepartmentInfo"));
-        QVERIFY(!shown(named(QStringLiteral("facultySection"))));
-        QVERIFY(!shown(named(QStringLiteral("aboutSection"))));
-        QVERIFY(shown(named(QStringLiteral("utmeSection"))));
-        QVERIFY(shown(named(QStringLiteral("ssceSection"))));
+        QVERIFY(!itemShown(named(QStringLiteral("facultySection"))));
+        QVERIFY(!itemShown(named(QStringLiteral("aboutSection"))));
+        QVERIFY(itemShown(named(QStringLiteral("utmeSection"))));
+        QVERIFY(itemShown(named(QStringLiteral("ssceSection"))));
         QStringList utme;
         for (QQuickItem *title : itemsNamed(named(QStringLiteral("utmeRequirements")), QStringLiteral("requirementTitle")))
-            utme << textOf(title);
+            utme << itemText(title);
         QCOMPARE(utme, (QStringList { "Literature in English", "Required subject" }));
-        QCOMPARE(textOf(itemNamed(named(QStringLiteral("ssceRequirements")), QStringLiteral("noRequirements"))),
+        QCOMPARE(itemText(itemNamed(named(QStringLiteral("ssceRequirements")), QStringLiteral("noRequirements"))),
                  QStringLiteral("No SSCE requirements are listed."));
     }
 
@@ -657,7 +612,7 @@ private slots:
             return;
         QVERIFY(click(QStringLiteral("gcOptionCareer")));
         QTRY_COMPARE(topName(), QStringLiteral("gcCareerGuidance"));
-        QCOMPARE(textOf(named(QStringLiteral("gcHeading"))), QStringLiteral("Select any subject of your choice"));
+        QCOMPARE(itemText(named(QStringLiteral("gcHeading"))), QStringLiteral("Select any subject of your choice"));
         QQuickItem *preferred = named(QStringLiteral("gcUserSubjects"));
         QVERIFY(preferred);
         QCOMPARE(itemsNamed(preferred, QStringLiteral("subjectChip_1")).size(), 1);
@@ -669,23 +624,23 @@ private slots:
         for (const QVariant &subject : state->chosenSubjectItems())
             codes << subject.toMap().value(QStringLiteral("course_code")).toString();
         QCOMPARE(codes.size(), 4);
-        QCOMPARE(textOf(named(QStringLiteral("gcHeading"))), QStringLiteral("Courses for ") + codes.join(QStringLiteral(", ")) + '.');
+        QCOMPARE(itemText(named(QStringLiteral("gcHeading"))), QStringLiteral("Courses for ") + codes.join(QStringLiteral(", ")) + '.');
         const QList<QQuickItem *> departments = cards(QStringLiteral("careerView_"));
         QCOMPARE(departments.size(), int(state->departmentsOfferings().size()));
         QVERIFY(!departments.isEmpty());
-        QVERIFY(!shown(named(QStringLiteral("gcNoDepartmentIcon"))));
+        QVERIFY(!itemShown(named(QStringLiteral("gcNoDepartmentIcon"))));
 
         QQuickItem *first = departments.first();
-        QCOMPARE(textOf(itemNamed(first, QStringLiteral("careerTitle"))), state->departmentsOfferings().front().name);
+        QCOMPARE(itemText(itemNamed(first, QStringLiteral("careerTitle"))), state->departmentsOfferings().front().name);
         QQuickItem *detail = itemNamed(first, QStringLiteral("careerDetail"));
         QCOMPARE(detail->height(), 0.0);
-        QVERIFY(!shown(itemNamed(first, QStringLiteral("careerSummary"))));
+        QVERIFY(!itemShown(itemNamed(first, QStringLiteral("careerSummary"))));
         const qreal closedHeight = first->height();
         QVERIFY(click(itemNamed(first, QStringLiteral("careerHeader"))));
         QVERIFY(first->property("expanded").toBool());
         QTRY_VERIFY(first->height() > closedHeight + 20);
-        QVERIFY(shown(itemNamed(first, QStringLiteral("careerSummary"))));
-        QCOMPARE(textOf(itemNamed(first, QStringLiteral("careerSummary"))),
+        QVERIFY(itemShown(itemNamed(first, QStringLiteral("careerSummary"))));
+        QCOMPARE(itemText(itemNamed(first, QStringLiteral("careerSummary"))),
                  state->departmentsOfferings().front().description.value_or(QString()));
         // The other cards stay closed.
         if (departments.size() > 1)
@@ -733,11 +688,11 @@ private slots:
         QCOMPARE(stateOf(top()), state);
         delete state;
         QTRY_VERIFY(!stateOf(top()));
-        QCOMPARE(textOf(named(QStringLiteral("gcHeading"))), QString());
-        QVERIFY(!shown(named(QStringLiteral("gcNoOfferingIcon"))));
-        QVERIFY(!shown(named(QStringLiteral("gcNoDepartmentIcon"))));
-        QVERIFY(!shown(named(QStringLiteral("gcDepartmentSections"))));
-        QCOMPARE(textOf(named(QStringLiteral("gcContinue"))), button);
+        QCOMPARE(itemText(named(QStringLiteral("gcHeading"))), QString());
+        QVERIFY(!itemShown(named(QStringLiteral("gcNoOfferingIcon"))));
+        QVERIFY(!itemShown(named(QStringLiteral("gcNoDepartmentIcon"))));
+        QVERIFY(!itemShown(named(QStringLiteral("gcDepartmentSections"))));
+        QCOMPARE(itemText(named(QStringLiteral("gcContinue"))), button);
         const int depth = Router::instance()->depth();
         QVERIFY(click(QStringLiteral("gcContinue")));
         QTRY_COMPARE(Router::instance()->depth(), depth - 1);

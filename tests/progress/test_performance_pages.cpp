@@ -30,6 +30,7 @@
 #include "progress/analysis/topic_performance_controller.h"
 #include "progress/analysis/topic_performance_detail_controller.h"
 #include "progress/progress_install.h"
+#include "memory_package_stores.h"
 #include "qml_items.h"
 #include "storage/practice/cache_handler.h"
 #include "storage/practice/question_attempt_db.h"
@@ -45,29 +46,6 @@
 using namespace dbtest;
 
 namespace {
-
-// The learner's chosen subjects by exam content, in memory.
-class ChosenSubjects final : public PackageStores
-{
-public:
-    ChosenSubjects() { PackageStores::setInstance(this); }
-    ~ChosenSubjects() override { PackageStores::setInstance(nullptr); }
-
-    std::vector<qint64> getExamContentOrderSync(const Package &) override { return {}; }
-    QCoro::Task<void> markExamContentAsSelected(const Package &, qint64) override { co_return; }
-    QCoro::Task<SubjectChoices> getSubjects(const Package &, qint64 examContentId) override { co_return SubjectChoices(subjects[examContentId]); }
-    QCoro::Task<void> setSubjects(const Package &, qint64 examContentId, SubjectChoices choices) override
-    {
-        subjects[examContentId] = std::move(choices);
-        co_return;
-    }
-    QCoro::Task<PackageSettingsMap> packageSettings() override { co_return PackageSettingsMap {}; }
-    QCoro::Task<void> savePackageSettings(PackageSettingsMap) override { co_return; }
-    QCoro::Task<void> saveSettings(std::shared_ptr<Setting>) override { co_return; }
-    QCoro::Task<std::shared_ptr<Package>> getPackageById(qint64) override { co_return std::shared_ptr<Package>(); }
-
-    std::map<qint64, SubjectChoices> subjects;
-};
 
 QDateTime at(int y, int m, int d, int h = 12)
 {
@@ -131,7 +109,7 @@ struct Learner
     TempUserDb database;
     FakeClock clock;
     FakeContent content;
-    ChosenSubjects stores;
+    MemoryPackageStores stores;
     std::shared_ptr<Package> package;
     qint64 question = 0;
 };

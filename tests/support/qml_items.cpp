@@ -46,3 +46,19 @@ QObject *findDeep(QObject *root, const QString &name)
     }
     return nullptr;
 }
+
+bool itemShown(QQuickItem *item)
+{
+    if (!item)
+        return false;
+    for (QQuickItem *at = item; at; at = at->parentItem()) {
+        if (!at->isVisible())
+            return false;
+    }
+    return true;
+}
+
+QString itemText(QQuickItem *item)
+{
+    return item ? item->property("text").toString() : QStringLiteral("<missing>");
+}
