@@ -17,6 +17,8 @@
 #include <QQuickItem>
 #include <QTest>
 
+#include <utility>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -235,9 +237,19 @@ private slots:
         open();
         win();
         QTRY_VERIFY(popupOpen(QStringLiteral("wordResultSheet")));
-        click(item(QStringLiteral("wordResultShare")));
+        // Click once the sheet has stopped moving (two looks at the button agree).
+        QQuickItem *share = item(QStringLiteral("wordResultShare"));
+        QVERIFY(share);
+        QPointF last(-1, -1);
+        QTRY_VERIFY([&] {
+            const QPointF now = share->mapToScene(QPointF(0, 0));
+            return std::exchange(last, now) == now;
+        }());
+        click(share);
         const QString expected = QStringLiteral("BrightPath Word Challenge\nDaily Puzzle #%1\n1/6\n\U0001F525 1 day streak\n\n\u2705\u2705\u2705\u2705\u2705")
                                      .arg(DailyWordSelector::getPuzzleNumber(_fixture->clock.now()));
+        QTRY_VERIFY2(QGuiApplication::clipboard()->text().contains(QStringLiteral(" Word Challenge")),
+                     qPrintable(QGuiApplication::clipboard()->text()));
         QString clipboard = QGuiApplication::clipboard()->text();
         clipboard.replace(0, clipboard.indexOf(QStringLiteral(" Word Challenge")), QStringLiteral("BrightPath"));
         QCOMPARE(clipboard, expected);
