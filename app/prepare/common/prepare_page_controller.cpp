@@ -1,6 +1,7 @@
 #include "prepare_page_controller.h"
 
 #include "core/state/app_global_provider.h"
+#include "model/exam/exam_course.h"
 #include "prepare/prepare_exam/prepare_exam_controller.h"
 #include "support/async.h"
 
@@ -77,4 +78,24 @@ void PreparePageController::setErrorText(const QString &text)
         return;
     _errorText = text;
     emit errorTextChanged();
+}
+
+QVariantList PreparePageController::subjectRows(const std::vector<ExamCourse> &subjects, qint64 (*questionsOf)(const ExamCourse &))
+{
+    QVariantList rows;
+    int position = 0;
+    for (const ExamCourse &subject : subjects) {
+        QString paper;
+        if (subject.isRandom)
+            paper = QStringLiteral("Random");
+        else if (subject.course_session && !subject.course_session->session.isEmpty())
+            paper = subject.course_session->session;
+        else
+            paper = QStringLiteral("Default session");
+        rows << QVariantMap { { QStringLiteral("position"), ++position },
+                              { QStringLiteral("courseCode"), subject.course.course_code },
+                              { QStringLiteral("paper"), paper },
+                              { QStringLiteral("questions"), int(questionsOf(subject)) } };
+    }
+    return rows;
 }

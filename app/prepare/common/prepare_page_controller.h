@@ -6,9 +6,13 @@
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QString>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorofwd.h>
 
+#include <vector>
+
+class ExamCourse;
 struct PrepareExamOptions;
 
 // What the preparation pages that start an exam from their route argument share: the exam options
@@ -76,6 +80,9 @@ protected:
     bool beginStart();
     void setBusy(bool busy);
     void setErrorText(const QString &text);
+    // The summary's rows, one per subject: position, course code, paper ("Random", its session or
+    // "Default session") and the number of questions that questionsOf gives for it.
+    static QVariantList subjectRows(const std::vector<ExamCourse> &subjects, qint64 (*questionsOf)(const ExamCourse &));
 
 private:
     void applyProfileName();

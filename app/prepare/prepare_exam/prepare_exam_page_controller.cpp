@@ -48,24 +48,9 @@ void PrepareExamPageController::setDto(const QVariant &value)
 
 QVariantList PrepareExamPageController::summary() const
 {
-    QVariantList rows;
     if (!_dto)
-        return rows;
-    int position = 0;
-    for (const ExamCourse &subject : _dto->examCourses) {
-        QString paper;
-        if (subject.isRandom)
-            paper = QStringLiteral("Random");
-        else if (subject.course_session && !subject.course_session->session.isEmpty())
-            paper = subject.course_session->session;
-        else
-            paper = QStringLiteral("Default session");
-        rows << QVariantMap { { QStringLiteral("position"), ++position },
-                              { QStringLiteral("courseCode"), subject.course.course_code },
-                              { QStringLiteral("paper"), paper },
-                              { QStringLiteral("questions"), int(subject.num_of_questions) } };
-    }
-    return rows;
+        return {};
+    return subjectRows(_dto->examCourses, [](const ExamCourse &subject) -> qint64 { return subject.num_of_questions; });
 }
 
 int PrepareExamPageController::totalQuestions() const

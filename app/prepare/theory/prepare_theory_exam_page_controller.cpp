@@ -45,25 +45,12 @@ void PrepareTheoryExamPageController::setDto(const QVariant &value)
 
 QVariantList PrepareTheoryExamPageController::summary() const
 {
-    QVariantList rows;
     if (!_dto)
-        return rows;
-    int position = 0;
-    for (const ExamCourse &subject : _dto->examCourses) {
-        QString paper;
-        if (subject.isRandom)
-            paper = QStringLiteral("Random");
-        else if (subject.course_session && !subject.course_session->session.isEmpty())
-            paper = subject.course_session->session;
-        else
-            paper = QStringLiteral("Default session");
-        const qint64 questions = subject.theoryQuestions ? qint64(subject.theoryQuestions->size()) : subject.num_of_questions;
-        rows << QVariantMap { { QStringLiteral("position"), ++position },
-                              { QStringLiteral("courseCode"), subject.course.course_code },
-                              { QStringLiteral("paper"), paper },
-                              { QStringLiteral("questions"), int(questions) } };
-    }
-    return rows;
+        return {};
+    // A subject counts the theory questions it carries, else the number asked of its paper.
+    return subjectRows(_dto->examCourses, [](const ExamCourse &subject) -> qint64 {
+        return subject.theoryQuestions ? qint64(subject.theoryQuestions->size()) : subject.num_of_questions;
+    });
 }
 
 int PrepareTheoryExamPageController::totalQuestions() const
