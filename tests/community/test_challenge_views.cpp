@@ -5,6 +5,7 @@
 // with the exam page. With BP_SCREENSHOT_DIR set (under Xvfb) the views are saved as pictures,
 // light and dark.
 #include "main_server_rig.h"
+#include "app_root.h"
 #include "qml_items.h"
 #include "qml_view.h"
 #include "core/routes/route_generator.h"
@@ -34,16 +35,8 @@ class TestChallengeViews : public QObject
     void openRoot(bool dark)
     {
         Theme::instance()->setModeName(dark ? "dark" : "light");
-        _view = std::make_unique<QmlView>();
-        _view->window().resize(1280, 720);
-        QVERIFY2(_view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
-                 qPrintable(_view->errors()));
-        QObject *stack = _view->find(QStringLiteral("appStack"));
-        QQmlExpression clear(qmlContext(stack), stack,
-                             QStringLiteral("pushEnter = null; pushExit = null; popEnter = null; popExit = null;"
-                                            " replaceEnter = null; replaceExit = null"));
-        clear.evaluate();
-        QVERIFY(!clear.hasError());
+        _view = openAppRoot();
+        QVERIFY(_view->root());
         Router::instance()->pushPage(RouteGenerator::placeholderUrl());
     }
 

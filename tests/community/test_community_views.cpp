@@ -4,6 +4,7 @@
 // columns, and the feedback form's check. With BP_SCREENSHOT_DIR set (under Xvfb) the views are
 // saved as pictures, light and dark.
 #include "main_server_rig.h"
+#include "app_root.h"
 #include "qml_items.h"
 #include "qml_view.h"
 #include "community/community_install.h"
@@ -35,16 +36,8 @@ class TestCommunityViews : public QObject
     void openRoot(bool dark)
     {
         Theme::instance()->setModeName(dark ? "dark" : "light");
-        _view = std::make_unique<QmlView>();
-        _view->window().resize(1280, 720);
-        QVERIFY2(_view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
-                 qPrintable(_view->errors()));
-        QObject *stack = _view->find(QStringLiteral("appStack"));
-        QQmlExpression clear(qmlContext(stack), stack,
-                             QStringLiteral("pushEnter = null; pushExit = null; popEnter = null; popExit = null;"
-                                            " replaceEnter = null; replaceExit = null"));
-        clear.evaluate();
-        QVERIFY(!clear.hasError());
+        _view = openAppRoot();
+        QVERIFY(_view->root());
         // A first page under the pages of the test, so that they can close.
         Router::instance()->pushPage(RouteGenerator::placeholderUrl());
     }

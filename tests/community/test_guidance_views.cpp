@@ -8,6 +8,7 @@
 #include "await_task.h"
 #include "content_stand_in.h"
 #include "memory_package_stores.h"
+#include "app_root.h"
 #include "qml_items.h"
 #include "qml_view.h"
 #include "community/community_install.h"
@@ -121,16 +122,8 @@ class TestGuidanceViews : public QObject
     void openRoot(bool dark)
     {
         Theme::instance()->setModeName(dark ? "dark" : "light");
-        _view = std::make_unique<QmlView>();
-        _view->window().resize(1280, 720);
-        QVERIFY2(_view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
-                 qPrintable(_view->errors()));
-        QObject *stack = _view->find(QStringLiteral("appStack"));
-        QQmlExpression clear(qmlContext(stack), stack,
-                             QStringLiteral("pushEnter = null; pushExit = null; popEnter = null; popExit = null;"
-                                            " replaceEnter = null; replaceExit = null"));
-        clear.evaluate();
-        QVERIFY(!clear.hasError());
+        _view = openAppRoot();
+        QVERIFY(_view->root());
         Router::instance()->pushPage(RouteGenerator::placeholderUrl());
     }
 

@@ -179,6 +179,7 @@ public:
 }
 
 #include "core/routes/router.h"
+#include "app_root.h"
 #include "qml_view.h"
 
 #include <QQmlContext>
@@ -187,23 +188,6 @@ public:
 #include <QTest>
 
 namespace preparetest {
-
-// The root view with its page stack and dialog host, without page transitions, and no first page.
-inline std::unique_ptr<QmlView> openRoot(QSize size = QSize(1280, 720))
-{
-    auto view = std::make_unique<QmlView>();
-    view->window().resize(size);
-    if (!view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } })) {
-        qWarning().noquote() << view->errors();
-        return view;
-    }
-    QObject *stack = view->find(QStringLiteral("appStack"));
-    QQmlExpression clear(qmlContext(stack), stack,
-                         QStringLiteral("pushEnter = null; pushExit = null; popEnter = null; popExit = null;"
-                                        " replaceEnter = null; replaceExit = null"));
-    clear.evaluate();
-    return view;
-}
 
 // The route argument of the page on top of the stack.
 inline QVariant topArgument()

@@ -78,7 +78,7 @@ private slots:
         Topic salts = topic(12, 1, QStringLiteral("Salts"));
         salts.question_ids = { QuestionIdentifier(102007, 102), QuestionIdentifier(101006, 999) };
         bank.topics[1] = { rates, salts };
-        _root = preparetest::openRoot();
+        _root = openAppRoot();
         QVERIFY(_root->root());
     }
     void cleanup()

@@ -44,7 +44,7 @@ private slots:
     void init()
     {
         _stores = std::make_unique<MemoryPackageStores>();
-        _root = openRoot();
+        _root = openAppRoot();
         QVERIFY(_root->root());
     }
     void cleanup()

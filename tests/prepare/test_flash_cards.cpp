@@ -109,7 +109,7 @@ private slots:
             _days << kind;
             co_return;
         });
-        _root = preparetest::openRoot();
+        _root = openAppRoot();
         QVERIFY(_root->root());
     }
     void cleanup()

@@ -46,7 +46,7 @@ private slots:
         AppGlobalProvider state;
         state.package = makePackage({ 1, 2, 3, 4 }, true);
         AppGlobalProvider::registerInstance(&state);
-        _root = openRoot();
+        _root = openAppRoot();
         QVERIFY(_root->root());
 
         ExamContentButtons().getMoreButton().onTap();

@@ -116,7 +116,7 @@ private slots:
         PendingExamDialogController::setRebuild([] { return std::make_unique<ReloadSavedExam>(&PrepareReaders::make); });
         _clock = std::make_unique<FakeClock>();
         _timers = std::make_unique<FakeTimerFactory>(_clock.get());
-        _root = openRoot();
+        _root = openAppRoot();
         QVERIFY(_root->root());
     }
     void cleanup()

@@ -81,7 +81,7 @@ private slots:
         _reader = std::make_unique<ReaderFixture>(bank());
         _state = std::make_unique<AppGlobalProvider>();
         AppGlobalProvider::registerInstance(_state.get());
-        _root = openRoot();
+        _root = openAppRoot();
         QVERIFY(_root->root());
     }
     void cleanup()

@@ -299,7 +299,7 @@ private slots:
                                 question(101003, 101, 3, QStringLiteral("copper")) };
         bank.topics[1] = { topic(11, 1, QStringLiteral("Zinc metal"), QStringLiteral("<p>zinc</p>")) };
         _timers = std::make_unique<FakeTimerFactory>();
-        _root = preparetest::openRoot();
+        _root = openAppRoot();
         QVERIFY(_root->root());
     }
     void cleanup()

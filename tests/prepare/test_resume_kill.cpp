@@ -71,7 +71,7 @@ int runChild(const QString &folder, const QString &phase)
     state.package = makePackage({ 1 }, false);
     AppGlobalProvider::registerInstance(&state);
     installPrepare();
-    std::unique_ptr<QmlView> root = openRoot();
+    std::unique_ptr<QmlView> root = openAppRoot();
     if (!root->root())
         return 2;
 

@@ -140,7 +140,7 @@ private slots:
         _content->bank.objective = { { 71, 12 } };
         _state = std::make_unique<AppGlobalProvider>();
         AppGlobalProvider::registerInstance(_state.get());
-        _root = openRoot();
+        _root = openAppRoot();
         QVERIFY(_root->root());
     }
     void cleanup()

@@ -97,7 +97,7 @@ private slots:
         _state->user = User(QStringLiteral("Ada Obi"), QStringLiteral("0802"), QStringLiteral("ada@example.com"));
         _state->user->username = QStringLiteral("ada");
         AppGlobalProvider::registerInstance(_state.get());
-        _root = openRoot();
+        _root = openAppRoot();
         QVERIFY(_root->root());
     }
     void cleanup()

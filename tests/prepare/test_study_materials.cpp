@@ -92,7 +92,7 @@ private slots:
         _state = std::make_unique<AppGlobalProvider>();
         _state->package = preparetest::makePackage({ 3, 4 });
         AppGlobalProvider::registerInstance(_state.get());
-        _root = preparetest::openRoot();
+        _root = openAppRoot();
         QVERIFY(_root->root());
     }
     void cleanup()

@@ -198,7 +198,7 @@ private slots:
         _state->package = makePackage({ 3 }, true, true);
         AppGlobalProvider::registerInstance(_state.get());
         Theme::instance()->setMode(qgetenv("BP_SCREENSHOT_DARK") == "1" ? Theme::Dark : Theme::Light);
-        _root = openRoot();
+        _root = openAppRoot();
         QVERIFY(_root->root());
     }
     void cleanup()

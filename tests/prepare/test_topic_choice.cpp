@@ -107,7 +107,7 @@ private slots:
         _state = std::make_unique<AppGlobalProvider>();
         _state->package = makePackage({ 1 });
         AppGlobalProvider::registerInstance(_state.get());
-        _root = openRoot();
+        _root = openAppRoot();
         QVERIFY(_root->root());
     }
     void cleanup()

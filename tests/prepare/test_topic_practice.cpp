@@ -152,7 +152,7 @@ private slots:
         _content->bank.theory = { { 71, 23 }, { 72, 12 } };
         _state = std::make_unique<AppGlobalProvider>();
         AppGlobalProvider::registerInstance(_state.get());
-        _root = openRoot();
+        _root = openAppRoot();
         QVERIFY(_root->root());
     }
     void cleanup()
