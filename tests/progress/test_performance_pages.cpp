@@ -611,7 +611,10 @@ private slots:
         QSignalSpy messages(MessageService::instance(), &MessageService::messageRequested);
         QSignalSpy busy(detail, &TopicPerformanceDetailController::retakeLoadingChanged);
         click(*view, retake);
-        detail->retake(); // pressed again while the query runs: no second query
+        // Pressed again while the query runs: no second query. (A loaded run can finish the query
+        // during the click's own event handling; a press after that is a new, legitimate query.)
+        if (detail->retakeLoading())
+            detail->retake();
         QTRY_COMPARE(lastMessage(), TopicPerformanceDetailController::kNothingToRetake);
         QTest::qWait(50);
         QCOMPARE(messages.size(), 1);
