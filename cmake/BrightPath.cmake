@@ -36,6 +36,12 @@ function(bp_add_subsystem name)
     endforeach()
     list(REMOVE_DUPLICATES _header_dirs)
     target_include_directories(${name} PRIVATE ${_header_dirs})
+    # Qt's helper targets of the module (cached QML, resources, plugin start-up) hold nothing for moc.
+    foreach(_helper ${name}_qmlcache ${name}_resources_1 ${name}_resources_2 ${name}plugin_init)
+      if(TARGET ${_helper})
+        set_target_properties(${_helper} PROPERTIES AUTOMOC OFF AUTOUIC OFF)
+      endif()
+    endforeach()
     string(REPLACE "." "_" _class ${ARG_URI})
     set_property(GLOBAL APPEND PROPERTY BP_QML_MODULES "${name}:${_class}Plugin")
     bp_hide_symbols(${name}plugin)
@@ -96,61 +102,160 @@ function(bp_import_qml target)
     set(_file ${CMAKE_BINARY_DIR}/qml_imports/${_imports}.cpp)
     file(GENERATE OUTPUT ${_file} CONTENT "${_body}")
     add_library(${_imports} OBJECT ${_file})
+    set_target_properties(${_imports} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
     target_link_libraries(${_imports} PUBLIC Qt6::Qml ${_libs})
   endif()
   target_link_libraries(${target} PRIVATE ${_imports})
 endfunction()
 
+# The headers that nearly every test includes (Qt Test, Qt Quick, QCoro, the JSON library and the
+# test support), precompiled once per test program.
+set(BP_TEST_PCH_HEADERS
+    <QtTest/QtTest> <QtQuick/QQuickItem> <QtQuick/QQuickWindow> <qcoro/qcorotask.h>
+    [["model/json/json_fields.h"]] [["await_task.h"]] [["stand_in_server.h"]] [["qml_view.h"]])
+
+# bp_test_environment(<test>...)
+#   The environment every test runs in: headless, with the source and build folders at hand.
+function(bp_test_environment)
+  set_tests_properties(${ARGN} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_DISABLE_STACK_DUMP=1;BP_SOURCE_DIR=${PROJECT_SOURCE_DIR};BP_BUILD_DIR=${CMAKE_BINARY_DIR}"
+    TIMEOUT 120)
+endfunction()
+
 # bp_add_test(<name> SOURCES <files...> [LIBS <libs...>] [QML <subsystems...>])
-#   One test binary, one CTest entry, headless.
+#   A test program of its own with its own main function, one CTest entry, headless. Only for a
+#   test that must be a process of its own (it starts copies of itself as children, for example);
+#   every other test belongs to its folder's program (bp_add_tests_in_folder).
+#   A test file that registers its class (BP_TEST_MAIN) instead of having a main function gets the
+#   folder programs' main and is run by name. Called in a folder before bp_add_tests_in_folder, it
+#   takes that test out of the folder's program (to link fewer libraries, for example).
 function(bp_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;QML;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;QML" ${ARGN})
+  set(_arguments)
+  foreach(_source IN LISTS ARG_SOURCES)
+    get_filename_component(_source_name ${_source} NAME_WE)
+    if(_source_name STREQUAL name)
+      file(STRINGS ${_source} _registered REGEX "^BP_TEST_" LIMIT_COUNT 1)
+      if(_registered)
+        list(APPEND ARG_SOURCES ${PROJECT_SOURCE_DIR}/tests/support/program/folder_main.cpp)
+        set(_arguments ${name})
+      endif()
+    endif()
+  endforeach()
   qt_add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE testsupport Qt6::Test ${ARG_LIBS})
   if(ARG_QML)
     bp_import_qml(${name} ${ARG_QML})
   endif()
-  if(ARG_PCH)
-    target_precompile_headers(${name} REUSE_FROM ${ARG_PCH})
-    # A test includes its own moc output, so the generated moc file is empty: loading the
-    # precompiled header would cost more than compiling it.
-    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
-                                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-  endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_DISABLE_STACK_DUMP=1;BP_SOURCE_DIR=${PROJECT_SOURCE_DIR};BP_BUILD_DIR=${CMAKE_BINARY_DIR}"
-    TIMEOUT 120)
+  add_test(NAME ${name} COMMAND ${name} ${_arguments})
+  bp_test_environment(${name})
 endfunction()
 
-# bp_add_tests_in_folder([LIBS <libs...>] [QML <subsystems...>])
-#   Every test_*.cpp below the calling folder becomes one test binary (and one CTest entry)
-#   named after the file, linked with LIBS and importing the QML plugins of the QML subsystems.
-#   A test is one file; code shared by several tests goes to tests/support.
-#   The headers that nearly every test includes (Qt Test, Qt Quick, QCoro, the JSON library and the
-#   test support) are precompiled once per folder: every test of a folder is built with the same
-#   flags, so they all reuse the folder's header.
+# bp_add_tests_in_folder([LIBS <libs...>] [QML <subsystems...>] [SOURCES <files...>]
+#                        [OWN_PROGRAM <tests...>])
+#   Every test_*.cpp below the calling folder is one test class, registered under its file name
+#   (test_registry.h), and one CTest entry of that name. They are all compiled into one program,
+#   tests_<folder>, linked with LIBS (and SOURCES), importing the QML plugins of the QML subsystems;
+#   its entry for test_x runs `tests_<folder> test_x`, alone in its process. A test is one file;
+#   code shared by several tests goes to tests/support. The tests named in OWN_PROGRAM keep a
+#   program of their own (bp_add_test) with the same libraries.
+#   In the CI profile its tests are compiled in unity batches, so names local to a test file must
+#   not clash with another test file's of the folder; otherwise the common headers are precompiled
+#   once for the program.
 function(bp_add_tests_in_folder)
-  cmake_parse_arguments(ARG "" "" "LIBS;QML" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;QML;SOURCES;OWN_PROGRAM" ${ARGN})
   file(GLOB_RECURSE _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
   if(NOT _tests)
     return()
   endif()
   get_filename_component(_folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
-  set(_pch testpch_${_folder})
-  set(_pch_source ${CMAKE_CURRENT_BINARY_DIR}/${_pch}.cpp)
-  file(GENERATE OUTPUT ${_pch_source} CONTENT "// Generated: builds the precompiled test header of this folder.\n")
-  add_library(${_pch} OBJECT ${_pch_source})
-  target_link_libraries(${_pch} PRIVATE testsupport Qt6::Test ${ARG_LIBS})
-  if(ARG_QML)
-    bp_import_qml(${_pch} ${ARG_QML})
-  endif()
-  target_precompile_headers(${_pch} PRIVATE
-    <QtTest/QtTest> <QtQuick/QQuickItem> <QtQuick/QQuickWindow> <qcoro/qcorotask.h>
-    [["model/json/json_fields.h"]] [["await_task.h"]] [["stand_in_server.h"]] [["qml_view.h"]])
+  set(_program tests_${_folder})
+  set(_shared)
+  set(_names)
   foreach(_file IN LISTS _tests)
     get_filename_component(_name ${_file} NAME_WE)
-    bp_add_test(${_name} SOURCES ${_file} LIBS ${ARG_LIBS} QML ${ARG_QML} PCH ${_pch})
+    if(TARGET ${_name})
+      continue() # given a program of its own by the folder (bp_add_test)
+    elseif(_name IN_LIST ARG_OWN_PROGRAM)
+      bp_add_test(${_name} SOURCES ${_file} ${ARG_SOURCES} LIBS ${ARG_LIBS} QML ${ARG_QML})
+    else()
+      list(APPEND _shared ${_file})
+      list(APPEND _names ${_name})
+    endif()
+  endforeach()
+  qt_add_executable(${_program} ${_shared} ${ARG_SOURCES}
+                    ${PROJECT_SOURCE_DIR}/tests/support/program/folder_main.cpp)
+  target_link_libraries(${_program} PRIVATE testsupport Qt6::Test ${ARG_LIBS})
+  if(ARG_QML)
+    bp_import_qml(${_program} ${ARG_QML})
+  endif()
+  set_target_properties(${_program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # Unity batches parse the common headers once per batch, and then a precompiled header costs
+  # more than it saves (measured: its own build ~38 CPU-s per program, its load as long as the
+  # parse it spares); one object per test file parses them once per file, and there it pays.
+  if(BP_UNITY_BUILD)
+    set_target_properties(${_program} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${BP_TEST_UNITY_BATCH_SIZE})
+  else()
+    target_precompile_headers(${_program} PRIVATE ${BP_TEST_PCH_HEADERS})
+  endif()
+  foreach(_name IN LISTS _names)
+    add_test(NAME ${_name} COMMAND ${_program} ${_name})
+  endforeach()
+  if(_names)
+    bp_test_environment(${_names})
+  endif()
+endfunction()
+
+# bp_drop_unneeded_automoc(<folder>)
+#   Turns AUTOMOC off for every target below <folder> whose sources declare nothing for moc (no
+#   Q_OBJECT, Q_GADGET, Q_NAMESPACE or plugin metadata): each moc step costs a compiler run for its
+#   predefined macros and a scan of every source, for nothing there. QML modules keep it (their
+#   type registrations read moc's output), and so does a target with a source that does not exist
+#   yet when CMake runs (a generated one).
+function(bp_drop_unneeded_automoc folder)
+  get_property(_targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(_target IN LISTS _targets)
+    get_target_property(_automoc ${_target} AUTOMOC)
+    get_target_property(_uri ${_target} QT_QML_MODULE_URI)
+    if(NOT _automoc OR _uri)
+      continue()
+    endif()
+    get_target_property(_sources ${_target} SOURCES)
+    get_target_property(_source_dir ${_target} SOURCE_DIR)
+    set(_needs_moc FALSE)
+    foreach(_source IN LISTS _sources)
+      if(_source MATCHES "^\\$<")
+        set(_needs_moc TRUE)
+        break()
+      endif()
+      if(NOT IS_ABSOLUTE ${_source})
+        set(_source ${_source_dir}/${_source})
+      endif()
+      if(NOT EXISTS ${_source})
+        set(_needs_moc TRUE)
+        break()
+      endif()
+      # moc also reads the header of the same name beside a source.
+      string(REGEX REPLACE "\\.(cpp|cc|c)$" ".h" _header ${_source})
+      foreach(_file IN ITEMS ${_source} ${_header})
+        if(EXISTS ${_file})
+          file(STRINGS ${_file} _declarations REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|Q_PLUGIN_METADATA" LIMIT_COUNT 1)
+          if(_declarations)
+            set(_needs_moc TRUE)
+          endif()
+        endif()
+      endforeach()
+      if(_needs_moc)
+        break()
+      endif()
+    endforeach()
+    if(NOT _needs_moc)
+      set_target_properties(${_target} PROPERTIES AUTOMOC OFF AUTOUIC OFF)
+    endif()
+  endforeach()
+  get_property(_folders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+  foreach(_sub IN LISTS _folders)
+    bp_drop_unneeded_automoc(${_sub})
   endforeach()
 endfunction()

@@ -8,6 +8,7 @@
 #include "storage/packages/package_service.h"
 #include "storage/prefs/pref_service.h"
 #include "storage/users/default_profile_provider.h"
+#include "test_registry.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -108,5 +109,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAppEntry)
+BP_TEST_MAIN(TestAppEntry)
 #include "test_app_entry.moc"

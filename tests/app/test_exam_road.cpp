@@ -12,18 +12,23 @@
 #include "app_entry.h"
 #include "qml_items.h"
 #include "core/dialogs/dialog_service.h"
+#include "core/home/background_actions_handler.h"
 #include "core/routes/router.h"
 #include "core/state/app_global_provider.h"
+#include "exam/resume/pending_exam_check.h"
 #include "exam/session/exam_controller.h"
 #include "exam/session/pending_exam_store.h"
+#include "exam/submission/exam_actions.h"
 #include "model/exam/exam.h"
 #include "support/asset_folder.h"
+#include "test_wait.h"
 
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <qcoro/qcorotask.h>
 
 #include <csignal>
 #include <cstdio>
@@ -55,11 +60,15 @@ public:
 
     void press(Qt::Key key) { QTest::keyClick(&_window, key); }
 
-    // Waits for the page stack to rest, then presses Tab until the named item of the current
-    // page (or of an open dialog) has the focus.
+    // Waits for the page stack to rest and the named item of the current page (or of an open
+    // dialog) to be shown, then presses Tab until it has the focus.
     bool tabTo(const QString &name, int limit = 80)
     {
         settle();
+        if (!QTest::qWaitFor([&] { return findTarget(name) != nullptr; }, 10000)) {
+            say("NOT SHOWN " + name.toUtf8());
+            return false;
+        }
         for (int i = 0; i < limit; ++i) {
             QQuickItem *target = findTarget(name);
             if (target && target->hasActiveFocus())
@@ -71,13 +80,14 @@ public:
         return false;
     }
 
+    // Waits for the page stack's transition to end and the page on top to stand still.
     void settle()
     {
         QQuickItem *page = top();
         QQuickItem *stack = page ? page->parentItem() : nullptr;
         if (stack)
             (void)QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); }, 5000);
-        QTest::qWait(350);
+        (void)waitSettled(top());
     }
 
 private:
@@ -109,6 +119,15 @@ ExamController *examOnScreen()
     return page ? page->property("controller").value<ExamController *>() : nullptr;
 }
 
+// The answer given to the question on screen ("" for none).
+QString answerOnScreen(const ExamController &exam)
+{
+    const ExamCourse *subject = exam.getCurrentExamCourse();
+    const Question *question = exam.getCurrentQuestion();
+    const QuestionActivity *activity = subject && question ? subject->questionAttemptHandler.getActivity(*question) : nullptr;
+    return activity && activity->attempt ? *activity->attempt : QString();
+}
+
 QByteArray answersAndSeconds(const Exam &exam)
 {
     int answered = 0;
@@ -116,6 +135,16 @@ QByteArray answersAndSeconds(const Exam &exam)
         for (const auto &[id, activity] : *subject.questionActivities)
             answered += activity.attempt ? 1 : 0;
     return QByteArray::number(answered) + ' ' + QByteArray::number(exam.timeRemaining);
+}
+
+// What the launch actions heard when they asked whether to offer an interrupted exam.
+std::optional<bool> pendingExamHeard;
+
+QCoro::Task<bool> heardPendingExamCheck()
+{
+    const bool pending = co_await PendingExamCheck::hasOfferablePendingExam();
+    pendingExamHeard = pending;
+    co_return pending;
 }
 
 // Says where the program stands and gives the code of the failed step.
@@ -137,6 +166,11 @@ int runChild(const QString &phase)
     const bp_entry_args args { BP_APP_ABI_VERSION, &window, 0, nullptr, &channels };
     if (bp_app_entry(&args) != 0)
         return 2;
+    // The launch actions ask the program's own question, whether an interrupted exam is to be
+    // offered; its answer is noted on the way.
+    BackgroundActionsHandler::Sources launch;
+    launch.hasPendingExam = &heardPendingExamCheck;
+    BackgroundActionsHandler::setDefaultSources(std::move(launch));
     window.show();
     window.requestActivate();
     if (!QTest::qWaitForWindowExposed(&window))
@@ -171,14 +205,16 @@ int runChild(const QString &phase)
     if (!waitForRoute(QStringLiteral("/home"), 30000))
         return failed(20);
     keys.settle();
-    QTest::qWait(1500); // the launch actions run after the home page is in place
     say("HOME");
 
     if (phase == QLatin1String("start")) {
-        // A new learner is asked for subjects first; this road leaves that for later.
+        // A new learner is asked for subjects first; this road leaves that for later. (The
+        // launch actions offer nothing at a first start.)
+        (void)QTest::qWaitFor([] { return DialogService::instance()->isDialogOpen(); }, 10000);
         while (DialogService::instance()->isDialogOpen()) {
+            const int shown = DialogService::instance()->topId();
             keys.press(Qt::Key_Escape);
-            QTest::qWait(400);
+            (void)QTest::qWaitFor([shown] { return DialogService::instance()->topId() != shown; }, 5000);
         }
         if (!keys.tabTo(QStringLiteral("tile_practice-1")))
             return failed(21);
@@ -207,20 +243,30 @@ int runChild(const QString &phase)
         ExamController *exam = examOnScreen();
         if (!exam)
             return failed(30);
-        // Three answers with the exam keys: A, next, B, next, C.
+        // Three answers with the exam keys: A, next, B, next, C; each taken before the next.
         for (Qt::Key key : { Qt::Key_A, Qt::Key_N, Qt::Key_B, Qt::Key_N, Qt::Key_C }) {
+            const int question = exam->getCurrentQuestionIndex(-1);
             keys.press(key);
-            QTest::qWait(150);
+            const bool taken = QTest::qWaitFor([&] {
+                return key == Qt::Key_N ? exam->getCurrentQuestionIndex(-1) == question + 1
+                                        : answerOnScreen(*exam) == QString(QChar(u'A' + (key - Qt::Key_A)));
+            }, 5000);
+            if (!taken)
+                return failed(31);
         }
+        // The copy with the last answer is durable once the store has nothing left to write.
         (void)QTest::qWaitFor([] { return PendingExamStore::instance().isIdle(); }, 10000);
-        QTest::qWait(300);
         say("READY " + answersAndSeconds(*exam->sharedExam()));
         QTest::qWait(600000);
         return 0;
     }
 
     // Later starts: the pending exam is offered at home, or nothing is.
-    const bool offered = QTest::qWaitFor([&window] { return shownPopup(window, "notifyPendingExamDialog"); }, 5000);
+    // Past the launch actions' answer, the offer is made at once or never.
+    if (!QTest::qWaitFor([] { return pendingExamHeard.has_value(); }, 15000))
+        return failed(39);
+    const bool offered = *pendingExamHeard
+        && QTest::qWaitFor([&window] { return shownPopup(window, "notifyPendingExamDialog"); }, 5000);
     say("OFFERED " + QByteArray(offered ? "1" : "0"));
 
     if (!offered)
@@ -236,14 +282,19 @@ int runChild(const QString &phase)
         return failed(42);
     say("RESUMED " + answersAndSeconds(*exam->sharedExam()));
     if (phase == QLatin1String("submit")) {
-        // S asks "Submit Exam", Y answers yes; the result dialog follows the stored result.
+        // S asks "Submit Exam", Y answers yes; the result dialog follows at once, the stored result
+        // later.
+        bool stored = false;
+        QObject::connect(&exam->examActions(), &ExamActions::resultStored, &window, [&stored] { stored = true; });
         keys.press(Qt::Key_S);
-        QTest::qWait(400);
+        if (!QTest::qWaitFor([&window] { return shownPopup(window, "keyboardSubmitDialog"); }, 5000))
+            return failed(43);
         keys.press(Qt::Key_Y);
         if (!QTest::qWaitFor([&window] { return shownPopup(window, "showResultDialog"); }, 15000))
             return failed(44);
-        (void)QTest::qWaitFor([] { return PendingExamStore::instance().isIdle(); }, 10000);
-        QTest::qWait(300);
+        // The result is stored, then the pending copy's removal is asked: it is durable once the
+        // store has nothing left to write.
+        (void)QTest::qWaitFor([&stored] { return stored && PendingExamStore::instance().isIdle(); }, 15000);
         say("SUBMITTED");
         return 0;
     }

@@ -17,6 +17,7 @@
 #include "model/packages/package.h"
 #include "model/packages/package_setting.h"
 #include "support/asset_folder.h"
+#include "test_registry.h"
 
 #include <QDir>
 #include <QQuickItem>
@@ -55,20 +56,24 @@ class TestPackageRoad : public QObject
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
-    // Waits for the page stack's transition and the views' fades to end.
+    // Waits for the page stack's transition to end and the page on top to stand still.
     void settle()
     {
         QQuickItem *stack = top() ? top()->parentItem() : nullptr;
         QVERIFY(stack && stack->objectName() == QStringLiteral("appStack"));
         QTRY_VERIFY(!stack->property("busy").toBool());
-        QTest::qWait(300);
+        QVERIFY(waitSettled(top()));
     }
 
+    // Clicks the item once the page and the item have settled.
     void click(QQuickItem *item)
     {
         QVERIFY(item);
         settle();
-        QTest::mouseClick(_window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(item->window(), _window);
+        QVERIFY(clickItem(item));
     }
 
     void shoot(const QString &name)
@@ -76,7 +81,7 @@ class TestPackageRoad : public QObject
         const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
         if (folder.isEmpty())
             return;
-        QTest::qWait(500);
+        QVERIFY(waitSettled(_window->contentItem()));
         QVERIFY(_window->grabWindow().save(QDir(folder).filePath(name)));
     }
 
@@ -209,5 +214,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPackageRoad)
+BP_TEST_MAIN(TestPackageRoad)
 #include "test_package_road.moc"

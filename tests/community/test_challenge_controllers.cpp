@@ -3,7 +3,9 @@
 // the events; the leaderboard's rows (the name shown, the score, the server's order, "You" by
 // username), the answers that fail it and a failed refresh that keeps the rows; an uploaded
 // challenge result ranked on its event's leaderboard; and the subject choice's refusals.
+#include "community_fixtures.h"
 #include "main_server_rig.h"
+#include "test_registry.h"
 
 #include "community/challenge/challenge_events_controller.h"
 #include "community/challenge/challenge_leaderboard_controller.h"
@@ -28,11 +30,6 @@ const QString eventsPath = QStringLiteral("/api/offline-app/challenge/events");
 QString leaderboardPath(qint64 event)
 {
     return QStringLiteral("/api/offline-app/challenge/leader-board/%1").arg(event);
-}
-
-StandInServer::Reply answer(int status, const QByteArray &body)
-{
-    return StandInServer::Reply::json(body, status);
 }
 
 // One event of 60 minutes from 20:00 on 14 December 2026.
@@ -128,7 +125,7 @@ private slots:
         QFETCH(QString, badge);
         MainServerRig &rig = *_rig;
         FakeClock clock(QDateTime(QDate(2026, 12, 14), QTime(21, 30)));
-        rig.server.answerWith(eventsPath, answer(200, body));
+        rig.server.answerWith(eventsPath, jsonAnswer(200, body));
         ChallengeEventsController controller;
         awaitTask(controller.load());
         if (badge.isEmpty()) {
@@ -159,9 +156,9 @@ private slots:
         if (failure == QLatin1String("refused"))
             MainServerRig::pointAt(MainServerRig::refusedAddress());
         else if (failure == QLatin1String("500"))
-            rig.server.answerWith(eventsPath, answer(500, R"({"success":false,"message":"Busy"})"));
+            rig.server.answerWith(eventsPath, jsonAnswer(500, R"({"success":false,"message":"Busy"})"));
         else
-            rig.server.answerWith(eventsPath, answer(200, envelopeWith(Json::array(), "soon")));
+            rig.server.answerWith(eventsPath, jsonAnswer(200, envelopeWith(Json::array(), "soon")));
         awaitTask(controller.load());
         QVERIFY(!controller.errorText().isEmpty());
         QCOMPARE(controller.events()->count(), 4);
@@ -249,7 +246,7 @@ private slots:
         controller.setEvent(*standInEvent(rig.server, MainStandIn::completedChallenge));
         awaitTask(controller.load());
         QCOMPARE(controller.entries()->count(), 5);
-        rig.server.answerWith(leaderboardPath(MainStandIn::completedChallenge), answer(status, body));
+        rig.server.answerWith(leaderboardPath(MainStandIn::completedChallenge), jsonAnswer(status, body));
         QSignalSpy changes(&controller, &ChallengeLeaderboardController::stateChanged);
         awaitTask(controller.load());
         QVERIFY(!controller.errorText().isEmpty());
@@ -330,5 +327,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestChallengeControllers)
+BP_TEST_MAIN(TestChallengeControllers)
 #include "test_challenge_controllers.moc"

@@ -6,6 +6,7 @@
 #include "model/exam/exam.h"
 #include "model/server/event.h"
 #include "model/server/leaderboard_entry.h"
+#include "test_registry.h"
 
 #include <QtTest>
 
@@ -310,5 +311,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestChallengeRecords)
+BP_TEST_MAIN(TestChallengeRecords)
 #include "test_challenge_records.moc"

@@ -15,6 +15,7 @@
 #include "model/page_args/exam_page_args.h"
 #include "model/server/event.h"
 #include "support/asset_folder.h"
+#include "test_registry.h"
 
 #include <QQmlContext>
 #include <QQmlExpression>
@@ -40,19 +41,15 @@ class TestChallengeViews : public QObject
         Router::instance()->pushPage(RouteGenerator::placeholderUrl());
     }
 
+    // Clicks the middle of an item once it has settled; false (with the reason logged) when the
+    // item is missing, hidden, never settled or outside the window.
     bool click(QQuickItem *item)
     {
         if (!item || !itemShown(item)) {
             qWarning() << "cannot click" << (item ? item->objectName() : QStringLiteral("<missing>"));
             return false;
         }
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        if (!QRectF(QPointF(0, 0), QSizeF(_view->window().size())).contains(centre)) {
-            qWarning() << item->objectName() << "lies outside the window at" << centre;
-            return false;
-        }
-        QTest::mouseClick(&_view->window(), Qt::LeftButton, {}, centre.toPoint());
-        return true;
+        return clickItem(item);
     }
 
     void shoot(const QString &name, bool dark)
@@ -60,7 +57,7 @@ class TestChallengeViews : public QObject
         const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
         if (folder.isEmpty())
             return;
-        QTest::qWait(500);
+        waitSettled(_view->root());
         QVERIFY(_view->grab(QDir(folder).filePath(name + (dark ? "_dark.png" : "_light.png"))));
     }
 
@@ -230,5 +227,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestChallengeViews)
+BP_TEST_MAIN(TestChallengeViews)
 #include "test_challenge_views.moc"

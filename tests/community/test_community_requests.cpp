@@ -3,6 +3,7 @@
 // the base-profile rule of the forum writes, the buttons of announcement payloads and the
 // finder's filters and columns.
 #include "await_task.h"
+#include "community_fixtures.h"
 #include "fake_time.h"
 #include "main_server_rig.h"
 #include "recording_link_opener.h"
@@ -24,6 +25,7 @@
 #include "model/server/thread.h"
 #include "storage/database/app_notification_db.h"
 #include "support/asset_folder.h"
+#include "test_registry.h"
 
 #include <QtTest>
 
@@ -45,13 +47,6 @@ std::unique_ptr<ShowThreadController> openThread(qint64 id)
     controller->setThread(QVariant::fromValue(threadNumbered(id)));
     controller->componentComplete();
     return controller;
-}
-
-StandInServer::Reply answer(int status, const QByteArray &body, int delayMs = 0)
-{
-    StandInServer::Reply reply = StandInServer::Reply::json(body, status);
-    reply.delayMs = delayMs;
-    return reply;
 }
 
 } // namespace
@@ -199,29 +194,32 @@ private slots:
         if (failure == QLatin1String("refused"))
             MainServerRig::pointAt(MainServerRig::refusedAddress());
         else if (failure == QLatin1String("500 with message"))
-            rig.server.answerWith(path, answer(500, "{\"success\":false,\"message\":\"Server is busy\"}"));
+            rig.server.answerWith(path, jsonAnswer(500, "{\"success\":false,\"message\":\"Server is busy\"}"));
         else if (failure == QLatin1String("500 without message"))
-            rig.server.answerWith(path, answer(500, "{\"success\":false}"));
+            rig.server.answerWith(path, jsonAnswer(500, "{\"success\":false}"));
         else if (failure == QLatin1String("success false"))
-            rig.server.answerWith(path, answer(200, "{\"success\":false,\"message\":\"Not allowed today\",\"data\":null}"));
+            rig.server.answerWith(path, jsonAnswer(200, "{\"success\":false,\"message\":\"Not allowed today\",\"data\":null}"));
         else if (failure == QLatin1String("30 s")) {
             timers = std::make_unique<FakeTimerFactory>();
-            rig.server.answerWith(path, answer(200, "{\"success\":true,\"data\":[]}", 120000));
+            rig.server.answerWith(path, jsonAnswer(200, "{\"success\":true,\"data\":[]}", 120000));
         }
-        // Runs the fake 30 s once the request is under way (its time limit is armed).
-        auto passTime = [&] {
+        // Runs the fake 30 s once the request is under way: its time limit armed and the request
+        // (the sent-th to the path) at the server.
+        auto passTime = [&](qsizetype sent) {
             if (!timers)
                 return;
             QTRY_VERIFY(timers->activeTimers() > 0);
+            QTRY_COMPARE(rig.server.bodiesFor(path).size(), sent);
             timers->advance(29999ms);
-            QTest::qWait(20);
+            // A moment before it the limit still waits.
+            QVERIFY(timers->activeTimers() > 0);
             timers->advance(1ms);
         };
 
         if (operation == QLatin1String("notifications")) {
             NotificationsController page;
             page.componentComplete();
-            passTime();
+            passTime(1);
             QTRY_VERIFY(!page.loading());
             QCOMPARE(page.errorText(), NotificationsController::failureText);
             QCOMPARE(page.notifications()->count(), 0);
@@ -235,7 +233,7 @@ private slots:
             QVERIFY(forum->errorText().isEmpty());
             restoreFailure(rig, path, failure, timers);
             forum->reload();
-            passTime();
+            passTime(2);
             QTRY_VERIFY(!forum->loading() && !forum->errorText().isEmpty());
             QCOMPARE(forum->errorText(), ForumStateManager::failureText);
             QCOMPARE(forum->threads()->count(), 3);
@@ -248,14 +246,14 @@ private slots:
             QCOMPARE(thread->replies()->count(), 3);
             restoreFailure(rig, path, failure, timers);
             thread->load();
-            passTime();
+            passTime(2);
             QTRY_VERIFY(!thread->loading() && !thread->errorText().isEmpty());
             // The held replies stay on screen.
             QVERIFY(thread->hasReplies());
             QCOMPARE(thread->replies()->count(), 3);
             // A page that never loaded shows its error state instead.
             auto fresh = openThread(MainStandIn::threadWithReplies);
-            passTime();
+            passTime(3);
             QTRY_VERIFY(!fresh->loading() && !fresh->errorText().isEmpty());
             QVERIFY(!fresh->hasReplies());
         } else if (operation == QLatin1String("new thread")) {
@@ -265,7 +263,7 @@ private slots:
             QSignalSpy posted(&create, &CreateThreadController::posted);
             create.post();
             QVERIFY(create.loading());
-            passTime();
+            passTime(1);
             QTRY_VERIFY(!create.loading());
             QCOMPARE(MainServerRig::lastMessage(), shown);
             QCOMPARE(posted.count(), 0);
@@ -273,7 +271,7 @@ private slots:
         } else if (operation == QLatin1String("centres")) {
             TutorialCentersController finder;
             finder.componentComplete();
-            passTime();
+            passTime(1);
             QTRY_VERIFY(!finder.searching());
             QVERIFY(finder.failed());
             QCOMPARE(finder.centers()->count(), 0);
@@ -283,7 +281,7 @@ private slots:
             QSignalSpy sent(&feedback, &FeedbackController::sent);
             feedback.send();
             QVERIFY(feedback.loading());
-            passTime();
+            passTime(1);
             QTRY_VERIFY(!feedback.loading());
             QCOMPARE(MainServerRig::lastMessage(), shown);
             QCOMPARE(sent.count(), 0);
@@ -338,8 +336,8 @@ private slots:
             QTRY_COMPARE(thread->replies()->count(), 4);
         } else {
             QCOMPARE(MainServerRig::lastMessage(), BaseProfileRule::message);
-            QTest::qWait(200);
-            QCOMPARE(rig.server.requests().size(), 0);
+            probeRoundTrip(rig.server.baseUrl());
+            QCOMPARE(requestsBesidesProbes(rig.server.requests()).size(), 0);
         }
     }
 
@@ -525,7 +523,7 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(bool, failed);
         MainServerRig rig;
-        rig.server.answerWith(QStringLiteral("/api/centers/index"), answer(200, body));
+        rig.server.answerWith(QStringLiteral("/api/centers/index"), jsonAnswer(200, body));
         TutorialCentersController finder;
         finder.componentComplete();
         QTRY_VERIFY(!finder.searching());
@@ -585,18 +583,18 @@ private:
         if (failure == QLatin1String("refused"))
             MainServerRig::pointAt(MainServerRig::refusedAddress());
         else if (failure == QLatin1String("500 with message"))
-            rig.server.answerWith(path, answer(500, "{\"success\":false,\"message\":\"Server is busy\"}"));
+            rig.server.answerWith(path, jsonAnswer(500, "{\"success\":false,\"message\":\"Server is busy\"}"));
         else if (failure == QLatin1String("500 without message"))
-            rig.server.answerWith(path, answer(500, "{\"success\":false}"));
+            rig.server.answerWith(path, jsonAnswer(500, "{\"success\":false}"));
         else if (failure == QLatin1String("success false"))
-            rig.server.answerWith(path, answer(200, "{\"success\":false,\"message\":\"Not allowed today\",\"data\":null}"));
+            rig.server.answerWith(path, jsonAnswer(200, "{\"success\":false,\"message\":\"Not allowed today\",\"data\":null}"));
         else if (failure == QLatin1String("30 s")) {
             if (!timers)
                 timers = std::make_unique<FakeTimerFactory>();
-            rig.server.answerWith(path, answer(200, "{\"success\":true,\"data\":[]}", 120000));
+            rig.server.answerWith(path, jsonAnswer(200, "{\"success\":true,\"data\":[]}", 120000));
         }
     }
 };
 
-QTEST_MAIN(TestCommunityRequests)
+BP_TEST_MAIN(TestCommunityRequests)
 #include "test_community_requests.moc"

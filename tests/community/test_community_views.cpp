@@ -3,6 +3,7 @@
 // form, a new thread (posted and cancelled), "Get a Tutor", the centre finder's cards and
 // columns, and the feedback form's check. With BP_SCREENSHOT_DIR set (under Xvfb) the views are
 // saved as pictures, light and dark.
+#include "community_fixtures.h"
 #include "main_server_rig.h"
 #include "app_root.h"
 #include "qml_items.h"
@@ -15,6 +16,7 @@
 #include "core/theme/app_theme.h"
 #include "model/server/thread.h"
 #include "support/asset_folder.h"
+#include "test_registry.h"
 
 #include <QQmlContext>
 #include <QQmlExpression>
@@ -42,23 +44,17 @@ class TestCommunityViews : public QObject
         Router::instance()->pushPage(RouteGenerator::placeholderUrl());
     }
 
-    // Clicks the middle of an item; false (with the reason logged) when the item is missing,
-    // hidden or outside the window.
+    // Clicks the middle of an item once it has settled; false (with the reason logged) when the
+    // item is missing, hidden, never settled or outside the window.
     bool click(QQuickItem *item)
     {
         if (!item || !itemShown(item)) {
             qWarning() << "cannot click" << (item ? item->objectName() : QStringLiteral("<missing>"));
             return false;
         }
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        if (!QRectF(QPointF(0, 0), QSizeF(_view->window().size())).contains(centre)) {
-            qWarning() << item->objectName() << "lies outside the window at" << centre;
-            return false;
-        }
-        if (qEnvironmentVariableIsSet("BP_DEBUG_CLICKS"))
+        if (qEnvironmentVariableIsSet("BP_DEBUG_CLICKS") && waitSettled(item))
             _view->grab(QStringLiteral("/tmp/click_%1.png").arg(item->objectName()));
-        QTest::mouseClick(&_view->window(), Qt::LeftButton, {}, centre.toPoint());
-        return true;
+        return clickItem(item);
     }
 
     void type(const char *field, const QString &text)
@@ -73,7 +69,7 @@ class TestCommunityViews : public QObject
         const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
         if (folder.isEmpty())
             return;
-        QTest::qWait(500);
+        waitSettled(_view->root());
         QVERIFY(_view->grab(QDir(folder).filePath(name + (dark ? "_dark.png" : "_light.png"))));
     }
 
@@ -153,6 +149,8 @@ private slots:
         openRoot(dark);
         Router::instance()->push(QStringLiteral("/forum-list-threads"));
         QTRY_VERIFY(itemShown(named("threadList")));
+        // The list makes its cards over its next frames.
+        QTRY_VERIFY(named("threadItem_2"));
         QQuickItem *first = named("threadItem_0");
         QCOMPARE(itemText(itemNamed(first, "threadStartedBy")), QStringLiteral("Started by tunde.b"));
         QCOMPARE(itemText(itemNamed(first, "threadReplies")), QStringLiteral("3 replies"));
@@ -172,7 +170,6 @@ private slots:
         QVERIFY(itemText(named("threadHeaderTitle")).contains(QStringLiteral(" by ")));
         // A like changes its own count. (A press on a view still settling would only stop it.)
         QTRY_VERIFY(!named("threadScroller")->property("moving").toBool());
-        QTest::qWait(50);
         QVERIFY(click(itemNamed(named("commentDisplay_0"), "likeButton")));
         QTRY_COMPARE(rig.server.bodiesFor(QStringLiteral("/forum/api/posts/2/likes")).size(), 1);
         QTRY_COMPARE(itemText(itemNamed(itemNamed(named("commentDisplay_0"), "likeButton"), "likeCount")), QStringLiteral("6"));
@@ -187,13 +184,13 @@ private slots:
         QTRY_COMPARE(itemText(itemNamed(named("threadItem_0"), "threadReplies")), QStringLiteral("4 replies"));
 
         // Cancel posts nothing and loads nothing.
-        const qsizetype before = rig.server.requests().size();
+        const qsizetype before = requestsBesidesProbes(rig.server.requests()).size();
         QVERIFY(click(named("startDiscussion")));
         QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/forum-create-thread"));
         QVERIFY(click(named("cancelThread")));
         QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/forum-list-threads"));
-        QTest::qWait(200);
-        QCOMPARE(rig.server.requests().size(), before);
+        probeRoundTrip(rig.server.baseUrl());
+        QCOMPARE(requestsBesidesProbes(rig.server.requests()).size(), before);
 
         // A posted thread closes the page and the list loads again with it.
         QVERIFY(click(named("startDiscussion")));
@@ -281,5 +278,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCommunityViews)
+BP_TEST_MAIN(TestCommunityViews)
 #include "test_community_views.moc"

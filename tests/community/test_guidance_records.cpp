@@ -8,6 +8,7 @@
 #include "content/readers/file_reader_json.h"
 #include "model/json/json_fields.h"
 #include "support/asset_folder.h"
+#include "test_registry.h"
 
 #include <QSet>
 #include <QtTest>
@@ -332,5 +333,5 @@ void TestGuidanceRecords::shippedDepartmentList()
     }
 }
 
-QTEST_GUILESS_MAIN(TestGuidanceRecords)
+BP_TEST_GUILESS_MAIN(TestGuidanceRecords)
 #include "test_guidance_records.moc"

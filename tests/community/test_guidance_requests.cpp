@@ -3,6 +3,7 @@
 // told when an answer fails in each way (and that nothing is said after a success), that a step
 // closed before its answer opens nothing, and the one load of the department list.
 #include "await_task.h"
+#include "community_fixtures.h"
 #include "memory_package_stores.h"
 #include "content_stand_in.h"
 #include "community/guidance/gc_state.h"
@@ -16,11 +17,13 @@
 #include "model/packages/package_stores.h"
 #include "support/asset_folder.h"
 #include "support/async.h"
+#include "test_registry.h"
 
 #include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QFile>
+#include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -35,10 +38,10 @@ const QString kFindPath = QStringLiteral("/brochure/api/department-course-requir
 
 // The stand-in content server as the program's content server, the program's assets, an active
 // package (exam content 1) whose preferred subjects the test sets, and the messages shown.
-class GuidanceRig
+class GuidanceRequestRig
 {
 public:
-    GuidanceRig()
+    GuidanceRequestRig()
         : server(options())
         , messages(MessageService::instance(), &MessageService::messageRequested)
     {
@@ -54,14 +57,14 @@ public:
         provider.package = package;
         AppGlobalProvider::registerInstance(&provider);
     }
-    ~GuidanceRig()
+    ~GuidanceRequestRig()
     {
         AppGlobalProvider::registerInstance(nullptr);
         AssetFolder::setRoot(QString());
         AppSettings::resetServerOverrides();
     }
-    GuidanceRig(const GuidanceRig &) = delete;
-    GuidanceRig &operator=(const GuidanceRig &) = delete;
+    GuidanceRequestRig(const GuidanceRequestRig &) = delete;
+    GuidanceRequestRig &operator=(const GuidanceRequestRig &) = delete;
 
     static ContentStandIn::Options options()
     {
@@ -93,7 +96,7 @@ public:
     QStringList paths() const
     {
         QStringList paths;
-        for (const StandInServer::Request &request : server.requests())
+        for (const StandInServer::Request &request : requestsBesidesProbes(server.requests()))
             paths.append(QString::fromLatin1(request.method) + QLatin1Char(' ') + QString::fromUtf8(request.target));
         return paths;
     }
@@ -136,11 +139,6 @@ QStringList namesOf(const std::vector<Department> &departments)
     for (const Department &department : departments)
         names.append(department.name);
     return names;
-}
-
-StandInServer::Reply reply(int status, const QByteArray &body)
-{
-    return StandInServer::Reply::json(body, status);
 }
 
 // Runs one step's continue action and waits until its request has ended (the loading flag has
@@ -196,7 +194,7 @@ private slots:
         QFETCH(QString, department);
         QFETCH(QString, category);
         QFETCH(QStringList, institutions);
-        GuidanceRig rig;
+        GuidanceRequestRig rig;
         GcState state;
         const qint64 id = idOf(state, department);
         QVERIFY(id != 0);
@@ -223,7 +221,7 @@ private slots:
     // Department 12 and the category "college-of-education" give exactly this path.
     void pathOfDepartmentTwelve()
     {
-        GuidanceRig rig;
+        GuidanceRequestRig rig;
         GcState state;
         state.select(12);
         QCOMPARE(state.selectedDepartment()->id, 12);
@@ -237,7 +235,7 @@ private slots:
     // The department detail: its path, the stored record with both kinds of requirement.
     void departmentGuidance()
     {
-        GuidanceRig rig;
+        GuidanceRequestRig rig;
         GcState state;
         state.select(idOf(state, QStringLiteral("Medicine")));
         const qint64 id = state.selectedDepartment()->id;
@@ -286,9 +284,9 @@ private slots:
     {
         QFETCH(QByteArray, scripted);
         QFETCH(QStringList, departments);
-        GuidanceRig rig;
+        GuidanceRequestRig rig;
         if (!scripted.isEmpty())
-            rig.server.answerWith(kFindPath, reply(200, scripted));
+            rig.server.answerWith(kFindPath, jsonAnswer(200, scripted));
         rig.prefer(kSciences);
         GcState state;
         GetGcController controller;
@@ -333,7 +331,7 @@ private slots:
     {
         QFETCH(SubjectChoices, preferred);
         QFETCH(bool, package);
-        GuidanceRig rig;
+        GuidanceRequestRig rig;
         rig.prefer(preferred);
         if (!package)
             rig.provider.package.reset();
@@ -343,7 +341,7 @@ private slots:
         QSignalSpy ready(&controller, &GetGcController::careerDepartmentsReady);
         controller.continueCareer();
         QTRY_COMPARE(rig.shown(), QStringList { "Please select 4 subjects" });
-        QTest::qWait(50);
+        probeRoundTrip(rig.server.baseUrl());
         QCOMPARE(rig.paths(), QStringList());
         QCOMPARE(ready.count(), 0);
         QVERIFY(state.chosenSubjects().empty());
@@ -352,14 +350,14 @@ private slots:
     // The two department steps refuse to send without a chosen department.
     void stepsNeedADepartment()
     {
-        GuidanceRig rig;
+        GuidanceRequestRig rig;
         GcState state;
         GetGcController controller;
         controller.setState(&state);
         controller.continueSchoolFinder();
         controller.continueDepartmentGuidance();
         QCOMPARE(rig.shown(), (QStringList { "Please select a course", "Please select a course" }));
-        QTest::qWait(50);
+        probeRoundTrip(rig.server.baseUrl());
         QCOMPARE(rig.paths(), QStringList());
     }
 
@@ -398,7 +396,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, message);
-        GuidanceRig rig;
+        GuidanceRequestRig rig;
         rig.prefer(kSciences);
         GcState state;
         const qint64 id = idOf(state, QStringLiteral("Law"));
@@ -408,9 +406,9 @@ private slots:
             ? QStringLiteral("/brochure/api/departments/%1/tertiary-institution-departments/university").arg(id)
             : QStringLiteral("/brochure/api/departments/%1/show").arg(id);
         if (status == 0)
-            GuidanceRig::pointAt(GuidanceRig::refusedAddress());
+            GuidanceRequestRig::pointAt(GuidanceRequestRig::refusedAddress());
         else
-            rig.server.answerWith(path, reply(status, body));
+            rig.server.answerWith(path, jsonAnswer(status, body));
         GetGcController controller;
         controller.setState(&state);
         QSignalSpy institutes(&controller, &GetGcController::instituteOfferingsReady);
@@ -444,7 +442,7 @@ private slots:
     void stepLeftBeforeItsAnswer()
     {
         QFETCH(QString, step);
-        GuidanceRig rig;
+        GuidanceRequestRig rig;
         rig.prefer(kSciences);
         rig.server.setBrochureDelay(400);
         GcState state;
@@ -464,9 +462,11 @@ private slots:
         QTRY_VERIFY(state.loading());
         QTRY_COMPARE(rig.server.requests().size(), 1);
 
+        QSignalSpy ended(&NetworkRequest::accessManager(), &QNetworkAccessManager::finished);
         controller.reset();
         QVERIFY(!state.loading());
-        QTest::qWait(700);
+        // The request has ended: cut short with its controller, or answered.
+        QTRY_VERIFY(ended.count() > 0);
 
         QCOMPARE(opened, 0);
         QVERIFY(state.instituteOfferings().empty());
@@ -487,7 +487,7 @@ private slots:
     // step's controller reads no state and signals nothing.
     void stateGoneBeforeTheAnswer()
     {
-        GuidanceRig rig;
+        GuidanceRequestRig rig;
         rig.server.setBrochureDelay(300);
         auto state = std::make_unique<GcState>();
         state->select(idOf(*state, QStringLiteral("Law")));
@@ -495,24 +495,25 @@ private slots:
         controller.setState(state.get());
         QSignalSpy stateChanged(&controller, &GetGcController::stateChanged);
         QSignalSpy ready(&controller, &GetGcController::departmentInfoReady);
+        QSignalSpy answered(&NetworkRequest::accessManager(), &QNetworkAccessManager::finished);
         controller.continueDepartmentGuidance();
         QTRY_COMPARE(rig.server.requests().size(), 1);
         state.reset();
         QCOMPARE(stateChanged.count(), 1);
         QCOMPARE(controller.state(), nullptr);
-        QTest::qWait(600);
+        QTRY_VERIFY(answered.count() > 0);
         QCOMPARE(ready.count(), 0);
         QCOMPARE(rig.shown(), QStringList());
         controller.continueDepartmentGuidance();
-        QTest::qWait(50);
-        QCOMPARE(rig.server.requests().size(), 1);
+        probeRoundTrip(rig.server.baseUrl());
+        QCOMPARE(requestsBesidesProbes(rig.server.requests()).size(), 1);
     }
 
     // The two types as the guidance pages use them from QML: the entry page's state, a step's
     // controller bound to it, the department list, a choice and the result signal.
     void fromQml()
     {
-        GuidanceRig rig;
+        GuidanceRequestRig rig;
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(&engine);
@@ -545,7 +546,7 @@ private slots:
     // While a request is under way the continue actions send nothing more.
     void oneRequestAtATime()
     {
-        GuidanceRig rig;
+        GuidanceRequestRig rig;
         rig.server.setBrochureDelay(300);
         GcState state;
         state.select(idOf(state, QStringLiteral("Law")));
@@ -556,8 +557,8 @@ private slots:
         controller.continueDepartmentGuidance();
         controller.continueSchoolFinder();
         QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, 5000);
-        QTest::qWait(400);
-        QCOMPARE(rig.server.requests().size(), 1);
+        probeRoundTrip(rig.server.baseUrl());
+        QCOMPARE(requestsBesidesProbes(rig.server.requests()).size(), 1);
         QCOMPARE(ready.count(), 1);
     }
 
@@ -565,7 +566,7 @@ private slots:
     // institution of the first.
     void answersReplaceEarlierOnes()
     {
-        GuidanceRig rig;
+        GuidanceRequestRig rig;
         GcState state;
         state.select(idOf(state, QStringLiteral("Law")));
         GetGcController controller;
@@ -582,7 +583,7 @@ private slots:
     // (new step controllers on the same state) reuses it, and so does asking for it again.
     void departmentListLoadedOnce()
     {
-        GuidanceRig rig;
+        GuidanceRequestRig rig;
         GcState state;
         const QVariantList first = state.allDepartmentItems();
         QVERIFY(!state.allDepartments().empty());
@@ -641,7 +642,7 @@ private slots:
     {
         QFETCH(qint64, second);
         QFETCH(QString, kept);
-        GuidanceRig rig;
+        GuidanceRequestRig rig;
         GcState state;
         QVERIFY(!state.hasSelectedDepartment());
         QVERIFY(state.selectedDepartmentMap().isEmpty());
@@ -656,7 +657,7 @@ private slots:
     // The newest state alive is the registered one; closing it gives back the one before.
     void registeredInstance()
     {
-        GuidanceRig rig;
+        GuidanceRequestRig rig;
         QCOMPARE(GcState::instance(), nullptr);
         auto first = std::make_unique<GcState>();
         QCOMPARE(GcState::instance(), first.get());
@@ -673,7 +674,7 @@ private slots:
     // nothing happens. The category takes only the six known values.
     void chosenSubjectsAndCategory()
     {
-        GuidanceRig rig;
+        GuidanceRequestRig rig;
         GcState state;
         QSignalSpy changed(&state, &GcState::changed);
         state.deleteCourse(3);
@@ -695,5 +696,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGuidanceRequests)
+BP_TEST_MAIN(TestGuidanceRequests)
 #include "test_guidance_requests.moc"

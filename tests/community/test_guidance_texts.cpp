@@ -2,6 +2,7 @@
 // result headings, the requirement chips of one exam, the department search, the option cards'
 // columns and the progress of a step.
 #include "community/guidance/gc_texts.h"
+#include "test_registry.h"
 
 #include <QtTest>
 
@@ -164,5 +165,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGuidanceTexts)
+BP_TEST_GUILESS_MAIN(TestGuidanceTexts)
 #include "test_guidance_texts.moc"

@@ -5,6 +5,7 @@
 // and without faculty and summary, the career step's subject check and its result cards, and the
 // result pages once the guidance state has gone. With BP_SCREENSHOT_DIR set (under Xvfb) the
 // views are saved as pictures, light and dark.
+#include "community_fixtures.h"
 #include "await_task.h"
 #include "content_stand_in.h"
 #include "memory_package_stores.h"
@@ -17,6 +18,7 @@
 #include "core/home/side_drawer_menu.h"
 #include "core/init/app_settings.h"
 #include "core/links/url_launcher.h"
+#include "core/network/network_request.h"
 #include "core/routes/route_generator.h"
 #include "core/routes/router.h"
 #include "core/state/app_global_provider.h"
@@ -28,9 +30,12 @@
 #include "recording_link_opener.h"
 #include "storage/users/active_user_service.h"
 #include "support/asset_folder.h"
+#include "test_registry.h"
 
 #include <QQmlContext>
 #include <QQmlExpression>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QQuickItem>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -43,9 +48,9 @@ namespace {
 
 // The stand-in content server as the program's content server, the program's assets and an
 // active package with exam content 1 whose preferred subjects the test sets.
-struct GuidanceRig
+struct GuidanceViewRig
 {
-    GuidanceRig()
+    GuidanceViewRig()
         : server(options())
     {
         QVERIFY(server.start());
@@ -62,7 +67,7 @@ struct GuidanceRig
         AppGlobalProvider::registerInstance(&provider);
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
     }
-    ~GuidanceRig()
+    ~GuidanceViewRig()
     {
         ActiveUserService::instance().setLocalUserId(std::nullopt);
         AppGlobalProvider::registerInstance(nullptr);
@@ -104,7 +109,7 @@ class TestGuidanceViews : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<GuidanceRig> _rig;
+    std::unique_ptr<GuidanceViewRig> _rig;
     std::unique_ptr<QmlView> _view;
 
     QQuickItem *top() const { return Router::instance()->currentItem(); }
@@ -144,39 +149,32 @@ class TestGuidanceViews : public QObject
         QTRY_VERIFY(named(QStringLiteral("gcOptionCareer"))->y() > named(QStringLiteral("gcOptionSchoolFinder"))->y());
     }
 
+    // Clicks the middle of an item once it has settled; false (with the reason logged) when the
+    // item is missing, hidden, never settled or outside the window.
     bool click(QQuickItem *item)
     {
         if (!item || !itemShown(item)) {
             qWarning() << "cannot click" << (item ? item->objectName() : QStringLiteral("<missing>"));
             return false;
         }
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        if (!QRectF(QPointF(0, 0), QSizeF(_view->window().size())).contains(centre)) {
-            qWarning() << item->objectName() << "lies outside the window at" << centre;
-            return false;
-        }
-        QTest::mouseClick(&_view->window(), Qt::LeftButton, {}, centre.toPoint());
-        return true;
+        return clickItem(item);
     }
     bool click(const QString &name) { return click(named(name)); }
 
     // Scrolls the page so the item stands in the window, then clicks it once the page's layout has
-    // settled (a page pushed a moment ago may still move its items).
+    // settled (a page pushed a moment ago may still move its items, and so the place to scroll to).
     bool scrollAndClick(QQuickItem *item)
     {
         auto *scroller = qobject_cast<QQuickItem *>(findDeep(top(), QStringLiteral("gcScroller")));
-        QPointF last(-1, -1);
-        for (int i = 0; i < 50 && item; ++i) {
-            if (scroller) {
-                const qreal y = item->mapToItem(scroller->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).y();
-                const qreal most = std::max<qreal>(0, scroller->property("contentHeight").toReal() - scroller->height());
-                scroller->setProperty("contentY", std::clamp<qreal>(y - 40, 0, most));
-            }
-            QTest::qWait(20);
-            const QPointF at = item->mapToScene(QPointF(0, 0));
-            if (at == last)
+        for (int i = 0; i < 50 && item && scroller; ++i) {
+            const qreal y = item->mapToItem(scroller->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).y();
+            const qreal most = std::max<qreal>(0, scroller->property("contentHeight").toReal() - scroller->height());
+            const qreal wanted = std::clamp<qreal>(y - 40, 0, most);
+            if (i > 0 && scroller->property("contentY").toReal() == wanted)
                 break;
-            last = at;
+            scroller->setProperty("contentY", wanted);
+            if (!waitSettled(item))
+                break;
         }
         return click(item);
     }
@@ -193,7 +191,7 @@ class TestGuidanceViews : public QObject
         // The menu shrinks to the few matches of the query on the next frames; click after that.
         QObject *menu = findDeep(top(), QStringLiteral("departmentMenu"));
         QTRY_VERIFY(menu->property("height").toReal() < 350);
-        QTest::qWait(100);
+        QVERIFY(waitSettled(menu->property("contentItem").value<QQuickItem *>()));
         QQuickItem *entry = nullptr;
         for (int i = 0; i < 60 && !entry; ++i) {
             QQuickItem *candidate = inWindow(QStringLiteral("departmentEntry_%1").arg(i));
@@ -273,7 +271,7 @@ class TestGuidanceViews : public QObject
         const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
         if (folder.isEmpty())
             return;
-        QTest::qWait(500);
+        waitSettled(_view->root());
         QVERIFY(_view->grab(QDir(folder).filePath(name + (dark ? "_dark.png" : "_light.png"))));
     }
 
@@ -286,7 +284,7 @@ private slots:
 
     void init()
     {
-        _rig = std::make_unique<GuidanceRig>();
+        _rig = std::make_unique<GuidanceViewRig>();
     }
 
     void cleanup()
@@ -588,9 +586,9 @@ private slots:
         QTRY_COMPARE(topName(), QStringLiteral("gcCareerGuidance"));
         QVERIFY(click(QStringLiteral("gcContinue")));
         expectMessage(QStringLiteral("Please select 4 subjects"));
-        QTest::qWait(100);
+        probeRoundTrip(_rig->server.baseUrl());
         QCOMPARE(topName(), QStringLiteral("gcCareerGuidance"));
-        QVERIFY(_rig->server.requests().isEmpty());
+        QVERIFY(requestsBesidesProbes(_rig->server.requests()).isEmpty());
     }
 
     void career_data() { theme_data(); }
@@ -711,6 +709,11 @@ private slots:
         QTRY_COMPARE(topName(), QStringLiteral("gcDepartmentGuidanceScreen"));
         chooseDepartment(QStringLiteral("medicine"), QStringLiteral("Medicine"));
         _rig->server.setBrochureDelay(400);
+        // The guidance requests that have ended, by path.
+        QStringList ended;
+        QObject watch;
+        connect(&NetworkRequest::accessManager(), &QNetworkAccessManager::finished, &watch,
+                [&ended](QNetworkReply *reply) { ended << reply->url().path(); });
         QVERIFY(click(QStringLiteral("gcContinue")));
         QTRY_VERIFY(named(QStringLiteral("gcContinue"))->property("isLoading").toBool());
         const int depth = Router::instance()->depth();
@@ -720,12 +723,13 @@ private slots:
             QVERIFY(Router::instance()->pop());
         QTRY_COMPARE(Router::instance()->depth(), covered ? depth + 1 : depth - 1);
         QQuickItem *onTop = top();
-        QTest::qWait(900);
+        // The request has ended: gone with its closed page, or answered.
+        QTRY_VERIFY(!ended.filter(QStringLiteral("/brochure/")).isEmpty());
         QCOMPARE(top(), onTop);
         QCOMPARE(state->departmentInfo().has_value(), covered);
         QVERIFY(!state->loading());
     }
 };
 
-QTEST_MAIN(TestGuidanceViews)
+BP_TEST_MAIN(TestGuidanceViews)
 #include "test_guidance_views.moc"

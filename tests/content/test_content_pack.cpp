@@ -10,6 +10,7 @@
 #include "model/packages/exam_content.h"
 #include "model/packages/package.h"
 #include "support/asset_folder.h"
+#include "test_registry.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -225,10 +226,5 @@ void TestContentPack::defaultCatalogueMatchesTheSources()
     }
 }
 
-int main(int argc, char *argv[])
-{
-    QGuiApplication app(argc, argv);
-    TestContentPack test;
-    return QTest::qExec(&test, argc, argv);
-}
+BP_TEST_GUI_MAIN(TestContentPack)
 #include "test_content_pack.moc"

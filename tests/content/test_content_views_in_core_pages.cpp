@@ -3,6 +3,7 @@
 #include "core/routes/router.h"
 #include "core/state/app_global_provider.h"
 #include "model/packages/package.h"
+#include "test_registry.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -58,5 +59,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestContentViewsInCorePages)
+BP_TEST_MAIN(TestContentViewsInCorePages)
 #include "test_content_views_in_core_pages.moc"

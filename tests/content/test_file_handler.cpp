@@ -1,5 +1,6 @@
 // Content folders: path builders, the cached folder lookups, and names from content confined.
 #include "await_task.h"
+#include "test_registry.h"
 
 #include "content/files/file_handler.h"
 #include "core/partners/partner_edition_info.h"
@@ -129,5 +130,5 @@ void TestFileHandler::confinedPath()
     QCOMPARE(FileHandler::confinedPath("/base/images", name), expected);
 }
 
-QTEST_GUILESS_MAIN(TestFileHandler)
+BP_TEST_GUILESS_MAIN(TestFileHandler)
 #include "test_file_handler.moc"

@@ -9,6 +9,7 @@
 #include "model/json/json_fields.h"
 #include "model/packages/package.h"
 #include "support/asset_folder.h"
+#include "test_registry.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -24,7 +25,7 @@ QByteArray question(qint64 id, qint64 session, qint64 no)
         .toUtf8();
 }
 
-QList<qint64> idsOf(const auto &records)
+QList<qint64> recordIds(const auto &records)
 {
     QList<qint64> ids;
     for (const auto &record : records)
@@ -168,15 +169,15 @@ void TestFileReader::builtInFallbacks()
     const qint64 id = operation.section(' ', 1, 1).toLongLong();
     QList<qint64> got;
     if (verb == "questions")
-        got = idsOf(awaitTask(reader.listQuestions(id)));
+        got = recordIds(awaitTask(reader.listQuestions(id)));
     else if (verb == "topics")
-        got = idsOf(awaitTask(reader.getTopics(id)));
+        got = recordIds(awaitTask(reader.getTopics(id)));
     else if (verb == "theory")
-        got = idsOf(awaitTask(reader.listTheoryQuestions(id)));
+        got = recordIds(awaitTask(reader.listTheoryQuestions(id)));
     else if (verb == "sessions")
-        got = idsOf(awaitTask(reader.listCourseSessions(id)));
+        got = recordIds(awaitTask(reader.listCourseSessions(id)));
     else if (verb == "classes")
-        got = idsOf(awaitTask(reader.listClasses()));
+        got = recordIds(awaitTask(reader.listClasses()));
     else if (verb == "course") {
         if (const auto course = awaitTask(reader.getCourse(id)))
             got << course->id;
@@ -188,11 +189,11 @@ void TestFileReader::listCoursesOfBuiltInComesFromTheAssetListOnly()
 {
     FileReaderJson reader(1);
     const auto courses = awaitTask(reader.listCourses());
-    QCOMPARE(idsOf(courses), (QList<qint64> { 1, 2 }));
+    QCOMPARE(recordIds(courses), (QList<qint64> { 1, 2 }));
     // Nested lists come through the same fallbacks.
     const auto full = awaitTask(reader.listCoursesWithTopicsAndSessions());
-    QCOMPARE(idsOf(*full.at(0).course_sessions), (QList<qint64> { 11, 12 }));
-    QCOMPARE(idsOf(*full.at(0).topics), (QList<qint64> { 7, 8 }));
+    QCOMPARE(recordIds(*full.at(0).course_sessions), (QList<qint64> { 11, 12 }));
+    QCOMPARE(recordIds(*full.at(0).topics), (QList<qint64> { 7, 8 }));
     QVERIFY(full.at(1).course_sessions->empty());
 }
 
@@ -204,7 +205,7 @@ void TestFileReader::archiveListCoursesFollowsTheActivePackage()
 
     FileReader::setActivePackageSource([this] { return _package; });
     const auto courses = awaitTask(reader.listCourses());
-    QCOMPARE(idsOf(courses), (QList<qint64> { 31, 33 }));
+    QCOMPARE(recordIds(courses), (QList<qint64> { 31, 33 }));
     QCOMPARE(courses.at(1).course_title, std::optional<QString>("Biology"));
     QCOMPARE(courses.at(1).description, std::optional<QString>(""));
     QCOMPARE(courses.at(1).sessions_count, 5);
@@ -216,11 +217,11 @@ void TestFileReader::archiveListCoursesFollowsTheActivePackage()
 
 void TestFileReader::classesFilesTwoNames()
 {
-    QCOMPARE(idsOf(awaitTask(FileReaderArchive(3).listClasses())), QList<qint64> { 60 });
-    QCOMPARE(idsOf(awaitTask(FileReaderArchive(4).listClasses())), QList<qint64> { 71 });
-    QCOMPARE(idsOf(awaitTask(FileReaderArchive(6).listClasses())), QList<qint64> {});
+    QCOMPARE(recordIds(awaitTask(FileReaderArchive(3).listClasses())), QList<qint64> { 60 });
+    QCOMPARE(recordIds(awaitTask(FileReaderArchive(4).listClasses())), QList<qint64> { 71 });
+    QCOMPARE(recordIds(awaitTask(FileReaderArchive(6).listClasses())), QList<qint64> {});
     // The built-in assets are asked only for the named file: exam content 5 has none.
-    QCOMPARE(idsOf(awaitTask(FileReaderJson(5).listClasses())), QList<qint64> {});
+    QCOMPARE(recordIds(awaitTask(FileReaderJson(5).listClasses())), QList<qint64> {});
 }
 
 void TestFileReader::topicClassesFilter_data()
@@ -236,7 +237,7 @@ void TestFileReader::topicClassesFilter()
 {
     QFETCH(std::optional<qint64>, classification);
     QFETCH(QList<qint64>, ids);
-    QCOMPARE(idsOf(awaitTask(FileReaderArchive(3).listTopicClasses(classification))), ids);
+    QCOMPARE(recordIds(awaitTask(FileReaderArchive(3).listTopicClasses(classification))), ids);
 }
 
 void TestFileReader::questionsForIdsGroupedInPaperOrder()
@@ -244,7 +245,7 @@ void TestFileReader::questionsForIdsGroupedInPaperOrder()
     FileReaderArchive reader(3);
     // Sessions file order is 3102, then 3101; the ids' own order and repeats do not matter.
     const auto questions = awaitTask(reader.getQuestionsForIds(31, { 2, 1, 4, 2, 777 }));
-    QCOMPARE(idsOf(questions), (QList<qint64> { 4, 1, 2 }));
+    QCOMPARE(recordIds(questions), (QList<qint64> { 4, 1, 2 }));
     QCOMPARE(awaitTask(reader.getSumQuestionsCountForCourseId(99)), 0);
 }
 
@@ -278,7 +279,7 @@ void TestFileReader::cacheFollowsTheFileAndContentChanges()
     const QString path = FileHandler::getCourseContentDir(7) + "questions/course_session_70_questions.json";
     unpacked(7, "questions/course_session_70_questions.json", "[" + question(701, 70, 1) + "]");
     FileReaderArchive reader(7);
-    QCOMPARE(idsOf(awaitTask(reader.listQuestions(70))), QList<qint64> { 701 });
+    QCOMPARE(recordIds(awaitTask(reader.listQuestions(70))), QList<qint64> { 701 });
 
     // Same size and modification time: served from the cache until content is said to change.
     QFile file(path);
@@ -289,16 +290,16 @@ void TestFileReader::cacheFollowsTheFileAndContentChanges()
     QVERIFY(file.open(QIODevice::ReadWrite));
     QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
     file.close();
-    QCOMPARE(idsOf(awaitTask(reader.listQuestions(70))), QList<qint64> { 701 });
+    QCOMPARE(recordIds(awaitTask(reader.listQuestions(70))), QList<qint64> { 701 });
     ContentFiles::contentChanged();
-    QCOMPARE(idsOf(awaitTask(reader.listQuestions(70))), QList<qint64> { 702 });
+    QCOMPARE(recordIds(awaitTask(reader.listQuestions(70))), QList<qint64> { 702 });
 
     // A new modification time is new content.
     unpacked(7, "questions/course_session_70_questions.json", "[" + question(703, 70, 1) + "]");
     QVERIFY(file.open(QIODevice::ReadWrite));
     QVERIFY(file.setFileTime(modified.addSecs(5), QFileDevice::FileModificationTime));
     file.close();
-    QCOMPARE(idsOf(awaitTask(reader.listQuestions(70))), QList<qint64> { 703 });
+    QCOMPARE(recordIds(awaitTask(reader.listQuestions(70))), QList<qint64> { 703 });
 }
 
 
@@ -367,11 +368,11 @@ void TestFileReader::damagedFilesReadAsAbsent()
         reader = std::make_unique<FileReaderArchive>(9);
     QList<qint64> got;
     if (verb == "questions")
-        got = idsOf(awaitTask(reader->listQuestions(id)));
+        got = recordIds(awaitTask(reader->listQuestions(id)));
     else if (verb == "topics")
-        got = idsOf(awaitTask(reader->getTopics(id)));
+        got = recordIds(awaitTask(reader->getTopics(id)));
     else if (verb == "sessions")
-        got = idsOf(awaitTask(reader->listCourseSessions(id)));
+        got = recordIds(awaitTask(reader->listCourseSessions(id)));
     else if (const auto course = awaitTask(reader->getCourse(id)))
         got << course->id;
 
@@ -382,5 +383,5 @@ void TestFileReader::damagedFilesReadAsAbsent()
     QCOMPARE(got, ids);
 }
 
-QTEST_GUILESS_MAIN(TestFileReader)
+BP_TEST_GUILESS_MAIN(TestFileReader)
 #include "test_file_reader.moc"

@@ -6,6 +6,7 @@
 #include "content/packages/retrieve_packages.h"
 #include "core/custom/customization_handler.h"
 #include "core/init/app_settings.h"
+#include "core/network/network_request.h"
 #include "core/partners/partner_params.h"
 #include "core/state/app_global_provider.h"
 #include "core/users/register_user_details.h"
@@ -14,6 +15,7 @@
 #include "storage/boxes/box_store.h"
 #include "storage/packages/package_service.h"
 #include "storage/prefs/pref_service.h"
+#include "test_registry.h"
 
 #include <QNetworkProxy>
 #include <QTcpServer>
@@ -21,6 +23,9 @@
 #include <QtTest>
 
 namespace {
+
+// Where the test's own last request goes.
+const QString firstRunProbePath = QStringLiteral("/probe");
 
 QStringList captured;
 QtMessageHandler previousHandler = nullptr;
@@ -169,12 +174,16 @@ private slots:
             awaitTask(CustomizationHandler::checkForCustomization());
             packages = awaitTask(RetrievePackages().run());
         }
-        QTest::qWait(200); // anything sent late would reach one of the listeners
+        // Anything sent late would reach one of the listeners: a request of the test's own through
+        // the program's client, answered, comes after whatever the runs had started to send.
+        awaitTask(NetworkRequest::getFor<Json>(_server.url(firstRunProbePath).toString()));
         qInstallMessageHandler(previousHandler);
 
         QStringList received;
-        for (const auto &request : _server.requests())
-            received << QString::fromLatin1(request.method) + QLatin1Char(' ') + request.path;
+        for (const auto &request : _server.requests()) {
+            if (request.path != firstRunProbePath)
+                received << QString::fromLatin1(request.method) + QLatin1Char(' ') + request.path;
+        }
         QCOMPARE(received, requests);
         QCOMPARE(_outsideConnections, 0);
         QStringList named;
@@ -189,5 +198,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFirstRun)
+BP_TEST_MAIN(TestFirstRun)
 #include "test_first_run.moc"

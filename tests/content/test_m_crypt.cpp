@@ -6,6 +6,7 @@
 #include "log_capture.h"
 #include "content/cipher/m_crypt.h"
 #include "content/readers/content_files.h"
+#include "test_registry.h"
 
 #include <QtTest>
 
@@ -172,5 +173,5 @@ void TestMCrypt::undecipherableFileReadsAsAbsentAndIsLoggedByPath()
     QVERIFY(!log.messages().front().contains(QString::fromLatin1(key)));
 }
 
-QTEST_GUILESS_MAIN(TestMCrypt)
+BP_TEST_GUILESS_MAIN(TestMCrypt)
 #include "test_m_crypt.moc"

@@ -13,6 +13,7 @@
 #include "storage/boxes/box_store.h"
 #include "storage/packages/package_service.h"
 #include "support/asset_folder.h"
+#include "test_registry.h"
 
 #include <QSemaphore>
 #include <QTemporaryDir>
@@ -51,7 +52,7 @@ std::shared_ptr<Package> makePackage(const QByteArray &json)
     return std::make_shared<Package>(Package::fromJson(parseJson(json)));
 }
 
-const CourseStatus &courseOf(const Package &package, qint64 examContentId, qint64 courseId)
+const CourseStatus &handledCourse(const Package &package, qint64 examContentId, qint64 courseId)
 {
     for (const ExamContent &examContent : package.exam_contents) {
         for (const CourseStatus &course : examContent.courses) {
@@ -171,7 +172,7 @@ void TestPackageHandler::recomputesSubjects()
     QFETCH(bool, archived);
     auto package = makePackage(packageJson(1, { examContent(3, { status(courseId, 3, !downloaded, archivedBefore) }) }));
     *package = awaitTask(PackageHandler::recompute(*package));
-    const CourseStatus &course = courseOf(*package, 3, courseId);
+    const CourseStatus &course = handledCourse(*package, 3, courseId);
     QCOMPARE(course.downloaded, downloaded);
     QCOMPARE(course.installed_version, installedVersion);
     QCOMPARE(course.isArchived, archived);
@@ -263,12 +264,12 @@ void TestPackageHandler::recomputationWorksOnItsOwnCopy()
     const ExamContent &content = package->exam_contents.front();
     QCOMPARE(content.id, 3);
     QCOMPARE(content.courses.size(), std::size_t(3));
-    QCOMPARE(courseOf(*package, 3, 31).downloaded, true);
-    QCOMPARE(courseOf(*package, 3, 31).installed_version, 4);
-    QCOMPARE(courseOf(*package, 3, 33).downloaded, false);
-    QCOMPARE(courseOf(*package, 3, 33).isArchived, true);
-    QCOMPARE(courseOf(*package, 3, 34).downloaded, false);
-    QCOMPARE(courseOf(*package, 3, 34).isArchived, false);
+    QCOMPARE(handledCourse(*package, 3, 31).downloaded, true);
+    QCOMPARE(handledCourse(*package, 3, 31).installed_version, 4);
+    QCOMPARE(handledCourse(*package, 3, 33).downloaded, false);
+    QCOMPARE(handledCourse(*package, 3, 33).isArchived, true);
+    QCOMPARE(handledCourse(*package, 3, 34).downloaded, false);
+    QCOMPARE(handledCourse(*package, 3, 34).isArchived, false);
     QCOMPARE(content.downloadStatus, DownloadStatus::partial);
     // The package went into the box (started without waiting): let that end before the service goes.
     QTRY_VERIFY(awaitTask(PackageService::instance().getPackageById(1)) != nullptr);
@@ -303,7 +304,7 @@ void TestPackageHandler::badElementIsSkipped()
     QCOMPARE(packages.at(0)->id, 11);
     QCOMPARE(packages.at(1)->id, 13);
     // Recomputed against the disk before it is stored.
-    QVERIFY(courseOf(*packages.at(0), 3, 31).downloaded);
+    QVERIFY(handledCourse(*packages.at(0), 3, 31).downloaded);
     QTRY_COMPARE(stored().size(), std::size_t(2));
 }
 
@@ -315,13 +316,13 @@ void TestPackageHandler::refreshKeepsTheInstalledState()
                StandInServer::Reply::json("[" + packageJson(21, { examContent(3, { status(31, 3), status(34, 3) }) }) + "]"));
     const auto packages = awaitTask(RetrievePackages().run());
     QCOMPARE(packages.size(), std::size_t(1));
-    const CourseStatus &course = courseOf(*packages.front(), 3, 31);
+    const CourseStatus &course = handledCourse(*packages.front(), 3, 31);
     QVERIFY(course.downloaded);
     QVERIFY(course.isArchived);
     QCOMPARE(course.installed_version, 4);
     QCOMPARE(packages.front()->exam_contents.front().downloadStatus, DownloadStatus::partial);
-    QTRY_VERIFY(courseOf(*awaitTask(PackageService::instance().getPackageById(21)), 3, 31).isArchived);
+    QTRY_VERIFY(handledCourse(*awaitTask(PackageService::instance().getPackageById(21)), 3, 31).isArchived);
 }
 
-QTEST_GUILESS_MAIN(TestPackageHandler)
+BP_TEST_GUILESS_MAIN(TestPackageHandler)
 #include "test_package_handler.moc"

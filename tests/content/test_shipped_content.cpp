@@ -16,6 +16,7 @@
 #include "model/packages/package.h"
 #include "support/asset_folder.h"
 #include "support/errors.h"
+#include "test_registry.h"
 
 #include <QDir>
 #include <QFile>
@@ -562,5 +563,5 @@ void TestShippedContent::idsBelongToOneExamContent()
     QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
 }
 
-QTEST_GUILESS_MAIN(TestShippedContent)
+BP_TEST_GUILESS_MAIN(TestShippedContent)
 #include "test_shipped_content.moc"

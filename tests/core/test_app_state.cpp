@@ -4,6 +4,7 @@
 #include "core/state/my_colors.h"
 #include "core/state/platform_state_manager.h"
 #include "support/errors.h"
+#include "test_registry.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -168,5 +169,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppState)
+BP_TEST_GUILESS_MAIN(TestAppState)
 #include "test_app_state.moc"

@@ -1,6 +1,7 @@
 #include "core/init/error_hooks.h"
 #include "core/init/error_log.h"
 #include "support/async.h"
+#include "test_registry.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -140,5 +141,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestErrorLog)
+BP_TEST_GUILESS_MAIN(TestErrorLog)
 #include "test_error_log.moc"

@@ -5,6 +5,7 @@
 #include "core/init/root_view.h"
 #include "core/platform/platform_folders.h"
 #include "support/errors.h"
+#include "test_registry.h"
 
 #include <QFile>
 #include <QQuickItem>
@@ -129,5 +130,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestInitialSetup)
+BP_TEST_MAIN(TestInitialSetup)
 #include "test_initial_setup.moc"

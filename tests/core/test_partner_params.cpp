@@ -1,6 +1,7 @@
 #include "core/partners/editions.h"
 #include "core/partners/partner_params.h"
 #include "support/random_source.h"
+#include "test_registry.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -162,5 +163,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPartnerParams)
+BP_TEST_GUILESS_MAIN(TestPartnerParams)
 #include "test_partner_params.moc"

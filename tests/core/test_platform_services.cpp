@@ -1,5 +1,6 @@
 #include "core/platform/handle_firebase_remote_message.h"
 #include "core/platform/local_notifications.h"
+#include "test_registry.h"
 
 #include <QTest>
 
@@ -75,5 +76,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPlatformServices)
+BP_TEST_GUILESS_MAIN(TestPlatformServices)
 #include "test_platform_services.moc"

@@ -2,6 +2,7 @@
 #include "core/custom/custom_param.h"
 #include "core/init/root_view.h"
 #include "core/main_lumora.h"
+#include "test_registry.h"
 
 #include <QApplication>
 #include <QQmlEngine>
@@ -67,5 +68,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRootView)
+BP_TEST_MAIN(TestRootView)
 #include "test_root_view.moc"

@@ -43,6 +43,11 @@ public:
         BoxStore::setInstance(nullptr);
     }
 
+    // Lets every job already asked of the user database end, with what follows it on this
+    // thread: the database runs its jobs one at a time, in order, so a read asked now ends after
+    // them.
+    void awaitQueuedJobs() { dbtest::await(QuestionAttemptDb().fetchAll()); }
+
     qint64 count(const QString &sql, const QVariantList &values = {})
     {
         dbtest::DirectConnection file(db.path());

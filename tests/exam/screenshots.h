@@ -4,6 +4,7 @@
 // grabLightAndDark saves <name>_light.png and <name>_dark.png there; otherwise nothing happens.
 
 #include "qml_view.h"
+#include "test_wait.h"
 
 #include "core/theme/app_theme.h"
 
@@ -16,13 +17,13 @@ inline void grabLightAndDark(QmlView &view, const QString &name)
     const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
     if (folder.isEmpty())
         return;
-    QTest::qWait(400);
+    waitSettled(view.root());
     view.grab(folder + QLatin1Char('/') + name + QStringLiteral("_light.png"));
     Theme::instance()->setMode(Theme::Dark);
-    QTest::qWait(400);
+    waitSettled(view.root());
     view.grab(folder + QLatin1Char('/') + name + QStringLiteral("_dark.png"));
     Theme::instance()->setMode(Theme::Light);
-    QTest::qWait(100);
+    waitSettled(view.root());
 }
 
 }

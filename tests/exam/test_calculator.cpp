@@ -1,5 +1,6 @@
 #include "exam/calculator/calculator_expression.h"
 #include "exam/calculator/calculator_state.h"
+#include "test_registry.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -96,5 +97,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCalculator)
+BP_TEST_GUILESS_MAIN(TestCalculator)
 #include "test_calculator.moc"

@@ -1,6 +1,7 @@
 // With BP_SCREENSHOT_DIR set (under Xvfb) the calculator is saved as a picture.
 #include "qml_items.h"
 #include "qml_view.h"
+#include "test_registry.h"
 
 #include <QDir>
 
@@ -16,7 +17,8 @@ class TestCalculatorView : public QObject
     {
         QQuickItem *key = itemNamed(view.root(), QStringLiteral("calculatorKey_") + label);
         QVERIFY2(key, qPrintable(label));
-        QTest::mouseClick(&view.window(), Qt::LeftButton, {}, key->mapToScene(QPointF(key->width() / 2, key->height() / 2)).toPoint());
+        QCOMPARE(key->window(), &view.window());
+        QVERIFY(clickItem(key));
     }
     static QString display(QmlView &view)
     {
@@ -76,5 +78,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCalculatorView)
+BP_TEST_MAIN(TestCalculatorView)
 #include "test_calculator_view.moc"

@@ -1,5 +1,6 @@
 #include "exam_test_fixture.h"
 #include "fake_time.h"
+#include "test_registry.h"
 
 #include "exam/session/exam_controller.h"
 #include "exam/submission/exam_actions.h"
@@ -177,5 +178,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestExamController)
+BP_TEST_GUILESS_MAIN(TestExamController)
 #include "test_exam_controller.moc"

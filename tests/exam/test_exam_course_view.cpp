@@ -3,6 +3,7 @@
 #include "exam_test_fixture.h"
 #include "qml_items.h"
 #include "qml_view.h"
+#include "test_registry.h"
 
 #include "content/display/html_display_controller.h"
 #include "content/files/file_handler.h"
@@ -66,10 +67,12 @@ QString rowState(QQuickItem *row)
            + row->property("icon").toString();
 }
 
-void click(QmlView &view, QQuickItem *item)
+// Clicks the item of the view once it has settled.
+void clickInCourseView(QmlView &view, QQuickItem *item)
 {
     QVERIFY(item);
-    QTest::mouseClick(&view.window(), Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    QCOMPARE(item->window(), &view.window());
+    QVERIFY(clickItem(item));
 }
 
 }
@@ -99,7 +102,7 @@ class TestExamCourseView : public QObject
     }
     static void shoot(QmlView &view, const QString &name)
     {
-        QTest::qWait(400);
+        QVERIFY(waitSettled(view.root()));
         QVERIFY(view.grab(QDir(qEnvironmentVariable("BP_SCREENSHOT_DIR")).filePath(name + QStringLiteral(".png"))));
     }
     // A subject of the sample content: its course with topics, the paper and its first questions.
@@ -216,7 +219,7 @@ private slots:
         QmlView view;
         QVERIFY(load(view, controller));
         if (click != QLatin1String("-"))
-            ::click(view, item(view, "option_" + click));
+            ::clickInCourseView(view, item(view, "option_" + click));
         QCOMPARE(rowState(item(view, "option_A")), rowA);
         QCOMPARE(rowState(item(view, "option_B")), rowB);
         QCOMPARE(controller.exam().exam_courses[0].questionAttemptHandler.attemptCount, qint64(mode != "review" && click != "-" ? 1 : 0));
@@ -267,10 +270,10 @@ private slots:
         controller.registerExamTabs();
         QmlView view;
         QVERIFY(load(view, controller));
-        click(view, item(view, "questionTile_5"));
+        clickInCourseView(view, item(view, "questionTile_5"));
         QCOMPARE(controller.getCurrentQuestionIndex(0), 4);
         QCOMPARE(text(view, "questionPosition"), QStringLiteral("Question 5 of 6"));
-        click(view, item(view, "option_C"));
+        clickInCourseView(view, item(view, "option_C"));
         QCOMPARE(text(view, "answeredCount"), QStringLiteral("1 of 6 answered"));
         QCOMPARE(item(view, "questionTile_5")->property("accessibleLabel").toString(), QStringLiteral("Question 5, current, answered"));
         QVERIFY(item(view, "legend_Answered"));
@@ -282,7 +285,7 @@ private slots:
             QVERIFY2(item(view, entry), entry);
         QCOMPARE(item(view, "legend_Answered"), nullptr);
         // Taps on options do nothing now.
-        click(view, item(view, "option_B"));
+        clickInCourseView(view, item(view, "option_B"));
         QCOMPARE(*running->exam_courses[0].questionAttemptHandler.getActivity((*running->exam_courses[0].questions)[4])->attempt,
                  QStringLiteral("C"));
     }
@@ -340,14 +343,13 @@ private slots:
         controller.changeMode();
         QVERIFY(item(view, "smartReviewPanel"));
         QCOMPARE(text(view, "smartReviewSubtitle"), QStringLiteral("Show grouped review actions"));
-        QTest::qWait(50); // a frame with the panel laid out
-        click(view, item(view, "smartReviewHeader"));
+        clickInCourseView(view, item(view, "smartReviewHeader"));
         QTRY_VERIFY(item(view, "fakeReviewPanel"));
         QPointer<QQuickItem> fake = item(view, "fakeReviewPanel");
-        click(view, item(view, "smartReviewHeader"));
+        clickInCourseView(view, item(view, "smartReviewHeader"));
         QCOMPARE(text(view, "smartReviewSubtitle"), QStringLiteral("Show grouped review actions"));
         QCOMPARE(item(view, "fakeReviewPanel"), nullptr);
-        click(view, item(view, "smartReviewHeader"));
+        clickInCourseView(view, item(view, "smartReviewHeader"));
         QCOMPARE(text(view, "smartReviewSubtitle"), QStringLiteral("Hide post-exam review actions"));
         QCOMPARE(item(view, "fakeReviewPanel"), fake.data());
         QCOMPARE(itemsNamed(view.root(), "fakeReviewPanel").size(), 1);
@@ -363,7 +365,7 @@ private slots:
         controller.registerExamTabs();
         QmlView view;
         QVERIFY(load(view, controller));
-        click(view, item(view, "smartReviewHeader"));
+        clickInCourseView(view, item(view, "smartReviewHeader"));
         QCOMPARE(text(view, "smartReviewSubtitle"), QStringLiteral("Hide post-exam review actions"));
         QCOMPARE(item(view, "smartReviewPanel")->property("expanded").toBool(), true);
     }
@@ -411,7 +413,7 @@ private slots:
                 view.window().setColor(Theme::instance()->background());
                 QVERIFY(load(view, controller));
                 const QString key = (*running->exam_courses[0].questions)[1].answer;
-                click(view, item(view, key == QLatin1String("A") ? QStringLiteral("option_B") : QStringLiteral("option_A")));
+                clickInCourseView(view, item(view, key == QLatin1String("A") ? QStringLiteral("option_B") : QStringLiteral("option_A")));
                 shoot(view, QStringLiteral("course_study_wrong") + suffix);
             }
             for (const int width : { 1280, 899 }) {
@@ -481,5 +483,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestExamCourseView)
+BP_TEST_MAIN(TestExamCourseView)
 #include "test_exam_course_view.moc"

@@ -2,6 +2,7 @@
 #include "fake_time.h"
 #include "exam/page/exam_key_handler.h"
 #include "exam/session/exam_controller.h"
+#include "test_registry.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -97,5 +98,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestExamKeyHandler)
+BP_TEST_GUILESS_MAIN(TestExamKeyHandler)
 #include "test_exam_key_handler.moc"

@@ -1,10 +1,12 @@
 // The exam page pushed through the Router and driven by keys and clicks: its tabs, countdown,
 // keys, calculator, menu, submit dialogs, time-out and exit rules. With BP_SCREENSHOT_DIR set
 // (under Xvfb) the page, its sheet and dialogs are saved as pictures, light and dark.
+#include "exam_fixtures.h"
 #include "exam_storage_fixture.h"
 #include "exam_test_fixture.h"
 #include "qml_items.h"
 #include "qml_view.h"
+#include "test_registry.h"
 
 #include "core/dialogs/dialog_service.h"
 #include "core/routes/route_generator.h"
@@ -29,8 +31,6 @@ using namespace examtest;
 
 namespace {
 
-const QString individualPath = QStringLiteral("/api/offline-app/upload-individual-exam-result");
-
 // The answers of a subject in question order ("-" for none).
 QString answersOf(const ExamCourse &subject)
 {
@@ -40,13 +40,6 @@ QString answersOf(const ExamCourse &subject)
         out += activity && activity->attempt ? *activity->attempt : QStringLiteral("-");
     }
     return out;
-}
-
-Event hidingEvent()
-{
-    return Event::fromJson(Json { { "id", 44 }, { "code", "EV44" }, { "title", "Mock" }, { "status", "active" },
-                                  { "num_of_subjects", 1 }, { "duration", 60 }, { "event_courses", Json::array() },
-                                  { "exam_content_id", 1 }, { "show_result", false } });
 }
 
 }
@@ -95,8 +88,7 @@ class TestExamPage : public QObject
     {
         QVERIFY(target);
         QVERIFY(target->isVisible());
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(&view->window(), Qt::LeftButton, {}, centre.toPoint());
+        QVERIFY(clickItem(target));
     }
     void key(int code, bool autoRepeat = false)
     {
@@ -132,16 +124,32 @@ class TestExamPage : public QObject
         const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
         if (folder.isEmpty())
             return;
-        QTest::qWait(300);
+        QVERIFY(waitSettled(view->root()));
         QVERIFY(view->grab(QDir(folder).filePath(name)));
     }
-    // Waits for the page's first frame (the countdown starts then) and the end of the push.
+    // Whether the page or one of its controls holds the focus, so that the exam keys reach it.
+    bool pageHoldsFocus() const
+    {
+        QQuickItem *shown = page();
+        for (QQuickItem *focused = view->window().activeFocusItem(); focused; focused = focused->parentItem())
+            if (focused == shown)
+                return true;
+        return false;
+    }
+    // Waits for the page's first frame (the countdown starts then), the end of the push and the
+    // focus on the page.
     void waitForStart()
     {
         QTRY_VERIFY(!stackBusy());
         if (running->examProperty.useTimer)
             QTRY_VERIFY(controller() && controller()->isRunning());
-        QTest::qWait(20);
+        QTRY_VERIFY(pageHoldsFocus());
+    }
+    // Waits until the overlays over the page are closed and the page has taken the focus back.
+    void waitForKeysBack()
+    {
+        QTRY_VERIFY(!page()->property("overlayOpen").toBool());
+        QTRY_VERIFY(pageHoldsFocus());
     }
 
 private slots:
@@ -322,7 +330,7 @@ private slots:
         QVERIFY(!controller()->isSubmitted());
         QVERIFY(topDialogName() != QStringLiteral("keyboardSubmitDialog"));
         key(Qt::Key_Escape);
-        QTRY_VERIFY(!page()->property("overlayOpen").toBool());
+        waitForKeysBack();
         QVERIFY(!controller()->isSubmitted());
         key(Qt::Key_A);
         QTRY_COMPARE(answersOf(running->exam_courses[0]), QStringLiteral("A--"));
@@ -385,11 +393,13 @@ private slots:
             // In review S opens the result dialog again.
             key(Qt::Key_Escape);
             QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
+            waitForKeysBack();
             key(Qt::Key_S);
             QTRY_COMPARE(topDialogName(), QStringLiteral("showResultDialog"));
             QCOMPARE(DialogService::instance()->openCount(), 1);
         } else {
             QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
+            waitForKeysBack();
             QVERIFY(controller()->isRunning() || mode == QStringLiteral("study"));
             key(Qt::Key_N);
             QCOMPARE(controller()->getCurrentQuestionIndex(0), 1);
@@ -407,6 +417,7 @@ private slots:
         click(inTopDialog(QStringLiteral("dialogCancel")));
         QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
         QVERIFY(!controller()->isSubmitted());
+        waitForKeysBack();
         key(Qt::Key_S);
         QTRY_COMPARE(topDialogName(), QStringLiteral("keyboardSubmitDialog"));
         click(inTopDialog(QStringLiteral("dialogContinue")));
@@ -512,7 +523,7 @@ private slots:
         click(inTopDialog(QStringLiteral("dialogContinue")));
         QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/home"));
         QTRY_COMPARE(rig->store.writes.mid(writes), QStringList { QStringLiteral("remove") });
-        QTest::qWait(20);
+        // A study day is recorded as the exit is asked for, never later: none was.
         QVERIFY(streakDays.isEmpty());
     }
 
@@ -589,7 +600,9 @@ private slots:
         QTRY_COMPARE(Router::instance()->currentRouteName(), closes ? QStringLiteral("/home") : QStringLiteral("/exam-page"));
         if (storedRows > 0)
             QTRY_COMPARE(stores->count(QStringLiteral("SELECT COUNT(*) FROM exam_result")), storedRows);
-        QTest::qWait(50);
+        // A store would have been asked as the dialog answered: once the database has done what
+        // it was asked before now, the count is final.
+        stores->awaitQueuedJobs();
         QCOMPARE(stores->count(QStringLiteral("SELECT COUNT(*) FROM exam_result")), storedRows);
         if (answer == QStringLiteral("cancel"))
             QTRY_COMPARE(rig->store.writes.mid(writes), QStringList { QStringLiteral("remove") });
@@ -709,7 +722,7 @@ private slots:
             QTRY_VERIFY(item(QStringLiteral("calculator")));
             grab(QStringLiteral("exam_calculator") + suffix);
             key(Qt::Key_Escape);
-            QTRY_VERIFY(!page()->property("overlayOpen").toBool());
+            waitForKeysBack();
             key(Qt::Key_S);
             QTRY_COMPARE(topDialogName(), QStringLiteral("keyboardSubmitDialog"));
             grab(QStringLiteral("exam_keyboard_submit") + suffix);
@@ -733,5 +746,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestExamPage)
+BP_TEST_MAIN(TestExamPage)
 #include "test_exam_page.moc"

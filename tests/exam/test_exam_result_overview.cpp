@@ -3,6 +3,7 @@
 #include "exam_test_fixture.h"
 #include "qml_items.h"
 #include "qml_view.h"
+#include "test_registry.h"
 
 #include "core/dialogs/dialog_service.h"
 #include "core/routes/route_generator.h"
@@ -155,7 +156,7 @@ private slots:
         QCOMPARE(itemsNamed(view.root(), QStringLiteral("resultSubjectChevron")).size(), showResult ? 2 : 0);
         QQuickItem *tile = itemNamed(view.root(), QStringLiteral("resultSubjectTile_1"));
         QVERIFY(tile);
-        QTest::mouseClick(&view.window(), Qt::LeftButton, {}, tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 2)).toPoint());
+        QVERIFY(clickItem(tile));
         if (!showResult) {
             QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/home"));
         } else {
@@ -203,5 +204,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestExamResultOverview)
+BP_TEST_MAIN(TestExamResultOverview)
 #include "test_exam_result_overview.moc"

@@ -7,6 +7,7 @@
 #include "qml_view.h"
 #include "review_content_fixture.h"
 #include "screenshots.h"
+#include "test_registry.h"
 
 #include "core/dialogs/dialog_service.h"
 #include "core/routes/router.h"
@@ -30,7 +31,7 @@ namespace {
 
 // Answers the subject's first `right` questions with the key and the next `wrong` with another
 // letter.
-void answer(ExamCourse &subject, int right, int wrong)
+void answerRightAndWrong(ExamCourse &subject, int right, int wrong)
 {
     for (int i = 0; i < right + wrong; ++i)
         subject.questionAttemptHandler.setAttempt((*subject.questions)[std::size_t(i)],
@@ -60,8 +61,8 @@ class TestExamReview : public QObject
             content->questions[s.course_session->id] = *s.questions;
         }
         auto made = exam(std::move(subjects));
-        answer(made->exam_courses[0], 25, 5);
-        answer(made->exam_courses[1], 2, 0);
+        answerRightAndWrong(made->exam_courses[0], 25, 5);
+        answerRightAndWrong(made->exam_courses[1], 2, 0);
         made->calculate();
         made->examResult->show_result = showResult;
         ExamResult result = *made->examResult;
@@ -202,7 +203,7 @@ private slots:
         QVERIFY(itemNamed(slab, QStringLiteral("slabLock")));
         grabLightAndDark(*view, QStringLiteral("breakdown_locked"));
         QCOMPARE(slabText(slab, QStringLiteral("slabMetric_Correct")), QStringLiteral("25"));
-        QTest::mouseClick(&view->window(), Qt::LeftButton, {}, slab->mapToScene(QPointF(40, 40)).toPoint());
+        QVERIFY(clickItem(slab));
         QTRY_COMPARE(MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString(),
                      ExamPreviewController::lockedText);
         QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/exam-preview-page"));
@@ -337,5 +338,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestExamReview)
+BP_TEST_MAIN(TestExamReview)
 #include "test_exam_review.moc"

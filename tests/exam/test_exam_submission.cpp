@@ -1,6 +1,8 @@
+#include "exam_fixtures.h"
 #include "exam_storage_fixture.h"
 #include "exam_test_fixture.h"
 #include "fake_time.h"
+#include "test_registry.h"
 
 #include "core/streak/record_streak.h"
 #include "core/util/message_service.h"
@@ -13,19 +15,6 @@
 
 using namespace std::chrono_literals;
 using namespace examtest;
-
-namespace {
-
-const QString individualPath = QStringLiteral("/api/offline-app/upload-individual-exam-result");
-
-Event hidingEvent()
-{
-    return Event::fromJson(Json { { "id", 44 }, { "code", "EV44" }, { "title", "Mock" }, { "status", "active" },
-                                  { "num_of_subjects", 1 }, { "duration", 60 }, { "event_courses", Json::array() },
-                                  { "exam_content_id", 1 }, { "show_result", false } });
-}
-
-}
 
 class TestExamSubmission : public QObject
 {
@@ -86,8 +75,10 @@ private slots:
         QCOMPARE(stores->count(QStringLiteral("SELECT is_uploaded FROM exam_result")), 1);
         QVERIFY(running->examResult->created_at.has_value());
         QCOMPARE(running->examResult->is_uploaded, 1);
+        // Asked again, nothing is stored: a store would have been queued on the user database
+        // at once, so it would be done once the jobs queued before now are.
         actions.saveResult();
-        QTest::qWait(50);
+        stores->awaitQueuedJobs();
         QCOMPARE(results(), 1);
         QCOMPARE(stored.count(), 1);
         // Answers, letters and copies are refused from now on.
@@ -181,7 +172,8 @@ private slots:
         ExamActions &actions = controller.examActions();
         QCOMPARE(actions.submitNow(), ExamActions::SubmitOutcome::ShowResult);
         actions.saveResult();
-        QTest::qWait(100);
+        // A store would have been queued on the user database at once (see above).
+        stores->awaitQueuedJobs();
         QVERIFY(running->examResult.has_value());
         QCOMPARE(results(), 0);
         QCOMPARE(attempts(), 0);
@@ -249,5 +241,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestExamSubmission)
+BP_TEST_MAIN(TestExamSubmission)
 #include "test_exam_submission.moc"

@@ -1,5 +1,6 @@
 #include "exam_test_fixture.h"
 #include "fake_time.h"
+#include "test_registry.h"
 
 #include "exam/session/exam_controller.h"
 #include "exam/session/exam_timer.h"
@@ -116,5 +117,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestExamTimer)
+BP_TEST_GUILESS_MAIN(TestExamTimer)
 #include "test_exam_timer.moc"

@@ -5,6 +5,7 @@
 #include "fake_time.h"
 #include "qml_view.h"
 #include "stand_in_server.h"
+#include "test_registry.h"
 
 #include "core/init/app_settings.h"
 #include "core/platform/host_channel.h"
@@ -254,5 +255,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLinks)
+BP_TEST_MAIN(TestLinks)
 #include "test_links.moc"

@@ -1,12 +1,15 @@
 // The launch of a linked exam: the configuration's reading rules, the launch page's failures
 // against a stand-in main server (text and kind), "Try again", and the preparation that follows;
 // a linked exam sat twice keeps both attempts and every upload names the server's reference.
+#include "exam_fixtures.h"
 #include "exam_storage_fixture.h"
 #include "exam_test_fixture.h"
 #include "links_test_content.h"
 #include "qml_view.h"
+#include "test_registry.h"
 
 #include "core/routes/route_generator.h"
+#include "core/network/network_request.h"
 #include "core/routes/router.h"
 #include "core/state/app_global_provider.h"
 #include "core/theme/app_theme.h"
@@ -20,8 +23,10 @@
 #include "support/errors.h"
 
 #include <QDir>
+#include <QNetworkAccessManager>
 #include <QQmlExpression>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
 
@@ -31,11 +36,10 @@ using namespace linkstest;
 
 namespace {
 
-const QString reference = QStringLiteral("Mock_2026-A");
+const QString launchReference = QStringLiteral("Mock_2026-A");
 const QString launchPath = QStringLiteral("/api/exams/Mock_2026-A/launch");
-const QString individualPath = QStringLiteral("/api/offline-app/upload-individual-exam-result");
 
-std::vector<SubjectSpec> content()
+std::vector<SubjectSpec> launchContent()
 {
     return {
         { 1, "ENG", "Use of English", { { 101, 40 } }, {} },
@@ -43,13 +47,13 @@ std::vector<SubjectSpec> content()
     };
 }
 
-// A configuration over content(): English 101 and Mathematics 201, with the given counts.
+// A configuration over launchContent(): English 101 and Mathematics 201, with the given counts.
 Json launchConfig(qint64 english = 40, qint64 maths = 20)
 {
     return Json { { "courses", Json::array({ Json { { "course_id", 1 }, { "course_session_id", 101 }, { "number_of_questions", english } },
                                              Json { { "course_id", 2 }, { "course_session_id", 201 }, { "number_of_questions", maths } } }) },
                   { "id", 77 },
-                  { "reference", reference.toStdString() },
+                  { "reference", launchReference.toStdString() },
                   { "exam_content_id", 1 },
                   { "duration_minutes", 45 },
                   { "exam_type", "normal" },
@@ -57,12 +61,12 @@ Json launchConfig(qint64 english = 40, qint64 maths = 20)
                   { "shuffle", true } };
 }
 
-StandInServer::Reply answer(const Json &body, int status = 200)
+StandInServer::Reply launchReply(const Json &body, int status = 200)
 {
     return StandInServer::Reply::json(QByteArray::fromStdString(body.dump()), status);
 }
 
-StandInServer::Reply raw(const QByteArray &body, int status, const QByteArray &type)
+StandInServer::Reply rawReply(const QByteArray &body, int status, const QByteArray &type)
 {
     StandInServer::Reply reply;
     reply.status = status;
@@ -98,7 +102,7 @@ class TestLinksLaunch : public QObject
         clear.evaluate();
         Router::instance()->push(QStringLiteral("/home"));
         return Router::instance()->pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Exam/links/ExamLaunchPage.qml")),
-                                            { { QStringLiteral("reference"), reference } }, QStringLiteral("/exam-deep-link"));
+                                            { { QStringLiteral("reference"), launchReference } }, QStringLiteral("/exam-deep-link"));
     }
     ExamLaunchController *launch() const
     {
@@ -120,7 +124,7 @@ class TestLinksLaunch : public QObject
             return;
         for (const bool dark : { false, true }) {
             Theme::instance()->setMode(dark ? Theme::Dark : Theme::Light);
-            QTest::qWait(dark ? 100 : 300);
+            QVERIFY(waitSettled(view->root()));
             QVERIFY(view->grab(QDir(folder).filePath(name + (dark ? QStringLiteral("_dark.png") : QStringLiteral(".png")))));
         }
         Theme::instance()->setMode(Theme::Light);
@@ -143,7 +147,7 @@ private slots:
     void init()
     {
         stores = std::make_unique<examtest::ExamStores>();
-        installed = std::make_unique<SpecContent>(content());
+        installed = std::make_unique<SpecContent>(launchContent());
         provider.user = User(QStringLiteral("Ada Obi"), QStringLiteral("08030000000"), QStringLiteral("adaobi"));
         provider.activeProfile = provider.user;
         provider.package = std::make_shared<Package>();
@@ -240,24 +244,24 @@ private slots:
             probe.close();
             AppSettings::applyArguments({ QStringLiteral("--main-server"), QStringLiteral("http://127.0.0.1:%1/").arg(port) });
         } else if (situation == QLatin1String("404 connect")) {
-            stores->server.on(launchPath, answer(Json { { "success", false }, { "message", "Could not connect to the exam store." } }, 404));
+            stores->server.on(launchPath, launchReply(Json { { "success", false }, { "message", "Could not connect to the exam store." } }, 404));
         } else if (situation == QLatin1String("404 message")) {
-            stores->server.on(launchPath, answer(Json { { "message", "This exam has closed." } }, 404));
+            stores->server.on(launchPath, launchReply(Json { { "message", "This exam has closed." } }, 404));
         } else if (situation == QLatin1String("500 empty")) {
-            stores->server.on(launchPath, raw(QByteArray(), 500, "application/json"));
+            stores->server.on(launchPath, rawReply(QByteArray(), 500, "application/json"));
         } else if (situation == QLatin1String("500 html")) {
-            stores->server.on(launchPath, raw("<html><body><h1>Internal Server Error</h1></body></html>", 500, "text/html"));
+            stores->server.on(launchPath, rawReply("<html><body><h1>Internal Server Error</h1></body></html>", 500, "text/html"));
         } else if (situation == QLatin1String("500 long")) {
-            stores->server.on(launchPath, answer(Json { { "message", longText.toStdString() } }, 500));
+            stores->server.on(launchPath, launchReply(Json { { "message", longText.toStdString() } }, 500));
             message = longText.left(297) + QStringLiteral("...");
         } else if (situation == QLatin1String("200 text")) {
-            stores->server.on(launchPath, raw("exam ready", 200, "text/plain"));
+            stores->server.on(launchPath, rawReply("exam ready", 200, "text/plain"));
         } else if (situation == QLatin1String("200 list")) {
-            stores->server.on(launchPath, answer(Json::array({ launchConfig() })));
+            stores->server.on(launchPath, launchReply(Json::array({ launchConfig() })));
         } else if (situation == QLatin1String("200 bad")) {
             Json bad = launchConfig();
             bad["data"] = Json { { "courses", Json::array() } };
-            stores->server.on(launchPath, answer(bad));
+            stores->server.on(launchPath, launchReply(bad));
         } else {
             Json config = launchConfig();
             if (situation == QLatin1String("not installed"))
@@ -270,7 +274,7 @@ private slots:
                 config["courses"] = Json::array();
             else if (situation == QLatin1String("no learner"))
                 provider.user.reset();
-            stores->server.on(launchPath, answer(Json { { "success", true }, { "data", config } }));
+            stores->server.on(launchPath, launchReply(Json { { "success", true }, { "data", config } }));
         }
 
         QVERIFY(openLaunchPage());
@@ -293,7 +297,7 @@ private slots:
     // preparation page replaces the launch page with the server's options and the learner.
     void success()
     {
-        stores->server.on(launchPath, answer(launchConfig(40, 40)));
+        stores->server.on(launchPath, launchReply(launchConfig(40, 40)));
         QVERIFY(openLaunchPage());
         QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/prepare-exam-page"));
         QCOMPARE(Router::instance()->routeNames(), (QStringList { QStringLiteral("/home"), QStringLiteral("/prepare-exam-page") }));
@@ -306,7 +310,7 @@ private slots:
         QCOMPARE(dto->controller.mode, QStringLiteral("study"));
         QVERIFY(dto->controller.shuffle);
         QCOMPARE(dto->controller.username, QStringLiteral("adaobi"));
-        QCOMPARE(dto->serverReference.value_or(QString()), reference);
+        QCOMPARE(dto->serverReference.value_or(QString()), launchReference);
         QCOMPARE(launchRequests(), 1);
         QCOMPARE(stores->server.requests().last().target, QByteArray("/api/exams/Mock_2026-A/launch"));
     }
@@ -314,14 +318,14 @@ private slots:
     // "Try again" shows the loading state again and repeats the whole launch, request included.
     void tryAgain()
     {
-        StandInServer::Reply slow = answer(Json { { "message", "Please wait a moment." } }, 503);
+        StandInServer::Reply slow = launchReply(Json { { "message", "Please wait a moment." } }, 503);
         stores->server.on(launchPath, slow);
         QVERIFY(openLaunchPage());
         QTRY_VERIFY(!launch()->loading());
         QCOMPARE(launch()->errorText(), QStringLiteral("Please wait a moment."));
         grab(QStringLiteral("exam_launch_error"));
 
-        StandInServer::Reply ok = answer(launchConfig());
+        StandInServer::Reply ok = launchReply(launchConfig());
         ok.delayMs = 1500;
         stores->server.on(launchPath, ok);
         auto *state = qobject_cast<QQuickItem *>(view->find(QStringLiteral("examLaunchState")));
@@ -344,14 +348,16 @@ private slots:
     void closedWhileLoading()
     {
         QFETCH(bool, fails);
-        StandInServer::Reply ok = fails ? answer(Json { { "message", "Closed." } }, 404) : answer(launchConfig());
+        StandInServer::Reply ok = fails ? launchReply(Json { { "message", "Closed." } }, 404) : launchReply(launchConfig());
         ok.delayMs = 200;
         stores->server.on(launchPath, ok);
+        QSignalSpy answered(&NetworkRequest::accessManager(), &QNetworkAccessManager::finished);
         QVERIFY(openLaunchPage());
         QTRY_COMPARE(launchRequests(), 1);
         Router::instance()->pop();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QTest::qWait(400);
+        // The late answer is handled as its reply ends, before the next round of events.
+        QTRY_COMPARE(answered.size(), 1);
         QCOMPARE(Router::instance()->routeNames(), QStringList { QStringLiteral("/home") });
     }
 
@@ -361,7 +367,7 @@ private slots:
     {
         auto prepare = ExamLaunchPreparationService().prepare(ExamLaunchConfiguration::fromJson(launchConfig(3, 2)), QStringLiteral("adaobi"));
         const std::shared_ptr<ExamPrepareDto> dto = dbtest::await(std::move(prepare));
-        stores->server.on(individualPath, answer(Json { { "success", true }, { "message", "Uploaded" } }));
+        stores->server.on(examtest::individualPath, launchReply(Json { { "success", true }, { "message", "Uploaded" } }));
 
         QStringList localReferences;
         for (int attempt = 0; attempt < 3; ++attempt) {
@@ -371,9 +377,9 @@ private slots:
             for (ExamCourse &subject : exam.exam_courses)
                 subject.questions = std::vector<Question> { contentQuestion(subject.course_session->id * 1000 + 1, subject.course_session->id) };
             exam.prepareForStart();
-            QCOMPARE(exam.exam_no.value_or(QString()), reference);
+            QCOMPARE(exam.exam_no.value_or(QString()), launchReference);
             if (attempt < 2)
-                QVERIFY(exam.reference.startsWith(reference + QLatin1Char('-')));
+                QVERIFY(exam.reference.startsWith(launchReference + QLatin1Char('-')));
             exam.calculate();
             ExamResult result = *exam.examResult;
             dbtest::await(ExamResultDb().createExamResultAndChildren(result));
@@ -383,19 +389,19 @@ private slots:
             QVERIFY(outcome.success);
         }
         QCOMPARE(int(QSet<QString>(localReferences.begin(), localReferences.end()).size()), 3);
-        QCOMPARE(stores->count(QStringLiteral("SELECT COUNT(*) FROM exam_result WHERE exam_no = ?"), { reference }), qint64(3));
+        QCOMPARE(stores->count(QStringLiteral("SELECT COUNT(*) FROM exam_result WHERE exam_no = ?"), { launchReference }), qint64(3));
 
         int uploads = 0;
         for (const StandInServer::Request &request : stores->server.requests()) {
-            if (request.path != individualPath)
+            if (request.path != examtest::individualPath)
                 continue;
             ++uploads;
             const Json body = Json::parse(request.body.toStdString());
-            QCOMPARE(QString::fromStdString(body["exam"]["reference"].get<std::string>()), reference);
+            QCOMPARE(QString::fromStdString(body["exam"]["reference"].get<std::string>()), launchReference);
         }
         QCOMPARE(uploads, 3);
     }
 };
 
-QTEST_MAIN(TestLinksLaunch)
+BP_TEST_MAIN(TestLinksLaunch)
 #include "test_links_launch.moc"

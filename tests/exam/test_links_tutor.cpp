@@ -1,10 +1,13 @@
 // The Tutor tab's event code: what is sent, the busy Submit button, and what follows each answer
 // of the main server (a stand-in on 127.0.0.1): the event's subject choice, or the reason why not.
+#include "exam_fixtures.h"
 #include "exam_storage_fixture.h"
 #include "exam_test_fixture.h"
 #include "qml_items.h"
 #include "qml_view.h"
+#include "test_registry.h"
 
+#include "core/network/network_request.h"
 #include "core/routes/route_generator.h"
 #include "core/routes/router.h"
 #include "core/state/app_global_provider.h"
@@ -16,15 +19,17 @@
 #include "storage/database/exam_result_db.h"
 
 #include <QDir>
+#include <QNetworkAccessManager>
 #include <QQmlExpression>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
 
 namespace {
 
-const QString eventPath = QStringLiteral("/api/events/show");
+const QString eventLookupPath = QStringLiteral("/api/events/show");
 
 Json eventJson(qint64 id, qint64 examContentId, qint64 subjects = 1, qint64 duration = 30)
 {
@@ -36,16 +41,11 @@ Json eventJson(qint64 id, qint64 examContentId, qint64 subjects = 1, qint64 dura
                   { "event_courses", Json::array({ paper }) }, { "exam_content_id", examContentId } };
 }
 
-StandInServer::Reply answer(const Json &body, int status = 200, int delayMs = 0)
+StandInServer::Reply eventReply(const Json &body, int status = 200, int delayMs = 0)
 {
     StandInServer::Reply reply = StandInServer::Reply::json(QByteArray::fromStdString(body.dump()), status);
     reply.delayMs = delayMs;
     return reply;
-}
-
-QString lastMessage()
-{
-    return MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString();
 }
 
 }
@@ -62,7 +62,7 @@ class TestLinksTutor : public QObject
     {
         QList<QByteArray> out;
         for (const StandInServer::Request &request : stores->server.requests()) {
-            if (request.path == eventPath)
+            if (request.path == eventLookupPath)
                 out << QByteArray::fromStdString(Json::parse(request.body.toStdString())["event_code"].get<std::string>());
         }
         return out;
@@ -95,8 +95,7 @@ class TestLinksTutor : public QObject
     {
         QQuickItem *target = item(name);
         QVERIFY(target);
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(&view->window(), Qt::LeftButton, {}, centre.toPoint());
+        QVERIFY(clickItem(target));
     }
     TutorExamController *controller() const
     {
@@ -108,7 +107,7 @@ class TestLinksTutor : public QObject
         const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
         if (folder.isEmpty())
             return;
-        QTest::qWait(200);
+        QVERIFY(waitSettled(view->root()));
         QVERIFY(view->grab(QDir(folder).filePath(name)));
     }
 
@@ -152,7 +151,7 @@ private slots:
     // a second press sends nothing, and the event's subject choice opens with the event.
     void lookUpOpensTheEvent()
     {
-        stores->server.on(eventPath, answer(Json { { "success", true }, { "message", "ok" }, { "data", eventJson(7001, 1) } }, 200, 1500));
+        stores->server.on(eventLookupPath, eventReply(Json { { "success", true }, { "message", "ok" }, { "data", eventJson(7001, 1) } }, 200, 1500));
         QVERIFY(openTab());
         typeCode(QStringLiteral("  eng-Test-1 \t"));
         click(QStringLiteral("eventSubmitButton"));
@@ -205,11 +204,11 @@ private slots:
         else if (situation == QLatin1String("no time"))
             event = eventJson(7001, 1, 1, 0);
         if (situation == QLatin1String("unknown"))
-            stores->server.on(eventPath, answer(Json { { "success", false }, { "message", "Invalid event code." } }));
+            stores->server.on(eventLookupPath, eventReply(Json { { "success", false }, { "message", "Invalid event code." } }));
         else if (situation == QLatin1String("500"))
-            stores->server.on(eventPath, StandInServer::Reply::json(QByteArray(), 500));
+            stores->server.on(eventLookupPath, StandInServer::Reply::json(QByteArray(), 500));
         else
-            stores->server.on(eventPath, answer(Json { { "success", true }, { "data", event } }));
+            stores->server.on(eventLookupPath, eventReply(Json { { "success", true }, { "data", event } }));
         if (situation == QLatin1String("attempted")) {
             auto sat = examtest::exam({ examtest::subject(1, 2, 100) });
             sat->event_id = 7001;
@@ -220,7 +219,7 @@ private slots:
 
         TutorExamController lookup;
         dbtest::await(lookup.lookUp(situation == QLatin1String("empty") ? QStringLiteral("   ") : QStringLiteral("ENG1")));
-        QCOMPARE(lastMessage(), message);
+        QCOMPARE(examtest::lastMessage(), message);
         QCOMPARE(int(sentCodes().size()), requests);
         QVERIFY(!lookup.loading());
         QCOMPARE(Router::instance()->currentRouteName(), QString());
@@ -229,18 +228,22 @@ private slots:
     // Leaving the tab while the server is asked: no page opens and nothing is said.
     void leavingMidRequest()
     {
-        stores->server.on(eventPath, answer(Json { { "success", true }, { "data", eventJson(7001, 1) } }, 200, 300));
+        stores->server.on(eventLookupPath, eventReply(Json { { "success", true }, { "data", eventJson(7001, 1) } }, 200, 300));
+        QSignalSpy answered(&NetworkRequest::accessManager(), &QNetworkAccessManager::finished);
         QVERIFY(openTab());
         typeCode(QStringLiteral("ENG1"));
         click(QStringLiteral("eventSubmitButton"));
         QTRY_COMPARE(int(sentCodes().size()), 1);
         Router::instance()->clearAndPushPage(RouteGenerator::placeholderUrl(), {}, QStringLiteral("/profile"));
         QTRY_VERIFY(!item(QStringLiteral("tutorExamPageFragment")));
-        QTest::qWait(600);
+        // The late answer (or the request's end as the tab went) is handled as its reply ends;
+        // past it, a lookup still running would only read the user database before going on.
+        QTRY_COMPARE(answered.size(), 1);
+        stores->awaitQueuedJobs();
         QCOMPARE(Router::instance()->routeNames(), QStringList { QStringLiteral("/profile") });
-        QCOMPARE(lastMessage(), QString());
+        QCOMPARE(examtest::lastMessage(), QString());
     }
 };
 
-QTEST_MAIN(TestLinksTutor)
+BP_TEST_MAIN(TestLinksTutor)
 #include "test_links_tutor.moc"

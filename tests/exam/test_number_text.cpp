@@ -1,4 +1,5 @@
 #include "exam/util/number_text.h"
+#include "test_registry.h"
 
 #include <QTest>
 
@@ -81,5 +82,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestNumberText)
+BP_TEST_GUILESS_MAIN(TestNumberText)
 #include "test_number_text.moc"

@@ -1,4 +1,5 @@
 #include "exam/questions/option_visual.h"
+#include "test_registry.h"
 
 #include <QTest>
 
@@ -99,5 +100,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestOptionVisual)
+BP_TEST_APPLESS_MAIN(TestOptionVisual)
 #include "test_option_visual.moc"

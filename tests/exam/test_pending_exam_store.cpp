@@ -1,5 +1,6 @@
 #include "exam_storage_fixture.h"
 #include "exam_test_fixture.h"
+#include "test_registry.h"
 
 #include "exam/session/exam_start_check.h"
 #include "storage/boxes/box.h"
@@ -110,5 +111,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPendingExamStore)
+BP_TEST_MAIN(TestPendingExamStore)
 #include "test_pending_exam_store.moc"

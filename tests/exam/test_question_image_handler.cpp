@@ -1,4 +1,5 @@
 #include "exam/questions/question_image_handler.h"
+#include "test_registry.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -113,5 +114,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestQuestionImageHandler)
+BP_TEST_GUILESS_MAIN(TestQuestionImageHandler)
 #include "test_question_image_handler.moc"

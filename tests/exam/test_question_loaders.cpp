@@ -1,5 +1,6 @@
 #include "exam_test_fixture.h"
 #include "await_task.h"
+#include "test_registry.h"
 
 #include "content/readers/file_reader.h"
 #include "exam/loaders/load_exam_from_result.h"
@@ -224,5 +225,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestQuestionLoaders)
+BP_TEST_GUILESS_MAIN(TestQuestionLoaders)
 #include "test_question_loaders.moc"

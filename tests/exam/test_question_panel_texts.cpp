@@ -1,4 +1,5 @@
 #include "exam/course_view/question_panel_texts.h"
+#include "test_registry.h"
 
 #include <QTest>
 
@@ -53,5 +54,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestQuestionPanelTexts)
+BP_TEST_APPLESS_MAIN(TestQuestionPanelTexts)
 #include "test_question_panel_texts.moc"

@@ -5,6 +5,7 @@
 #include "qml_view.h"
 #include "review_content_fixture.h"
 #include "screenshots.h"
+#include "test_registry.h"
 
 #include "core/routes/router.h"
 #include "core/state/app_global_provider.h"
@@ -21,7 +22,7 @@ using namespace examtest;
 
 namespace {
 
-Question question(qint64 id, qint64 paperId, const char *answer, Json extra = Json::object())
+Question previewQuestion(qint64 id, qint64 paperId, const char *answer, Json extra = Json::object())
 {
     Json json { { "id", id }, { "course_session_id", paperId }, { "question", "<p>What is 2 + 2?</p>" },
                 { "question_no", 12 }, { "option_a", "3" }, { "option_b", "4" }, { "option_c", "5" },
@@ -31,7 +32,7 @@ Question question(qint64 id, qint64 paperId, const char *answer, Json extra = Js
     return Question::fromJson(json);
 }
 
-Course course(std::optional<qint64> examContentId)
+Course previewCourse(std::optional<qint64> examContentId)
 {
     Json json { { "id", 1 }, { "course_code", "MTH" } };
     if (examContentId)
@@ -39,12 +40,12 @@ Course course(std::optional<qint64> examContentId)
     return Course::fromJson(json);
 }
 
-CourseSession paper()
+CourseSession previewPaper()
 {
     return CourseSession::fromJson(Json { { "id", 10 }, { "course_id", 1 }, { "session", "2019" } });
 }
 
-BookmarkedQuestion bookmark(qint64 questionId)
+BookmarkedQuestion previewBookmark(qint64 questionId)
 {
     return BookmarkedQuestion(QStringLiteral("MTH"), 1, 10, 7, QStringLiteral("<p>What is 2 + 2?</p>"), questionId, 12);
 }
@@ -65,8 +66,8 @@ class TestQuestionPreview : public QObject
         view = std::make_unique<QmlView>();
         if (!view->load(QStringLiteral("qrc:/BrightPath/Exam/review/PreviewQuestionFragment.qml"),
                         { { QStringLiteral("width"), 800 }, { QStringLiteral("height"), 700 },
-                          { QStringLiteral("course"), QVariant::fromValue(course(examContentId)) },
-                          { QStringLiteral("paper"), QVariant::fromValue(paper()) },
+                          { QStringLiteral("course"), QVariant::fromValue(previewCourse(examContentId)) },
+                          { QStringLiteral("paper"), QVariant::fromValue(previewPaper()) },
                           { QStringLiteral("question"), QVariant::fromValue(q) } })) {
             qWarning() << view->errors();
             return nullptr;
@@ -90,9 +91,9 @@ private slots:
         provider = std::make_unique<AppGlobalProvider>();
         AppGlobalProvider::registerInstance(provider.get());
         content = std::make_unique<ReviewContent>();
-        content->courses = { course(std::nullopt) };
-        content->papers[1] = { paper() };
-        content->questions[10] = { question(100, 10, "B") };
+        content->courses = { previewCourse(std::nullopt) };
+        content->papers[1] = { previewPaper() };
+        content->questions[10] = { previewQuestion(100, 10, "B") };
     }
     void cleanup()
     {
@@ -117,7 +118,7 @@ private slots:
         QFETCH(QString, extra);
         QFETCH(QString, letters);
         QString shown;
-        for (const auto &pair : PreviewQuestionState::optionPairs(question(1, 10, "A", Json::parse(extra.toStdString()))))
+        for (const auto &pair : PreviewQuestionState::optionPairs(previewQuestion(1, 10, "A", Json::parse(extra.toStdString()))))
             shown += pair.first;
         QCOMPARE(shown, letters);
     }
@@ -141,7 +142,7 @@ private slots:
         Json extra = Json::object();
         if (!meta.isEmpty())
             extra["answer_meta"] = meta.toStdString();
-        QQuickItem *root = loadFragment(question(100, 10, answer.toUtf8().constData(), extra));
+        QQuickItem *root = loadFragment(previewQuestion(100, 10, answer.toUtf8().constData(), extra));
         QVERIFY(root);
         QCOMPARE(itemNamed(root, QStringLiteral("previewHeader"))->property("text").toString(), QStringLiteral("MTH - 2019"));
         QCOMPARE(itemNamed(root, QStringLiteral("previewNumber"))->property("text").toString(), QStringLiteral("Question 12"));
@@ -179,7 +180,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(bool, tryAgain);
         content->failAt = failAt;
-        QQuickItem *page = openBookmark(bookmark(questionId));
+        QQuickItem *page = openBookmark(previewBookmark(questionId));
         QVERIFY(page);
         auto *controller = qobject_cast<PreviewBookmarkController *>(findDeep(page, QStringLiteral("previewBookmarkController")));
         QVERIFY(controller);
@@ -210,7 +211,7 @@ private slots:
     // The subject record carries no exam content: the question's images come from the bookmark's.
     void bookmarkImagesUseTheBookmarksExamContent()
     {
-        QQuickItem *page = openBookmark(bookmark(100));
+        QQuickItem *page = openBookmark(previewBookmark(100));
         QVERIFY(page);
         auto *controller = qobject_cast<PreviewBookmarkController *>(findDeep(page, QStringLiteral("previewBookmarkController")));
         QTRY_VERIFY(controller->found());
@@ -226,5 +227,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestQuestionPreview)
+BP_TEST_MAIN(TestQuestionPreview)
 #include "test_question_preview.moc"

@@ -2,6 +2,7 @@
 #include "fake_time.h"
 #include "exam/course_view/question_tile_model.h"
 #include "exam/session/exam_controller.h"
+#include "test_registry.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -92,5 +93,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestQuestionTileModel)
+BP_TEST_GUILESS_MAIN(TestQuestionTileModel)
 #include "test_question_tile_model.moc"

@@ -1,6 +1,7 @@
 // The small question views on their own, loaded from their real QML.
 #include "qml_items.h"
 #include "qml_view.h"
+#include "test_registry.h"
 
 #include "content/display/html_display_controller.h"
 #include "content/files/file_handler.h"
@@ -31,7 +32,7 @@ private slots:
         QQuickItem *button = view.root();
         button->setSize(QSizeF(54, 54));
         QSignalSpy clicked(button, SIGNAL(clicked()));
-        QTest::mouseClick(&view.window(), Qt::LeftButton, {}, QPoint(27, 27));
+        QVERIFY(clickItem(button));
         QCOMPARE(clicked.count(), 1);
         button->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(&view.window(), Qt::Key_Space);
@@ -39,7 +40,7 @@ private slots:
         QCOMPARE(clicked.count(), 3);
         QCOMPARE(button->property("label").toString(), QStringLiteral("Next question"));
         button->setEnabled(false);
-        QTest::mouseClick(&view.window(), Qt::LeftButton, {}, QPoint(27, 27));
+        QVERIFY(clickItem(button));
         QTest::keyClick(&view.window(), Qt::Key_Return);
         QCOMPARE(clicked.count(), 3);
     }
@@ -134,5 +135,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestQuestionViews)
+BP_TEST_MAIN(TestQuestionViews)
 #include "test_question_views.moc"

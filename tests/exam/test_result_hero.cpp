@@ -1,4 +1,5 @@
 #include "exam/result_overview/result_hero.h"
+#include "test_registry.h"
 
 #include <QTest>
 
@@ -46,5 +47,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestResultHero)
+BP_TEST_APPLESS_MAIN(TestResultHero)
 #include "test_result_hero.moc"

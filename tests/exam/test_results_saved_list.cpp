@@ -1,8 +1,10 @@
 // The saved-results list: the text of its cards, and the real page reached by its route, driven
 // by pointer and keys over stored results and the stand-in main server.
+#include "exam_fixtures.h"
 #include "exam_storage_fixture.h"
 #include "qml_items.h"
 #include "qml_view.h"
+#include "test_registry.h"
 
 #include "core/dialogs/dialog_service.h"
 #include "core/routes/router.h"
@@ -23,8 +25,6 @@
 using namespace examtest;
 
 namespace {
-
-const QString individualPath = QStringLiteral("/api/offline-app/upload-individual-exam-result");
 
 ExamResult result(double scorePercent, qint64 subjects, const QString &type = QStringLiteral("utme"),
                   std::optional<QString> uploadedAt = std::nullopt)
@@ -190,7 +190,7 @@ private slots:
         ActiveUserService::instance().setLocalUserId(learner);
         auto *tryAgain = itemNamed(state, QStringLiteral("emptyAction"), ItemVisibility::VisibleOnly);
         QVERIFY(tryAgain);
-        QTest::mouseClick(&view->window(), Qt::LeftButton, {}, tryAgain->mapToScene(QPointF(tryAgain->width() / 2, tryAgain->height() / 2)).toPoint());
+        QVERIFY(clickItem(tryAgain));
         QTRY_COMPARE(c->count(), 1);
         QVERIFY(c->errorText().isEmpty());
         QVERIFY(!state->isVisible());
@@ -208,10 +208,10 @@ private slots:
 
         for (const bool confirm : { false, true }) {
             auto *menuButton = itemNamed(page, QStringLiteral("savedResultMenuButton"), ItemVisibility::VisibleOnly);
-            QTest::mouseClick(&view->window(), Qt::LeftButton, {}, menuButton->mapToScene(QPointF(20, 20)).toPoint());
+            QVERIFY(clickItem(menuButton));
             QQuickItem *deleteItem = nullptr;
             QTRY_VERIFY((deleteItem = itemNamed(view->window().contentItem(), QStringLiteral("savedResultDelete"), ItemVisibility::VisibleOnly)));
-            QTest::mouseClick(&view->window(), Qt::LeftButton, {}, deleteItem->mapToScene(QPointF(20, 20)).toPoint());
+            QVERIFY(clickItem(deleteItem));
             QTRY_VERIFY(DialogService::instance()->topId() >= 0);
             QQuickItem *title = nullptr;
             QTRY_VERIFY((title = itemNamed(view->window().contentItem(), QStringLiteral("dialogTitle"), ItemVisibility::VisibleOnly)));
@@ -220,12 +220,13 @@ private slots:
                 QQuickItem *confirmButton = itemNamed(view->window().contentItem(), QStringLiteral("dialogContinue"), ItemVisibility::VisibleOnly);
                 QVERIFY(confirmButton);
                 QCOMPARE(confirmButton->property("label").toString(), QStringLiteral("Delete result"));
-                QTest::mouseClick(&view->window(), Qt::LeftButton, {}, confirmButton->mapToScene(QPointF(confirmButton->width() / 2, confirmButton->height() / 2)).toPoint());
+                QVERIFY(clickItem(confirmButton));
             } else {
                 QTest::keyClick(&view->window(), Qt::Key_Escape);
             }
             QTRY_VERIFY(DialogService::instance()->topId() < 0);
-            QTest::qWait(50);
+            // The dialog has gone from the window (it no longer takes the pointer).
+            QTRY_VERIFY(!itemNamed(view->window().contentItem(), QStringLiteral("dialogTitle"), ItemVisibility::VisibleOnly));
         }
         QTRY_COMPARE(c->count(), 1);
         QCOMPARE(c->results()->at(0)->reference, QStringLiteral("first"));
@@ -253,10 +254,10 @@ private slots:
         auto *menuButton = itemNamed(page, QStringLiteral("savedResultMenuButton"));
         QVERIFY(!menuButton->isEnabled());
         if (!qEnvironmentVariableIsEmpty("BP_SCREENSHOT_DIR")) {
-            QTest::qWait(150);
+            QVERIFY(waitSettled(view->root()));
             view->grab(qEnvironmentVariable("BP_SCREENSHOT_DIR") + QStringLiteral("/saved_list_busy.png"));
             Theme::instance()->setMode(Theme::Dark);
-            QTest::qWait(150);
+            QVERIFY(waitSettled(view->root()));
             view->grab(qEnvironmentVariable("BP_SCREENSHOT_DIR") + QStringLiteral("/saved_list_busy_dark.png"));
             Theme::instance()->setMode(Theme::Light);
         }
@@ -268,5 +269,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestResultsSavedList)
+BP_TEST_MAIN(TestResultsSavedList)
 #include "test_results_saved_list.moc"

@@ -4,6 +4,7 @@
 #include "qml_items.h"
 #include "qml_view.h"
 #include "screenshots.h"
+#include "test_registry.h"
 
 #include "core/dialogs/dialog_service.h"
 #include "core/state/app_global_provider.h"
@@ -236,7 +237,7 @@ private slots:
         grabLightAndDark(view, QStringLiteral("print_preview_%1").arg(width));
 
         QQuickItem *print = itemNamed(root, QStringLiteral("previewPrint"), ItemVisibility::VisibleOnly);
-        QTest::mouseClick(&view.window(), Qt::LeftButton, {}, print->mapToScene(QPointF(20, 20)).toPoint());
+        QVERIFY(clickItem(print));
         QTRY_COMPARE(printed.size(), 1);
         QVERIFY(QFileInfo::exists(QDir(documents()).filePath(QStringLiteral("Acme Practice Result.pdf"))));
         // The dialog stays open after printing.
@@ -245,5 +246,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestResultsSummary)
+BP_TEST_MAIN(TestResultsSummary)
 #include "test_results_summary.moc"

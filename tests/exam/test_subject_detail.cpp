@@ -7,6 +7,7 @@
 #include "qml_view.h"
 #include "review_content_fixture.h"
 #include "screenshots.h"
+#include "test_registry.h"
 
 #include "core/routes/router.h"
 #include "core/state/app_global_provider.h"
@@ -267,10 +268,11 @@ private slots:
                             { { QStringLiteral("width"), 0 },
                               { QStringLiteral("result"), QVariant::fromValue(theoryResult(90, 45.25, 2, 4)) } }),
                  qPrintable(view->errors()));
-        QTest::qWait(20);
-        view->root()->setWidth(width);
         QQuickItem *table = itemNamed(view->root(), QStringLiteral("theoryAssessmentTable"));
         QVERIFY(table);
+        // Laid out at no width first.
+        QVERIFY(waitSettled(table));
+        view->root()->setWidth(width);
         QTRY_COMPARE(table->width(), qreal(width));
         const qreal columnWidth = qreal(width) / 3;   // to a pixel
         for (int row = 0; row < 2; ++row) {
@@ -424,5 +426,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSubjectDetail)
+BP_TEST_MAIN(TestSubjectDetail)
 #include "test_subject_detail.moc"

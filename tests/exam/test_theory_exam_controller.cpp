@@ -2,8 +2,11 @@
 // time-up, the seconds booked per question, moving at the ends, submission storing a pending row,
 // marking against the stand-in content server on 127.0.0.1 and its scores, a failed marking that
 // keeps the row pending and is completed by a later run, and the texts of the result views.
+#include "await_task.h"
+#include "exam_fixtures.h"
 #include "exam_storage_fixture.h"
 #include "fake_time.h"
+#include "test_registry.h"
 
 #include "core/util/message_service.h"
 #include "exam/links/exams_in_progress.h"
@@ -21,9 +24,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString markingPath = QStringLiteral("/api/theory-questions/evaluate");
-
-std::shared_ptr<TheoryExam> makeExam(int questions, qint64 minutes = 30)
+std::shared_ptr<TheoryExam> timedTheoryExam(int questions, qint64 minutes = 30)
 {
     std::vector<TheoryQuestion> list;
     for (int i = 1; i <= questions; ++i)
@@ -31,11 +32,6 @@ std::shared_ptr<TheoryExam> makeExam(int questions, qint64 minutes = 30)
     Course course(31, QStringLiteral("CHM"));
     CourseSession paper(3101, 31, QStringLiteral("2018"));
     return std::make_shared<TheoryExam>(course, paper, minutes, 3, questions, std::move(list), QStringLiteral("Ada"));
-}
-
-QString lastMessage()
-{
-    return MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString();
 }
 
 }
@@ -84,7 +80,7 @@ private slots:
         content->on(markingPath, StandInServer::Reply::json(R"({"data":[{"question_id":101,"score":80,"comment":"Good"}]})"));
         FakeClock clock;
         FakeTimerFactory timers(&clock);
-        const auto exam = makeExam(3, 30);
+        const auto exam = timedTheoryExam(3, 30);
         const auto controller = controllerFor(exam);
         QSignalSpy remaining(controller.get(), &TheoryExamController::remainingChanged);
         controller->start();
@@ -113,7 +109,7 @@ private slots:
     {
         FakeClock clock;
         FakeTimerFactory timers(&clock);
-        const auto exam = makeExam(3);
+        const auto exam = timedTheoryExam(3);
         const auto controller = controllerFor(exam);
         controller->start();
         clock.advance(12700ms);
@@ -129,7 +125,7 @@ private slots:
 
     void movingStopsAtTheEnds()
     {
-        const auto exam = makeExam(3);
+        const auto exam = timedTheoryExam(3);
         const auto controller = controllerFor(exam);
         controller->start();
         QSignalSpy moved(controller.get(), &TheoryExamController::currentIndexChanged);
@@ -150,7 +146,7 @@ private slots:
     // Answers are kept as typed, spaces included.
     void answersAreStoredAsTyped()
     {
-        const auto exam = makeExam(2);
+        const auto exam = timedTheoryExam(2);
         const auto controller = controllerFor(exam);
         controller->addProvidedAnswer(QStringLiteral("  ions \n"), 1);
         QCOMPARE(exam->questionActivities->find(102)->attempt, std::optional<QString>(QStringLiteral("  ions \n")));
@@ -163,7 +159,7 @@ private slots:
     {
         content->on(markingPath, StandInServer::Reply::json(
             R"({"data":[{"question_id":101,"score":100,"comment":"Full"},{"question_id":102,"score":50,"comment":"Half"},{"question_id":103,"score":0,"comment":"None"}]})"));
-        const auto exam = makeExam(3);
+        const auto exam = timedTheoryExam(3);
         const auto controller = controllerFor(exam);
         controller->start();
         controller->addProvidedAnswer(QStringLiteral("one"), 0);
@@ -197,7 +193,7 @@ private slots:
     {
         content->onSequence(markingPath, { StandInServer::Reply::json(R"({"message":"down"})", 503),
                                            StandInServer::Reply::json(R"({"data":[{"question_id":101,"score":60}]})") });
-        const auto exam = makeExam(2);
+        const auto exam = timedTheoryExam(2);
         const auto controller = controllerFor(exam);
         controller->start();
         controller->addProvidedAnswer(QStringLiteral("Answer"), 0);
@@ -222,7 +218,7 @@ private slots:
         StandInServer::Reply slow = StandInServer::Reply::json(R"({"data":[{"question_id":101,"score":60}]})");
         slow.delayMs = 3000;
         content->on(markingPath, slow);
-        const auto exam = makeExam(1);
+        const auto exam = timedTheoryExam(1);
         const auto controller = controllerFor(exam);
         controller->setMarkingTimeout(300ms);
         controller->addProvidedAnswer(QStringLiteral("Answer"), 0);
@@ -234,7 +230,7 @@ private slots:
     // Every answer blank: nothing is sent, the exam is scored 0 and evaluated.
     void allBlankIsEvaluatedWithNothing()
     {
-        const auto exam = makeExam(2);
+        const auto exam = timedTheoryExam(2);
         const auto controller = controllerFor(exam);
         controller->addProvidedAnswer(QStringLiteral("   "), 0);
         awaitTask(controller->submitExam());
@@ -245,7 +241,7 @@ private slots:
 
     void leavingAsksOnlyWithAWrittenAnswer()
     {
-        const auto exam = makeExam(2);
+        const auto exam = timedTheoryExam(2);
         const auto controller = controllerFor(exam);
         QSignalSpy closing(controller.get(), &TheoryExamController::closeRequested);
         controller->addProvidedAnswer(QStringLiteral("  "), 0);
@@ -270,7 +266,7 @@ private slots:
     {
         QFETCH(QStringList, answers);
         QFETCH(QString, message);
-        const auto exam = makeExam(int(answers.size()));
+        const auto exam = timedTheoryExam(int(answers.size()));
         const auto controller = controllerFor(exam);
         for (int i = 0; i < answers.size(); ++i)
             controller->addProvidedAnswer(answers[i], i);
@@ -315,5 +311,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTheoryExamController)
+BP_TEST_MAIN(TestTheoryExamController)
 #include "test_theory_exam_controller.moc"

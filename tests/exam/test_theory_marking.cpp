@@ -3,7 +3,9 @@
 // marks of the stand-in content server that lets the theory road be tried without a real one.
 #include "await_task.h"
 #include "content_stand_in.h"
+#include "exam_fixtures.h"
 #include "stand_in_server.h"
+#include "test_registry.h"
 
 #include "core/init/app_settings.h"
 #include "exam/theory/evaluate_theory_questions.h"
@@ -13,9 +15,7 @@
 
 namespace {
 
-const QString markingPath = QStringLiteral("/api/theory-questions/evaluate");
-
-TheoryQuestion question(qint64 id)
+TheoryQuestion markingQuestion(qint64 id)
 {
     return TheoryQuestion(id, 3101, id, QStringLiteral("<p>Question %1</p>").arg(id), QStringLiteral("<p>Answer</p>"));
 }
@@ -23,7 +23,7 @@ TheoryQuestion question(qint64 id)
 // Four questions: 11 answered with spaces around its text, 12 empty, 13 only white space, 14 answered.
 struct Paper
 {
-    std::vector<TheoryQuestion> questions { question(11), question(12), question(13), question(14) };
+    std::vector<TheoryQuestion> questions { markingQuestion(11), markingQuestion(12), markingQuestion(13), markingQuestion(14) };
     SharedActivityMap activities = makeActivityMap();
 
     Paper()
@@ -76,7 +76,7 @@ private slots:
     // the order the server reads them.
     void requestCarriesTheNonBlankAnswersAsTyped()
     {
-        server->on(markingPath, StandInServer::Reply::json(R"({"data":[{"question_id":11,"score":75,"comment":null}]})"));
+        server->on(examtest::markingPath, StandInServer::Reply::json(R"({"data":[{"question_id":11,"score":75,"comment":null}]})"));
         Paper paper;
         QVERIFY(mark(paper).isSuccess);
         QCOMPARE(server->requests().size(), 1);
@@ -88,7 +88,8 @@ private slots:
         for (auto it = body.begin(); it != body.end(); ++it)
             keys.push_back(it.key());
         QCOMPARE(keys, (std::vector<std::string> { "theory_questions", "partner", "app_version" }));
-        QCOMPARE(body["app_version"], Json("2027"));
+        // As JSON text: the version goes as a string.
+        QCOMPARE(QString::fromStdString(body["app_version"].dump()), QStringLiteral("\"2027\""));
         const Json expected = Json::parse(R"([{"id":11,"attempt":"  Light energy makes sugar  "},{"id":14,"attempt":"Osmosis"}])");
         QCOMPARE(QString::fromStdString(body["theory_questions"].dump()), QString::fromStdString(expected.dump()));
     }
@@ -153,7 +154,7 @@ private slots:
         QFETCH(bool, success);
         QFETCH(Marks, marks);
         QFETCH(Comments, comments);
-        server->on(markingPath, StandInServer::Reply::json(reply, status));
+        server->on(examtest::markingPath, StandInServer::Reply::json(reply, status));
         Paper paper;
         const Res<> outcome = mark(paper);
         QCOMPARE(outcome.isSuccess, success);
@@ -176,7 +177,7 @@ private slots:
     {
         StandInServer::Reply slow = StandInServer::Reply::json(R"({"data":[{"question_id":11,"score":80}]})");
         slow.delayMs = 3000;
-        server->on(markingPath, slow);
+        server->on(examtest::markingPath, slow);
         Paper paper;
         const Res<> outcome = mark(paper, std::chrono::milliseconds(300));
         QVERIFY(!outcome.isSuccess);
@@ -194,7 +195,7 @@ private slots:
     // Marking again with a reply that marks only one question keeps the other's earlier mark.
     void secondRunKeepsEarlierMarksOfOthers()
     {
-        server->onSequence(markingPath, { StandInServer::Reply::json(R"({"data":[{"question_id":11,"score":40,"comment":"a"},{"question_id":14,"score":90,"comment":"b"}]})"),
+        server->onSequence(examtest::markingPath, { StandInServer::Reply::json(R"({"data":[{"question_id":11,"score":40,"comment":"a"},{"question_id":14,"score":90,"comment":"b"}]})"),
                                           StandInServer::Reply::json(R"({"data":[{"question_id":11,"score":70,"comment":"c"}]})") });
         Paper paper;
         QVERIFY(mark(paper).isSuccess);
@@ -223,5 +224,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTheoryMarking)
+BP_TEST_MAIN(TestTheoryMarking)
 #include "test_theory_marking.moc"

@@ -2,9 +2,12 @@
 // while answering and after marking, its action bar at 359 and 360 wide, leaving with a written
 // answer, the saved list and the saved review (a question gone from its paper, the overview
 // opening by itself, marking a pending result from there). Screenshots go to BP_SCREENSHOT_DIR.
+#include "await_task.h"
+#include "exam_fixtures.h"
 #include "exam_storage_fixture.h"
 #include "qml_items.h"
 #include "qml_view.h"
+#include "test_registry.h"
 
 #include "content/readers/file_reader.h"
 #include "core/dialogs/dialog_service.h"
@@ -31,20 +34,18 @@ using namespace examtest;
 
 namespace {
 
-const QString markingPath = QStringLiteral("/api/theory-questions/evaluate");
-
-TheoryQuestion question(qint64 id, qint64 paper = 3101)
+TheoryQuestion theoryPageQuestion(qint64 id, qint64 paper = 3101)
 {
     TheoryQuestion q(id, paper, id - 100, QStringLiteral("<p>Explain item %1 of the reaction.</p>").arg(id - 100),
                      QStringLiteral("<p>The suggested answer to item %1.</p>").arg(id - 100));
     return q;
 }
 
-std::shared_ptr<TheoryExam> makeExam(int questions)
+std::shared_ptr<TheoryExam> theoryPageExam(int questions)
 {
     std::vector<TheoryQuestion> list;
     for (int i = 1; i <= questions; ++i)
-        list.push_back(question(100 + i));
+        list.push_back(theoryPageQuestion(100 + i));
     return std::make_shared<TheoryExam>(Course(31, QStringLiteral("CHM")), CourseSession(3101, 31, QStringLiteral("2018")), 30, 3,
                                         questions, std::move(list), QStringLiteral("Ada"));
 }
@@ -72,7 +73,7 @@ public:
         std::vector<TheoryQuestion> list;
         if (paper == 3101)
             for (qint64 id = 101; id <= 104; ++id)
-                list.push_back(question(id));
+                list.push_back(theoryPageQuestion(id));
         co_return list;
     }
     QCoro::Task<std::vector<Classification>> listClasses() override { co_return std::vector<Classification> {}; }
@@ -123,10 +124,12 @@ void type(QQuickWindow &window, const QString &text)
         QTest::keyClick(&window, c.toLatin1());
 }
 
-void click(QQuickWindow &window, QQuickItem *item)
+// Clicks the item of the window once it has settled.
+void clickInWindow(QQuickWindow &window, QQuickItem *item)
 {
     QVERIFY(item);
-    QTest::mouseClick(&window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    QCOMPARE(item->window(), &window);
+    QVERIFY(clickItem(item));
 }
 
 }
@@ -177,7 +180,7 @@ class TestTheoryPages : public QObject
         const QByteArray folder = qgetenv("BP_SCREENSHOT_DIR");
         if (folder.isEmpty())
             return;
-        QTest::qWait(300);
+        waitSettled(view->root());
         view->grab(QString::fromUtf8(folder) + QLatin1Char('/') + name + (Theme::instance()->dark() ? "_dark.png" : "_light.png"));
     }
 
@@ -219,7 +222,7 @@ private slots:
         content->on(markingPath, StandInServer::Reply::json(
             R"({"data":[{"question_id":101,"score":100,"comment":"Complete and well ordered."},{"question_id":102,"score":49,"comment":null}]})"));
         QVERIFY(openRoot());
-        const auto exam = makeExam(12);
+        const auto exam = theoryPageExam(12);
         QQuickItem *page = Router::instance()->push(QStringLiteral("/theory-exam-page"), QVariant::fromValue(exam));
         QVERIFY(page);
         QCOMPARE(page->objectName(), QStringLiteral("theoryExamPage"));
@@ -238,7 +241,7 @@ private slots:
         shoot(QStringLiteral("theory_page_answering"));
 
         QQuickItem *nextButton = itemNamed(page, QStringLiteral("theoryNextButton"));
-        click(view->window(), nextButton);
+        clickInWindow(view->window(), nextButton);
         QCOMPARE(controller->currentIndex(), 1);
         QCOMPARE(textOf(itemNamed(page, QStringLiteral("theoryPositionText"))), QStringLiteral("Question 2 of 12"));
         QQuickItem *pages = itemNamed(page, QStringLiteral("theoryQuestionPages"));
@@ -249,7 +252,7 @@ private slots:
         type(view->window(), QStringLiteral("Exothermic"));
 
         // "Submit exam" asks with the counts of the moment.
-        click(view->window(), itemNamed(page, QStringLiteral("theorySubmitButton"), ItemVisibility::VisibleOnly));
+        clickInWindow(view->window(), itemNamed(page, QStringLiteral("theorySubmitButton"), ItemVisibility::VisibleOnly));
         QTRY_COMPARE(topDialogName(), QStringLiteral("confirmDialog"));
         QObject *dialog = topDialog();
         QCOMPARE(dialog->property("message").toString(),
@@ -299,7 +302,7 @@ private slots:
         content->onSequence(markingPath, { StandInServer::Reply::json(R"({"message":"down"})", 503),
                                            StandInServer::Reply::json(R"({"data":[{"question_id":101,"score":80}]})") });
         QVERIFY(openRoot());
-        const auto exam = makeExam(2);
+        const auto exam = theoryPageExam(2);
         QQuickItem *page = Router::instance()->push(QStringLiteral("/theory-exam-page"), QVariant::fromValue(exam));
         auto *controller = qobject_cast<TheoryExamController *>(page->property("controller").value<QObject *>());
         controller->addProvidedAnswer(QStringLiteral("Rust"), 0);
@@ -311,7 +314,7 @@ private slots:
         QCOMPARE(textOf(overlayItem(QStringLiteral("theoryOverviewHeadline"))), QStringLiteral("Awaiting evaluation"));
         QVERIFY(!overlayItem(QStringLiteral("theoryOverviewDone"))->isVisible());
         shoot(QStringLiteral("theory_overview_pending"));
-        click(view->window(), overlayItem(QStringLiteral("theoryOverviewEvaluate")));
+        clickInWindow(view->window(), overlayItem(QStringLiteral("theoryOverviewEvaluate")));
         QTRY_VERIFY(controller->evaluated());
         QTRY_VERIFY(!itemNamed(page, QStringLiteral("theoryEvaluateButton"))->isVisible());
     }
@@ -320,7 +323,7 @@ private slots:
     void leavingWithAnAnswerAsks()
     {
         QVERIFY(openRoot());
-        const auto exam = makeExam(2);
+        const auto exam = theoryPageExam(2);
         QQuickItem *page = Router::instance()->push(QStringLiteral("/theory-exam-page"), QVariant::fromValue(exam));
         auto *controller = qobject_cast<TheoryExamController *>(page->property("controller").value<QObject *>());
         controller->addProvidedAnswer(QStringLiteral("draft"), 1);
@@ -444,7 +447,7 @@ private slots:
         auto *list = qobject_cast<TheorySavedResultsController *>(findDeep(listPage, QStringLiteral("theorySavedResultsController")));
         QTRY_COMPARE(list->rowCount(), 1);
         QTRY_VERIFY(itemNamed(listPage, QStringLiteral("theoryResultCard_0")));
-        click(view->window(), itemNamed(listPage, QStringLiteral("theoryResultCard_0")));
+        clickInWindow(view->window(), itemNamed(listPage, QStringLiteral("theoryResultCard_0")));
         QTRY_COMPARE(topDialogName(), QStringLiteral("theoryExamResultOverview"));
         QQuickItem *page = Router::instance()->currentItem();
         QCOMPARE(page->objectName(), QStringLiteral("theoryExamPreviewPage"));
@@ -454,17 +457,17 @@ private slots:
         DialogService::instance()->closeTop();
         QTRY_COMPARE(DialogService::instance()->openCount(), 0);
         QCOMPARE(textOf(itemNamed(page, QStringLiteral("theoryReviewPosition"))), QStringLiteral("Question 1 of 3"));
-        click(view->window(), itemNamed(page, QStringLiteral("theoryNextButton")));
-        click(view->window(), itemNamed(page, QStringLiteral("theoryNextButton")));
+        clickInWindow(view->window(), itemNamed(page, QStringLiteral("theoryNextButton")));
+        clickInWindow(view->window(), itemNamed(page, QStringLiteral("theoryNextButton")));
         QCOMPARE(textOf(itemNamed(page, QStringLiteral("theoryReviewPosition"))), QStringLiteral("Question 3 of 3"));
-        click(view->window(), itemNamed(page, QStringLiteral("theoryNextButton")));
+        clickInWindow(view->window(), itemNamed(page, QStringLiteral("theoryNextButton")));
         QCOMPARE(textOf(itemNamed(page, QStringLiteral("theoryReviewPosition"))), QStringLiteral("Question 3 of 3"));
 
         // The details page from the overview.
         auto *controller = qobject_cast<TheoryExamController *>(page->property("controller").value<QObject *>());
         controller->showOverview();
         QTRY_VERIFY(overlayItem(QStringLiteral("theoryOverviewDetails")));
-        click(view->window(), overlayItem(QStringLiteral("theoryOverviewDetails")));
+        clickInWindow(view->window(), overlayItem(QStringLiteral("theoryOverviewDetails")));
         QTRY_COMPARE(Router::instance()->currentItem()->objectName(), QStringLiteral("theorySubjectResultDetailPage"));
         QQuickItem *detail = Router::instance()->currentItem();
         QCOMPARE(detail->property("title").toString(), QStringLiteral("CHM Assessment"));
@@ -500,7 +503,7 @@ private slots:
     // The detail body stands in two columns from 760 wide, in one below.
     void detailColumnsFollowTheBodyWidth()
     {
-        const auto exam = makeExam(3);
+        const auto exam = theoryPageExam(3);
         exam->result = std::make_shared<TheoryExamResult>(TheoryExamResult::fromExam(*exam));
         TheoryExamController controller;
         controller.setExamArgument(QVariant::fromValue(exam));
@@ -536,7 +539,7 @@ private slots:
                                                         { { QStringLiteral("result"), QVariant::fromValue(std::make_shared<TheoryExamResult>(rows.front())) } });
         QTRY_VERIFY(overlayItem(QStringLiteral("theoryOverviewEvaluate")));
         QVERIFY(overlayItem(QStringLiteral("theoryOverviewEvaluate"))->isVisible());
-        click(view->window(), overlayItem(QStringLiteral("theoryOverviewEvaluate")));
+        clickInWindow(view->window(), overlayItem(QStringLiteral("theoryOverviewEvaluate")));
         auto *controller = qobject_cast<TheoryExamController *>(page->property("controller").value<QObject *>());
         QTRY_VERIFY(controller->evaluated());
         QTRY_VERIFY(overlayItem(QStringLiteral("theoryOverviewDone")));
@@ -559,5 +562,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTheoryPages)
+BP_TEST_MAIN(TestTheoryPages)
 #include "test_theory_pages.moc"

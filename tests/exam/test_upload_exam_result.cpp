@@ -1,6 +1,8 @@
+#include "exam_fixtures.h"
 #include "exam_storage_fixture.h"
 #include "exam_test_fixture.h"
 #include "fake_time.h"
+#include "test_registry.h"
 
 #include "core/partners/partner_params.h"
 #include "exam/upload/upload_exam_result.h"
@@ -13,8 +15,7 @@ using namespace examtest;
 
 namespace {
 
-const QString individualPath = QStringLiteral("/api/offline-app/upload-individual-exam-result");
-const QString eventPath = QStringLiteral("/api/offline-app/upload-exam-result");
+const QString eventUploadPath = QStringLiteral("/api/offline-app/upload-exam-result");
 
 // A scored exam of one subject (question 100 answered "A", correct; 101 "C", wrong; 102 not
 // answered), made at a fixed time.
@@ -67,7 +68,7 @@ private slots:
         stores = std::make_unique<ExamStores>();
         const auto ok = StandInServer::Reply::json("{\"success\":true,\"message\":\"Result uploaded\"}");
         stores->server.on(individualPath, ok);
-        stores->server.on(eventPath, ok);
+        stores->server.on(eventUploadPath, ok);
     }
     void cleanup() { stores.reset(); }
 
@@ -84,9 +85,9 @@ private slots:
             << QByteArray("{\"user\":{\"name\":\"Ada Obi\",\"username\":\"adaobi\",\"email\":\"ada@example.org\",\"phone\":\"08030000000\",\"reg_no\":\"REG-77\"},"
                           "\"name\":\"Ada\",\"reg_no\":\"REG-77\",");
         QTest::newRow("challenge, without a profile")
-            << "challenge" << std::optional<qint64>(44) << false << eventPath
+            << "challenge" << std::optional<qint64>(44) << false << eventUploadPath
             << QByteArray("{\"user\":{\"name\":\"Ada\",\"username\":null,\"email\":null,\"phone\":null,\"reg_no\":null},\"name\":\"Ada\",\"reg_no\":\"\",");
-        QTest::newRow("event mock") << "event-mock" << std::optional<qint64>(45) << false << eventPath
+        QTest::newRow("event mock") << "event-mock" << std::optional<qint64>(45) << false << eventUploadPath
                                     << QByteArray("{\"user\":{\"name\":\"Ada\",\"username\":null,\"email\":null,\"phone\":null,\"reg_no\":null},\"name\":\"Ada\",\"reg_no\":\"\",");
         QTest::newRow("practice is individual") << "practice" << std::optional<qint64>() << false << individualPath
                                                 << QByteArray("{\"user\":{\"name\":\"Ada\",\"username\":null,\"email\":null,\"phone\":null,\"reg_no\":null},\"name\":\"Ada\",\"reg_no\":\"\",");
@@ -180,5 +181,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestUploadExamResult)
+BP_TEST_MAIN(TestUploadExamResult)
 #include "test_upload_exam_result.moc"

@@ -7,9 +7,12 @@
 #include "core/theme/app_theme.h"
 #include "games/maths_sprint/maths_sprint_controller.h"
 #include "support/random_source.h"
+#include "test_registry.h"
 
 #include <QDir>
+#include <QQmlComponent>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -125,6 +128,19 @@ class TestGamesPages : public QObject
     {
         window().resize(width, height);
         _view->root()->setSize(QSizeF(width, height));
+    }
+    // Waits until the QML timers started so far have fired: a timer of the view's engine started
+    // now fires after them.
+    bool qmlTimersFired()
+    {
+        QQmlComponent component(&_view->engine());
+        component.setData("import QtQml\nTimer { interval: 0 }", QUrl());
+        std::unique_ptr<QObject> timer(component.create());
+        if (!timer)
+            return false;
+        QSignalSpy fired(timer.get(), SIGNAL(triggered()));
+        timer->setProperty("running", true);
+        return fired.wait(5000);
     }
 
 private slots:
@@ -543,9 +559,11 @@ private slots:
         QVERIFY(c);
         _timers->advance(60s);
         QTRY_COMPARE(topName(), QStringLiteral("mathsSprintResultScreen"));
+        // The play page opens the result page from a timer: once a timer started after the changes
+        // has fired, a second result page would be open.
         for (int i = 0; i < 3; ++i)
             emit c->changed();
-        QTest::qWait(50);
+        QVERIFY(qmlTimersFired());
         QCOMPARE(routes(), (QStringList { "start", "/games", "/maths-sprint-result" }));
         QCOMPARE(item(QStringLiteral("resultTitle"))->property("text").toString(), QStringLiteral("Rising Mathematician"));
         QCOMPARE(item(QStringLiteral("resultChoices"))->property("text").toString(),
@@ -717,7 +735,7 @@ private slots:
         Theme::instance()->setMode(dark ? Theme::Dark : Theme::Light);
         const QString suffix = dark ? QStringLiteral("_dark.png") : QStringLiteral("_light.png");
         auto shot = [&](const QString &name) {
-            QTest::qWait(450);
+            QVERIFY(waitSettled(_view->root()));
             QVERIFY(_view->grab(QDir(folder).filePath(name + suffix)));
         };
         open();
@@ -778,5 +796,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGamesPages)
+BP_TEST_MAIN(TestGamesPages)
 #include "test_games_pages.moc"

@@ -1,6 +1,7 @@
 #include "fake_time.h"
 #include "games/maths_sprint/maths_sprint_controller.h"
 #include "support/random_source.h"
+#include "test_registry.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -10,16 +11,16 @@ using namespace std::chrono_literals;
 namespace {
 
 // Fake clock, timers and a seeded random source for one test.
-struct Rig
+struct SprintRig
 {
     FakeClock clock;
     FakeTimerFactory timers { &clock };
     SeededRandom random { 2026 };
-    Rig() { RandomSource::setInstance(&random); }
-    ~Rig() { RandomSource::setInstance(nullptr); }
+    SprintRig() { RandomSource::setInstance(&random); }
+    ~SprintRig() { RandomSource::setInstance(nullptr); }
 };
 
-void type(MathsSprintController &c, const QString &keys)
+void typeSprintKeys(MathsSprintController &c, const QString &keys)
 {
     for (const QChar key : keys)
         c.appendInput(QString(key));
@@ -29,7 +30,7 @@ void type(MathsSprintController &c, const QString &keys)
 void answer(MathsSprintController &c, bool right)
 {
     QVERIFY(c.currentQuestion());
-    type(c, right ? c.currentQuestion()->answer : c.currentQuestion()->answer + QStringLiteral("1"));
+    typeSprintKeys(c, right ? c.currentQuestion()->answer : c.currentQuestion()->answer + QStringLiteral("1"));
     c.submitAnswer();
 }
 
@@ -60,7 +61,7 @@ class TestMathsSprintController : public QObject
 private slots:
     void startsWithTheDefaultChoices()
     {
-        Rig rig;
+        SprintRig rig;
         MathsSprintController c;
         QCOMPARE(c.categoryId(), QStringLiteral("arithmetic"));
         QCOMPARE(c.difficultyId(), QStringLiteral("easy"));
@@ -77,7 +78,7 @@ private slots:
     // Fast right answers on easy: 50 + 50 each, streak bonuses at 3, 5, 10 and every 5 after 10.
     void streakPoints()
     {
-        Rig rig;
+        SprintRig rig;
         MathsSprintController c;
         start(c, QStringLiteral("exam_power_sprint"));
         QStringList feedback;
@@ -121,7 +122,7 @@ private slots:
         QFETCH(QString, category);
         QFETCH(int, seconds);
         QFETCH(int, points);
-        Rig rig;
+        SprintRig rig;
         MathsSprintController c;
         start(c, QStringLiteral("brain_race"), difficulty, category);
         rig.timers.advance(std::chrono::seconds(seconds));
@@ -135,7 +136,7 @@ private slots:
     // A wrong answer costs 10 points but never takes the score below 0; its result keeps -10.
     void wrongAnswersStopAtZero()
     {
-        Rig rig;
+        SprintRig rig;
         MathsSprintController c;
         start(c, QStringLiteral("exam_power_sprint"));
         // 60 + 60 + 85 (slow, with the bonus of three in a row) = 205.
@@ -162,7 +163,7 @@ private slots:
 
     void answersWithinOneSecondTakeOneSecondEach()
     {
-        Rig rig;
+        SprintRig rig;
         MathsSprintController c;
         start(c);
         answer(c, true);
@@ -175,7 +176,7 @@ private slots:
 
     void quickSprintEndsOnTheSixtiethTick()
     {
-        Rig rig;
+        SprintRig rig;
         MathsSprintController c;
         start(c);
         rig.timers.advance(59s);
@@ -203,7 +204,7 @@ private slots:
     void accuracyChallengeEndsAfterTheTwentiethResult()
     {
         QFETCH(bool, lastIsSkip);
-        Rig rig;
+        SprintRig rig;
         MathsSprintController c;
         start(c, QStringLiteral("accuracy_challenge"));
         QCOMPARE(c.remainingSeconds(), 0);
@@ -232,7 +233,7 @@ private slots:
     // 3 right, 1 wrong and 6 skipped; the skips take longer, and the average counts them.
     void resultCountsAndAverage()
     {
-        Rig rig;
+        SprintRig rig;
         MathsSprintController c;
         start(c, QStringLiteral("exam_power_sprint"));
         for (int i = 0; i < 3; ++i) {
@@ -316,22 +317,22 @@ private slots:
     {
         QFETCH(QString, keys);
         QFETCH(QString, input);
-        Rig rig;
+        SprintRig rig;
         MathsSprintController c;
         start(c);
-        type(c, keys);
+        typeSprintKeys(c, keys);
         QCOMPARE(c.input(), input);
     }
 
     void backspaceAndClear()
     {
-        Rig rig;
+        SprintRig rig;
         MathsSprintController c;
         start(c);
         QSignalSpy changed(&c, &MathsSprintController::changed);
         c.backspace(); // nothing to remove: nothing changes
         QCOMPARE(changed.count(), 0);
-        type(c, QStringLiteral("12."));
+        typeSprintKeys(c, QStringLiteral("12."));
         c.backspace();
         QCOMPARE(c.input(), QStringLiteral("12"));
         c.clearInput();
@@ -340,7 +341,7 @@ private slots:
 
     void blankSubmitShowsAMessageOnly()
     {
-        Rig rig;
+        SprintRig rig;
         MathsSprintController c;
         start(c);
         const QString question = c.questionText();
@@ -361,7 +362,7 @@ private slots:
 
     void lockedWhileTheAnswerIsShown()
     {
-        Rig rig;
+        SprintRig rig;
         MathsSprintController c;
         start(c);
         answer(c, false);
@@ -381,7 +382,7 @@ private slots:
     // A pause stops the clock; the part of a second played before it is not counted.
     void pauseStopsTheClock()
     {
-        Rig rig;
+        SprintRig rig;
         MathsSprintController c;
         start(c);
         rig.timers.advance(2500ms);
@@ -408,7 +409,7 @@ private slots:
     void pauseDuringTheWait()
     {
         QFETCH(bool, lastOfCountedRun);
-        Rig rig;
+        SprintRig rig;
         MathsSprintController c;
         start(c, QStringLiteral("accuracy_challenge"));
         if (lastOfCountedRun) {
@@ -445,7 +446,7 @@ private slots:
     // A pause and resume before the wait ends: the move comes once, at its time.
     void resumeWithinTheWait()
     {
-        Rig rig;
+        SprintRig rig;
         MathsSprintController c;
         start(c);
         const QString id = c.currentQuestion()->id;
@@ -463,7 +464,7 @@ private slots:
     // Quitting during the wait: the old move never touches a later run.
     void quitDuringTheWaitDropsTheMove()
     {
-        Rig rig;
+        SprintRig rig;
         MathsSprintController c;
         start(c);
         answer(c, true);
@@ -474,7 +475,7 @@ private slots:
         c.prepareSprint();
         c.startPlaying();
         const QString id = c.currentQuestion()->id;
-        type(c, QStringLiteral("3"));
+        typeSprintKeys(c, QStringLiteral("3"));
         rig.timers.advance(650ms);
         QCOMPARE(c.currentQuestion()->id, id);
         QCOMPARE(c.input(), QStringLiteral("3"));
@@ -482,7 +483,7 @@ private slots:
 
     void silentAfterDispose()
     {
-        Rig rig;
+        SprintRig rig;
         MathsSprintController c;
         start(c);
         answer(c, true);
@@ -514,7 +515,7 @@ private slots:
     // The controller goes once the last page that showed it has gone.
     void freedWithItsLastPage()
     {
-        Rig rig;
+        SprintRig rig;
         auto *first = new QObject;
         auto *second = new QObject;
         MathsSprint sprint;
@@ -529,5 +530,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMathsSprintController)
+BP_TEST_GUILESS_MAIN(TestMathsSprintController)
 #include "test_maths_sprint_controller.moc"

@@ -2,6 +2,7 @@
 #include "scripted_random.h"
 #include "games/maths_sprint/maths_sprint_answer_checker.h"
 #include "games/maths_sprint/maths_sprint_question_generator.h"
+#include "test_registry.h"
 
 #include <QTest>
 
@@ -252,5 +253,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMathsSprintQuestions)
+BP_TEST_GUILESS_MAIN(TestMathsSprintQuestions)
 #include "test_maths_sprint_questions.moc"

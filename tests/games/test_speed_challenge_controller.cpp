@@ -3,6 +3,7 @@
 #include "games/speed_cbt_challenge/speed_challenge_controller.h"
 #include "speed_challenge_fixture.h"
 #include "support/random_source.h"
+#include "test_registry.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -13,19 +14,19 @@ namespace {
 
 // Fake clock and timers, a seeded random source and a bank with exam content 1 ("UTME") holding
 // subject 10 ("MTH", 12 questions on two papers) and subject 20 ("ENG", 9 questions).
-struct Rig
+struct SpeedRig
 {
     FakeClock clock;
     FakeTimerFactory timers { &clock };
     SeededRandom random { 43 };
     SpeedBank bank;
-    Rig()
+    SpeedRig()
     {
         RandomSource::setInstance(&random);
         bank.addSubject(1, 10, QStringLiteral("MTH"), { 6, 6 });
         bank.addSubject(1, 20, QStringLiteral("ENG"), { 9 });
     }
-    ~Rig() { RandomSource::setInstance(nullptr); }
+    ~SpeedRig() { RandomSource::setInstance(nullptr); }
 
     std::vector<ExamContent> examContents() const
     {
@@ -60,7 +61,7 @@ QString wrongLetter(const SpeedChallengeController &c)
 }
 
 // Answers the current question after the given time, then lets the 720 ms wait pass.
-void answerAfter(Rig &rig, SpeedChallengeController &c, std::chrono::milliseconds after, bool right)
+void answerAfter(SpeedRig &rig, SpeedChallengeController &c, std::chrono::milliseconds after, bool right)
 {
     rig.timers.advance(after);
     c.submitAnswer(right ? rightLetter(c) : wrongLetter(c));
@@ -84,7 +85,7 @@ class TestSpeedChallengeController : public QObject
 private slots:
     void startsInSetUp()
     {
-        Rig rig;
+        SpeedRig rig;
         SpeedChallengeController c(SpeedChallengeQuestionService(rig.bank.maker()));
         QCOMPARE(c.status(), SpeedChallengeController::Setup);
         QCOMPARE(c.modeId(), QStringLiteral("quick_sprint"));
@@ -98,7 +99,7 @@ private slots:
     // The reader's subjects, each given the exam content's id; the first one selected.
     void subjectsFromTheReader()
     {
-        Rig rig;
+        SpeedRig rig;
         auto c = rig.controller();
         QCOMPARE(c->status(), SpeedChallengeController::Setup);
         QCOMPARE(c->selectedExamContent()->id, 1);
@@ -120,7 +121,7 @@ private slots:
     void subjectFallback()
     {
         QFETCH(bool, readerFails);
-        Rig rig;
+        SpeedRig rig;
         if (readerFails)
             rig.bank.failCourses = true;
         else
@@ -148,7 +149,7 @@ private slots:
     void noContent()
     {
         QFETCH(bool, examContent);
-        Rig rig;
+        SpeedRig rig;
         rig.bank.courses.clear();
         SpeedChallengeController c(SpeedChallengeQuestionService(rig.bank.maker()));
         std::vector<ExamContent> list;
@@ -182,7 +183,7 @@ private slots:
         QFETCH(int, blankTexts);
         QFETCH(bool, failSecond);
         QFETCH(bool, starts);
-        Rig rig;
+        SpeedRig rig;
         rig.bank.courses.clear();
         rig.bank.papers.clear();
         rig.bank.questions.clear();
@@ -213,7 +214,7 @@ private slots:
     // The draw takes every paper's questions in a seeded random order.
     void drawIsShuffledFromEveryPaper()
     {
-        Rig rig;
+        SpeedRig rig;
         auto c = rig.controller();
         c->selectMode(QStringLiteral("quick_sprint"));
         QVERIFY(awaitTask(c->prepareChallenge()));
@@ -232,7 +233,7 @@ private slots:
 
     void paperListFails()
     {
-        Rig rig;
+        SpeedRig rig;
         auto c = rig.controller();
         rig.bank.failPaperLists = true;
         QCOMPARE(awaitTask(c->prepareChallenge()), false);
@@ -260,7 +261,7 @@ private slots:
         QFETCH(QString, laterMode);
         QFETCH(bool, starts);
         QFETCH(int, limit);
-        Rig rig;
+        SpeedRig rig;
         auto c = rig.controller();
         c->selectMode(startMode);
         rig.bank.delay = 100ms;
@@ -287,7 +288,7 @@ private slots:
     // Ten right answers within 3 s each (2.1 s to answer, then the 0.72 s wait).
     void perfectQuickSprint()
     {
-        Rig rig;
+        SpeedRig rig;
         auto c = rig.controller();
         QVERIFY(rig.play(*c));
         QStringList feedback;
@@ -321,7 +322,7 @@ private slots:
     // The score never goes below 0; a wrong answer keeps the best streak.
     void wrongAnswersStopAtZero()
     {
-        Rig rig;
+        SpeedRig rig;
         auto c = rig.controller();
         QVERIFY(rig.play(*c));
         answerAfter(rig, *c, 4s, true);
@@ -340,7 +341,7 @@ private slots:
     // An answer in the first second counts 1 second; a second answer in the wait does nothing.
     void oneAnswerPerQuestion()
     {
-        Rig rig;
+        SpeedRig rig;
         auto c = rig.controller();
         QVERIFY(rig.play(*c));
         QSignalSpy changed(c.get(), &SpeedChallengeController::changed);
@@ -366,7 +367,7 @@ private slots:
     // Time runs out on question 4 of 10 with no answer on it.
     void timeUpOnQuestionFour()
     {
-        Rig rig;
+        SpeedRig rig;
         auto c = rig.controller();
         QVERIFY(rig.play(*c));
         answerAfter(rig, *c, 10500ms, true);  // 10 s
@@ -400,7 +401,7 @@ private slots:
     // wait then ends without a second completion.
     void timeUpInTheLastWait()
     {
-        Rig rig;
+        SpeedRig rig;
         auto c = rig.controller();
         QVERIFY(rig.play(*c));
         for (int i = 0; i < 9; ++i)
@@ -422,7 +423,7 @@ private slots:
 
     void nothingAnswered()
     {
-        Rig rig;
+        SpeedRig rig;
         auto c = rig.controller();
         QVERIFY(rig.play(*c));
         rig.timers.advance(180s);
@@ -449,7 +450,7 @@ private slots:
     {
         QFETCH(int, answered);
         QFETCH(int, pausedFor);
-        Rig rig;
+        SpeedRig rig;
         auto c = rig.controller();
         QVERIFY(rig.play(*c));
         for (int i = 0; i < answered; ++i)
@@ -489,7 +490,7 @@ private slots:
     // A quit during the wait: the wait moves nothing; the controller is back in set-up.
     void quitInTheWait()
     {
-        Rig rig;
+        SpeedRig rig;
         auto c = rig.controller();
         QVERIFY(rig.play(*c));
         rig.timers.advance(2s);
@@ -508,7 +509,7 @@ private slots:
     // After dispose nothing is notified, and the clock stops.
     void silentAfterDispose()
     {
-        Rig rig;
+        SpeedRig rig;
         auto c = rig.controller();
         QVERIFY(rig.play(*c));
         c->submitAnswer(rightLetter(*c));
@@ -525,7 +526,7 @@ private slots:
     // The question's own properties change only with the question, not with the clock.
     void questionChangesOnlyWithTheQuestion()
     {
-        Rig rig;
+        SpeedRig rig;
         auto c = rig.controller();
         QVERIFY(rig.play(*c));
         QSignalSpy question(c.get(), &SpeedChallengeController::questionChanged);
@@ -541,5 +542,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSpeedChallengeController)
+BP_TEST_MAIN(TestSpeedChallengeController)
 #include "test_speed_challenge_controller.moc"

@@ -9,6 +9,7 @@
 #include "model/packages/package.h"
 #include "speed_challenge_fixture.h"
 #include "support/random_source.h"
+#include "test_registry.h"
 
 #include <QDir>
 #include <QQuickItem>
@@ -542,7 +543,7 @@ private slots:
         Theme::instance()->setMode(dark ? Theme::Dark : Theme::Light);
         const QString suffix = dark ? QStringLiteral("_dark.png") : QStringLiteral("_light.png");
         auto shot = [&](const QString &name) {
-            QTest::qWait(450);
+            QVERIFY(waitSettled(_view->root()));
             QVERIFY(_view->grab(QDir(folder).filePath(name + suffix)));
         };
         _bank = std::make_unique<SpeedBank>();
@@ -613,5 +614,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSpeedChallengePages)
+BP_TEST_MAIN(TestSpeedChallengePages)
 #include "test_speed_challenge_pages.moc"

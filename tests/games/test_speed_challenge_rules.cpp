@@ -1,6 +1,7 @@
 #include "games/speed_cbt_challenge/speed_challenge_models.h"
 #include "games/speed_cbt_challenge/speed_challenge_scoring_service.h"
 #include "speed_challenge_fixture.h"
+#include "test_registry.h"
 
 #include <QTest>
 
@@ -149,5 +150,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSpeedChallengeRules)
+BP_TEST_GUILESS_MAIN(TestSpeedChallengeRules)
 #include "test_speed_challenge_rules.moc"

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "test_registry.h"
+
 namespace {
 
 const char *const kEntry = "home/.local/share/applications/brightpath_utme.desktop";
@@ -190,5 +192,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDesktopIntegration)
+BP_TEST_GUILESS_MAIN(TestDesktopIntegration)
 #include "test_desktop_integration.moc"

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "test_registry.h"
+
 // Runs the real host program as a separate process.
 class TestHost : public QObject
 {
@@ -77,5 +79,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHost)
+BP_TEST_GUILESS_MAIN(TestHost)
 #include "test_host.moc"

@@ -2,6 +2,7 @@
 // one instance per data root, the hand-off of links, the window's first view, exit codes and the
 // entry arguments. Every case has its own program folder, data root and runtime folder.
 #include "app_entry.h"
+#include "test_registry.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,11 +16,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 #include <vector>
 
-namespace {
+// A named namespace: the test functions' waits hold a HostCase.
+namespace hostinstancetest {
 
 // A program folder with the stand-in library, a data root, a runtime folder and a record.
 class HostCase
@@ -107,16 +110,19 @@ public:
         return links;
     }
 
+    // Waits until the record holds the line (another process writes it: it is looked at often).
     bool waitFor(const QString &line, int timeoutMs = 15000, const QString &recordFile = QString()) const
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < timeoutMs) {
-            if (lines(recordFile).contains(line))
-                return true;
-            QTest::qWait(20);
-        }
-        return false;
+        testwait::until([&] { return lines(recordFile).contains(line); }, timeoutMs);
+        return lines(recordFile).contains(line);
+    }
+
+    // Hands a link to the running instance by a start of its own and waits until the application
+    // has it. The instance takes messages one at a time, in order: whatever an earlier start
+    // handed over has then reached the application as well.
+    bool fence(const QString &link, int timeoutMs = 15000)
+    {
+        return run({ link }, timeoutMs) == 0 && waitFor(QStringLiteral("link ") + link, timeoutMs);
     }
 
     QStringList socketFiles() const
@@ -130,7 +136,7 @@ private:
     std::vector<std::pair<QString, QString>> _extra;
 };
 
-int endOf(QProcess *process, int timeoutMs = 10000)
+int exitCodeOf(QProcess *process, int timeoutMs = 10000)
 {
     if (!process->waitForFinished(timeoutMs))
         return -1;
@@ -138,6 +144,8 @@ int endOf(QProcess *process, int timeoutMs = 10000)
 }
 
 }
+
+using namespace hostinstancetest;
 
 class TestHostInstance : public QObject
 {
@@ -163,7 +171,8 @@ private slots:
         HostCase host;
         host.start({});
         QVERIFY(host.waitFor(QStringLiteral("shown")));
-        QTest::qWait(300);
+        // The window has come forward and taken a key: its first showing is over.
+        QVERIFY(host.waitFor(QStringLiteral("key k")));
         const QStringList lines = host.lines();
         QVERIFY2(lines.contains(QStringLiteral("visible at report 0")), qPrintable(lines.join(" | ")));
         QCOMPARE(lines.count(QStringLiteral("shown")), 1);
@@ -207,8 +216,10 @@ private slots:
         // The second start made no window of its own.
         QCOMPARE(host.lines().count(QStringLiteral("shown")), 1);
         QTRY_COMPARE_WITH_TIMEOUT(host.linksIn(), links, 5000);
-        QTest::qWait(links.isEmpty() ? 300 : 0);
-        QCOMPARE(host.linksIn(), links);
+        // Once a later link is through, nothing more of this start can come.
+        const QString fence = QStringLiteral("tutorella://exam/FENCE");
+        QVERIFY(host.fence(fence));
+        QCOMPARE(host.linksIn(), links + QStringList { fence });
         QCOMPARE(instance->state(), QProcess::Running);
     }
 
@@ -253,8 +264,14 @@ private slots:
             starts.push_back(host.start({ expected.last() }));
         }
         QTRY_COMPARE_WITH_TIMEOUT(host.linksIn().size(), 5, 15000);
-        QTest::qWait(300);
+        // The four starts that handed over end once the instance has their links; a link after
+        // theirs is through only when nothing more of them can come.
+        QTRY_COMPARE_WITH_TIMEOUT(int(std::count_if(starts.begin(), starts.end(), [](QProcess *start) { return start->state() == QProcess::Running; })), 1,
+                                  15000);
+        const QString fence = QStringLiteral("tutorella://exam/FENCE");
+        QVERIFY(host.fence(fence));
         QStringList links = host.linksIn();
+        QCOMPARE(links.takeLast(), fence);
         links.sort();
         QCOMPARE(links, expected);
         int running = 0;
@@ -265,6 +282,8 @@ private slots:
                 QCOMPARE(start->exitCode(), 0);
         }
         QCOMPARE(running, 1);
+        // One window, shown once: its first showing is over when it has come forward and taken a key.
+        QVERIFY(host.waitFor(QStringLiteral("key k")));
         QCOMPARE(host.lines().count(QStringLiteral("shown")), 1);
     }
 
@@ -326,7 +345,7 @@ private slots:
             QVERIFY(host.waitFor(QStringLiteral("shown")));
             ::kill(pid_t(instance->processId()), signal);
         }
-        QCOMPARE(endOf(instance, 15000), code);
+        QCOMPARE(exitCodeOf(instance, 15000), code);
         QCOMPARE(host.socketFiles(), QStringList());
         if (code == 0)
             QVERIFY(host.lines().contains(QStringLiteral("quit"))); // the application let go first
@@ -370,5 +389,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHostInstance)
+BP_TEST_GUILESS_MAIN(TestHostInstance)
 #include "test_host_instance.moc"

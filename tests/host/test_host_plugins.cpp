@@ -1,4 +1,5 @@
 #include "host_plugins.h"
+#include "test_registry.h"
 
 #include <QTest>
 
@@ -38,5 +39,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHostPlugins)
+BP_TEST_GUILESS_MAIN(TestHostPlugins)
 #include "test_host_plugins.moc"

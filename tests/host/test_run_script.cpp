@@ -1,18 +1,39 @@
 // scripts/run as a new user starts it: --screenshot wherever it stands among the options, and no
-// runtime folder of the script's own left behind.
+// runtime folder of the script's own left behind. The test runs after the build: the script starts
+// the built tree as it stands (BP_RUN_NO_BUILD=1), and a build tool it called would fail it.
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "test_registry.h"
+
 namespace {
 
-// The runtime folders scripts/run makes (mktemp's six random characters).
-// The runtime folders that the script made in a temporary folder and left behind.
+// The runtime folders that the script made in a temporary folder (mktemp's six random characters)
+// and left behind.
 QStringList runtimeFolders(const QString &folder)
 {
     return QDir(folder).entryList({ QStringLiteral("runtime-??????") }, QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+// A folder of build tools that only say they were called and fail.
+bool writeFailingBuildTools(const QString &folder)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    for (const char *tool : { "cmake", "ninja" }) {
+        QFile script(QDir(folder).filePath(QString::fromLatin1(tool)));
+        if (!script.open(QIODevice::WriteOnly))
+            return false;
+        script.write("#!/bin/sh\necho \"scripts/run called $(basename \"$0\") on a built tree\" >&2\nexit 97\n");
+        script.close();
+        if (!script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+            return false;
+    }
+    return true;
 }
 
 }
@@ -45,6 +66,10 @@ private slots:
 
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("BUILD_DIR"), build);
+        environment.insert(QStringLiteral("BP_RUN_NO_BUILD"), QStringLiteral("1"));
+        const QString tools = dir.filePath(QStringLiteral("build-tools"));
+        QVERIFY(writeFailingBuildTools(tools));
+        environment.insert(QStringLiteral("PATH"), tools + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
         environment.insert(QStringLiteral("BP_DATA_ROOT"), dir.filePath(QStringLiteral("data")));
         environment.remove(QStringLiteral("DISPLAY"));
         environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
@@ -61,7 +86,7 @@ private slots:
         script.setProcessChannelMode(QProcess::MergedChannels);
         script.start(source + QStringLiteral("/scripts/run"), arguments);
         QVERIFY(script.waitForStarted());
-        QVERIFY2(script.waitForFinished(90000), "scripts/run did not end");
+        QVERIFY2(script.waitForFinished(60000), "scripts/run did not end");
         const QString output = QString::fromUtf8(script.readAll());
         QVERIFY2(script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0, qPrintable(output));
         QVERIFY2(QFileInfo(png).size() > 0, qPrintable(output));
@@ -69,5 +94,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRunScript)
+BP_TEST_GUILESS_MAIN(TestRunScript)
 #include "test_run_script.moc"

@@ -5,6 +5,7 @@
 #include "model/content/theory_question.h"
 #include "model/content/topic.h"
 #include "model/json/json_fields.h"
+#include "test_registry.h"
 
 #include <QTest>
 
@@ -48,7 +49,7 @@ Instruction instruction(qint64 from, qint64 to, const QString &text)
     return Instruction(from, to, text, 3, 9);
 }
 
-Question question(qint64 id, qint64 no)
+Question numberedQuestion(qint64 id, qint64 no)
 {
     return Question(id, 9, QStringLiteral("Q%1").arg(no), no, QStringLiteral("a"), QStringLiteral("b"),
                     QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("B"));
@@ -187,10 +188,10 @@ private slots:
         CourseSession paper(9, 3, QStringLiteral("2019"));
         paper.questions_count = 2;
         paper.course = Course(3, QStringLiteral("ENG"));
-        Question first = question(41, 1);
+        Question first = numberedQuestion(41, 1);
         first.option_e = QString();
         first.topic_id = 12;
-        Question second = question(42, 2);
+        Question second = numberedQuestion(42, 2);
         second.answer_meta = QStringLiteral("<p>because</p>");
         paper.questions = std::vector<Question> { first, second };
         paper.passages = std::vector<Passage> { passage(1, 2, QStringLiteral("<p>P</p>")) };
@@ -236,7 +237,7 @@ private slots:
         paper.questions_count = 50;
         paper.theory_questions_count = 6;
         paper.course = Course(3, QStringLiteral("ENG"));
-        paper.questions = std::vector<Question> { question(1, 1) };
+        paper.questions = std::vector<Question> { numberedQuestion(1, 1) };
         paper.passages = std::vector<Passage> { passage(1, 1, QStringLiteral("P")) };
         const CourseSession saved = paper.cloneForSave();
         QCOMPARE(saved.questions_count, qint64(0));
@@ -282,14 +283,14 @@ private slots:
                                                 passage(7, 3, QStringLiteral("C")) };
         paper.instructions =
             std::vector<Instruction> { instruction(5, 5, QStringLiteral("X")), instruction(1, 20, QStringLiteral("Y")) };
-        const Question q = question(1, questionNo);
+        const Question q = numberedQuestion(1, questionNo);
         QTEST(q.getPassage(&paper), "passages");
         QTEST(q.getInstruction(std::optional<CourseSession>(paper)), "instructions");
     }
 
     void passageWithoutPaperOrLists()
     {
-        const Question q = question(1, 3);
+        const Question q = numberedQuestion(1, 3);
         QCOMPARE(q.getPassage(nullptr), QString());
         QCOMPARE(q.getInstruction(std::optional<CourseSession>()), QString());
         const CourseSession bare(9, 3, QStringLiteral("2019"));
@@ -348,5 +349,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestContentRecords)
+BP_TEST_GUILESS_MAIN(TestContentRecords)
 #include "test_content_records.moc"

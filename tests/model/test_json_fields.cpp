@@ -1,4 +1,5 @@
 #include "model/json/json_fields.h"
+#include "test_registry.h"
 
 #include <QTest>
 
@@ -245,5 +246,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestJsonFields)
+BP_TEST_GUILESS_MAIN(TestJsonFields)
 #include "test_json_fields.moc"

@@ -12,6 +12,7 @@
 #include "model/practice/streak.h"
 #include "model/practice/user_performance.h"
 #include "support/async.h"
+#include "test_registry.h"
 
 #include <QTest>
 
@@ -245,5 +246,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPracticeRecords)
+BP_TEST_GUILESS_MAIN(TestPracticeRecords)
 #include "test_practice_records.moc"

@@ -1,6 +1,7 @@
 #include "fake_time.h"
 #include "model/record_helpers.h"
 #include "support/random_source.h"
+#include "test_registry.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -73,5 +74,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRecordHelpers)
+BP_TEST_GUILESS_MAIN(TestRecordHelpers)
 #include "test_record_helpers.moc"

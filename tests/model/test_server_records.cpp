@@ -6,6 +6,7 @@
 #include "model/server/res.h"
 #include "model/server/thread.h"
 #include "support/async.h"
+#include "test_registry.h"
 
 #include <QTest>
 
@@ -252,5 +253,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestServerRecords)
+BP_TEST_GUILESS_MAIN(TestServerRecords)
 #include "test_server_records.moc"

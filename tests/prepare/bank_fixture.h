@@ -3,6 +3,7 @@
 // A content reader over subjects, papers, questions and topics made in the test, installed for
 // every exam content while the fixture lives. Every call is written down in calls ("papers 1",
 // "questions 101", "topics 1", "courses"); failing makes every call fail; while held, answers wait.
+// underWay counts the calls not answered yet, so a test can let them end before the bank goes.
 
 #include "content/readers/file_reader.h"
 #include "prepare/prepare_readers.h"
@@ -26,6 +27,24 @@ struct Bank
     QStringList calls;
     bool failing = false;
     bool held = false;
+    int underWay = 0;
+};
+
+// Counts a call of the reader as under way while it lives.
+class BankCallUnderWay
+{
+public:
+    explicit BankCallUnderWay(Bank &bank)
+        : _bank(bank)
+    {
+        ++_bank.underWay;
+    }
+    ~BankCallUnderWay() { --_bank.underWay; }
+    BankCallUnderWay(const BankCallUnderWay &) = delete;
+    BankCallUnderWay &operator=(const BankCallUnderWay &) = delete;
+
+private:
+    Bank &_bank;
 };
 
 class BankReader final : public FileReader
@@ -39,11 +58,13 @@ public:
 
     QCoro::Task<std::vector<Course>> listCourses() override
     {
+        const BankCallUnderWay underWay(_bank);
         co_await answer(QStringLiteral("courses"));
         co_return std::vector<Course>(_bank.courses); // a copy: QCoro moves from a co_returned lvalue
     }
     QCoro::Task<std::optional<Course>> getCourse(qint64 courseId) override
     {
+        const BankCallUnderWay underWay(_bank);
         co_await answer(QStringLiteral("course %1").arg(courseId));
         for (const Course &course : _bank.courses)
             if (course.id == courseId)
@@ -52,16 +73,19 @@ public:
     }
     QCoro::Task<std::vector<CourseSession>> listCourseSessions(qint64 courseId) override
     {
+        const BankCallUnderWay underWay(_bank);
         co_await answer(QStringLiteral("papers %1").arg(courseId));
         co_return std::vector<CourseSession>(_bank.papers[courseId]);
     }
     QCoro::Task<std::vector<Topic>> getTopics(qint64 courseId) override
     {
+        const BankCallUnderWay underWay(_bank);
         co_await answer(QStringLiteral("topics %1").arg(courseId));
         co_return std::vector<Topic>(_bank.topics[courseId]);
     }
     QCoro::Task<std::vector<Question>> listQuestions(qint64 paperId) override
     {
+        const BankCallUnderWay underWay(_bank);
         co_await answer(QStringLiteral("questions %1").arg(paperId));
         co_return std::vector<Question>(_bank.questions[paperId]);
     }

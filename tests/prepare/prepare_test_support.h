@@ -43,7 +43,7 @@ inline std::shared_ptr<Package> makePackage(std::vector<qint64> examContents, bo
     return package;
 }
 
-inline Question question(qint64 id, qint64 paperId, const char *answer = "A")
+inline Question paperQuestion(qint64 id, qint64 paperId, const char *answer = "A")
 {
     return Question::fromJson(Json { { "id", id }, { "course_session_id", paperId }, { "question", "Question " + std::to_string(id) },
                                      { "question_no", id }, { "option_a", "a" }, { "option_b", "b" }, { "option_c", "c" },
@@ -127,7 +127,7 @@ public:
             for (const PaperFixture &paper : subject.papers)
                 if (paper.id == courseSessionId)
                     for (int i = 1; i <= paper.questions; ++i)
-                        questions.push_back(question(paper.id * 1000 + i, paper.id));
+                        questions.push_back(paperQuestion(paper.id * 1000 + i, paper.id));
         co_return questions;
     }
     QCoro::Task<std::vector<TheoryQuestion>> listTheoryQuestions(qint64) override { co_return std::vector<TheoryQuestion> {}; }
@@ -180,12 +180,19 @@ public:
 
 #include "core/routes/router.h"
 #include "app_root.h"
+#include "await_task.h"
+#include "qml_items.h"
 #include "qml_view.h"
+#include "storage/database/drift_db_service.h"
 
 #include <QQmlContext>
 #include <QQmlExpression>
 #include <QQuickItem>
+#include <QSqlDatabase>
 #include <QTest>
+#include <QVariantList>
+
+#include <initializer_list>
 
 namespace preparetest {
 
@@ -194,6 +201,30 @@ inline QVariant topArgument()
 {
     QQuickItem *top = Router::instance()->currentItem();
     return top ? top->property("routeArgument") : QVariant();
+}
+
+// The first object of that name in the view (findDeep), as T.
+template <typename T>
+T *objectInView(QmlView *view, const QString &name)
+{
+    return qobject_cast<T *>(findDeep(view->root(), name));
+}
+
+// The numbers as a list of variants, as count options come from a controller.
+inline QVariantList intList(std::initializer_list<int> values)
+{
+    QVariantList out;
+    for (int value : values)
+        out << value;
+    return out;
+}
+
+// Waits until the database has run every statement given to it so far (a page that caches a list
+// without waiting leaves its write queued). Statements run one at a time in the order given, so an
+// empty one given now ends after them.
+inline void drainDatabase(DriftDbService &database)
+{
+    awaitTask(database.run([](QSqlDatabase &) {}));
 }
 
 }

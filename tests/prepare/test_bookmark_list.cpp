@@ -5,6 +5,7 @@
 #include "bank_fixture.h"
 #include "prepare_test_support.h"
 #include "qml_items.h"
+#include "test_registry.h"
 
 #include "../storage/database/db_test_support.h"
 #include "core/dialogs/dialog_service.h"
@@ -26,7 +27,7 @@ using namespace banktest;
 
 namespace {
 
-BookmarkedQuestion bookmark(qint64 questionId, qint64 courseId = 1, qint64 paperId = 101, qint64 examContent = 3)
+BookmarkedQuestion storedBookmark(qint64 questionId, qint64 courseId = 1, qint64 paperId = 101, qint64 examContent = 3)
 {
     BookmarkedQuestion b(courseId == 1 ? QStringLiteral("CHEM") : QStringLiteral("PHY"), courseId, paperId, examContent,
                          QStringLiteral("<p>Question <b>%1</b></p>").arg(questionId), questionId, questionId % 1000);
@@ -34,7 +35,7 @@ BookmarkedQuestion bookmark(qint64 questionId, qint64 courseId = 1, qint64 paper
     return b;
 }
 
-QString field(RowsModel *model, int row, const char *name)
+QString bookmarkRowField(RowsModel *model, int row, const char *name)
 {
     return model->data(model->index(row), model->roleNames().key(name)).toString();
 }
@@ -84,11 +85,12 @@ private slots:
     void cleanup()
     {
         _root.reset();
-        QTest::qWait(50); // reads still under way end before their content goes
+        // Reads still under way end before their content goes, queued statements before the database.
+        QTRY_COMPARE(_fixture->bank.underWay, 0);
         _fixture.reset();
         ActiveUserService::instance().setLocalUserId(std::nullopt);
         ActivePackage::setDefaultExamContentIds(std::nullopt);
-        QTest::qWait(50);
+        preparetest::drainDatabase(_db->db());
         _db.reset();
     }
 
@@ -107,10 +109,10 @@ private slots:
     void newestHundredOfThisPackageAndLearner()
     {
         for (int i = 1; i <= 120; ++i)
-            store(bookmark(101000 + i));
-        store(bookmark(401001, 1, 101, 4)); // another package's exam content
+            store(storedBookmark(101000 + i));
+        store(storedBookmark(401001, 1, 101, 4)); // another package's exam content
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_b"));
-        store(bookmark(101500)); // another learner
+        store(storedBookmark(101500)); // another learner
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
         BookmarkListController *list = open();
         QVERIFY(list);
@@ -122,23 +124,23 @@ private slots:
 
     void rowsShowPaperAndTopic()
     {
-        store(bookmark(101005));
-        store(bookmark(102007, 1, 102));
-        store(bookmark(101006)); // listed by a topic under another paper: no topic
-        store(bookmark(201001, 2, 201));
-        store(bookmark(109001, 1, 109)); // the reader no longer finds its paper
+        store(storedBookmark(101005));
+        store(storedBookmark(102007, 1, 102));
+        store(storedBookmark(101006)); // listed by a topic under another paper: no topic
+        store(storedBookmark(201001, 2, 201));
+        store(storedBookmark(109001, 1, 109)); // the reader no longer finds its paper
         BookmarkListController *list = open();
         QVERIFY(list);
         RowsModel *rows = list->bookmarks();
         // Newest first.
-        QTRY_COMPARE(field(rows, 4, "title"), QStringLiteral("CHEM - 2019 - No 5"));
-        QTRY_COMPARE(field(rows, 4, "topic"), QStringLiteral("Rates"));
-        QTRY_COMPARE(field(rows, 3, "title"), QStringLiteral("CHEM - 2020 - No 7"));
-        QTRY_COMPARE(field(rows, 3, "topic"), QStringLiteral("Salts"));
-        QCOMPARE(field(rows, 2, "topic"), QString());
-        QTRY_COMPARE(field(rows, 1, "title"), QStringLiteral("PHY - 2018 - No 1"));
-        QCOMPARE(field(rows, 0, "title"), QStringLiteral("CHEM -  - No 1"));
-        QCOMPARE(field(rows, 0, "question"), QStringLiteral("Question 109001"));
+        QTRY_COMPARE(bookmarkRowField(rows, 4, "title"), QStringLiteral("CHEM - 2019 - No 5"));
+        QTRY_COMPARE(bookmarkRowField(rows, 4, "topic"), QStringLiteral("Rates"));
+        QTRY_COMPARE(bookmarkRowField(rows, 3, "title"), QStringLiteral("CHEM - 2020 - No 7"));
+        QTRY_COMPARE(bookmarkRowField(rows, 3, "topic"), QStringLiteral("Salts"));
+        QCOMPARE(bookmarkRowField(rows, 2, "topic"), QString());
+        QTRY_COMPARE(bookmarkRowField(rows, 1, "title"), QStringLiteral("PHY - 2018 - No 1"));
+        QCOMPARE(bookmarkRowField(rows, 0, "title"), QStringLiteral("CHEM -  - No 1"));
+        QCOMPARE(bookmarkRowField(rows, 0, "question"), QStringLiteral("Question 109001"));
         // The subject's topics were read once for its four rows, each paper once (paper 101 serves two rows); nothing again on
         // a refresh.
         const Bank &bank = _fixture->bank;
@@ -149,20 +151,21 @@ private slots:
         QSignalSpy refreshed(list, &BookmarkListController::refreshed);
         QQuickItem *refresh = nullptr;
         QTRY_VERIFY((refresh = itemNamed(_root->root(), QStringLiteral("refreshBookmarks"), ItemVisibility::VisibleOnly)));
-        QTest::mouseClick(&_root->window(), Qt::LeftButton, {}, refresh->mapToScene(QPointF(refresh->width() / 2, refresh->height() / 2)).toPoint());
+        QVERIFY(clickItem(refresh));
         // A read that ends before the database call is awaited comes back before the click returns:
         // count the signal rather than wait for one after the click.
         QTRY_COMPARE_WITH_TIMEOUT(refreshed.count(), 1, 10000);
-        QTest::qWait(50);
+        // What the refreshed list reads again (the paper that was not found) has been read.
+        QTRY_COMPARE(bank.underWay, 0);
         QCOMPARE(int(bank.calls.count(QStringLiteral("topics 1"))), 1);
         QCOMPARE(int(bank.calls.count(QStringLiteral("papers 2"))), 1);
-        QCOMPARE(field(rows, 4, "topic"), QStringLiteral("Rates"));
+        QCOMPARE(bookmarkRowField(rows, 4, "topic"), QStringLiteral("Rates"));
     }
 
     void deleteWithConfirmation()
     {
-        store(bookmark(101005));
-        store(bookmark(101006));
+        store(storedBookmark(101005));
+        store(storedBookmark(101006));
         BookmarkListController *list = open();
         QVERIFY(list);
         QTRY_VERIFY(findDeep(_root->root(), QStringLiteral("removeBookmark")));
@@ -189,7 +192,7 @@ private slots:
 
     void openingARow()
     {
-        store(bookmark(101005));
+        store(storedBookmark(101005));
         BookmarkListController *list = open();
         QVERIFY(list);
         list->open(0);
@@ -232,5 +235,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBookmarkList)
+BP_TEST_MAIN(TestBookmarkList)
 #include "test_bookmark_list.moc"

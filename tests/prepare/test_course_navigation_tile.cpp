@@ -4,6 +4,7 @@
 #include "prepare/prepare_format.h"
 #include "qml_items.h"
 #include "qml_view.h"
+#include "test_registry.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -52,10 +53,10 @@ private slots:
         QCOMPARE(qobject_cast<QQuickItem *>(findDeep(tile, "supportingText"))->property("text").toString(), QString("5 topics - 2 sessions"));
         tile->forceActiveFocus();
         QTest::keyClick(&view.window(), Qt::Key_Return);
-        QTest::mouseClick(&view.window(), Qt::LeftButton, {}, tile->mapToScene(QPointF(20, 20)).toPoint());
+        QVERIFY(clickItem(tile));
         QCOMPARE(clicks.count(), opened);
     }
 };
 
-QTEST_MAIN(TestCourseNavigationTile)
+BP_TEST_MAIN(TestCourseNavigationTile)
 #include "test_course_navigation_tile.moc"

@@ -5,6 +5,7 @@
 #include "../exam/links_test_content.h"
 #include "qml_items.h"
 #include "qml_view.h"
+#include "test_registry.h"
 
 #include "core/dialogs/dialog_service.h"
 #include "core/routes/router.h"
@@ -40,7 +41,7 @@ const QString eventPath = QStringLiteral("/api/events/show");
 
 // English (paper 101, 60 questions; topics 11: questions 1-25, 12: 26-45, 13: 20-30), Mathematics
 // (paper 201, 12 questions) and Physics (paper 301, 8 questions).
-std::vector<SubjectSpec> content()
+std::vector<SubjectSpec> eventContent()
 {
     return {
         { 1, "ENG", "Use of English", { { 101, 60 } },
@@ -70,12 +71,12 @@ Json eventJson(qint64 subjects = 2, bool showResult = true, Json englishTopics =
                   { "exam_content_id", 1 } };
 }
 
-QString lastMessage()
+QString lastEventMessage()
 {
     return MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString();
 }
 
-QList<qint64> idsOf(const std::vector<Question> &questions)
+QList<qint64> eventQuestionIds(const std::vector<Question> &questions)
 {
     QList<qint64> out;
     for (const Question &question : questions)
@@ -125,8 +126,7 @@ class TestEventCourses : public QObject
     {
         QQuickItem *target = item(name);
         QVERIFY2(target, qPrintable(name));
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(&view->window(), Qt::LeftButton, {}, centre.toPoint());
+        QVERIFY2(clickItem(target), qPrintable(name));
     }
     QString chip(const QString &name) const
     {
@@ -137,7 +137,7 @@ class TestEventCourses : public QObject
     {
         const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
         if (!folder.isEmpty()) {
-            QTest::qWait(300);
+            QVERIFY(waitSettled(view->root()));
             QVERIFY(view->grab(QDir(folder).filePath(name)));
         }
     }
@@ -160,7 +160,7 @@ private slots:
     void init()
     {
         stores = std::make_unique<examtest::ExamStores>();
-        installed = std::make_unique<SpecContent>(content());
+        installed = std::make_unique<SpecContent>(eventContent());
         provider.user = User(QStringLiteral("Ada Obi"), QStringLiteral("08030000000"), QStringLiteral("adaobi"));
         provider.activeProfile = provider.user;
         auto package = std::make_shared<Package>();
@@ -195,7 +195,7 @@ private slots:
 
         click(QStringLiteral("eventCourseRow0"));
         click(QStringLiteral("startEventExamButton"));
-        QCOMPARE(lastMessage(), QStringLiteral("You are to select 2 subject{s}"));
+        QCOMPARE(lastEventMessage(), QStringLiteral("You are to select 2 subject{s}"));
         click(QStringLiteral("eventCourseRow2"));
         QCOMPARE(chip(QStringLiteral("selectedChip")), QStringLiteral("2 selected"));
         grab(QStringLiteral("event_subjects.png"));
@@ -204,13 +204,13 @@ private slots:
 
         MessageService::instance()->showGlobal(QString());
         click(QStringLiteral("eventCourseRow1"));
-        QCOMPARE(lastMessage(), QStringLiteral("You cannot select more than 2 subject(s)"));
+        QCOMPARE(lastEventMessage(), QStringLiteral("You cannot select more than 2 subject(s)"));
         QCOMPARE(chip(QStringLiteral("selectedChip")), QStringLiteral("2 selected"));
         QVERIFY(!chooser()->data(chooser()->index(1), SelectEventCourseController::SelectedRole).toBool());
 
         MessageService::instance()->showGlobal(QString());
         click(QStringLiteral("eventCourseRow0"));
-        QCOMPARE(lastMessage(), QString());
+        QCOMPARE(lastEventMessage(), QString());
         QCOMPARE(chip(QStringLiteral("selectedChip")), QStringLiteral("1 selected"));
         const std::vector<ExamCourse> kept = chooser()->selection()->courses();
         QCOMPARE(kept.size(), std::size_t(1));
@@ -265,7 +265,7 @@ private slots:
         auto load = SelectEventCoursePageController::loadQuestions(FileReader::make(1), { chosen(1, "ENG", 101, count, topicIds) });
         const std::vector<ExamCourse> subjects = dbtest::await(std::move(load));
         RandomSource::setInstance(nullptr);
-        const QList<qint64> ids = idsOf(*subjects[0].questions);
+        const QList<qint64> ids = eventQuestionIds(*subjects[0].questions);
         QCOMPARE(int(ids.size()), loaded);
         QCOMPARE(subjects[0].num_of_questions, qint64(loaded));
         QCOMPARE(int(QSet<qint64>(ids.begin(), ids.end()).size()), loaded);
@@ -310,7 +310,7 @@ private slots:
         if (situation == QLatin1String("no learner"))
             provider.user.reset();
         dbtest::await(pageState()->start());
-        QCOMPARE(lastMessage(), message);
+        QCOMPARE(lastEventMessage(), message);
         QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/select-event-courses"));
         QVERIFY(!pageState()->loading());
     }
@@ -358,10 +358,10 @@ private slots:
         stores->server.on(eventPath, StandInServer::Reply::json(QByteArray::fromStdString(Json { { "success", true }, { "data", event } }.dump())));
         MessageService::instance()->showGlobal(QString());
         TutorExamController lookup;
-        QTRY_VERIFY_WITH_TIMEOUT((dbtest::await(lookup.lookUp(QStringLiteral("ENG-TEST-1"))), lastMessage() == TutorExamController::attemptedText), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((dbtest::await(lookup.lookUp(QStringLiteral("ENG-TEST-1"))), lastEventMessage() == TutorExamController::attemptedText), 10000);
         QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/event-exam-completed-message-page"));
     }
 };
 
-QTEST_MAIN(TestEventCourses)
+BP_TEST_MAIN(TestEventCourses)
 #include "test_event_courses.moc"

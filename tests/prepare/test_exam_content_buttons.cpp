@@ -2,6 +2,7 @@
 // leads, and that a tap brings its exam content to the front.
 
 #include "prepare_test_support.h"
+#include "test_registry.h"
 
 #include "core/home/home_tile_model.h"
 #include "prepare/practice_type/select_practice_type_param.h"
@@ -15,7 +16,7 @@ using namespace preparetest;
 
 namespace {
 
-QStringList titles(const std::vector<HomeTile> &tiles)
+QStringList tileTitles(const std::vector<HomeTile> &tiles)
 {
     QStringList out;
     for (const HomeTile &tile : tiles)
@@ -86,9 +87,9 @@ private slots:
         QFETCH(bool, showAll);
         const ExamContentButtons buttons(showAll, makePackage(contents, topicMapped, hasTheory));
         QFETCH(QStringList, practice);
-        QCOMPARE(titles(buttons.practiceButtons), practice);
+        QCOMPARE(tileTitles(buttons.practiceButtons), practice);
         QFETCH(QStringList, studyMaterial);
-        QCOMPARE(titles(buttons.studyMaterialButtons), studyMaterial);
+        QCOMPARE(tileTitles(buttons.studyMaterialButtons), studyMaterial);
         QFETCH(bool, hasMore);
         QCOMPARE(buttons.hasMore, hasMore);
     }
@@ -169,7 +170,7 @@ private slots:
         tileTitled(all.practiceButtons, "Exam 4 Practice")->onTap();
         const ExamContentButtons after(false, package);
         QCOMPARE(after.practiceButtons.front().title, QString("Exam 4 Practice"));
-        QCOMPARE(titles(after.practiceButtons).size(), 3);
+        QCOMPARE(tileTitles(after.practiceButtons).size(), 3);
     }
 
     // "Explore More Exams" opens the list page, which shows every content's tiles and the count.
@@ -211,5 +212,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestExamContentButtons)
+BP_TEST_MAIN(TestExamContentButtons)
 #include "test_exam_content_buttons.moc"

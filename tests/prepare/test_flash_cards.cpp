@@ -5,6 +5,7 @@
 #include "bank_fixture.h"
 #include "prepare_test_support.h"
 #include "qml_items.h"
+#include "test_registry.h"
 
 #include "core/dialogs/dialog_service.h"
 #include "core/streak/record_streak.h"
@@ -22,14 +23,8 @@ using namespace banktest;
 
 namespace {
 
-template <typename T>
-T *deep(QmlView *view, const QString &name)
-{
-    return qobject_cast<T *>(findDeep(view->root(), name));
-}
-
 // An 8-question paper: question n has the answer "B" for odd n, else "C".
-void fillPaper(Bank &bank, int questions = 8)
+void fillFlashCardPaper(Bank &bank, int questions = 8)
 {
     bank.courses = { course(1, "CHEM") };
     bank.papers[1] = { paper(101, 1, "2019"), paper(102, 1, "2020") };
@@ -43,7 +38,7 @@ void fillPaper(Bank &bank, int questions = 8)
     bank.topics[1] = { rates };
 }
 
-QString text(QmlView &view, const QString &name)
+QString flashCardText(QmlView &view, const QString &name)
 {
     QObject *item = findDeep(view.root(), name);
     return item ? item->property("text").toString() : QStringLiteral("<missing %1>").arg(name);
@@ -103,7 +98,7 @@ private slots:
     void init()
     {
         _fixture = std::make_unique<BankFixture>();
-        fillPaper(_fixture->bank);
+        fillFlashCardPaper(_fixture->bank);
         _days.clear();
         RecordStreak::setRecorder([this](StreakType kind, QDateTime) -> QCoro::Task<void> {
             _days << kind;
@@ -115,7 +110,8 @@ private slots:
     void cleanup()
     {
         _root.reset();
-        QTest::qWait(50); // reads still under way end before their content goes
+        // Reads still under way end before their content goes.
+        QTRY_COMPARE(_fixture->bank.underWay, 0);
         RecordStreak::setRecorder({});
         RandomSource::setInstance(nullptr);
         _random.reset();
@@ -130,7 +126,7 @@ private slots:
         QCOMPARE(practice->count(), 8);
         QSet<qint64> seen;
         for (int n = 1; n <= 8; ++n) {
-            QCOMPARE(text(*_root, "flashCardPosition"), QStringLiteral("Question %1 of 8").arg(n));
+            QCOMPARE(flashCardText(*_root, "flashCardPosition"), QStringLiteral("Question %1 of 8").arg(n));
             seen.insert(practice->currentQuestion()->id);
             // Every other card answered right.
             choose(page, n % 2 ? answerOf(practice) : wrongOf(practice));
@@ -150,8 +146,8 @@ private slots:
         QVERIFY(page);
         FlashCardPracticeController *practice = practiceOf(page);
         choose(page, answerOf(practice));
-        QCOMPARE(text(*_root, "flashCardBannerText"), QStringLiteral("Weldone, you got the correct answer"));
-        QCOMPARE(text(*_root, "flashCardAnswer"), QStringLiteral("Answer: ") + answerOf(practice));
+        QCOMPARE(flashCardText(*_root, "flashCardBannerText"), QStringLiteral("Weldone, you got the correct answer"));
+        QCOMPARE(flashCardText(*_root, "flashCardAnswer"), QStringLiteral("Answer: ") + answerOf(practice));
         // The explanation names the card's topic.
         QObject *explanation = findDeep(_root->root(), QStringLiteral("explanationHtml"));
         QVERIFY(explanation);
@@ -160,7 +156,7 @@ private slots:
         const QString wrong = wrongOf(practice);
         QMetaObject::invokeMethod(page, "flipToFront");
         choose(page, wrong);
-        QCOMPARE(text(*_root, "flashCardBannerText"), QStringLiteral("Your selected answer ") + wrong + QStringLiteral(" is Wrong"));
+        QCOMPARE(flashCardText(*_root, "flashCardBannerText"), QStringLiteral("Your selected answer ") + wrong + QStringLiteral(" is Wrong"));
         QVERIFY(!practice->isCorrect());
     }
 
@@ -171,7 +167,7 @@ private slots:
         FlashCardPracticeController *practice = practiceOf(page);
         QMetaObject::invokeMethod(page, "turnCard");
         QVERIFY(page->property("flipped").toBool());
-        QCOMPARE(text(*_root, "flashCardBannerText"), QStringLiteral("Your selected answer  is Wrong"));
+        QCOMPARE(flashCardText(*_root, "flashCardBannerText"), QStringLiteral("Your selected answer  is Wrong"));
         for (int n = 0; n < 5; ++n)
             next(page);
         QTRY_COMPARE(dialogTitle(), QStringLiteral("Score: 0/5"));
@@ -265,7 +261,7 @@ private slots:
                                                           { { QStringLiteral("examContentId"), 3 } });
         QVERIFY(id >= 0);
         QTRY_VERIFY(findDeep(_root->root(), QStringLiteral("selectFlashCardSubjectController")));
-        auto *choice = deep<SelectFlashCardSubjectController>(_root.get(), QStringLiteral("selectFlashCardSubjectController"));
+        auto *choice = preparetest::objectInView<SelectFlashCardSubjectController>(_root.get(), QStringLiteral("selectFlashCardSubjectController"));
         QTRY_COMPARE(choice->courseCodes(), QStringList { "CHEM" });
         QCOMPARE(choice->numOfQuestions(), 5);
         QVERIFY(!choice->submit());
@@ -287,5 +283,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFlashCards)
+BP_TEST_MAIN(TestFlashCards)
 #include "test_flash_cards.moc"

@@ -2,9 +2,11 @@
 // Enter or Space to press, the arrow keys to change a drop-down.
 
 #include "prepare_test_support.h"
+#include "test_registry.h"
 
 #include "../storage/database/db_test_support.h"
 #include "core/state/app_global_provider.h"
+#include "exam/session/pending_exam_store.h"
 #include "model/page_args/exam_page_args.h"
 #include "prepare/exam_course/select_exam_course_controller.h"
 #include "prepare/tiles/exam_content_buttons.h"
@@ -89,9 +91,12 @@ private slots:
 
         _root.reset();
         AppGlobalProvider::registerInstance(nullptr);
-        QTest::qWait(250);
+        // The exam's pending copy and the subject list the subject page caches are written before
+        // the stores go.
+        QTRY_VERIFY(PendingExamStore::instance().isIdle());
+        drainDatabase(db.db());
     }
 };
 
-QTEST_MAIN(TestKeyboardRoad)
+BP_TEST_MAIN(TestKeyboardRoad)
 #include "test_keyboard_road.moc"

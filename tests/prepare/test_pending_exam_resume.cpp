@@ -3,6 +3,7 @@
 // from the installed content, and the "Pending Exam" dialog with its three answers and failure.
 
 #include "prepare_test_support.h"
+#include "test_registry.h"
 
 #include "../storage/database/db_test_support.h"
 #include "core/dialogs/dialog_service.h"
@@ -29,9 +30,9 @@ using namespace preparetest;
 
 namespace {
 
-const QString learner = QStringLiteral("usr_resume_learner");
+const QString resumeLearner = QStringLiteral("usr_resume_learner");
 
-std::vector<SubjectFixture> bank()
+std::vector<SubjectFixture> resumeSubjects()
 {
     return {
         { 1, "English", { { 101, "2019", 5, "Read the passage and answer questions 1 to 5." } } },
@@ -110,9 +111,9 @@ private slots:
         PrefService::setInstance(_prefs.get());
         _package = 12;
         _prefs->setActivePackageSource([this] { return std::optional<qint64>(_package); });
-        ActiveUserService::instance().setLocalUserId(learner);
-        dbtest::await(_prefs->saveActiveUserId(learner));
-        _reader = std::make_unique<ReaderFixture>(bank());
+        ActiveUserService::instance().setLocalUserId(resumeLearner);
+        dbtest::await(_prefs->saveActiveUserId(resumeLearner));
+        _reader = std::make_unique<ReaderFixture>(resumeSubjects());
         PendingExamDialogController::setRebuild([] { return std::make_unique<ReloadSavedExam>(&PrepareReaders::make); });
         _clock = std::make_unique<FakeClock>();
         _timers = std::make_unique<FakeTimerFactory>(_clock.get());
@@ -122,7 +123,9 @@ private slots:
     void cleanup()
     {
         _root.reset();
-        QTest::qWait(20);
+        // What the closed pages still write ends before the stores go.
+        QTRY_VERIFY(PendingExamStore::instance().isIdle());
+        drainDatabase(_db->db());
         _timers.reset();
         _clock.reset();
         PendingExamDialogController::setRebuild({});
@@ -282,8 +285,8 @@ private slots:
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_someone_else"));
         dbtest::await(_prefs->saveActiveUserId(QStringLiteral("usr_someone_else")));
         QVERIFY(!dbtest::await(PendingExamCheck::hasOfferablePendingExam()));
-        ActiveUserService::instance().setLocalUserId(learner);
-        dbtest::await(_prefs->saveActiveUserId(learner));
+        ActiveUserService::instance().setLocalUserId(resumeLearner);
+        dbtest::await(_prefs->saveActiveUserId(resumeLearner));
         QVERIFY(dbtest::await(PendingExamCheck::hasOfferablePendingExam()));
     }
 
@@ -314,5 +317,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPendingExamResume)
+BP_TEST_MAIN(TestPendingExamResume)
 #include "test_pending_exam_resume.moc"

@@ -3,6 +3,7 @@
 // replaces the page with "/exam-page" and an ExamPageDto.
 
 #include "prepare_test_support.h"
+#include "test_registry.h"
 
 #include "core/state/app_global_provider.h"
 #include "core/util/message_service.h"
@@ -13,13 +14,14 @@
 #include "qml_items.h"
 #include "support/random_source.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace preparetest;
 
 namespace {
 
-std::vector<SubjectFixture> bank()
+std::vector<SubjectFixture> prepareExamSubjects()
 {
     return {
         { 1, "English", { { 101, "2019", 25, {} } } },
@@ -28,14 +30,14 @@ std::vector<SubjectFixture> bank()
     };
 }
 
-ExamCourse chosen(qint64 courseId, const QString &code, qint64 paperId, const QString &session, qint64 count, bool random = false)
+ExamCourse chosenSubject(qint64 courseId, const QString &code, qint64 paperId, const QString &session, qint64 count, bool random = false)
 {
     ExamCourse subject = ExamCourse::required(count, Course(courseId, code), CourseSession(paperId, courseId, session));
     subject.isRandom = random;
     return subject;
 }
 
-std::vector<qint64> idsOf(const ExamCourse &subject)
+std::vector<qint64> examQuestionIds(const ExamCourse &subject)
 {
     std::vector<qint64> ids;
     for (const Question &question : *subject.questions)
@@ -78,7 +80,7 @@ class TestPrepareExam : public QObject
 private slots:
     void init()
     {
-        _reader = std::make_unique<ReaderFixture>(bank());
+        _reader = std::make_unique<ReaderFixture>(prepareExamSubjects());
         _state = std::make_unique<AppGlobalProvider>();
         AppGlobalProvider::registerInstance(_state.get());
         _root = openAppRoot();
@@ -95,7 +97,7 @@ private slots:
 
     void startBuildsTheExam()
     {
-        auto dto = dtoOf({ chosen(1, "English", 101, "2019", 40), chosen(2, "Mathematics", 201, "2018", 0) });
+        auto dto = dtoOf({ chosenSubject(1, "English", 101, "2019", 40), chosenSubject(2, "Mathematics", 201, "2018", 0) });
         PrepareExamPageController *controller = open(dto);
         QVERIFY(controller);
         QCOMPARE(controller->totalQuestions(), 40);
@@ -108,7 +110,7 @@ private slots:
         QCOMPARE(exam->exam_courses[0].num_of_questions, 25);
         QCOMPARE(exam->exam_courses[0].questions->size(), std::size_t(25));
         QCOMPARE(exam->exam_courses[1].num_of_questions, 40);
-        QCOMPARE(idsOf(exam->exam_courses[0]).front(), 101001);
+        QCOMPARE(examQuestionIds(exam->exam_courses[0]).front(), 101001);
         QCOMPARE(exam->exam_courses[0].questionActivities->size(), std::size_t(25));
         QCOMPARE(exam->duration, 45);
         QCOMPARE(exam->timeRemaining, 45 * 60);
@@ -123,7 +125,7 @@ private slots:
 
     void twoQuickPressesStartOneExam()
     {
-        auto dto = dtoOf({ chosen(1, "English", 101, "2019", 10) });
+        auto dto = dtoOf({ chosenSubject(1, "English", 101, "2019", 10) });
         PrepareExamPageController *controller = open(dto);
         QVERIFY(controller);
         const int depth = Router::instance()->depth();
@@ -170,7 +172,7 @@ private slots:
     // 60 minutes on top gives 120 again. All on the real drop-downs, by keys.
     void durationDropDowns()
     {
-        auto dto = dtoOf({ chosen(1, "English", 101, "2019", 10) });
+        auto dto = dtoOf({ chosenSubject(1, "English", 101, "2019", 10) });
         dto->controller.duration = 13;
         PrepareExamPageController *controller = open(dto);
         QVERIFY(controller);
@@ -208,7 +210,7 @@ private slots:
         QFETCH(QString, username);
         user.username = username;
         _state->user = user;
-        auto dto = dtoOf({ chosen(1, "English", 101, "2019", 10) });
+        auto dto = dtoOf({ chosenSubject(1, "English", 101, "2019", 10) });
         PrepareExamPageController *controller = open(dto);
         QVERIFY(controller);
         QQuickItem *field = item("candidateNameField");
@@ -220,7 +222,7 @@ private slots:
 
     void editedCandidateNameReachesTheExam()
     {
-        PrepareExamPageController *controller = open(dtoOf({ chosen(1, "English", 101, "2019", 10) }));
+        PrepareExamPageController *controller = open(dtoOf({ chosenSubject(1, "English", 101, "2019", 10) }));
         QVERIFY(controller);
         auto *input = qobject_cast<QQuickItem *>(findDeep(item("candidateNameField"), "fieldInput"));
         input->forceActiveFocus();
@@ -234,11 +236,13 @@ private slots:
 
     void subjectWithoutQuestionsRefused()
     {
-        PrepareExamPageController *controller = open(dtoOf({ chosen(1, "English", 101, "2019", 10), chosen(3, "Physics", 301, "2021", 10) }));
+        PrepareExamPageController *controller = open(dtoOf({ chosenSubject(1, "English", 101, "2019", 10), chosenSubject(3, "Physics", 301, "2021", 10) }));
         QVERIFY(controller);
+        QSignalSpy messages(MessageService::instance(), &MessageService::messageRequested);
         controller->start();
         QTRY_VERIFY(!controller->busy());
-        QTest::qWait(20);
+        // The refusal is said where the exam would have opened.
+        QTRY_COMPARE(messages.count(), 1);
         QCOMPARE(Router::instance()->currentRouteName(), QString("/prepare-exam-page"));
         QCOMPARE(MessageService::instance()->lastMessage().value("message").toString(),
                  QString("Physics has no questions. Choose another paper or subject."));
@@ -247,15 +251,17 @@ private slots:
     // A duration of 0 blocks the exam mode only.
     void zeroMinutes()
     {
-        auto dto = dtoOf({ chosen(1, "English", 101, "2019", 10) });
+        auto dto = dtoOf({ chosenSubject(1, "English", 101, "2019", 10) });
         PrepareExamPageController *controller = open(dto);
         QVERIFY(controller);
         controller->options()->setDuration(0);
         QCOMPARE(controller->startHint(), QString("Choose at least 1 minute"));
         QVERIFY(!item("startExamButton")->isEnabled());
         QVERIFY(item("actionHint")->isVisible());
+        QSignalSpy busyChanges(controller, &PrepareExamPageController::busyChanged);
         controller->start();
-        QTest::qWait(20);
+        // Refused before it began: a start marks the page busy at once.
+        QCOMPARE(busyChanges.count(), 0);
         QVERIFY(!controller->busy());
         QCOMPARE(Router::instance()->currentRouteName(), QString("/prepare-exam-page"));
 
@@ -275,7 +281,7 @@ private slots:
 
     void modeSwitchKeepsDuration()
     {
-        auto dto = dtoOf({ chosen(1, "English", 101, "2019", 10) });
+        auto dto = dtoOf({ chosenSubject(1, "English", 101, "2019", 10) });
         PrepareExamPageController *controller = open(dto);
         QVERIFY(controller);
         controller->options()->setDuration(90);
@@ -290,7 +296,7 @@ private slots:
     {
         SeededRandom random(5);
         RandomSource::setInstance(&random);
-        auto dto = dtoOf({ chosen(2, "Mathematics", 201, "2018", 40) });
+        auto dto = dtoOf({ chosenSubject(2, "Mathematics", 201, "2018", 40) });
         PrepareExamPageController *controller = open(dto);
         QVERIFY(controller);
         QQuickItem *toggle = item("shuffleSwitch");
@@ -300,7 +306,7 @@ private slots:
         controller->start();
         const auto exam = startedExam();
         QVERIFY(exam);
-        std::vector<qint64> ids = idsOf(exam->exam_courses[0]);
+        std::vector<qint64> ids = examQuestionIds(exam->exam_courses[0]);
         std::vector<qint64> inOrder = ids;
         std::sort(inOrder.begin(), inOrder.end());
         QVERIFY(ids != inOrder);
@@ -311,7 +317,7 @@ private slots:
 
     void summaryLines()
     {
-        PrepareExamPageController *controller = open(dtoOf({ chosen(1, "English", 101, "2019", 25, true), chosen(2, "Mathematics", 201, "", 40) }));
+        PrepareExamPageController *controller = open(dtoOf({ chosenSubject(1, "English", 101, "2019", 25, true), chosenSubject(2, "Mathematics", 201, "", 40) }));
         QVERIFY(controller);
         QCOMPARE(item("summaryTotal")->property("text").toString(), QString("65 questions"));
         const QVariantList lines = controller->summary();
@@ -322,7 +328,7 @@ private slots:
 
     void failedLoadShowsErrorAndTriesAgain()
     {
-        PrepareExamPageController *controller = open(dtoOf({ chosen(1, "English", 101, "2019", 10) }));
+        PrepareExamPageController *controller = open(dtoOf({ chosenSubject(1, "English", 101, "2019", 10) }));
         QVERIFY(controller);
         PrepareReaders::setFactory([](qint64) -> std::unique_ptr<FileReader> { throw std::runtime_error("content folder missing"); });
         controller->start();
@@ -332,11 +338,11 @@ private slots:
         QVERIFY(item("prepareRetry")->isVisible());
 
         _reader.reset();
-        _reader = std::make_unique<ReaderFixture>(bank());
+        _reader = std::make_unique<ReaderFixture>(prepareExamSubjects());
         QMetaObject::invokeMethod(item("prepareRetry"), "clicked");
         QVERIFY(startedExam());
     }
 };
 
-QTEST_MAIN(TestPrepareExam)
+BP_TEST_MAIN(TestPrepareExam)
 #include "test_prepare_exam.moc"

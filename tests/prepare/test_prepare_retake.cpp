@@ -2,6 +2,7 @@
 // of the first that many attempts read from the installed content, the page's options applied,
 // the exam opened above the page, and a retake whose questions are gone refused.
 
+#include "test_registry.h"
 #include "topic_test_support.h"
 
 #include "core/state/app_global_provider.h"
@@ -15,6 +16,7 @@
 #include "support/random_source.h"
 
 #include <QDir>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace preparetest;
@@ -60,9 +62,7 @@ class TestPrepareRetake : public QObject
     void click(QQuickItem *target)
     {
         QVERIFY(target);
-        // Lets layouts and lists place what they just made.
-        QTest::qWait(40);
-        QTest::mouseClick(&_root->window(), Qt::LeftButton, {}, target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+        QVERIFY(clickItem(target));
     }
     std::shared_ptr<Exam> startedExam()
     {
@@ -116,7 +116,7 @@ private slots:
         if (attemptCount == 25 && !qEnvironmentVariableIsEmpty("BP_SCREENSHOT_DIR")) {
             for (const bool dark : { false, true }) {
                 Theme::instance()->setMode(dark ? Theme::Dark : Theme::Light);
-                QTest::qWait(300);
+                QVERIFY(waitSettled(_root->root()));
                 QVERIFY(_root->grab(QDir(qEnvironmentVariable("BP_SCREENSHOT_DIR")).filePath(dark ? "retake_dark.png" : "retake_light.png")));
             }
             Theme::instance()->setMode(Theme::Light);
@@ -173,11 +173,13 @@ private slots:
         PrepareRetakeExamController *controller = open(attempts(20));
         QVERIFY(controller);
         const int depth = Router::instance()->depth();
+        QSignalSpy busyChanges(controller, &PrepareRetakeExamController::busyChanged);
         click(item("startExamButton"));
         QVERIFY(controller->busy());
         controller->start();
         QVERIFY(startedExam());
-        QTest::qWait(20);
+        // One start ran, and it has ended: nothing more can open.
+        QCOMPARE(busyChanges.count(), 2);
         QCOMPARE(Router::instance()->depth(), depth + 1);
         QCOMPARE(int(_content->bank.reads.count(QStringLiteral("questions 71"))), 1);
         QVERIFY(!controller->busy());
@@ -207,14 +209,16 @@ private slots:
         PrepareRetakeExamController *controller = open(attempts(3, 90));
         QVERIFY(controller);
         const int depth = Router::instance()->depth();
+        QSignalSpy messages(MessageService::instance(), &MessageService::messageRequested);
         controller->start();
         QTRY_VERIFY(!controller->busy());
-        QTest::qWait(20);
+        // The refusal is said where the exam would have opened.
+        QTRY_COMPARE(messages.count(), 1);
         QCOMPARE(Router::instance()->depth(), depth);
         QCOMPARE(MessageService::instance()->lastMessage().value("message").toString(),
                  QStringLiteral("BIO has no questions. Choose another paper or subject."));
     }
 };
 
-QTEST_MAIN(TestPrepareRetake)
+BP_TEST_MAIN(TestPrepareRetake)
 #include "test_prepare_retake.moc"

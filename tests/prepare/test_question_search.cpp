@@ -5,6 +5,7 @@
 #include "bank_fixture.h"
 #include "prepare_test_support.h"
 #include "qml_items.h"
+#include "test_registry.h"
 
 #include "content/readers/content_files.h"
 #include "model/packages/exam_content.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 #include <qcoro/qcorotask.h>
 
 using namespace banktest;
@@ -44,7 +46,7 @@ std::vector<QuestionSearchResult> searchNow(const QuestionSearchService &service
     return out.value_or(std::vector<QuestionSearchResult> {});
 }
 
-QStringList titles(const std::vector<QuestionSearchResult> &hits)
+QStringList hitTitles(const std::vector<QuestionSearchResult> &hits)
 {
     QStringList out;
     for (const QuestionSearchResult &hit : hits)
@@ -53,7 +55,7 @@ QStringList titles(const std::vector<QuestionSearchResult> &hits)
 }
 
 // A question whose searchable text is exactly text (empty options: six blanks follow it).
-Question bare(qint64 id, qint64 paperId, const QString &text)
+Question bareQuestion(qint64 id, qint64 paperId, const QString &text)
 {
     return Question(id, paperId, text, id % 1000, QString(), QString(), QString(), QString(), QStringLiteral("A"));
 }
@@ -164,7 +166,7 @@ private slots:
         QuestionSearchService service(3);
         QFETCH(QString, query);
         const std::vector<QuestionSearchResult> hits = searchNow(service, query);
-        QTEST(titles(hits), "expected");
+        QTEST(hitTitles(hits), "expected");
         for (const QuestionSearchResult &hit : hits) {
             QCOMPARE(hit.type, QuestionSearchResultType::question);
             QCOMPARE(hit.examContentId, 3);
@@ -203,7 +205,7 @@ private slots:
         bank.courses = { course(1, "TUR") };
         bank.papers[1] = { paper(101, 1, "2019") };
         const QString text = QString(300, QChar(0x0130)) + QStringLiteral(" needle ") + QString(300, QLatin1Char('x'));
-        bank.questions[101] = { bare(101001, 101, text) };
+        bank.questions[101] = { bareQuestion(101001, 101, text) };
         QuestionSearchService service(3);
         const std::vector<QuestionSearchResult> hits = searchNow(service, QStringLiteral("NEEDLE"));
         QCOMPARE(int(hits.size()), 1);
@@ -224,7 +226,7 @@ private slots:
                            topic(13, 1, QStringLiteral("Metals"), QStringLiteral("<p>Zinc is a metal</p>")) };
         QuestionSearchService service(3);
         const auto hits = searchNow(service, QStringLiteral("rates"), QuestionSearchContentType::studyMaterials);
-        QCOMPARE(titles(hits), (QStringList { "Rates of reaction", "Salts" }));
+        QCOMPARE(hitTitles(hits), (QStringList { "Rates of reaction", "Salts" }));
         QCOMPARE(hits.front().type, QuestionSearchResultType::topic);
         QCOMPARE(hits.front().courseTitle, QStringLiteral("CHEM")); // no title: the code
         QCOMPARE(hits.front().topic->id, 11);
@@ -232,7 +234,7 @@ private slots:
         const Course physics = course(2, "PHY");
         bank.courses.push_back(physics);
         bank.topics[2] = { topic(21, 2, QStringLiteral("Rates in physics")) };
-        QCOMPARE(titles(searchNow(service, QStringLiteral("rates"), QuestionSearchContentType::studyMaterials, physics)),
+        QCOMPARE(hitTitles(searchNow(service, QStringLiteral("rates"), QuestionSearchContentType::studyMaterials, physics)),
                  QStringList { "Rates in physics" });
     }
 
@@ -305,7 +307,8 @@ private slots:
     void cleanup()
     {
         _root.reset();
-        QTest::qWait(50); // reads still under way end before their content goes
+        // Reads still under way end before their content goes.
+        QTRY_COMPARE(_fixture->bank.underWay, 0);
         _timers.reset();
         _fixture.reset();
     }
@@ -327,7 +330,8 @@ private slots:
         QCOMPARE(controller->body(), QStringLiteral("prompt"));
         QCOMPARE(_timers->activeTimers(), 0);
         _timers->advance(std::chrono::milliseconds(1000));
-        QTest::qWait(20);
+        // A search would have begun as the time passed.
+        QVERIFY(!controller->searching());
         QCOMPARE(listings(), before);
     }
 
@@ -344,7 +348,10 @@ private slots:
         _timers->advance(std::chrono::milliseconds(449));
         type(QStringLiteral("zinc"));
         _timers->advance(std::chrono::milliseconds(449));
-        QTest::qWait(20);
+        // The pause is still running: no search has begun.
+        QCOMPARE(_timers->activeTimers(), 1);
+        QVERIFY(!controller->searching());
+        QCOMPARE(finished.count(), 0);
         QCOMPARE(listings(), before);
         _timers->advance(std::chrono::milliseconds(1));
         QCOMPARE(controller->statusText(), QStringLiteral("Fetching results..."));
@@ -376,11 +383,15 @@ private slots:
         // Typed on while the first search runs: its answer is for an old query.
         type(QStringLiteral("zinc gr"));
         bank.held = false;
-        QTest::qWait(100);
+        // The first search answers: both subjects read (the second one's papers last) and their
+        // scans, which run on the thread pool, done.
+        QTRY_VERIFY(bank.calls.contains(QStringLiteral("papers 2")) && bank.underWay == 0
+                    && QThreadPool::globalInstance()->activeThreadCount() == 0);
         QCOMPARE(finished.count(), 0);
         QCOMPARE(controller->resultCount(), 0);
         _timers->advance(std::chrono::milliseconds(450));
         QVERIFY(finished.wait(5000));
+        QCOMPARE(finished.count(), 1); // the old answer never came out
         QCOMPARE(controller->resultCount(), 1);
         QCOMPARE(controller->results()->results().front().title, QStringLiteral("CHEM - 2019 - No. 2"));
     }
@@ -441,19 +452,7 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    QApplication app(argc, argv);
-    int status = 0;
-    {
-        TestQuestionSearch test;
-        status |= QTest::qExec(&test, argc, argv);
-    }
-    {
-        TestQuestionSearchPage test;
-        status |= QTest::qExec(&test, argc, argv);
-    }
-    return status;
-}
+BP_TEST_MAIN(TestQuestionSearch)
+BP_TEST_MAIN(TestQuestionSearchPage)
 
 #include "test_question_search.moc"

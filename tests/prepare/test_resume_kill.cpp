@@ -107,7 +107,10 @@ int runChild(const QString &folder, const QString &phase)
     controller.registerExamTabs();
     controller.start();
     if (phase == QLatin1String("start")) {
-        QTest::qWait(1500); // a tick or so of the countdown
+        // A tick of the countdown first: the seconds kept are fewer than the exam's full time.
+        const qint64 atStart = exam->timeRemaining;
+        if (!QTest::qWaitFor([&exam, atStart] { return exam->timeRemaining < atStart; }, 10000))
+            return 7;
         controller.selectOption("A");
         controller.next(0);
         controller.selectOption("B");
@@ -119,15 +122,19 @@ int runChild(const QString &folder, const QString &phase)
         say("READY " + QByteArray::number(atThirdAnswer));
     } else if (phase == QLatin1String("submit")) {
         bool stored = false;
+        bool uploadTried = false;
         QObject::connect(&controller.examActions(), &ExamActions::resultStored, [&stored] { stored = true; });
+        QObject::connect(&controller.examActions(), &ExamActions::uploadFinished, [&uploadTried] { uploadTried = true; });
         controller.examActions().submitNow();
-        QTest::qWaitFor([&stored] { return stored && PendingExamStore::instance().isIdle(); }, 10000);
-        QTest::qWait(200);
+        // Stored, the pending copy gone and the upload tried (no server answers): the submission's
+        // work has ended.
+        QTest::qWaitFor([&] { return stored && uploadTried && PendingExamStore::instance().isIdle(); }, 10000);
         say("SUBMITTED");
         return 0;
     } else {
         say("WAITING");
     }
+    // Stays alive until the test kills it.
     QTest::qWait(600000);
     return 0;
 }

@@ -3,6 +3,7 @@
 // available, please try again later" with the dialog open, and the road on to the external
 // preparation page above the topic choice and from there into the exam.
 
+#include "test_registry.h"
 #include "topic_test_support.h"
 
 #include "content/html/question_html.h"
@@ -39,17 +40,17 @@ Json serverQuestion(qint64 id)
                   { "answer", "B" }, { "created_at", "2026-12-01 10:00:00" } };
 }
 
-QByteArray envelope(const Json &data)
+QByteArray topicEnvelope(const Json &data)
 {
     return QByteArray::fromStdString(Json { { "success", true }, { "message", "ok" }, { "data", data } }.dump());
 }
 
-QByteArray questions(int count)
+QByteArray serverQuestions(int count)
 {
     Json list = Json::array();
     for (int i = 1; i <= count; ++i)
         list.push_back(serverQuestion(900 + i));
-    return envelope(list);
+    return topicEnvelope(list);
 }
 
 const QString kTopicPath = QStringLiteral("/api/topics/42/topic-questions");
@@ -81,9 +82,7 @@ class TestRetrieveTopicQuestions : public QObject
     void click(QQuickItem *target)
     {
         QVERIFY(target);
-        // Lets layouts and lists place what they just made.
-        QTest::qWait(40);
-        QTest::mouseClick(&_root->window(), Qt::LeftButton, {}, target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+        QVERIFY(clickItem(target));
     }
     QString lastMessage() { return MessageService::instance()->lastMessage().value("message").toString(); }
 
@@ -120,7 +119,7 @@ class TestRetrieveTopicQuestions : public QObject
             return;
         for (const bool dark : { false, true }) {
             Theme::instance()->setMode(dark ? Theme::Dark : Theme::Light);
-            QTest::qWait(300);
+            QVERIFY(waitSettled(_root->root()));
             QVERIFY(_root->grab(QDir(qEnvironmentVariable("BP_SCREENSHOT_DIR")).filePath(name + (dark ? QStringLiteral("_dark.png") : QStringLiteral("_light.png")))));
         }
         Theme::instance()->setMode(Theme::Light);
@@ -157,7 +156,7 @@ private slots:
     // topic choice; "Ok" could not be pressed while the fetch ran.
     void receivedQuestionsOpenTheExternalPage()
     {
-        StandInServer::Reply reply = StandInServer::Reply::json(questions(12));
+        StandInServer::Reply reply = StandInServer::Reply::json(serverQuestions(12));
         reply.delayMs = 300;
         _server.on(kTopicPath, reply);
         RetrieveTopicQuestionsController *dialog = openDialog();
@@ -215,7 +214,7 @@ private slots:
     {
         Json question = serverQuestion(901);
         question["question"] = "<p>Which organelle?</p><script>steal()</script><img src=\"https://tracker.example/cell.png\">";
-        _server.on(kTopicPath, StandInServer::Reply::json(envelope(Json::array({ question }))));
+        _server.on(kTopicPath, StandInServer::Reply::json(topicEnvelope(Json::array({ question }))));
         const std::vector<Question> received = awaitTask(RetrieveTopicQuestions().run(Topic(42, 7, QStringLiteral("Photosynthesis")), 20));
         QCOMPARE(_server.requests().last().target, QByteArray("/api/topics/42/topic-questions?number_of_questions=20"));
         QCOMPARE(received.size(), std::size_t(1));
@@ -235,10 +234,10 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("firstMessage");
-        QTest::newRow("an element that is not an object") << 200 << envelope(Json::array({ serverQuestion(1), 7 })) << "";
-        QTest::newRow("a question that does not decode") << 200 << envelope(Json::array({ Json { { "id", "one" } } })) << "";
-        QTest::newRow("data not a list") << 200 << envelope(Json { { "questions", 3 } }) << "";
-        QTest::newRow("an empty list") << 200 << envelope(Json::array()) << "";
+        QTest::newRow("an element that is not an object") << 200 << topicEnvelope(Json::array({ serverQuestion(1), 7 })) << "";
+        QTest::newRow("a question that does not decode") << 200 << topicEnvelope(Json::array({ Json { { "id", "one" } } })) << "";
+        QTest::newRow("data not a list") << 200 << topicEnvelope(Json { { "questions", 3 } }) << "";
+        QTest::newRow("an empty list") << 200 << topicEnvelope(Json::array()) << "";
         QTest::newRow("no JSON at all") << 200 << QByteArray("<html>busy</html>") << "Unable to connect. Please check your connection and try again.";
         QTest::newRow("500") << 500 << QByteArray("{\"message\":\"Server Error\"}") << "*";
     }
@@ -273,5 +272,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRetrieveTopicQuestions)
+BP_TEST_MAIN(TestRetrieveTopicQuestions)
 #include "test_retrieve_topic_questions.moc"

@@ -3,6 +3,7 @@
 // the injected random source, and the hand-over to the preparation page.
 
 #include "prepare_test_support.h"
+#include "test_registry.h"
 
 #include "../storage/database/db_test_support.h"
 #include "core/state/app_global_provider.h"
@@ -20,7 +21,7 @@ using namespace preparetest;
 
 namespace {
 
-std::vector<SubjectFixture> bank()
+std::vector<SubjectFixture> courseChoiceSubjects()
 {
     return {
         { 1, "English", { { 101, "2019", 45, {} }, { 102, "2020", 60, {} } } },
@@ -32,19 +33,11 @@ std::vector<SubjectFixture> bank()
     };
 }
 
-QStringList codes(const std::vector<Course> &courses)
+QStringList courseCodes(const std::vector<Course> &courses)
 {
     QStringList out;
     for (const Course &course : courses)
         out << course.course_code;
-    return out;
-}
-
-QVariantList ints(std::initializer_list<int> values)
-{
-    QVariantList out;
-    for (int value : values)
-        out << value;
     return out;
 }
 
@@ -68,9 +61,11 @@ class TestSelectExamCourse : public QObject
         if (!page || page->objectName() != QLatin1String("selectExamCoursePage"))
             return nullptr;
         auto *controller = page->property("controller").value<SelectExamCourseController *>();
-        if (!QTest::qWaitFor([controller] { return !controller->loading(); }, 20000))
+        // A list in place has its preset subjects ticked next (loaded); a failed one stays as it is.
+        QSignalSpy presetsTicked(controller, &SelectExamCourseController::loaded);
+        if (!QTest::qWaitFor([&] { return !controller->loading() && (presetsTicked.count() > 0 || !controller->errorText().isEmpty()); },
+                             20000))
             return nullptr;
-        QTest::qWait(10); // the preset step runs from a zero-delay timer
         return controller;
     }
     int rowOf(SelectExamCourseController *controller, const QString &code)
@@ -91,7 +86,7 @@ private slots:
     {
         _db = std::make_unique<dbtest::TempUserDb>();
         _stores = std::make_unique<MemoryPackageStores>();
-        _reader = std::make_unique<ReaderFixture>(bank());
+        _reader = std::make_unique<ReaderFixture>(courseChoiceSubjects());
         _state = std::make_unique<AppGlobalProvider>();
         _state->package = makePackage({ 1, 2 });
         _state->user = User(QStringLiteral("Ada Obi"), QStringLiteral("0802"), QStringLiteral("ada@example.com"));
@@ -107,8 +102,8 @@ private slots:
         _state.reset();
         _reader.reset();
         _stores.reset();
-        // Lets the subject list that a page caches without waiting reach the database first.
-        QTest::qWait(250);
+        // The subject list that a page caches without waiting reaches the database first.
+        drainDatabase(_db->db());
         _db.reset();
         RandomSource::setInstance(nullptr);
     }
@@ -143,7 +138,7 @@ private slots:
         _stores->subjects[2] = { { "3", "Physics" }, { "5", "Biology" } };
         SelectExamCourseController *controller = open(2);
         QVERIFY(controller);
-        QCOMPARE(codes(controller->courses()),
+        QCOMPARE(courseCodes(controller->courses()),
                  (QStringList { "Physics", "Biology", "English", "Mathematics", "Chemistry", "Economics" }));
     }
 
@@ -183,13 +178,13 @@ private slots:
         controller->toggle(english);
         QCOMPARE(role(controller, english, ExamSubjectChoiceModel::PaperLabelsRole).toStringList(),
                  (QStringList { "2019", "2020", "Random" }));
-        QCOMPARE(role(controller, english, ExamSubjectChoiceModel::CountOptionsRole).toList(), ints({ 10, 20, 30, 40, 45 }));
+        QCOMPARE(role(controller, english, ExamSubjectChoiceModel::CountOptionsRole).toList(), intList({ 10, 20, 30, 40, 45 }));
 
         controller->choosePaper(english, 2);
         QCOMPARE(controller->selection(1)->num_of_questions, 100);
         QVERIFY(controller->selection(1)->isRandom);
         QCOMPARE(role(controller, english, ExamSubjectChoiceModel::CountOptionsRole).toList(),
-                 ints({ 10, 20, 30, 40, 50, 60, 70, 80, 90, 100 }));
+                 intList({ 10, 20, 30, 40, 50, 60, 70, 80, 90, 100 }));
         QCOMPARE(role(controller, english, ExamSubjectChoiceModel::PaperIndexRole).toInt(), 2);
 
         controller->choosePaper(english, 0);
@@ -206,7 +201,7 @@ private slots:
 
         const int physics = rowOf(controller, "Physics");
         controller->toggle(physics);
-        QCOMPARE(role(controller, physics, ExamSubjectChoiceModel::CountOptionsRole).toList(), ints({ 7 }));
+        QCOMPARE(role(controller, physics, ExamSubjectChoiceModel::CountOptionsRole).toList(), intList({ 7 }));
     }
 
     // A random paper is drawn at "Continue": the only paper of Mathematics (60 questions) brings
@@ -268,9 +263,12 @@ private slots:
         QCOMPARE(dto->controller.duration, 120);
         QCOMPARE(dto->controller.mode, QString("exam"));
 
-        // Back on the subject page: the same list, nothing ticked, the preset not ticked again.
+        // Back on the subject page: the same list, nothing ticked, the preset not ticked again (the
+        // list is not loaded again, after which alone the preset is ticked).
+        QSignalSpy presetsTicked(controller, &SelectExamCourseController::loaded);
         Router::instance()->pop();
-        QTest::qWait(10);
+        QVERIFY(!controller->loading());
+        QCOMPARE(presetsTicked.count(), 0);
         QCOMPARE(controller->selectedCount(), 0);
         QCOMPARE(int(controller->courses().size()), 6);
     }
@@ -348,5 +346,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSelectExamCourse)
+BP_TEST_MAIN(TestSelectExamCourse)
 #include "test_select_exam_course.moc"

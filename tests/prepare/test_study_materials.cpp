@@ -5,6 +5,7 @@
 #include "bank_fixture.h"
 #include "prepare_test_support.h"
 #include "qml_items.h"
+#include "test_registry.h"
 
 #include "content/display/display_html_page_controller.h"
 #include "core/state/app_global_provider.h"
@@ -26,18 +27,12 @@ using namespace banktest;
 
 namespace {
 
-template <typename T>
-T *deep(QmlView *view, const QString &name)
-{
-    return qobject_cast<T *>(findDeep(view->root(), name));
-}
-
-Topic noted(qint64 id, qint64 courseId, const QString &title)
+Topic notedTopic(qint64 id, qint64 courseId, const QString &title)
 {
     return topic(id, courseId, title, QStringLiteral("<p>Note of %1</p>").arg(title));
 }
 
-QVariant row(RowsModel *model, int row, const char *field)
+QVariant studyRowValue(RowsModel *model, int row, const char *field)
 {
     const QHash<int, QByteArray> roles = model->roleNames();
     return model->data(model->index(row), roles.key(field));
@@ -58,7 +53,7 @@ class TestStudyMaterials : public QObject
     T *topController(const char *name)
     {
         QQuickItem *page = Router::instance()->currentItem();
-        return page ? deep<T>(_root.get(), QString::fromLatin1(name)) : nullptr;
+        return page ? preparetest::objectInView<T>(_root.get(), QString::fromLatin1(name)) : nullptr;
     }
     // Waits for the HTML page on top and gives its controller.
     DisplayHtmlPageController *htmlPage()
@@ -79,14 +74,14 @@ private slots:
         _fixture = std::make_unique<BankFixture>();
         Bank &bank = _fixture->bank;
         bank.courses = { course(1, "CHEM", 3), course(2, "PHY", 0), course(3, "BIO", 2) };
-        Topic video = noted(11, 1, "Rates of reaction");
+        Topic video = notedTopic(11, 1, "Rates of reaction");
         video.video_link = QStringLiteral("https://video.example.com/rates");
-        Topic both = noted(12, 1, "Algebra of moles");
+        Topic both = notedTopic(12, 1, "Algebra of moles");
         both.video_link = QStringLiteral("https://video.example.com/moles");
         both.question_ids = { QuestionIdentifier(101001, 101) };
         both.course = course(1, "CHEM");
         Topic bare = topic(13, 1, "Without a note");
-        bank.topics[1] = { video, both, bare, noted(14, 1, "Acids") };
+        bank.topics[1] = { video, both, bare, notedTopic(14, 1, "Acids") };
         bank.topics[3] = { topic(31, 3, "Cells"), topic(32, 3, "Genes", QString()) };
         _stores = std::make_unique<preparetest::MemoryPackageStores>();
         _state = std::make_unique<AppGlobalProvider>();
@@ -98,7 +93,8 @@ private slots:
     void cleanup()
     {
         _root.reset();
-        QTest::qWait(50); // reads still under way end before their content goes
+        // Reads still under way end before their content goes.
+        QTRY_COMPARE(_fixture->bank.underWay, 0);
         AppGlobalProvider::registerInstance(nullptr);
         _state.reset();
         _stores.reset();
@@ -121,10 +117,10 @@ private slots:
         QTRY_VERIFY(!grid->loading());
         QCOMPARE(grid->title(), QStringLiteral("Study Materials"));
         QCOMPARE(grid->subtitle(), QStringLiteral("Sample study materials - choose a subject"));
-        QCOMPARE(row(grid->courses(), 0, "supporting").toString(), QStringLiteral("3 study topics"));
-        QCOMPARE(row(grid->courses(), 1, "supporting").toString(), QStringLiteral("No topics available yet"));
-        QCOMPARE(row(grid->courses(), 1, "available").toBool(), false);
-        QQuickItem *locked = deep<QQuickItem>(_root.get(), QStringLiteral("studyCourseTile_PHY"));
+        QCOMPARE(studyRowValue(grid->courses(), 0, "supporting").toString(), QStringLiteral("3 study topics"));
+        QCOMPARE(studyRowValue(grid->courses(), 1, "supporting").toString(), QStringLiteral("No topics available yet"));
+        QCOMPARE(studyRowValue(grid->courses(), 1, "available").toBool(), false);
+        QQuickItem *locked = preparetest::objectInView<QQuickItem>(_root.get(), QStringLiteral("studyCourseTile_PHY"));
         QVERIFY(locked);
         QVERIFY(!locked->isEnabled());
         // A locked subject ignores taps; an open one leads to its topics.
@@ -231,16 +227,16 @@ private slots:
         Course blank = course(52, "The Lion");
         blank.description = QString();
         bank.courses = { told, blank, course(53, "No blurb") };
-        bank.topics[52] = { noted(521, 52, "Chapter one"), topic(522, 52, "Chapter two") };
+        bank.topics[52] = { notedTopic(521, 52, "Chapter one"), topic(522, 52, "Chapter two") };
         ExamContent literature;
         literature.id = 5;
         Router::instance()->push(QStringLiteral("/list-novel-page"), QVariant::fromValue(literature));
         auto *novels = topController<LiteratureNovelsController>("literatureNovelsController");
         QVERIFY(novels);
         QTRY_VERIFY(!novels->loading());
-        QCOMPARE(row(novels->novels(), 0, "description").toString(), QStringLiteral("A village story"));
-        QCOMPARE(row(novels->novels(), 1, "description").toString(), QStringLiteral("Novel summary and chapter study material"));
-        QCOMPARE(row(novels->novels(), 2, "description").toString(), QStringLiteral("Novel summary and chapter study material"));
+        QCOMPARE(studyRowValue(novels->novels(), 0, "description").toString(), QStringLiteral("A village story"));
+        QCOMPARE(studyRowValue(novels->novels(), 1, "description").toString(), QStringLiteral("Novel summary and chapter study material"));
+        QCOMPARE(studyRowValue(novels->novels(), 2, "description").toString(), QStringLiteral("Novel summary and chapter study material"));
 
         // A novel without a summary opens empty, with both chapter buttons.
         novels->open(1);
@@ -277,8 +273,8 @@ private slots:
         QTRY_VERIFY(!chapters->loading());
         QCOMPARE(chapters->examContentId(), 4);
         QVERIFY(bank.calls.contains(QStringLiteral("topics 168")));
-        QCOMPARE(row(chapters->chapters(), 2, "number").toInt(), 3);
-        QCOMPARE(row(chapters->chapters(), 2, "title").toString(), QStringLiteral("Departure"));
+        QCOMPARE(studyRowValue(chapters->chapters(), 2, "number").toInt(), 3);
+        QCOMPARE(studyRowValue(chapters->chapters(), 2, "title").toString(), QStringLiteral("Departure"));
         // A chapter without content shows its title.
         chapters->open(1);
         DisplayHtmlPageController *page = htmlPage();
@@ -308,5 +304,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStudyMaterials)
+BP_TEST_MAIN(TestStudyMaterials)
 #include "test_study_materials.moc"

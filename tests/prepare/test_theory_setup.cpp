@@ -4,6 +4,7 @@
 // carry none, starts once however often it is pressed, and says when loading fails.
 #include "prepare_test_support.h"
 #include "../storage/database/db_test_support.h"
+#include "test_registry.h"
 
 #include "core/state/app_global_provider.h"
 #include "core/theme/app_theme.h"
@@ -14,11 +15,13 @@
 #include "qml_items.h"
 #include "support/random_source.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace preparetest;
 
-namespace {
+// A named namespace: the test class holds a member of one of its types.
+namespace theorysetuptest {
 
 struct TheoryPaper
 {
@@ -34,7 +37,8 @@ struct TheorySubject
 };
 
 // A reader over subjects whose papers hold only theory questions (ids paper * 100 + 1, + 2, ...).
-// It counts the reads of theory questions; failing makes listings or question reads throw.
+// It counts the reads of theory questions and their answers (or failures); failing makes listings
+// or question reads throw.
 class TheoryBankReader final : public FileReader
 {
 public:
@@ -42,6 +46,7 @@ public:
     {
         std::vector<TheorySubject> subjects;
         int theoryReads = 0;
+        int theoryAnswers = 0;
         bool failListing = false;
         bool failQuestions = false;
         int questionDelayMs = 1;
@@ -89,6 +94,7 @@ public:
     {
         ++_shared->theoryReads;
         co_await QCoro::sleepFor(std::chrono::milliseconds(_shared->questionDelayMs));
+        ++_shared->theoryAnswers;
         if (_shared->failQuestions)
             throw std::runtime_error("unreadable theory questions");
         std::vector<TheoryQuestion> questions;
@@ -109,7 +115,7 @@ private:
     Shared *_shared;
 };
 
-std::vector<TheorySubject> bank()
+std::vector<TheorySubject> theorySubjects()
 {
     return {
         { 31, "CHM", { { 3101, "2018", 12 }, { 3102, "2019", 15 }, { 3103, "2020", 18 } } },
@@ -118,15 +124,7 @@ std::vector<TheorySubject> bank()
     };
 }
 
-QVariantList ints(std::initializer_list<int> values)
-{
-    QVariantList out;
-    for (int value : values)
-        out << value;
-    return out;
-}
-
-std::shared_ptr<ExamPrepareDto> dtoOf(ExamCourse subject)
+std::shared_ptr<ExamPrepareDto> theoryDtoOf(ExamCourse subject)
 {
     std::vector<ExamCourse> subjects;
     subjects.push_back(std::move(subject));
@@ -141,6 +139,8 @@ ExamCourse paperSubject(qint64 paperId, const QString &session, qint64 count, qi
 }
 
 }
+
+using namespace theorysetuptest;
 
 class TestTheorySetup : public QObject
 {
@@ -177,7 +177,7 @@ class TestTheorySetup : public QObject
         const QByteArray folder = qgetenv("BP_SCREENSHOT_DIR");
         if (folder.isEmpty())
             return;
-        QTest::qWait(300);
+        QVERIFY(waitSettled(_root->root()));
         _root->grab(QString::fromUtf8(folder) + QLatin1Char('/') + name + (qgetenv("BP_SCREENSHOT_DARK") == "1" ? "_dark.png" : "_light.png"));
     }
     std::shared_ptr<TheoryExam> examOnTop()
@@ -192,7 +192,7 @@ private slots:
         _db = std::make_unique<dbtest::TempUserDb>();
         _stores = std::make_unique<MemoryPackageStores>();
         _bank = TheoryBankReader::Shared {};
-        _bank.subjects = bank();
+        _bank.subjects = theorySubjects();
         PrepareReaders::setFactory([this](qint64 id) { return std::make_unique<TheoryBankReader>(id, &_bank); });
         _state = std::make_unique<AppGlobalProvider>();
         _state->package = makePackage({ 3 }, true, true);
@@ -208,7 +208,8 @@ private slots:
         _state.reset();
         PrepareReaders::setFactory({});
         _stores.reset();
-        QTest::qWait(250);
+        // The subject list that the list page caches without waiting reaches the database first.
+        drainDatabase(_db->db());
         _db.reset();
         RandomSource::setInstance(nullptr);
     }
@@ -268,11 +269,11 @@ private slots:
         QCOMPARE(list->dialogCourseCode(), QStringLiteral("CHM"));
         QCOMPARE(list->paperLabels(), (QStringList { "2018", "2019", "2020", "Random" }));
         QCOMPARE(list->paperIndex(), 0);
-        QCOMPARE(list->countOptionsValue(), ints({ 5, 10, 12 }));
+        QCOMPARE(list->countOptionsValue(), intList({ 5, 10, 12 }));
         QCOMPARE(list->questionCount(), 12);
         shoot(QStringLiteral("theory_setup_dialog"));
         list->choosePaper(3);
-        QCOMPARE(list->countOptionsValue(), ints({ 5, 10, 15, 20, 25, 30 }));
+        QCOMPARE(list->countOptionsValue(), intList({ 5, 10, 15, 20, 25, 30 }));
         QCOMPARE(list->questionCount(), 30);
         list->chooseCount(20);
         QCOMPARE(list->questionCount(), 20);
@@ -282,7 +283,7 @@ private slots:
         QCOMPARE(list->questionCount(), 12);
         list->openSubject(1);   // PHY: its one theory paper of 7
         QCOMPARE(list->paperLabels(), (QStringList { "2021", "Random" }));
-        QCOMPARE(list->countOptionsValue(), ints({ 5, 7 }));
+        QCOMPARE(list->countOptionsValue(), intList({ 5, 7 }));
         QCOMPARE(list->questionCount(), 7);
     }
 
@@ -356,7 +357,7 @@ private slots:
     void startLoadsOnceAndOpensTheExam()
     {
         _bank.questionDelayMs = 100;
-        PrepareTheoryExamPageController *prepare = openPrepare(dtoOf(paperSubject(3102, "2019", 10, 15)));
+        PrepareTheoryExamPageController *prepare = openPrepare(theoryDtoOf(paperSubject(3102, "2019", 10, 15)));
         QVERIFY(prepare);
         QCOMPARE(prepare->options()->duration(), 120);
         prepare->start();
@@ -384,7 +385,7 @@ private slots:
             TheoryQuestion(310302, 3103, 2, QStringLiteral("Q2"), QStringLiteral("A2")),
             TheoryQuestion(310305, 3103, 5, QStringLiteral("Q5"), QStringLiteral("A5")),
         };
-        PrepareTheoryExamPageController *prepare = openPrepare(dtoOf(subject));
+        PrepareTheoryExamPageController *prepare = openPrepare(theoryDtoOf(subject));
         QVERIFY(prepare);
         prepare->options()->setDuration(45);
         prepare->start();
@@ -401,13 +402,15 @@ private slots:
 
     void zeroMinutesIsRefused()
     {
-        PrepareTheoryExamPageController *prepare = openPrepare(dtoOf(paperSubject(3101, "2018", 5, 12)));
+        PrepareTheoryExamPageController *prepare = openPrepare(theoryDtoOf(paperSubject(3101, "2018", 5, 12)));
         QVERIFY(prepare);
         prepare->options()->setDuration(0);
         QCOMPARE(prepare->startHint(), QStringLiteral("Choose at least 1 minute"));
+        QSignalSpy busyChanges(prepare, &PrepareTheoryExamPageController::busyChanged);
         prepare->start();
+        // Refused before it began: a start marks the page busy at once.
+        QCOMPARE(busyChanges.count(), 0);
         QVERIFY(!prepare->busy());
-        QTest::qWait(50);
         QCOMPARE(_bank.theoryReads, 0);
         QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/prepare-theory-exam-page"));
     }
@@ -416,7 +419,7 @@ private slots:
     void failedLoadCanBeTriedAgain()
     {
         _bank.failQuestions = true;
-        PrepareTheoryExamPageController *prepare = openPrepare(dtoOf(paperSubject(3101, "2018", 5, 12)));
+        PrepareTheoryExamPageController *prepare = openPrepare(theoryDtoOf(paperSubject(3101, "2018", 5, 12)));
         QVERIFY(prepare);
         prepare->start();
         QTRY_VERIFY(!prepare->errorText().isEmpty());
@@ -434,14 +437,15 @@ private slots:
     {
         _bank.questionDelayMs = 200;
         QVERIFY(openList());
-        PrepareTheoryExamPageController *prepare = openPrepare(dtoOf(paperSubject(3101, "2018", 5, 12)));
+        PrepareTheoryExamPageController *prepare = openPrepare(theoryDtoOf(paperSubject(3101, "2018", 5, 12)));
         QVERIFY(prepare);
         prepare->start();
         QVERIFY(Router::instance()->pop());
-        QTest::qWait(400);
+        // The questions arrive after the page has gone; the exam would open as they do.
+        QTRY_COMPARE(_bank.theoryAnswers, 1);
         QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/select-theory-exam-course-page"));
     }
 };
 
-QTEST_MAIN(TestTheorySetup)
+BP_TEST_MAIN(TestTheorySetup)
 #include "test_theory_setup.moc"

@@ -2,6 +2,7 @@
 // and theory with the learner's subjects first and only papers with theory questions), and the
 // topic choice with its search, its class filter and "Continue".
 
+#include "test_registry.h"
 #include "topic_test_support.h"
 
 #include "../storage/database/db_test_support.h"
@@ -48,9 +49,7 @@ class TestTopicChoice : public QObject
     void click(QQuickItem *target)
     {
         QVERIFY(target);
-        // Lets layouts and lists place what they just made.
-        QTest::qWait(40);
-        QTest::mouseClick(&_root->window(), Qt::LeftButton, {}, target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+        QVERIFY(clickItem(target));
     }
     void type(const QString &text)
     {
@@ -82,7 +81,7 @@ class TestTopicChoice : public QObject
             return;
         for (const bool dark : { false, true }) {
             Theme::instance()->setMode(dark ? Theme::Dark : Theme::Light);
-            QTest::qWait(300);
+            QVERIFY(waitSettled(_root->root()));
             QVERIFY(_root->grab(QDir(qEnvironmentVariable("BP_SCREENSHOT_DIR")).filePath(name + (dark ? QStringLiteral("_dark.png") : QStringLiteral("_light.png")))));
         }
         Theme::instance()->setMode(Theme::Light);
@@ -118,7 +117,8 @@ private slots:
         _state.reset();
         _content.reset();
         _stores.reset();
-        QTest::qWait(200);
+        // The subject list that a list page caches without waiting reaches the database first.
+        drainDatabase(_db->db());
         _db.reset();
     }
 
@@ -303,5 +303,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTopicChoice)
+BP_TEST_MAIN(TestTopicChoice)
 #include "test_topic_choice.moc"

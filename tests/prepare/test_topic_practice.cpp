@@ -2,6 +2,7 @@
 // the range tiles, and the two preparation pages on their real QML: gathering in the order ticked,
 // each question once, the objective exam that replaces the page and the theory hand-over.
 
+#include "test_registry.h"
 #include "topic_test_support.h"
 
 #include "await_task.h"
@@ -19,15 +20,16 @@
 #include "qml_items.h"
 
 #include <QDir>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace preparetest;
 
 namespace {
 
-using Named = std::vector<std::pair<qint64, int>>;
+using NamedQuestions = std::vector<std::pair<qint64, int>>;
 
-std::vector<qint64> idsOf(const std::vector<Question> &questions)
+std::vector<qint64> gatheredIds(const std::vector<Question> &questions)
 {
     std::vector<qint64> ids;
     for (const Question &question : questions)
@@ -35,7 +37,7 @@ std::vector<qint64> idsOf(const std::vector<Question> &questions)
     return ids;
 }
 
-std::vector<qint64> idsOf(const std::vector<TheoryQuestion> &questions)
+std::vector<qint64> gatheredIds(const std::vector<TheoryQuestion> &questions)
 {
     std::vector<qint64> ids;
     for (const TheoryQuestion &question : questions)
@@ -43,7 +45,7 @@ std::vector<qint64> idsOf(const std::vector<TheoryQuestion> &questions)
     return ids;
 }
 
-std::vector<qint64> idsFor(const Named &named)
+std::vector<qint64> namedIds(const NamedQuestions &named)
 {
     std::vector<qint64> ids;
     for (const auto &[paper, i] : named)
@@ -53,7 +55,7 @@ std::vector<qint64> idsFor(const Named &named)
 
 // Taps on a selection of 25 questions: "t10" taps the tile starting at position 10, "all" the
 // all tile.
-void tap(TopicRangeSelection &selection, const QString &taps)
+void tapRanges(TopicRangeSelection &selection, const QString &taps)
 {
     for (const QString &step : taps.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         if (step == QLatin1String("all"))
@@ -108,9 +110,7 @@ class TestTopicPractice : public QObject
     void click(QQuickItem *target)
     {
         QVERIFY(target);
-        // Lets layouts and lists place what they just made.
-        QTest::qWait(40);
-        QTest::mouseClick(&_root->window(), Qt::LeftButton, {}, target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+        QVERIFY(clickItem(target));
     }
 
     // Opens the objective or theory range page over the topic choice (stack: games, topic page,
@@ -140,7 +140,7 @@ class TestTopicPractice : public QObject
     {
         if (qEnvironmentVariableIsEmpty("BP_SCREENSHOT_DIR"))
             return;
-        QTest::qWait(300);
+        QVERIFY(waitSettled(_root->root()));
         QVERIFY(_root->grab(QDir(qEnvironmentVariable("BP_SCREENSHOT_DIR")).filePath(name + QStringLiteral(".png"))));
     }
 
@@ -169,8 +169,8 @@ private slots:
         QTest::addColumn<QVariant>("named");
         QTest::addColumn<QStringList>("reads");
         QTest::addColumn<QVariant>("expected");
-        const auto row = [](const char *name, bool theory, const Named &named, const QStringList &reads, const Named &expected) {
-            QTest::newRow(name) << theory << QVariant::fromValue(named) << reads << QVariant::fromValue(idsFor(expected));
+        const auto row = [](const char *name, bool theory, const NamedQuestions &named, const QStringList &reads, const NamedQuestions &expected) {
+            QTest::newRow(name) << theory << QVariant::fromValue(named) << reads << QVariant::fromValue(namedIds(expected));
         };
         // Papers in the order they first appear, each in its own order.
         row("three papers", false, { { 72, 3 }, { 71, 2 }, { 73, 1 }, { 72, 1 } }, { "questions 72", "questions 71", "questions 73" },
@@ -186,12 +186,12 @@ private slots:
         QFETCH(QVariant, named);
         QFETCH(QStringList, reads);
         QFETCH(QVariant, expected);
-        const Named identifiers = named.value<Named>();
+        const NamedQuestions identifiers = named.value<NamedQuestions>();
         const Topic topic = theory ? topicOf(5, 7, "Cells", {}, identifiers) : topicOf(5, 7, "Cells", identifiers);
         TopicBankReader reader(1, _content->bank);
         LoadTopicQuestions load(reader, topic, 100);
-        const std::vector<qint64> ids = theory ? idsOf(awaitTask(load.getTopicTheoryQuestionsByCourse()))
-                                               : idsOf(awaitTask(load.getTopicQuestionsByCourse()));
+        const std::vector<qint64> ids = theory ? gatheredIds(awaitTask(load.getTopicTheoryQuestionsByCourse()))
+                                               : gatheredIds(awaitTask(load.getTopicQuestionsByCourse()));
         QCOMPARE(_content->bank.reads, reads);
         QCOMPARE(ids, expected.value<std::vector<qint64>>());
     }
@@ -211,12 +211,12 @@ private slots:
         QFETCH(qint64, limit);
         QFETCH(int, kept);
         _content->bank.theory[72] = 130;
-        const Named all = wholePaper(72, 130);
+        const NamedQuestions all = wholePaper(72, 130);
         const Topic topic = theory ? topicOf(5, 7, "Cells", {}, all) : topicOf(5, 7, "Cells", all);
         TopicBankReader reader(1, _content->bank);
         LoadTopicQuestions load(reader, topic, limit);
-        const std::vector<qint64> ids = theory ? idsOf(awaitTask(load.getTopicTheoryQuestionsByCourse()))
-                                               : idsOf(awaitTask(load.getTopicQuestionsByCourse()));
+        const std::vector<qint64> ids = theory ? gatheredIds(awaitTask(load.getTopicTheoryQuestionsByCourse()))
+                                               : gatheredIds(awaitTask(load.getTopicQuestionsByCourse()));
         QCOMPARE(int(ids.size()), kept);
         QCOMPARE(ids.front(), TopicBank::idOf(72, 1));
         QCOMPARE(ids.back(), TopicBank::idOf(72, kept));
@@ -243,7 +243,7 @@ private slots:
         QFETCH(QString, ranges);
         QFETCH(QString, ticked);
         TopicRangeSelection selection(25);
-        tap(selection, taps);
+        tapRanges(selection, taps);
         QCOMPARE(rangesText(selection), ranges);
         QCOMPARE(tickedText(selection), ticked);
     }
@@ -319,7 +319,7 @@ private slots:
             expected.push_back(TopicBank::idOf(71, i));
         for (int i = 91; i <= 100; ++i)
             expected.push_back(TopicBank::idOf(72, i));
-        QCOMPARE(idsOf(*subject.questions), expected);
+        QCOMPARE(gatheredIds(*subject.questions), expected);
         QCOMPARE(subject.questionActivities->size(), std::size_t(30));
         QCOMPARE(exam->mode, QStringLiteral("study"));
         QCOMPARE(exam->duration, qint64(45));
@@ -344,7 +344,7 @@ private slots:
         QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/exam-page"));
         const ExamCourse &subject = topArgument().value<ExamPageDto>().exam->exam_courses.front();
         // Membranes reads paper 71 after 73: its list is 73004, 73005, 71001 in paper order.
-        QCOMPARE(idsOf(*subject.questions), (std::vector<qint64> { 73001, 73002, 73003, 73004, 73005, 71001 }));
+        QCOMPARE(gatheredIds(*subject.questions), (std::vector<qint64> { 73001, 73002, 73003, 73004, 73005, 71001 }));
         QCOMPARE(subject.num_of_questions, qint64(6));
     }
 
@@ -370,9 +370,11 @@ private slots:
                      QStringLiteral("Sorry: There are not questions for this topic yet"));
         }
         const int depth = Router::instance()->depth();
+        QSignalSpy messages(MessageService::instance(), &MessageService::messageRequested);
         click(item("startExamButton"));
+        // The press is answered at once: the refusal is said where the exam would have opened.
+        QCOMPARE(messages.count(), 1);
         QCOMPARE(MessageService::instance()->lastMessage().value("message").toString(), QStringLiteral("You have to select some questions to start"));
-        QTest::qWait(20);
         QCOMPARE(Router::instance()->depth(), depth);
     }
 
@@ -415,7 +417,7 @@ private slots:
         for (int i = 1; i <= 12; ++i)
             expected.push_back(TopicBank::idOf(72, i));
         QVERIFY(subject.theoryQuestions);
-        QCOMPARE(idsOf(*subject.theoryQuestions), expected);
+        QCOMPARE(gatheredIds(*subject.theoryQuestions), expected);
         QCOMPARE(subject.num_of_questions, qint64(expected.size()));
         QVERIFY(subject.course_session);
         QCOMPARE(subject.course_session->id, qint64(71));
@@ -424,5 +426,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTopicPractice)
+BP_TEST_MAIN(TestTopicPractice)
 #include "test_topic_practice.moc"

@@ -114,7 +114,7 @@ public:
         co_await QCoro::sleepFor(std::chrono::milliseconds(1));
         std::vector<Question> questions;
         for (int i = 1; i <= _bank.objective[paperId]; ++i)
-            questions.push_back(question(TopicBank::idOf(paperId, i), paperId));
+            questions.push_back(paperQuestion(TopicBank::idOf(paperId, i), paperId));
         co_return questions;
     }
     QCoro::Task<std::vector<TheoryQuestion>> listTheoryQuestions(qint64 paperId) override

@@ -4,6 +4,7 @@
 #include "core/platform/local_notifications.h"
 #include "core/util/message_service.h"
 #include "progress/reminders/desktop_notifications.h"
+#include "test_registry.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -43,6 +44,20 @@ public slots:
         calls.append({ app, summary, body, actions });
         return uint(calls.size() + 40);
     }
+};
+
+// Counts the marker signals that reach the program. A connection hands the program the signals of
+// one sender in the order they were sent, so once a marker has arrived the program has handled
+// every signal sent before it.
+class SignalMarker : public QObject
+{
+    Q_OBJECT
+public:
+    static inline const QString kInterface = QStringLiteral("org.brightpath.TestMarker");
+    int seen = 0;
+
+public slots:
+    void onMarker() { ++seen; }
 };
 
 }
@@ -106,8 +121,12 @@ private slots:
             signal << which << QStringLiteral("default");
             QVERIFY(service.send(signal));
         };
+        SignalMarker marker;
+        QVERIFY(program.connect(QString(), DesktopNotifications::kPath, SignalMarker::kInterface, QStringLiteral("Marker"), &marker,
+                                SLOT(onMarker())));
         invoke(id + 100);
-        QTest::qWait(200);
+        QVERIFY(service.send(QDBusMessage::createSignal(DesktopNotifications::kPath, SignalMarker::kInterface, QStringLiteral("Marker"))));
+        QTRY_COMPARE(marker.seen, 1);
         QCOMPARE(raised, 0);
         invoke(id);
         QTRY_COMPARE(raised, 1);
@@ -150,5 +169,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDesktopNotifications)
+BP_TEST_MAIN(TestDesktopNotifications)
 #include "test_desktop_notifications.moc"

@@ -7,6 +7,7 @@
 #include "await_task.h"
 #include "qml_items.h"
 #include "qml_view.h"
+#include "test_registry.h"
 
 #include "core/dialogs/dialog_service.h"
 #include "core/routes/route_generator.h"
@@ -27,6 +28,22 @@ class TestFirstExamRoad : public QObject
     QQuickItem *item(QmlView &view, const QString &name) const
     {
         return itemNamed(view.window().contentItem(), name, ItemVisibility::VisibleOnly);
+    }
+    // Whether the keys go to the page on top: it or an item in it holds the focus.
+    static bool pageHoldsTheKeys(QmlView &view)
+    {
+        QQuickItem *page = Router::instance()->currentItem();
+        QQuickItem *focused = view.window().activeFocusItem();
+        return page && focused && (focused == page || page->isAncestorOf(focused));
+    }
+    // The dialog the root's dialog host opened last, or null.
+    static QObject *topDialog(QmlView &view)
+    {
+        QObject *host = view.find(QStringLiteral("dialogHost"));
+        QVariant shown;
+        if (!host || !QMetaObject::invokeMethod(host, "topDialog", Q_RETURN_ARG(QVariant, shown)))
+            return nullptr;
+        return shown.value<QObject *>();
     }
 
 private slots:
@@ -53,7 +70,7 @@ private slots:
         Router::instance()->push(QStringLiteral("/home"));
         Router::instance()->push(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { first }));
         QTRY_VERIFY(item(view, QStringLiteral("examNextButton")));
-        QTest::qWait(50);
+        QTRY_VERIFY(pageHoldsTheKeys(view));
 
         // Every key answer is "A": D three times, then A.
         for (const Qt::Key answer : { Qt::Key_D, Qt::Key_D, Qt::Key_D, Qt::Key_A }) {
@@ -64,16 +81,14 @@ private slots:
         QTRY_VERIFY(DialogService::instance()->isDialogOpen());
         QTest::keyClick(&view.window(), Qt::Key_Y);
         QTRY_COMPARE(stores.count(QStringLiteral("SELECT COUNT(*) FROM exam_result")), 1);
-        // The result dialog.
+        // The result dialog, Escape once it has opened.
         QTRY_VERIFY(DialogService::instance()->isDialogOpen());
-        QTest::qWait(50);
+        QTRY_VERIFY(topDialog(view) && topDialog(view)->property("opened").toBool());
         QTest::keyClick(&view.window(), Qt::Key_Escape);
         QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
-        QTest::qWait(300);
         QQuickItem *back = item(view, QStringLiteral("customAppBarBack"));
         QVERIFY(back);
-        QTest::mouseClick(&view.window(), Qt::LeftButton, {},
-                          back->mapToScene(QPointF(back->width() / 2, back->height() / 2)).toPoint());
+        QVERIFY(clickItem(back));
         QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/home"));
 
         std::optional<StreakCount> streak;
@@ -89,5 +104,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFirstExamRoad)
+BP_TEST_MAIN(TestFirstExamRoad)
 #include "test_first_exam_road.moc"

@@ -1,4 +1,5 @@
 #include "../storage/database/db_test_support.h"
+#include "test_registry.h"
 
 #include "exam/submission/mistake_review_queue.h"
 #include "exam/submission/save_question_attempts.h"
@@ -11,45 +12,46 @@
 #include "storage/practice/cache_handler.h"
 
 #include <QRegularExpression>
+#include <QtCore/qfloat16.h> // QCOMPARE of two Json values weighs Qt Test's qfloat16 overload
 
 using namespace dbtest;
 
 namespace {
 
-const QDateTime start(QDate(2024, 5, 6), QTime(8, 0, 0));
+const QDateTime queueStart(QDate(2024, 5, 6), QTime(8, 0, 0));
 
-Question question(qint64 id, const char *answer = "A")
+Question queuedQuestion(qint64 id, const char *answer = "A")
 {
     return Question::fromJson(Json { { "id", id }, { "course_session_id", 90 }, { "question", "Q" },
                                      { "question_no", id }, { "option_a", "a" }, { "option_b", "b" },
                                      { "option_c", "c" }, { "option_d", "d" }, { "answer", answer } });
 }
 
-MistakeReviewAttemptRecord record(qint64 questionId, bool correct, qint64 seconds = 30)
+MistakeReviewAttemptRecord attemptRecord(qint64 questionId, bool correct, qint64 seconds = 30)
 {
     QuestionAttempt attempt(1, 90, questionId, correct ? QStringLiteral("A") : QStringLiteral("B"),
                             std::chrono::seconds(seconds), correct ? 1 : 0);
     attempt.topic_id = 10;
-    return MistakeReviewAttemptRecord { attempt, question(questionId), 7 };
+    return MistakeReviewAttemptRecord { attempt, queuedQuestion(questionId), 7 };
 }
 
 std::vector<MistakeReviewAttemptRecord> wrongAnswers(qint64 from, qint64 to)
 {
     std::vector<MistakeReviewAttemptRecord> records;
     for (qint64 id = from; id <= to; ++id)
-        records.push_back(record(id, false));
+        records.push_back(attemptRecord(id, false));
     return records;
 }
 
 // A stored entry of question id due at `due`.
-Json entry(qint64 id, const QDateTime &due)
+Json queueEntry(qint64 id, const QDateTime &due)
 {
     return Json { { "question_id", id }, { "course_id", 1 }, { "course_session_id", 90 }, { "last_attempt", "B" },
                   { "correct_answer", "A" }, { "attempt_date", MistakeReviewItem::localIsoText(due.addDays(-1)).toStdString() },
                   { "next_review_date", MistakeReviewItem::localIsoText(due).toStdString() } };
 }
 
-void store(const Json &value)
+void storeQueue(const Json &value)
 {
     await(CacheDb().create(Cache(MistakeReviewQueueRepository::cacheKey(), QString::fromUtf8(jsonText(value))),
                            CacheScope::user));
@@ -80,7 +82,7 @@ class TestMistakeReviewQueue : public QObject
 private slots:
     void init()
     {
-        clock = std::make_unique<FakeClock>(start);
+        clock = std::make_unique<FakeClock>(queueStart);
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
     }
     void cleanup()
@@ -122,12 +124,12 @@ private slots:
         QFETCH(bool, supportingMaterial);
         const MistakeReviewQueueRepository repository;
         std::vector<MistakeReviewItem> queue;
-        QDateTime now = start;
+        QDateTime now = queueStart;
         for (int i = 0; i < calls.size(); ++i) {
             const QString call = calls[i];
             std::vector<MistakeReviewAttemptRecord> records;
             for (const QChar c : call)
-                records.push_back(record(5, c != QLatin1Char('W')));
+                records.push_back(attemptRecord(5, c != QLatin1Char('W')));
             const bool changed = repository.apply(queue, records, call == QStringLiteral("A"), now);
             const int days = daysAfterEachCall[i];
             QCOMPARE(changed, days > 0);
@@ -162,8 +164,8 @@ private slots:
         item.last_attempt = QStringLiteral("B");
         item.correct_answer = QStringLiteral("A");
         item.time_spent = 30;
-        item.attempt_date = start;
-        item.next_review_date = start.addDays(1);
+        item.attempt_date = queueStart;
+        item.next_review_date = queueStart.addDays(1);
         QCOMPARE(QString::fromUtf8(jsonText(item.toJson())),
                  QStringLiteral("{\"question_id\":5,\"course_id\":1,\"topic_id\":10,\"course_session_id\":90,"
                                 "\"exam_content_id\":7,\"last_attempt\":\"B\",\"correct_answer\":\"A\",\"time_spent\":30,"
@@ -195,7 +197,7 @@ private slots:
     {
         QFETCH(QString, changes);
         QFETCH(QString, expected);
-        Json json = entry(5, start);
+        Json json = queueEntry(5, queueStart);
         const Json changed = parseJson(changes);
         for (const auto &[key, value] : changed.items()) {
             if (value.is_null())
@@ -212,7 +214,7 @@ private slots:
                          .arg(item.supporting_material_recommended ? "true" : "false")
                          .arg(item.attempt_date.time().msec()),
                      expected);
-            QCOMPARE(item.next_review_date, start);
+            QCOMPARE(item.next_review_date, queueStart);
         } catch (const JsonTypeError &error) {
             QVERIFY2(expected.startsWith(QStringLiteral("fails: ")), qPrintable(error.message()));
             QVERIFY2(error.message().contains(QStringLiteral("\"%1\"").arg(expected.mid(7))), qPrintable(error.message()));
@@ -224,7 +226,7 @@ private slots:
     void dueAtExactlyNow()
     {
         TempUserDb temp;
-        store(Json::array({ entry(1, start.addSecs(1)), entry(2, start), entry(3, start.addSecs(-1)) }));
+        storeQueue(Json::array({ queueEntry(1, queueStart.addSecs(1)), queueEntry(2, queueStart), queueEntry(3, queueStart.addSecs(-1)) }));
         const MistakeReviewQueueRepository repository;
         QCOMPARE(idsOf(await(repository.fetchAll())), (std::vector<qint64> { 3, 2, 1 }));
         QCOMPARE(idsOf(await(repository.fetchDue())), (std::vector<qint64> { 3, 2 }));
@@ -236,8 +238,8 @@ private slots:
         TempUserDb temp;
         Json list = Json::array();
         for (qint64 id = 1; id <= 160; ++id) // ids 1..150 due, 1 the latest of them; 151..160 not yet
-            list.push_back(entry(id, id <= 150 ? start.addSecs(-id * 60) : start.addDays(1)));
-        store(list);
+            list.push_back(queueEntry(id, id <= 150 ? queueStart.addSecs(-id * 60) : queueStart.addDays(1)));
+        storeQueue(list);
         const MistakeReviewQueueRepository repository;
         QCOMPARE(await(repository.dueCount()), 150);
         const std::vector<QuestionAttempt> attempts = await(repository.fetchDueQuestionAttempts());
@@ -248,13 +250,13 @@ private slots:
         QCOMPARE(attempts.front().is_correct, 0);
         QCOMPARE(attempts.front().attempt, QStringLiteral("B"));
         QCOMPARE(attempts.front().created_at,
-                 std::optional<QString>(MistakeReviewItem::localIsoText(start.addSecs(-150 * 60).addDays(-1))));
+                 std::optional<QString>(MistakeReviewItem::localIsoText(queueStart.addSecs(-150 * 60).addDays(-1))));
     }
 
     void rightAnswersAloneWriteNothing()
     {
         TempUserDb temp;
-        await(MistakeReviewQueueRepository().recordQuestionAttempts({ record(1, true), record(2, true) }));
+        await(MistakeReviewQueueRepository().recordQuestionAttempts({ attemptRecord(1, true), attemptRecord(2, true) }));
         QVERIFY(!storedQueue());
         await(MistakeReviewQueueRepository().recordQuestionAttempts({}));
         QVERIFY(!storedQueue());
@@ -263,9 +265,9 @@ private slots:
     void corruptEntrySkippedOthersKept()
     {
         TempUserDb temp;
-        Json bad = entry(2, start);
+        Json bad = queueEntry(2, queueStart);
         bad.erase("correct_answer");
-        store(Json::array({ entry(1, start), bad, 17, entry(3, start) }));
+        storeQueue(Json::array({ queueEntry(1, queueStart), bad, 17, queueEntry(3, queueStart) }));
         const QRegularExpression skipped2(QStringLiteral("entry 1 \\(question 2\\) skipped: .*correct_answer"));
         const QRegularExpression skipped17(QStringLiteral("entry 2 skipped"));
         QTest::ignoreMessage(QtWarningMsg, skipped2);
@@ -274,7 +276,7 @@ private slots:
 
         QTest::ignoreMessage(QtWarningMsg, skipped2);
         QTest::ignoreMessage(QtWarningMsg, skipped17);
-        await(MistakeReviewQueueRepository().recordQuestionAttempts({ record(4, false) }));
+        await(MistakeReviewQueueRepository().recordQuestionAttempts({ attemptRecord(4, false) }));
         QCOMPARE(idsOf(await(MistakeReviewQueueRepository().fetchAll())), (std::vector<qint64> { 1, 3, 4 }));
     }
 
@@ -300,7 +302,7 @@ private slots:
         TempUserDb temp;
         const MistakeReviewQueueRepository repository;
         auto exam = repository.recordQuestionAttempts(wrongAnswers(1, 40));
-        auto panel = repository.recordQuestionAttempts({ record(41, true), record(1, true) }, true);
+        auto panel = repository.recordQuestionAttempts({ attemptRecord(41, true), attemptRecord(1, true) }, true);
         await(std::move(exam));
         await(std::move(panel));
         const std::vector<MistakeReviewItem> queue = await(repository.fetchAll());
@@ -328,13 +330,13 @@ private slots:
         TempUserDb temp;
         installProgress();
         ExamCourse::Args args;
-        args.questions = std::vector<Question> { question(1), question(2), question(3), question(4, "C") };
+        args.questions = std::vector<Question> { queuedQuestion(1), queuedQuestion(2), queuedQuestion(3), queuedQuestion(4, "C") };
         ExamCourse subject(Course(1, QStringLiteral("ENG")), std::nullopt, 4, makeActivityMap(), args);
         subject.prepareActivities();
-        subject.questionAttemptHandler.setAttempt(question(1), QStringLiteral("B"));
-        subject.questionAttemptHandler.setAttempt(question(2), QStringLiteral("C"));
-        subject.questionAttemptHandler.setAttempt(question(3), QStringLiteral(" a ")); // the key: right
-        subject.questionAttemptHandler.setAttempt(question(4), QStringLiteral("D"));
+        subject.questionAttemptHandler.setAttempt(queuedQuestion(1), QStringLiteral("B"));
+        subject.questionAttemptHandler.setAttempt(queuedQuestion(2), QStringLiteral("C"));
+        subject.questionAttemptHandler.setAttempt(queuedQuestion(3), QStringLiteral(" a ")); // the key: right
+        subject.questionAttemptHandler.setAttempt(queuedQuestion(4), QStringLiteral("D"));
         const Exam exam(60, 7, { subject }, QStringLiteral("Ada"));
         await(SaveQuestionAttempts(exam).run());
         const std::vector<MistakeReviewItem> queue = await(MistakeReviewQueueRepository().fetchAll());
@@ -353,10 +355,10 @@ private slots:
         await(CacheHandler::instance().setPerformanceAnalysis({}));
         QVERIFY(await(CacheHandler::instance().getPerformanceAnalysis()));
         ExamCourse::Args args;
-        args.questions = std::vector<Question> { question(1) };
+        args.questions = std::vector<Question> { queuedQuestion(1) };
         ExamCourse subject(Course(1, QStringLiteral("ENG")), std::nullopt, 1, makeActivityMap(), args);
         subject.prepareActivities();
-        subject.questionAttemptHandler.setAttempt(question(1), QStringLiteral("B"));
+        subject.questionAttemptHandler.setAttempt(queuedQuestion(1), QStringLiteral("B"));
         const Exam exam(60, 7, { subject }, QStringLiteral("Ada"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not queued: queue broken")));
         await(SaveQuestionAttempts(exam).run());
@@ -364,5 +366,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMistakeReviewQueue)
+BP_TEST_GUILESS_MAIN(TestMistakeReviewQueue)
 #include "test_mistake_review_queue.moc"

@@ -1,4 +1,5 @@
 #include "../storage/database/db_test_support.h"
+#include "test_registry.h"
 
 #include "fake_file_reader.h"
 #include "log_capture.h"
@@ -70,14 +71,14 @@ public:
     }
 };
 
-Course course(qint64 id, const char *code, std::optional<qint64> examContentId = 7)
+Course analysedCourse(qint64 id, const char *code, std::optional<qint64> examContentId = 7)
 {
     Course made(id, QString::fromLatin1(code));
     made.exam_content_id = examContentId;
     return made;
 }
 
-Topic topic(qint64 id, qint64 courseId, qint64 questions)
+Topic analysedTopic(qint64 id, qint64 courseId, qint64 questions)
 {
     Topic made(id, courseId, QStringLiteral("Topic %1").arg(id));
     made.questions_count = questions;
@@ -85,7 +86,7 @@ Topic topic(qint64 id, qint64 courseId, qint64 questions)
 }
 
 // "1:4/3/10 2:0/0/0": id, attempts, correct, questions, in map order.
-QString describe(const IdMap<UserPerformance> &analysis)
+QString describeAnalysis(const IdMap<UserPerformance> &analysis)
 {
     QStringList parts;
     for (const auto &[id, tally] : analysis)
@@ -114,8 +115,8 @@ private slots:
         FakeContent content;
         sources.courseCounts = { { 3, { 6, 4 } }, { 1, { 0, 0 } } };
         content.questionCounts = { { 3, 40 } }; // subject 1 has no papers
-        const auto analysis = await(AnalyzeCoursesPerformance({ course(3, "MTH"), course(1, "ENG") }).run());
-        QCOMPARE(describe(analysis), QStringLiteral("3:6/4/40 1:0/0/0"));
+        const auto analysis = await(AnalyzeCoursesPerformance({ analysedCourse(3, "MTH"), analysedCourse(1, "ENG") }).run());
+        QCOMPARE(describeAnalysis(analysis), QStringLiteral("3:6/4/40 1:0/0/0"));
         // One query after another: both counts, then the content of the subject's own exam content.
         QCOMPARE(sources.calls, (QStringList { "attempts 3", "correct 3", "attempts 1", "correct 1" }));
         QCOMPARE(content.calls, (QStringList { "sumQuestions 7 3", "sumQuestions 7 1" }));
@@ -125,7 +126,7 @@ private slots:
     {
         RecordingPerformance sources;
         FakeContent content;
-        const QString failure = failureOf(AnalyzeCoursesPerformance({ course(3, "MTH", std::nullopt) }).run());
+        const QString failure = failureOf(AnalyzeCoursesPerformance({ analysedCourse(3, "MTH", std::nullopt) }).run());
         QVERIFY2(failure.contains(QStringLiteral("exam content")), qPrintable(failure));
     }
 
@@ -133,8 +134,8 @@ private slots:
     {
         RecordingPerformance sources;
         sources.topicCounts[{ 2, 11 }] = { 5, 2 };
-        const auto analysis = await(AnalyzeTopicsPerformance(2, { topic(11, 2, 30), topic(10, 2, 8) }).run());
-        QCOMPARE(describe(analysis), QStringLiteral("11:5/2/30 10:0/0/8"));
+        const auto analysis = await(AnalyzeTopicsPerformance(2, { analysedTopic(11, 2, 30), analysedTopic(10, 2, 8) }).run());
+        QCOMPARE(describeAnalysis(analysis), QStringLiteral("11:5/2/30 10:0/0/8"));
         QCOMPARE(sources.calls, (QStringList { "attempts 2/11", "correct 2/11", "attempts 2/10", "correct 2/10" }));
     }
 
@@ -156,7 +157,7 @@ private slots:
         QFETCH(bool, fromCache);
         RecordingPerformance sources;
         FakeContent content;
-        content.courses[7] = { course(1, "ENG"), course(2, "MTH") };
+        content.courses[7] = { analysedCourse(1, "ENG"), analysedCourse(2, "MTH") };
         content.questionCounts = { { 1, 60 }, { 2, 50 } };
         sources.courseCounts = { { 1, { 3, 1 } }, { 2, { 4, 4 } } };
         if (hasCache)
@@ -170,14 +171,14 @@ private slots:
         const bool counted = sources.calls.contains(QStringLiteral("attempts 1"));
         QCOMPARE(counted, !fromCache);
         if (fromCache) {
-            QCOMPARE(describe(result.userCourses), QStringLiteral("2:102/52/202"));
-            QCOMPARE(describe(result.otherCourses), QStringLiteral("1:101/51/201"));
+            QCOMPARE(describeAnalysis(result.userCourses), QStringLiteral("2:102/52/202"));
+            QCOMPARE(describeAnalysis(result.otherCourses), QStringLiteral("1:101/51/201"));
             QCOMPARE(sources.cacheWrites, 0);
         } else {
-            QCOMPARE(describe(result.userCourses), QStringLiteral("2:4/4/50"));
-            QCOMPARE(describe(result.otherCourses), QStringLiteral("1:3/1/60"));
+            QCOMPARE(describeAnalysis(result.userCourses), QStringLiteral("2:4/4/50"));
+            QCOMPARE(describeAnalysis(result.otherCourses), QStringLiteral("1:3/1/60"));
             QCOMPARE(sources.cacheWrites, 1);
-            QTRY_COMPARE(describe(*sources.cached), QStringLiteral("1:3/1/60 2:4/4/50"));
+            QTRY_COMPARE(describeAnalysis(*sources.cached), QStringLiteral("1:3/1/60 2:4/4/50"));
         }
     }
 
@@ -186,11 +187,11 @@ private slots:
         RecordingPerformance sources;
         FakeContent content;
         LogCapture log;
-        content.courses[7] = { course(1, "ENG") };
+        content.courses[7] = { analysedCourse(1, "ENG") };
         sources.cacheWriteFails = true;
         const auto reader = FileReader::make(7);
         const AnalyzeCoursesPerformanceResult result = await(AnalyzeCoursesPerformance::loadAndCache(*reader));
-        QCOMPARE(describe(result.otherCourses), QStringLiteral("1:0/0/0"));
+        QCOMPARE(describeAnalysis(result.otherCourses), QStringLiteral("1:0/0/0"));
         QTRY_VERIFY(log.messages().join(QLatin1Char('\n')).contains(QStringLiteral("disk full")));
     }
 
@@ -198,7 +199,7 @@ private slots:
     {
         RecordingPerformance sources;
         FakeContent content;
-        content.courses[7] = { course(1, "ENG") };
+        content.courses[7] = { analysedCourse(1, "ENG") };
         sources.chosen = { { "eng", "English" } };
         const auto reader = FileReader::make(7);
         QVERIFY(failureOf(AnalyzeCoursesPerformance::loadAndCache(*reader)).contains(QStringLiteral("\"eng\"")));
@@ -237,8 +238,8 @@ private slots:
         QFETCH(QString, others);
         const PerformanceSplit split = AnalyzeCoursesPerformance::splitPerformances(
             analysisOf({ 2, 3, 4 }), std::vector<qint64>(chosen.begin(), chosen.end()));
-        QCOMPARE(describe(split.userCourses), user);
-        QCOMPARE(describe(split.otherCourses), others);
+        QCOMPARE(describeAnalysis(split.userCourses), user);
+        QCOMPARE(describeAnalysis(split.otherCourses), others);
     }
 
     // The stored answers counted through the user database: one row per question, the latest
@@ -257,14 +258,14 @@ private slots:
         answer(1, 11, true); // the same question again: still one answer, now correct
         answer(2, 11, false);
         answer(3, 12, true);
-        const auto topics = await(AnalyzeTopicsPerformance(2, { topic(11, 2, 30), topic(12, 2, 5), topic(13, 2, 1) }).run());
-        QCOMPARE(describe(topics), QStringLiteral("11:2/1/30 12:1/1/5 13:0/0/1"));
+        const auto topics = await(AnalyzeTopicsPerformance(2, { analysedTopic(11, 2, 30), analysedTopic(12, 2, 5), analysedTopic(13, 2, 1) }).run());
+        QCOMPARE(describeAnalysis(topics), QStringLiteral("11:2/1/30 12:1/1/5 13:0/0/1"));
         FakeContent content;
         content.questionCounts = { { 2, 35 } };
-        QCOMPARE(describe(await(AnalyzeCoursesPerformance({ course(2, "MTH") }).run())), QStringLiteral("2:3/2/35"));
+        QCOMPARE(describeAnalysis(await(AnalyzeCoursesPerformance({ analysedCourse(2, "MTH") }).run())), QStringLiteral("2:3/2/35"));
         ActiveUserService::instance().setLocalUserId(std::nullopt);
     }
 };
 
-QTEST_MAIN(TestPerformanceAnalysis)
+BP_TEST_MAIN(TestPerformanceAnalysis)
 #include "test_performance_analysis.moc"

@@ -3,6 +3,7 @@
 // and the real user database (answers dated by the FakeClock). With BP_SHOT_DIR set, pictures of
 // the pages are saved there (run under Xvfb for faithful ones).
 #include "../storage/database/db_test_support.h"
+#include "test_registry.h"
 
 #include "core/dialogs/dialog_service.h"
 #include "core/home/background_actions_handler.h"
@@ -21,6 +22,7 @@
 #include "model/page_args/list_page_args.h"
 #include "model/practice/question_attempt.h"
 #include "profile_fixture.h"
+#include "progress_pages.h"
 #include "progress/analysis/course_performance_controller.h"
 #include "progress/analysis/overall_readiness_controller.h"
 #include "progress/analysis/performance_card_model.h"
@@ -47,12 +49,12 @@ using namespace dbtest;
 
 namespace {
 
-QDateTime at(int y, int m, int d, int h = 12)
+QDateTime learnerTime(int y, int m, int d, int h = 12)
 {
     return QDateTime(QDate(y, m, d), QTime(h, 0));
 }
 
-Course course(qint64 id, const char *code, std::vector<Topic> topics = {})
+Course performanceCourse(qint64 id, const char *code, std::vector<Topic> topics = {})
 {
     Course made(id, QString::fromLatin1(code));
     made.exam_content_id = 7;
@@ -61,7 +63,7 @@ Course course(qint64 id, const char *code, std::vector<Topic> topics = {})
     return made;
 }
 
-Topic topic(qint64 id, qint64 courseId, const QString &title, qint64 questions)
+Topic performanceTopic(qint64 id, qint64 courseId, const QString &title, qint64 questions)
 {
     Topic made(id, courseId, title);
     made.questions_count = questions;
@@ -73,7 +75,7 @@ Topic topic(qint64 id, qint64 courseId, const QString &title, qint64 questions)
 struct Learner
 {
     Learner()
-        : clock(at(2025, 3, 10, 9))
+        : clock(learnerTime(2025, 3, 10, 9))
     {
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
         auto made = std::make_shared<Package>();
@@ -114,27 +116,22 @@ struct Learner
     qint64 question = 0;
 };
 
-QQuickItem *top()
-{
-    return Router::instance()->currentItem();
-}
-
 QQuickItem *visibleItem(const QString &name)
 {
-    return itemNamed(top(), name, ItemVisibility::VisibleOnly);
+    return itemNamed(topPage(), name, ItemVisibility::VisibleOnly);
 }
 
 QList<QQuickItem *> visibleItems(const QString &name)
 {
     QList<QQuickItem *> shown;
-    for (QQuickItem *item : itemsNamed(top(), name)) {
+    for (QQuickItem *item : itemsNamed(topPage(), name)) {
         if (item->isVisible())
             shown << item;
     }
     return shown;
 }
 
-QString textOf(QQuickItem *root, const QString &name)
+QString textBelow(QQuickItem *root, const QString &name)
 {
     QQuickItem *item = itemNamed(root, name);
     return item ? item->property("text").toString() : QStringLiteral("<missing %1>").arg(name);
@@ -143,30 +140,30 @@ QString textOf(QQuickItem *root, const QString &name)
 template <typename T>
 T *controllerOf(const QString &name)
 {
-    return top() ? top()->findChild<T *>(name) : nullptr;
+    return topPage() ? topPage()->findChild<T *>(name) : nullptr;
 }
 
-void click(QmlView &view, QQuickItem *item)
+// Clicks the item once it has stopped moving.
+void clickShown(QQuickItem *item)
 {
-    QTest::qWait(30);
     QVERIFY(item && item->isVisible());
-    QTest::mouseClick(&view.window(), Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    QVERIFY(clickItem(item));
 }
 
-void resize(QmlView &view, int width, int height = 720)
+void resizeView(QmlView &view, int width, int height = 720)
 {
     view.window().resize(width, height);
     view.root()->setSize(QSizeF(width, height));
-    QTest::qWait(50);
+    QVERIFY(waitSettled(view.root()));
 }
 
-void shoot(QmlView &view, const QString &name)
+void shootPage(QmlView &view, const QString &name)
 {
     const QString folder = qEnvironmentVariable("BP_SHOT_DIR");
     if (folder.isEmpty())
         return;
     QDir().mkpath(folder);
-    QTest::qWait(200);
+    QVERIFY(waitSettled(view.root()));
     view.grab(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
@@ -192,7 +189,7 @@ class TestPerformancePages : public QObject
 
     std::unique_ptr<QmlView> openCoursePage(qint64 examContentId = 7)
     {
-        auto view = openAppRoot();
+        auto view = openAppRootOnAboutPage();
         Router::instance()->push(QStringLiteral("course-performance-page"), QVariant::fromValue(dtoFor(examContentId)));
         auto *performance = controllerOf<CoursePerformanceController>(QStringLiteral("coursePerformanceController"));
         if (!performance || !QTest::qWaitFor([performance] { return performance->state() != QLatin1String("loading"); }, 10000))
@@ -212,7 +209,7 @@ class TestPerformancePages : public QObject
     {
         QTRY_VERIFY(DialogService::instance()->isDialogOpen());
         QQuickItem *button = itemNamed(view.window().contentItem(), QStringLiteral("dialogContinue"), ItemVisibility::VisibleOnly);
-        click(view, button);
+        clickShown(button);
     }
 
 private slots:
@@ -388,7 +385,7 @@ private slots:
     {
         QFETCH(QList<qint64>, chosen);
         Learner learner;
-        learner.content.courses[7] = { course(1, "ENG"), course(2, "MTH"), course(3, "PHY") };
+        learner.content.courses[7] = { performanceCourse(1, "ENG"), performanceCourse(2, "MTH"), performanceCourse(3, "PHY") };
         learner.content.questionCounts = { { 1, 40 }, { 2, 60 }, { 3, 25 } };
         learner.choose(chosen);
         auto view = openCoursePage();
@@ -396,34 +393,34 @@ private slots:
         QVERIFY(performance);
         QCOMPARE(performance->state(), QStringLiteral("ready"));
         QFETCH(QString, subtitle);
-        QCOMPARE(textOf(itemNamed(top(), QStringLiteral("mySubjectsHeader")), QStringLiteral("sectionSubtitle")), subtitle);
+        QCOMPARE(textBelow(itemNamed(topPage(), QStringLiteral("mySubjectsHeader")), QStringLiteral("sectionSubtitle")), subtitle);
         const QList<QQuickItem *> cards = visibleItems(QStringLiteral("subjectCard"));
         QCOMPARE(cards.size(), 3);
         QFETCH(int, otherCards);
-        QCOMPARE(itemsNamed(itemNamed(top(), QStringLiteral("otherSubjectsGrid")), QStringLiteral("subjectCard")).size(), otherCards);
+        QCOMPARE(itemsNamed(itemNamed(topPage(), QStringLiteral("otherSubjectsGrid")), QStringLiteral("subjectCard")).size(), otherCards);
         // The first card is the first chosen subject.
-        QCOMPARE(textOf(cards.first(), QStringLiteral("cardTitle")), chosen.first() == 2 ? QStringLiteral("MTH") : QStringLiteral("ENG"));
+        QCOMPARE(textBelow(cards.first(), QStringLiteral("cardTitle")), chosen.first() == 2 ? QStringLiteral("MTH") : QStringLiteral("ENG"));
         for (QQuickItem *card : cards) {
-            QCOMPARE(textOf(card, QStringLiteral("cardStatus")), QStringLiteral("Not started yet"));
+            QCOMPARE(textBelow(card, QStringLiteral("cardStatus")), QStringLiteral("Not started yet"));
             QCOMPARE(itemNamed(itemNamed(card, QStringLiteral("cardScore")), QStringLiteral("compactValue"))->property("text").toString(),
                      QStringLiteral("0%"));
         }
         QCOMPARE(itemNamed(itemNamed(cards.first(), QStringLiteral("cardAttempted")), QStringLiteral("compactValue"))->property("text").toString(),
                  chosen.first() == 2 ? QStringLiteral("0/60") : QStringLiteral("0/40"));
-        shoot(*view, QStringLiteral("subject_page_empty_%1").arg(chosen.size()));
+        shootPage(*view, QStringLiteral("subject_page_empty_%1").arg(chosen.size()));
     }
 
     void subjectPageShowsEachBand()
     {
         Learner learner;
-        learner.content.courses[7] = { course(1, "ENG"), course(2, "MTH"), course(3, "PHY"), course(4, "CHM") };
+        learner.content.courses[7] = { performanceCourse(1, "ENG"), performanceCourse(2, "MTH"), performanceCourse(3, "PHY"), performanceCourse(4, "CHM") };
         learner.content.questionCounts = { { 1, 10 }, { 2, 10 }, { 3, 10 }, { 4, 10 } };
         learner.choose({ 1, 2 });
         learner.answers(1, 11, 8, 9);  // strong
         learner.answers(2, 21, 5, 8);  // making progress
         learner.answers(3, 31, 2, 6);  // needs practice
         auto view = openCoursePage();
-        resize(*view, 1280);
+        resizeView(*view, 1280);
         auto *performance = controllerOf<CoursePerformanceController>(QStringLiteral("coursePerformanceController"));
         QVERIFY(performance);
         QCOMPARE(performance->totalAttempts(), qint64(23));
@@ -431,16 +428,16 @@ private slots:
         QCOMPARE(performance->totalQuestions(), qint64(40));
         QStringList statuses;
         for (QQuickItem *card : visibleItems(QStringLiteral("subjectCard")))
-            statuses << textOf(card, QStringLiteral("cardStatus"));
+            statuses << textBelow(card, QStringLiteral("cardStatus"));
         QCOMPARE(statuses, (QStringList { "Strong performance", "Making progress", "Needs more practice", "Not started yet" }));
         // Every bar is a chart whose plot is the whole bar (a chart this low lays out no plot by itself).
-        const QList<QQuickItem *> charts = itemsNamed(top(), QStringLiteral("scoreBarChart"));
+        const QList<QQuickItem *> charts = itemsNamed(topPage(), QStringLiteral("scoreBarChart"));
         QCOMPARE(charts.size(), 5);
         for (QQuickItem *chart : charts)
-            QCOMPARE(chart->property("plotArea").toRectF(), QRectF(0, 0, chart->width(), chart->height()));
-        shoot(*view, QStringLiteral("subject_page_bands"));
+            QTRY_COMPARE(chart->property("plotArea").toRectF(), QRectF(0, 0, chart->width(), chart->height()));
+        shootPage(*view, QStringLiteral("subject_page_bands"));
         Theme::instance()->setModeName(QStringLiteral("dark"));
-        shoot(*view, QStringLiteral("subject_page_bands_dark"));
+        shootPage(*view, QStringLiteral("subject_page_bands_dark"));
     }
 
     void subjectPageWithoutSubjectsIsEmpty()
@@ -474,11 +471,11 @@ private slots:
         QFETCH(int, columns);
         QCOMPARE(performanceColumns(width, scale), columns);
         Learner learner;
-        learner.content.courses[7] = { course(1, "ENG"), course(2, "MTH") };
+        learner.content.courses[7] = { performanceCourse(1, "ENG"), performanceCourse(2, "MTH") };
         learner.choose({ 1, 2 });
         Theme::instance()->setTextScale(scale);
         auto view = openCoursePage();
-        auto *grid = itemNamed(top(), QStringLiteral("mySubjectsGrid"));
+        auto *grid = itemNamed(topPage(), QStringLiteral("mySubjectsGrid"));
         QVERIFY(grid);
         // The grid's own width is the body's: set it so the rule is tested at the edge itself.
         grid->setWidth(width);
@@ -490,8 +487,8 @@ private slots:
     void topicPageRenewsAStaleCache()
     {
         Learner learner;
-        std::vector<Topic> topics { topic(11, 2, QStringLiteral("Algebra"), 20), topic(12, 2, QStringLiteral("Geometry"), 10) };
-        learner.content.courses[7] = { course(2, "MTH", topics) };
+        std::vector<Topic> topics { performanceTopic(11, 2, QStringLiteral("Algebra"), 20), performanceTopic(12, 2, QStringLiteral("Geometry"), 10) };
+        learner.content.courses[7] = { performanceCourse(2, "MTH", topics) };
         learner.content.questionCounts = { { 2, 30 } };
         learner.choose({ 2 });
         learner.answers(2, 12, 3, 4);
@@ -500,24 +497,24 @@ private slots:
         stale.insert(11, UserPerformance(0, 0, 20));
         await(CacheHandler::instance().setCoursePerformanceAnalysis(2, stale));
         auto view = openCoursePage();
-        resize(*view, 1280);
-        click(*view, visibleItems(QStringLiteral("subjectCard")).first());
+        resizeView(*view, 1280);
+        clickShown(visibleItems(QStringLiteral("subjectCard")).first());
         QVERIFY(waitForTopics());
         QCOMPARE(topicController()->state(), QStringLiteral("ready"));
-        QCOMPARE(textOf(top(), QStringLiteral("topicCount")), QStringLiteral("2 topics available"));
+        QCOMPARE(textBelow(topPage(), QStringLiteral("topicCount")), QStringLiteral("2 topics available"));
         const QList<QQuickItem *> cards = visibleItems(QStringLiteral("topicCard"));
         QCOMPARE(cards.size(), 2);
-        QCOMPARE(textOf(cards[1], QStringLiteral("cardTitle")), QStringLiteral("Geometry"));
-        QCOMPARE(textOf(cards[1], QStringLiteral("cardStatus")), QStringLiteral("Needs more practice")); // 3 of its 10 questions right
+        QCOMPARE(textBelow(cards[1], QStringLiteral("cardTitle")), QStringLiteral("Geometry"));
+        QCOMPARE(textBelow(cards[1], QStringLiteral("cardStatus")), QStringLiteral("Needs more practice")); // 3 of its 10 questions right
         QCOMPARE(itemNamed(itemNamed(cards[1], QStringLiteral("cardAttempted")), QStringLiteral("compactValue"))->property("text").toString(),
                  QStringLiteral("4/10"));
         // The renewed analysis is cached for the next visit.
         QTRY_VERIFY(await(CacheHandler::instance().getCoursePerformanceAnalysis(2)).value_or(IdMap<UserPerformance>()).contains(12));
-        QCOMPARE(top()->property("title").toString(), QStringLiteral("MTH"));
-        shoot(*view, QStringLiteral("topic_page"));
-        click(*view, visibleItem(QStringLiteral("performanceMenuButton")));
+        QCOMPARE(topPage()->property("title").toString(), QStringLiteral("MTH"));
+        shootPage(*view, QStringLiteral("topic_page"));
+        clickShown(visibleItem(QStringLiteral("performanceMenuButton")));
         QTRY_VERIFY(itemNamed(view->window().contentItem(), QStringLiteral("clearHistoryItem"), ItemVisibility::VisibleOnly));
-        shoot(*view, QStringLiteral("topic_page_menu"));
+        shootPage(*view, QStringLiteral("topic_page_menu"));
     }
 
     void topicCounts_data()
@@ -533,22 +530,22 @@ private slots:
         Learner learner;
         std::vector<Topic> list;
         for (int i = 0; i < topics; ++i)
-            list.push_back(topic(100 + i, 2, QStringLiteral("Topic %1").arg(i + 1), 5));
-        learner.content.courses[7] = { course(2, "MTH", list) };
+            list.push_back(performanceTopic(100 + i, 2, QStringLiteral("Topic %1").arg(i + 1), 5));
+        learner.content.courses[7] = { performanceCourse(2, "MTH", list) };
         learner.choose({ 2 });
         auto view = openCoursePage();
-        click(*view, visibleItems(QStringLiteral("subjectCard")).first());
+        clickShown(visibleItems(QStringLiteral("subjectCard")).first());
         QVERIFY(waitForTopics());
         QFETCH(QString, text);
-        QCOMPARE(textOf(top(), QStringLiteral("topicCount")), text);
+        QCOMPARE(textBelow(topPage(), QStringLiteral("topicCount")), text);
         QCOMPARE(topicController()->topics()->count(), topics);
         // The cards are made as they come into view: the last one is there at the end.
-        QQuickItem *grid = itemNamed(top(), QStringLiteral("topicGrid"));
+        QQuickItem *grid = itemNamed(topPage(), QStringLiteral("topicGrid"));
         QVERIFY(QMetaObject::invokeMethod(grid, "positionViewAtEnd"));
         const auto lastShown = [topics] {
             const QList<QQuickItem *> cards = visibleItems(QStringLiteral("topicCard"));
             return std::any_of(cards.cbegin(), cards.cend(), [topics](QQuickItem *card) {
-                return textOf(card, QStringLiteral("cardTitle")) == QStringLiteral("Topic %1").arg(topics);
+                return textBelow(card, QStringLiteral("cardTitle")) == QStringLiteral("Topic %1").arg(topics);
             });
         };
         QTRY_VERIFY(lastShown());
@@ -558,8 +555,8 @@ private slots:
     void clearShowsFreshFigures()
     {
         Learner learner;
-        std::vector<Topic> topics { topic(11, 2, QStringLiteral("Algebra"), 20) };
-        learner.content.courses[7] = { course(2, "MTH", topics), course(3, "PHY") };
+        std::vector<Topic> topics { performanceTopic(11, 2, QStringLiteral("Algebra"), 20) };
+        learner.content.courses[7] = { performanceCourse(2, "MTH", topics), performanceCourse(3, "PHY") };
         learner.content.questionCounts = { { 2, 20 }, { 3, 10 } };
         learner.choose({ 2 });
         learner.answers(2, 11, 6, 8);
@@ -568,7 +565,7 @@ private slots:
         auto *performance = controllerOf<CoursePerformanceController>(QStringLiteral("coursePerformanceController"));
         QVERIFY(performance);
         QCOMPARE(performance->totalAttempts(), qint64(10));
-        click(*view, visibleItems(QStringLiteral("subjectCard")).first());
+        clickShown(visibleItems(QStringLiteral("subjectCard")).first());
         QVERIFY(waitForTopics());
         QCOMPARE(topicController()->attempts(), qint64(8));
         topicController()->confirmClearHistory();
@@ -580,7 +577,7 @@ private slots:
         // The page loads again, the subject's own tally with it.
         QTRY_COMPARE(topicController()->state(), QStringLiteral("ready"));
         QTRY_COMPARE(topicController()->attempts(), qint64(0));
-        QCOMPARE(textOf(visibleItems(QStringLiteral("topicCard")).first(), QStringLiteral("cardStatus")), QStringLiteral("Not started yet"));
+        QCOMPARE(textBelow(visibleItems(QStringLiteral("topicCard")).first(), QStringLiteral("cardStatus")), QStringLiteral("Not started yet"));
         QCOMPARE(await(QuestionAttemptDb().getAttemptsByCourse(3)), qint64(2));
         // Back on the subject page: loaded again when shown.
         Router::instance()->pop();
@@ -591,32 +588,34 @@ private slots:
     void detailPage()
     {
         Learner learner;
-        std::vector<Topic> topics { topic(11, 2, QStringLiteral("Algebra"), 12) };
-        learner.content.courses[7] = { course(2, "MTH", topics) };
+        std::vector<Topic> topics { performanceTopic(11, 2, QStringLiteral("Algebra"), 12) };
+        learner.content.courses[7] = { performanceCourse(2, "MTH", topics) };
         learner.choose({ 2 });
         learner.answers(2, 11, 10, 10);
         auto view = openCoursePage();
-        resize(*view, 1280);
-        click(*view, visibleItems(QStringLiteral("subjectCard")).first());
+        resizeView(*view, 1280);
+        clickShown(visibleItems(QStringLiteral("subjectCard")).first());
         QVERIFY(waitForTopics());
-        click(*view, visibleItems(QStringLiteral("topicCard")).first());
+        clickShown(visibleItems(QStringLiteral("topicCard")).first());
         auto *detail = controllerOf<TopicPerformanceDetailController>(QStringLiteral("topicDetailController"));
         QTRY_VERIFY((detail = controllerOf<TopicPerformanceDetailController>(QStringLiteral("topicDetailController"))));
         QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("topic-performance-detail-page"));
-        QCOMPARE(textOf(top(), QStringLiteral("nextActionsText")), QStringLiteral("There are no missed attempts recorded for this topic."));
-        QCOMPARE(textOf(itemNamed(top(), QStringLiteral("notAttemptedMetric")), QStringLiteral("insightValue")), QStringLiteral("2"));
-        shoot(*view, QStringLiteral("topic_detail_page"));
+        QCOMPARE(textBelow(topPage(), QStringLiteral("nextActionsText")), QStringLiteral("There are no missed attempts recorded for this topic."));
+        QCOMPARE(textBelow(itemNamed(topPage(), QStringLiteral("notAttemptedMetric")), QStringLiteral("insightValue")), QStringLiteral("2"));
+        shootPage(*view, QStringLiteral("topic_detail_page"));
         // Nothing wrong to retake: the message, and the button is free again.
         auto *retake = visibleItem(QStringLiteral("retakeButton"));
         QSignalSpy messages(MessageService::instance(), &MessageService::messageRequested);
         QSignalSpy busy(detail, &TopicPerformanceDetailController::retakeLoadingChanged);
-        click(*view, retake);
+        clickShown(retake);
         // Pressed again while the query runs: no second query. (A loaded run can finish the query
         // during the click's own event handling; a press after that is a new, legitimate query.)
         if (detail->retakeLoading())
             detail->retake();
         QTRY_COMPARE(lastMessage(), TopicPerformanceDetailController::kNothingToRetake);
-        QTest::qWait(50);
+        // A second query would run on the database after the first, which serves its reads in
+        // order: once a later read has come back, a second query would have ended too.
+        QCOMPARE(await(QuestionAttemptDb().getAttemptsByCourse(2)), qint64(10));
         QCOMPARE(messages.size(), 1);
         QCOMPARE(busy.size(), 2);
         QVERIFY(!detail->retakeLoading());
@@ -642,7 +641,7 @@ private slots:
         QTRY_COMPARE(lastMessage(), QStringLiteral("Algebra performance history cleared"));
         QCOMPARE(detail->attempts(), qint64(0));
         QCOMPARE(detail->questions(), qint64(12));
-        QCOMPARE(textOf(top(), QStringLiteral("insightStatus")), QStringLiteral("Not started yet"));
+        QCOMPARE(textBelow(topPage(), QStringLiteral("insightStatus")), QStringLiteral("Not started yet"));
         // The topic page below loads again when shown.
         Router::instance()->pop();
         QTRY_COMPARE(topicController()->attempts(), qint64(0));
@@ -651,16 +650,16 @@ private slots:
     void retakePushesTheWrongAnswers()
     {
         Learner learner;
-        std::vector<Topic> topics { topic(11, 2, QStringLiteral("Algebra"), 12) };
-        learner.content.courses[7] = { course(2, "MTH", topics) };
+        std::vector<Topic> topics { performanceTopic(11, 2, QStringLiteral("Algebra"), 12) };
+        learner.content.courses[7] = { performanceCourse(2, "MTH", topics) };
         learner.choose({ 2 });
         learner.answers(2, 11, 3, 5);
-        auto view = openAppRoot();
-        auto args = std::make_shared<CourseTopicPerformance>(CourseTopicPerformance { course(2, "MTH"), topics.front(), UserPerformance(5, 3, 12) });
+        auto view = openAppRootOnAboutPage();
+        auto args = std::make_shared<CourseTopicPerformance>(CourseTopicPerformance { performanceCourse(2, "MTH"), topics.front(), UserPerformance(5, 3, 12) });
         Router::instance()->push(QStringLiteral("topic-performance-detail-page"), QVariant::fromValue(args));
         auto *detail = controllerOf<TopicPerformanceDetailController>(QStringLiteral("topicDetailController"));
         QVERIFY(detail);
-        QCOMPARE(textOf(itemNamed(top(), QStringLiteral("missedMetric")), QStringLiteral("insightValue")), QStringLiteral("2"));
+        QCOMPARE(textBelow(itemNamed(topPage(), QStringLiteral("missedMetric")), QStringLiteral("insightValue")), QStringLiteral("2"));
         detail->retake();
         QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/prepare-retake-exam-page"));
     }
@@ -668,10 +667,10 @@ private slots:
     void overallReadinessPage()
     {
         Learner learner;
-        learner.content.courses[7] = { course(1, "ENG"), course(2, "MTH"), course(3, "PHY") };
+        learner.content.courses[7] = { performanceCourse(1, "ENG"), performanceCourse(2, "MTH"), performanceCourse(3, "PHY") };
         learner.content.questionCounts = { { 1, 10 }, { 2, 10 }, { 3, 10 } };
-        auto view = openAppRoot();
-        resize(*view, 1280);
+        auto view = openAppRootOnAboutPage();
+        resizeView(*view, 1280);
         // No chosen subject.
         openOverallReadiness(7);
         auto *readiness = controllerOf<OverallReadinessController>(QStringLiteral("overallReadinessController"));
@@ -696,18 +695,18 @@ private slots:
         QCOMPARE(readiness->attempts(), qint64(9));
         QCOMPARE(readiness->coverage(), 45.0);
         QCOMPARE(visibleItems(QStringLiteral("readinessTile")).size(), 2);
-        QCOMPARE(textOf(visibleItem(QStringLiteral("overallOverview")), QStringLiteral("estimateText")), QStringLiteral("45%"));
-        QCOMPARE(textOf(visibleItems(QStringLiteral("readinessTile")).at(1), QStringLiteral("tileEstimate")), QStringLiteral("—"));
-        shoot(*view, QStringLiteral("overall_readiness"));
+        QCOMPARE(textBelow(visibleItem(QStringLiteral("overallOverview")), QStringLiteral("estimateText")), QStringLiteral("45%"));
+        QCOMPARE(textBelow(visibleItems(QStringLiteral("readinessTile")).at(1), QStringLiteral("tileEstimate")), QStringLiteral("—"));
+        shootPage(*view, QStringLiteral("overall_readiness"));
         Theme::instance()->setModeName(QStringLiteral("dark"));
-        shoot(*view, QStringLiteral("overall_readiness_dark"));
+        shootPage(*view, QStringLiteral("overall_readiness_dark"));
         Theme::instance()->setModeName(QStringLiteral("light"));
         // The subject readiness page from a topic page's tally.
         Router::instance()->pushPage(QUrl(TopicPerformanceController::kReadinessUrl),
                                      { { "attempts", 9 }, { "correct", 8 }, { "questions", 10 } });
-        QCOMPARE(textOf(top(), QStringLiteral("nextStepTitle")), QStringLiteral("Keep building consistency"));
-        QCOMPARE(textOf(visibleItem(QStringLiteral("subjectOverview")), QStringLiteral("estimateText")), QStringLiteral("89%"));
-        shoot(*view, QStringLiteral("subject_readiness"));
+        QCOMPARE(textBelow(topPage(), QStringLiteral("nextStepTitle")), QStringLiteral("Keep building consistency"));
+        QCOMPARE(textBelow(visibleItem(QStringLiteral("subjectOverview")), QStringLiteral("estimateText")), QStringLiteral("89%"));
+        shootPage(*view, QStringLiteral("subject_readiness"));
     }
 
     // The invitation clears the learner's flag however it ends; "Proceed >>>" opens the chooser.
@@ -726,7 +725,7 @@ private slots:
         ProfileFixture profiles;
         await(PrefService::instance().setScorePrediction(true));
         QVERIFY(await(PrefService::instance().showScorePrediction()));
-        auto view = openAppRoot();
+        auto view = openAppRootOnAboutPage();
         int chooserOpened = 0;
         Helpers::setExamContentChooser([&chooserOpened](Helpers::ExamContentAction, const QString &subtitle) {
             QCOMPARE(subtitle, QStringLiteral("Readiness Checker"));
@@ -736,9 +735,9 @@ private slots:
         QVERIFY(await(BackgroundActionsHandler().showScorePrediction()));
         QTRY_VERIFY(DialogService::instance()->isDialogOpen());
         QVERIFY(itemNamed(view->window().contentItem(), QStringLiteral("invitationHeading"), ItemVisibility::VisibleOnly));
-        shoot(*view, QStringLiteral("invitation"));
+        shootPage(*view, QStringLiteral("invitation"));
         if (proceed)
-            click(*view, itemNamed(view->window().contentItem(), QStringLiteral("proceedButton"), ItemVisibility::VisibleOnly));
+            clickShown(itemNamed(view->window().contentItem(), QStringLiteral("proceedButton"), ItemVisibility::VisibleOnly));
         else
             DialogService::instance()->closeTop();
         QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
@@ -748,5 +747,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPerformancePages)
+BP_TEST_MAIN(TestPerformancePages)
 #include "test_performance_pages.moc"

@@ -1,6 +1,7 @@
 #include "model/exam/exam_course.h"
 #include "model/json/json_fields.h"
 #include "progress/smart_review/post_exam_review_analyzer.h"
+#include "test_registry.h"
 
 #include <QTest>
 
@@ -9,7 +10,7 @@ namespace {
 // A subject from question descriptions "topic|answer|seconds": topic "-" for none; answer "~" for
 // a question without an activity, "" for an activity without an answer. Every key is "A"; the
 // subject's topics are 3 "Algebra" and 4 "Geometry".
-ExamCourse subjectOf(const QStringList &descriptions)
+ExamCourse reviewSubjectOf(const QStringList &descriptions)
 {
     Course course(1, QStringLiteral("MTH"));
     course.topics = std::vector<Topic> { Topic(3, 1, QStringLiteral("Algebra")), Topic(4, 1, QStringLiteral("Geometry")) };
@@ -103,7 +104,7 @@ private slots:
         QFETCH(QList<int>, slow);
         QFETCH(QList<int>, correctButSlow);
         QFETCH(QStringList, topics);
-        const ExamCourse subject = subjectOf(questions);
+        const ExamCourse subject = reviewSubjectOf(questions);
         const PostExamReviewSummary summary = PostExamReviewAnalyzer().analyze(subject);
         QCOMPARE(summary.slowThresholdSeconds, threshold);
         QCOMPARE(numbers(summary.wrongQuestions), wrong);
@@ -122,7 +123,7 @@ private slots:
     void derivedLists()
     {
         // 1 wrong, 2 unanswered, 3 correct and slow, 4 wrong, 5 unanswered without an activity.
-        const ExamCourse subject = subjectOf({ "3|B|10", "3||10", "4|A|200", "-|C|10", "4|~|0" });
+        const ExamCourse subject = reviewSubjectOf({ "3|B|10", "3||10", "4|A|200", "-|C|10", "4|~|0" });
         const PostExamReviewSummary summary = PostExamReviewAnalyzer().analyze(subject);
         QCOMPARE(numbers(summary.retryQuestions()), (QList<int> { 1, 4, 2, 5 }));
         QCOMPARE(numbers(summary.queueCandidates()), (QList<int> { 1, 4, 2, 5, 3 }));
@@ -133,5 +134,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPostExamReview)
+BP_TEST_GUILESS_MAIN(TestPostExamReview)
 #include "test_post_exam_review.moc"

@@ -4,6 +4,7 @@
 #include "../exam/exam_test_fixture.h"
 #include "qml_items.h"
 #include "qml_view.h"
+#include "test_registry.h"
 
 #include "content/files/file_handler.h"
 #include "core/routes/route_generator.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace examtest;
 
@@ -56,7 +58,7 @@ struct FakeQueue
 // A subject from "topic|answer|seconds" descriptions: topic "-" for none, answer "~" for no
 // activity and "" for an activity without an answer; every key is "A". The course has topics 1
 // to 6 ("Topic 1" ...), topic 1 with a study note when note is given.
-ExamCourse subjectOf(const QStringList &descriptions, const QString &note = {})
+ExamCourse panelSubjectOf(const QStringList &descriptions, const QString &note = {})
 {
     Course course(5, QStringLiteral("MTH"));
     course.course_title = QStringLiteral("Mathematics");
@@ -84,7 +86,7 @@ ExamCourse subjectOf(const QStringList &descriptions, const QString &note = {})
 }
 
 // Puts the answers of the descriptions into the exam's first subject.
-void answer(Exam &exam, const QStringList &descriptions)
+void answerPanelSubject(Exam &exam, const QStringList &descriptions)
 {
     ExamCourse &subject = exam.exam_courses.front();
     for (int i = 0; i < descriptions.size(); ++i) {
@@ -109,17 +111,17 @@ QStringList repeated(const QString &description, int n)
 
 // The argument of the page on top of the router's stack, when it is of type T.
 template <typename T>
-const T *topArgument()
+const T *topArgumentOf()
 {
     static QVariant argument;
     argument = Router::instance()->currentItem()->property("routeArgument");
     return argument.metaType() == QMetaType::fromType<T>() ? static_cast<const T *>(argument.constData()) : nullptr;
 }
 
-void click(QmlView &view, QQuickItem *item)
+void clickPanelItem(QQuickItem *item)
 {
     QVERIFY(item);
-    QTest::mouseClick(&view.window(), Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    QVERIFY(clickItem(item));
 }
 
 }
@@ -137,8 +139,8 @@ class TestPostExamReviewPanel : public QObject
     // The review of one subject answered as described, its smart review expanded.
     QQuickItem *openPanel(const QStringList &descriptions, const QString &note = {}, QSize size = { 1280, 2600 })
     {
-        reviewed = exam({ subjectOf(descriptions, note) }, 60, QStringLiteral("review"));
-        answer(*reviewed, descriptions);
+        reviewed = exam({ panelSubjectOf(descriptions, note) }, 60, QStringLiteral("review"));
+        answerPanelSubject(*reviewed, descriptions);
         controller = std::make_unique<ExamController>(reviewed);
         controller->registerExamTabs();
         view = std::make_unique<QmlView>();
@@ -148,14 +150,14 @@ class TestPostExamReviewPanel : public QObject
             qWarning() << view->errors();
             return nullptr;
         }
-        QTest::qWait(50);
         QQuickItem *header = item("smartReviewHeader");
-        if (!header)
+        if (!header || !clickItem(header))
             return nullptr;
-        click(*view, header);
         if (!QTest::qWaitFor([this] { return item("postExamReviewPanel") != nullptr; }))
             return nullptr;
-        QTest::qWait(300); // the expansion's animation
+        // The expansion's animation: the review box grows to hold the panel.
+        if (!waitSettled(item("smartReviewPanel")))
+            return nullptr;
         return item("postExamReviewPanel");
     }
     QQuickItem *item(const QString &name) const { return itemNamed(view->root(), name, ItemVisibility::VisibleOnly); }
@@ -177,12 +179,12 @@ class TestPostExamReviewPanel : public QObject
         QQuickItem *found = item(name);
         return found && found->isEnabled();
     }
-    void press(const QString &name) { click(*view, item(name)); }
+    void press(const QString &name) { clickPanelItem(item(name)); }
     void shoot(const QString &name)
     {
         if (qEnvironmentVariableIsEmpty("BP_SCREENSHOT_DIR"))
             return;
-        QTest::qWait(400);
+        QVERIFY(waitSettled(view->root()));
         QVERIFY(view->grab(QDir(qEnvironmentVariable("BP_SCREENSHOT_DIR")).filePath(name + QStringLiteral(".png"))));
     }
 
@@ -285,8 +287,8 @@ private slots:
         QVERIFY(!enabled("readMaterialButton"));
         press(QStringLiteral("retryMissedButton"));
         QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/prepare-retake-exam-page"));
-        QVERIFY(topArgument<RetakeExamDto>());
-        const RetakeExamDto dto = *topArgument<RetakeExamDto>();
+        QVERIFY(topArgumentOf<RetakeExamDto>());
+        const RetakeExamDto dto = *topArgumentOf<RetakeExamDto>();
         QCOMPARE(dto.course.id, qint64(5));
         QCOMPARE(dto.exam_content_id, qint64(1));
         QCOMPARE(dto.topic->id, qint64(-1));
@@ -307,8 +309,8 @@ private slots:
         QVERIFY(openPanel({ "1|B|30", "1|C|20", "2|B|10", "2|A|10" }, QStringLiteral("<p>Roots <img src=\"roots.png\" alt=\"r\"></p>")));
         press(QStringLiteral("practiceTopicButton"));
         QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/prepare-topic-practice-page"));
-        QVERIFY(topArgument<SelectPracticeTopicArg>());
-        const SelectPracticeTopicArg arg = *topArgument<SelectPracticeTopicArg>();
+        QVERIFY(topArgumentOf<SelectPracticeTopicArg>());
+        const SelectPracticeTopicArg arg = *topArgumentOf<SelectPracticeTopicArg>();
         QCOMPARE(arg.examContentId, qint64(1));
         QCOMPARE(arg.course.id, qint64(5));
         QCOMPARE(arg.topics.keys(), std::vector<qint64> { 1 });
@@ -316,8 +318,8 @@ private slots:
         press(QStringLiteral("readMaterialButton"));
         QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/display-html-page"));
         // Handed over as the note page takes it (a shared record).
-        QVERIFY(topArgument<std::shared_ptr<HtmlPageFile>>() && *topArgument<std::shared_ptr<HtmlPageFile>>());
-        const HtmlPageFile page = **topArgument<std::shared_ptr<HtmlPageFile>>();
+        QVERIFY(topArgumentOf<std::shared_ptr<HtmlPageFile>>() && *topArgumentOf<std::shared_ptr<HtmlPageFile>>());
+        const HtmlPageFile page = **topArgumentOf<std::shared_ptr<HtmlPageFile>>();
         QCOMPARE(page.title, QStringLiteral("Quadratic equations and their graphs in the plane"));
         QCOMPARE(page.subtitle.value_or(QString()), QStringLiteral("Mathematics"));
         QCOMPARE(page.type, HtmlPageType::study_note);
@@ -411,17 +413,18 @@ private slots:
     {
         QFETCH(int, width);
         QFETCH(bool, paired);
-        reviewed = exam({ subjectOf({ "1|B|10" }) }, 60, QStringLiteral("review"));
+        reviewed = exam({ panelSubjectOf({ "1|B|10" }) }, 60, QStringLiteral("review"));
         controller = std::make_unique<ExamController>(reviewed);
         view = std::make_unique<QmlView>();
         view->window().resize(width, 1400); // the view's width is the window's
         QVERIFY2(view->load(QStringLiteral("qrc:/BrightPath/Progress/smart_review/PostExamReviewPanel.qml"),
                             { { "controller", QVariant::fromValue(controller.get()) }, { "subjectIndex", 0 } }),
                  qPrintable(view->errors()));
-        QTest::qWait(50);
         QQuickItem *retry = item("retryMissedButton");
         QQuickItem *practice = item("practiceTopicButton");
         QVERIFY(retry && practice);
+        // The buttons laid out in their grid.
+        QVERIFY(waitSettled(retry) && waitSettled(practice));
         QCOMPARE(retry->width(), paired ? (width - 8) / 2.0 : double(width));
         QCOMPARE(practice->y() == retry->y(), paired);
         QCOMPARE(practice->x(), paired ? (width - 8) / 2.0 + 8 : 0.0);
@@ -437,5 +440,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPostExamReviewPanel)
+BP_TEST_MAIN(TestPostExamReviewPanel)
 #include "test_post_exam_review_panel.moc"

@@ -14,6 +14,7 @@
 #include "progress/reminders/reminder_schedule.h"
 #include "progress/reminders/select_time_state.h"
 #include "qml_items.h"
+#include "test_registry.h"
 
 #include <QSignalSpy>
 
@@ -32,7 +33,7 @@ ReminderDto reminderAt(int weekday, int hour, int minute)
 }
 
 // The map as "key:HH:mm,HH:mm" per stored key, in key order.
-QStringList describe(const ReminderMap &map)
+QStringList describeReminders(const ReminderMap &map)
 {
     QStringList rows;
     for (const auto &[key, list] : map) {
@@ -78,12 +79,10 @@ class TestPracticeReminders : public QObject
     {
         return itemNamed(root, name, ItemVisibility::VisibleOnly);
     }
-    static void click(QmlView &view, QQuickItem *item)
+    static void click(QmlView &, QQuickItem *item)
     {
-        QTest::qWait(30);
         QVERIFY(item && item->isVisible());
-        QTest::mouseClick(&view.window(), Qt::LeftButton, {},
-                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        QVERIFY(clickItem(item));
     }
     static void shoot(QmlView &view, const QString &name)
     {
@@ -91,7 +90,7 @@ class TestPracticeReminders : public QObject
         if (folder.isEmpty())
             return;
         QDir().mkpath(folder);
-        QTest::qWait(150);
+        QVERIFY(waitSettled(view.root()));
         view.grab(QDir(folder).filePath(name + QStringLiteral(".png")));
     }
 
@@ -153,7 +152,7 @@ private slots:
                 ReminderSchedule::remove(map, key, reminder);
             }
         }
-        QCOMPARE(describe(map), stored);
+        QCOMPARE(describeReminders(map), stored);
         QCOMPARE(shownTimes(map, QStringLiteral("0")), allRow);
         QCOMPARE(ReminderSchedule::count(map), count);
         QCOMPARE(refusals, refused);
@@ -219,7 +218,7 @@ private slots:
         fixture.clock.set(now());
         NotificationLog log;
         FakeTimerFactory timers(&fixture.clock);
-        auto view = openAppRoot();
+        auto view = openAppRootOnAboutPage();
         // Tall enough for every row and the save button.
         view->window().resize(1280, 1000);
         view->root()->setSize(QSizeF(1280, 1000));
@@ -257,8 +256,7 @@ private slots:
         QVERIFY(!settings()->addTime(QStringLiteral("2"), QDateTime(QDate(2025, 3, 18), QTime(19, 30)).toString(Qt::ISODateWithMs)));
         QCOMPARE(messages.last().first().toMap().value(QStringLiteral("message")).toString(),
                  PracticeReminderSettingsController::kDuplicate);
-        QTest::qWait(50);
-        QCOMPARE(itemsNamed(visibleIn(page, QStringLiteral("reminderRow2")), QStringLiteral("reminderPill")).size(), 2);
+        QTRY_COMPARE(itemsNamed(visibleIn(page, QStringLiteral("reminderRow2")), QStringLiteral("reminderPill")).size(), 2);
         shoot(*view, QStringLiteral("reminders_page"));
 
         click(*view, visibleIn(page, QStringLiteral("saveRemindersButton")));
@@ -276,7 +274,7 @@ private slots:
     {
         ProfileFixture fixture;
         fixture.clock.set(now());
-        auto view = openAppRoot();
+        auto view = openAppRootOnAboutPage();
         Router::instance()->push(QStringLiteral("/practice-reminder-settings"));
         QTRY_VERIFY(settings() && !settings()->loading());
         QVERIFY(settings()->addTime(QStringLiteral("1"), QDateTime(QDate(2025, 3, 17), QTime(7, 0)).toString(Qt::ISODateWithMs)));
@@ -347,10 +345,12 @@ private slots:
         NotificationLog log;
         PracticeReminderScheduler scheduler;
         scheduler.setSchedule({ { QStringLiteral("1"), { reminderAt(1, 19, 30) } } });
-        // The machine sleeps through 19:30 and wakes at 21:00 before the timer fires.
+        // The machine sleeps through 19:30 and wakes at 21:00 before the timer fires. The timer
+        // fires within advance(), and a reminder would be shown as it fires.
+        QSignalSpy reminded(&scheduler, &PracticeReminderScheduler::reminded);
         clock.set(QDateTime(QDate(2025, 3, 17), QTime(21, 0)));
         timers.advance(std::chrono::minutes(30));
-        QTest::qWait(10);
+        QCOMPARE(reminded.size(), 0);
         QCOMPARE(log.shown.size(), 0);
         QCOMPARE(scheduler.nextDue(), std::optional<QDateTime>(QDateTime(QDate(2025, 3, 24), QTime(19, 30))));
     }
@@ -398,5 +398,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPracticeReminders)
+BP_TEST_MAIN(TestPracticeReminders)
 #include "test_practice_reminders.moc"

@@ -1,6 +1,7 @@
 // The progress report's figures: calendar-day ranges and their comparison buckets (also across a
 // daylight-saving change), the texts, the highlights, and where subject and topic titles come from.
 #include "report_test_fixture.h"
+#include "test_registry.h"
 
 #include "content/readers/file_reader.h"
 #include "model/packages/package.h"
@@ -46,7 +47,7 @@ private:
     std::map<qint64, std::vector<Topic>> _topics;
 };
 
-Course course(qint64 id, const QString &code, std::optional<QString> title = std::nullopt)
+Course titledCourse(qint64 id, const QString &code, std::optional<QString> title = std::nullopt)
 {
     Json json { { "id", id }, { "course_code", code.toStdString() } };
     if (title)
@@ -54,7 +55,7 @@ Course course(qint64 id, const QString &code, std::optional<QString> title = std
     return Course::fromJson(json);
 }
 
-CourseStatus status(qint64 id, qint64 content, const QString &code)
+CourseStatus courseStatus(qint64 id, qint64 content, const QString &code)
 {
     CourseStatus made;
     made.id = id;
@@ -63,7 +64,7 @@ CourseStatus status(qint64 id, qint64 content, const QString &code)
     return made;
 }
 
-std::shared_ptr<Package> package(std::vector<ExamContent> contents)
+std::shared_ptr<Package> reportPackage(std::vector<ExamContent> contents)
 {
     auto made = std::make_shared<Package>();
     made->id = 7;
@@ -72,7 +73,7 @@ std::shared_ptr<Package> package(std::vector<ExamContent> contents)
     return made;
 }
 
-ExamContent content(qint64 id, std::vector<CourseStatus> courses = {})
+ExamContent examContentOf(qint64 id, std::vector<CourseStatus> courses = {})
 {
     ExamContent made;
     made.id = id;
@@ -312,7 +313,7 @@ private slots:
             fixture.answers(when, f[1].toLongLong(), topic, f[3].toInt(), f[4].toInt());
         }
         Sources sources;
-        sources.active = package({ content(1, { status(1, 1, "Physics"), status(2, 1, "Chemistry"), status(3, 1, "Biology") }) });
+        sources.active = reportPackage({ examContentOf(1, { courseStatus(1, 1, "Physics"), courseStatus(2, 1, "Chemistry"), courseStatus(3, 1, "Biology") }) });
         const ProgressReport report = generate(at(2025, 3, 3), at(2025, 3, 9), sources);
         QCOMPARE(report.strongestSubject, strongest);
         QCOMPARE(report.weakestSubject, weakest);
@@ -354,11 +355,11 @@ private slots:
         // Every source below the winner knows course 1 (with blanks to clean); those above do not.
         if (winner <= 1)
             sources.chosen = { { QStringLiteral("x1"), QStringLiteral("ignored") }, { QStringLiteral("1"), QStringLiteral(" Physics\n  Chosen ") } };
-        sources.active = package({ content(1, winner <= 2 ? std::vector<CourseStatus> { status(1, 1, "PHY") } : std::vector<CourseStatus> {}) });
+        sources.active = reportPackage({ examContentOf(1, winner <= 2 ? std::vector<CourseStatus> { courseStatus(1, 1, "PHY") } : std::vector<CourseStatus> {}) });
         if (winner <= 3)
-            sources.stored = { package({ content(9, { status(1, 9, "PHY  stored") }) }) };
+            sources.stored = { reportPackage({ examContentOf(9, { courseStatus(1, 9, "PHY  stored") }) }) };
         if (winner <= 4)
-            sources.courses[1] = { course(1, QStringLiteral("PHY-R"), QStringLiteral("Physics Title")) };
+            sources.courses[1] = { titledCourse(1, QStringLiteral("PHY-R"), QStringLiteral("Physics Title")) };
         sources.topics[1][1] = { Topic(101, 1, QStringLiteral("Motion")) };
         const ProgressReport report = generate(at(2025, 3, 3), at(2025, 3, 9), sources);
         QCOMPARE(report.strongestSubject, title + QStringLiteral(" (100.0%)"));
@@ -375,8 +376,8 @@ private slots:
         fixture.answers(at(2025, 3, 5, 13), 40, 4001, 1, 2);
         fixture.answers(at(2025, 3, 5, 14), 50, 5001, 2, 2);
         Sources sources;
-        sources.active = package({ content(1, { status(1, 1, "Physics") }), content(2, { status(40, 2, "Literature") }) });
-        sources.courses[2] = { course(50, QStringLiteral("CRS"), QStringLiteral("")) };
+        sources.active = reportPackage({ examContentOf(1, { courseStatus(1, 1, "Physics") }), examContentOf(2, { courseStatus(40, 2, "Literature") }) });
+        sources.courses[2] = { titledCourse(50, QStringLiteral("CRS"), QStringLiteral("")) };
         sources.topics[1][1] = { Topic(101, 1, QStringLiteral("Motion")) };
         sources.topics[1][40] = { Topic(4001, 40, QStringLiteral("Wrong content")) };
         sources.topics[2][40] = { Topic(4001, 40, QStringLiteral("  Prose  and   poetry ")) };
@@ -390,7 +391,7 @@ private slots:
         ReportFixture fixture;
         fixture.answers(at(2025, 3, 5), 1, 101, 1, 1);
         Sources sources;
-        sources.active = package({ content(1) });
+        sources.active = reportPackage({ examContentOf(1) });
         sources.failingReaders = true;
         const ProgressReport report = generate(at(2025, 3, 3), at(2025, 3, 9), sources);
         QCOMPARE(report.strongestSubject, QStringLiteral("Unknown subject (100.0%)"));
@@ -432,5 +433,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProgressReport)
+BP_TEST_GUILESS_MAIN(TestProgressReport)
 #include "test_progress_report.moc"

@@ -2,6 +2,7 @@
 // root: its states, the date toolbar and its pickers, the two share controls, and its layouts. With
 // BP_SHOT_DIR set, pictures of the page are saved there (run under Xvfb for faithful ones).
 #include "report_test_fixture.h"
+#include "test_registry.h"
 
 #include "content/readers/file_reader.h"
 #include "core/dialogs/dialog_service.h"
@@ -39,12 +40,11 @@ class TestProgressReportPage : public QObject
     {
         return itemNamed(Router::instance()->currentItem(), name, ItemVisibility::VisibleOnly);
     }
-    static void click(QmlView &view, QQuickItem *item)
+    // Clicks the item once the layouts have placed it.
+    static void click(QmlView &, QQuickItem *item)
     {
-        QTest::qWait(30); // the layouts place the items first
         QVERIFY(item && item->isVisible());
-        QTest::mouseClick(&view.window(), Qt::LeftButton, {},
-                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        QVERIFY(clickItem(item));
     }
     static QQuickItem *dialogItem(QmlView &view, const QString &name)
     {
@@ -52,7 +52,7 @@ class TestProgressReportPage : public QObject
     }
     std::unique_ptr<QmlView> open(const QVariant &argument = {})
     {
-        auto view = openAppRoot();
+        auto view = openAppRootOnAboutPage();
         Router::instance()->push(QStringLiteral("/progress-report"), argument);
         if (!QTest::qWaitFor([] { return controller() && !controller()->loading(); }, 10000))
             qWarning() << "the report did not load";
@@ -64,14 +64,14 @@ class TestProgressReportPage : public QObject
         if (folder.isEmpty())
             return;
         QDir().mkpath(folder);
-        QTest::qWait(150);
+        QVERIFY(waitSettled(view.root()));
         view.grab(QDir(folder).filePath(name + QStringLiteral(".png")));
     }
     static void resize(QmlView &view, int width, int height = 720)
     {
         view.window().resize(width, height);
         view.root()->setSize(QSizeF(width, height));
-        QTest::qWait(50);
+        QVERIFY(waitSettled(view.root()));
     }
     // A month of varied study: three subjects, topics, results, and the month before.
     static void study(ReportFixture &fixture)
@@ -221,7 +221,7 @@ private slots:
     {
         ReportFixture fixture;
         fixture.clock.set(at(2025, 3, 10, 9));
-        auto view = openAppRoot();
+        auto view = openAppRootOnAboutPage();
         LocalNotifications::instance().openNotificationPayload(QStringLiteral(R"({"type":"progress_report","start":"2025-03-01"})"));
         QTRY_VERIFY(controller() && !controller()->loading());
         QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/progress-report"));
@@ -304,6 +304,8 @@ private slots:
         QQuickItem *hero = visibleItem(QStringLiteral("reportHero"));
         QQuickItem *metrics = visibleItem(QStringLiteral("reportMetrics"));
         QVERIFY(hero && metrics);
+        // The columns laid out for the new width.
+        QVERIFY(waitSettled(hero) && waitSettled(metrics));
         const QPointF heroAt = hero->mapToScene(QPointF(0, 0));
         const QPointF metricsAt = metrics->mapToScene(QPointF(0, 0));
         QCOMPARE(metricsAt.x() > heroAt.x() + 100, twoColumns);
@@ -321,5 +323,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestProgressReportPage)
+BP_TEST_MAIN(TestProgressReportPage)
 #include "test_progress_report_page.moc"

@@ -3,6 +3,7 @@
 // page is also turned into a PNG there for looking at.
 #include "await_task.h"
 #include "fake_time.h"
+#include "test_registry.h"
 
 #include "core/platform/platform_folders.h"
 #include "progress/report/progress_report.h"
@@ -221,5 +222,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestProgressReportPdf)
+BP_TEST_MAIN(TestProgressReportPdf)
 #include "test_progress_report_pdf.moc"

@@ -7,6 +7,7 @@
 #include "../exam/screenshots.h"
 #include "qml_items.h"
 #include "qml_view.h"
+#include "test_registry.h"
 
 #include "core/dialogs/dialog_service.h"
 #include "core/routes/router.h"
@@ -99,5 +100,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSavedSubjectReview)
+BP_TEST_MAIN(TestSavedSubjectReview)
 #include "test_saved_subject_review.moc"

@@ -2,6 +2,7 @@
 // root over the real streak stores, with study days recorded at times of the FakeClock. With
 // BP_SHOT_DIR set, pictures of the page are saved there (run under Xvfb for faithful ones).
 #include "../storage/database/db_test_support.h"
+#include "test_registry.h"
 
 #include "core/platform/platform_folders.h"
 #include "core/routes/router.h"
@@ -9,6 +10,7 @@
 #include "fake_time.h"
 #include "model/practice/streak.h"
 #include "profile_fixture.h"
+#include "progress_pages.h"
 #include "progress/progress_install.h"
 #include "progress/streak/streak_calendar.h"
 #include "progress/streak/streak_page_controller.h"
@@ -23,45 +25,40 @@ using namespace dbtest;
 
 namespace {
 
-Streak day(const char *date, const char *type = "exam")
+Streak streakDay(const char *date, const char *type = "exam")
 {
     return Streak(QString::fromLatin1(type), QString::fromLatin1(date), QStringLiteral("batch"));
 }
 
-QDateTime at(int y, int m, int d, int h = 10)
+QDateTime streakTime(int y, int m, int d, int h = 10)
 {
     return QDateTime(QDate(y, m, d), QTime(h, 0));
 }
 
-QQuickItem *top()
-{
-    return Router::instance()->currentItem();
-}
-
 StreakPageController *controller()
 {
-    return top() ? top()->findChild<StreakPageController *>(QStringLiteral("streakController")) : nullptr;
+    return topPage() ? topPage()->findChild<StreakPageController *>(QStringLiteral("streakController")) : nullptr;
 }
 
-QString textOf(const QString &name)
+QString streakText(const QString &name)
 {
-    QQuickItem *item = itemNamed(top(), name);
+    QQuickItem *item = itemNamed(topPage(), name);
     return item ? item->property("text").toString() : QStringLiteral("<missing %1>").arg(name);
 }
 
 QString statOf(const QString &card)
 {
-    QQuickItem *item = itemNamed(itemNamed(top(), card), QStringLiteral("statValue"));
+    QQuickItem *item = itemNamed(itemNamed(topPage(), card), QStringLiteral("statValue"));
     return item ? item->property("text").toString() : QStringLiteral("<missing %1>").arg(card);
 }
 
-void shoot(QmlView &view, const QString &name)
+void shootStreakPage(QmlView &view, const QString &name)
 {
     const QString folder = qEnvironmentVariable("BP_SHOT_DIR");
     if (folder.isEmpty())
         return;
     QDir().mkpath(folder);
-    QTest::qWait(200);
+    QVERIFY(waitSettled(view.root()));
     view.grab(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
@@ -75,7 +72,7 @@ class TestStreakPage : public QObject
 
     std::unique_ptr<QmlView> open()
     {
-        auto view = openAppRoot();
+        auto view = openAppRootOnAboutPage();
         view->window().resize(1280, 720);
         view->root()->setSize(QSizeF(1280, 720));
         Router::instance()->push(QStringLiteral("/streak"));
@@ -116,7 +113,7 @@ private slots:
         QFETCH(int, days);
         QFETCH(int, cells);
         StreakCalendar calendar;
-        calendar.setDays({ day("2024-02-29") });
+        calendar.setDays({ streakDay("2024-02-29") });
         const auto grid = calendar.monthCells(month, QDate(2026, 3, 10));
         QCOMPARE(int(grid.size()), cells);
         for (int i = 0; i < lead; ++i)
@@ -170,8 +167,8 @@ private slots:
     void breakdownOrder()
     {
         StreakCalendar calendar;
-        calendar.setDays({ day("2025-03-09", "study_note"), day("2025-03-08", "flash_card"), day("2025-03-07", "exam"),
-                           day("2025-03-06", "exam"), day("2025-03-05", "flash_card"), day("2025-03-04", "quiz_night") });
+        calendar.setDays({ streakDay("2025-03-09", "study_note"), streakDay("2025-03-08", "flash_card"), streakDay("2025-03-07", "exam"),
+                           streakDay("2025-03-06", "exam"), streakDay("2025-03-05", "flash_card"), streakDay("2025-03-04", "quiz_night") });
         QStringList lines;
         for (const auto &activity : calendar.breakdown())
             lines << QStringLiteral("%1 %2 %3").arg(activity.label).arg(activity.icon).arg(activity.count);
@@ -182,7 +179,7 @@ private slots:
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         StreakCalendar calendar;
-        calendar.setDays({ day("2025-03-10") });
+        calendar.setDays({ streakDay("2025-03-10") });
         const auto week = calendar.weekCells(QDate(2025, 3, 12)); // a Wednesday
         QCOMPARE(int(week.size()), 7);
         QCOMPARE(week[0].spoken, QStringLiteral("Monday, March 10: active"));
@@ -200,17 +197,17 @@ private slots:
     void pageWithoutDays()
     {
         TempUserDb database;
-        FakeClock clock(at(2025, 3, 10));
+        FakeClock clock(streakTime(2025, 3, 10));
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
         auto view = open();
         QCOMPARE(controller()->state(), QStringLiteral("ready"));
-        QCOMPARE(textOf(QStringLiteral("currentStreakText")), QStringLiteral("0 days"));
-        QCOMPARE(textOf(QStringLiteral("todayText")), QStringLiteral("Complete a study activity today to keep building."));
+        QCOMPARE(streakText(QStringLiteral("currentStreakText")), QStringLiteral("0 days"));
+        QCOMPARE(streakText(QStringLiteral("todayText")), QStringLiteral("Complete a study activity today to keep building."));
         QCOMPARE(statOf(QStringLiteral("bestStreakCard")), QStringLiteral("0"));
         QCOMPARE(statOf(QStringLiteral("activeMonthCard")), QStringLiteral("0"));
         QCOMPARE(statOf(QStringLiteral("consistencyCard")), QStringLiteral("0%"));
-        QCOMPARE(textOf(QStringLiteral("totalActiveText")), QStringLiteral("0 total active days"));
-        QVERIFY(itemNamed(top(), QStringLiteral("noActivityText"), ItemVisibility::VisibleOnly));
+        QCOMPARE(streakText(QStringLiteral("totalActiveText")), QStringLiteral("0 total active days"));
+        QVERIFY(itemNamed(topPage(), QStringLiteral("noActivityText"), ItemVisibility::VisibleOnly));
         // Every past day and today missed, the rest upcoming.
         int missed = 0;
         for (const auto &cell : controller()->month()->cells())
@@ -229,19 +226,19 @@ private slots:
     void currentStreakAcrossDays()
     {
         TempUserDb database;
-        FakeClock clock(at(2025, 3, 8));
+        FakeClock clock(streakTime(2025, 3, 8));
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
-        QVERIFY(await(StreakDb().recordDay(StreakType::exam, at(2025, 3, 8))));
-        clock.set(at(2025, 3, 9));
-        QVERIFY(await(StreakDb().recordDay(StreakType::flash_card, at(2025, 3, 9))));
+        QVERIFY(await(StreakDb().recordDay(StreakType::exam, streakTime(2025, 3, 8))));
+        clock.set(streakTime(2025, 3, 9));
+        QVERIFY(await(StreakDb().recordDay(StreakType::flash_card, streakTime(2025, 3, 9))));
         QFETCH(int, daysLater);
-        clock.set(at(2025, 3, 9).addDays(daysLater));
+        clock.set(streakTime(2025, 3, 9).addDays(daysLater));
         auto view = open();
         QFETCH(QString, current);
-        QCOMPARE(textOf(QStringLiteral("currentStreakText")), current);
-        QCOMPARE(textOf(QStringLiteral("todayText")), QStringLiteral("Complete a study activity today to keep building."));
+        QCOMPARE(streakText(QStringLiteral("currentStreakText")), current);
+        QCOMPARE(streakText(QStringLiteral("todayText")), QStringLiteral("Complete a study activity today to keep building."));
         QCOMPARE(statOf(QStringLiteral("bestStreakCard")), QStringLiteral("2"));
-        QCOMPARE(textOf(QStringLiteral("totalActiveText")), QStringLiteral("2 total active days"));
+        QCOMPARE(streakText(QStringLiteral("totalActiveText")), QStringLiteral("2 total active days"));
         ActiveUserService::instance().setLocalUserId(std::nullopt);
     }
 
@@ -250,39 +247,39 @@ private slots:
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         TempUserDb database;
-        FakeClock clock(at(2025, 3, 10));
+        FakeClock clock(streakTime(2025, 3, 10));
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
         for (int d : { 2, 4, 6, 8, 10 }) {
-            clock.set(at(2025, 3, d));
+            clock.set(streakTime(2025, 3, d));
             QVERIFY(await(StreakDb().recordDay(StreakType::exam, clock.now())));
         }
-        clock.set(at(2025, 2, 14));
+        clock.set(streakTime(2025, 2, 14));
         QVERIFY(await(StreakDb().recordDay(StreakType::study_note, clock.now())));
-        clock.set(at(2025, 3, 10, 18));
+        clock.set(streakTime(2025, 3, 10, 18));
         auto view = open();
-        QCOMPARE(textOf(QStringLiteral("monthTitle")), QStringLiteral("March 2025"));
+        QCOMPARE(streakText(QStringLiteral("monthTitle")), QStringLiteral("March 2025"));
         QCOMPARE(statOf(QStringLiteral("activeMonthCard")), QStringLiteral("5"));
         QCOMPARE(statOf(QStringLiteral("consistencyCard")), QStringLiteral("50%"));
-        QCOMPARE(textOf(QStringLiteral("todayText")), QStringLiteral("Today counts - great work!"));
-        QCOMPARE(textOf(QStringLiteral("currentStreakText")), QStringLiteral("1 day"));
-        QQuickItem *next = itemNamed(top(), QStringLiteral("nextMonthButton"));
+        QCOMPARE(streakText(QStringLiteral("todayText")), QStringLiteral("Today counts - great work!"));
+        QCOMPARE(streakText(QStringLiteral("currentStreakText")), QStringLiteral("1 day"));
+        QQuickItem *next = itemNamed(topPage(), QStringLiteral("nextMonthButton"));
         QVERIFY(next && !next->isEnabled());
         controller()->changeMonth(1);
-        QCOMPARE(textOf(QStringLiteral("monthTitle")), QStringLiteral("March 2025"));
-        shoot(*view, QStringLiteral("streak_page"));
+        QCOMPARE(streakText(QStringLiteral("monthTitle")), QStringLiteral("March 2025"));
+        shootStreakPage(*view, QStringLiteral("streak_page"));
         controller()->changeMonth(-1);
-        QCOMPARE(textOf(QStringLiteral("monthTitle")), QStringLiteral("February 2025"));
+        QCOMPARE(streakText(QStringLiteral("monthTitle")), QStringLiteral("February 2025"));
         QVERIFY(next->isEnabled());
         QCOMPARE(statOf(QStringLiteral("activeMonthCard")), QStringLiteral("1"));
         QCOMPARE(statOf(QStringLiteral("consistencyCard")), QStringLiteral("4%"));
         QCOMPARE(controller()->month()->cells()[5 + 13].spoken, QStringLiteral("February 14: active"));
         for (int i = 0; i < 30; ++i)
             controller()->changeMonth(-1);
-        QCOMPARE(textOf(QStringLiteral("monthTitle")), QStringLiteral("August 2022"));
+        QCOMPARE(streakText(QStringLiteral("monthTitle")), QStringLiteral("August 2022"));
         Theme::instance()->setModeName(QStringLiteral("dark"));
         for (int i = 0; i < 31; ++i)
             controller()->changeMonth(1);
-        shoot(*view, QStringLiteral("streak_page_dark"));
+        shootStreakPage(*view, QStringLiteral("streak_page_dark"));
         ActiveUserService::instance().setLocalUserId(std::nullopt);
     }
 
@@ -290,22 +287,21 @@ private slots:
     void failingReadOffersTryAgain()
     {
         TempUserDb database;
-        FakeClock clock(at(2025, 3, 10));
+        FakeClock clock(streakTime(2025, 3, 10));
         ActiveUserService::instance().setLocalUserId(std::nullopt);
         auto view = open();
         QCOMPARE(controller()->state(), QStringLiteral("error"));
-        QCOMPARE(textOf(QStringLiteral("streakErrorText")), StreakPageController::kLoadFailed);
-        QQuickItem *retry = itemNamed(top(), QStringLiteral("streakRetryButton"), ItemVisibility::VisibleOnly);
+        QCOMPARE(streakText(QStringLiteral("streakErrorText")), StreakPageController::kLoadFailed);
+        QQuickItem *retry = itemNamed(topPage(), QStringLiteral("streakRetryButton"), ItemVisibility::VisibleOnly);
         QVERIFY(retry);
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
         QVERIFY(await(StreakDb().recordDay(StreakType::exam, clock.now())));
-        QTest::qWait(30);
-        QTest::mouseClick(&view->window(), Qt::LeftButton, {}, retry->mapToScene(QPointF(retry->width() / 2, retry->height() / 2)).toPoint());
+        QVERIFY(clickItem(retry));
         QTRY_COMPARE(controller()->state(), QStringLiteral("ready"));
-        QCOMPARE(textOf(QStringLiteral("totalActiveText")), QStringLiteral("1 total active day"));
+        QCOMPARE(streakText(QStringLiteral("totalActiveText")), QStringLiteral("1 total active day"));
         ActiveUserService::instance().setLocalUserId(std::nullopt);
     }
 };
 
-QTEST_MAIN(TestStreakPage)
+BP_TEST_MAIN(TestStreakPage)
 #include "test_streak_page.moc"

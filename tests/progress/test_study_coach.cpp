@@ -2,6 +2,7 @@
 // answers from (through fake reads and fake content), the readiness estimate and every reply,
 // compared character for character.
 #include "coach_test_fixture.h"
+#include "test_registry.h"
 
 #include "await_task.h"
 #include "progress/coach/study_coach_engine.h"
@@ -34,7 +35,7 @@ QStringList titlesOf(const StudyCoachResponse &response)
     return titles;
 }
 
-WeakTopicSummary weak(const char *subject, const char *topic, int correct, int wrong, qint64 courseId = 1, qint64 topicId = 11)
+WeakTopicSummary weakTopic(const char *subject, const char *topic, int correct, int wrong, qint64 courseId = 1, qint64 topicId = 11)
 {
     WeakTopicSummary summary;
     summary.examContentId = 7;
@@ -48,7 +49,7 @@ WeakTopicSummary weak(const char *subject, const char *topic, int correct, int w
     return summary;
 }
 
-SubjectPerformanceSummary subject(const char *name, int correct, int wrong)
+SubjectPerformanceSummary subjectSummary(const char *name, int correct, int wrong)
 {
     return { QString::fromLatin1(name), correct + wrong, correct, wrong };
 }
@@ -61,8 +62,8 @@ StudyCoachContext historyContext()
     context.attemptCount = 30;
     context.wrongAttemptCount = 15;
     context.accuracy = 50;
-    context.weakTopics = { weak("Mathematics", "Algebra", 1, 4, 1, 11), weak("Mathematics", "Geometry", 0, 3, 1, 12) };
-    context.subjectPerformances = { subject("Mathematics", 6, 14), subject("Physics", 9, 1) };
+    context.weakTopics = { weakTopic("Mathematics", "Algebra", 1, 4, 1, 11), weakTopic("Mathematics", "Geometry", 0, 3, 1, 12) };
+    context.subjectPerformances = { subjectSummary("Mathematics", 6, 14), subjectSummary("Physics", 9, 1) };
     return context;
 }
 
@@ -165,12 +166,12 @@ private slots:
     void recommendationTies()
     {
         StudyCoachContext context;
-        WeakTopicSummary older = weak("Mathematics", "Older", 0, 3, 1, 11);
+        WeakTopicSummary older = weakTopic("Mathematics", "Older", 0, 3, 1, 11);
         older.lastWrongAt = QDateTime(QDate(2026, 1, 1), QTime(8, 0));
-        WeakTopicSummary never = weak("Mathematics", "Never", 0, 3, 1, 12);
-        WeakTopicSummary newer = weak("Mathematics", "Newer", 0, 3, 1, 13);
+        WeakTopicSummary never = weakTopic("Mathematics", "Never", 0, 3, 1, 12);
+        WeakTopicSummary newer = weakTopic("Mathematics", "Newer", 0, 3, 1, 13);
         newer.lastWrongAt = QDateTime(QDate(2026, 2, 1), QTime(8, 0));
-        WeakTopicSummary moreWrong = weak("Mathematics", "MoreWrong", 0, 4, 1, 14);
+        WeakTopicSummary moreWrong = weakTopic("Mathematics", "MoreWrong", 0, 4, 1, 14);
         context.weakTopics = { older, never, newer, moreWrong };
         QStringList order;
         for (const WeakTopicSummary &topic : StudyCoachRecommendationService().weakTopics(context, 10))
@@ -238,9 +239,9 @@ private slots:
         context.attemptCount = 20;
         context.accuracy = 80;
         context.streakDays = 2;
-        context.subjectPerformances = { subject("Mathematics", 6, 4), subject("Physics", 8, 2) };
+        context.subjectPerformances = { subjectSummary("Mathematics", 6, 4), subjectSummary("Physics", 8, 2) };
         for (int i = 0; i < weakCount; ++i)
-            context.weakTopics.push_back(weak("Mathematics", "T", 1, 3, 1, 100 + i));
+            context.weakTopics.push_back(weakTopic("Mathematics", "T", 1, 3, 1, 100 + i));
         if (withContent)
             context.localContents.push_back({ 7, 1, QStringLiteral("Mathematics"), std::nullopt, std::nullopt });
         for (int i = 0; i < installedTopics; ++i)
@@ -526,5 +527,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStudyCoach)
+BP_TEST_MAIN(TestStudyCoach)
 #include "test_study_coach.moc"

@@ -2,8 +2,10 @@
 // and fake content, driven by keys and clicks. With BP_SCREENSHOT_DIR set (under Xvfb) the page
 // is saved as pictures.
 #include "coach_test_fixture.h"
+#include "progress_pages.h"
 #include "qml_items.h"
 #include "qml_view.h"
+#include "test_registry.h"
 
 #include "core/routes/route_generator.h"
 #include "core/routes/router.h"
@@ -15,38 +17,11 @@
 
 #include <QDir>
 #include <algorithm>
-#include <QQmlContext>
-#include <QQmlExpression>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace coachtest;
-
-namespace {
-
-// Pages pushed on the root's stack are in place at once.
-void withoutPageTransitions(QmlView &root)
-{
-    QObject *stack = root.find(QStringLiteral("appStack"));
-    QVERIFY(stack);
-    QQmlExpression clear(qmlContext(stack), stack,
-                         QStringLiteral("pushEnter = null; pushExit = null; popEnter = null; popExit = null;"
-                                        " replaceEnter = null; replaceExit = null"));
-    clear.evaluate();
-    QVERIFY2(!clear.hasError(), qPrintable(clear.error().toString()));
-}
-
-template <typename T>
-std::optional<T> topArgument()
-{
-    const QVariant argument = Router::instance()->currentItem()->property("routeArgument");
-    if (argument.metaType() != QMetaType::fromType<T>())
-        return std::nullopt;
-    return *static_cast<const T *>(argument.constData());
-}
-
-}
 
 class TestStudyCoachScreen : public QObject
 {
@@ -81,8 +56,7 @@ class TestStudyCoachScreen : public QObject
             up->setProperty("contentY", std::clamp(y - up->height() / 2, origin, most));
             break;
         }
-        QTest::mouseClick(&appRoot->window(), Qt::LeftButton, {},
-                          target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+        QVERIFY(clickItem(target));
     }
     QQuickItem *input() const { return item(QStringLiteral("coachInput")); }
     void typeText(const QString &text)
@@ -107,11 +81,19 @@ class TestStudyCoachScreen : public QObject
         QTest::keyClick(&appRoot->window(), Qt::Key_Return);
         QTRY_COMPARE(messageCount(), before + 2);
     }
+    // Runs the calls queued so far (the page's Qt.callLater among them): one queued after them
+    // runs after them.
+    void runQueuedCalls()
+    {
+        bool ran = false;
+        QMetaObject::invokeMethod(this, [&ran] { ran = true; }, Qt::QueuedConnection);
+        QTRY_VERIFY(ran);
+    }
     void shoot(const QString &name)
     {
         if (qEnvironmentVariableIsEmpty("BP_SCREENSHOT_DIR"))
             return;
-        QTest::qWait(400);
+        QVERIFY(waitSettled(appRoot->root()));
         QVERIFY(appRoot->grab(QDir(qEnvironmentVariable("BP_SCREENSHOT_DIR")).filePath(name + QStringLiteral(".png"))));
     }
 
@@ -154,8 +136,9 @@ private slots:
         openCoach();
         typeText(QStringLiteral("   "));
         QVERIFY(!item(QStringLiteral("coachSendButton"))->isEnabled());
+        // The key is handled as it is sent: a question sent would be in the list by now.
         QTest::keyClick(&appRoot->window(), Qt::Key_Return);
-        QTest::qWait(50);
+        QVERIFY(!coach()->responding());
         QCOMPARE(messageCount(), 1);
         QCOMPARE(input()->property("text").toString(), QStringLiteral("   "));
         QVERIFY(!coach()->send(QStringLiteral(" \n\t ")));
@@ -200,9 +183,9 @@ private slots:
         QVERIFY(!input()->isEnabled());
         QCOMPARE(item(QStringLiteral("coachSendHolder"))->property("tip").toString(), QStringLiteral("Study Coach is responding"));
         shoot(QStringLiteral("coach_waiting"));
+        // A tap is handled as it is made: a question it sent would be in the list by now.
         click(item(QStringLiteral("quickAction_1")));
         QVERIFY(!coach()->send(QStringLiteral("Check readiness")));
-        QTest::qWait(50);
         QCOMPARE(messageCount(), 2);
         reads->hold = false;
         QTRY_VERIFY(!coach()->responding());
@@ -374,7 +357,7 @@ private slots:
         // The last scroll's animation ends (and nothing starts another).
         QObject *animation = list->findChild<QObject *>(QStringLiteral("coachScrollAnimation"));
         QVERIFY(animation);
-        QTest::qWait(100);
+        runQueuedCalls();
         QTRY_VERIFY(!animation->property("running").toBool());
         // Scrolled back to the top, more than 500 from the end: a new reply leaves the view. (The
         // list places its first rows as it gets there, so it is asked to go to its beginning.)
@@ -382,10 +365,13 @@ private slots:
         QTRY_VERIFY(list->property("atYBeginning").toBool());
         QVERIFY(list->property("contentHeight").toDouble() - list->property("height").toDouble() > 500);
         ask(QStringLiteral("hello"));
-        QTest::qWait(400);
+        // The page decides after each message (a queued call) whether to scroll: once that call
+        // has run, a scroll would have started.
+        runQueuedCalls();
+        QVERIFY(!animation->property("running").toBool());
         QVERIFY(list->property("atYBeginning").toBool());
     }
 };
 
-QTEST_MAIN(TestStudyCoachScreen)
+BP_TEST_MAIN(TestStudyCoachScreen)
 #include "test_study_coach_screen.moc"

@@ -1,6 +1,7 @@
 // RecordStreak with the progress recorder installed, in a zone with daylight-saving changes
 // (Europe/Berlin: 31 March 2024 has 23 hours), so that days are calendar days.
 #include "../storage/database/db_test_support.h"
+#include "test_registry.h"
 
 #include "core/streak/record_streak.h"
 #include "fake_time.h"
@@ -15,7 +16,7 @@ using namespace dbtest;
 
 namespace {
 
-QDateTime at(int y, int m, int d, int h, int min, int s = 0)
+QDateTime studyTime(int y, int m, int d, int h, int min, int s = 0)
 {
     return QDateTime(QDate(y, m, d), QTime(h, min, s));
 }
@@ -51,14 +52,14 @@ private slots:
     {
         qputenv("TZ", "Europe/Berlin");
         tzset();
-        QVERIFY2(at(2024, 1, 15, 12, 0).offsetFromUtc() == 3600 && at(2024, 7, 15, 12, 0).offsetFromUtc() == 7200,
+        QVERIFY2(studyTime(2024, 1, 15, 12, 0).offsetFromUtc() == 3600 && studyTime(2024, 7, 15, 12, 0).offsetFromUtc() == 7200,
                  "the Europe/Berlin zone is not available");
         installProgress();
     }
     void cleanupTestCase() { RecordStreak::setRecorder({}); }
     void init()
     {
-        clock = std::make_unique<FakeClock>(at(2024, 3, 10, 9, 0));
+        clock = std::make_unique<FakeClock>(studyTime(2024, 3, 10, 9, 0));
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
     }
     void cleanup()
@@ -74,27 +75,27 @@ private slots:
         // the order they started), and the day count of every run in that order.
         QTest::addColumn<QStringList>("days");
         QTest::addColumn<QList<int>>("runCounts");
-        const QDateTime d10 = at(2024, 3, 10, 9, 0);
+        const QDateTime d10 = studyTime(2024, 3, 10, 9, 0);
         QTest::newRow("first activity") << QList<Activity> { { d10, d10, StreakType::exam } }
                                         << QStringList { "2024-03-10/exam/1" } << QList<int> { 1 };
         QTest::newRow("same day, other kind")
             << QList<Activity> { { d10, d10, StreakType::exam }, { d10.addSecs(3600), d10.addSecs(3600), StreakType::flash_card } }
             << QStringList { "2024-03-10/exam/1" } << QList<int> { 1 };
         QTest::newRow("next day")
-            << QList<Activity> { { d10, d10, StreakType::exam }, { at(2024, 3, 11, 8, 0), at(2024, 3, 11, 8, 0), StreakType::study_note } }
+            << QList<Activity> { { d10, d10, StreakType::exam }, { studyTime(2024, 3, 11, 8, 0), studyTime(2024, 3, 11, 8, 0), StreakType::study_note } }
             << QStringList { "2024-03-11/study_note/1", "2024-03-10/exam/1" } << QList<int> { 2 };
         QTest::newRow("a gap")
-            << QList<Activity> { { d10, d10, StreakType::exam }, { at(2024, 3, 12, 8, 0), at(2024, 3, 12, 8, 0), StreakType::exam } }
+            << QList<Activity> { { d10, d10, StreakType::exam }, { studyTime(2024, 3, 12, 8, 0), studyTime(2024, 3, 12, 8, 0), StreakType::exam } }
             << QStringList { "2024-03-12/exam/2", "2024-03-10/exam/1" } << QList<int> { 1, 1 };
         // Made before midnight, run after it: the earlier day is recorded and compared.
         QTest::newRow("made at 23:59:59, run after midnight")
-            << QList<Activity> { { at(2024, 3, 9, 20, 0), at(2024, 3, 9, 20, 0), StreakType::exam },
-                                 { at(2024, 3, 10, 23, 59, 59), at(2024, 3, 11, 0, 0, 2), StreakType::flash_card } }
+            << QList<Activity> { { studyTime(2024, 3, 9, 20, 0), studyTime(2024, 3, 9, 20, 0), StreakType::exam },
+                                 { studyTime(2024, 3, 10, 23, 59, 59), studyTime(2024, 3, 11, 0, 0, 2), StreakType::flash_card } }
             << QStringList { "2024-03-10/flash_card/1", "2024-03-09/exam/1" } << QList<int> { 2 };
         // 31 March has 23 hours: 00:30 on 1 April minus 24 hours is still 30 March.
         QTest::newRow("the day after a 23-hour day")
-            << QList<Activity> { { at(2024, 3, 31, 0, 10), at(2024, 3, 31, 0, 10), StreakType::exam },
-                                 { at(2024, 4, 1, 0, 30), at(2024, 4, 1, 0, 30), StreakType::exam } }
+            << QList<Activity> { { studyTime(2024, 3, 31, 0, 10), studyTime(2024, 3, 31, 0, 10), StreakType::exam },
+                                 { studyTime(2024, 4, 1, 0, 30), studyTime(2024, 4, 1, 0, 30), StreakType::exam } }
             << QStringList { "2024-04-01/exam/1", "2024-03-31/exam/1" } << QList<int> { 2 };
     }
     void recordsCalendarDays()
@@ -126,7 +127,7 @@ private slots:
     void overlappingRunsRecordOnce()
     {
         TempUserDb temp;
-        clock->set(at(2024, 3, 10, 9, 0));
+        clock->set(studyTime(2024, 3, 10, 9, 0));
         const RecordStreak exam;
         const RecordStreak note;
         auto one = exam.run(StreakType::exam);
@@ -134,7 +135,7 @@ private slots:
         await(std::move(one));
         await(std::move(two));
         QCOMPARE(await(StreakDb().fetchAll()).size(), size_t(1));
-        clock->set(at(2024, 3, 11, 9, 0));
+        clock->set(studyTime(2024, 3, 11, 9, 0));
         const RecordStreak a;
         const RecordStreak b;
         auto three = a.run(StreakType::exam);
@@ -148,13 +149,13 @@ private slots:
     void profilesKeepTheirOwnDays()
     {
         TempUserDb temp;
-        runActivity({ at(2024, 3, 10, 9, 0), at(2024, 3, 10, 9, 0), StreakType::exam });
+        runActivity({ studyTime(2024, 3, 10, 9, 0), studyTime(2024, 3, 10, 9, 0), StreakType::exam });
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_b"));
         QVERIFY(await(StreakDb().fetchAll()).empty());
-        runActivity({ at(2024, 3, 11, 9, 0), at(2024, 3, 11, 9, 0), StreakType::flash_card });
+        runActivity({ studyTime(2024, 3, 11, 9, 0), studyTime(2024, 3, 11, 9, 0), StreakType::flash_card });
         QCOMPARE(await(StreakCountDb().currentStreakCount())->count, 1);
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
-        runActivity({ at(2024, 3, 11, 10, 0), at(2024, 3, 11, 10, 0), StreakType::exam });
+        runActivity({ studyTime(2024, 3, 11, 10, 0), studyTime(2024, 3, 11, 10, 0), StreakType::exam });
         QCOMPARE(await(StreakCountDb().currentStreakCount())->count, 2);
     }
 
@@ -174,5 +175,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStudyDays)
+BP_TEST_GUILESS_MAIN(TestStudyDays)
 #include "test_study_days.moc"

@@ -1,4 +1,5 @@
 #include "../storage/database/db_test_support.h"
+#include "test_registry.h"
 
 #include "core/home/home_dashboard_controller.h"
 #include "core/state/app_global_provider.h"
@@ -97,7 +98,7 @@ public:
     }
 };
 
-Course course(qint64 id, const char *code, std::optional<const char *> title, std::optional<std::vector<Topic>> topics)
+Course plannedCourse(qint64 id, const char *code, std::optional<const char *> title, std::optional<std::vector<Topic>> topics)
 {
     Course made(id, QString::fromLatin1(code));
     made.exam_content_id = 7;
@@ -112,15 +113,15 @@ Course course(qint64 id, const char *code, std::optional<const char *> title, st
 void fillContent(FakeContent &content)
 {
     content.courses[7] = {
-        course(1, "MTH", "Mathematics", std::vector<Topic> { Topic(11, 1, "Algebra"), Topic(12, 1, "Geometry") }),
-        course(2, "PHY", "Physics", std::vector<Topic> { Topic(21, 2, "Motion") }),
-        course(3, "Eng", std::nullopt, std::vector<Topic> { Topic(31, 3, "Comprehension") }),
-        course(4, "CHM", "Chemistry", std::vector<Topic> {}),
-        course(5, "BIO", "Biology", std::vector<Topic> { Topic(51, 5, "Cells") }),
+        plannedCourse(1, "MTH", "Mathematics", std::vector<Topic> { Topic(11, 1, "Algebra"), Topic(12, 1, "Geometry") }),
+        plannedCourse(2, "PHY", "Physics", std::vector<Topic> { Topic(21, 2, "Motion") }),
+        plannedCourse(3, "Eng", std::nullopt, std::vector<Topic> { Topic(31, 3, "Comprehension") }),
+        plannedCourse(4, "CHM", "Chemistry", std::vector<Topic> {}),
+        plannedCourse(5, "BIO", "Biology", std::vector<Topic> { Topic(51, 5, "Cells") }),
     };
 }
 
-StudyPlanSettings settings(qint64 examContentId, const QString &style, int minutes, const QList<qint64> &selected,
+StudyPlanSettings planSettings(qint64 examContentId, const QString &style, int minutes, const QList<qint64> &selected,
                            const QList<qint64> &weak, const QList<int> &days)
 {
     StudyPlanSettings made;
@@ -138,7 +139,7 @@ StudyPlanSettings settings(qint64 examContentId, const QString &style, int minut
 }
 
 // "title|description|subject|topic|minutes", "-" for none.
-QStringList describe(const std::vector<StudyPlanTask> &tasks)
+QStringList describeTasks(const std::vector<StudyPlanTask> &tasks)
 {
     QStringList lines;
     const auto id = [](const std::optional<qint64> &value) { return value ? QString::number(*value) : QStringLiteral("-"); };
@@ -272,7 +273,7 @@ private slots:
         QFETCH(QList<int>, days);
         QFETCH(bool, studies);
         clock->set(QDateTime(day, QTime(23, 59, 59)));
-        QCOMPARE(settings(7, "mixed", 60, {}, {}, days).hasStudyToday(), studies);
+        QCOMPARE(planSettings(7, "mixed", 60, {}, {}, days).hasStudyToday(), studies);
     }
 
     void dashboardStateReadableFromQml()
@@ -400,9 +401,9 @@ private slots:
             reads.setDue(int(dueAt[0]), dueAt[1], dueAt[2]);
 
         const StudyPlanDashboardState state
-            = await(StudyPlanGenerator().build(settings(examContentId, style, minutes, selected, {}, days)));
+            = await(StudyPlanGenerator().build(planSettings(examContentId, style, minutes, selected, {}, days)));
 
-        QCOMPARE(describe(state.tasks), tasks);
+        QCOMPARE(describeTasks(state.tasks), tasks);
         QCOMPARE(state.dueReviewCount, int(reads.due.size()));
         QCOMPARE(state.weakestTopicTitle.value_or(QString()) + (state.weakestTopicSubject ? "/" + *state.weakestTopicSubject : QString()),
                  weakest);
@@ -452,7 +453,7 @@ private slots:
         TopicScores scores;
         scores.read(tallies);
         const StudyPlanDashboardState state
-            = await(StudyPlanGenerator().build(settings(7, "mixed", 60, selected, weak, { 1 })));
+            = await(StudyPlanGenerator().build(planSettings(7, "mixed", 60, selected, weak, { 1 })));
         QCOMPARE(state.weakestTopicTitle.value_or(QString()) + (state.weakestTopicSubject ? "/" + *state.weakestTopicSubject : QString()),
                  weakest);
         QCOMPARE(scores.analysedCourses, searchOrder);
@@ -483,7 +484,7 @@ private slots:
         FakePlanReads reads;
         TopicScores scores;
         const StudyPlanDashboardState state
-            = await(StudyPlanGenerator().build(settings(7, "quickDrills", 60, selected, weak, { 1, 2, 3, 4, 5, 6, 7 })));
+            = await(StudyPlanGenerator().build(planSettings(7, "quickDrills", 60, selected, weak, { 1, 2, 3, 4, 5, 6, 7 })));
         QString read;
         for (const StudyPlanTask &task : state.tasks) {
             if (task.description == ::reading)
@@ -519,8 +520,8 @@ private slots:
         TopicScores scores;
         reads.setDue(due, 1, 11);
         reads.streak = streak;
-        const StudyPlanDashboardState state = await(StudyPlanGenerator().build(settings(7, "mixed", 60, selected, {}, { 1 })));
-        QCOMPARE(describe(state.tasks).last().section(QLatin1Char('|'), 0, 1), drill);
+        const StudyPlanDashboardState state = await(StudyPlanGenerator().build(planSettings(7, "mixed", 60, selected, {}, { 1 })));
+        QCOMPARE(describeTasks(state.tasks).last().section(QLatin1Char('|'), 0, 1), drill);
     }
 
     void failingReadFailsTheBuild()
@@ -528,7 +529,7 @@ private slots:
         FakeContent content;
         content.failing[7] = true;
         FakePlanReads reads;
-        QCOMPARE(failureOf(StudyPlanGenerator().build(settings(7, "mixed", 60, {}, {}, { 1 }))),
+        QCOMPARE(failureOf(StudyPlanGenerator().build(planSettings(7, "mixed", 60, {}, {}, { 1 }))),
                  QStringLiteral("The content cannot be read"));
     }
 
@@ -547,12 +548,12 @@ private slots:
         b.localUserId = QStringLiteral("usr_b");
         provider.activeProfile = a;
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
-        await(StudyPlanRepository().saveSettings(settings(7, "mixed", 60, { 1, 2 }, {}, { 1 })));
+        await(StudyPlanRepository().saveSettings(planSettings(7, "mixed", 60, { 1, 2 }, {}, { 1 })));
 
         HomeDashboardController dashboard(&provider);
         await(dashboard.loadStudyPlan());
         const auto state = dashboard.studyPlanState().value<StudyPlanDashboardState>();
-        QCOMPARE(describe(state.tasks).first(), QStringLiteral("Practice 20 MTH questions|Focus on Algebra.|1|11|20"));
+        QCOMPARE(describeTasks(state.tasks).first(), QStringLiteral("Practice 20 MTH questions|Focus on Algebra.|1|11|20"));
         QCOMPARE(state.tasks.size(), std::size_t(3));
 
         // Another learner becomes active while the plan is being built (as its content is read):
@@ -573,5 +574,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStudyPlan)
+BP_TEST_MAIN(TestStudyPlan)
 #include "test_study_plan.moc"

@@ -5,8 +5,10 @@
 #include "await_task.h"
 #include "fake_file_reader.h"
 #include "fake_time.h"
+#include "progress_pages.h"
 #include "qml_items.h"
 #include "qml_view.h"
+#include "test_registry.h"
 
 #include "core/dialogs/dialog_service.h"
 #include "core/home/home_dashboard_controller.h"
@@ -27,8 +29,7 @@
 #include "progress/study_plan/study_plan_settings_store.h"
 
 #include <QDir>
-#include <QQmlContext>
-#include <QQmlExpression>
+#include <QPointer>
 #include <algorithm>
 #include <qcoro/qcorotimer.h>
 #include <QSignalSpy>
@@ -121,28 +122,6 @@ StudyPlanSettings storedPlan(qint64 examContentId)
     return settings;
 }
 
-// Pages pushed on the root's stack are in place at once.
-void withoutPageTransitions(QmlView &root)
-{
-    QObject *stack = root.find(QStringLiteral("appStack"));
-    QVERIFY(stack);
-    QQmlExpression clear(qmlContext(stack), stack,
-                         QStringLiteral("pushEnter = null; pushExit = null; popEnter = null; popExit = null;"
-                                        " replaceEnter = null; replaceExit = null"));
-    clear.evaluate();
-    QVERIFY2(!clear.hasError(), qPrintable(clear.error().toString()));
-}
-
-// The argument of the page on top of the router's stack, when it is of type T.
-template <typename T>
-std::optional<T> topArgument()
-{
-    const QVariant argument = Router::instance()->currentItem()->property("routeArgument");
-    if (argument.metaType() != QMetaType::fromType<T>())
-        return std::nullopt;
-    return *static_cast<const T *>(argument.constData());
-}
-
 }
 
 class TestStudyPlanPages : public QObject
@@ -165,20 +144,19 @@ class TestStudyPlanPages : public QObject
         return itemNamed(appRoot->window().contentItem(), name, ItemVisibility::VisibleOnly);
     }
     QQuickItem *cardItem(const QString &name) const { return itemNamed(cardView->root(), name, ItemVisibility::VisibleOnly); }
-    void click(QmlView &view, QQuickItem *target)
+    void click(QQuickItem *target)
     {
         QVERIFY(target);
-        QTest::mouseClick(&view.window(), Qt::LeftButton, {},
-                          target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+        QVERIFY(clickItem(target));
     }
     // Scrolls the form until the item is in view, then clicks it.
     void press(const QString &name)
     {
-        // Chips change width as their check mark comes and goes; their rows are laid out again
-        // at the next frame, so the click waits for it.
-        QTest::qWait(40);
         QQuickItem *target = item(name);
         QVERIFY2(target, qPrintable(name));
+        // Chips change width as their check mark comes and goes; their rows are laid out again
+        // at the next frame, so the scroll waits for the item's place.
+        QVERIFY2(waitSettled(target), qPrintable(name));
         for (QQuickItem *up = target->parentItem(); up; up = up->parentItem()) {
             if (!up->inherits("QQuickFlickable"))
                 continue;
@@ -188,8 +166,7 @@ class TestStudyPlanPages : public QObject
             up->setProperty("contentY", std::clamp(y - up->height() / 2, 0.0, most));
             break;
         }
-        QTest::qWait(20);
-        click(*appRoot, target);
+        click(target);
     }
     StudyPlanOnboardingController *setup() const
     {
@@ -202,8 +179,9 @@ class TestStudyPlanPages : public QObject
         Router::instance()->push(QStringLiteral("/study-plan-onboarding"));
         if (!QTest::qWaitFor([this] { return setup() && setup()->view() == QStringLiteral("form"); }))
             return false;
-        QTest::qWait(100); // the form laid out
-        return true;
+        // The form laid out: its last item in place.
+        QQuickItem *save = item(QStringLiteral("saveStudyPlanButton"));
+        return save && waitSettled(save);
     }
     void type(const QString &field, const QString &text)
     {
@@ -231,7 +209,7 @@ class TestStudyPlanPages : public QObject
     {
         if (qEnvironmentVariableIsEmpty("BP_SCREENSHOT_DIR"))
             return;
-        QTest::qWait(400);
+        QVERIFY(waitSettled(view.root()));
         QVERIFY(view.grab(QDir(qEnvironmentVariable("BP_SCREENSHOT_DIR")).filePath(name + QStringLiteral(".png"))));
     }
 
@@ -360,8 +338,9 @@ private slots:
             type(field, typed);
             press(QStringLiteral("saveStudyPlanButton"));
             if (!accepted) {
+                // The form is checked before it is saved: once it has said why, no save started.
                 QTRY_COMPARE(item(field)->property("errorText").toString(), QStringLiteral("Enter a valid number"));
-                QTest::qWait(50);
+                QVERIFY(!setup()->saving());
                 QCOMPARE(store->saves, 0);
                 QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/study-plan-onboarding"));
                 if (field == QStringLiteral("targetScoreField"))
@@ -557,15 +536,17 @@ private slots:
         const int loadsBefore = planLoads;
         shoot(*cardView, QStringLiteral("plan_card_invite"));
         // Leaving the set-up without saving changes nothing.
-        click(*cardView, cardItem(QStringLiteral("createPlanButton")));
+        click(cardItem(QStringLiteral("createPlanButton")));
         QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/study-plan-onboarding"));
         QTRY_COMPARE(setup()->view(), QStringLiteral("form"));
+        // Once the set-up page is gone, nothing of it can ask for the plan any more.
+        const QPointer<QQuickItem> leftPage = Router::instance()->currentItem();
         Router::instance()->pop();
-        QTest::qWait(50);
+        QTRY_VERIFY(!leftPage);
         QCOMPARE(planLoads, loadsBefore);
         QVERIFY(cardItem(QStringLiteral("createPlanButton")));
         // Saving shows today's tasks without a restart.
-        click(*cardView, cardItem(QStringLiteral("createPlanButton")));
+        click(cardItem(QStringLiteral("createPlanButton")));
         QTRY_COMPARE(setup()->view(), QStringLiteral("form"));
         press(QStringLiteral("saveStudyPlanButton"));
         QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/"));
@@ -580,7 +561,7 @@ private slots:
                  QStringLiteral("Focus on Algebra. 20 min"));
         shoot(*cardView, QStringLiteral("plan_card_tasks"));
         // "Continue" opens topic practice of the first task.
-        click(*cardView, cardItem(QStringLiteral("continuePlanButton")));
+        click(cardItem(QStringLiteral("continuePlanButton")));
         QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/prepare-topic-practice-page"));
         const std::optional<SelectPracticeTopicArg> arg = topArgument<SelectPracticeTopicArg>();
         QVERIFY(arg);
@@ -643,5 +624,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStudyPlanPages)
+BP_TEST_MAIN(TestStudyPlanPages)
 #include "test_study_plan_pages.moc"

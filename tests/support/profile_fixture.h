@@ -5,6 +5,7 @@
 // clock, the base profile made by the start-up and active, and an app-wide state that holds it,
 // registered as App.provider, with the real profile switch installed.
 
+#include "app_root.h"
 #include "await_task.h"
 #include "core/routes/router.h"
 #include "core/state/app_global_provider.h"
@@ -15,6 +16,7 @@
 #include "storage/boxes/record_adapters.h"
 #include "storage/prefs/pref_service.h"
 #include "storage/users/active_user_service.h"
+#include "test_wait.h"
 
 #include <QDir>
 #include <QQmlContext>
@@ -43,8 +45,8 @@ public:
 
     ~ProfileFixture()
     {
-        // Lets writes a test left under way reach the box before it goes.
-        QTest::qWait(20);
+        // Lets the writes a test left under way reach the box before it goes.
+        waitPostedEvents();
         AppGlobalProvider::registerInstance(nullptr);
         AppGlobalProvider::setProfileSwitching({});
         PrefService::setInstance(nullptr);
@@ -131,22 +133,11 @@ inline bool stackSettled(QQuickItem *appRoot)
     return stack && !stack->property("busy").toBool();
 }
 
-// The root view with its page stack, without page transitions (a page pushed is in place at
-// once), and "/about-page" as its first page.
-inline std::unique_ptr<QmlView> openAppRoot()
+// The root view (openAppRoot) with "/about-page" as its first page.
+inline std::unique_ptr<QmlView> openAppRootOnAboutPage()
 {
-    auto view = std::make_unique<QmlView>();
-    if (!view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } })) {
-        qWarning().noquote() << view->errors();
-        return view;
-    }
-    QObject *stack = view->find(QStringLiteral("appStack"));
-    QQmlExpression clear(qmlContext(stack), stack,
-                         QStringLiteral("pushEnter = null; pushExit = null; popEnter = null; popExit = null;"
-                                        " replaceEnter = null; replaceExit = null"));
-    clear.evaluate();
-    if (clear.hasError())
-        qWarning().noquote() << clear.error().toString();
-    Router::instance()->push(QStringLiteral("/about-page"));
+    auto view = openAppRoot();
+    if (view->root())
+        Router::instance()->push(QStringLiteral("/about-page"));
     return view;
 }

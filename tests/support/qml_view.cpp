@@ -1,5 +1,7 @@
 #include "qml_view.h"
 
+#include "test_wait.h"
+
 #include <QDir>
 #include <QQmlComponent>
 #include <QQuickStyle>
@@ -60,6 +62,6 @@ bool QmlView::shoot(const QString &name)
     const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
     if (folder.isEmpty())
         return true;
-    QTest::qWait(400);
+    waitSettled(_root);
     return grab(QDir(folder).filePath(name));
 }

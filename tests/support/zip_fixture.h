@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 // Zip files made in a test: entries with any name (also hostile ones), folders and symbolic links.
@@ -28,3 +29,6 @@ bool write(const QString &path, const QList<Entry> &entries);
 bool declareSize(const QString &path, quint32 size);
 
 }
+
+// Zips as a data-table column.
+Q_DECLARE_METATYPE(QList<zipfixture::Entry>)

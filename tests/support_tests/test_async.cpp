@@ -1,6 +1,8 @@
 #include "fake_time.h"
 #include "support/async.h"
+#include "test_registry.h"
 
+#include <QFutureWatcher>
 #include <QPromise>
 #include <QTest>
 #include <qcoro/qcorotask.h>
@@ -43,6 +45,18 @@ QCoro::Task<> handleFailureOn(Owner *owner, QFuture<int> future, int *handled)
     } catch (const std::exception &) {
         ++*handled;
     }
+}
+
+// Waits until the future has ended and every coroutine awaiting it has been resumed: a watcher
+// set now hears of the end after the watchers of those awaits.
+bool waitAwaitsResumed(const QFuture<int> &future)
+{
+    QFutureWatcher<int> watcher;
+    bool finished = false;
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, &watcher, [&finished] { finished = true; });
+    watcher.setFuture(future);
+    testwait::until([&finished] { return finished; }, 5000);
+    return finished;
 }
 
 }
@@ -96,7 +110,7 @@ private slots:
         promise.start();
         promise.addResult(7);
         promise.finish();
-        QTest::qWait(50);
+        QVERIFY(waitAwaitsResumed(promise.future()));
         QCOMPARE(seen, 0);
         QVERIFY2(reported.isEmpty(), "a dropped continuation is not an error");
     }
@@ -134,12 +148,12 @@ private slots:
         promise.start();
         promise.setException(std::make_exception_ptr(DatabaseError(QStringLiteral("disk I/O error"))));
         promise.finish();
-        QTest::qWait(50);
+        QVERIFY(waitAwaitsResumed(promise.future()));
         QVERIFY2(reported.isEmpty(), qPrintable(reported.join(QLatin1Char('\n'))));
         QCOMPARE(handled, ownerDies ? 0 : 1);
         delete owner;
     }
 };
 
-QTEST_GUILESS_MAIN(TestAsync)
+BP_TEST_GUILESS_MAIN(TestAsync)
 #include "test_async.moc"

@@ -1,5 +1,6 @@
 #include "await_task.h"
 #include "support/errors.h"
+#include "test_registry.h"
 
 #include <QPromise>
 #include <QTest>
@@ -74,5 +75,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAwaitTask)
+BP_TEST_MAIN(TestAwaitTask)
 #include "test_await_task.moc"

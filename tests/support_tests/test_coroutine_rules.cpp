@@ -22,6 +22,7 @@
 // constructors, strings, lists, nested tasks) and is sound under g++ 12; the last test keeps it so.
 
 #include "await_task.h"
+#include "test_registry.h"
 
 #include <qcoro/qcorotask.h>
 #include <qcoro/qcorotimer.h>
@@ -213,5 +214,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCoroutineRules)
+BP_TEST_GUILESS_MAIN(TestCoroutineRules)
 #include "test_coroutine_rules.moc"

@@ -1,4 +1,5 @@
 #include "stand_in_server.h"
+#include "test_registry.h"
 
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
@@ -94,5 +95,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStandInServer)
+BP_TEST_GUILESS_MAIN(TestStandInServer)
 #include "test_stand_in_server.moc"

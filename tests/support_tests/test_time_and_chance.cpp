@@ -1,5 +1,6 @@
 #include "fake_time.h"
 #include "support/random_source.h"
+#include "test_registry.h"
 
 #include <QTest>
 #include <qcoro/qcorotask.h>
@@ -114,5 +115,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTimeAndChance)
+BP_TEST_GUILESS_MAIN(TestTimeAndChance)
 #include "test_time_and_chance.moc"

@@ -10,6 +10,7 @@
 #include "model/packages/package.h"
 #include "storage/boxes/box_store.h"
 #include "storage/prefs/pref_service.h"
+#include "test_registry.h"
 
 #include <QQuickItem>
 #include <QTemporaryDir>
@@ -17,7 +18,7 @@
 
 namespace {
 
-std::shared_ptr<Package> packageWith(qint64 id, std::vector<qint64> examContentIds)
+std::shared_ptr<Package> chooserPackage(qint64 id, std::vector<qint64> examContentIds)
 {
     auto package = std::make_shared<Package>();
     package->id = id;
@@ -62,6 +63,13 @@ class TestExamContentChooser : public QObject
             return [](QVariant answer) -> QCoro::Task<QVariant> { co_return answer; }(_answer);
         };
         ExamContentChooser::setSources(std::move(sources));
+    }
+
+    // The order of the package's exam contents as stored, the last chosen first.
+    QList<qint64> savedOrder(const Package &package)
+    {
+        const std::vector<qint64> order = _prefs->getExamContentOrderSync(package);
+        return QList<qint64>(order.begin(), order.end());
     }
 
     // Runs the chooser; the exam content ids the action received.
@@ -125,7 +133,7 @@ private slots:
         QFETCH(QList<qint64>, calledWith);
         QFETCH(QList<qint64>, dialogRows);
         if (hasPackage)
-            _active = packageWith(40, std::vector<qint64>(examContents.begin(), examContents.end()));
+            _active = chooserPackage(40, std::vector<qint64>(examContents.begin(), examContents.end()));
         for (qint64 id : storedOrder)
             awaitTask(_prefs->markExamContentAsSelected(*_active, id));
         QCOMPARE(choose(), calledWith);
@@ -153,13 +161,13 @@ private slots:
         QFETCH(QVariant, answer);
         QFETCH(QList<qint64>, calledWith);
         QFETCH(QList<qint64>, nextRows);
-        _active = packageWith(40, { 10, 11, 12, 13 });
+        _active = chooserPackage(40, { 10, 11, 12, 13 });
         _answer = answer;
         QCOMPARE(choose(QStringLiteral("Flash Card Exercise")), calledWith);
         QCOMPARE(_shown->value(QStringLiteral("subtitle")).toString(), QStringLiteral("Flash Card Exercise"));
         QCOMPARE(rowIds(*_shown), QList<qint64>({ 10, 11, 12, 13 }));
-        // The order is written without waiting.
-        QTest::qWait(100);
+        // The order is written without waiting: the next dialog's order once it is stored.
+        QTRY_COMPARE(savedOrder(*_active), nextRows);
         _answer = QVariant();
         QCOMPARE(choose(), QList<qint64> {});
         QCOMPARE(rowIds(*_shown), nextRows);
@@ -210,7 +218,7 @@ private slots:
         ExamContentChooser::Sources sources;
         sources.activePackage = [this] { return _active; };
         ExamContentChooser::setSources(std::move(sources));
-        _active = packageWith(40, { 1, 3, 4 });
+        _active = chooserPackage(40, { 1, 3, 4 });
         _active->exam_contents[2].fullname.reset();
         _active->exam_contents[2].courses.resize(9);
         Theme::instance()->setModeName(dark ? "dark" : "light");
@@ -227,17 +235,17 @@ private slots:
         QCOMPARE(itemNamed(itemNamed(overlay, "examContentRow_4"), "examContentDetail")->property("text").toString(),
                  QStringLiteral("9 subjects"));
         if (const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR"); !folder.isEmpty()) {
-            QTest::qWait(300);
+            waitSettled(view.root());
             QVERIFY(view.grab(QDir(folder).filePath(QStringLiteral("chooser_%1.png").arg(dark ? "dark" : "light"))));
         }
         QQuickItem *area = itemNamed(itemNamed(overlay, "examContentRow_3"), "examContentRowArea");
         QVERIFY(area);
-        QTest::mouseClick(&view.window(), Qt::LeftButton, {}, area->mapToScene(QPointF(area->width() / 2, area->height() / 2)).toPoint());
+        QVERIFY(clickItem(area));
         QTRY_COMPARE(received, QList<qint64> { 3 });
         QCOMPARE(DialogService::instance()->openCount(), 0);
         Theme::instance()->setModeName("light");
     }
 };
 
-QTEST_MAIN(TestExamContentChooser)
+BP_TEST_MAIN(TestExamContentChooser)
 #include "test_exam_content_chooser.moc"

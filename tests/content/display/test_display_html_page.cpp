@@ -14,6 +14,7 @@
 #include "core/theme/app_theme.h"
 #include "model/page_args/html_page_file.h"
 #include "support/asset_folder.h"
+#include "test_registry.h"
 
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -94,6 +95,10 @@ Item {
 )";
 
 } // namespace
+
+// How long a page may take to typeset its formulas (the first one in a program loads the TeX
+// renderer's script, which takes seconds on a busy machine).
+constexpr int typesetLimit = 20000;
 
 class TestDisplayHtmlPage : public QObject
 {
@@ -222,7 +227,7 @@ private slots:
         }
         if (content || loading) {
             auto *body = view.find<QQuickItem>(QStringLiteral("displayHtmlBody"));
-            QTRY_VERIFY(body->property("ready").toBool());
+            QTRY_VERIFY_WITH_TIMEOUT(body->property("ready").toBool(), typesetLimit);
             QTRY_VERIFY(body->implicitHeight() > 0);
         }
     }
@@ -238,7 +243,7 @@ private slots:
         };
         QVERIFY(load(view, file));
         auto *body = view.find<QQuickItem>(QStringLiteral("displayHtmlBody"));
-        QTRY_VERIFY(body->property("ready").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(body->property("ready").toBool(), typesetLimit);
         QCOMPARE(asked, QStringList { QStringLiteral("angles.png|angles.png") });
     }
 
@@ -314,12 +319,12 @@ private slots:
         file->footer = &footer;
         QVERIFY(load(view, file, dark));
         auto *body = view.find<QQuickItem>(QStringLiteral("displayHtmlBody"));
-        QTRY_VERIFY(body->property("ready").toBool());
-        QTest::qWait(300);
+        QTRY_VERIFY_WITH_TIMEOUT(body->property("ready").toBool(), typesetLimit);
+        waitSettled(view.root());
         QVERIFY(view.grab(QDir(folder).filePath(QStringLiteral("display_html_page_%1.png").arg(dark ? "dark" : "light"))));
         Theme::instance()->setMode(Theme::Light);
     }
 };
 
-QTEST_MAIN(TestDisplayHtmlPage)
+BP_TEST_MAIN(TestDisplayHtmlPage)
 #include "test_display_html_page.moc"

@@ -13,6 +13,7 @@
 #include "content/images/image_display.h"
 #include "content/tex/tex_renderer.h"
 #include "support/asset_folder.h"
+#include "test_registry.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -144,7 +145,7 @@ class TestHtmlDisplay : public QObject
         const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
         if (folder.isEmpty())
             return;
-        QTest::qWait(200); // the formula pictures arrive from the image provider
+        waitSettled(view.root());
         QVERIFY(view.grab(QDir(folder).filePath(name)));
     }
 
@@ -209,7 +210,9 @@ private slots:
         QCOMPARE(pictures, 2);
         // The image is read from the asset folder at its own size.
         QVERIFY(all.contains(QUrl::fromLocalFile(AssetFolder::filePath(QStringLiteral("assets/content/main/images/topic2001_angles.png"))).toString()));
-        QTest::qWait(100);
+        // Laid out and drawn: whatever its frames would warn about has been said.
+        QVERIFY(waitSettled(display));
+        QVERIFY(!view.window().grabWindow().isNull());
         QVERIFY2(warnings.warnings.isEmpty(), qPrintable(warnings.warnings.join(QLatin1Char('\n'))));
     }
 
@@ -463,5 +466,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHtmlDisplay)
+BP_TEST_MAIN(TestHtmlDisplay)
 #include "test_html_display.moc"

@@ -1,5 +1,6 @@
 #include "await_task.h"
 #include "qml_view.h"
+#include "test_registry.h"
 
 #include "content/download/courses_download_controller.h"
 #include "core/dialogs/dialog_service.h"
@@ -63,5 +64,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDownloadConfirmation)
+BP_TEST_MAIN(TestDownloadConfirmation)
 #include "test_download_confirmation.moc"

@@ -1,8 +1,10 @@
 // The transfer of one file: only a whole answer with status 200 becomes the target; every failure
 // leaves no part file and an existing target untouched; progress only with a known length.
 #include "await_task.h"
+#include "content_fixtures.h"
 #include "stand_in_server.h"
 #include "content/download/download_file.h"
+#include "test_registry.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +23,7 @@ struct Seen
     QList<double> progress;
 };
 
-DownloadFile::Callbacks recordInto(Seen &seen)
+DownloadFile::Callbacks transferCallbacks(Seen &seen)
 {
     DownloadFile::Callbacks callbacks;
     callbacks.onStart = [&seen] { ++seen.starts; };
@@ -37,12 +39,6 @@ QByteArray body()
     for (int i = 0; i < 200000; ++i)
         bytes.append(char('a' + i % 26));
     return bytes;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -70,11 +66,11 @@ private slots:
         reply.body = body();
         _server.on("/ok", reply);
         Seen seen;
-        awaitTask(DownloadFile::instance().run(_server.url("/ok").toString(), _dir->filePath("zips"), target(), recordInto(seen)));
+        awaitTask(DownloadFile::instance().run(_server.url("/ok").toString(), _dir->filePath("zips"), target(), transferCallbacks(seen)));
         QCOMPARE(seen.starts, 1);
         QCOMPARE(seen.successes, 1);
         QVERIFY(seen.errors.isEmpty());
-        QCOMPARE(readFile(target()), body());
+        QCOMPARE(fileContents(target()), body());
         QVERIFY(!QFile::exists(DownloadFile::partPath(target())));
         QVERIFY(!seen.progress.isEmpty());
         QCOMPARE(seen.progress.last(), 100.0);
@@ -87,10 +83,10 @@ private slots:
         reply.noLength = true;
         _server.on("/nolength", reply);
         Seen seen;
-        awaitTask(DownloadFile::instance().run(_server.url("/nolength").toString(), _dir->filePath("zips"), target(), recordInto(seen)));
+        awaitTask(DownloadFile::instance().run(_server.url("/nolength").toString(), _dir->filePath("zips"), target(), transferCallbacks(seen)));
         QCOMPARE(seen.successes, 1);
         QVERIFY(seen.progress.isEmpty());
-        QCOMPARE(readFile(target()), body());
+        QCOMPARE(fileContents(target()), body());
     }
 
     void failuresLeaveNothing_data()
@@ -138,12 +134,12 @@ private slots:
 
         Seen seen;
         _server.clearRequests();
-        awaitTask(DownloadFile::instance().run(_server.url(path).toString(), _dir->filePath("zips"), target(), recordInto(seen)),
+        awaitTask(DownloadFile::instance().run(_server.url(path).toString(), _dir->filePath("zips"), target(), transferCallbacks(seen)),
                   std::chrono::seconds(10));
         QCOMPARE(seen.successes, 0);
         QCOMPARE(seen.errors.size(), 1);
         QVERIFY(!QFile::exists(DownloadFile::partPath(target())));
-        QCOMPARE(readFile(target()), QByteArray("earlier"));
+        QCOMPARE(fileContents(target()), QByteArray("earlier"));
         // A redirect is not followed. (Qt may send a request again on a fresh connection after the
         // server closed one, also a request of the row before; none goes to the redirect target.)
         for (const StandInServer::Request &request : _server.requests())
@@ -162,7 +158,7 @@ private slots:
     {
         QFETCH(QString, url);
         Seen seen;
-        awaitTask(DownloadFile::instance().run(url, _dir->filePath("zips"), target(), recordInto(seen)));
+        awaitTask(DownloadFile::instance().run(url, _dir->filePath("zips"), target(), transferCallbacks(seen)));
         QCOMPARE(seen.errors.size(), 1);
         QVERIFY(!QFile::exists(target()));
         QVERIFY(!QFile::exists(DownloadFile::partPath(target())));
@@ -176,11 +172,11 @@ private slots:
         closed.close();
         Seen seen;
         awaitTask(DownloadFile::instance().run(QStringLiteral("http://127.0.0.1:%1/x.zip").arg(port), _dir->filePath("zips"),
-                                               target(), recordInto(seen)));
+                                               target(), transferCallbacks(seen)));
         QCOMPARE(seen.errors.size(), 1);
         QVERIFY(!QFile::exists(DownloadFile::partPath(target())));
     }
 };
 
-QTEST_GUILESS_MAIN(TestDownloadFile)
+BP_TEST_GUILESS_MAIN(TestDownloadFile)
 #include "test_download_file.moc"

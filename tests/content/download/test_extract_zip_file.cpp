@@ -1,6 +1,8 @@
 // Unpacking a zip into a folder: hostile zips are refused whole and write nothing anywhere;
 // good ones arrive through a staging folder that does not stay behind.
 #include "await_task.h"
+#include "content_fixtures.h"
+#include "test_registry.h"
 #include "zip_fixture.h"
 #include "content/download/extract_zip_file.h"
 #include "support/errors.h"
@@ -13,7 +15,6 @@
 
 using zipfixture::Entry;
 
-Q_DECLARE_METATYPE(QList<Entry>)
 
 namespace {
 
@@ -28,12 +29,6 @@ QStringList everything(const QString &root)
     return found;
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 struct Ended
 {
     bool started = false;
@@ -42,7 +37,7 @@ struct Ended
     QList<double> progress;
 };
 
-ExtractZipFile::Callbacks recordInto(Ended &ended)
+ExtractZipFile::Callbacks extractionCallbacks(Ended &ended)
 {
     ExtractZipFile::Callbacks callbacks;
     callbacks.onStart = [&ended] { ended.started = true; };
@@ -118,12 +113,12 @@ private slots:
         const QStringList before = everything(_root->path());
 
         Ended ended;
-        awaitTask(ExtractZipFile::run(zipPath(), target(), recordInto(ended)));
+        awaitTask(ExtractZipFile::run(zipPath(), target(), extractionCallbacks(ended)));
         QVERIFY(ended.started);
         QVERIFY(!ended.succeeded);
         QVERIFY(!ended.error.isEmpty());
         QCOMPARE(everything(_root->path()), before);
-        QCOMPARE(readFile(_root->filePath("content/3/questions/earlier.json")), QByteArray("kept"));
+        QCOMPARE(fileContents(_root->filePath("content/3/questions/earlier.json")), QByteArray("kept"));
     }
 
     void notAZipFails()
@@ -133,9 +128,9 @@ private slots:
         file.write("this is no zip at all");
         file.close();
         Ended ended;
-        awaitTask(ExtractZipFile::run(zipPath(), target(), recordInto(ended)));
+        awaitTask(ExtractZipFile::run(zipPath(), target(), extractionCallbacks(ended)));
         QCOMPARE(ended.error, QStringLiteral("The file is not a zip"));
-        awaitTask(ExtractZipFile::run(_root->filePath("in/missing.zip"), target(), recordInto(ended)));
+        awaitTask(ExtractZipFile::run(_root->filePath("in/missing.zip"), target(), extractionCallbacks(ended)));
         QVERIFY(!ended.succeeded);
     }
 
@@ -143,7 +138,7 @@ private slots:
     {
         QVERIFY(zipfixture::write(zipPath(), { Entry::folder("questions/"), Entry::folder("images/") }));
         Ended ended;
-        awaitTask(ExtractZipFile::run(zipPath(), target(), recordInto(ended)));
+        awaitTask(ExtractZipFile::run(zipPath(), target(), extractionCallbacks(ended)));
         QVERIFY2(ended.succeeded, qPrintable(ended.error));
         QVERIFY(QFileInfo(target() + "images").isDir());
     }
@@ -153,13 +148,13 @@ private slots:
         QVERIFY(zipfixture::write(zipPath(), { Entry::file("questions/a.json", "first"), Entry::file("questions\\a.json", "second"),
                                                Entry::file("images\\session1_x.png", "png"), Entry::file("questions/empty.json", "") }));
         Ended ended;
-        awaitTask(ExtractZipFile::run(zipPath(), target(), recordInto(ended)));
+        awaitTask(ExtractZipFile::run(zipPath(), target(), extractionCallbacks(ended)));
         QVERIFY2(ended.succeeded, qPrintable(ended.error));
         // A repeated name counts once, at its first place; "\" is read as "/".
-        QCOMPARE(readFile(target() + "questions/a.json"), QByteArray("first"));
-        QCOMPARE(readFile(target() + "images/session1_x.png"), QByteArray("png"));
+        QCOMPARE(fileContents(target() + "questions/a.json"), QByteArray("first"));
+        QCOMPARE(fileContents(target() + "images/session1_x.png"), QByteArray("png"));
         QVERIFY(QFileInfo::exists(target() + "questions/empty.json"));
-        QCOMPARE(readFile(target() + "questions/earlier.json"), QByteArray("kept"));
+        QCOMPARE(fileContents(target() + "questions/earlier.json"), QByteArray("kept"));
         QCOMPARE(ended.progress.last(), 100.0);
         // No staging folder stays behind.
         QCOMPARE(QDir(_root->filePath("content")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
@@ -170,7 +165,7 @@ private slots:
     {
         QVERIFY(zipfixture::write(zipPath(), { Entry::file("questions/new.json", "new") }));
         Ended ended;
-        awaitTask(ExtractZipFile::run(zipPath(), target(), recordInto(ended),
+        awaitTask(ExtractZipFile::run(zipPath(), target(), extractionCallbacks(ended),
                                       [](const QString &) { throw AppError(QStringLiteral("not a subject")); }));
         QCOMPARE(ended.error, QStringLiteral("not a subject"));
         QVERIFY(!QFileInfo::exists(target() + "questions/new.json"));
@@ -179,5 +174,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestExtractZipFile)
+BP_TEST_GUILESS_MAIN(TestExtractZipFile)
 #include "test_extract_zip_file.moc"

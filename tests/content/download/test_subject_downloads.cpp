@@ -2,13 +2,15 @@
 // transfer and one extraction at a time, failures that leave nothing behind, the installed
 // version from the course file, the tap confirmations, and imports that always end processing.
 #include "await_task.h"
+#include "content_fixtures.h"
 #include "stand_in_server.h"
+#include "test_registry.h"
 #include "zip_fixture.h"
-#include "content/cipher/m_crypt.h"
 #include "content/download/content_loader_controller.h"
 #include "content/download/courses_download_controller.h"
 #include "content/download/download_file.h"
 #include "content/files/file_handler.h"
+#include "core/network/network_request.h"
 #include "model/json/json_fields.h"
 #include "model/packages/course_status.h"
 #include "model/packages/exam_content.h"
@@ -17,17 +19,22 @@
 #include "storage/packages/package_service.h"
 #include "support/asset_folder.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest>
+
+#include <algorithm>
 
 using zipfixture::Entry;
 
-Q_DECLARE_METATYPE(QList<Entry>)
 
 namespace {
 
-constexpr qint64 examContentId = 6;
+// The exam content of the queued subjects.
+constexpr qint64 queuedExamContent = 6;
 
 QByteArray courseStatusJson(qint64 id, qint64 version, qint64 installed = 0)
 {
@@ -38,7 +45,7 @@ QByteArray courseStatusJson(qint64 id, qint64 version, qint64 installed = 0)
         .toUtf8();
 }
 
-std::shared_ptr<Package> packageOf(const QList<qint64> &courseIds, qint64 version = 9)
+std::shared_ptr<Package> queuedPackage(const QList<qint64> &courseIds, qint64 version = 9)
 {
     QByteArrayList courses;
     for (qint64 id : courseIds)
@@ -49,7 +56,7 @@ std::shared_ptr<Package> packageOf(const QList<qint64> &courseIds, qint64 versio
     return std::make_shared<Package>(Package::fromJson(parseJson(json)));
 }
 
-CourseStatus &courseOf(Package &package, qint64 courseId)
+CourseStatus &queuedCourse(Package &package, qint64 courseId)
 {
     for (CourseStatus &course : package.exam_contents.front().courses) {
         if (course.id == courseId)
@@ -58,38 +65,18 @@ CourseStatus &courseOf(Package &package, qint64 courseId)
     throw std::runtime_error("no such course");
 }
 
-QByteArray enciphered(const QByteArray &plain)
-{
-    return MCrypt::instance().encryptData(plain);
-}
-
-QByteArray courseFile(qint64 id, qint64 version)
-{
-    return enciphered(QStringLiteral(R"({"id":%1,"course_code":"C%1","version":%2})").arg(id).arg(version).toUtf8());
-}
-
-QList<Entry> subjectEntries(qint64 id, qint64 version)
-{
-    return { Entry::folder("questions/"),
-             Entry::file(QStringLiteral("questions/course_%1.json").arg(id), courseFile(id, version)),
-             Entry::file(QStringLiteral("questions/course_%1_sessions.json").arg(id),
-                         enciphered(QStringLiteral(R"([{"id":%1,"course_id":%2,"session":"2020"}])").arg(id * 10).arg(id).toUtf8())) };
-}
-
-QByteArray zipBytes(const QList<Entry> &entries)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("z.zip");
-    if (!zipfixture::write(path, entries))
-        return {};
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
 QString downloadPath(qint64 courseId)
 {
     return QStringLiteral("/api/contents/courses/%1/download").arg(courseId);
+}
+
+// Whether no transfer is under way on the program's network client (its replies are its children)
+// and no extraction runs on the thread pool.
+bool downloadsIdle()
+{
+    const QList<QNetworkReply *> replies = NetworkRequest::accessManager().findChildren<QNetworkReply *>();
+    const bool transferring = std::any_of(replies.begin(), replies.end(), [](QNetworkReply *reply) { return reply->isRunning(); });
+    return !transferring && QThreadPool::globalInstance()->activeThreadCount() == 0;
 }
 
 // Counts what runs at once at every change of the queue.
@@ -133,7 +120,7 @@ class TestSubjectDownloads : public QObject
     StandInServer _server;
     QStringList _messages;
 
-    QString contentDir() const { return FileHandler::getCourseContentDir(examContentId); }
+    QString contentDir() const { return FileHandler::getCourseContentDir(queuedExamContent); }
 
     void put(const QString &path, const QByteArray &bytes)
     {
@@ -145,14 +132,14 @@ class TestSubjectDownloads : public QObject
 
     void installOnDisk(qint64 id, qint64 version)
     {
-        put(contentDir() + QStringLiteral("questions/course_%1.json").arg(id), courseFile(id, version));
-        put(contentDir() + QStringLiteral("questions/course_%1_sessions.json").arg(id), enciphered("[]"));
+        put(contentDir() + QStringLiteral("questions/course_%1.json").arg(id), subjectCourseFile(id, version));
+        put(contentDir() + QStringLiteral("questions/course_%1_sessions.json").arg(id), encipheredContent("[]"));
     }
 
     void serveSubject(qint64 id, qint64 version, int delayMs = 0)
     {
         StandInServer::Reply reply;
-        reply.body = zipBytes(subjectEntries(id, version));
+        reply.body = zipArchiveBytes(subjectZipEntries(id, version));
         reply.delayMs = delayMs;
         _server.on(downloadPath(id), reply);
     }
@@ -200,7 +187,7 @@ private slots:
     void cleanup()
     {
         // Transfers and extractions a failed test left running end before the next test.
-        QTest::qWait(100);
+        testwait::until(downloadsIdle, 5000);
     }
 
     void downloadAllQueuesInOrder()
@@ -208,34 +195,34 @@ private slots:
         installOnDisk(61, 9);
         installOnDisk(64, 9);
         // Its zip is on disk and its course file current, but its papers are missing.
-        put(FileHandler::getCourseZipFile(examContentId, 63), zipBytes(subjectEntries(63, 9)));
-        put(contentDir() + "questions/course_63.json", courseFile(63, 9));
+        put(FileHandler::getCourseZipFile(queuedExamContent, 63), zipArchiveBytes(subjectZipEntries(63, 9)));
+        put(contentDir() + "questions/course_63.json", subjectCourseFile(63, 9));
         serveSubject(62, 9, 150);
         serveSubject(65, 9, 150);
-        auto package = packageOf({ 61, 62, 63, 64, 65 });
+        auto package = queuedPackage({ 61, 62, 63, 64, 65 });
         CoursesDownloadController controller(package, messagesOnly());
         awaitTask(controller.init());
-        QVERIFY(courseOf(*package, 63).isArchived);
+        QVERIFY(queuedCourse(*package, 63).isArchived);
 
         QueueWatch watch;
         watch.watch(controller.downloadQueue());
-        controller.downloadAll(examContentId);
+        controller.downloadAll(queuedExamContent);
         QCOMPARE(watch.order, (QList<qint64> { 62, 63, 65 }));
         // The zip on disk is extracted at once, beside the first transfer.
         QVERIFY(controller.isUnzipping());
         QVERIFY(controller.isDownloading());
-        QCOMPARE(controller.getDownloadItem(courseOf(*package, 63))->zipStatus, ZipStatus::unzipping);
-        QCOMPARE(controller.getDownloadItem(courseOf(*package, 65))->status, DownloadItemStatus::queued);
+        QCOMPARE(controller.getDownloadItem(queuedCourse(*package, 63))->zipStatus, ZipStatus::unzipping);
+        QCOMPARE(controller.getDownloadItem(queuedCourse(*package, 65))->status, DownloadItemStatus::queued);
 
-        QTRY_VERIFY_WITH_TIMEOUT(courseOf(*package, 65).downloaded && courseOf(*package, 62).downloaded
-                                     && courseOf(*package, 63).downloaded && !controller.isUnzipping(),
+        QTRY_VERIFY_WITH_TIMEOUT(queuedCourse(*package, 65).downloaded && queuedCourse(*package, 62).downloaded
+                                     && queuedCourse(*package, 63).downloaded && !controller.isUnzipping(),
                                  20000);
         QCOMPARE(watch.maxTransfers, 1);
         QCOMPARE(watch.maxExtractions, 1);
         QCOMPARE(downloadRequests(), (QStringList { downloadPath(62), downloadPath(65) }));
         for (qint64 id : { 62, 63, 65 }) {
-            QCOMPARE(controller.getDownloadItem(courseOf(*package, id))->zipStatus, ZipStatus::unzipped);
-            QCOMPARE(courseOf(*package, id).installed_version, 9);
+            QCOMPARE(controller.getDownloadItem(queuedCourse(*package, id))->zipStatus, ZipStatus::unzipped);
+            QCOMPARE(queuedCourse(*package, id).installed_version, 9);
             QVERIFY(QFileInfo::exists(contentDir() + QStringLiteral("questions/course_%1_sessions.json").arg(id)));
         }
         QVERIFY(!controller.isDownloading());
@@ -263,7 +250,7 @@ private slots:
         QFETCH(bool, drop);
         StandInServer::Reply failing;
         failing.status = status;
-        failing.body = zipBytes(subjectEntries(71, 9));
+        failing.body = zipArchiveBytes(subjectZipEntries(71, 9));
         failing.cutOffAfter = cutOff;
         failing.stallAfter = stall;
         failing.drop = drop;
@@ -273,16 +260,16 @@ private slots:
         serveSubject(72, 9);
         DownloadFile::instance().setInactivityLimit(std::chrono::milliseconds(400));
 
-        auto package = packageOf({ 71, 72 });
+        auto package = queuedPackage({ 71, 72 });
         CoursesDownloadController controller(package, messagesOnly());
         awaitTask(controller.init());
-        controller.downloadAll(examContentId);
-        QTRY_VERIFY_WITH_TIMEOUT(courseOf(*package, 72).downloaded && !controller.isUnzipping(), 20000);
+        controller.downloadAll(queuedExamContent);
+        QTRY_VERIFY_WITH_TIMEOUT(queuedCourse(*package, 72).downloaded && !controller.isUnzipping(), 20000);
 
-        QVERIFY(!controller.getDownloadItem(courseOf(*package, 71)));
-        QVERIFY(!courseOf(*package, 71).downloaded);
-        QVERIFY(!courseOf(*package, 71).isArchived);
-        const QString zip71 = FileHandler::getCourseZipFile(examContentId, 71);
+        QVERIFY(!controller.getDownloadItem(queuedCourse(*package, 71)));
+        QVERIFY(!queuedCourse(*package, 71).downloaded);
+        QVERIFY(!queuedCourse(*package, 71).isArchived);
+        const QString zip71 = FileHandler::getCourseZipFile(queuedExamContent, 71);
         QVERIFY(!QFileInfo::exists(zip71));
         QVERIFY(!QFileInfo::exists(DownloadFile::partPath(zip71)));
         QVERIFY(!QFileInfo::exists(contentDir() + "questions/course_71_sessions.json"));
@@ -292,10 +279,10 @@ private slots:
     void noLengthNoProgressUntilTheEnd()
     {
         StandInServer::Reply reply;
-        reply.body = zipBytes(subjectEntries(81, 9));
+        reply.body = zipArchiveBytes(subjectZipEntries(81, 9));
         reply.noLength = true;
         _server.on(downloadPath(81), reply);
-        auto package = packageOf({ 81 });
+        auto package = queuedPackage({ 81 });
         CoursesDownloadController controller(package, messagesOnly());
         awaitTask(controller.init());
         QList<double> percentsWhileDownloading;
@@ -305,11 +292,11 @@ private slots:
                     percentsWhileDownloading << item.downloadPercent;
             }
         });
-        controller.downloadAll(examContentId);
-        QTRY_VERIFY_WITH_TIMEOUT(courseOf(*package, 81).downloaded, 20000);
+        controller.downloadAll(queuedExamContent);
+        QTRY_VERIFY_WITH_TIMEOUT(queuedCourse(*package, 81).downloaded, 20000);
         for (double percent : percentsWhileDownloading)
             QCOMPARE(percent, 0.0);
-        QCOMPARE(controller.getDownloadItem(courseOf(*package, 81))->downloadPercent, 100.0);
+        QCOMPARE(controller.getDownloadItem(queuedCourse(*package, 81))->downloadPercent, 100.0);
     }
 
     void extraction_data()
@@ -317,13 +304,13 @@ private slots:
         QTest::addColumn<QList<Entry>>("entries");
         QTest::addColumn<bool>("installed");
         QTest::addColumn<qint64>("installedVersion");
-        const QList<Entry> good = subjectEntries(91, 7);
+        const QList<Entry> good = subjectZipEntries(91, 7);
         QTest::newRow("good zip: version from its course file") << good << true << qint64(7);
         QTest::newRow("no sessions file") << QList<Entry> { good.at(0), good.at(1) } << false << qint64(0);
         QTest::newRow("undecipherable course file")
             << QList<Entry> { good.at(0), Entry::file("questions/course_91.json", "not enciphered"), good.at(2) } << false << qint64(0);
         QTest::newRow("course file that is no course")
-            << QList<Entry> { good.at(0), Entry::file("questions/course_91.json", enciphered("[1,2]")), good.at(2) } << false << qint64(0);
+            << QList<Entry> { good.at(0), Entry::file("questions/course_91.json", encipheredContent("[1,2]")), good.at(2) } << false << qint64(0);
         QTest::newRow("not a zip") << QList<Entry> {} << false << qint64(0);
     }
 
@@ -333,19 +320,19 @@ private slots:
         QFETCH(bool, installed);
         QFETCH(qint64, installedVersion);
         StandInServer::Reply reply;
-        reply.body = entries.isEmpty() ? QByteArray("no zip here") : zipBytes(entries);
+        reply.body = entries.isEmpty() ? QByteArray("no zip here") : zipArchiveBytes(entries);
         _server.on(downloadPath(91), reply);
-        auto package = packageOf({ 91 }, 7);
+        auto package = queuedPackage({ 91 }, 7);
         CoursesDownloadController controller(package, messagesOnly());
         awaitTask(controller.init());
-        controller.downloadAll(examContentId);
+        controller.downloadAll(queuedExamContent);
         QTRY_VERIFY_WITH_TIMEOUT(!controller.isDownloading() && !controller.isUnzipping()
-                                     && (courseOf(*package, 91).downloaded || !_messages.isEmpty()),
+                                     && (queuedCourse(*package, 91).downloaded || !_messages.isEmpty()),
                                  20000);
-        const CourseStatus &course = courseOf(*package, 91);
+        const CourseStatus &course = queuedCourse(*package, 91);
         QCOMPARE(course.downloaded, installed);
         QCOMPARE(course.installed_version, installedVersion);
-        const QString zip = FileHandler::getCourseZipFile(examContentId, 91);
+        const QString zip = FileHandler::getCourseZipFile(queuedExamContent, 91);
         if (installed) {
             QVERIFY(_messages.isEmpty());
             QVERIFY(QFileInfo::exists(zip)); // the zip stays in the zip folder
@@ -367,7 +354,7 @@ private slots:
         serveSubject(101, 9, 1500); // still running when tapped again
         serveSubject(102, 9);
         serveSubject(103, 9);
-        auto package = packageOf({ 101, 102, 103 });
+        auto package = queuedPackage({ 101, 102, 103 });
         QList<DownloadConfirmation> asked;
         QList<bool> answers;
         CoursesDownloadController::Sources sources = messagesOnly();
@@ -381,47 +368,47 @@ private slots:
 
         // The first tap of the visit asks; cancelling it queues nothing.
         answers = { false };
-        awaitTask(controller.handleCourseDownloadTap(courseOf(*package, 101)));
+        awaitTask(controller.handleCourseDownloadTap(queuedCourse(*package, 101)));
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked.at(0).title, QStringLiteral("Download C101 content"));
         QCOMPARE(asked.at(0).message,
-                 QStringLiteral("Do you want to download C101 content of size %1?").arg(courseOf(*package, 101).fileSize()));
+                 QStringLiteral("Do you want to download C101 content of size %1?").arg(queuedCourse(*package, 101).fileSize()));
         QVERIFY(asked.at(0).message.contains("KB"));
         QCOMPARE(asked.at(0).confirmLabel, QStringLiteral("Download content"));
         QCOMPARE(asked.at(0).cancelLabel, QStringLiteral("Cancel"));
         QCOMPARE(controller.downloadQueue()->rowCount(), 0);
         QVERIFY(!controller.downloadConfirmed());
 
-        awaitTask(controller.handleCourseDownloadTap(courseOf(*package, 101)));
+        awaitTask(controller.handleCourseDownloadTap(queuedCourse(*package, 101)));
         QCOMPARE(asked.size(), 2);
         QVERIFY(controller.downloadConfirmed());
-        QCOMPARE(controller.getDownloadItem(courseOf(*package, 101))->status, DownloadItemStatus::downloading);
+        QCOMPARE(controller.getDownloadItem(queuedCourse(*package, 101))->status, DownloadItemStatus::downloading);
 
         // Later taps skip the question.
-        awaitTask(controller.handleCourseDownloadTap(courseOf(*package, 102)));
+        awaitTask(controller.handleCourseDownloadTap(queuedCourse(*package, 102)));
         QCOMPARE(asked.size(), 2);
-        QCOMPARE(controller.getDownloadItem(courseOf(*package, 102))->status, DownloadItemStatus::queued);
+        QCOMPARE(controller.getDownloadItem(queuedCourse(*package, 102))->status, DownloadItemStatus::queued);
 
         // A tap on a running entry leaves it and its request alone.
-        awaitTask(controller.handleCourseDownloadTap(courseOf(*package, 101)));
+        awaitTask(controller.handleCourseDownloadTap(queuedCourse(*package, 101)));
         QCOMPARE(asked.size(), 2);
         QCOMPARE(controller.downloadQueue()->rowCount(), 2);
-        QCOMPARE(controller.getDownloadItem(courseOf(*package, 101))->status, DownloadItemStatus::downloading);
+        QCOMPARE(controller.getDownloadItem(queuedCourse(*package, 101))->status, DownloadItemStatus::downloading);
 
         // An installed subject asks for the redownload.
-        QVERIFY(courseOf(*package, 103).downloaded);
+        QVERIFY(queuedCourse(*package, 103).downloaded);
         answers = { false };
-        awaitTask(controller.handleCourseDownloadTap(courseOf(*package, 103)));
+        awaitTask(controller.handleCourseDownloadTap(queuedCourse(*package, 103)));
         QCOMPARE(asked.size(), 3);
         QCOMPARE(asked.at(2).title, QStringLiteral("Redownload"));
         QCOMPARE(asked.at(2).message, QStringLiteral("Do you want to redownload C103 content?"));
         QCOMPARE(asked.at(2).confirmLabel, QStringLiteral("Redownload content"));
-        QVERIFY(!controller.getDownloadItem(courseOf(*package, 103)));
-        awaitTask(controller.handleCourseDownloadTap(courseOf(*package, 103)));
-        QVERIFY(controller.getDownloadItem(courseOf(*package, 103)));
+        QVERIFY(!controller.getDownloadItem(queuedCourse(*package, 103)));
+        awaitTask(controller.handleCourseDownloadTap(queuedCourse(*package, 103)));
+        QVERIFY(controller.getDownloadItem(queuedCourse(*package, 103)));
 
-        QTRY_VERIFY_WITH_TIMEOUT(courseOf(*package, 101).downloaded && courseOf(*package, 102).downloaded
-                                     && courseOf(*package, 103).downloaded && !controller.isUnzipping(),
+        QTRY_VERIFY_WITH_TIMEOUT(queuedCourse(*package, 101).downloaded && queuedCourse(*package, 102).downloaded
+                                     && queuedCourse(*package, 103).downloaded && !controller.isUnzipping(),
                                  20000);
         QCOMPARE(downloadRequests().count(downloadPath(101)), 1);
         QCOMPARE(downloadRequests().count(downloadPath(103)), 1);
@@ -434,7 +421,7 @@ private slots:
         sources.pickFile = []() -> QCoro::Task<QString> { co_return QString(); };
         ContentLoaderController loader(sources);
         QSignalSpy statuses(&loader, &ContentLoaderController::statusChanged);
-        awaitTask(loader.loadFromFile(packageOf({ 111 }), examContentId));
+        awaitTask(loader.loadFromFile(queuedPackage({ 111 }), queuedExamContent));
         QCOMPARE(_messages, QStringList { "No file selected" });
         QCOMPARE(statuses.count(), 0);
         QCOMPARE(loader.status(), ContentLoaderController::Status::none);
@@ -445,7 +432,7 @@ private slots:
         QTest::addColumn<QList<Entry>>("entries");
         QTest::addColumn<bool>("succeeds");
         QTest::addColumn<QString>("message");
-        QTest::newRow("a subject zip") << subjectEntries(111, 4) << true << QString();
+        QTest::newRow("a subject zip") << subjectZipEntries(111, 4) << true << QString();
         QTest::newRow("not a zip") << QList<Entry> {} << false << QStringLiteral("Import failed: The file is not a zip");
         QTest::newRow("a hostile zip") << QList<Entry> { Entry::file("../evil.json", "x") } << false
                                        << QStringLiteral("Import failed: The zip entry \"../evil.json\" leaves its folder");
@@ -468,16 +455,16 @@ private slots:
         QList<ContentLoaderController::Status> statuses;
         connect(&loader, &ContentLoaderController::statusChanged, this, [&] { statuses << loader.status(); });
         QSignalSpy loaded(&loader, &ContentLoaderController::contentLoaded);
-        auto package = packageOf({ 111 }, 4);
+        auto package = queuedPackage({ 111 }, 4);
 
-        awaitTask(loader.loadFromFile(package, examContentId));
+        awaitTask(loader.loadFromFile(package, queuedExamContent));
         if (succeeds) {
             QCOMPARE(statuses, (QList { ContentLoaderController::Status::processing, ContentLoaderController::Status::completed }));
             QVERIFY(_messages.isEmpty());
             QCOMPARE(loaded.count(), 1);
             // The package was recomputed: the set-up page shows the subject at once.
-            QVERIFY(courseOf(*package, 111).downloaded);
-            QCOMPARE(courseOf(*package, 111).installed_version, 4);
+            QVERIFY(queuedCourse(*package, 111).downloaded);
+            QCOMPARE(queuedCourse(*package, 111).installed_version, 4);
         } else {
             QCOMPARE(statuses, (QList { ContentLoaderController::Status::processing, ContentLoaderController::Status::none }));
             QCOMPARE(_messages, QStringList { message });
@@ -487,5 +474,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSubjectDownloads)
+BP_TEST_GUILESS_MAIN(TestSubjectDownloads)
 #include "test_subject_downloads.moc"

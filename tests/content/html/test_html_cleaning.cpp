@@ -1,6 +1,7 @@
 // The cleaning passes over question HTML, as golden input and output pairs: the body's HTML after
 // cleaning, byte for byte.
 #include "content/html/html_cleaning.h"
+#include "test_registry.h"
 
 #include <QtTest>
 
@@ -158,5 +159,5 @@ void TestHtmlCleaning::veryDeepNestingIsFlattened()
     QVERIFY(depth <= HtmlDocument::maxDepth);
 }
 
-QTEST_GUILESS_MAIN(TestHtmlCleaning)
+BP_TEST_GUILESS_MAIN(TestHtmlCleaning)
 #include "test_html_cleaning.moc"

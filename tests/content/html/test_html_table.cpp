@@ -1,6 +1,7 @@
 // The table decisions: which layout draws a table, the sizes it gets, and its grid with spans.
 #include "content/html/html_dom.h"
 #include "content/html/html_table.h"
+#include "test_registry.h"
 
 #include <QtTest>
 
@@ -205,5 +206,5 @@ void TestHtmlTable::laysOut()
     QCOMPARE(QStringLiteral("columns %1: ").arg(layout.columns) + parts.join(' '), grid.endsWith(':') ? grid + ' ' : grid);
 }
 
-QTEST_GUILESS_MAIN(TestHtmlTable)
+BP_TEST_GUILESS_MAIN(TestHtmlTable)
 #include "test_html_table.moc"

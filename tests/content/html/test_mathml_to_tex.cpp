@@ -2,6 +2,7 @@
 // content: brace-balanced TeX without an unescaped percent sign.
 #include "content/html/html_dom.h"
 #include "content/html/mathml_to_tex.h"
+#include "test_registry.h"
 
 #include <QDirIterator>
 #include <QtTest>
@@ -243,5 +244,5 @@ void TestMathmlToTex::normalisesOutsideText()
     QCOMPARE(QString::fromStdString(MathmlToTex::_normalizeTex(input.toStdString())), output);
 }
 
-QTEST_GUILESS_MAIN(TestMathmlToTex)
+BP_TEST_GUILESS_MAIN(TestMathmlToTex)
 #include "test_mathml_to_tex.moc"

@@ -2,6 +2,7 @@
 #include "content/html/html_cleaning.h"
 #include "content/html/question_html.h"
 #include "content/html/rich_text_serialiser.h"
+#include "test_registry.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -322,5 +323,5 @@ void TestRichTextSerialiser::qtFacade()
     QCOMPARE(blocks[1].ids, QStringList { "t" });
 }
 
-QTEST_MAIN(TestRichTextSerialiser)
+BP_TEST_MAIN(TestRichTextSerialiser)
 #include "test_rich_text_serialiser.moc"

@@ -1,6 +1,8 @@
 // The package picker's controller with fake sources: slow sources past their limits, a server
 // that answers nothing new, one choice at a time per card, and what a choice does.
 #include "await_task.h"
+#include "content_picker_sources.h"
+#include "test_registry.h"
 
 #include "content/picker/select_package_controller.h"
 #include "model/packages/package.h"
@@ -9,15 +11,15 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
 using namespace std::chrono_literals;
-using PackageList = SelectPackageController::PackageList;
 
 namespace {
 
-std::shared_ptr<Package> packageWith(qint64 id, const QString &name, std::vector<qint64> examContentIds)
+std::shared_ptr<Package> pickerPackage(qint64 id, const QString &name, std::vector<qint64> examContentIds)
 {
     auto package = std::make_shared<Package>();
     package->id = id;
@@ -32,16 +34,23 @@ std::shared_ptr<Package> packageWith(qint64 id, const QString &name, std::vector
     return package;
 }
 
-// A source that answers after a delay (0: at once).
-template <typename T>
-std::function<QCoro::Task<T>()> after(std::chrono::milliseconds delay, T value)
+// How many answers were asked of the sources, and how many have ended (given or failed).
+struct SourceTally
 {
-    return [delay, value]() -> QCoro::Task<T> {
-        return [](std::chrono::milliseconds wait, T answer) -> QCoro::Task<T> {
-            if (wait.count() > 0)
-                co_await sleepFor(wait);
-            co_return answer;
-        }(delay, value);
+    int asked = 0;
+    int ended = 0;
+};
+
+// The source, counted in tally: asked when called, ended once it has answered or failed.
+template <typename T>
+std::function<QCoro::Task<T>()> tallied(std::function<QCoro::Task<T>()> source, std::shared_ptr<SourceTally> tally)
+{
+    return [source, tally]() -> QCoro::Task<T> {
+        ++tally->asked;
+        return [](std::function<QCoro::Task<T>()> inner, std::shared_ptr<SourceTally> count) -> QCoro::Task<T> {
+            const auto ended = qScopeGuard([&count] { ++count->ended; });
+            co_return co_await inner();
+        }(source, tally);
     };
 }
 
@@ -65,11 +74,11 @@ class TestSelectPackageController : public QObject
     SelectPackageController::Sources sources(const std::shared_ptr<Calls> &calls, std::shared_ptr<Package> active = nullptr)
     {
         SelectPackageController::Sources s;
-        s.activePackageId = after<std::optional<qint64>>(0ms, 2);
-        s.storedPackages = after<PackageList>(0ms, { packageWith(1, "jamb", { 1, 5 }), packageWith(2, "waec", { 3 }) });
-        s.defaultPackages = after<PackageList>(0ms, { packageWith(9, "default", { 1 }) });
-        s.refreshPackages = after<PackageList>(0ms, { packageWith(1, "jamb", { 1, 5 }), packageWith(2, "waec", { 3 }),
-                                                      packageWith(3, "ncee", { 4 }) });
+        s.activePackageId = answerAfter<std::optional<qint64>>(0ms, 2);
+        s.storedPackages = answerAfter<PackageList>(0ms, { pickerPackage(1, "jamb", { 1, 5 }), pickerPackage(2, "waec", { 3 }) });
+        s.defaultPackages = answerAfter<PackageList>(0ms, { pickerPackage(9, "default", { 1 }) });
+        s.refreshPackages = answerAfter<PackageList>(0ms, { pickerPackage(1, "jamb", { 1, 5 }), pickerPackage(2, "waec", { 3 }),
+                                                      pickerPackage(3, "ncee", { 4 }) });
         s.activePackage = [active] { return active; };
         s.packageSetting = [calls](std::shared_ptr<Package> package) -> QCoro::Task<std::shared_ptr<PackageSetting>> {
             calls->log << QStringLiteral("setting %1").arg(package->id);
@@ -120,8 +129,8 @@ private slots:
     {
         auto calls = std::make_shared<Calls>();
         SelectPackageController::Sources s = sources(calls);
-        s.refreshPackages = after<PackageList>(100ms, { packageWith(1, "jamb", { 1, 5 }), packageWith(2, "waec", { 3 }),
-                                                        packageWith(3, "ncee", { 4 }) });
+        s.refreshPackages = answerAfter<PackageList>(100ms, { pickerPackage(1, "jamb", { 1, 5 }), pickerPackage(2, "waec", { 3 }),
+                                                        pickerPackage(3, "ncee", { 4 }) });
         s.limits = SelectPackageController::Limits { 200ms, 200ms, 2000ms };
         SelectPackageController picker(s, nullptr);
         QCOMPARE(picker.view(), QStringLiteral("loading"));
@@ -157,15 +166,15 @@ private slots:
         QFETCH(int, currentRow);
         auto calls = std::make_shared<Calls>();
         SelectPackageController::Sources s = sources(calls);
-        s.refreshPackages = after<PackageList>(0ms, {});
+        s.refreshPackages = answerAfter<PackageList>(0ms, {});
         if (slow == "settings")
-            s.activePackageId = after<std::optional<qint64>>(600ms, 2);
+            s.activePackageId = answerAfter<std::optional<qint64>>(600ms, 2);
         if (slow == "stored") {
-            s.storedPackages = after<PackageList>(600ms, { packageWith(1, "jamb", { 1 }) });
-            s.activePackageId = after<std::optional<qint64>>(0ms, 9);
+            s.storedPackages = answerAfter<PackageList>(600ms, { pickerPackage(1, "jamb", { 1 }) });
+            s.activePackageId = answerAfter<std::optional<qint64>>(0ms, 9);
         }
         if (slow == "server")
-            s.refreshPackages = after<PackageList>(600ms, { packageWith(7, "late", { 3 }) });
+            s.refreshPackages = answerAfter<PackageList>(600ms, { pickerPackage(7, "late", { 3 }) });
         if (slow == "failing server") {
             s.refreshPackages = []() -> QCoro::Task<PackageList> {
                 return []() -> QCoro::Task<PackageList> {
@@ -174,6 +183,11 @@ private slots:
                 }();
             };
         }
+        auto tally = std::make_shared<SourceTally>();
+        s.activePackageId = tallied(s.activePackageId, tally);
+        s.storedPackages = tallied(s.storedPackages, tally);
+        s.defaultPackages = tallied(s.defaultPackages, tally);
+        s.refreshPackages = tallied(s.refreshPackages, tally);
         SelectPackageController picker(s, nullptr);
         QSignalSpy refreshing(&picker, &SelectPackageController::isRefreshingChanged);
         picker.load();
@@ -182,8 +196,9 @@ private slots:
         QCOMPARE(ids(picker), shownIds);
         for (int row = 0; row < shownIds.size(); ++row)
             QCOMPARE(isCurrent(picker, row), row == currentRow);
-        // The late answers change nothing.
-        QTest::qWait(700);
+        // The late answers change nothing: every source asked has answered by now.
+        QVERIFY(tally->asked > 0);
+        QTRY_COMPARE(tally->ended, tally->asked);
         QCOMPARE(ids(picker), shownIds);
         if (slow == "settings")
             QVERIFY(!picker.activePackageId().has_value());
@@ -194,8 +209,8 @@ private slots:
     {
         auto calls = std::make_shared<Calls>();
         SelectPackageController::Sources s = sources(calls);
-        s.storedPackages = after<PackageList>(0ms, {});
-        s.refreshPackages = after<PackageList>(0ms, {});
+        s.storedPackages = answerAfter<PackageList>(0ms, {});
+        s.refreshPackages = answerAfter<PackageList>(0ms, {});
         int loads = 0;
         s.activePackageId = [&loads]() -> QCoro::Task<std::optional<qint64>> {
             ++loads;
@@ -243,12 +258,12 @@ private slots:
         QFETCH(QString, message);
         auto calls = std::make_shared<Calls>();
         calls->confirmAnswer = confirmAnswer;
-        const std::shared_ptr<Package> active = somethingActive ? packageWith(2, "waec", { 3 }) : nullptr;
+        const std::shared_ptr<Package> active = somethingActive ? pickerPackage(2, "waec", { 3 }) : nullptr;
         SelectPackageController::Sources s = sources(calls, active);
-        s.activePackageId = after<std::optional<qint64>>(0ms, somethingActive ? std::optional<qint64>(2) : std::nullopt);
-        s.storedPackages = after<PackageList>(0ms, { packageWith(1, "jamb", { 1, 5 }), packageWith(2, "waec", { 3 }),
-                                                     packageWith(4, "empty", {}) });
-        s.refreshPackages = after<PackageList>(0ms, {});
+        s.activePackageId = answerAfter<std::optional<qint64>>(0ms, somethingActive ? std::optional<qint64>(2) : std::nullopt);
+        s.storedPackages = answerAfter<PackageList>(0ms, { pickerPackage(1, "jamb", { 1, 5 }), pickerPackage(2, "waec", { 3 }),
+                                                     pickerPackage(4, "empty", {}) });
+        s.refreshPackages = answerAfter<PackageList>(0ms, {});
         SelectPackageController picker(s, nullptr);
         picker.load();
         QTRY_VERIFY(!picker.isRefreshing());
@@ -267,7 +282,7 @@ private slots:
     {
         auto calls = std::make_shared<Calls>();
         SelectPackageController::Sources s = sources(calls);
-        s.activePackageId = after<std::optional<qint64>>(0ms, std::nullopt);
+        s.activePackageId = answerAfter<std::optional<qint64>>(0ms, std::nullopt);
         SelectPackageController picker(s, nullptr);
         picker.load();
         QTRY_VERIFY(!picker.isRefreshing());
@@ -282,5 +297,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSelectPackageController)
+BP_TEST_MAIN(TestSelectPackageController)
 #include "test_select_package_controller.moc"

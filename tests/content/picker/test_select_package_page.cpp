@@ -10,19 +10,22 @@
 #include "model/packages/package.h"
 #include "support/asset_folder.h"
 #include "support/timers.h"
+#include "content_picker_sources.h"
+#include "test_registry.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
 #include <QtTest>
 #include <qcoro/qcorotask.h>
 
 using namespace std::chrono_literals;
-using PackageList = SelectPackageController::PackageList;
 
 namespace {
 
-std::shared_ptr<Package> packageWith(qint64 id, const QString &name, const QString &identifier, const QString &year,
+std::shared_ptr<Package> cardPackage(qint64 id, const QString &name, const QString &identifier, const QString &year,
                                      std::vector<qint64> examContentIds, std::optional<QString> logo = std::nullopt)
 {
     auto package = std::make_shared<Package>();
@@ -38,18 +41,6 @@ std::shared_ptr<Package> packageWith(qint64 id, const QString &name, const QStri
         package->exam_contents.push_back(examContent);
     }
     return package;
-}
-
-template <typename T>
-std::function<QCoro::Task<T>()> after(std::chrono::milliseconds delay, T value)
-{
-    return [delay, value]() -> QCoro::Task<T> {
-        return [](std::chrono::milliseconds wait, T answer) -> QCoro::Task<T> {
-            if (wait.count() > 0)
-                co_await sleepFor(wait);
-            co_return answer;
-        }(delay, value);
-    };
 }
 
 QByteArray pngLogo()
@@ -73,20 +64,20 @@ class TestSelectPackagePage : public QObject
 
     PackageList catalogue() const
     {
-        return { packageWith(1, "JAMB UTME", "U", "2025", { 1, 5 }), packageWith(2, "WAEC SSCE", "W", "2024/2025", { 3 }),
-                 packageWith(3, "NCEE", "N", "2025", { 4, 6 }), packageWith(4, "Post UTME", "P", "2025", { 7, 8, 9 }),
-                 packageWith(5, "Web logo", "X", "2025", { 3 }, _server.url("/logo.png").toString()),
-                 packageWith(6, "Missing logo", "X", "2025", { 3 }, _server.url("/missing.png").toString()),
-                 packageWith(7, "Foreign logo", "X", "2025", { 3 }, QStringLiteral("http://logos.example.com/a.png")) };
+        return { cardPackage(1, "JAMB UTME", "U", "2025", { 1, 5 }), cardPackage(2, "WAEC SSCE", "W", "2024/2025", { 3 }),
+                 cardPackage(3, "NCEE", "N", "2025", { 4, 6 }), cardPackage(4, "Post UTME", "P", "2025", { 7, 8, 9 }),
+                 cardPackage(5, "Web logo", "X", "2025", { 3 }, _server.url("/logo.png").toString()),
+                 cardPackage(6, "Missing logo", "X", "2025", { 3 }, _server.url("/missing.png").toString()),
+                 cardPackage(7, "Foreign logo", "X", "2025", { 3 }, QStringLiteral("http://logos.example.com/a.png")) };
     }
 
     void install(std::chrono::milliseconds storedDelay, PackageList stored, std::chrono::milliseconds serverDelay, PackageList served)
     {
         SelectPackageController::Sources sources;
-        sources.activePackageId = after<std::optional<qint64>>(0ms, 2);
-        sources.storedPackages = after<PackageList>(storedDelay, std::move(stored));
-        sources.defaultPackages = after<PackageList>(0ms, {});
-        sources.refreshPackages = after<PackageList>(serverDelay, std::move(served));
+        sources.activePackageId = answerAfter<std::optional<qint64>>(0ms, 2);
+        sources.storedPackages = answerAfter<PackageList>(storedDelay, std::move(stored));
+        sources.defaultPackages = answerAfter<PackageList>(0ms, {});
+        sources.refreshPackages = answerAfter<PackageList>(serverDelay, std::move(served));
         sources.limits = SelectPackageController::Limits { 5000ms, 5000ms, 5000ms };
         SelectPackageController::setDefaultSources(std::move(sources));
     }
@@ -96,7 +87,7 @@ class TestSelectPackagePage : public QObject
         const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
         if (folder.isEmpty())
             return;
-        QTest::qWait(400);
+        waitSettled(view.root());
         QVERIFY(view.grab(QDir(folder).filePath(name)));
     }
 
@@ -204,9 +195,14 @@ private slots:
         QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Content/picker/SelectPackagePage.qml")), qPrintable(view.errors()));
         auto *picker = view.find<SelectPackageController>("selectPackageController");
         QTRY_COMPARE(picker->view(), QStringLiteral("list"));
-        if (reduced)
-            QTest::qWait(40);
-        const qreal listOpacity = itemNamed(view.root(), "packageSelectionContent")->opacity();
+        QQuickItem *list = itemNamed(view.root(), "packageSelectionContent");
+        if (reduced) {
+            // Until the window's animations have run a frame (a fade of no length has ended by
+            // then, one of 240 ms has barely begun), unless the list stands in full already.
+            QSignalSpy animated(&view.window(), &QQuickWindow::afterAnimating);
+            QTRY_VERIFY(animated.count() > 0 || list->opacity() == 1.0);
+        }
+        const qreal listOpacity = list->opacity();
         AppMotion::setReducedMotionSource({});
         Theme::instance()->refresh();
         if (reduced)
@@ -231,12 +227,12 @@ private slots:
         QVERIFY(button->isEnabled());
         auto *picker = view.find<SelectPackageController>("selectPackageController");
         QVERIFY(picker);
-        QTest::mouseClick(&view.window(), Qt::LeftButton, {}, button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        QVERIFY(clickItem(button));
         QTRY_VERIFY(picker->isRefreshing());
         QTRY_VERIFY(!picker->isRefreshing());
         QVERIFY(shown(itemNamed(root, "packageEmptyState")));
     }
 };
 
-QTEST_MAIN(TestSelectPackagePage)
+BP_TEST_MAIN(TestSelectPackagePage)
 #include "test_select_package_page.moc"

@@ -3,11 +3,12 @@
 // without an installed subject, the import overlay and the help dialog. With BP_SCREENSHOT_DIR set
 // (under Xvfb) the page is saved as pictures, light and dark.
 #include "await_task.h"
+#include "content_fixtures.h"
 #include "qml_items.h"
 #include "qml_view.h"
 #include "stand_in_server.h"
+#include "test_registry.h"
 #include "zip_fixture.h"
-#include "content/cipher/m_crypt.h"
 #include "content/download/content_loader_controller.h"
 #include "content/download/courses_download_controller.h"
 #include "content/download/download_file.h"
@@ -26,15 +27,12 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QQuickItem>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
-using zipfixture::Entry;
-
 namespace {
 
-const char *const pageScene = R"(
+const char *const setupPageScene = R"(
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -65,43 +63,8 @@ Item {
 }
 )";
 
-constexpr qint64 examContentId = 6;
-
-QByteArray enciphered(const QByteArray &plain)
-{
-    return MCrypt::instance().encryptData(plain);
-}
-
-QByteArray courseFile(qint64 id, qint64 version)
-{
-    return enciphered(QStringLiteral(R"({"id":%1,"course_code":"C%1","version":%2})").arg(id).arg(version).toUtf8());
-}
-
-QList<Entry> subjectEntries(qint64 id, qint64 version, int padding = 0)
-{
-    QList<Entry> entries { Entry::folder("questions/"),
-                           Entry::file(QStringLiteral("questions/course_%1.json").arg(id), courseFile(id, version)),
-                           Entry::file(QStringLiteral("questions/course_%1_sessions.json").arg(id),
-                                       enciphered(QStringLiteral(R"([{"id":%1,"course_id":%2,"session":"2020"}])").arg(id * 10).arg(id).toUtf8())) };
-    for (int i = 0; i < padding; ++i) {
-        QByteArray noise(4096, Qt::Uninitialized);
-        for (char &c : noise)
-            c = char(QRandomGenerator::global()->bounded(256));
-        entries << Entry::file(QStringLiteral("images/noise_%1_%2.bin").arg(id).arg(i), noise);
-    }
-    return entries;
-}
-
-QByteArray zipBytes(const QList<Entry> &entries)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("z.zip");
-    if (!zipfixture::write(path, entries))
-        return {};
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
+// The exam content of the subjects set up.
+constexpr qint64 setupExamContent = 6;
 
 QByteArray courseJson(qint64 id, const QString &code, qint64 version)
 {
@@ -115,7 +78,7 @@ QByteArray courseJson(qint64 id, const QString &code, qint64 version)
 }
 
 // Exam content 6 with the subjects given, and exam content 5 with subject 51.
-std::shared_ptr<Package> packageOf(const QList<QPair<qint64, QString>> &courses, bool fiveDownloaded = false)
+std::shared_ptr<Package> setupPackage(const QList<QPair<qint64, QString>> &courses, bool fiveDownloaded = false)
 {
     QByteArrayList list;
     for (const auto &course : courses)
@@ -146,7 +109,7 @@ class TestPackageSetupPage : public QObject
     StandInServer _server;
     QStringList _calls;
 
-    QString contentDir() const { return FileHandler::getCourseContentDir(examContentId); }
+    QString contentDir() const { return FileHandler::getCourseContentDir(setupExamContent); }
 
     void put(const QString &path, const QByteArray &bytes)
     {
@@ -158,8 +121,8 @@ class TestPackageSetupPage : public QObject
 
     void installOnDisk(qint64 id, qint64 version)
     {
-        put(contentDir() + QStringLiteral("questions/course_%1.json").arg(id), courseFile(id, version));
-        put(contentDir() + QStringLiteral("questions/course_%1_sessions.json").arg(id), enciphered("[]"));
+        put(contentDir() + QStringLiteral("questions/course_%1.json").arg(id), subjectCourseFile(id, version));
+        put(contentDir() + QStringLiteral("questions/course_%1_sessions.json").arg(id), encipheredContent("[]"));
     }
 
     QString sceneUrl()
@@ -167,7 +130,7 @@ class TestPackageSetupPage : public QObject
         const QString path = _scenes.filePath("SetupScene.qml");
         QFile file(path);
         if (!file.exists() && file.open(QIODevice::WriteOnly))
-            file.write(pageScene);
+            file.write(setupPageScene);
         return QUrl::fromLocalFile(path).toString();
     }
 
@@ -176,7 +139,7 @@ class TestPackageSetupPage : public QObject
         const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
         if (folder.isEmpty())
             return;
-        QTest::qWait(400);
+        waitSettled(view.root());
         QVERIFY(view.grab(QDir(folder).filePath(name)));
     }
 
@@ -197,10 +160,9 @@ class TestPackageSetupPage : public QObject
         return view.find<PackageSetupController>("packageSetupController");
     }
 
-    void click(QmlView &view, QQuickItem *item)
+    void click(QQuickItem *item)
     {
-        QVERIFY(item);
-        QTest::mouseClick(&view.window(), Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        QVERIFY(clickItem(item));
     }
 
     QObject *topDialog(QmlView &view)
@@ -269,15 +231,16 @@ private slots:
         DownloadFile::instance().setInactivityLimit(std::chrono::milliseconds(3000));
         installOnDisk(61, 4); // ready offline
         installOnDisk(62, 3); // update available
-        put(FileHandler::getCourseZipFile(examContentId, 63), zipBytes(subjectEntries(63, 4))); // ready to extract
+        put(FileHandler::getCourseZipFile(setupExamContent, 63), zipArchiveBytes(subjectZipEntries(63, 4))); // ready to extract
         StandInServer::Reply held;
-        held.body = zipBytes(subjectEntries(64, 4, 40));
+        // Qt reports a transfer's progress at most every 100 ms from its start: the bytes before the
+        // stall come late and in one read (well under a loopback segment), so they are reported at
+        // once; a second read right after a first one would never be.
+        held.body = zipArchiveBytes(subjectZipEntries(64, 4, 8));
         held.stallAfter = held.body.size() * 46 / 100;
-        // Qt reports a transfer's progress at most every 100 ms from its start: bytes that come
-        // later are reported at once.
         held.delayMs = 300;
         _server.on(QStringLiteral("/api/contents/courses/64/download"), held);
-        auto package = packageOf({ { 61, "Biology" }, { 62, "Chemistry" }, { 63, "Physics" }, { 64, "Mathematics" },
+        auto package = setupPackage({ { 61, "Biology" }, { 62, "Chemistry" }, { 63, "Physics" }, { 64, "Mathematics" },
                                    { 65, "English Language" }, { 66, "Economics" }, { 67, "Geography" } });
         auto view = loadPage(package, dark);
         QVERIFY(view);
@@ -304,9 +267,9 @@ private slots:
         QVERIFY(!itemNamed(root, "examContentCard_5"));
 
         CoursesDownloadController *downloads = setup->downloadController();
-        downloads->download(*downloads->course(examContentId, 64));
-        downloads->download(*downloads->course(examContentId, 65));
-        downloads->download(*downloads->course(examContentId, 66));
+        downloads->download(*downloads->course(setupExamContent, 64));
+        downloads->download(*downloads->course(setupExamContent, 65));
+        downloads->download(*downloads->course(setupExamContent, 66));
         QTRY_COMPARE(textOf(itemNamed(root, "courseTile_64"), "tileLabel"), QStringLiteral("Downloading 45%"));
         QVERIFY(itemNamed(itemNamed(root, "courseTile_64"), "tileProgress")->isVisible());
         QVERIFY(itemNamed(itemNamed(root, "courseTile_64"), "tileSpinner")->isVisible());
@@ -348,20 +311,21 @@ private slots:
         QFETCH(QStringList, calls);
         if (installed)
             installOnDisk(61, 4);
-        auto view = loadPage(packageOf({ { 61, "Biology" } }, fiveDownloaded));
+        auto view = loadPage(setupPackage({ { 61, "Biology" } }, fiveDownloaded));
         QVERIFY(view);
         PackageSetupController *setup = setupOf(*view);
         QTRY_VERIFY(!setup->downloadController()->isPreparing());
         QQuickItem *proceed = itemNamed(view->root(), "setupContinueButton");
         QCOMPARE(proceed->property("label").toString(), QStringLiteral("Continue"));
-        click(*view, proceed);
+        click(proceed);
         if (calls.isEmpty()) {
             QTRY_COMPARE(DialogService::instance()->openCount(), 1);
             QObject *dialog = topDialog(*view);
             QCOMPARE(dialog->property("title").toString(), QStringLiteral("Download Subjects"));
             QCOMPARE(dialog->property("message").toString(), QStringLiteral("You need to download some subjects first"));
             QCOMPARE(dialog->property("hasCancel").toBool(), false);
-            QTest::qWait(100);
+            // The press has been handled to its end (its dialog stands open): it set nothing up.
+            QTRY_VERIFY(dialog->property("opened").toBool());
             QVERIFY(_calls.isEmpty());
         } else {
             QTRY_COMPARE(_calls, calls);
@@ -381,11 +345,11 @@ private slots:
     {
         QFETCH(bool, dark);
         const QString zip = _dir->filePath("import.zip");
-        put(zip, zipBytes(subjectEntries(61, 4, 600)));
+        put(zip, zipArchiveBytes(subjectZipEntries(61, 4, 600)));
         ContentLoaderController::Sources sources;
         sources.pickFile = [zip]() -> QCoro::Task<QString> { return [](QString path) -> QCoro::Task<QString> { co_return path; }(zip); };
         ContentLoaderController::setDefaultSources(std::move(sources));
-        auto view = loadPage(packageOf({ { 61, "Biology" }, { 62, "Chemistry" } }), dark);
+        auto view = loadPage(setupPackage({ { 61, "Biology" }, { 62, "Chemistry" } }), dark);
         QVERIFY(view);
         PackageSetupController *setup = setupOf(*view);
         QTRY_VERIFY(!setup->downloadController()->isPreparing());
@@ -410,7 +374,7 @@ private slots:
             grabbed = true;
             QVERIFY(view->grab(QDir(folder).filePath(QStringLiteral("import_overlay_%1.png").arg(dark ? "dark" : "light"))));
         });
-        click(*view, itemNamed(itemNamed(view->root(), "examContentCard_6"), "importFileButton"));
+        click(itemNamed(itemNamed(view->root(), "examContentCard_6"), "importFileButton"));
         QTRY_VERIFY_WITH_TIMEOUT(loader->status() == ContentLoaderController::Status::completed, 20000);
         QVERIFY(shownWhileProcessing);
         QVERIFY(hiddenOtherwise);
@@ -432,10 +396,10 @@ private slots:
     void helpDialogOffersTheBulkDownload()
     {
         QFETCH(bool, dark);
-        auto view = loadPage(packageOf({ { 61, "Biology" } }), dark);
+        auto view = loadPage(setupPackage({ { 61, "Biology" } }), dark);
         QVERIFY(view);
         QTRY_VERIFY(!setupOf(*view)->downloadController()->isPreparing());
-        click(*view, itemNamed(itemNamed(view->root(), "examContentCard_6"), "offlineHelpButton"));
+        click(itemNamed(itemNamed(view->root(), "examContentCard_6"), "offlineHelpButton"));
         QTRY_COMPARE(DialogService::instance()->openCount(), 1);
         QObject *dialog = topDialog(*view);
         QCOMPARE(dialog->property("title").toString(), QStringLiteral("How offline content works"));
@@ -445,11 +409,11 @@ private slots:
         QCOMPARE(itemNamed(view->window().contentItem(), "dialogContinue")->property("label").toString(), QStringLiteral("Copy Url"));
         QCOMPARE(itemNamed(view->window().contentItem(), "dialogCancel")->property("text").toString(), QStringLiteral("Download Now"));
         shoot(*view, QStringLiteral("help_dialog_%1.png").arg(dark ? "dark" : "light"));
-        click(*view, itemNamed(view->window().contentItem(), "dialogContinue"));
+        click(itemNamed(view->window().contentItem(), "dialogContinue"));
         QTRY_COMPARE(DialogService::instance()->openCount(), 0);
         QCOMPARE(QGuiApplication::clipboard()->text(), PackageSetupController::bulkDownloadUrl());
     }
 };
 
-QTEST_MAIN(TestPackageSetupPage)
+BP_TEST_MAIN(TestPackageSetupPage)
 #include "test_package_setup_page.moc"

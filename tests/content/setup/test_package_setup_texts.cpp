@@ -4,6 +4,7 @@
 #include "content/picker/select_package_controller.h"
 #include "content/setup/package_setup_controller.h"
 #include "model/packages/course_status.h"
+#include "test_registry.h"
 
 #include <QtTest>
 
@@ -11,11 +12,11 @@
 
 namespace {
 
-enum class Entry { none, queued, downloading, downloadedWaiting, unzipping, unzipped };
+enum class QueueEntry { none, queued, downloading, downloadedWaiting, unzipping, unzipped };
 
 } // namespace
 
-Q_DECLARE_METATYPE(Entry)
+Q_DECLARE_METATYPE(QueueEntry)
 
 class TestPackageSetupTexts : public QObject
 {
@@ -27,7 +28,7 @@ private slots:
         QTest::addColumn<bool>("downloaded");
         QTest::addColumn<bool>("archived");
         QTest::addColumn<int>("installedVersion");
-        QTest::addColumn<Entry>("entry");
+        QTest::addColumn<QueueEntry>("entry");
         QTest::addColumn<double>("entryPercent");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("icon");
@@ -37,25 +38,25 @@ private slots:
         QTest::addColumn<bool>("needsUpdate");
 
         // The offered version is 4 throughout.
-        QTest::newRow("1 extracting, whole part of the percent") << true << true << 4 << Entry::unzipping << 45.9
+        QTest::newRow("1 extracting, whole part of the percent") << true << true << 4 << QueueEntry::unzipping << 45.9
                                                                   << "Extracting 45%" << "inventory_2" << 45.9 << false << true << false;
-        QTest::newRow("2 downloading") << false << false << 0 << Entry::downloading << 99.99 << "Downloading 99%" << "downloading"
+        QTest::newRow("2 downloading") << false << false << 0 << QueueEntry::downloading << 99.99 << "Downloading 99%" << "downloading"
                                        << 99.99 << false << true << false;
-        QTest::newRow("3 waiting, even when installed and outdated") << true << false << 3 << Entry::queued << 0.0
+        QTest::newRow("3 waiting, even when installed and outdated") << true << false << 3 << QueueEntry::queued << 0.0
                                                                       << "Waiting to download" << "schedule" << -1.0 << false << true << false;
-        QTest::newRow("4 update available") << true << false << 3 << Entry::none << 0.0 << "Update available" << "system_update" << -1.0
+        QTest::newRow("4 update available") << true << false << 3 << QueueEntry::none << 0.0 << "Update available" << "system_update" << -1.0
                                             << false << false << true;
-        QTest::newRow("5 ready offline") << true << false << 4 << Entry::none << 0.0 << "Ready offline" << "check_circle" << -1.0 << true
+        QTest::newRow("5 ready offline") << true << false << 4 << QueueEntry::none << 0.0 << "Ready offline" << "check_circle" << -1.0 << true
                                          << false << false;
-        QTest::newRow("5 ready offline after its extraction") << true << true << 4 << Entry::unzipped << 100.0 << "Ready offline"
+        QTest::newRow("5 ready offline after its extraction") << true << true << 4 << QueueEntry::unzipped << 100.0 << "Ready offline"
                                                               << "check_circle" << -1.0 << true << false << false;
-        QTest::newRow("6 zip present") << false << true << 0 << Entry::none << 0.0 << "Ready to extract" << "archive" << -1.0 << false
+        QTest::newRow("6 zip present") << false << true << 0 << QueueEntry::none << 0.0 << "Ready to extract" << "archive" << -1.0 << false
                                        << false << false;
-        QTest::newRow("downloaded, not yet extracted") << false << true << 0 << Entry::downloadedWaiting << 100.0 << "Ready to extract"
+        QTest::newRow("downloaded, not yet extracted") << false << true << 0 << QueueEntry::downloadedWaiting << 100.0 << "Ready to extract"
                                                        << "archive" << -1.0 << false << false << false;
-        QTest::newRow("7 nothing") << false << false << 0 << Entry::none << 0.0 << "Tap to download" << "download_for_offline" << -1.0
+        QTest::newRow("7 nothing") << false << false << 0 << QueueEntry::none << 0.0 << "Tap to download" << "download_for_offline" << -1.0
                                    << false << false << false;
-        QTest::newRow("installed above the offer") << true << false << 5 << Entry::none << 0.0 << "Ready offline" << "check_circle"
+        QTest::newRow("installed above the offer") << true << false << 5 << QueueEntry::none << 0.0 << "Ready offline" << "check_circle"
                                                    << -1.0 << true << false << false;
     }
 
@@ -64,7 +65,7 @@ private slots:
         QFETCH(bool, downloaded);
         QFETCH(bool, archived);
         QFETCH(int, installedVersion);
-        QFETCH(Entry, entry);
+        QFETCH(QueueEntry, entry);
         QFETCH(double, entryPercent);
         CourseStatus course;
         course.id = 31;
@@ -77,32 +78,32 @@ private slots:
         DownloadItem item;
         item.course = &course;
         switch (entry) {
-        case Entry::none:
+        case QueueEntry::none:
             break;
-        case Entry::queued:
+        case QueueEntry::queued:
             item.status = DownloadItemStatus::queued;
             break;
-        case Entry::downloading:
+        case QueueEntry::downloading:
             item.status = DownloadItemStatus::downloading;
             item.downloadPercent = entryPercent;
             break;
-        case Entry::downloadedWaiting:
+        case QueueEntry::downloadedWaiting:
             item.status = DownloadItemStatus::downloaded;
             item.downloadPercent = entryPercent;
             break;
-        case Entry::unzipping:
+        case QueueEntry::unzipping:
             item.status = DownloadItemStatus::downloaded;
             item.zipStatus = ZipStatus::unzipping;
             item.downloadPercent = 100;
             item.extractPercent = entryPercent;
             break;
-        case Entry::unzipped:
+        case QueueEntry::unzipped:
             item.status = DownloadItemStatus::downloaded;
             item.zipStatus = ZipStatus::unzipped;
             item.extractPercent = entryPercent;
             break;
         }
-        const CourseDownloadState state = CourseDownloadState::from(course, entry == Entry::none ? nullptr : &item);
+        const CourseDownloadState state = CourseDownloadState::from(course, entry == QueueEntry::none ? nullptr : &item);
         QTEST(state.label, "label");
         QTEST(state.icon, "icon");
         QFETCH(double, percent);
@@ -185,5 +186,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPackageSetupTexts)
+BP_TEST_MAIN(TestPackageSetupTexts)
 #include "test_package_setup_texts.moc"

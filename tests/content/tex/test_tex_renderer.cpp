@@ -3,6 +3,7 @@
 // then the disk cache after a restart), and pictures take the asked colour and size.
 #include "await_task.h"
 #include "content/tex/tex_renderer.h"
+#include "test_registry.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -211,5 +212,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTexRenderer)
+BP_TEST_MAIN(TestTexRenderer)
 #include "test_tex_renderer.moc"

@@ -17,12 +17,13 @@
 #include "storage/prefs/pref_service.h"
 #include "support/asset_folder.h"
 #include "support/errors.h"
+#include "test_metatypes.h"
+#include "test_registry.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(std::optional<qint64>)
 
 namespace {
 
@@ -30,7 +31,7 @@ namespace {
 qint64 checkedPackageId = 70;
 
 // A package of its own id per call: check times recorded for one never show in another.
-std::shared_ptr<Package> packageWith(const QList<QPair<qint64, qint64>> &content3, const QList<QPair<qint64, qint64>> &content5 = {},
+std::shared_ptr<Package> versionedPackage(const QList<QPair<qint64, qint64>> &content3, const QList<QPair<qint64, qint64>> &content5 = {},
                                      bool samePackage = false)
 {
     if (!samePackage)
@@ -124,7 +125,9 @@ private slots:
 
     void cleanup()
     {
-        QTest::qWait(50);
+        // The preference writes of the test are on disk before its clock goes: a write through
+        // the same box ends after every write made before it.
+        awaitTask(PrefService::instance().savePackageSettings());
         _clock.reset();
     }
 
@@ -156,9 +159,9 @@ private slots:
             offered << qMakePair(ids.at(i), offeredVersions.at(i));
         }
         // Exam content 5 offers a newer version of a subject that is never listed.
-        auto active = packageWith(stored, { { 51, 9 } });
+        auto active = versionedPackage(stored, { { 51, 9 } });
         awaitTask(active->getPackageSetting());
-        ContentUpdateChecker checker(active, sources({ packageWith(offered, { { 51, 9 } }, true) }, true));
+        ContentUpdateChecker checker(active, sources({ versionedPackage(offered, { { 51, 9 } }, true) }, true));
         const auto outcome = awaitTask(checker.checkForUpdates());
 
         QStringList shown;
@@ -186,21 +189,27 @@ private slots:
         QFETCH(int, origin);
         QFETCH(QStringList, messages);
         install(31, 3);
-        auto active = packageWith({ { 31, 3 } });
+        auto active = versionedPackage({ { 31, 3 } });
         awaitTask(active->getPackageSetting());
         ContentUpdateChecker checker(active, sources({}, false));
         const auto outcome = awaitTask(checker.checkForUpdates(ContentUpdateChecker::Origin(origin)));
         QCOMPARE(outcome, ContentUpdateChecker::Outcome::serverUnreachable);
         QCOMPARE(_messages, messages);
         QVERIFY(_offers.empty());
-        QTest::qWait(50);
+        // A check that reaches the server records its time; once that record is in, one of the
+        // check above would be too.
+        auto reached = versionedPackage({ { 31, 3 } });
+        awaitTask(reached->getPackageSetting());
+        ContentUpdateChecker witness(reached, sources({}, true));
+        awaitTask(witness.checkForUpdates(ContentUpdateChecker::Origin(origin)));
+        QTRY_VERIFY(recordedCheck(reached->id).has_value());
         QCOMPARE(recordedCheck(active->id), std::nullopt);
     }
 
     void serverDownStillOffersStoredUpdates()
     {
         install(31, 3);
-        auto active = packageWith({ { 31, 4 } });
+        auto active = versionedPackage({ { 31, 4 } });
         ContentUpdateChecker checker(active, sources({}, false));
         QCOMPARE(awaitTask(checker.checkForUpdates()), ContentUpdateChecker::Outcome::updatesFound);
         QCOMPARE(_offers.size(), std::size_t(1));
@@ -228,7 +237,7 @@ private slots:
 
     void buttonIsBusyWhileChecking()
     {
-        auto active = packageWith({ { 31, 3 } });
+        auto active = versionedPackage({ { 31, 3 } });
         UpdateCheckerButtonState button;
         button.setPackageSource([active] { return active; });
         button.setSources(sources({}, true));
@@ -245,5 +254,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestContentUpdateChecker)
+BP_TEST_GUILESS_MAIN(TestContentUpdateChecker)
 #include "test_content_update_checker.moc"

@@ -13,6 +13,7 @@
 #include "storage/boxes/box_store.h"
 #include "storage/prefs/pref_service.h"
 #include "support/timers.h"
+#include "test_registry.h"
 
 #include <QQuickItem>
 #include <QTemporaryDir>
@@ -79,7 +80,7 @@ class TestUpdateViews : public QObject
         const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
         if (folder.isEmpty())
             return;
-        QTest::qWait(300); // the dialog's opening transition
+        waitSettled(view.root());
         QVERIFY(view.grab(QDir(folder).filePath(name)));
     }
 
@@ -115,8 +116,7 @@ private slots:
         QTRY_COMPARE(DialogService::instance()->openCount(), 1);
         auto *updateNow = itemNamed(view.window().contentItem(), "dialogContinue");
         QVERIFY(updateNow);
-        QTest::mouseClick(&view.window(), Qt::LeftButton, {},
-                          updateNow->mapToScene(QPointF(updateNow->width() / 2, updateNow->height() / 2)).toPoint());
+        QVERIFY(clickItem(updateNow));
         QTRY_VERIFY(Router::instance()->currentItem());
         QCOMPARE(Router::instance()->currentItem()->objectName(), QStringLiteral("showPackageContentPage"));
         QCOMPARE(Router::instance()->currentItem()->property("title").toString(), QStringLiteral("WAEC Practice"));
@@ -202,5 +202,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestUpdateViews)
+BP_TEST_MAIN(TestUpdateViews)
 #include "test_update_views.moc"

@@ -1,6 +1,8 @@
 #include "../../storage/database/db_test_support.h"
+#include "test_registry.h"
 
 #include "await_task.h"
+#include "core_waits.h"
 #include "qml_view.h"
 #include "support/asset_folder.h"
 #include "recording_link_opener.h"
@@ -85,8 +87,7 @@ class TestAboutPages : public QObject
     {
         QVERIFY(target);
         QVERIFY(target->isVisible());
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(&_view->window(), Qt::LeftButton, {}, centre.toPoint());
+        QVERIFY(clickItem(target));
     }
     // The contact rows shown, as "label: value".
     QStringList shownContactRows()
@@ -107,7 +108,9 @@ class TestAboutPages : public QObject
     {
         const QString folder = qEnvironmentVariable("BP_GRAB_DIR");
         if (!folder.isEmpty()) {
-            QTest::qWait(150);
+            QVERIFY(waitSettled(_view->root()));
+            if (QQuickItem *page = Router::instance()->currentItem())
+                QVERIFY(waitSettled(page));
             _view->grab(QDir(folder).filePath(name));
         }
     }
@@ -182,6 +185,7 @@ private slots:
         QVERIFY(open(QStringLiteral("/contact-us-page")));
         QTRY_VERIFY(item(row));
         QQuickItem *slab = item(row);
+        QVERIFY(waitSettled(slab));
         // The row itself, left of its copy button.
         const QPointF point = slab->mapToScene(QPointF(60, slab->height() / 2));
         QTest::mouseClick(&_view->window(), Qt::LeftButton, {}, point.toPoint());
@@ -375,7 +379,7 @@ private slots:
             QTRY_COMPARE(MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString(),
                          QStringLiteral("Record cleared successfully"));
         } else {
-            QTest::qWait(50);
+            QVERIFY(waitPostedEvents()); // the dismissal has reached the page
             QCOMPARE(MessageService::instance()->lastMessage(), before);
         }
         DirectConnection file(temp.path());
@@ -387,5 +391,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAboutPages)
+BP_TEST_MAIN(TestAboutPages)
 #include "test_about_pages.moc"

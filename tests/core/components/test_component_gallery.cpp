@@ -4,9 +4,11 @@
 #include "core/theme/app_theme.h"
 #include "model/content/course.h"
 #include "support/asset_folder.h"
+#include "test_registry.h"
 
 #include <QDir>
 #include <QImage>
+#include <QPointer>
 #include <QQuickItem>
 #include <QTest>
 #include <qcoro/qcorotask.h>
@@ -58,7 +60,7 @@ private slots:
 
         QmlView view;
         QVERIFY2(view.load(galleryUrl()), qPrintable(view.errors()));
-        QTest::qWait(300);
+        QVERIFY(waitSettled(view.root()));
         const QImage page = view.window().grabWindow();
         QVERIFY(page.save(_out + "/components-" + suffix + ".png"));
 
@@ -79,15 +81,24 @@ private slots:
         for (const Shown &shown : dialogs) {
             const int id = DialogService::instance()->openFor("qrc:/BrightPath/Core/dialogs/" + shown.url, shown.properties);
             QVERIFY(id > 0);
-            QTest::qWait(400);
+            // The dialog has run its entrance and stands still.
+            QVariant made;
+            QVERIFY(QMetaObject::invokeMethod(view.find(QStringLiteral("dialogHost")), "dialog", Q_RETURN_ARG(QVariant, made),
+                                              Q_ARG(QVariant, id)));
+            QPointer<QObject> dialog = made.value<QObject *>();
+            QVERIFY(dialog);
+            QTRY_VERIFY(dialog->property("opened").toBool());
+            auto *content = dialog->property("contentItem").value<QQuickItem *>();
+            QVERIFY(content && content->parentItem());
+            QVERIFY(waitSettled(content->parentItem()));
             const QImage picture = view.window().grabWindow();
             QVERIFY(picture.save(_out + "/dialog-" + shown.name + "-" + suffix + ".png"));
             QVERIFY(picture != page);
             DialogService::instance()->close(id);
-            QTest::qWait(50);
+            QTRY_VERIFY(dialog.isNull());
         }
     }
 };
 
-QTEST_MAIN(TestComponentGallery)
+BP_TEST_MAIN(TestComponentGallery)
 #include "test_component_gallery.moc"

@@ -1,6 +1,7 @@
 #include "qml_view.h"
 #include "recording_link_opener.h"
 #include "core/custom/custom_param.h"
+#include "test_registry.h"
 
 #include <QJSEngine>
 #include <QQuickItem>
@@ -24,8 +25,9 @@ class TestSharedComponents : public QObject
     static bool shown(QmlView &view, const QString &name) { return view.find<QQuickItem>(name)->isVisible(); }
     static void click(QmlView &view, QQuickItem *target)
     {
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(&view.window(), Qt::LeftButton, {}, centre.toPoint());
+        QVERIFY(target);
+        QCOMPARE(target->window(), &view.window());
+        QVERIFY(clickItem(target));
     }
 
 private slots:
@@ -240,5 +242,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSharedComponents)
+BP_TEST_MAIN(TestSharedComponents)
 #include "test_shared_components.moc"

@@ -7,6 +7,7 @@
 #include "stand_in_server.h"
 #include "storage/boxes/box_store.h"
 #include "storage/prefs/pref_service.h"
+#include "test_registry.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -390,5 +391,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCustomization)
+BP_TEST_MAIN(TestCustomization)
 #include "test_customization.moc"

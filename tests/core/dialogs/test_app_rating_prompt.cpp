@@ -6,6 +6,7 @@
 #include "core/util/message_service.h"
 #include "storage/boxes/box_store.h"
 #include "storage/prefs/pref_service.h"
+#include "test_registry.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -203,5 +204,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAppRatingPrompt)
+BP_TEST_MAIN(TestAppRatingPrompt)
 #include "test_app_rating_prompt.moc"

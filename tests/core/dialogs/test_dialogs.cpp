@@ -4,6 +4,7 @@
 #include "core/dialogs/select_user_subjects_controller.h"
 #include "core/theme/app_theme.h"
 #include "model/content/course.h"
+#include "test_registry.h"
 
 #include <QPointer>
 #include <QQuickItem>
@@ -87,8 +88,7 @@ class TestDialogs : public QObject
     {
         QVERIFY(target);
         QVERIFY(target->isVisible());
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(&_view->window(), Qt::LeftButton, {}, centre.toPoint());
+        QVERIFY(clickItem(target));
     }
 
 private slots:
@@ -146,7 +146,9 @@ private slots:
                           { QStringLiteral("continueAction"), QVariant::fromValue(action(log, QStringLiteral("continue"))) },
                           { QStringLiteral("cancelAction"), QVariant::fromValue(action(log, QStringLiteral("cancel"))) } });
         const int id = DialogService::instance()->topId();
-        QVERIFY(item(id, QStringLiteral("dialogContinue")));
+        QQuickItem *continueButton = item(id, QStringLiteral("dialogContinue"));
+        QVERIFY(continueButton);
+        QVERIFY(waitSettled(continueButton)); // the dialog stands where the press misses it
         if (pressOutside)
             QTest::mouseClick(&_view->window(), Qt::LeftButton, {}, QPoint(5, 5));
         else
@@ -286,5 +288,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDialogs)
+BP_TEST_MAIN(TestDialogs)
 #include "test_dialogs.moc"

@@ -1,4 +1,5 @@
 #include "await_task.h"
+#include "core_waits.h"
 #include "stand_in_server.h"
 #include "core/dialogs/dialog_service.h"
 #include "core/dialogs/error_report_controller.h"
@@ -8,6 +9,7 @@
 #include "core/util/message_service.h"
 #include "model/json/json_fields.h"
 #include "model/learner/user.h"
+#include "test_registry.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -218,11 +220,13 @@ private slots:
         QVERIFY(report->loading());
         report->submit();
         QTRY_VERIFY(!report->loading());
-        QTest::qWait(50);
-        QCOMPARE(_server.requests().size(), 1);
+        // A second request sent by now would have reached the server before this probe.
+        QVERIFY(probeServer(_server));
+        QCOMPARE(_server.requests().size(), 2); // the one sent, then the probe
+        QCOMPARE(_server.requests().first().path, path);
         QCOMPARE(loading.count(), 2);
     }
 };
 
-QTEST_MAIN(TestErrorReport)
+BP_TEST_MAIN(TestErrorReport)
 #include "test_error_report.moc"

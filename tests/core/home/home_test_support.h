@@ -1,11 +1,14 @@
 #pragma once
 
-// Fixtures shared by the tests of the Home tab: a package store that answers from memory.
+// Fixtures shared by the tests of the Home tab: a package store that answers from memory, packages
+// and learners.
 
 #include "memory_package_stores.h"
+#include "model/learner/user.h"
 #include "model/packages/package.h"
 #include "model/packages/package_stores.h"
 
+#include <QString>
 #include <qcoro/qcorotask.h>
 
 #include <map>
@@ -32,4 +35,12 @@ inline std::shared_ptr<Package> makePackage(qint64 id, const QString &displayNam
         package->related_packages.push_back(sibling);
     }
     return package;
+}
+
+// A learner whose local id, name and username are all id.
+inline User learner(const QString &id)
+{
+    User user(id, QStringLiteral("0801"), id);
+    user.localUserId = id;
+    return user;
 }

@@ -7,6 +7,7 @@
 #include "storage/boxes/box_store.h"
 #include "storage/prefs/pref_service.h"
 #include "support/async.h"
+#include "test_registry.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -197,5 +198,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBackgroundActions)
+BP_TEST_MAIN(TestBackgroundActions)
 #include "test_background_actions.moc"

@@ -1,9 +1,12 @@
 #include "await_task.h"
+#include "core_waits.h"
+#include "home_test_support.h"
 #include "core/home/home_dashboard_controller.h"
 #include "core/state/app_global_provider.h"
 #include "core/state/platform_state_manager.h"
 #include "core/users/user_switch_runtime_service.h"
 #include "support/async.h"
+#include "test_registry.h"
 
 #include <QAbstractItemModelTester>
 #include <QPromise>
@@ -14,13 +17,6 @@
 #include <map>
 
 namespace {
-
-User learner(const QString &id)
-{
-    User user(id, QStringLiteral("0801"), id);
-    user.localUserId = id;
-    return user;
-}
 
 // Answers each load with a value the test releases later, per learner.
 class Gates
@@ -275,7 +271,11 @@ private slots:
         dashboard->retry(); // a shown load, as the page starts it
         delete dashboard;
         releaseAll(QStringLiteral("usr_a"), 4, QStringLiteral("Physics"), QStringLiteral("plan a"));
-        QTest::qWait(50);
+        // Every load that awaited a released value has been resumed.
+        QVERIFY(waitFutureHandled(_gates->streak.pending.at(QStringLiteral("usr_a"))->future()));
+        QVERIFY(waitFutureHandled(_gates->subjects.pending.at(QStringLiteral("usr_a"))->future()));
+        QVERIFY(waitFutureHandled(_gates->plan.pending.at(QStringLiteral("usr_a"))->future()));
+        QVERIFY(waitPostedEvents());
         QCOMPARE(_gates->fetches, 0);
         QVERIFY2(reported.isEmpty(), qPrintable(reported.join(QLatin1Char('\n'))));
         ErrorSink::setHandler({});
@@ -303,5 +303,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHomeDashboardController)
+BP_TEST_MAIN(TestHomeDashboardController)
 #include "test_home_dashboard_controller.moc"

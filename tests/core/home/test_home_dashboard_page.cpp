@@ -1,7 +1,10 @@
+#include "core_waits.h"
+#include "home_test_support.h"
 #include "qml_view.h"
 #include "core/home/home_dashboard_controller.h"
 #include "core/state/app_global_provider.h"
 #include "support/async.h"
+#include "test_registry.h"
 
 #include <QPromise>
 #include <QQuickItem>
@@ -43,6 +46,9 @@ public:
         _pending->finish();
     }
 
+    // The subjects the last load waits for.
+    QFuture<SubjectChoices> pending() const { return _pending->future(); }
+
     qint64 unread = 3;
     int fetches = 0;
 
@@ -57,14 +63,7 @@ private:
     std::shared_ptr<QPromise<SubjectChoices>> _pending;
 };
 
-User learner(const QString &id)
-{
-    User user(id, QStringLiteral("0801"), id);
-    user.localUserId = id;
-    return user;
-}
-
-const QString PageUrl = QStringLiteral("qrc:/BrightPath/Core/home/HomeDashboard.qml");
+const QString DashboardPageUrl = QStringLiteral("qrc:/BrightPath/Core/home/HomeDashboard.qml");
 
 }
 
@@ -98,7 +97,7 @@ private slots:
     {
         FakeDashboardSources sources;
         QmlView view;
-        QVERIFY2(view.load(PageUrl, { { QStringLiteral("provider"), QVariant::fromValue(&_provider) } }),
+        QVERIFY2(view.load(DashboardPageUrl, { { QStringLiteral("provider"), QVariant::fromValue(&_provider) } }),
                  qPrintable(view.errors()));
         auto *controller = view.find<HomeDashboardController>(QStringLiteral("homeDashboardController"));
         QVERIFY(controller);
@@ -123,7 +122,7 @@ private slots:
     {
         FakeDashboardSources sources;
         QmlView view;
-        QVERIFY2(view.load(PageUrl, { { QStringLiteral("provider"), QVariant::fromValue(&_provider) } }),
+        QVERIFY2(view.load(DashboardPageUrl, { { QStringLiteral("provider"), QVariant::fromValue(&_provider) } }),
                  qPrintable(view.errors()));
         sources.fail();
         QTRY_VERIFY(shown(view, QStringLiteral("dashboardError")));
@@ -133,7 +132,7 @@ private slots:
         QCOMPARE(sources.fetches, 0);
 
         auto *retry = view.find<QQuickItem>(QStringLiteral("dashboardRetryButton"));
-        QTest::mouseClick(&view.window(), Qt::LeftButton, {}, retry->mapToScene(QPointF(retry->width() / 2, retry->height() / 2)).toPoint());
+        QVERIFY(clickItem(retry));
         QTRY_VERIFY(!shown(view, QStringLiteral("dashboardError")));
         sources.release({ { QStringLiteral("30"), QStringLiteral("Chemistry") } });
         QTRY_COMPARE(chips(view), QStringList { "subjectChip_30" });
@@ -148,17 +147,19 @@ private slots:
         FakeDashboardSources sources;
         {
             QmlView view;
-            QVERIFY2(view.load(PageUrl, { { QStringLiteral("provider"), QVariant::fromValue(&_provider) } }),
+            QVERIFY2(view.load(DashboardPageUrl, { { QStringLiteral("provider"), QVariant::fromValue(&_provider) } }),
                      qPrintable(view.errors()));
         }
         QVERIFY(!HomeDashboardController::registered());
         sources.release({ { QStringLiteral("12"), QStringLiteral("Physics") } });
-        QTest::qWait(50);
+        // The load that awaited the subjects has been resumed.
+        QVERIFY(waitFutureHandled(sources.pending()));
+        QVERIFY(waitPostedEvents());
         QCOMPARE(sources.fetches, 0);
         QVERIFY2(reported.isEmpty(), qPrintable(reported.join(QLatin1Char('\n'))));
         ErrorSink::setHandler({});
     }
 };
 
-QTEST_MAIN(TestHomeDashboardPage)
+BP_TEST_MAIN(TestHomeDashboardPage)
 #include "test_home_dashboard_page.moc"

@@ -1,4 +1,5 @@
 #include "await_task.h"
+#include "core_waits.h"
 #include "fake_time.h"
 #include "qml_items.h"
 #include "qml_view.h"
@@ -19,6 +20,7 @@
 #include "model/packages/package_setting.h"
 #include "model/packages/package_stores.h"
 #include "support/asset_folder.h"
+#include "test_registry.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,6 +40,7 @@ public:
     QCoro::Task<void> markExamContentAsSelected(const Package &, qint64) override { co_return; }
     QCoro::Task<SubjectChoices> getSubjects(const Package &, qint64 examContentId) override
     {
+        ++subjectReads;
         // A copy: QCoro's co_return moves from a non-const lvalue.
         SubjectChoices stored = subjects[examContentId];
         co_return stored;
@@ -53,9 +56,10 @@ public:
     QCoro::Task<std::shared_ptr<Package>> getPackageById(qint64) override { co_return std::shared_ptr<Package>(); }
 
     std::map<qint64, SubjectChoices> subjects;
+    int subjectReads = 0;
 };
 
-std::shared_ptr<Package> packageWith(std::initializer_list<qint64> examContentIds, const QString &name = QStringLiteral("JAMB UTME"))
+std::shared_ptr<Package> shellPackage(std::initializer_list<qint64> examContentIds, const QString &name = QStringLiteral("JAMB UTME"))
 {
     auto package = std::make_shared<Package>();
     package->id = 4;
@@ -69,7 +73,7 @@ std::shared_ptr<Package> packageWith(std::initializer_list<qint64> examContentId
     return package;
 }
 
-QStringList keysOf(const QList<HomeTab> &tabs)
+QStringList tabKeysOf(const QList<HomeTab> &tabs)
 {
     QStringList keys;
     for (const HomeTab &tab : tabs)
@@ -77,7 +81,7 @@ QStringList keysOf(const QList<HomeTab> &tabs)
     return keys;
 }
 
-const QString PageUrl = QStringLiteral("qrc:/BrightPath/Core/home/HomePage.qml");
+const QString HomePageUrl = QStringLiteral("qrc:/BrightPath/Core/home/HomePage.qml");
 
 }
 
@@ -97,7 +101,7 @@ class TestHomeShell : public QObject
     {
         auto view = std::make_unique<QmlView>();
         view->window().resize(width, 720);
-        if (!view->load(PageUrl, properties))
+        if (!view->load(HomePageUrl, properties))
             qWarning().noquote() << view->errors();
         // The layout is chosen once the window's width is known.
         QQuickItem *root = view->root();
@@ -110,7 +114,7 @@ class TestHomeShell : public QObject
     {
         auto *item = qobject_cast<QQuickItem *>(find(view, name));
         QVERIFY2(item, qPrintable(name));
-        QTest::mouseClick(&view.window(), Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        QVERIFY2(clickItem(item), qPrintable(name));
     }
     static QString tabShown(QmlView &view, const char *loader) { return find(view, QString::fromLatin1(loader))->property("key").toString(); }
     // The position of a tab in the running edition's list for the active package.
@@ -137,7 +141,7 @@ private slots:
         _stores = std::make_unique<FakePackageStores>();
         _stores->subjects[1] = { { QStringLiteral("1"), QStringLiteral("English") } };
         _provider = std::make_unique<AppGlobalProvider>();
-        _provider->package = packageWith({ 1 });
+        _provider->package = shellPackage({ 1 });
         _provider->packageSetting = std::make_shared<PackageSetting>(4);
         AppGlobalProvider::registerInstance(_provider.get());
         _state = std::make_unique<PlatformStateManager>();
@@ -204,7 +208,7 @@ private slots:
         QFETCH(QString, homeLabel);
         std::shared_ptr<Package> package;
         if (!examContents.isEmpty()) {
-            package = packageWith({});
+            package = shellPackage({});
             for (qint64 id : examContents) {
                 ExamContent content;
                 content.id = id;
@@ -212,7 +216,7 @@ private slots:
             }
         }
         const QList<HomeTab> tabs = HomeShell::getTabPages(*PartnerParams::make(edition), package.get());
-        QCOMPARE(keysOf(tabs), keys);
+        QCOMPARE(tabKeysOf(tabs), keys);
         QCOMPARE(tabs.first().label, homeLabel);
         QCOMPARE(tabs.last().label, QStringLiteral("Profile"));
     }
@@ -339,15 +343,18 @@ private slots:
         QFETCH(bool, hasSubjects);
         if (!hasSubjects)
             _stores->subjects.clear();
-        _provider->package = packageWith({ 3, 1 });
+        _provider->package = shellPackage({ 3, 1 });
         int asked = 0;
         Helpers::setExamContentChooser([&asked, this](Helpers::ExamContentAction action, const QString &) {
             ++asked;
             action(_provider->package->exam_contents.front());
         });
+        const int readsBefore = _stores->subjectReads;
         auto view = load(1280);
         if (hasSubjects) {
-            QTest::qWait(100);
+            // The page has read the stored subjects of every exam content: a prompt would follow.
+            QTRY_VERIFY(_stores->subjectReads - readsBefore >= int(_provider->package->exam_contents.size()));
+            QVERIFY(waitPostedEvents());
             QCOMPARE(asked, 0);
             QVERIFY(_openedDialogs.isEmpty());
             return;
@@ -412,7 +419,8 @@ private slots:
                 QVERIFY2(view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
                          qPrintable(view->errors()));
                 Router::instance()->push(QStringLiteral("/home"));
-                QTest::qWait(800);
+                QVERIFY(waitSettled(view->root()));
+                QVERIFY(waitSettled(Router::instance()->currentItem()));
                 QVERIFY(view->grab(folder + QStringLiteral("/home_desktop") + suffix));
             }
             {
@@ -424,7 +432,15 @@ private slots:
                 view->window().resize(1280, 720);
                 QVERIFY(view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }));
                 Router::instance()->push(QStringLiteral("/home"));
-                QTest::qWait(900);
+                QTRY_VERIFY(DialogService::instance()->isDialogOpen());
+                QVariant shown;
+                QVERIFY(QMetaObject::invokeMethod(findDeep(view->root(), QStringLiteral("dialogHost")), "topDialog",
+                                                  Q_RETURN_ARG(QVariant, shown)));
+                QObject *dialog = shown.value<QObject *>();
+                QVERIFY(dialog);
+                QTRY_VERIFY(dialog->property("opened").toBool());
+                QVERIFY(waitSettled(dialog->property("contentItem").value<QQuickItem *>()->parentItem()));
+                QVERIFY(waitSettled(Router::instance()->currentItem()));
                 QVERIFY(view->grab(folder + QStringLiteral("/first_subject_dialog") + suffix));
                 while (DialogService::instance()->isDialogOpen())
                     DialogService::instance()->closeTop();
@@ -437,12 +453,14 @@ private slots:
                 QVERIFY(view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }));
                 view->root()->setSize(QSizeF(420, 760));
                 Router::instance()->push(QStringLiteral("/home"));
-                QTest::qWait(600);
+                QVERIFY(waitSettled(view->root()));
+                QVERIFY(waitSettled(Router::instance()->currentItem()));
                 QVERIFY(view->grab(folder + QStringLiteral("/home_narrow") + suffix));
                 QObject *drawer = findDeep(view->root(), QStringLiteral("homeModalDrawer"));
                 QVERIFY(drawer);
                 QMetaObject::invokeMethod(drawer, "open");
-                QTest::qWait(700);
+                QTRY_VERIFY(drawer->property("opened").toBool());
+                QVERIFY(waitSettled(view->root()));
                 QVERIFY(view->grab(folder + QStringLiteral("/home_narrow_drawer") + suffix));
             }
         }
@@ -452,5 +470,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHomeShell)
+BP_TEST_MAIN(TestHomeShell)
 #include "test_home_shell.moc"

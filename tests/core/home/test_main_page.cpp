@@ -1,4 +1,5 @@
 #include "await_task.h"
+#include "core_waits.h"
 #include "home_test_support.h"
 #include "qml_view.h"
 #include "support/asset_folder.h"
@@ -19,6 +20,7 @@
 #include "core/util/message_service.h"
 #include "model/content/course.h"
 #include "support/async.h"
+#include "test_registry.h"
 
 #include <QDir>
 #include <QEasingCurve>
@@ -31,13 +33,6 @@
 namespace {
 
 const QUrl FragmentUrl(QStringLiteral("qrc:/BrightPath/Core/home/MainPageFragment.qml"));
-
-User learner(const QString &id)
-{
-    User user(id, QStringLiteral("0801"), id);
-    user.localUserId = id;
-    return user;
-}
 
 HomeTile fakeTile(const QString &key)
 {
@@ -125,14 +120,14 @@ class TestMainPage : public QObject
     {
         QVERIFY(target);
         QVERIFY(target->isVisible());
-        // Scrolls the page until the target is inside the window.
+        // Scrolls the page until the target is inside the window, once the layouts have placed it.
         auto *scroller = item(QStringLiteral("homeScroll"));
         if (scroller && scroller->isAncestorOf(target)) {
+            QVERIFY(waitSettled(target));
             const qreal y = target->mapToItem(scroller->childItems().first(), QPointF(0, 0)).y();
             scroller->setProperty("contentY", std::max(0.0, y - 40));
         }
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(&_view->window(), Qt::LeftButton, {}, centre.toPoint());
+        QVERIFY(clickItem(target));
     }
     QObject *dialog(int id)
     {
@@ -422,7 +417,7 @@ private slots:
         QTRY_VERIFY(dialogItem(DialogService::instance()->topId(), QStringLiteral("subjectRow_12")));
         QTest::keyClick(&_view->window(), Qt::Key_Escape);
         QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
-        QTest::qWait(20);
+        QVERIFY(waitPostedEvents()); // the dismissal has reached the page
         QVERIFY(fake.saved.empty());
         QVERIFY(visualChild(chips, QStringLiteral("subjectChip_7")));
 
@@ -493,7 +488,7 @@ private slots:
         QCOMPARE(controller.activePackageId().isValid(), activeId.isValid());
         if (activeId.isValid())
             QCOMPARE(controller.activePackageId().toLongLong(), activeId.toLongLong());
-        QTest::qWait(10);
+        QVERIFY(waitPostedEvents());
         QCOMPARE(reads, 1);
     }
 
@@ -626,7 +621,7 @@ private slots:
                      QStringLiteral("Kindly update your profile with your subjects."));
         const QVariantMap message = MessageService::instance()->lastMessage();
         QCOMPARE(message.value(QStringLiteral("actionText")).toString(), QStringLiteral("Here"));
-        QTest::qWait(20);
+        QVERIFY(waitPostedEvents());
         QCOMPARE(estimates, 0);
         QCOMPARE(Router::instance()->routeNames(), QStringList { "/home" });
         // "Here" opens the learner's details form for the active learner.
@@ -659,7 +654,8 @@ private slots:
         int shot = 0;
         for (qreal y = 0; ; y += 620) {
             scroller->setProperty("contentY", std::min(y, std::max(0.0, total - scroller->height())));
-            QTest::qWait(150);
+            QVERIFY(waitSettled(scroller->property("contentItem").value<QQuickItem *>()));
+            QVERIFY(waitSettled(_view->root()));
             grab(QStringLiteral("home-%1-%2.png").arg(dark ? "dark" : "light").arg(++shot));
             if (y + scroller->height() >= total)
                 break;
@@ -667,5 +663,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMainPage)
+BP_TEST_MAIN(TestMainPage)
 #include "test_main_page.moc"

@@ -17,6 +17,7 @@
 #include "model/packages/package.h"
 #include "storage/boxes/box_store.h"
 #include "storage/prefs/pref_service.h"
+#include "test_registry.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -28,7 +29,7 @@
 
 namespace {
 
-std::shared_ptr<Package> packageWith(const QList<qint64> &examContentIds)
+std::shared_ptr<Package> drawerPackage(const QList<qint64> &examContentIds)
 {
     auto package = std::make_shared<Package>();
     package->id = 4;
@@ -41,7 +42,7 @@ std::shared_ptr<Package> packageWith(const QList<qint64> &examContentIds)
     return package;
 }
 
-QStringList keysOf(const QList<DrawerEntry> &entries)
+QStringList entryKeysOf(const QList<DrawerEntry> &entries)
 {
     QStringList keys;
     for (const DrawerEntry &entry : entries)
@@ -72,7 +73,7 @@ private slots:
         _box = std::make_unique<TemporaryPrefs>();
         _prefs = &_box->prefs;
         _provider = std::make_unique<AppGlobalProvider>();
-        _provider->package = packageWith({ 3 });
+        _provider->package = drawerPackage({ 3 });
         AppGlobalProvider::registerInstance(_provider.get());
         _state = std::make_unique<PlatformStateManager>();
         PlatformStateManager::registerInstance(_state.get());
@@ -131,10 +132,10 @@ private slots:
         QFETCH(QList<qint64>, examContents);
         QFETCH(QStringList, present);
         QFETCH(QStringList, absent);
-        const auto package = packageWith(examContents);
+        const auto package = drawerPackage(examContents);
         const QList<DrawerEntry> entries = SideDrawerMenu::entries(width, *PartnerParams::make(edition), package.get(),
                                                                    QStringLiteral("Brightpath"), false);
-        const QStringList keys = keysOf(entries);
+        const QStringList keys = entryKeysOf(entries);
         for (const QString &key : present)
             QVERIFY2(keys.contains(key), qPrintable(key));
         for (const QString &key : absent)
@@ -166,7 +167,7 @@ private slots:
         QSignalSpy closeRequests(view.root(), SIGNAL(closeRequested()));
         QTRY_VERIFY(findDeep(view.root(), QStringLiteral("drawerEntry_share")));
         auto *share = qobject_cast<QQuickItem *>(findDeep(view.root(), QStringLiteral("drawerEntry_share")));
-        QTest::mouseClick(&view.window(), Qt::LeftButton, {}, share->mapToScene(QPointF(share->width() / 2, share->height() / 2)).toPoint());
+        QVERIFY(clickItem(share));
         QCOMPARE(closeRequests.size(), closes ? 1 : 0);
         // "Share" puts the text on the clipboard: the desktop has no share sheet.
         QCOMPARE(QGuiApplication::clipboard()->text(),
@@ -320,5 +321,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSideDrawer)
+BP_TEST_MAIN(TestSideDrawer)
 #include "test_side_drawer.moc"

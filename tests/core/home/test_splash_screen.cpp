@@ -1,4 +1,5 @@
 #include "await_task.h"
+#include "core_waits.h"
 #include "fake_time.h"
 #include "qml_view.h"
 #include "temporary_prefs.h"
@@ -17,6 +18,7 @@
 #include "support/asset_folder.h"
 #include "support/async.h"
 #include "support/errors.h"
+#include "test_registry.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -124,13 +126,15 @@ private slots:
         FakeClock clock;
         FakeTimerFactory timers(&clock);
         auto view = openRoot();
+        const int timersBefore = timers.activeTimers();
         Router::instance()->push(QStringLiteral("/"));
         QTRY_VERIFY(view->find(QStringLiteral("splashScreenController")));
-        // The reads complete, then the wait starts.
+        // The reads complete, then the wait starts (at once, with the flag set).
         QTRY_COMPARE(_provider->isFirstLaunch, std::optional<bool>(firstLaunch));
-        QTest::qWait(20);
+        QVERIFY(timers.activeTimers() > timersBefore);
         timers.advance(std::chrono::milliseconds(waitMs - 1));
-        QTest::qWait(20);
+        // A wait that ran out would have led on inside advance(), or in what it posted.
+        QVERIFY(waitPostedEvents());
         QCOMPARE(Router::instance()->routeNames(), QStringList { "/" });
         timers.advance(std::chrono::milliseconds(1));
         QTRY_COMPARE(Router::instance()->routeNames(), routes);
@@ -157,7 +161,8 @@ private slots:
         Router::instance()->clearAndPush(QStringLiteral("/about-page"));
         QTRY_VERIFY(controller.isNull());
         timers.advance(std::chrono::seconds(10));
-        QTest::qWait(50);
+        // The wait has run out inside advance(); what it set off has had its turn.
+        QVERIFY(waitPostedEvents());
         QCOMPARE(Router::instance()->routeNames(), QStringList { "/about-page" });
         QCOMPARE(_customizationChecks, 1);
     }
@@ -221,12 +226,18 @@ private slots:
             Theme::instance()->setModeName(QString::fromLatin1(mode));
             auto view = openRoot();
             Router::instance()->push(QStringLiteral("/"));
-            QTest::qWait(1200); // after the entrance
+            // After the entrance.
+            QTRY_VERIFY(view->find(QStringLiteral("splashPage")));
+            QObject *page = view->find(QStringLiteral("splashPage"));
+            QTRY_COMPARE(page->property("logoOpacity").toReal(), 1.0);
+            QTRY_COMPARE(page->property("copyOpacity").toReal(), 1.0);
+            QTRY_COMPARE(page->property("copyShift").toReal(), 0.0);
+            QVERIFY(waitSettled(view->root()));
             QVERIFY(view->grab(folder + QStringLiteral("/splash_") + QLatin1String(mode) + QStringLiteral(".png")));
         }
         Theme::instance()->setModeName(QStringLiteral("light"));
     }
 };
 
-QTEST_MAIN(TestSplashScreen)
+BP_TEST_MAIN(TestSplashScreen)
 #include "test_splash_screen.moc"

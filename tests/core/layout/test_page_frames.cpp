@@ -2,6 +2,7 @@
 #include "core/util/message_service.h"
 #include "fake_time.h"
 #include "qml_view.h"
+#include "test_registry.h"
 
 #include <QFile>
 #include <QQuickItem>
@@ -335,5 +336,5 @@ PlatformGrid {
     }
 };
 
-QTEST_MAIN(TestPageFrames)
+BP_TEST_MAIN(TestPageFrames)
 #include "test_page_frames.moc"

@@ -1,5 +1,6 @@
 #include "recording_link_opener.h"
 #include "core/links/url_launcher.h"
+#include "test_registry.h"
 
 #include <QTest>
 
@@ -67,5 +68,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUrlLauncher)
+BP_TEST_GUILESS_MAIN(TestUrlLauncher)
 #include "test_url_launcher.moc"

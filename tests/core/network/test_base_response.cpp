@@ -1,5 +1,6 @@
 #include "core/network/base_response.h"
 #include "model/json/json_fields.h"
+#include "test_registry.h"
 
 #include <QTest>
 
@@ -110,5 +111,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBaseResponse)
+BP_TEST_MAIN(TestBaseResponse)
 #include "test_base_response.moc"

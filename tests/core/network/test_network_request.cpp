@@ -2,8 +2,10 @@
 #include "fake_time.h"
 #include "stand_in_server.h"
 #include "core/network/network_request.h"
+#include "core_waits.h"
 #include "core/partners/partner_params.h"
 #include "model/json/json_fields.h"
+#include "test_registry.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -456,8 +458,12 @@ private slots:
             ? NetworkRequest::post<Json>(url, Json::object(), loadingInto(trace), failInto(trace), callbackInto(trace))
             : NetworkRequest::get<Json>(url, loadingInto(trace), failInto(trace), callbackInto(trace));
         QTRY_COMPARE(_server.requests().size(), 1);
+        const int waiting = timers.activeTimers(); // the request's time limit among them
+        QVERIFY(waiting >= 1);
         timers.advance(29999ms);
-        QTest::qWait(20);
+        // A time limit that ran out would have fired inside advance() and stopped.
+        QCOMPARE(timers.activeTimers(), waiting);
+        QVERIFY(waitPostedEvents());
         QVERIFY(trace.fails.isEmpty());
         QCOMPARE(trace.loading, QList<bool> { true });
         timers.advance(1ms);
@@ -559,5 +565,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestNetworkRequest)
+BP_TEST_MAIN(TestNetworkRequest)
 #include "test_network_request.moc"

@@ -1,5 +1,6 @@
 #include "core/init/app_settings.h"
 #include "core/network/url.h"
+#include "test_registry.h"
 
 #include <QTest>
 
@@ -75,5 +76,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestUrl)
+BP_TEST_MAIN(TestUrl)
 #include "test_url.moc"

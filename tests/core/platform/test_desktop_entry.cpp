@@ -1,5 +1,6 @@
 // The desktop entry that makes the program the handler of "tutorella:" links.
 #include "core/platform/desktop_entry.h"
+#include "test_registry.h"
 
 #include <QFile>
 #include <QProcess>
@@ -91,5 +92,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDesktopEntry)
+BP_TEST_GUILESS_MAIN(TestDesktopEntry)
 #include "test_desktop_entry.moc"

@@ -1,6 +1,7 @@
 // Links leave the program through Qt's desktop services: with URL handlers recording in place of
 // the desktop's programs, only web, mail and phone links arrive.
 #include "core/links/url_launcher.h"
+#include "test_registry.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -60,5 +61,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDesktopServices)
+BP_TEST_MAIN(TestDesktopServices)
 #include "test_desktop_services.moc"

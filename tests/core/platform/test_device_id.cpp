@@ -1,5 +1,6 @@
 // The device identifier: stable for one machine, tied to the key, revealing nothing of the id.
 #include "core/platform/device_id.h"
+#include "test_registry.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -23,5 +24,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDeviceId)
+BP_TEST_GUILESS_MAIN(TestDeviceId)
 #include "test_device_id.moc"

@@ -9,6 +9,7 @@
 #include "storage/prefs/pref_service.h"
 #include "storage/storage_install.h"
 #include "support/errors.h"
+#include "test_registry.h"
 
 #include <QDir>
 #include <QImage>
@@ -108,5 +109,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFirstFrame)
+BP_TEST_MAIN(TestFirstFrame)
 #include "test_first_frame.moc"

@@ -2,6 +2,7 @@
 // someone listens, and the first view is reported once.
 #include "app_entry.h"
 #include "core/platform/host_channel.h"
+#include "test_registry.h"
 
 #include <QTest>
 
@@ -89,5 +90,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHostChannel)
+BP_TEST_GUILESS_MAIN(TestHostChannel)
 #include "test_host_channel.moc"

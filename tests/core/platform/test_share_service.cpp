@@ -2,6 +2,7 @@
 #include "core/platform/share_service.h"
 #include "core/util/message_service.h"
 #include "recording_link_opener.h"
+#include "test_registry.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -40,5 +41,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestShareService)
+BP_TEST_MAIN(TestShareService)
 #include "test_share_service.moc"

@@ -11,6 +11,7 @@
 #include "profile_fixture.h"
 #include "qml_view.h"
 #include "support/asset_folder.h"
+#include "test_registry.h"
 
 #include <QDir>
 #include <QImage>
@@ -18,6 +19,8 @@
 #include <QQuickItem>
 #include <QTest>
 #include <qcoro/qcorofuture.h>
+
+#include <memory>
 
 // The profile pages drawn in the light and the dark theme into <build>/gallery (run it under Xvfb
 // with QT_QPA_PLATFORM=xcb for faithful pictures). The test checks that every picture follows the
@@ -32,11 +35,16 @@ class TestProfileGallery : public QObject
     template <typename T>
     static T *child(const QString &name) { return current()->findChild<T *>(name); }
 
-    // The picture, saved, with its ground (a pixel at the left edge, clear of bars and snack bars)
-    // checked against the theme.
-    void shoot(QmlView &view, const QString &name, bool dark)
+    // The picture, saved once the page stands still, with its ground (a pixel at the left edge,
+    // clear of bars and snack bars) checked against the theme.
+    void shoot(QmlView &view, QQuickItem *page, const QString &name, bool dark)
     {
-        QTest::qWait(400);
+        QVERIFY(page);
+        QVERIFY(waitSettled(view.root()));
+        QVERIFY(waitSettled(page));
+        // A snack bar that slides in is drawn where it comes to rest.
+        if (auto *snackBar = view.find<QQuickItem>(QStringLiteral("snackBar")); snackBar && snackBar->isVisible())
+            QVERIFY(waitSettled(snackBar));
         const QImage picture = view.window().grabWindow();
         QVERIFY(!picture.isNull());
         QVERIFY(picture.save(_out + "/" + name + (dark ? "-dark" : "-light") + ".png"));
@@ -95,14 +103,14 @@ private slots:
         fixture.provider.package = package;
         fixture.refreshProvider();
 
-        auto root = openAppRoot();
+        auto root = openAppRootOnAboutPage();
         QmlView &view = *root;
 
         Router::instance()->push(QStringLiteral("/user-details-page"));
-        shoot(view, QStringLiteral("profile-details-first-run"), dark);
+        shoot(view, current(), QStringLiteral("profile-details-first-run"), dark);
         Router::instance()->pop();
         Router::instance()->push(QStringLiteral("/user-details-page"), userArgument(*fixture.provider.user));
-        shoot(view, QStringLiteral("profile-details-edit"), dark);
+        shoot(view, current(), QStringLiteral("profile-details-edit"), dark);
         Router::instance()->pop();
 
         Router::instance()->push(QStringLiteral("/user-profile-form-page"));
@@ -120,9 +128,10 @@ private slots:
                 scroll = up;
         }
         QVERIFY(scroll);
-        QTest::qWait(100);
+        QVERIFY(waitSettled(findItem(current(), QStringLiteral("colorSwatches")))); // laid out
         scroll->setProperty("contentY", scroll->property("contentHeight").toReal() - scroll->property("height").toReal());
-        shoot(view, QStringLiteral("profile-form"), dark);
+        QVERIFY(waitSettled(scroll->property("contentItem").value<QQuickItem *>()));
+        shoot(view, current(), QStringLiteral("profile-form"), dark);
         Router::instance()->pop();
         // The form's snack bar goes before the next picture.
         QTRY_VERIFY_WITH_TIMEOUT(!view.find<QQuickItem>(QStringLiteral("snackBar"))->isVisible(), 8000);
@@ -132,7 +141,17 @@ private slots:
         held.start();
         QFuture<void> pending = held.future();
         AppGlobalProvider::ProfileSwitching waiting;
-        waiting.switchProfile = [pending](User) -> QCoro::Task<void> { co_await QFuture<void>(pending); };
+        // Set when the held switch has come back from its wait, with or without a failure.
+        auto switchEnded = std::make_shared<bool>(false);
+        struct MarkEnd
+        {
+            std::shared_ptr<bool> ended;
+            ~MarkEnd() { *ended = true; }
+        };
+        waiting.switchProfile = [pending, switchEnded](User) -> QCoro::Task<void> {
+            const MarkEnd mark { switchEnded };
+            co_await QFuture<void>(pending);
+        };
         waiting.getProfiles = [] { return UserProfileService::instance().getProfiles(); };
         AppGlobalProvider::setProfileSwitching(waiting);
         Router::instance()->push(QStringLiteral("/user-switcher-page"));
@@ -140,11 +159,11 @@ private slots:
         QTRY_COMPARE(switcher->profiles()->count(), 3);
         switcher->switchTo(1);
         QVERIFY(!switcher->switchingId().isEmpty());
-        shoot(view, QStringLiteral("profile-switcher"), dark);
+        shoot(view, current(), QStringLiteral("profile-switcher"), dark);
         Router::instance()->pop();
         held.setException(std::make_exception_ptr(StateError(QStringLiteral("The local user profile does not exist."))));
         held.finish();
-        QTest::qWait(50);
+        QTRY_VERIFY(*switchEnded);
 
         QmlView tab;
         QVERIFY2(tab.load(QStringLiteral("qrc:/BrightPath/Core/profiles/UserProfileFragment.qml"),
@@ -153,9 +172,9 @@ private slots:
         QTRY_VERIFY(tab.find<UserProfileFragmentController>(QStringLiteral("userProfileFragmentController"))->subjects()->count() == 4);
         // The tab has no ground of its own (the home shell gives it one): check it on a page colour.
         tab.window().setColor(Theme::instance()->background());
-        shoot(tab, QStringLiteral("profile-tab"), dark);
+        shoot(tab, tab.root(), QStringLiteral("profile-tab"), dark);
     }
 };
 
-QTEST_MAIN(TestProfileGallery)
+BP_TEST_MAIN(TestProfileGallery)
 #include "test_profile_gallery.moc"

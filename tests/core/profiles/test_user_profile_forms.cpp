@@ -4,10 +4,13 @@
 #include "core/profiles/user_profile_text.h"
 #include "core/routes/router.h"
 #include "core/util/message_service.h"
+#include "core_waits.h"
 #include "profile_fixture.h"
 #include "qml_view.h"
 #include "stand_in_server.h"
+#include "test_registry.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -17,10 +20,10 @@ namespace {
 const QString RegisterPath = QStringLiteral("/api/offline-app/register");
 
 // Brings an item into its Flickable's view and clicks its centre.
-void click(QQuickWindow &window, QQuickItem *item)
+void clickFormItem(QQuickWindow &window, QQuickItem *item)
 {
-    QTest::qWait(30); // the layouts place the items first
     QVERIFY(item);
+    QVERIFY(waitSettled(item)); // the layouts place the items first
     for (QQuickItem *up = item->parentItem(); up; up = up->parentItem()) {
         if (up->inherits("QQuickFlickable")) {
             QQuickItem *content = up->property("contentItem").value<QQuickItem *>();
@@ -31,9 +34,8 @@ void click(QQuickWindow &window, QQuickItem *item)
         }
     }
     QVERIFY(item->isVisible());
-    const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    QVERIFY2(window.contentItem()->contains(centre), "the item is outside the window");
-    QTest::mouseClick(&window, Qt::LeftButton, {}, centre);
+    QCOMPARE(item->window(), &window);
+    QVERIFY(clickItem(item));
 }
 
 }
@@ -46,7 +48,7 @@ class TestUserProfileForms : public QObject
 
     StandInServer _server;
 
-    static std::unique_ptr<QmlView> openRoot() { return openAppRoot(); }
+    static std::unique_ptr<QmlView> openRoot() { return openAppRootOnAboutPage(); }
     static QQuickItem *page() { return Router::instance()->currentItem(); }
     template <typename T>
     static T *formOf(const QString &name) { return page() ? page()->findChild<T *>(name) : nullptr; }
@@ -101,7 +103,7 @@ private slots:
         QVERIFY(item(QStringLiteral("skipButton"))->isVisible());
         QVERIFY(item(QStringLiteral("detailsInfoBox"))->isVisible());
 
-        click(view->window(), item(QStringLiteral("saveDetailsButton")));
+        clickFormItem(view->window(), item(QStringLiteral("saveDetailsButton")));
         QCOMPARE(form->nameError(), QStringLiteral("Please enter your name"));
         QCOMPARE(form->usernameError(), QStringLiteral("Please enter a username"));
         QCOMPARE(form->phoneError(), QStringLiteral("Please enter your phone number"));
@@ -113,7 +115,7 @@ private slots:
         type(*view, QStringLiteral("usernameField"), QStringLiteral(" ada "));
         type(*view, QStringLiteral("phoneField"), QStringLiteral("0803 111"));
         QCOMPARE(form->property("name").toString(), QStringLiteral("   "));
-        click(view->window(), item(QStringLiteral("saveDetailsButton")));
+        clickFormItem(view->window(), item(QStringLiteral("saveDetailsButton")));
         QTRY_COMPARE(profiles.provider.user->username, QStringLiteral(" ada "));
         QCOMPARE(profiles.storedCopy()->username, QStringLiteral(" ada "));
         QCOMPARE(profiles.storedCopy()->name, QStringLiteral("   "));
@@ -137,7 +139,7 @@ private slots:
         QCOMPARE(profiles.provider.user->name, QStringLiteral("Someone"));
         auto view = openRoot();
         Router::instance()->push(QStringLiteral("/user-details-page"));
-        click(view->window(), item(QStringLiteral("skipButton")));
+        clickFormItem(view->window(), item(QStringLiteral("skipButton")));
         QTRY_COMPARE(profiles.provider.user->name, User::dummy().name);
         QCOMPARE(profiles.storedCopy()->name, User::dummy().name);
         QCOMPARE(profiles.storedProfile(profiles.base.localUserId)->name, User::dummy().name);
@@ -172,11 +174,11 @@ private slots:
         form->setProperty("name", name);
         form->setProperty("username", username);
         form->setProperty("phone", phone);
-        click(view->window(), item(QStringLiteral("saveProfileButton")));
+        clickFormItem(view->window(), item(QStringLiteral("saveProfileButton")));
         QCOMPARE((QStringList { form->nameError(), form->usernameError(), form->phoneError() }), errors);
         QCOMPARE(lastMessage(), QStringLiteral("Check that all required fields are entered correctly"));
         QCOMPARE(item(QStringLiteral("nameField"))->property("errorText").toString(), errors.first());
-        QTest::qWait(50);
+        QVERIFY(waitPostedEvents());
         QCOMPARE(profiles.stored().size(), 1);
         QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/user-profile-form-page"));
     }
@@ -195,11 +197,11 @@ private slots:
         type(*view, QStringLiteral("nameField"), QStringLiteral("  Chi Obi "));
         form->setProperty("username", QStringLiteral("chi"));
         form->setProperty("phone", QStringLiteral(" 0805 "));
-        click(view->window(), item(QStringLiteral("colorSwatch_2")));
+        clickFormItem(view->window(), item(QStringLiteral("colorSwatch_2")));
         QCOMPARE(form->colorIndex(), 2);
         QVERIFY(!findItem(item(QStringLiteral("colorSwatch_0")), QStringLiteral("swatchCheck"))->isVisible());
         QCOMPARE(item(QStringLiteral("colorSwatch_2"))->property("border").value<QObject *>()->property("width").toReal(), 3.0);
-        click(view->window(), item(QStringLiteral("saveProfileButton")));
+        clickFormItem(view->window(), item(QStringLiteral("saveProfileButton")));
 
         QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/about-page"));
         const QList<User> stored = profiles.stored();
@@ -268,7 +270,7 @@ private slots:
         auto *form = formOf<UserProfileForm>(QStringLiteral("userProfileForm"));
         form->setProperty("name", QStringLiteral("Ada Base"));
         form->setProperty("country", QStringLiteral("Ghana"));
-        click(view->window(), item(QStringLiteral("colorSwatch_5")));
+        clickFormItem(view->window(), item(QStringLiteral("colorSwatch_5")));
         form->submit();
         QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/about-page"));
         QCOMPARE(profiles.storedProfile(profiles.base.localUserId)->name, QStringLiteral("Ada Base"));
@@ -293,7 +295,7 @@ private slots:
         form->setProperty("name", QStringLiteral("Still Here"));
         QSignalSpy saving(form, &UserProfileForm::savingChanged);
         QSignalSpy said(MessageService::instance(), &MessageService::messageRequested);
-        click(view->window(), item(QStringLiteral("saveProfileButton")));
+        clickFormItem(view->window(), item(QStringLiteral("saveProfileButton")));
         QTRY_COMPARE(messages(said), QStringList { "Unable to save this profile. Please try again." });
         QCOMPARE(saving.size(), 2); // on, then off again
         QVERIFY(!form->saving());
@@ -347,7 +349,7 @@ private slots:
         form->setProperty("username", QStringLiteral("ngozi"));
         form->setProperty("phone", QStringLiteral("0809"));
         form->setProperty("email", QStringLiteral("ngozi@example.com"));
-        click(view->window(), item(QStringLiteral("saveDetailsButton")));
+        clickFormItem(view->window(), item(QStringLiteral("saveDetailsButton")));
         QTRY_COMPARE(profiles.provider.user->name, QStringLiteral("Ngozi Eze"));
         QCOMPARE(profiles.provider.user->localUserId, activeId);
         QCOMPARE(profiles.storedProfile(activeId)->name, QStringLiteral("Ngozi Eze"));
@@ -361,7 +363,8 @@ private slots:
             const QByteArray body = _server.requests().first().body;
             QVERIFY2(body.contains("\"name\":\"Ngozi Eze\""), body.constData());
         }
-        QTest::qWait(200);
+        // A registration sent by now would have reached the server before this probe.
+        QVERIFY(probeServer(_server));
         QCOMPARE(registrations(), sent);
     }
 
@@ -379,8 +382,10 @@ private slots:
         QCOMPARE(types->property("displayText").toString(), QStringLiteral("Parent"));
         QCOMPARE(profiles.provider.user->type, std::optional<QString>(QStringLiteral("student")));
         QCOMPARE(profiles.provider.user->country, QStringLiteral("Nigeria"));
+        QPointer<UserDetailsForm> closed = form;
         Router::instance()->pop();
-        QTest::qWait(50);
+        QTRY_VERIFY(closed.isNull());
+        QVERIFY(waitPostedEvents());
         QCOMPARE(profiles.provider.user->type, std::optional<QString>(QStringLiteral("student")));
         QCOMPARE(profiles.storedCopy()->type, std::optional<QString>(QStringLiteral("student")));
 
@@ -406,7 +411,7 @@ private slots:
         QSignalSpy busy(form, &UserDetailsForm::busyChanged);
         QSignalSpy said(MessageService::instance(), &MessageService::messageRequested);
         profiles.breakBoxFolder();
-        click(view->window(), item(QStringLiteral("saveDetailsButton")));
+        clickFormItem(view->window(), item(QStringLiteral("saveDetailsButton")));
         QTRY_COMPARE(messages(said), QStringList { "Unable to save this profile. Please try again." });
         QCOMPARE(busy.size(), 2);
         QVERIFY(!form->busy());
@@ -415,7 +420,7 @@ private slots:
         QCOMPARE(changes.size(), 0);
         QCOMPARE(profiles.provider.user->name, before.name);
         QCOMPARE(profiles.provider.user->type, before.type);
-        QTest::qWait(200);
+        QVERIFY(probeServer(_server));
         QCOMPARE(registrations(), 0);
         profiles.restoreBoxFolder();
         QCOMPARE(profiles.storedCopy()->name, before.name);
@@ -423,5 +428,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestUserProfileForms)
+BP_TEST_MAIN(TestUserProfileForms)
 #include "test_user_profile_forms.moc"

@@ -6,6 +6,7 @@
 #include "model/packages/package.h"
 #include "profile_fixture.h"
 #include "qml_view.h"
+#include "test_registry.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -169,12 +170,12 @@ private slots:
     void editOpensTheDetailsAndTheTabFollows()
     {
         ProfileFixture profiles;
-        auto root = openAppRoot();
+        auto root = openAppRootOnAboutPage();
         QmlView view;
         QVERIFY2(view.load(url(), { { QStringLiteral("provider"), QVariant::fromValue(&profiles.provider) } }), qPrintable(view.errors()));
         QTRY_VERIFY(controller(view)->details()->loaded());
         auto *edit = view.find<QQuickItem>(QStringLiteral("editDetailsButton"));
-        QTest::mouseClick(&view.window(), Qt::LeftButton, {}, edit->mapToScene(QPointF(edit->width() / 2, edit->height() / 2)).toPoint());
+        QVERIFY(clickItem(edit));
         QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/user-details-page"));
         auto *form = Router::instance()->currentItem()->findChild<UserDetailsForm *>(QStringLiteral("userDetailsForm"));
         QVERIFY(form->forEdit());
@@ -187,10 +188,10 @@ private slots:
         QCOMPARE(text(view, QStringLiteral("profileInitials")), QStringLiteral("KA"));
 
         auto *manage = view.find<QQuickItem>(QStringLiteral("manageProfilesButton"));
-        QTest::mouseClick(&view.window(), Qt::LeftButton, {}, manage->mapToScene(QPointF(manage->width() / 2, manage->height() / 2)).toPoint());
+        QVERIFY(clickItem(manage));
         QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/user-switcher-page"));
     }
 };
 
-QTEST_MAIN(TestUserProfileFragment)
+BP_TEST_MAIN(TestUserProfileFragment)
 #include "test_user_profile_fragment.moc"

@@ -1,11 +1,12 @@
 #include "core/profiles/countries.h"
 #include "core/profiles/user_profile_text.h"
 #include "model/learner/user.h"
+#include "test_metatypes.h"
+#include "test_registry.h"
 
 #include <QSet>
 #include <QTest>
 
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 // How the profile views write a learner: initials, "Not provided", title case, the subject count
 // and the detail rows.
@@ -147,5 +148,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUserProfileText)
+BP_TEST_GUILESS_MAIN(TestUserProfileText)
 #include "test_user_profile_text.moc"

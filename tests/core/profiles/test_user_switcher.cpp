@@ -5,8 +5,11 @@
 #include "core/util/message_service.h"
 #include "profile_fixture.h"
 #include "qml_view.h"
+#include "test_registry.h"
 
+#include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -18,7 +21,7 @@ class TestUserSwitcher : public QObject
 
     std::unique_ptr<QmlView> openSwitcher()
     {
-        auto view = openAppRoot();
+        auto view = openAppRootOnAboutPage();
         Router::instance()->push(QStringLiteral("/user-switcher-page"));
         return view;
     }
@@ -37,11 +40,21 @@ class TestUserSwitcher : public QObject
         auto *child = findItem(tileItem, QString::fromLatin1(name));
         return child && child->isVisible();
     }
-    static void click(QmlView &view, QQuickItem *item)
+    static void click(QmlView &, QQuickItem *item)
     {
-        QTest::qWait(30); // the layouts place the items first
-        QVERIFY(item && item->isVisible());
-        QTest::mouseClick(&view.window(), Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        QVERIFY(item);
+        QVERIFY(clickItem(item)); // once the layouts have placed it
+    }
+    // Waits until the window has drawn two more frames: a message shown after the next frame has
+    // been asked for by then, and a second one would follow the frame after.
+    static void waitTwoFrames(QmlView &view)
+    {
+        QSignalSpy frames(&view.window(), &QQuickWindow::frameSwapped);
+        for (int i = 0; i < 2; ++i) {
+            view.window().update();
+            const qsizetype before = frames.size();
+            QTRY_VERIFY(frames.size() > before);
+        }
     }
     static void click(QmlView &view, QQuickItem *tileItem, const char *name)
     {
@@ -110,7 +123,7 @@ private slots:
 
         QTRY_COMPARE(Router::instance()->routeNames(), QStringList { "/home" });
         QTRY_COMPARE(countOf(messages, QStringLiteral("Switched to Bola")), 1);
-        QTest::qWait(100);
+        waitTwoFrames(*view);
         QCOMPARE(countOf(messages, QStringLiteral("Switched to Bola")), 1);
         const QVariantMap said = asked(messages).last();
         QCOMPARE(said.value(QStringLiteral("durationMs")).toInt(), 2000);
@@ -153,7 +166,9 @@ private slots:
         profiles.clock.advance(std::chrono::minutes(3));
         awaitTask(controller()->switchUser(*profiles.provider.user));
         controller()->switchTo(0);
-        QTest::qWait(50);
+        // A read of the stored profiles, through the services a switch would have written through.
+        awaitTask(controller()->load());
+        waitTwoFrames(*view);
         QCOMPARE(switching.size(), 0);
         QCOMPARE(changes.size(), 0);
         QCOMPARE(messages.size(), 0);
@@ -168,10 +183,14 @@ private slots:
         QSignalSpy messages(MessageService::instance(), &MessageService::messageRequested);
         auto view = openSwitcher();
         QTRY_COMPARE(controller() ? controller()->profiles()->count() : 0, 2);
+        QPointer<UserSwitcherController> page = controller();
         click(*view, tile(1), "switchButton");
         Router::instance()->pop();
         QTRY_COMPARE(profiles.provider.user->localUserId, bola.localUserId);
-        QTest::qWait(100);
+        // The page's controller is gone (whatever the switch does next finds it so), and a frame
+        // has been drawn since, after which a message would have been asked for.
+        QTRY_VERIFY(page.isNull());
+        waitTwoFrames(*view);
         QCOMPARE(profiles.storedActiveId(), bola.localUserId);
         QCOMPARE(Router::instance()->routeNames(), QStringList { "/about-page" });
         QCOMPARE(messages.size(), 0);
@@ -229,13 +248,14 @@ private slots:
         profiles.update(longName);
         controller()->reload();
         QTRY_COMPARE(tile(0)->property("name").toString(), longName.name);
-        QTest::qWait(30);
+        QVERIFY(waitSettled(tile(0)));
         QQuickItem *name = findItem(tile(0), QStringLiteral("tileName"));
-        QVERIFY(name->property("truncated").toBool());
+        QVERIFY(waitSettled(name));
+        QTRY_VERIFY(name->property("truncated").toBool());
         QQuickItem *star = findItem(tile(0), QStringLiteral("baseProfileStar"));
         QVERIFY(star->mapToItem(tile(0), QPointF(star->width(), 0)).x() < tile(0)->width());
     }
 };
 
-QTEST_MAIN(TestUserSwitcher)
+BP_TEST_MAIN(TestUserSwitcher)
 #include "test_user_switcher.moc"

@@ -1,4 +1,5 @@
 #include "core/routes/route_generator.h"
+#include "test_registry.h"
 
 #include <QFile>
 #include <QQmlComponent>
@@ -57,5 +58,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRoutePages)
+BP_TEST_MAIN(TestRoutePages)
 #include "test_route_pages.moc"

@@ -1,4 +1,5 @@
 #include "core/routes/route_generator.h"
+#include "test_registry.h"
 
 #include <QObject>
 #include <QSharedPointer>
@@ -188,5 +189,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRouteTable)
+BP_TEST_GUILESS_MAIN(TestRouteTable)
 #include "test_route_table.moc"

@@ -7,6 +7,7 @@
 #include "model/packages/package_setting.h"
 #include "core/theme/app_theme.h"
 #include "qml_view.h"
+#include "test_registry.h"
 
 #include <QDir>
 #include <QQmlContext>
@@ -36,10 +37,11 @@ class TestRouterView : public QObject
 private slots:
     void initTestCase()
     {
-        // The router is under test here, not the splash and home pages: their routes show the
-        // placeholder page.
-        RouteGenerator::registerPage(QStringLiteral("/"), RouteGenerator::placeholderUrl());
-        RouteGenerator::registerPage(QStringLiteral("/home"), RouteGenerator::placeholderUrl());
+        // The router is under test here, not the pages: the routes it pushes show the placeholder
+        // page (the folder's program holds the pages of every layer).
+        for (const char *route : { "/", "/home", "/question-search-page", "/feedback-page", "/select-theory-exam-course-page",
+                                  "/study-coach" })
+            RouteGenerator::registerPage(QString::fromLatin1(route), RouteGenerator::placeholderUrl());
     }
 
     // QML callers of the exam-content chooser receive the chosen exam content, ready to be a route
@@ -245,16 +247,18 @@ private slots:
             view->window().resize(1280, 720);
             Router::instance()->push(QStringLiteral("/home"));
             Router::instance()->push(QStringLiteral("/study-coach"));
-            QTest::qWait(600);
+            QVERIFY(waitSettled(view->root()));
+            QVERIFY(waitSettled(Router::instance()->currentItem()));
             QVERIFY(view->grab(folder + QStringLiteral("/placeholder_desktop_") + QLatin1String(mode) + QStringLiteral(".png")));
             view->window().resize(420, 760);
             view->root()->setSize(QSizeF(420, 760));
-            QTest::qWait(300);
+            QVERIFY(waitSettled(view->root()));
+            QVERIFY(waitSettled(Router::instance()->currentItem()));
             QVERIFY(view->grab(folder + QStringLiteral("/placeholder_narrow_") + QLatin1String(mode) + QStringLiteral(".png")));
         }
         Theme::instance()->setModeName(QStringLiteral("light"));
     }
 };
 
-QTEST_MAIN(TestRouterView)
+BP_TEST_MAIN(TestRouterView)
 #include "test_router_view.moc"

@@ -2,6 +2,7 @@
 #include "core/streak/record_streak.h"
 #include "fake_time.h"
 #include "support/timers.h"
+#include "test_registry.h"
 
 #include <QTest>
 #include <qcoro/qcorotask.h>
@@ -37,5 +38,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRecordStreak)
+BP_TEST_GUILESS_MAIN(TestRecordStreak)
 #include "test_record_streak.moc"

@@ -1,5 +1,6 @@
 #include "core/partners/partner_params.h"
 #include "core/theme/app_theme.h"
+#include "test_registry.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -213,5 +214,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAppTheme)
+BP_TEST_MAIN(TestAppTheme)
 #include "test_app_theme.moc"

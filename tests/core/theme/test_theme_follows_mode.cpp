@@ -3,6 +3,7 @@
 #include "core/state/my_colors.h"
 #include "core/state/platform_state_manager.h"
 #include "core/theme/app_theme.h"
+#include "test_registry.h"
 
 #include <QTest>
 
@@ -72,5 +73,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestThemeFollowsMode)
+BP_TEST_MAIN(TestThemeFollowsMode)
 #include "test_theme_follows_mode.moc"

@@ -10,12 +10,13 @@
 #include "storage/prefs/pref_service.h"
 #include "storage/users/active_user_service.h"
 #include "support/random_source.h"
+#include "test_metatypes.h"
+#include "test_registry.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
-Q_DECLARE_METATYPE(std::optional<qint64>)
 
 namespace {
 
@@ -367,5 +368,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestUserProfiles)
+BP_TEST_MAIN(TestUserProfiles)
 #include "test_user_profiles.moc"

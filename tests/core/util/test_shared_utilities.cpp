@@ -5,6 +5,7 @@
 #include "fake_time.h"
 #include "support/asset_folder.h"
 #include "support/random_source.h"
+#include "test_registry.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -250,5 +251,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSharedUtilities)
+BP_TEST_MAIN(TestSharedUtilities)
 #include "test_shared_utilities.moc"

@@ -1,5 +1,6 @@
 // The Word Challenge page on "/word-challenge", loaded from its real QML in the application root
 // and driven by keys and clicks, over small word lists and the real preference store.
+#include "test_registry.h"
 #include "word_game_fixture.h"
 
 #include "core/dialogs/dialog_service.h"
@@ -15,9 +16,8 @@
 #include <QQmlContext>
 #include <QQmlExpression>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
-
-#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -80,12 +80,17 @@ class TestWordChallengeScreen : public QObject
         QObject *found = popup(name);
         return found && found->property("opened").toBool();
     }
+    // Whether the popup is shown at all: from the moment it is asked to open, through its opening.
+    bool popupShown(const QString &name)
+    {
+        QObject *found = popup(name);
+        return found && found->property("visible").toBool();
+    }
     void click(QQuickItem *target)
     {
         QVERIFY(target);
         QVERIFY(target->isVisible());
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(&window(), Qt::LeftButton, {}, centre.toPoint());
+        QVERIFY(clickItem(target));
     }
     void typeKeys(const QString &letters)
     {
@@ -111,12 +116,20 @@ class TestWordChallengeScreen : public QObject
         QTRY_VERIFY(!controller()->isLoading());
         QTRY_VERIFY(shown(QStringLiteral("wordPlayingView")));
     }
+    // Opens the page again and waits until its game is initialized: the page opens what the start
+    // calls for (the instructions, a result not shown yet) as that happens.
     void reopen()
     {
         QVERIFY(Router::instance()->pop());
         QTRY_VERIFY(!page());
         QVERIFY(Router::instance()->push(QStringLiteral("/word-challenge")));
-        QTRY_VERIFY(controller() && !controller()->isLoading());
+        QVERIFY(controller());
+        // Still loading: initialized comes later; loaded already: it came during the push.
+        const bool loading = controller()->isLoading();
+        QSignalSpy initialized(controller(), &WordGameController::initialized);
+        QTRY_VERIFY(!controller()->isLoading());
+        if (loading)
+            QTRY_COMPARE(initialized.size(), 1);
     }
     void win()
     {
@@ -166,7 +179,7 @@ private slots:
         QTRY_VERIFY(controller()->instructionsSeen());
         QTRY_VERIFY(_fixture->stored(QStringLiteral(":settings")).contains(QStringLiteral("\"instructionsSeen\":true")));
         reopen();
-        QTest::qWait(50);
+        QVERIFY(!popupShown(QStringLiteral("wordInstructions")));
         QVERIFY(!popupOpen(QStringLiteral("wordInstructions")));
     }
 
@@ -203,8 +216,9 @@ private slots:
         QTest::keyClick(&window(), Qt::Key_Return);
         QTRY_COMPARE(_fixture->timers.activeTimers(), 1);
         _fixture->timers.advance(440ms);
-        QTest::qWait(20);
-        QVERIFY(!popupOpen(QStringLiteral("wordResultSheet")));
+        // Four of the five letters shown: the sheet waits for the last.
+        QTRY_COMPARE(controller()->revealStep(), 4);
+        QVERIFY(!popupShown(QStringLiteral("wordResultSheet")));
         _fixture->timers.advance(110ms);
         QTRY_VERIFY(popupOpen(QStringLiteral("wordResultSheet")));
         QCOMPARE(item(QStringLiteral("wordResultTitle"))->property("text").toString(), QStringLiteral("Excellent! You solved it in 3 attempts."));
@@ -237,14 +251,9 @@ private slots:
         open();
         win();
         QTRY_VERIFY(popupOpen(QStringLiteral("wordResultSheet")));
-        // Click once the sheet has stopped moving (two looks at the button agree).
+        // Clicked once the sheet has stopped moving.
         QQuickItem *share = item(QStringLiteral("wordResultShare"));
         QVERIFY(share);
-        QPointF last(-1, -1);
-        QTRY_VERIFY([&] {
-            const QPointF now = share->mapToScene(QPointF(0, 0));
-            return std::exchange(last, now) == now;
-        }());
         click(share);
         const QString expected = QStringLiteral("BrightPath Word Challenge\nDaily Puzzle #%1\n1/6\n\U0001F525 1 day streak\n\n\u2705\u2705\u2705\u2705\u2705")
                                      .arg(DailyWordSelector::getPuzzleNumber(_fixture->clock.now()));
@@ -260,8 +269,9 @@ private slots:
         click(item(QStringLiteral("wordMode_practice")));
         QTRY_VERIFY(!controller()->isDaily() && !controller()->isLoading());
         click(item(QStringLiteral("wordMode_daily")));
+        // The daily game is back: a sheet it would open is asked for by now.
         QTRY_VERIFY(controller()->isDaily() && !controller()->isLoading());
-        QTest::qWait(50);
+        QVERIFY(!popupShown(QStringLiteral("wordResultSheet")));
         QVERIFY(!popupOpen(QStringLiteral("wordResultSheet")));
         reopen();
         QTRY_VERIFY(popupOpen(QStringLiteral("wordResultSheet")));
@@ -296,8 +306,9 @@ private slots:
     {
         open();
         const QString first = controller()->puzzleId();
+        // The game hears of the activation as it is announced: a reload would be under way now.
         emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
-        QTest::qWait(20);
+        QVERIFY(!controller()->isLoading());
         QCOMPARE(controller()->puzzleId(), first);
         _fixture->clock.set(_fixture->clock.now().addDays(1));
         if (QGuiApplication::applicationState() != Qt::ApplicationActive)
@@ -397,5 +408,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWordChallengeScreen)
+BP_TEST_MAIN(TestWordChallengeScreen)
 #include "test_word_challenge_screen.moc"

@@ -1,5 +1,6 @@
 // The Word Challenge's controller over small word lists and the real preference store: typing,
 // rejections, the reveal, results and statistics, restoring stored games and the keyboard marks.
+#include "test_registry.h"
 #include "word_game_fixture.h"
 
 #include "games/word_challenge/word_board_models.h"
@@ -10,7 +11,6 @@
 #include <QTest>
 
 using namespace std::chrono_literals;
-using LE = LetterEvaluation;
 
 Q_DECLARE_METATYPE(std::optional<WordGameSession>)
 
@@ -24,7 +24,7 @@ std::unique_ptr<WordGameController> openGame()
     return controller;
 }
 
-void type(WordGameController &controller, const QString &letters)
+void typeLetters(WordGameController &controller, const QString &letters)
 {
     for (const QChar letter : letters)
         awaitTask(controller.addLetter(QString(letter)));
@@ -33,7 +33,7 @@ void type(WordGameController &controller, const QString &letters)
 // Submits with the reveal cut short (reduced motion from the platform).
 bool enter(WordGameController &controller, const QString &word)
 {
-    type(controller, word);
+    typeLetters(controller, word);
     return awaitTask(controller.submitGuess(true));
 }
 
@@ -68,7 +68,7 @@ private slots:
             awaitTask(game->addLetter(key));
         QCOMPARE(game->currentInput(), QStringLiteral("ab"));
         QCOMPARE(fixture.storedSession(fixture.todayId())->currentInput, QStringLiteral("ab"));
-        type(*game, QStringLiteral("cdef"));
+        typeLetters(*game, QStringLiteral("cdef"));
         QCOMPARE(game->currentInput(), QStringLiteral("abcde"));
         awaitTask(game->deleteLetter());
         QCOMPARE(fixture.storedSession(fixture.todayId())->currentInput, QStringLiteral("abcd"));
@@ -106,10 +106,10 @@ private slots:
             QCOMPARE(game->invalidGuessCount(), count);
             QCOMPARE(int(fixture.haptics.calls.count(QStringLiteral("vibrate"))), haptics ? count : 0);
         };
-        type(*game, QStringLiteral("plan"));
+        typeLetters(*game, QStringLiteral("plan"));
         QVERIFY(!awaitTask(game->submitGuess(true)));
         rejected(QStringLiteral("Enter five letters."), QStringLiteral("plan"), 1);
-        type(*game, QStringLiteral("x"));
+        typeLetters(*game, QStringLiteral("x"));
         QVERIFY(!awaitTask(game->submitGuess(true)));
         rejected(QStringLiteral("That word is not in the word list."), QStringLiteral("planx"), 2);
         awaitTask(game->deleteLetter());
@@ -118,14 +118,14 @@ private slots:
         awaitTask(game->deleteLetter());
         awaitTask(game->deleteLetter());
         QVERIFY(enter(*game, wrong));
-        type(*game, wrong);
+        typeLetters(*game, wrong);
         QVERIFY(!awaitTask(game->submitGuess(true)));
         rejected(QStringLiteral("Already tried that word."), wrong, 3);
 
         // A second submission during a reveal waits its turn.
         for (int i = 0; i < 5; ++i)
             awaitTask(game->deleteLetter());
-        type(*game, QStringLiteral("eerie"));
+        typeLetters(*game, QStringLiteral("eerie"));
         QCoro::Task<bool> first = game->submitGuess(false);
         QTRY_COMPARE(fixture.timers.activeTimers(), 1);
         QVERIFY(!awaitTask(game->submitGuess(false)));
@@ -136,7 +136,7 @@ private slots:
 
         // After the end, nothing more is taken.
         QVERIFY(enter(*game, fixture.todaysAnswer()));
-        type(*game, QStringLiteral("pla"));
+        typeLetters(*game, QStringLiteral("pla"));
         QCOMPARE(game->currentInput(), QString());
         QVERIFY(!awaitTask(game->submitGuess(true)));
         QCOMPARE(game->feedbackMessage(), QStringLiteral("This challenge has already ended."));
@@ -160,7 +160,7 @@ private slots:
         WordGameSettings settings = game->engine().settings();
         settings.reducedMotion = settingReduced;
         awaitTask(game->updateSettings(settings));
-        type(*game, QStringLiteral("eerie"));
+        typeLetters(*game, QStringLiteral("eerie"));
         QCoro::Task<bool> submission = game->submitGuess(platformReduced);
         if (settingReduced || platformReduced) {
             QVERIFY(awaitTask(std::move(submission)));
@@ -246,7 +246,7 @@ private slots:
         const WordGameSession playing = sessionOf(today, WordGameMode::daily, index, { miss }, QStringLiteral("ca"), WordGameStatus::playing);
         QTest::newRow("valid game") << QString::fromUtf8(jsonText(playing.toJson())) << true << false;
         WordGameSession oldMarks = playing;
-        oldMarks.guesses[0].evaluations = std::vector(5, LE::hidden);
+        oldMarks.guesses[0].evaluations = std::vector(5, LetterEvaluation::hidden);
         QTest::newRow("old marks") << QString::fromUtf8(jsonText(oldMarks.toJson())) << true << true;
         WordGameSession malformed = playing;
         malformed.guesses[0].word = QStringLiteral("Plain");
@@ -308,7 +308,7 @@ private slots:
         QCOMPARE(game->revealStep(), 5);
 
         // Finished: a new game, which becomes the current practice game.
-        type(*game, QStringLiteral("ple"));
+        typeLetters(*game, QStringLiteral("ple"));
         QVERIFY(awaitTask(game->submitGuess(true)));
         QCOMPARE(game->status(), QStringLiteral("won"));
         QCOMPARE(game->practiceGamesPlayed(), 1);
@@ -354,12 +354,12 @@ private slots:
         WordGameFixture fixture(QStringList { "speed" });
         auto game = openGame();
         QVERIFY(enter(*game, QStringLiteral("geese")));
-        const std::map<QChar, LetterEvaluation> expected { { 'g', LE::absent }, { 'e', LE::correct }, { 's', LE::present } };
+        const std::map<QChar, LetterEvaluation> expected { { 'g', LetterEvaluation::absent }, { 'e', LetterEvaluation::correct }, { 's', LetterEvaluation::present } };
         QCOMPARE(game->keyboardEvaluations(), expected);
         // s present first, then correct: correct; a later present does not lower it.
         QVERIFY(enter(*game, QStringLiteral("sword")));
         QVERIFY(enter(*game, QStringLiteral("those")));
-        QCOMPARE(game->keyboardEvaluations().at('s'), LE::correct);
+        QCOMPARE(game->keyboardEvaluations().at('s'), LetterEvaluation::correct);
         const auto &keys = game->keysModel()->keys();
         const auto key = [&keys](const QString &name) { return *std::find_if(keys.begin(), keys.end(), [&](const auto &k) { return k.key == name; }); };
         QCOMPARE(key(QStringLiteral("s")).mark, int(WordMark::Correct));
@@ -373,7 +373,7 @@ private slots:
     {
         WordGameFixture fixture;
         auto game = openGame();
-        type(*game, fixture.todaysAnswer());
+        typeLetters(*game, fixture.todaysAnswer());
         QCoro::Task<bool> submission = game->submitGuess(false);
         QTRY_COMPARE(fixture.timers.activeTimers(), 1);
         fixture.timers.advance(220ms);
@@ -434,5 +434,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWordGameController)
+BP_TEST_GUILESS_MAIN(TestWordGameController)
 #include "test_word_game_controller.moc"

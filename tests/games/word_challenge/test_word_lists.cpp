@@ -5,6 +5,7 @@
 #include "games/word_challenge/daily_word_selector.h"
 #include "games/word_challenge/word_dictionary_repository.h"
 #include "support/asset_folder.h"
+#include "test_registry.h"
 
 #include <QTest>
 
@@ -53,5 +54,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWordLists)
+BP_TEST_GUILESS_MAIN(TestWordLists)
 #include "test_word_lists.moc"

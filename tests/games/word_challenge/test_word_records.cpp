@@ -8,6 +8,7 @@
 #include "storage/users/active_user_service.h"
 #include "support/async.h"
 #include "temporary_prefs.h"
+#include "test_registry.h"
 
 #include <QTest>
 
@@ -240,5 +241,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWordRecords)
+BP_TEST_GUILESS_MAIN(TestWordRecords)
 #include "test_word_records.moc"

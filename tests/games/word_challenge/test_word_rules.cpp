@@ -8,6 +8,7 @@
 #include "games/word_challenge/word_evaluator.h"
 #include "games/word_challenge/word_game_models.h"
 #include "support/asset_folder.h"
+#include "test_registry.h"
 
 #include <QDir>
 #include <QFile>
@@ -252,5 +253,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWordRules)
+BP_TEST_GUILESS_MAIN(TestWordRules)
 #include "test_word_rules.moc"

@@ -17,6 +17,7 @@
 #include "support/random_source.h"
 #include "temporary_prefs.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -55,8 +56,7 @@ public:
     }
     ~WordGameFixture()
     {
-        // Lets writes a test left under way reach the box before it goes.
-        QTest::qWait(20);
+        settleWrites();
         ActiveUserService::instance().setLocalUserId(std::nullopt);
         AssetFolder::setRoot(QString());
         AppMotion::setReducedMotionSource({});
@@ -95,6 +95,35 @@ public:
     bool platformReducedMotion = false;
 
 private:
+    // The box's keys with their texts (records only by key).
+    QStringList boxContents()
+    {
+        const std::shared_ptr<Box> shown = box();
+        QStringList contents;
+        for (const BoxKey &key : shown->keys()) {
+            const BoxValue value = shown->get(key);
+            const QString *text = value.as<QString>();
+            contents << boxKeyText(key) + QLatin1Char('=') + (text ? *text : QStringLiteral("<record>"));
+        }
+        return contents;
+    }
+    // Lets the writes a test left under way reach the box before it goes. A write of nothing
+    // queues behind them (the box writes in order), and while it is awaited the code awaiting
+    // them goes on, which may write again: again, until a round leaves the box as it found it.
+    void settleWrites()
+    {
+        try {
+            for (int round = 0; round < 10; ++round) {
+                const QStringList before = boxContents();
+                awaitTask(box()->removeAll({}));
+                if (boxContents() == before)
+                    break;
+            }
+        } catch (const std::exception &error) {
+            qWarning() << "The box's writes did not settle:" << error.what();
+        }
+    }
+
     void writeList(const QString &name, const QStringList &words)
     {
         QFile file(_assets.path() + QStringLiteral("/assets/word_challenge/") + name);

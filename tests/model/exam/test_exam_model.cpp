@@ -6,6 +6,7 @@
 #include "model/page_args/retake_exam_dto.h"
 #include "model/page_args/select_practice_topic_arg.h"
 #include "support/random_source.h"
+#include "test_registry.h"
 
 #include "support/errors.h"
 
@@ -17,20 +18,20 @@
 
 namespace {
 
-Course course(qint64 id, const char *code)
+Course courseWithSession(qint64 id, const char *code)
 {
     Json json { { "id", id }, { "course_code", code }, { "syllabus", "<p>long</p>" }, { "version", 3 } };
     json["course_sessions"] = Json::array({ Json { { "id", 90 }, { "course_id", id }, { "session", "2019" } } });
     return Course::fromJson(json);
 }
 
-CourseSession paper(qint64 id, qint64 courseId)
+CourseSession paperOfFifty(qint64 id, qint64 courseId)
 {
     return CourseSession::fromJson(Json { { "id", id }, { "course_id", courseId }, { "session", "2019" },
                                           { "questions_count", 50 } });
 }
 
-Question question(qint64 id, qint64 paperId = 90)
+Question questionKeyedA(qint64 id, qint64 paperId = 90)
 {
     return Question::fromJson(Json { { "id", id }, { "course_session_id", paperId }, { "question", "Q" },
                                      { "question_no", id }, { "option_a", "a" }, { "option_b", "b" },
@@ -41,11 +42,11 @@ ExamCourse subjectWith(const std::vector<qint64> &ids, qint64 courseId = 1)
 {
     std::vector<Question> questions;
     for (qint64 id : ids)
-        questions.push_back(question(id));
+        questions.push_back(questionKeyedA(id));
     ExamCourse::Args args;
     args.questions = questions;
     args.topics = std::vector<qint64> { 3, 4 };
-    return ExamCourse(course(courseId, "ENG"), paper(90, courseId), qint64(ids.size()), makeActivityMap(), args);
+    return ExamCourse(courseWithSession(courseId, "ENG"), paperOfFifty(90, courseId), qint64(ids.size()), makeActivityMap(), args);
 }
 
 std::vector<qint64> order(const ExamCourse &subject)
@@ -365,7 +366,7 @@ private slots:
 
     void retakeOptionsAndTexts()
     {
-        const RetakeExamDto retake(course(1, "ENG"), 2, {}, std::nullopt);
+        const RetakeExamDto retake(courseWithSession(1, "ENG"), 2, {}, std::nullopt);
         QCOMPARE(retake.title, QString("Retake Exam"));
         QCOMPARE(retake.subTitle, QString("Make another attempt to pass these questions"));
         QCOMPARE(retake.controller.duration, 120);
@@ -380,26 +381,26 @@ private slots:
     {
         ExamCourse subject = subjectWith({ 17, 5 });
         QuestionAttemptHandler &book = subject.questionAttemptHandler;
-        const Question q17 = question(17);
+        const Question q17 = questionKeyedA(17);
         book.setAttempt(q17, QStringLiteral("B"));
         book.setAttempt(q17, QStringLiteral("C"));
         QCOMPARE(*book.getActivity(q17)->attempt, QStringLiteral("C"));
         QVERIFY(book.getActivity(q17)->visited);
         QCOMPARE(book.attemptCount, qint64(1));
         QVERIFY(book.isAttempted(q17));
-        QVERIFY(!book.isCorrect(q17)); // the key of question() is not "C"
+        QVERIFY(!book.isCorrect(q17)); // the key of questionKeyedA() is not "C"
         book.updateTimeSpent(q17, 12);
         book.updateTimeSpent(q17, 3);
         QCOMPARE(book.getActivity(q17)->time_spent, qint64(15));
 
-        const Question q5 = question(5);
+        const Question q5 = questionKeyedA(5);
         QVERIFY(!book.isAttempted(q5));
         QVERIFY(!book.isCorrect(q5));
         book.setAttempt(q5, q5.answer);
         QVERIFY(book.isCorrect(q5));
         QCOMPARE(book.attemptCount, qint64(2));
 
-        const Question stranger = question(230, 91);
+        const Question stranger = questionKeyedA(230, 91);
         QVERIFY_THROWS_EXCEPTION(StateError, book.setAttempt(stranger, QStringLiteral("A")));
         QVERIFY_THROWS_EXCEPTION(StateError, book.updateTimeSpent(stranger, 4));
         QVERIFY(!book.getActivity(stranger));
@@ -415,7 +416,7 @@ private slots:
 
     void practiceTopicsAreKeptOncePerId()
     {
-        SelectPracticeTopicArg arg(2, course(1, "ENG"));
+        SelectPracticeTopicArg arg(2, courseWithSession(1, "ENG"));
         QVERIFY(arg.topics.empty());
         arg.addTopic(Topic(7, 1, "Algebra"));
         arg.addTopic(Topic(8, 1, "Geometry"));
@@ -428,5 +429,5 @@ private:
     std::unique_ptr<SeededRandom> _random;
 };
 
-QTEST_GUILESS_MAIN(TestExamModel)
+BP_TEST_GUILESS_MAIN(TestExamModel)
 #include "test_exam_model.moc"

@@ -2,25 +2,26 @@
 #include "model/exam/exam.h"
 #include "model/json/json_fields.h"
 #include "support/random_source.h"
+#include "test_metatypes.h"
+#include "test_registry.h"
 
 #include <QRegularExpression>
 #include <QTest>
 
-Q_DECLARE_METATYPE(Json)
 
 namespace {
 
-Course course(qint64 id, const char *code)
+Course codedCourse(qint64 id, const char *code)
 {
     return Course::fromJson(Json { { "id", id }, { "course_code", code } });
 }
 
-CourseSession paper(qint64 id, qint64 courseId, const char *session)
+CourseSession sessionPaper(qint64 id, qint64 courseId, const char *session)
 {
     return CourseSession::fromJson(Json { { "id", id }, { "course_id", courseId }, { "session", session } });
 }
 
-Question question(qint64 id, const char *answer, std::optional<qint64> topicId = std::nullopt, qint64 paperId = 1)
+Question keyedQuestion(qint64 id, const char *answer, std::optional<qint64> topicId = std::nullopt, qint64 paperId = 1)
 {
     Json json { { "id", id }, { "course_session_id", paperId }, { "question", "Q" }, { "question_no", id },
                 { "option_a", "a" }, { "option_b", "b" }, { "option_c", "c" }, { "option_d", "d" },
@@ -36,16 +37,16 @@ ExamCourse answeredSubject(qint64 courseId, int n, int correct, qint64 firstId)
 {
     std::vector<Question> questions;
     for (int i = 0; i < n; ++i)
-        questions.push_back(question(firstId + i, "A"));
+        questions.push_back(keyedQuestion(firstId + i, "A"));
     ExamCourse::Args args;
     args.questions = questions;
-    ExamCourse subject(course(courseId, "SUB"), paper(courseId * 10, courseId, "2019"), n, makeActivityMap(), args);
+    ExamCourse subject(codedCourse(courseId, "SUB"), sessionPaper(courseId * 10, courseId, "2019"), n, makeActivityMap(), args);
     for (int i = 0; i < n; ++i)
         subject.questionAttemptHandler.setAnswer(firstId + i, QString(i < correct ? "A" : "B"));
     return subject;
 }
 
-Exam examOf(std::vector<ExamCourse> subjects)
+Exam examOfSubjects(std::vector<ExamCourse> subjects)
 {
     return Exam(60, 1, std::move(subjects), "Ada");
 }
@@ -86,7 +87,7 @@ private slots:
         std::vector<ExamCourse> subjects;
         for (int i = 0; i < sizes.size(); ++i)
             subjects.push_back(answeredSubject(i + 1, sizes[i], corrects[i], 1000 * (i + 1)));
-        Exam exam = examOf(std::move(subjects));
+        Exam exam = examOfSubjects(std::move(subjects));
         exam.calculate();
         QVERIFY(exam.examResult);
         const ExamResult &result = *exam.examResult;
@@ -164,14 +165,14 @@ private slots:
     {
         ExamCourse::Args args;
         args.questions = std::vector<Question> {
-            question(1, "B", 7),        // answered "b": correct
-            question(2, "C", 8),        // answered "A": wrong
-            question(3, "A", 7),        // no activity
-            question(4, "A"),           // no topic, opened, never answered
-            question(5, "A", 9),        // no activity: topic present but empty
-            question(6, "D", 8),        // activity without answer: wrong for its topic
+            keyedQuestion(1, "B", 7),        // answered "b": correct
+            keyedQuestion(2, "C", 8),        // answered "A": wrong
+            keyedQuestion(3, "A", 7),        // no activity
+            keyedQuestion(4, "A"),           // no topic, opened, never answered
+            keyedQuestion(5, "A", 9),        // no activity: topic present but empty
+            keyedQuestion(6, "D", 8),        // activity without answer: wrong for its topic
         };
-        ExamCourse subject(course(4, "MTH"), paper(40, 4, "2020"), 6, makeActivityMap(), args);
+        ExamCourse subject(codedCourse(4, "MTH"), sessionPaper(40, 4, "2020"), 6, makeActivityMap(), args);
         auto &map = *subject.questionActivities;
         map.erase(3);
         map.erase(5);
@@ -184,7 +185,7 @@ private slots:
         subject.questionAttemptHandler.setAnswer(1, QString("b"));
         subject.questionAttemptHandler.setAnswer(2, QString("A"));
 
-        Exam exam = examOf({ subject });
+        Exam exam = examOfSubjects({ subject });
         exam.calculate();
         const ExamCourseResult &r = exam.examResult->examCourseResults.at(0);
         QCOMPARE(r.score, 1);
@@ -228,10 +229,10 @@ private slots:
         QFETCH(QString, attempt);
         QFETCH(QString, answer);
         ExamCourse::Args args;
-        args.questions = std::vector<Question> { question(1, answer.toUtf8().constData()) };
-        ExamCourse subject(course(1, "ENG"), std::nullopt, 1, makeActivityMap(), args);
+        args.questions = std::vector<Question> { keyedQuestion(1, answer.toUtf8().constData()) };
+        ExamCourse subject(codedCourse(1, "ENG"), std::nullopt, 1, makeActivityMap(), args);
         subject.questionAttemptHandler.setAnswer(1, attempt);
-        Exam exam = examOf({ subject });
+        Exam exam = examOfSubjects({ subject });
         exam.calculate();
         QFETCH(bool, correct);
         QCOMPARE(exam.examResult->score, correct ? 1 : 0);
@@ -251,12 +252,12 @@ private slots:
     {
         QFETCH(bool, withPaper);
         ExamCourse::Args args;
-        args.questions = std::vector<Question> { question(1, "A") };
+        args.questions = std::vector<Question> { keyedQuestion(1, "A") };
         std::optional<CourseSession> session;
         if (withPaper)
-            session = paper(90, 12, "2019");
-        ExamCourse subject(course(12, "ENG"), session, 1, makeActivityMap(), args);
-        Exam exam = examOf({ subject });
+            session = sessionPaper(90, 12, "2019");
+        ExamCourse subject(codedCourse(12, "ENG"), session, 1, makeActivityMap(), args);
+        Exam exam = examOfSubjects({ subject });
         exam.calculate();
         const ExamCourseResult &r = exam.examResult->examCourseResults[0];
         QTEST(r.title, "title");
@@ -268,7 +269,7 @@ private slots:
 
     void secondMarkingStartsAfresh()
     {
-        Exam exam = examOf({ answeredSubject(1, 4, 2, 1), answeredSubject(2, 4, 1, 100) });
+        Exam exam = examOfSubjects({ answeredSubject(1, 4, 2, 1), answeredSubject(2, 4, 1, 100) });
         exam.calculate();
         QCOMPARE(exam.examResult->score, 3);
         QCOMPARE(exam.examResult->score_percent, 75.0);
@@ -285,7 +286,7 @@ private slots:
     {
         ExamCourse subject = answeredSubject(1, 30, 30, 1);
         subject.num_of_questions = 40;                  // asked for 40, 30 came
-        Exam exam = examOf({ subject });
+        Exam exam = examOfSubjects({ subject });
         exam.prepareForStart();
         QCOMPARE(exam.exam_courses[0].num_of_questions, 30);
         exam.calculate();
@@ -297,13 +298,13 @@ private slots:
 
     void subjectWithoutQuestionsCannotBeMarked()
     {
-        Exam exam = examOf({ ExamCourse::required(5, course(1, "ENG")) });
+        Exam exam = examOfSubjects({ ExamCourse::required(5, codedCourse(1, "ENG")) });
         QVERIFY_THROWS_EXCEPTION(StateError, exam.calculate());
     }
 
     void showResultFollowsTheEvent()
     {
-        Exam exam = examOf({ answeredSubject(1, 2, 1, 1) });
+        Exam exam = examOfSubjects({ answeredSubject(1, 2, 1, 1) });
         const Json eventJson { { "id", 5 }, { "code", "C" }, { "title", "T" }, { "status", "active" },
                                { "num_of_subjects", 1 }, { "duration", 30 }, { "event_courses", Json::array() },
                                { "exam_content_id", 1 }, { "show_result", false } };
@@ -316,7 +317,7 @@ private slots:
 
     void sharedActivityMap()
     {
-        Exam exam = examOf({ answeredSubject(1, 3, 0, 1) });
+        Exam exam = examOfSubjects({ answeredSubject(1, 3, 0, 1) });
         ExamCourse &subject = exam.exam_courses[0];
         subject.questionAttemptHandler.setAnswer(1, std::nullopt);
         const Exam lean = exam.cloneForSave();
@@ -338,7 +339,7 @@ private slots:
 
     void examResultJson()
     {
-        Exam exam = examOf({ answeredSubject(1, 2, 1, 1) });
+        Exam exam = examOfSubjects({ answeredSubject(1, 2, 1, 1) });
         exam.calculate();
         const Json json = exam.examResult->toJson();
         std::vector<std::string> keys;
@@ -463,5 +464,5 @@ private:
     std::unique_ptr<SeededRandom> _random;
 };
 
-QTEST_GUILESS_MAIN(TestExamScoring)
+BP_TEST_GUILESS_MAIN(TestExamScoring)
 #include "test_exam_scoring.moc"

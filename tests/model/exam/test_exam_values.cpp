@@ -5,6 +5,7 @@
 #include "model/json/json_fields.h"
 #include "model/page_args/my_duration.h"
 #include "model/page_args/question_range.h"
+#include "test_registry.h"
 
 #include <QTest>
 
@@ -220,5 +221,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestExamValues)
+BP_TEST_GUILESS_MAIN(TestExamValues)
 #include "test_exam_values.moc"

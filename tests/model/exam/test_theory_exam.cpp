@@ -5,16 +5,17 @@
 #include "model/theory/theory_content_source.h"
 #include "model/theory/theory_exam.h"
 #include "model/theory/theory_result_store.h"
+#include "test_metatypes.h"
+#include "test_registry.h"
 
 #include <QRegularExpression>
 #include <QTest>
 #include <qcoro/qcorotask.h>
 
-Q_DECLARE_METATYPE(Json)
 
 namespace {
 
-Course course(qint64 id = 4, const char *code = "BIO")
+Course theoryCourse(qint64 id = 4, const char *code = "BIO")
 {
     return Course(id, code);
 }
@@ -32,9 +33,9 @@ std::vector<TheoryQuestion> questions(std::initializer_list<qint64> ids)
     return list;
 }
 
-TheoryExam examOf(std::initializer_list<qint64> ids, qint64 numOfQuestions)
+TheoryExam theoryExamOf(std::initializer_list<qint64> ids, qint64 numOfQuestions)
 {
-    return TheoryExam(course(), CourseSession(40, 4, "2021"), 30, 2, numOfQuestions, questions(ids), "Ada");
+    return TheoryExam(theoryCourse(), CourseSession(40, 4, "2021"), 30, 2, numOfQuestions, questions(ids), "Ada");
 }
 
 // The stored rows, by reference, in memory; records the order of the calls.
@@ -69,7 +70,7 @@ public:
         asked << QStringLiteral("course %1/%2").arg(examContentId).arg(courseId);
         if (!hasCourse)
             co_return std::nullopt;
-        co_return course(courseId);
+        co_return theoryCourse(courseId);
     }
 
     QCoro::Task<std::optional<CourseSession>> getCourseSession(qint64, qint64 courseId, qint64 paperId) override
@@ -124,7 +125,7 @@ private slots:
     void newExam()
     {
         FakeClock clock;
-        const TheoryExam exam = examOf({ 1, 2, 2, 3 }, 3);
+        const TheoryExam exam = theoryExamOf({ 1, 2, 2, 3 }, 3);
         QCOMPARE(exam.questionActivities->keys(), (std::vector<qint64> { 1, 2, 3 }));
         for (const auto &entry : *exam.questionActivities) {
             QCOMPARE(entry.second.attempt, std::optional<QString>(""));
@@ -156,7 +157,7 @@ private slots:
         QStringList references;
         for (const int step : clockSteps) {
             clock.advance(std::chrono::milliseconds(step));
-            const QString reference = examOf({ 1, 2 }, 2).reference;
+            const QString reference = theoryExamOf({ 1, 2 }, 2).reference;
             QVERIFY(QRegularExpression("^theory-exam-\\d{16,}$").match(reference).hasMatch());
             const qint64 micros = reference.mid(12).toLongLong();
             const qint64 ms = clock.now().toMSecsSinceEpoch();
@@ -168,7 +169,7 @@ private slots:
 
     void attemptedQuestions()
     {
-        TheoryExam exam = examOf({ 1, 2, 3, 4, 5 }, 5);
+        TheoryExam exam = theoryExamOf({ 1, 2, 3, 4, 5 }, 5);
         exam.questionActivities->find(2)->attempt = "An answer";
         exam.questionActivities->find(4)->attempt = "Another";
         const TheoryExamResult result = TheoryExamResult::fromExam(exam);
@@ -181,7 +182,7 @@ private slots:
     {
         ExamCourse::Args args;
         args.theoryQuestions = questions({ 1, 2 });
-        ExamPrepareDto dto(2, { ExamCourse(course(), CourseSession(40, 4, "2021"), 2, makeActivityMap(), args) }, "Ada");
+        ExamPrepareDto dto(2, { ExamCourse(theoryCourse(), CourseSession(40, 4, "2021"), 2, makeActivityMap(), args) }, "Ada");
         dto.controller.mode = "study";
         dto.controller.duration = 25;
         const TheoryExam exam = TheoryExam::fromExamPrepareDto(dto);
@@ -193,7 +194,7 @@ private slots:
         QCOMPARE(exam.exam_content_id, 2);
 
         QVERIFY_THROWS_EXCEPTION(StateError, TheoryExam::fromExamPrepareDto(ExamPrepareDto(2, {}, "Ada")));
-        const ExamPrepareDto noTheory(2, { ExamCourse::required(2, course()) }, "Ada");
+        const ExamPrepareDto noTheory(2, { ExamCourse::required(2, theoryCourse()) }, "Ada");
         QVERIFY_THROWS_EXCEPTION(StateError, TheoryExam::fromExamPrepareDto(noTheory));
     }
 
@@ -213,7 +214,7 @@ private slots:
     {
         QFETCH(QList<double>, marks);
         QFETCH(qint64, numOfQuestions);
-        TheoryExam exam = examOf({ 1, 2, 3 }, numOfQuestions);
+        TheoryExam exam = theoryExamOf({ 1, 2, 3 }, numOfQuestions);
         exam.questionActivities->find(1)->updateTimeSpent(40);
         exam.questionActivities->find(3)->updateTimeSpent(25);
         FakeStore store;
@@ -240,7 +241,7 @@ private slots:
 
     void markingNeedsAStoredResult()
     {
-        TheoryExam exam = examOf({ 1 }, 1);
+        TheoryExam exam = theoryExamOf({ 1 }, 1);
         FakeStore store;
         QVERIFY(failsWith<StateError>(exam.calculate(store)));
         exam.result = std::make_shared<TheoryExamResult>(TheoryExamResult::fromExam(exam));   // never stored
@@ -250,7 +251,7 @@ private slots:
 
     void resultJson()
     {
-        const TheoryExamResult result = TheoryExamResult::fromExam(examOf({ 2, 1 }, 2));
+        const TheoryExamResult result = TheoryExamResult::fromExam(theoryExamOf({ 2, 1 }, 2));
         const Json json = result.toJson();
         std::vector<std::string> keys;
         for (auto it = json.begin(); it != json.end(); ++it)
@@ -265,7 +266,7 @@ private slots:
 
     void examJsonKeys()
     {
-        const Json json = examOf({ 1 }, 1).toJson();
+        const Json json = theoryExamOf({ 1 }, 1).toJson();
         std::vector<std::string> keys;
         for (auto it = json.begin(); it != json.end(); ++it)
             keys.push_back(it.key());
@@ -371,5 +372,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTheoryExam)
+BP_TEST_GUILESS_MAIN(TestTheoryExam)
 #include "test_theory_exam.moc"

@@ -3,6 +3,7 @@
 #include "model/packages/edition_info.h"
 #include "model/packages/package.h"
 #include "support/random_source.h"
+#include "test_registry.h"
 
 #include <QTest>
 
@@ -132,5 +133,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPackageRecords)
+BP_TEST_GUILESS_MAIN(TestPackageRecords)
 #include "test_package_records.moc"

@@ -1,4 +1,5 @@
 #include "../database/db_test_support.h"
+#include "test_registry.h"
 
 #include "storage/assets_db/asset_db_connection.h"
 #include "storage/assets_db/asset_db_schema.h"
@@ -243,5 +244,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAssetDb)
+BP_TEST_GUILESS_MAIN(TestAssetDb)
 #include "test_asset_db.moc"

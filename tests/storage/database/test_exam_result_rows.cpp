@@ -9,6 +9,8 @@
 #include <QProcessEnvironment>
 #include <qcoro/qcorotask.h>
 
+#include <algorithm>
+
 using namespace dbtest;
 using Row = nlohmann::ordered_json;
 
@@ -396,14 +398,27 @@ private slots:
         child.start(QCoreApplication::applicationFilePath(), { "burstChild" });
         QVERIFY(child.waitForStarted());
         int reported = 0;
-        QVERIFY(QTest::qWaitFor([&] {
-            const QStringList lines = QString::fromLatin1(child.readAllStandardOutput()).split('\n');
-            for (const QString &line : lines)
+        QByteArray output;
+        // Takes the child's complete "saved N" lines: the number of results it has saved whole.
+        const auto readReports = [&] {
+            output += child.readAllStandardOutput();
+            for (qsizetype end = output.indexOf('\n'); end >= 0; end = output.indexOf('\n')) {
+                const QByteArray line = output.left(end);
+                output.remove(0, end + 1);
                 if (line.startsWith("saved "))
-                    reported = line.mid(6).toInt();
+                    reported = std::max(reported, line.mid(6).toInt());
+            }
+        };
+        QVERIFY(QTest::qWaitFor([&] {
+            readReports();
             return reported >= 40;
         }, 60000));
-        QTest::qWait(15); // kill in the middle of later saves
+        // Kill in the middle of later saves: once the child has gone on to save more.
+        const int before = reported;
+        QVERIFY(QTest::qWaitFor([&] {
+            readReports();
+            return reported > before;
+        }, 60000));
         child.kill();
         QVERIFY(child.waitForFinished());
 

@@ -1,4 +1,5 @@
 #include "db_test_support.h"
+#include "test_registry.h"
 
 #include "fake_time.h"
 #include "storage/database/active_package.h"
@@ -251,5 +252,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestResultStores)
+BP_TEST_GUILESS_MAIN(TestResultStores)
 #include "test_result_stores.moc"

@@ -1,5 +1,6 @@
 #include "db_test_support.h"
 #include "storage/database/sql_statement.h"
+#include "test_registry.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -445,5 +446,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUserDatabase)
+BP_TEST_GUILESS_MAIN(TestUserDatabase)
 #include "test_user_database.moc"

@@ -6,6 +6,7 @@
 #include "storage/boxes/record_adapters.h"
 #include "storage/packages/package_service.h"
 #include "support/async.h"
+#include "test_registry.h"
 
 #include <QDir>
 #include <QFile>
@@ -262,5 +263,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPackageService)
+BP_TEST_GUILESS_MAIN(TestPackageService)
 #include "test_package_service.moc"

@@ -1,4 +1,5 @@
 #include "../database/db_test_support.h"
+#include "test_registry.h"
 
 #include "fake_time.h"
 #include "model/record_helpers.h"
@@ -682,5 +683,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPracticeStores)
+BP_TEST_GUILESS_MAIN(TestPracticeStores)
 #include "test_practice_stores.moc"

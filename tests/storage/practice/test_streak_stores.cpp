@@ -1,6 +1,7 @@
 // Runs in a zone with daylight-saving changes (Europe/Berlin: 31 March 2024 has 23 hours,
 // 27 October 2024 has 25), so that day arithmetic by the calendar is checked.
 #include "../database/db_test_support.h"
+#include "test_registry.h"
 
 #include "fake_time.h"
 #include "model/record_helpers.h"
@@ -178,5 +179,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStreakStores)
+BP_TEST_GUILESS_MAIN(TestStreakStores)
 #include "test_streak_stores.moc"

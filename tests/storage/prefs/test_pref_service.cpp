@@ -8,6 +8,7 @@
 #include "storage/packages/package_service.h"
 #include "storage/prefs/pref_service.h"
 #include "support/async.h"
+#include "test_registry.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -393,5 +394,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPrefService)
+BP_TEST_GUILESS_MAIN(TestPrefService)
 #include "test_pref_service.moc"

@@ -1,10 +1,11 @@
 #include "../database/db_test_support.h"
+#include "test_metatypes.h"
+#include "test_registry.h"
 
 #include <qcoro/qcorotask.h>
 
 using namespace dbtest;
 
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 
@@ -80,5 +81,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestActiveUserService)
+BP_TEST_GUILESS_MAIN(TestActiveUserService)
 #include "test_active_user_service.moc"

@@ -1,0 +1,113 @@
+#include "test_wait.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace testwait {
+
+int until(const std::function<bool()> &ready, int timeoutMs)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const auto failed = [] { return QTest::runningTest() && QTest::currentTestFailed(); };
+    if (!QCoreApplication::instance()) {
+        // No event loop to run: look every 10 ms.
+        while (!ready() && !failed() && elapsed.elapsed() < timeoutMs)
+            QTest::qSleep(10);
+        return int(elapsed.elapsed());
+    }
+    QTimer tick; // wakes the loop for conditions that no event announces
+    tick.start(10);
+    while (!ready() && !failed()) {
+        if (elapsed.elapsed() >= timeoutMs)
+            break;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return int(elapsed.elapsed());
+}
+
+} // namespace testwait
+
+bool waitPostedEvents(int timeoutMs)
+{
+    auto arrived = std::make_shared<bool>(false);
+    QObject marker;
+    QMetaObject::invokeMethod(&marker, [arrived] { *arrived = true; }, Qt::QueuedConnection);
+    testwait::until([arrived] { return *arrived; }, timeoutMs);
+    return *arrived;
+}
+
+namespace {
+
+struct Placement
+{
+    QRectF sceneRect;
+    qreal opacity = 0;
+    bool visible = false;
+    bool operator==(const Placement &) const = default;
+};
+
+Placement placementOf(const QQuickItem *item)
+{
+    return { item->mapRectToScene(QRectF(0, 0, item->width(), item->height())), item->opacity(),
+             item->isVisible() };
+}
+
+} // namespace
+
+bool waitSettled(QQuickItem *item, int timeoutMs)
+{
+    if (!item)
+        return false;
+    QPointer<QQuickItem> guard(item);
+    Placement last = placementOf(item);
+    QElapsedTimer still;
+    still.start();
+    testwait::until(
+        [&] {
+            if (!guard)
+                return true;
+            const Placement now = placementOf(item);
+            if (!(now == last)) {
+                last = now;
+                still.restart();
+            }
+            return still.elapsed() >= 50;
+        },
+        timeoutMs);
+    return guard && still.elapsed() >= 50;
+}
+
+bool clickItem(QQuickItem *item, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    if (!item) {
+        qWarning("clickItem: no item");
+        return false;
+    }
+    if (!waitSettled(item)) {
+        qWarning() << "clickItem: the item never settled:" << item;
+        return false;
+    }
+    if (!item->isVisible() || !item->window()) {
+        qWarning() << "clickItem: the item is not shown:" << item;
+        return false;
+    }
+    const QPoint middle = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    if (!QRect(QPoint(), item->window()->size()).contains(middle)) {
+        qWarning() << "clickItem: the middle of" << item << "lies at" << middle << "outside its window of"
+                   << item->window()->size();
+        return false;
+    }
+    QTest::mouseClick(item->window(), button, modifiers, middle);
+    return true;
+}
