@@ -124,6 +124,9 @@ private slots:
         SignalMarker marker;
         QVERIFY(program.connect(QString(), DesktopNotifications::kPath, SignalMarker::kInterface, QStringLiteral("Marker"), &marker,
                                 SLOT(onMarker())));
+        // The bus routes the marker to us only once it holds our match rule: a call answered over
+        // the same connection comes after it.
+        QVERIFY(program.interface()->isServiceRegistered(DesktopNotifications::kService));
         invoke(id + 100);
         QVERIFY(service.send(QDBusMessage::createSignal(DesktopNotifications::kPath, SignalMarker::kInterface, QStringLiteral("Marker"))));
         QTRY_COMPARE(marker.seen, 1);
