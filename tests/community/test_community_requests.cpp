@@ -336,7 +336,7 @@ private slots:
             QTRY_COMPARE(thread->replies()->count(), 4);
         } else {
             QCOMPARE(MainServerRig::lastMessage(), BaseProfileRule::message);
-            probeRoundTrip(rig.server.baseUrl());
+            QVERIFY(probeServer(rig.server, probePath));
             QCOMPARE(requestsBesidesProbes(rig.server.requests()).size(), 0);
         }
     }

@@ -189,7 +189,7 @@ private slots:
         QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/forum-create-thread"));
         QVERIFY(click(named("cancelThread")));
         QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/forum-list-threads"));
-        probeRoundTrip(rig.server.baseUrl());
+        QVERIFY(probeServer(rig.server, probePath));
         QCOMPARE(requestsBesidesProbes(rig.server.requests()).size(), before);
 
         // A posted thread closes the page and the list loads again with it.

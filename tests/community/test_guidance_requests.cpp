@@ -341,7 +341,7 @@ private slots:
         QSignalSpy ready(&controller, &GetGcController::careerDepartmentsReady);
         controller.continueCareer();
         QTRY_COMPARE(rig.shown(), QStringList { "Please select 4 subjects" });
-        probeRoundTrip(rig.server.baseUrl());
+        QVERIFY(probeServer(rig.server, probePath));
         QCOMPARE(rig.paths(), QStringList());
         QCOMPARE(ready.count(), 0);
         QVERIFY(state.chosenSubjects().empty());
@@ -357,7 +357,7 @@ private slots:
         controller.continueSchoolFinder();
         controller.continueDepartmentGuidance();
         QCOMPARE(rig.shown(), (QStringList { "Please select a course", "Please select a course" }));
-        probeRoundTrip(rig.server.baseUrl());
+        QVERIFY(probeServer(rig.server, probePath));
         QCOMPARE(rig.paths(), QStringList());
     }
 
@@ -505,7 +505,7 @@ private slots:
         QCOMPARE(ready.count(), 0);
         QCOMPARE(rig.shown(), QStringList());
         controller.continueDepartmentGuidance();
-        probeRoundTrip(rig.server.baseUrl());
+        QVERIFY(probeServer(rig.server, probePath));
         QCOMPARE(requestsBesidesProbes(rig.server.requests()).size(), 1);
     }
 
@@ -557,7 +557,7 @@ private slots:
         controller.continueDepartmentGuidance();
         controller.continueSchoolFinder();
         QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, 5000);
-        probeRoundTrip(rig.server.baseUrl());
+        QVERIFY(probeServer(rig.server, probePath));
         QCOMPARE(requestsBesidesProbes(rig.server.requests()).size(), 1);
         QCOMPARE(ready.count(), 1);
     }

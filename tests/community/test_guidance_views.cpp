@@ -586,7 +586,7 @@ private slots:
         QTRY_COMPARE(topName(), QStringLiteral("gcCareerGuidance"));
         QVERIFY(click(QStringLiteral("gcContinue")));
         expectMessage(QStringLiteral("Please select 4 subjects"));
-        probeRoundTrip(_rig->server.baseUrl());
+        QVERIFY(probeServer(_rig->server, probePath));
         QCOMPARE(topName(), QStringLiteral("gcCareerGuidance"));
         QVERIFY(requestsBesidesProbes(_rig->server.requests()).isEmpty());
     }

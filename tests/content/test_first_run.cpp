@@ -2,6 +2,7 @@
 // reserved example domains, so the registration, the tutorial-centre check and the catalogue request
 // are skipped (nothing is looked up or sent) and each server is named once in the log. Real addresses behave as before.
 #include "await_task.h"
+#include "core_waits.h"
 #include "stand_in_server.h"
 #include "content/packages/retrieve_packages.h"
 #include "core/custom/customization_handler.h"
@@ -176,7 +177,7 @@ private slots:
         }
         // Anything sent late would reach one of the listeners: a request of the test's own through
         // the program's client, answered, comes after whatever the runs had started to send.
-        awaitTask(NetworkRequest::getFor<Json>(_server.url(firstRunProbePath).toString()));
+        QVERIFY(probeServer(_server, firstRunProbePath));
         qInstallMessageHandler(previousHandler);
 
         QStringList received;

@@ -34,13 +34,19 @@ bool waitFutureHandled(const QFuture<T> &future, int timeoutMs = 5000)
     return finished;
 }
 
-// Sends a GET for path to the stand-in server through the application's network access and waits
-// for the answer: a request the code under test had sent before has reached the server by then.
-// The probe itself is recorded among the server's requests.
-inline bool probeServer(const StandInServer &server, const QString &path = QStringLiteral("/probe"),
-                        int timeoutMs = 10000)
+// Sends a GET for path to the stand-in server (a StandInServer, or a stand-in of the tools that
+// has baseUrl() and requests()) through the application's network access and waits for the answer:
+// a request the code under test had sent before has reached the server by then. The probe itself
+// is recorded among the server's requests.
+template <typename Server>
+bool probeServer(const Server &server, const QString &path = QStringLiteral("/probe"), int timeoutMs = 10000)
 {
-    QPointer<QNetworkReply> reply = NetworkRequest::accessManager().get(QNetworkRequest(server.url(path)));
+    QUrl url;
+    if constexpr (requires { server.url(path); })
+        url = server.url(path);
+    else
+        url = server.baseUrl().resolved(QUrl(path.mid(1)));
+    QPointer<QNetworkReply> reply = NetworkRequest::accessManager().get(QNetworkRequest(url));
     testwait::until([&reply] { return !reply || reply->isFinished(); }, timeoutMs);
     const bool answered = reply && reply->isFinished();
     if (reply)
