@@ -9,6 +9,7 @@
 #include "core/partners/partner_params.h"
 #include "core/platform/platform_folders.h"
 #include "core/state/app_global_provider.h"
+#include "core/theme/app_theme.h"
 #include "core/users/register_user_details.h"
 #include "core/users/user_profile_service.h"
 #include "support/async.h"
@@ -48,6 +49,10 @@ int mainLumora(QQuickWindow *window, const QStringList &arguments)
     // The style can be chosen only before the first Qt Quick Controls view is loaded.
     if (QQuickStyle::name() != QLatin1String("Material"))
         QQuickStyle::setStyle(QStringLiteral("Material"));
+    // The theme's typeface, registered before the first view asks for it.
+    loadThemeFonts();
+    // A change between light and dark blends the theme's colours.
+    Theme::instance()->setAnimatesChanges(true);
 
     // Kept for the life of the process, parented to the application object.
     auto *view = new RootView(window);

@@ -77,7 +77,9 @@ void installProgress()
     });
     // Practice reminders: shown by the desktop's notification service, planned again after each
     // profile switch and once after start-up.
-    LocalNotifications::setPresenter([](const QString &title, const QString &body) { desktopNotifications().show(title, body); });
+    LocalNotifications::setPresenter([](const QString &title, const QString &body, const QString &payload) {
+        desktopNotifications().show(title, body, payload);
+    });
     UserProfileService::install([] { return planReminders(false); });
     InitialSetup::addBackgroundTask([] { return planReminders(false); });
     // The smart review of a marked subject, and today's study plan on the home page.

@@ -398,35 +398,33 @@ private slots:
     void actions_data()
     {
         QTest::addColumn<QByteArray>("actions");
-        QTest::addColumn<bool>("forumShown");
         QTest::addColumn<QStringList>("labels");
         QTest::addColumn<QStringList>("opened"); // what the last button hands to the link launcher
         QTest::newRow("order kept, unknown dropped")
-            << QByteArray("{\"link\":{\"label\":\"Read\",\"url\":\"https://www.example.org/a\"},\"quiz\":{},\"forum\":{}}") << true
+            << QByteArray("{\"link\":{\"label\":\"Read\",\"url\":\"https://www.example.org/a\"},\"quiz\":{},\"forum\":{}}")
             << QStringList { "Read", "Goto Forum" } << QStringList {};
-        QTest::newRow("no Forum tab, no Goto Forum") << QByteArray("{\"forum\":{},\"performance_analysis\":{}}") << false
-                                                     << QStringList { "Performance Analysis" } << QStringList {};
-        QTest::newRow("link without url or label") << QByteArray("{\"link\":{}}") << true << QStringList { "Visit" }
+        QTest::newRow("forum and performance") << QByteArray("{\"forum\":{},\"performance_analysis\":{}}")
+                                               << QStringList { "Goto Forum", "Performance Analysis" } << QStringList {};
+        QTest::newRow("link without url or label") << QByteArray("{\"link\":{}}") << QStringList { "Visit" }
                                                    << QStringList { "<web site>" };
-        QTest::newRow("link of another kind") << QByteArray("{\"link\":\"https://www.example.org\"}") << true
+        QTest::newRow("link of another kind") << QByteArray("{\"link\":\"https://www.example.org\"}")
                                               << QStringList { "Visit" } << QStringList { "<web site>" };
-        QTest::newRow("javascript opens nothing") << QByteArray("{\"link\":{\"label\":\"Go\",\"url\":\"javascript:alert(1)\"}}") << true
+        QTest::newRow("javascript opens nothing") << QByteArray("{\"link\":{\"label\":\"Go\",\"url\":\"javascript:alert(1)\"}}")
                                                   << QStringList { "Go" } << QStringList {};
-        QTest::newRow("link opens its url") << QByteArray("{\"link\":{\"url\":\"https://www.example.org/guide?a=1\"}}") << true
+        QTest::newRow("link opens its url") << QByteArray("{\"link\":{\"url\":\"https://www.example.org/guide?a=1\"}}")
                                             << QStringList { "Visit" } << QStringList { "https://www.example.org/guide?a=1" };
-        QTest::newRow("report") << QByteArray("{\"progress_report\":{\"start\":\"2026-12-01\",\"end\":\"2026-12-07T18:00:00\"}}") << true
+        QTest::newRow("report") << QByteArray("{\"progress_report\":{\"start\":\"2026-12-01\",\"end\":\"2026-12-07T18:00:00\"}}")
                                 << QStringList { "View Report" } << QStringList {};
-        QTest::newRow("nothing") << QByteArray("{}") << true << QStringList {} << QStringList {};
+        QTest::newRow("nothing") << QByteArray("{}") << QStringList {} << QStringList {};
     }
 
     void actions()
     {
         QFETCH(QByteArray, actions);
-        QFETCH(bool, forumShown);
         QFETCH(QStringList, labels);
         QFETCH(QStringList, opened);
         RecordingLinkOpener opener;
-        const QList<NotificationAction> buttons = NotificationActions::getActionButtons(parseJson(actions), forumShown);
+        const QList<NotificationAction> buttons = NotificationActions::getActionButtons(parseJson(actions));
         QStringList shown;
         for (const NotificationAction &button : buttons)
             shown.append(button.label);
@@ -457,8 +455,8 @@ private slots:
         QCOMPARE(parsed.value_or(QDate()), date);
     }
 
-    // "Goto Forum" only while the home shell has its Forum tab: not with a package of exam content 2.
-    void forumTabDecidesGotoForum()
+    // "Goto Forum" also where the home shell has no Forum tab (a package of exam content 2).
+    void gotoForumWithoutTheForumTab()
     {
         MainServerRig rig;
         QVERIFY(NotificationActions::forumTabShown());
@@ -468,9 +466,11 @@ private slots:
         NotificationsController page;
         page.componentComplete();
         QTRY_VERIFY(!page.loading() && page.notifications()->count() == 4);
-        // The "Ask the forum" announcement keeps no button.
+        // The "Ask the forum" announcement keeps its button.
         QCOMPARE(page.notifications()->row(2).value("title").toString(), QStringLiteral("Ask the forum"));
-        QCOMPARE(page.notifications()->row(2).value("buttons").toList().size(), 0);
+        const QVariantList buttons = page.notifications()->row(2).value("buttons").toList();
+        QCOMPARE(buttons.size(), 1);
+        QCOMPARE(buttons.first().toMap().value("label").toString(), QStringLiteral("Goto Forum"));
     }
 
     // A new state clears the LGA and "Find centres" waits for one of its LGAs.

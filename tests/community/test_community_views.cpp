@@ -126,6 +126,17 @@ private slots:
         QCOMPARE(top()->property("routeArgument").toInt(), 1);
         RouteGenerator::resetPages();
 
+        // Without a Forum tab (a package of exam content 2) the same button opens the forum page.
+        const auto withForum = rig.provider.package;
+        rig.provider.package = MainServerRig::packageWith({ 2 });
+        Router::instance()->replace(QStringLiteral("/notifications-page"));
+        QTRY_VERIFY(itemShown(named("notificationsList")) && named("notificationItem_2"));
+        QMetaObject::invokeMethod(named("notificationsList"), "positionViewAtIndex", Q_ARG(int, 2), Q_ARG(int, 1));
+        QCOMPARE(itemText(itemNamed(named("notificationItem_2"), "notificationButton_0")), QStringLiteral("Goto Forum"));
+        QVERIFY(click(itemNamed(named("notificationItem_2"), "notificationButton_0")));
+        QCOMPARE(Router::instance()->routeNames().last(), QStringLiteral("/forum-list-threads"));
+        rig.provider.package = withForum;
+
         MainServerRig::pointAt(MainServerRig::refusedAddress());
         Router::instance()->replace(QStringLiteral("/notifications-page"));
         QTRY_VERIFY(itemShown(named("notificationsError")));

@@ -12,6 +12,7 @@
 #include "content/readers/file_reader.h"
 #include "core/dialogs/dialog_service.h"
 #include "core/home/side_drawer_menu.h"
+#include "exam/subject_detail/course_result_history.h"
 #include "exam/exam_install.h"
 #include "core/routes/route_generator.h"
 #include "core/routes/router.h"
@@ -480,6 +481,15 @@ private slots:
         QVERIFY(row);
         QCOMPARE(row->property("attemptsText").toString(), QStringLiteral("4/4"));
         QCOMPARE(row->property("percentText").toString(), QStringLiteral("75.0"));
+        // The history chart of the result's subject (by its id and code) under the score card.
+        QObject *chart = findDeep(detail, QStringLiteral("theoryHistoryChart"));
+        QVERIFY(chart);
+        auto *history = chart->property("history").value<CourseResultHistory *>();
+        QVERIFY(history);
+        QCOMPARE(history->courseId(), qint64(31));
+        QCOMPARE(history->courseCode(), QStringLiteral("CHM"));
+        QCOMPARE(history->heading(), QStringLiteral("Previous CHM Results"));
+        QTRY_VERIFY(!history->loading());
         // The table's three columns stand side by side.
         QQuickItem *first = itemNamed(detail, QStringLiteral("assessmentCell_0_0"));
         QQuickItem *last = itemNamed(detail, QStringLiteral("assessmentCell_0_2"));

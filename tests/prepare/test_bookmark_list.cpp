@@ -20,6 +20,7 @@
 #include "storage/users/active_user_service.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -141,6 +142,15 @@ private slots:
         QTRY_COMPARE(bookmarkRowField(rows, 1, "title"), QStringLiteral("PHY - 2018 - No 1"));
         QCOMPARE(bookmarkRowField(rows, 0, "title"), QStringLiteral("CHEM -  - No 1"));
         QCOMPARE(bookmarkRowField(rows, 0, "question"), QStringLiteral("Question 109001"));
+        // Each row shows when it was bookmarked, as stored.
+        const QString created = bookmarkRowField(rows, 0, "createdAt");
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$")).match(created).hasMatch(),
+                 qPrintable(created));
+        QQuickItem *firstRow = nullptr;
+        QTRY_VERIFY((firstRow = itemNamed(_root->root(), QStringLiteral("bookmarkRow_0"), ItemVisibility::VisibleOnly)));
+        QQuickItem *createdLabel = itemNamed(firstRow, QStringLiteral("bookmarkCreatedAt"), ItemVisibility::VisibleOnly);
+        QVERIFY(createdLabel);
+        QCOMPARE(createdLabel->property("text").toString(), created);
         // The subject's topics were read once for its four rows, each paper once (paper 101 serves two rows); nothing again on
         // a refresh.
         const Bank &bank = _fixture->bank;

@@ -247,9 +247,11 @@ private slots:
         QCOMPARE(int(summary->actions().size()), 1);
         QVERIFY(summary->footer());
         for (const char *button : { "button Chapter Summary", "button Chapter By Chapter Summary" }) {
-            QObject *pressed = nullptr;
-            QTRY_VERIFY((pressed = findDeep(Router::instance()->currentItem(), QString::fromLatin1(button))));
-            QMetaObject::invokeMethod(pressed, "clicked");
+            // Shown on the empty page, and pressed by a click.
+            QQuickItem *pressed = nullptr;
+            QTRY_VERIFY((pressed = qobject_cast<QQuickItem *>(findDeep(Router::instance()->currentItem(), QString::fromLatin1(button))))
+                        && pressed->isVisible());
+            QVERIFY(clickItem(pressed));
             QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/list-topics-page"));
             auto *chapters = topController<TopicListController>("topicListController");
             QCOMPARE(chapters->title(), QStringLiteral("Study Materials for The Lion"));

@@ -101,7 +101,9 @@ private slots:
         DesktopNotifications notifications(program);
         int raised = 0;
         int fallbacks = 0;
+        QList<std::optional<QString>> opened;
         notifications.setRaise([&raised] { ++raised; });
+        notifications.setOpen([&opened](const std::optional<QString> &payload) { opened.append(payload); });
         notifications.setFallback([&fallbacks](const QString &, const QString &) { ++fallbacks; });
         QSignalSpy delivered(&notifications, &DesktopNotifications::delivered);
 
@@ -134,6 +136,16 @@ private slots:
         invoke(id);
         QTRY_COMPARE(raised, 1);
         QCOMPARE(fallbacks, 0);
+        // A reminder has no payload: its page is the notifications page.
+        QCOMPARE(opened, (QList<std::optional<QString>> { std::nullopt }));
+
+        // A notification with a payload hands that payload on when chosen.
+        const QString report = QStringLiteral(R"({"type":"progress_report","start":"2026-12-01","end":"2026-12-07"})");
+        notifications.show(QStringLiteral("Your weekly report"), QStringLiteral("See how your week went."), report);
+        QTRY_COMPARE(delivered.size(), 2);
+        invoke(delivered.last().first().toUInt());
+        QTRY_COMPARE(raised, 2);
+        QCOMPARE(opened, (QList<std::optional<QString>> { std::nullopt, report }));
 
         // A refusing service: the in-window message instead.
         standIn.refuse = true;

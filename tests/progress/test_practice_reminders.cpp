@@ -58,7 +58,7 @@ struct NotificationLog
 {
     NotificationLog()
     {
-        LocalNotifications::setPresenter([this](const QString &title, const QString &body) { shown << title + " | " + body; });
+        LocalNotifications::setPresenter([this](const QString &title, const QString &body, const QString &) { shown << title + " | " + body; });
     }
     ~NotificationLog() { LocalNotifications::setPresenter({}); }
     QStringList shown;

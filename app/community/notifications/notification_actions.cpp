@@ -49,7 +49,7 @@ std::optional<QDate> NotificationActions::parseDate(const Json &value)
     return std::nullopt;
 }
 
-QList<NotificationAction> NotificationActions::getActionButtons(const Json &actions, bool forumShown)
+QList<NotificationAction> NotificationActions::getActionButtons(const Json &actions)
 {
     QList<NotificationAction> buttons;
     if (!actions.is_object())
@@ -58,8 +58,7 @@ QList<NotificationAction> NotificationActions::getActionButtons(const Json &acti
         const std::string &key = it.key();
         const Json &object = it.value();
         if (key == "forum") {
-            if (forumShown)
-                buttons.append({ QStringLiteral("forum"), QStringLiteral("Goto Forum"), {}, {}, {} });
+            buttons.append({ QStringLiteral("forum"), QStringLiteral("Goto Forum"), {}, {}, {} });
         } else if (key == "performance_analysis") {
             buttons.append({ QStringLiteral("performance_analysis"), QStringLiteral("Performance Analysis"), {}, {}, {} });
         } else if (key == "progress_report") {
@@ -100,6 +99,8 @@ void NotificationActions::run(const NotificationAction &action)
         const int index = forumTabIndex();
         if (index >= 0)
             router->replace(QStringLiteral("/home"), index);
+        else
+            router->push(QStringLiteral("/forum-list-threads"));
     } else if (action.key == QLatin1String("performance_analysis")) {
         Helpers::showExamContentSelectDialog(
             [](const ExamContent &examContent) {

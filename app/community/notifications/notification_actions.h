@@ -21,8 +21,8 @@ struct NotificationAction
 };
 
 // The buttons of an announcement's payload actions, and what each does.
-//   "forum"                "Goto Forum"            the home page on its Forum tab (only while the
-//                                                  home shell has that tab)
+//   "forum"                "Goto Forum"            the home page on its Forum tab; where the home
+//                                                  shell has no such tab, the forum page itself
 //   "performance_analysis" "Performance Analysis"  the exam-content chooser, then the course
 //                                                  performance page of the chosen exam content
 //   "progress_report"      "View Report"           the progress report for "start" and "end"
@@ -32,9 +32,8 @@ struct NotificationAction
 class NotificationActions
 {
 public:
-    // The buttons, in the order of the actions object's entries. forumShown: whether the home
-    // shell shows its Forum tab (forumTabShown() for the running program).
-    static QList<NotificationAction> getActionButtons(const Json &actions, bool forumShown);
+    // The buttons, in the order of the actions object's entries.
+    static QList<NotificationAction> getActionButtons(const Json &actions);
     // Whether the home shell of the running edition and active package has its Forum tab.
     static bool forumTabShown();
     // The position of the Forum tab among the home tabs (1 whenever it is shown).

@@ -35,11 +35,10 @@ QCoro::Task<> NotificationsController::load()
     emit stateChanged();
 
     RetrieveNotifications::Callback received = [this](std::vector<AppNotification> list) {
-        const bool forumShown = NotificationActions::forumTabShown();
         QList<QVariantMap> rows;
         QList<QList<NotificationAction>> buttons;
         for (const AppNotification &item : list) {
-            const QList<NotificationAction> actions = NotificationActions::getActionButtons(item.actions(), forumShown);
+            const QList<NotificationAction> actions = NotificationActions::getActionButtons(item.actions());
             QVariantList labels;
             for (const NotificationAction &action : actions)
                 labels.append(QVariantMap { { QStringLiteral("label"), action.label } });

@@ -79,7 +79,7 @@ PlatformLayout {
                 id: footerLoader
                 objectName: "displayHtmlFooter"
                 width: parent.width
-                active: pageState.footer !== null
+                active: scroller.visible && pageState.footer !== null
                 sourceComponent: pageState.footer
             }
             Item {
@@ -90,12 +90,25 @@ PlatformLayout {
         }
     }
 
-    AsyncStateMessage {
-        objectName: "displayHtmlEmpty"
+    // Nothing to read: the message, and the caller's footer still under it (a novel without a
+    // summary keeps its chapter buttons).
+    Column {
         anchors.fill: parent
         visible: !pageState.loading && !pageState.hasContent
-        type: AsyncStateMessage.Type.Empty
-        title: "Content unavailable"
-        message: "There is no readable content available for this section."
+        AsyncStateMessage {
+            objectName: "displayHtmlEmpty"
+            width: parent.width
+            height: parent.height - (emptyFooterLoader.active ? emptyFooterLoader.height + 20 : 0)
+            type: AsyncStateMessage.Type.Empty
+            title: "Content unavailable"
+            message: "There is no readable content available for this section."
+        }
+        Loader {
+            id: emptyFooterLoader
+            objectName: "displayHtmlEmptyFooter"
+            width: parent.width
+            active: parent.visible && pageState.footer !== null
+            sourceComponent: pageState.footer
+        }
     }
 }

@@ -204,7 +204,7 @@ PlatformLayout {
                     objectName: "aboutPrivacy"
                     iconName: "security"
                     label: "Privacy Policy"
-                    onActivated: UrlLauncher.launchUrl(about.privacyPolicyUrl)
+                    onActivated: UrlLauncher.launchUrl(CustomParam.appUrl)
                 }
                 InfoRow {
                     objectName: "aboutTerms"

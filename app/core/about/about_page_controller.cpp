@@ -52,11 +52,6 @@ QString AboutPageController::localeCountryText(const QString &localeName)
     return K::ucfirst(country.isEmpty() ? QStringLiteral("Not Available") : country);
 }
 
-QString AboutPageController::privacyPolicyUrl()
-{
-    return CustomParam::instance().partnerParams().privacyPolicyUrl();
-}
-
 void AboutPageController::clearCache()
 {
     spawn(confirmAndClearCache());

@@ -22,8 +22,6 @@ class AboutPageController : public QObject
     Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY localeNameChanged)
     // The locale's country code, else "Not Available", through K.ucfirst ("Ng", "Not available").
     Q_PROPERTY(QString localeCountry READ localeCountry NOTIFY localeNameChanged)
-    // The edition's privacy-policy page (as the drawer opens it).
-    Q_PROPERTY(QString privacyPolicyUrl READ privacyPolicyUrl CONSTANT)
 
 public:
     explicit AboutPageController(QObject *parent = nullptr);
@@ -35,7 +33,6 @@ public:
     void setLocaleName(const QString &name);
     QString localeCountry() const { return localeCountryText(_localeName); }
     static QString localeCountryText(const QString &localeName);
-    static QString privacyPolicyUrl();
 
     // Asks "Clear cached content?"; confirmed, removes every global cache row and shows the
     // store's message.

@@ -32,5 +32,6 @@ PlatformGrid {
         icon: tile.icon || ""
         color: tile.tileColor || Theme.primary500
         tint: tile.tint || Theme.primary500
+        svg: tile.svg || ""
     }
 }

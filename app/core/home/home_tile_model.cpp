@@ -27,6 +27,8 @@ QVariant HomeTileModel::data(const QModelIndex &index, int role) const
         return tile.color;
     case TintRole:
         return tile.tint;
+    case SvgRole:
+        return tile.svg;
     default:
         return {};
     }
@@ -34,7 +36,7 @@ QVariant HomeTileModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> HomeTileModel::roleNames() const
 {
-    return { { KeyRole, "key" }, { TitleRole, "title" }, { IconRole, "icon" }, { TileColorRole, "tileColor" }, { TintRole, "tint" } };
+    return { { KeyRole, "key" }, { TitleRole, "title" }, { IconRole, "icon" }, { TileColorRole, "tileColor" }, { TintRole, "tint" }, { SvgRole, "svg" } };
 }
 
 void HomeTileModel::setTiles(std::vector<HomeTile> tiles)
@@ -53,7 +55,7 @@ QVariantMap HomeTileModel::get(int row) const
         return {};
     const HomeTile &tile = _tiles[std::size_t(row)];
     return { { QStringLiteral("key"), tile.key }, { QStringLiteral("title"), tile.title }, { QStringLiteral("icon"), tile.icon },
-             { QStringLiteral("tileColor"), tile.color }, { QStringLiteral("tint"), tile.tint } };
+             { QStringLiteral("tileColor"), tile.color }, { QStringLiteral("tint"), tile.tint }, { QStringLiteral("svg"), tile.svg } };
 }
 
 void HomeTileModel::activate(int row)

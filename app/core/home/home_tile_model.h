@@ -18,6 +18,7 @@ struct HomeTile
     QColor color;  // the accent of the tile
     QColor tint;   // mixed into the icon square
     std::function<void()> onTap;
+    QString svg;   // an SVG asset path ("assets/icons/study_materials.svg"); the icon, when set, is drawn instead
 };
 
 // The tiles of one place of the home page, in their order.
@@ -29,7 +30,7 @@ class HomeTileModel : public QAbstractListModel
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 
 public:
-    enum Role { KeyRole = Qt::UserRole + 1, TitleRole, IconRole, TileColorRole, TintRole };
+    enum Role { KeyRole = Qt::UserRole + 1, TitleRole, IconRole, TileColorRole, TintRole, SvgRole };
 
     explicit HomeTileModel(QObject *parent = nullptr);
 

@@ -115,14 +115,14 @@ ToolBar {
                     objectName: "customAppBarTutors"
                     visible: bar.homeActions.indexOf("tutors") >= 0
                     label: "Tutors"
-                    iconName: "school"
+                    iconAsset: "assets/icons/tutor.svg"
                     onTapped: bar.tabRequested(bar.tabKeys.indexOf("tutor"), false)
                 }
                 AppBarActionView {
                     objectName: "customAppBarProfile"
                     visible: bar.homeActions.indexOf("profile") >= 0
                     label: Responsive.appBarProfileLabel(bar.userName)
-                    iconName: "person"
+                    iconAsset: "assets/icons/profile.svg"
                     ringed: true
                     onTapped: bar.tabRequested(bar.tabKeys.indexOf("profile"), true)
                 }

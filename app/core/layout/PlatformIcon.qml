@@ -2,7 +2,8 @@ import QtQuick
 import BrightPath.Core
 
 // An icon view: a Material icon by name (in the brand colour when useBrandColor), else an SVG
-// asset at its own or the given size, else an empty box.
+// asset (a path in the asset folder, "assets/icons/tutor.svg") in its own colours at its own or
+// the given size, else an empty box.
 Item {
     id: root
     property bool useBrandColor: false
@@ -26,7 +27,7 @@ Item {
         id: picture
         objectName: "platformIconSvg"
         visible: root.icon.length === 0 && root.svg.length > 0
-        source: visible ? root.svg : ""
+        source: visible ? Helpers.assetUrl(root.svg) : ""
         sourceSize: root.size > 0 ? Qt.size(root.size, root.size) : undefined
         width: root.size > 0 ? root.size : implicitWidth
         height: root.size > 0 ? root.size : implicitHeight

@@ -54,10 +54,10 @@ QCoro::Task<> LocalNotifications::initialize(bool)
     co_return;
 }
 
-QCoro::Task<> LocalNotifications::simpleNotification(QString title, QString body, QString)
+QCoro::Task<> LocalNotifications::simpleNotification(QString title, QString body, QString payload)
 {
     if (presenter())
-        presenter()(title, body);
+        presenter()(title, body, payload);
     else
         Helpers::showMessageWithGet(body);
     co_return;

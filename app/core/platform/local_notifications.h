@@ -32,8 +32,9 @@ public:
     QCoro::Task<void> initialize(bool requestPermission = true);
     QCoro::Task<void> simpleNotification(QString title, QString body, QString payload = {});
 
-    // Shows one notification; an empty presenter restores the in-window message.
-    using Presenter = std::function<void(const QString &title, const QString &body)>;
+    // Shows one notification with its payload (empty: none), which a tap on it opens through
+    // openNotificationPayload; an empty presenter restores the in-window message.
+    using Presenter = std::function<void(const QString &title, const QString &body, const QString &payload)>;
     static void setPresenter(Presenter presenter);
 
     // The page of a notification payload: a JSON object whose "type" is "progress_report" opens

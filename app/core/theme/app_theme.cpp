@@ -1,5 +1,6 @@
 #include "app_theme.h"
 
+#include "core/core_log.h"
 #include "core/partners/partner_params.h"
 
 #include <QFile>
@@ -103,9 +104,29 @@ void setSystemDarkSource(std::function<bool()> source)
     systemDarkSource() = std::move(source);
 }
 
+bool loadThemeFonts()
+{
+    // The font database needs a GUI application (not a plain QCoreApplication).
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return false;
+    static const bool loaded = [] {
+        bool any = false;
+        for (const int weight : { 300, 400, 500, 600, 700 }) {
+            const QString file = QStringLiteral(":/fonts/lexend-%1.woff").arg(weight);
+            if (QFontDatabase::addApplicationFont(file) >= 0)
+                any = true;
+            else
+                qCWarning(lcCore) << "theme font not loaded:" << file;
+        }
+        return any;
+    }();
+    return loaded;
+}
+
 QString themeFontFamily()
 {
     static const QString family = [] {
+        loadThemeFonts();
         if (QFontDatabase::hasFamily(QStringLiteral("Lexend")))
             return QStringLiteral("Lexend");
         return QStringLiteral("DejaVu Sans");
@@ -132,6 +153,11 @@ QString iconFontFamily()
         return name;
     }();
     return family;
+}
+
+namespace {
+// How long a change between light and dark blends the semantic colours.
+constexpr int themeBlendMs = 250;
 }
 
 Theme::Theme(QObject *parent)
@@ -197,9 +223,42 @@ void Theme::refresh()
 {
     const PartnerParams &edition = _edition ? *_edition : PartnerParams::instance();
     const bool dark = _mode == Dark || (_mode == System && systemPrefersDark());
+    const AppSemanticColors shown = semantic();
+    const bool brightnessChanged = dark != _data.dark;
     _data = ThemeData::build(edition, dark);
     const QColor brand[7] = { edition.primary50(), edition.primary500(), edition.primary700(), edition.primary900(),
                               edition.accent200(), edition.secondary500(), edition.accent500() };
     std::copy(std::begin(brand), std::end(brand), std::begin(_brand));
+    const int duration = AppMotion::accessible(themeBlendMs);
+    if (_animatesChanges && brightnessChanged && duration > 0) {
+        // From the colours on screen now (a change during a blend continues from where it is).
+        _blendFrom = shown;
+        if (!_blendAnimation) {
+            _blendAnimation = new QVariantAnimation(this);
+            _blendAnimation->setStartValue(0.0);
+            _blendAnimation->setEndValue(1.0);
+            _blendAnimation->setEasingCurve(QEasingCurve::InOutQuad);
+            connect(_blendAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+                _blend = value.toDouble();
+                emit semanticChanged();
+            });
+        }
+        _blendAnimation->stop();
+        _blendAnimation->setDuration(duration);
+        _blend = 0.0;
+        _blendAnimation->start();
+    } else {
+        if (_blendAnimation)
+            _blendAnimation->stop();
+        _blend = 1.0;
+    }
     emit changed();
+    emit semanticChanged();
+}
+
+AppSemanticColors Theme::semantic() const
+{
+    if (_blend >= 1.0)
+        return _data.semantic;
+    return _blendFrom.lerp(&_data.semantic, _blend);
 }

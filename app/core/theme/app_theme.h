@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
+#include <QVariantAnimation>
 
 #include <functional>
 
@@ -59,7 +60,10 @@ bool systemPrefersDark();
 // Replaces the desktop query (tests); an empty function restores it.
 void setSystemDarkSource(std::function<bool()> source);
 
-// The font the theme asks for and the one it uses: "Lexend" when installed, else DejaVu Sans.
+// Registers the theme's typeface (Lexend, built into the program) with the font database, once;
+// false when none of its files loaded.
+bool loadThemeFonts();
+// The font the theme uses: "Lexend" once registered, else DejaVu Sans.
 QString themeFontFamily();
 // The Material icons font family, loaded once from the system fonts.
 QString iconFontFamily();
@@ -83,7 +87,8 @@ private:
     Q_PROPERTY(bool reducedMotion READ reducedMotion NOTIFY changed)
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
     Q_PROPERTY(QString iconFontFamily READ iconFontFamilyName CONSTANT)
-    Q_PROPERTY(AppSemanticColors semantic READ semantic NOTIFY changed)
+    // Blends from the old set to the new one while a change of brightness animates.
+    Q_PROPERTY(AppSemanticColors semantic READ semantic NOTIFY semanticChanged)
     // The size of one unit of text after the user's scaling (1.0: none); layouts that would crowd
     // enlarged text fall back to fewer columns.
     Q_PROPERTY(double textScale READ textScale WRITE setTextScale NOTIFY textScaleChanged)
@@ -160,7 +165,12 @@ public:
     bool reducedMotion() const { return AppMotion::reducedMotion(); }
     QString fontFamily() const { return themeFontFamily(); }
     QString iconFontFamilyName() const { return iconFontFamily(); }
-    AppSemanticColors semantic() const { return _data.semantic; }
+    AppSemanticColors semantic() const;
+    // Whether a change between light and dark blends the semantic colours over a short animation
+    // (the running program) or switches at once (the default).
+    void setAnimatesChanges(bool animate) { _animatesChanges = animate; }
+    // The blend's progress: 1 when no change is animating.
+    double blend() const { return _blend; }
     double textScale() const { return _textScale; }
     void setTextScale(double scale);
     const ThemeData &data() const { return _data; }
@@ -176,6 +186,7 @@ public:
 
 signals:
     void changed();
+    void semanticChanged();
     void textScaleChanged();
 
 private:
@@ -185,4 +196,8 @@ private:
     double _textScale = 1.0;
     ThemeData _data;
     QColor _brand[7];
+    bool _animatesChanges = false;
+    AppSemanticColors _blendFrom;
+    double _blend = 1.0;
+    QVariantAnimation *_blendAnimation = nullptr;
 };

@@ -6,9 +6,9 @@ import BrightPath.Core
 import BrightPath.Exam
 
 // "<code> Assessment": a theory result in detail. Left: the legend and the score card (band chip,
-// ring, questions, answers, marks earned, the time spent summed over the questions); right: the
-// result's assessment table. Side by side from 760 wide, else one under the other. The objective
-// history chart is left out: it would show other exams' results.
+// ring, questions, answers, marks earned, the time spent summed over the questions) and the history
+// chart of the subject's results; right: the result's assessment table. Side by side
+// from 760 wide, else one under the other.
 PlatformLayout {
     id: page
     objectName: "theorySubjectResultDetailPage"
@@ -172,6 +172,15 @@ PlatformLayout {
                             }
                         }
                     }
+                }
+
+                // The learner's earlier results of this subject.
+                CourseResultHistoryChart {
+                    objectName: "theoryHistoryChart"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: implicitHeight
+                    courseId: page.result.courseId || 0
+                    courseCode: page.result.courseCode || ""
                 }
             }
 

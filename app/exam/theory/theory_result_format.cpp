@@ -58,6 +58,7 @@ QVariantMap TheoryResultFormat::summary(const TheoryExamResult &result)
     const bool evaluated = result.is_evaluated;
     return {
         { QStringLiteral("courseCode"), result.course_code },
+        { QStringLiteral("courseId"), double(result.course_id) },
         { QStringLiteral("evaluated"), evaluated },
         { QStringLiteral("headline"), evaluated ? oneDecimal(result.score) + QStringLiteral(" marks earned")
                                                 : QStringLiteral("Awaiting evaluation") },

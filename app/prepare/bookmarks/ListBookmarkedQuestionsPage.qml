@@ -95,6 +95,7 @@ PlatformLayout {
                 required property string question
                 required property string deleteTitle
                 required property string deleteMessage
+                required property string createdAt
                 objectName: "bookmarkRow_" + card.index
                 width: list.width
                 implicitHeight: card.implicitContentHeight + 28
@@ -147,6 +148,14 @@ PlatformLayout {
                             wrapMode: Text.Wrap
                             maximumLineCount: 2
                             elide: Text.ElideRight
+                            color: Theme.onSurfaceVariant
+                        }
+                        Label {
+                            objectName: "bookmarkCreatedAt"
+                            Layout.fillWidth: true
+                            visible: card.createdAt.length > 0
+                            text: card.createdAt
+                            font.pixelSize: 11
                             color: Theme.onSurfaceVariant
                         }
                     }

@@ -13,7 +13,7 @@
 
 BookmarkListController::BookmarkListController(QObject *parent)
     : QObject(parent)
-    , _model(new RowsModel({ "courseCode", "title", "topic", "question", "deleteTitle", "deleteMessage" }, this))
+    , _model(new RowsModel({ "courseCode", "title", "topic", "question", "deleteTitle", "deleteMessage", "createdAt" }, this))
 {
 }
 
@@ -115,7 +115,8 @@ void BookmarkListController::fillRows()
                       topicTitle, Helpers::removeHtmlTags(bookmark.question).simplified(),
                       QStringLiteral("Delete bookmarked question?"),
                       QStringLiteral("Remove ") + bookmark.course_code + QStringLiteral(" - ") + bookmark.session.value_or(QString())
-                          + QStringLiteral(" - Question ") + QString::number(bookmark.question_no) + QStringLiteral(" from your bookmarks?") });
+                          + QStringLiteral(" - Question ") + QString::number(bookmark.question_no) + QStringLiteral(" from your bookmarks?"),
+                      bookmark.created_at.value_or(QString()) });
     }
     _model->setRows(std::move(rows));
 }

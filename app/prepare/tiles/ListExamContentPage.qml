@@ -64,6 +64,7 @@ PlatformLayout {
                         icon: model.icon
                         color: model.tileColor
                         tint: model.tint
+                        svg: model.svg
                         onTapped: listState.activate(index)
                     }
                 }

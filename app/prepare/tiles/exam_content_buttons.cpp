@@ -106,6 +106,8 @@ void ExamContentButtons::processButtons()
                                                    QVariant::fromValue(ListCourseDetail { content.id, QStringLiteral("Study Materials"), {} }));
                       }
                   } });
+            if (id != 5)
+                studyMaterialButtons.back().svg = QStringLiteral("assets/icons/study_materials.svg");
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "desktop_notifications.h"
 
 #include "core/custom/custom_param.h"
+#include "core/platform/local_notifications.h"
 #include "core/util/helpers.h"
 #include "progress/progress_log.h"
 
@@ -15,6 +16,7 @@ DesktopNotifications::DesktopNotifications(QDBusConnection connection, QObject *
     , _connection(std::move(connection))
     , _fallback(&DesktopNotifications::showInWindow)
     , _raise(&DesktopNotifications::raiseWindows)
+    , _open([](const std::optional<QString> &payload) { LocalNotifications::instance().openNotificationPayload(payload); })
 {
     if (_connection.isConnected()) {
         _connection.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
@@ -24,7 +26,7 @@ DesktopNotifications::DesktopNotifications(QDBusConnection connection, QObject *
     }
 }
 
-void DesktopNotifications::show(const QString &title, const QString &body)
+void DesktopNotifications::show(const QString &title, const QString &body, const QString &payload)
 {
     if (!_connection.isConnected()) {
         fallBack(title, body);
@@ -36,7 +38,7 @@ void DesktopNotifications::show(const QString &title, const QString &body)
     call << CustomParam::instance().appName() << uint(0) << QString() << title << body
          << QStringList { QStringLiteral("default"), QStringLiteral("Open") } << QVariantMap() << int(-1);
     auto *watcher = new QDBusPendingCallWatcher(_connection.asyncCall(call, 5000), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, title, body] {
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, title, body, payload] {
         const QDBusPendingReply<uint> reply = *watcher;
         watcher->deleteLater();
         if (reply.isError()) {
@@ -45,7 +47,7 @@ void DesktopNotifications::show(const QString &title, const QString &body)
             fallBack(title, body);
             return;
         }
-        _shown.insert(reply.value());
+        _shown.insert(reply.value(), payload);
         emit delivered(reply.value());
     });
 }
@@ -59,11 +61,15 @@ void DesktopNotifications::fallBack(const QString &title, const QString &body)
 
 void DesktopNotifications::onActionInvoked(uint id, const QString &action)
 {
-    if (!_shown.contains(id))
+    const auto shown = _shown.constFind(id);
+    if (shown == _shown.constEnd())
         return; // another program's notification
     Q_UNUSED(action);
+    const QString payload = *shown;
     if (_raise)
         _raise();
+    if (_open)
+        _open(payload.isEmpty() ? std::nullopt : std::optional<QString>(payload));
 }
 
 void DesktopNotifications::onClosed(uint id, uint)

@@ -2,13 +2,15 @@
 
 #include <QDBusConnection>
 #include <QObject>
-#include <QSet>
+#include <QHash>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // Shows notifications through the desktop's notification service (org.freedesktop.Notifications
-// on the session bus); choosing a notification raises the program's window. Without a bus or a
+// on the session bus); choosing a notification raises the program's window and opens the page of
+// its payload (LocalNotifications::openNotificationPayload). Without a bus or a
 // service, or when the service refuses, the fallback shows it instead (by default the in-window
 // "Notification" message). Calls never block the UI thread.
 class DesktopNotifications : public QObject
@@ -17,6 +19,8 @@ class DesktopNotifications : public QObject
 public:
     using Fallback = std::function<void(const QString &title, const QString &body)>;
     using Raise = std::function<void()>;
+    // Opens the page of a chosen notification's payload (none: the notifications page).
+    using Open = std::function<void(const std::optional<QString> &payload)>;
 
     static inline const QString kService = QStringLiteral("org.freedesktop.Notifications");
     static inline const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
@@ -26,8 +30,10 @@ public:
 
     void setFallback(Fallback fallback) { _fallback = std::move(fallback); }
     void setRaise(Raise raise) { _raise = std::move(raise); }
+    void setOpen(Open open) { _open = std::move(open); }
 
-    void show(const QString &title, const QString &body);
+    // Shows a notification; an empty payload is none.
+    void show(const QString &title, const QString &body, const QString &payload = {});
 
     // Shows the program's windows and brings them to the front.
     static void raiseWindows();
@@ -50,5 +56,7 @@ private:
     QDBusConnection _connection;
     Fallback _fallback;
     Raise _raise;
-    QSet<uint> _shown;
+    Open _open;
+    // The payload of each of our notifications still on screen, by the service's id.
+    QHash<uint, QString> _shown;
 };

@@ -209,9 +209,10 @@ private slots:
         QCOMPARE(shown(view, "displayHtmlLoading"), loading);
         QCOMPARE(shown(view, "displayHtmlContent"), content);
         QCOMPARE(shown(view, "displayHtmlEmpty"), !loading && !content);
-        // The footer is shown with content only.
+        // The footer is shown under the content, and under the empty message (once, either way).
         QObject *footerItem = view.find(QStringLiteral("callerFooter"));
-        QCOMPARE(footerItem != nullptr && qobject_cast<QQuickItem *>(footerItem)->isVisible(), content);
+        QCOMPARE(footerItem != nullptr && qobject_cast<QQuickItem *>(footerItem)->isVisible(), !loading);
+        QCOMPARE(int(view.root()->findChildren<QQuickItem *>(QStringLiteral("callerFooter")).size()), loading ? 0 : 1);
         if (!loading && !content) {
             auto *empty = view.find<QQuickItem>(QStringLiteral("displayHtmlEmpty"));
             QCOMPARE(empty->property("title").toString(), QStringLiteral("Content unavailable"));

@@ -322,7 +322,7 @@ private slots:
         QTest::newRow("email") << "aboutEmail" << "mailto:support@brightpath.example";
         QTest::newRow("website") << "aboutWebsite" << "https://www.brightpath.example";
         QTest::newRow("rate this app: the web site") << "aboutRate" << "https://www.brightpath.example";
-        QTest::newRow("privacy policy: the edition's privacy page") << "aboutPrivacy" << "https://www.brightpath.example/privacy-policy";
+        QTest::newRow("privacy policy: the web site") << "aboutPrivacy" << "https://www.brightpath.example";
         QTest::newRow("terms of service: the web site") << "aboutTerms" << "https://www.brightpath.example";
     }
     void aboutLinks()

@@ -1,5 +1,6 @@
 #include "core/layout/responsive.h"
 #include "core/util/message_service.h"
+#include "support/asset_folder.h"
 #include "fake_time.h"
 #include "qml_view.h"
 #include "test_registry.h"
@@ -172,6 +173,29 @@ private slots:
         QCOMPARE(Responsive::appBarHomeActions(homeMode, hasActions, pageIndex, tabs, tabs.contains("tutor")), actions);
         QCOMPARE(Responsive::appBarProfileLabel(QString()), QStringLiteral("Profile"));
         QCOMPARE(Responsive::appBarProfileLabel(QStringLiteral("Ada")), QStringLiteral("Ada"));
+    }
+
+    // The home actions Tutors and Profile draw the program's own pictures from the asset folder.
+    void homeActionsDrawTheirPictures()
+    {
+        AssetFolder::setRoot(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
+        QmlView view;
+        QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Core/layout/CustomAppBar.qml"),
+                           { { QStringLiteral("homeMode"), true },
+                             { QStringLiteral("tabKeys"), QStringList { "home", "forum", "tutor", "profile" } } }),
+                 qPrintable(view.errors()));
+        for (const char *action : { "customAppBarTutors", "customAppBarProfile" }) {
+            QQuickItem *actionView = item(view, action);
+            QVERIFY2(actionView && actionView->isVisible(), action);
+            QQuickItem *picture = nullptr;
+            for (QQuickItem *child : actionView->findChildren<QQuickItem *>(QStringLiteral("platformIconSvg")))
+                picture = child;
+            QVERIFY2(picture, action);
+            QVERIFY(picture->isVisible());
+            QTRY_COMPARE(picture->property("status").toInt(), 1); // Image.Ready
+            QCOMPARE(picture->width(), 18.0);
+        }
+        AssetFolder::setRoot(QString());
     }
 
     void frameFollowsTheWindowWidth_data()

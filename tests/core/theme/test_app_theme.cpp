@@ -2,6 +2,8 @@
 #include "core/theme/app_theme.h"
 #include "test_registry.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
@@ -205,6 +207,53 @@ private slots:
         QCOMPARE(theme->background(), dark ? rgb(0x101214) : rgb(0xF7F8FA));
         QCOMPARE(theme->lightDark(1, 2).toInt(), dark ? 2 : 1);
         theme->setModeName(QStringLiteral("light"));
+    }
+
+    void aChangeOfBrightnessBlendsTheSemanticColours()
+    {
+        Theme *theme = Theme::instance();
+        theme->setMode(Theme::Light);
+        theme->setAnimatesChanges(true);
+        QSignalSpy blended(theme, &Theme::semanticChanged);
+        theme->setMode(Theme::Dark);
+        // The dark theme's other colours are in force at once; the semantic set starts from light.
+        QVERIFY(theme->dark());
+        QCOMPARE(theme->semantic().background, AppSemanticColors::light().background);
+        QTRY_VERIFY(theme->blend() > 0.0 && theme->blend() < 1.0);
+        const double t = theme->blend();
+        const AppSemanticColors middle = theme->semantic();
+        QVERIFY(middle.background != AppSemanticColors::light().background);
+        QVERIFY(middle.background != AppSemanticColors::dark().background);
+        QTRY_COMPARE(theme->blend(), 1.0);
+        QCOMPARE(theme->semantic(), AppSemanticColors::dark());
+        QVERIFY(blended.count() > 2);
+        QVERIFY(t > 0.0);
+
+        // Under reduced motion, and with blending off, the change is immediate.
+        AppMotion::setReducedMotionSource([] { return true; });
+        theme->setMode(Theme::Light);
+        QCOMPARE(theme->blend(), 1.0);
+        QCOMPARE(theme->semantic().background, AppSemanticColors::light().background);
+        AppMotion::setReducedMotionSource({});
+        theme->setAnimatesChanges(false);
+        theme->setMode(Theme::Dark);
+        QCOMPARE(theme->semantic(), AppSemanticColors::dark());
+        theme->setMode(Theme::Light);
+    }
+
+    void theThemeTextIsSetInLexend()
+    {
+        QVERIFY(loadThemeFonts());
+        QVERIFY(QFontDatabase::hasFamily(QStringLiteral("Lexend")));
+        QCOMPARE(Theme::instance()->fontFamily(), QStringLiteral("Lexend"));
+        // The family a text in the theme's font is actually drawn with.
+        for (const int weight : { QFont::Light, QFont::Normal, QFont::Medium, QFont::DemiBold, QFont::Bold }) {
+            QFont font(Theme::instance()->fontFamily());
+            font.setWeight(QFont::Weight(weight));
+            const QFontInfo drawn(font);
+            QCOMPARE(drawn.family(), QStringLiteral("Lexend"));
+            QCOMPARE(drawn.weight(), weight);
+        }
     }
 
     void systemModeDefaultsToLightWhereTheDesktopSaysNothing()
