@@ -151,6 +151,15 @@ private:
     std::unique_ptr<QPromise<void>> _gate;
 };
 
+// The answer "yes" to a download question, given after the package was recomputed (as another
+// page may do while the question is open).
+QCoro::Task<bool> yesAfterRecomputing(std::shared_ptr<Package> package)
+{
+    PackageHandler handler;
+    co_await handler.processSinglePackage(std::move(package));
+    co_return true;
+}
+
 // The set-up page's controller without its view: made for the package as the page makes it.
 std::unique_ptr<PackageSetupController> openedSetupPage(std::shared_ptr<Package> package)
 {
@@ -537,6 +546,7 @@ private slots:
         QTest::newRow("a second set-up page of the package") << "second page";
         QTest::newRow("an import on the page") << "import";
         QTest::newRow("the update check") << "update check";
+        QTest::newRow("another page while a tap's question is open") << "question";
     }
 
     void recomputeDuringDownloads()
@@ -548,14 +558,25 @@ private slots:
         const QString picked = _dir->filePath("picked.zip");
         QVERIFY(zipfixture::write(picked, subjectZipEntries(123, 9)));
         auto package = queuedPackage({ 121, 122, 123 });
+        if (trigger == "question") {
+            CoursesDownloadController::Sources sources = messagesOnly();
+            sources.confirm = [package](DownloadConfirmation) { return yesAfterRecomputing(package); };
+            CoursesDownloadController::setDefaultSources(sources);
+        }
         std::unique_ptr<PackageSetupController> page = openedSetupPage(package);
         QTRY_VERIFY(!page->downloadController()->isPreparing());
 
         _gated.arm();
+        if (trigger == "question") {
+            page->tapCourse(queuedExamContent, 121);
+            QTRY_COMPARE(_gated.held, 1);
+        }
         page->downloadAll(queuedExamContent);
         QTRY_COMPARE(_gated.held, 1);
         std::unique_ptr<PackageSetupController> second;
-        if (trigger == "second page") {
+        if (trigger == "question") {
+            QVERIFY(page->downloadController()->downloadConfirmed());
+        } else if (trigger == "second page") {
             second = openedSetupPage(package);
             QTRY_VERIFY(!second->downloadController()->isPreparing());
         } else if (trigger == "import") {
