@@ -5,6 +5,7 @@
 #include "content/files/file_handler.h"
 #include "content/packages/package_handler.h"
 #include "content/packages/retrieve_packages.h"
+#include "content/readers/content_files.h"
 #include "core/partners/partner_params.h"
 #include "model/json/json_fields.h"
 #include "model/packages/course_status.h"
@@ -95,9 +96,10 @@ private slots:
     void deleteCourseFileClearsFlags();
     void recomputationWorksOnItsOwnCopy_data();
     void recomputationWorksOnItsOwnCopy();
+    void recomputationOverlappingAnExtractionReadsAgain();
     void emptyAnswerKeepsTheStoredList();
     void unreachableWithEmptyBoxSeedsTheDefaultCatalogue();
-    void badElementIsSkipped();
+    void badElementRefusesTheCatalogue();
     void refreshKeepsTheInstalledState();
 };
 
@@ -275,6 +277,44 @@ void TestPackageHandler::recomputationWorksOnItsOwnCopy()
     QTRY_VERIFY(awaitTask(PackageService::instance().getPackageById(1)) != nullptr);
 }
 
+// A subject moved in by an extraction that ends while the recomputation reads (read as absent
+// before, and marked installed by the extraction) is not put back to absent: the reads are made
+// again.
+void TestPackageHandler::recomputationOverlappingAnExtractionReadsAgain()
+{
+    const QString folder3 = FileHandler::getCourseContentDir(3) + "questions/";
+    auto package = makePackage(packageJson(1, { examContent(3, { status(35, 3) }) }));
+    const auto started = std::make_shared<QSemaphore>();
+    const auto release = std::make_shared<QSemaphore>();
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    for (int i = 0; i < threads; ++i) {
+        pool->start([started, release] {
+            started->release();
+            release->acquire();
+        });
+    }
+    started->acquire(threads);
+    PackageHandler handler;
+    QCoro::Task<std::shared_ptr<Package>> task = handler.processSinglePackage(package);
+    // What an extraction does at its end: the files move in, the content cache is dropped, and
+    // its success sets the subject's flags.
+    put(folder3 + "course_35_sessions.json", "[]");
+    put(folder3 + "course_35.json", R"({"id":35,"course_code":"C35","version":6})");
+    ContentFiles::contentChanged();
+    package->exam_contents.front().courses.front().downloaded = true;
+    package->exam_contents.front().courses.front().installed_version = 6;
+    release->release(threads);
+    awaitTask(std::move(task));
+    QFile::remove(folder3 + "course_35_sessions.json");
+    QFile::remove(folder3 + "course_35.json");
+
+    QVERIFY(handledCourse(*package, 3, 35).downloaded);
+    QCOMPARE(handledCourse(*package, 3, 35).installed_version, 6);
+    QCOMPARE(package->exam_contents.front().downloadStatus, DownloadStatus::all);
+    QTRY_VERIFY(awaitTask(PackageService::instance().getPackageById(1)) != nullptr);
+}
+
 void TestPackageHandler::emptyAnswerKeepsTheStoredList()
 {
     awaitTask(PackageService::instance().saveAll({ makePackage(packageJson(7, { examContent(3, { status(31, 3) }) })) }));
@@ -294,18 +334,23 @@ void TestPackageHandler::unreachableWithEmptyBoxSeedsTheDefaultCatalogue()
     QCOMPARE(stored().size(), defaults.size());
 }
 
-void TestPackageHandler::badElementIsSkipped()
+// One element that does not decode refuses the whole answer: an empty list, and the stored
+// catalogue stays as it was.
+void TestPackageHandler::badElementRefusesTheCatalogue()
 {
+    awaitTask(PackageService::instance().saveAll({ makePackage(packageJson(7, { examContent(3, { status(31, 3) }) })) }));
     const QByteArray answer = "[" + packageJson(11, { examContent(3, { status(31, 3) }) }) + R"(,{"id":"twelve"},)"
         + packageJson(13, {}) + "]";
     _server.on("/api/contents/packages", StandInServer::Reply::json(answer));
-    const auto packages = awaitTask(RetrievePackages().run());
-    QCOMPARE(packages.size(), std::size_t(2));
-    QCOMPARE(packages.at(0)->id, 11);
-    QCOMPARE(packages.at(1)->id, 13);
-    // Recomputed against the disk before it is stored.
-    QVERIFY(handledCourse(*packages.at(0), 3, 31).downloaded);
-    QTRY_COMPARE(stored().size(), std::size_t(2));
+    const RetrievePackages::Catalogue catalogue = awaitTask(RetrievePackages().fetch());
+    QVERIFY(catalogue.packages.empty());
+    QVERIFY(!catalogue.reachedServer);
+    QVERIFY(awaitTask(RetrievePackages().run()).empty());
+    // Nothing was stored: a write would have been started before the call returned.
+    const auto kept = stored();
+    QCOMPARE(kept.size(), std::size_t(1));
+    QCOMPARE(kept.front()->id, 7);
+    QVERIFY(!handledCourse(*kept.front(), 3, 31).downloaded);
 }
 
 void TestPackageHandler::refreshKeepsTheInstalledState()

@@ -1,11 +1,13 @@
 #include "content_loader_controller.h"
 
 #include "extract_zip_file.h"
+#include "staged_subject.h"
 #include "content/files/file_handler.h"
 #include "content/packages/package_handler.h"
 #include "core/util/helpers.h"
 #include "model/packages/package.h"
 #include "support/async.h"
+#include "support/errors.h"
 
 // How one extraction of an import ended.
 struct ContentLoaderController::ImportRun
@@ -24,6 +26,17 @@ ContentLoaderController::Sources &installedLoaderSources()
 {
     static ContentLoaderController::Sources sources;
     return sources;
+}
+
+// Every subject the zip holds must pass the check downloads make, before anything moves in: one
+// that does not refuses the whole zip, and the installed files stay as they are.
+void checkImportedSubjects(const QString &staging)
+{
+    const std::vector<qint64> courseIds = StagedSubject::courseIds(staging);
+    if (courseIds.empty())
+        throw AppError(QStringLiteral("The zip holds no subject"));
+    for (const qint64 courseId : courseIds)
+        StagedSubject::check(staging, courseId);
 }
 
 } // namespace
@@ -79,7 +92,8 @@ QCoro::Task<> ContentLoaderController::importFile(std::shared_ptr<Package> packa
     setStatus(Status::processing);
     auto outcome = std::make_shared<ImportRun>();
     ExtractZipFile::Callbacks callbacks = importCallbacks(outcome);
-    co_await guarded(this, ExtractZipFile::run(path, FileHandler::getCourseContentDir(examContentId), std::move(callbacks)));
+    co_await guarded(this, ExtractZipFile::run(path, FileHandler::getCourseContentDir(examContentId), std::move(callbacks),
+                                               &checkImportedSubjects));
     if (!outcome->succeeded) {
         importFailed(outcome->reason);
         co_return;

@@ -15,7 +15,9 @@ class Package;
 
 // The import of a subject zip chosen on the computer into one exam content's folder ("Import
 // file" on an exam content card). The zip is not copied; its entries go through a staging folder
-// into the exam content folder. An import always ends processing: completed after a success (the
+// into the exam content folder, and only when every subject it holds passes StagedSubject's check
+// (a zip without a subject, or with one that does not, is refused whole and nothing moves in).
+// An import always ends processing: completed after a success (the
 // package recomputed and stored, contentLoaded emitted so the set-up page shows it at once), or
 // back to none after a failure with the message "Import failed: " and the reason.
 class ContentLoaderController : public QObject

@@ -2,6 +2,7 @@
 
 #include "download_file.h"
 #include "extract_zip_file.h"
+#include "staged_subject.h"
 #include "content/content_log.h"
 #include "content/files/file_handler.h"
 #include "content/packages/package_handler.h"
@@ -35,23 +36,33 @@ struct StagedCourse
     std::optional<qint64> version;
 };
 
-// The subject counts as installed only when its sessions file is there and its course file
-// decodes: checked in the staging folder, before anything moves in. Runs on the worker.
+// The subject counts as installed only when its files pass StagedSubject's check in the staging
+// folder, before anything moves in. Runs on the worker.
 ExtractZipFile::StagingCheck stagedCourseCheck(qint64 courseId, std::shared_ptr<StagedCourse> found)
 {
-    return [courseId, found](const QString &staging) {
-        if (!QFileInfo::exists(staging + FileReader::sessionsFile(courseId)))
-            throw AppError(QStringLiteral("The zip holds no papers of the subject"));
-        std::optional<Course> course;
-        try {
-            course = decodeObjectFile<Course>(staging + FileReader::courseFile(courseId), true);
-        } catch (const std::exception &error) {
-            throw AppError(QStringLiteral("The subject's course file does not decode: %1").arg(QString::fromUtf8(error.what())));
+    return [courseId, found](const QString &staging) { found->version = StagedSubject::check(staging, courseId); };
+}
+
+// The subject in the package, or nullptr.
+CourseStatus *packageCourse(Package &package, qint64 examContentId, qint64 courseId)
+{
+    for (ExamContent &examContent : package.exam_contents) {
+        if (examContent.id != examContentId)
+            continue;
+        for (CourseStatus &status : examContent.courses) {
+            if (status.id == courseId)
+                return &status;
         }
-        if (!course)
-            throw AppError(QStringLiteral("The subject's course file is missing or cannot be read"));
-        found->version = course->version;
-    };
+    }
+    return nullptr;
+}
+
+// After a failed step: a subject whose files are still installed stays installed (its content
+// still works); true when it did.
+bool keepsInstalledSubject(CourseStatus &course)
+{
+    course.downloaded = PackageHandler::isCourseInstalled(course.exam_content_id, course.id);
+    return course.downloaded;
 }
 
 } // namespace
@@ -81,6 +92,11 @@ QString CoursesDownloadController::failedMessage(const QString &courseCode)
     return QStringLiteral("Error downloading %1. Please try again").arg(courseCode);
 }
 
+QString CoursesDownloadController::updateFailedMessage(const QString &courseCode)
+{
+    return QStringLiteral("Error updating %1. The installed content is kept").arg(courseCode);
+}
+
 QCoro::Task<> CoursesDownloadController::init()
 {
     setPreparing(true);
@@ -98,15 +114,7 @@ void CoursesDownloadController::onInit()
 
 CourseStatus *CoursesDownloadController::course(qint64 examContentId, qint64 courseId) const
 {
-    for (ExamContent &examContent : _package->exam_contents) {
-        if (examContent.id != examContentId)
-            continue;
-        for (CourseStatus &status : examContent.courses) {
-            if (status.id == courseId)
-                return &status;
-        }
-    }
-    return nullptr;
+    return packageCourse(*_package, examContentId, courseId);
 }
 
 void CoursesDownloadController::download(CourseStatus &course)
@@ -117,14 +125,16 @@ void CoursesDownloadController::download(CourseStatus &course)
     }
     if (course.downloaded)
         return;
-    if (const DownloadItem *existing = _queue->find(course.id)) {
+    if (const DownloadItem *existing = _queue->find(course.exam_content_id, course.id)) {
         if (existing->zipStatus != ZipStatus::unzipped)
             return;
-        _queue->removeCourse(course.id);
+        _queue->removeCourse(course.exam_content_id, course.id);
     }
     DownloadItem item;
     item.url = Url::downloadCourse(course.id);
-    item.course = &course;
+    item.examContentId = course.exam_content_id;
+    item.courseId = course.id;
+    item.courseCode = course.course_code;
     item.status = course.isArchived ? DownloadItemStatus::downloaded : DownloadItemStatus::queued;
     _queue->append(std::move(item));
     processQueue();
@@ -142,15 +152,20 @@ void CoursesDownloadController::downloadAll(qint64 examContentId)
 
 const DownloadItem *CoursesDownloadController::getDownloadItem(const CourseStatus &course) const
 {
-    return _queue->find(course.id);
+    return _queue->find(course.exam_content_id, course.id);
 }
 
-QCoro::Task<> CoursesDownloadController::handleCourseDownloadTap(CourseStatus &course)
+QCoro::Task<> CoursesDownloadController::handleCourseDownloadTap(CourseStatus &tapped)
 {
+    // The package may be recomputed while a question is open: the subject is found again by its
+    // ids after each answer.
+    const qint64 examContentId = tapped.exam_content_id;
+    const qint64 courseId = tapped.id;
+    const QString courseCode = tapped.course_code;
     if (!_downloadConfirmed) {
         DownloadConfirmation question;
-        question.title = QStringLiteral("Download %1 content").arg(course.course_code);
-        question.message = QStringLiteral("Do you want to download %1 content of size %2?").arg(course.course_code, course.fileSize());
+        question.title = QStringLiteral("Download %1 content").arg(courseCode);
+        question.message = QStringLiteral("Do you want to download %1 content of size %2?").arg(courseCode, tapped.fileSize());
         question.confirmLabel = QStringLiteral("Download content");
         question.cancelLabel = QStringLiteral("Cancel");
         QCoro::Task<bool> asked = confirm(std::move(question));
@@ -160,10 +175,13 @@ QCoro::Task<> CoursesDownloadController::handleCourseDownloadTap(CourseStatus &c
         _downloadConfirmed = true;
         emit downloadConfirmedChanged();
     }
-    if (course.downloaded) {
+    const CourseStatus *current = packageCourse(*_package, examContentId, courseId);
+    if (!current)
+        co_return;
+    if (current->downloaded) {
         DownloadConfirmation question;
         question.title = QStringLiteral("Redownload");
-        question.message = QStringLiteral("Do you want to redownload %1 content?").arg(course.course_code);
+        question.message = QStringLiteral("Do you want to redownload %1 content?").arg(courseCode);
         question.confirmLabel = QStringLiteral("Redownload content");
         question.cancelLabel = QStringLiteral("Cancel");
         QCoro::Task<bool> asked = confirm(std::move(question));
@@ -171,11 +189,15 @@ QCoro::Task<> CoursesDownloadController::handleCourseDownloadTap(CourseStatus &c
         if (!confirmed)
             co_return;
     }
-    if (const DownloadItem *existing = _queue->find(course.id); existing && existing->zipStatus != ZipStatus::unzipped)
+    if (const DownloadItem *existing = _queue->find(examContentId, courseId); existing && existing->zipStatus != ZipStatus::unzipped)
         co_return;
-    co_await guarded(this, PackageHandler::deleteCourseFile(course));
+    CourseStatus *course = packageCourse(*_package, examContentId, courseId);
+    if (!course)
+        co_return;
+    co_await guarded(this, PackageHandler::deleteCourseFile(*course));
     emit coursesChanged();
-    download(course);
+    if (CourseStatus *again = packageCourse(*_package, examContentId, courseId))
+        download(*again);
 }
 
 void CoursesDownloadController::tapCourse(qint64 examContentId, qint64 courseId)
@@ -262,51 +284,59 @@ void CoursesDownloadController::beginDownload(DownloadItem &item)
 {
     const QPointer<CoursesDownloadController> self(this);
     const std::shared_ptr<Package> package = _package; // the subject lives as long as the transfer
-    CourseStatus *course = item.course;
-    const qint64 courseId = course->id;
+    const qint64 examContentId = item.examContentId;
+    const qint64 courseId = item.courseId;
+    const std::function<void(const QString &)> showMessage = _sources.showMessage;
     DownloadFile::Callbacks callbacks;
-    callbacks.onStart = [self, courseId] {
+    callbacks.onStart = [self, examContentId, courseId] {
         if (self)
-            self->downloadStarted(courseId);
+            self->downloadStarted(examContentId, courseId);
     };
-    callbacks.onProgress = [self, courseId](double percent) {
+    callbacks.onProgress = [self, examContentId, courseId](double percent) {
         if (self)
-            self->downloadProgress(courseId, percent);
+            self->downloadProgress(examContentId, courseId, percent);
     };
-    callbacks.onSuccess = [self, package, course, courseId] {
-        course->isArchived = true;
+    callbacks.onSuccess = [self, package, examContentId, courseId] {
+        if (CourseStatus *course = packageCourse(*package, examContentId, courseId))
+            course->isArchived = true;
         if (self)
-            self->downloadFinished(courseId);
+            self->downloadFinished(examContentId, courseId);
     };
-    callbacks.onError = [self, courseId](const QString &) {
+    // A failed transfer leaves an installed subject installed and says that its update failed.
+    callbacks.onError = [self, package, examContentId, courseId, showMessage](const QString &) {
+        CourseStatus *course = packageCourse(*package, examContentId, courseId);
+        const bool kept = course && keepsInstalledSubject(*course);
+        const QString courseCode = course ? course->course_code : QString();
         if (self)
-            self->downloadFailed(courseId);
+            self->downloadFailed(examContentId, courseId);
+        if (kept)
+            showMessage(updateFailedMessage(courseCode));
     };
-    spawn(DownloadFile::instance().run(item.url, FileHandler::zipDir, FileHandler::getCourseZipFile(course->exam_content_id, courseId),
+    spawn(DownloadFile::instance().run(item.url, FileHandler::zipDir, FileHandler::getCourseZipFile(examContentId, courseId),
                                        std::move(callbacks)));
 }
 
-void CoursesDownloadController::downloadStarted(qint64 courseId)
+void CoursesDownloadController::downloadStarted(qint64 examContentId, qint64 courseId)
 {
     setDownloading(true);
-    if (DownloadItem *item = _queue->find(courseId)) {
+    if (DownloadItem *item = _queue->find(examContentId, courseId)) {
         item->status = DownloadItemStatus::downloading;
         _queue->changed(item);
     }
 }
 
-void CoursesDownloadController::downloadProgress(qint64 courseId, double percent)
+void CoursesDownloadController::downloadProgress(qint64 examContentId, qint64 courseId, double percent)
 {
-    if (DownloadItem *item = _queue->find(courseId)) {
+    if (DownloadItem *item = _queue->find(examContentId, courseId)) {
         item->downloadPercent = percent;
         _queue->changed(item);
     }
 }
 
-void CoursesDownloadController::downloadFinished(qint64 courseId)
+void CoursesDownloadController::downloadFinished(qint64 examContentId, qint64 courseId)
 {
     setDownloading(false);
-    if (DownloadItem *item = _queue->find(courseId)) {
+    if (DownloadItem *item = _queue->find(examContentId, courseId)) {
         item->status = DownloadItemStatus::downloaded;
         item->downloadPercent = 100;
         _queue->changed(item);
@@ -316,10 +346,11 @@ void CoursesDownloadController::downloadFinished(qint64 courseId)
     processZippedQueue();
 }
 
-void CoursesDownloadController::downloadFailed(qint64 courseId)
+void CoursesDownloadController::downloadFailed(qint64 examContentId, qint64 courseId)
 {
     setDownloading(false);
-    _queue->removeCourse(courseId);
+    _queue->removeCourse(examContentId, courseId);
+    emit coursesChanged();
     processQueue();
 }
 
@@ -327,60 +358,67 @@ void CoursesDownloadController::beginUnzipping(DownloadItem &item)
 {
     const QPointer<CoursesDownloadController> self(this);
     const std::shared_ptr<Package> package = _package;
-    CourseStatus *course = item.course;
-    const qint64 courseId = course->id;
-    const QString zipPath = FileHandler::getCourseZipFile(course->exam_content_id, courseId);
+    const qint64 examContentId = item.examContentId;
+    const qint64 courseId = item.courseId;
+    const QString courseCode = item.courseCode;
+    const QString zipPath = FileHandler::getCourseZipFile(examContentId, courseId);
     const std::function<void(const QString &)> showMessage = _sources.showMessage;
     auto staged = std::make_shared<StagedCourse>();
     ExtractZipFile::Callbacks callbacks;
-    callbacks.onStart = [self, courseId] {
+    callbacks.onStart = [self, examContentId, courseId] {
         if (self)
-            self->unzipStarted(courseId);
+            self->unzipStarted(examContentId, courseId);
     };
-    callbacks.onProgress = [self, courseId](double percent) {
+    callbacks.onProgress = [self, examContentId, courseId](double percent) {
         if (self)
-            self->unzipProgress(courseId, percent);
+            self->unzipProgress(examContentId, courseId, percent);
     };
-    callbacks.onSuccess = [self, package, course, courseId, staged] {
-        course->downloaded = true;
-        if (staged->version)
-            course->installed_version = *staged->version;
+    callbacks.onSuccess = [self, package, examContentId, courseId, staged] {
+        if (CourseStatus *course = packageCourse(*package, examContentId, courseId)) {
+            course->downloaded = true;
+            if (staged->version)
+                course->installed_version = *staged->version;
+        }
         if (self)
-            self->unzipFinished(courseId);
+            self->unzipFinished(examContentId, courseId);
     };
-    callbacks.onError = [self, package, course, courseId, zipPath, showMessage](const QString &) {
+    // A refused zip is deleted; a subject still installed stays so (nothing of the zip moved in).
+    callbacks.onError = [self, package, examContentId, courseId, courseCode, zipPath, showMessage](const QString &) {
         if (QFileInfo::exists(zipPath) && !QFile::remove(zipPath))
             qCWarning(lcContent).noquote() << "the refused zip" << zipPath << "could not be deleted";
-        course->downloaded = false;
-        course->isArchived = false;
+        bool kept = false;
+        if (CourseStatus *course = packageCourse(*package, examContentId, courseId)) {
+            course->isArchived = false;
+            kept = keepsInstalledSubject(*course);
+        }
         if (self)
-            self->unzipFailed(courseId);
-        showMessage(failedMessage(course->course_code));
+            self->unzipFailed(examContentId, courseId);
+        showMessage(kept ? updateFailedMessage(courseCode) : failedMessage(courseCode));
     };
-    spawn(ExtractZipFile::run(zipPath, FileHandler::getCourseContentDir(course->exam_content_id), std::move(callbacks),
+    spawn(ExtractZipFile::run(zipPath, FileHandler::getCourseContentDir(examContentId), std::move(callbacks),
                               stagedCourseCheck(courseId, staged)));
 }
 
-void CoursesDownloadController::unzipStarted(qint64 courseId)
+void CoursesDownloadController::unzipStarted(qint64 examContentId, qint64 courseId)
 {
     setUnzipping(true);
-    if (DownloadItem *item = _queue->find(courseId)) {
+    if (DownloadItem *item = _queue->find(examContentId, courseId)) {
         item->zipStatus = ZipStatus::unzipping;
         _queue->changed(item);
     }
 }
 
-void CoursesDownloadController::unzipProgress(qint64 courseId, double percent)
+void CoursesDownloadController::unzipProgress(qint64 examContentId, qint64 courseId, double percent)
 {
-    if (DownloadItem *item = _queue->find(courseId)) {
+    if (DownloadItem *item = _queue->find(examContentId, courseId)) {
         item->extractPercent = percent;
         _queue->changed(item);
     }
 }
 
-void CoursesDownloadController::unzipFinished(qint64 courseId)
+void CoursesDownloadController::unzipFinished(qint64 examContentId, qint64 courseId)
 {
-    if (DownloadItem *item = _queue->find(courseId)) {
+    if (DownloadItem *item = _queue->find(examContentId, courseId)) {
         item->zipStatus = ZipStatus::unzipped;
         item->extractPercent = 100;
         _queue->changed(item);
@@ -390,10 +428,10 @@ void CoursesDownloadController::unzipFinished(qint64 courseId)
     processZippedQueue();
 }
 
-void CoursesDownloadController::unzipFailed(qint64 courseId)
+void CoursesDownloadController::unzipFailed(qint64 examContentId, qint64 courseId)
 {
     setUnzipping(false);
-    _queue->removeCourse(courseId);
+    _queue->removeCourse(examContentId, courseId);
     emit coursesChanged();
     processQueue();
     processZippedQueue();

@@ -26,11 +26,13 @@ struct DownloadConfirmation
 // were asked for, one transfer and one extraction at a time (a transfer and an extraction of
 // different subjects run side by side). A subject is fetched into the zip folder, extracted into
 // its exam content's folder through a staging folder, and counts as installed only when its
-// sessions file is there and its course file decodes; then its installed version is the course
-// file's. A failed transfer leaves no file behind and the next subject starts; a failed
-// extraction deletes the zip, clears the subject's flags and says "Error downloading <code>.
-// Please try again". Nothing is cancelled when the page closes: a running step ends and sets the
-// subject's flags in the package object (which it keeps alive), and the queue stops there.
+// files pass StagedSubject's check; then its installed version is the course file's. A failed
+// transfer leaves no file behind and the next subject starts; a failed extraction deletes the zip,
+// clears the subject's flags and says "Error downloading <code>. Please try again". A subject whose
+// files are still installed stays installed after either failure, and the message says that its
+// update failed. Nothing is cancelled when the page closes: a running step ends and sets the
+// subject's flags in the package object (which it keeps alive; the subject is looked up there by
+// its ids, as recomputing the package replaces its records), and the queue stops there.
 class CoursesDownloadController : public QObject
 {
     Q_OBJECT
@@ -84,8 +86,9 @@ public:
     const DownloadItem *getDownloadItem(const CourseStatus &course) const;
     // The tap on a subject tile: the download question (first tap of the page visit only), the
     // redownload question for an installed subject, then a fresh download unless the subject is
-    // still in the queue and not yet extracted.
-    QCoro::Task<void> handleCourseDownloadTap(CourseStatus &course);
+    // still in the queue and not yet extracted. The subject is read before the first question
+    // only; after that it is found in the package by its ids.
+    QCoro::Task<void> handleCourseDownloadTap(CourseStatus &tapped);
     Q_INVOKABLE void tapCourse(qint64 examContentId, qint64 courseId);
     // The subject of the package, or nullptr.
     CourseStatus *course(qint64 examContentId, qint64 courseId) const;
@@ -94,6 +97,8 @@ public:
     Q_INVOKABLE void answerConfirmation(bool confirmed);
 
     static QString failedMessage(const QString &courseCode);
+    // The message after a failed transfer or extraction of a subject that stays installed.
+    static QString updateFailedMessage(const QString &courseCode);
 
 signals:
     void isPreparingChanged();
@@ -118,14 +123,14 @@ private:
     void beginDownload(DownloadItem &item);
     void beginUnzipping(DownloadItem &item);
     // The callbacks of the steps, run only while the controller lives.
-    void downloadStarted(qint64 courseId);
-    void downloadProgress(qint64 courseId, double percent);
-    void downloadFinished(qint64 courseId);
-    void downloadFailed(qint64 courseId);
-    void unzipStarted(qint64 courseId);
-    void unzipProgress(qint64 courseId, double percent);
-    void unzipFinished(qint64 courseId);
-    void unzipFailed(qint64 courseId);
+    void downloadStarted(qint64 examContentId, qint64 courseId);
+    void downloadProgress(qint64 examContentId, qint64 courseId, double percent);
+    void downloadFinished(qint64 examContentId, qint64 courseId);
+    void downloadFailed(qint64 examContentId, qint64 courseId);
+    void unzipStarted(qint64 examContentId, qint64 courseId);
+    void unzipProgress(qint64 examContentId, qint64 courseId, double percent);
+    void unzipFinished(qint64 examContentId, qint64 courseId);
+    void unzipFailed(qint64 examContentId, qint64 courseId);
 
     std::shared_ptr<Package> _package;
     Sources _sources;

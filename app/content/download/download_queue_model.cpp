@@ -1,12 +1,5 @@
 #include "download_queue_model.h"
 
-#include "model/packages/course_status.h"
-
-qint64 DownloadItem::courseId() const
-{
-    return course ? course->id : 0;
-}
-
 DownloadQueueModel::DownloadQueueModel(QObject *parent)
     : QAbstractListModel(parent)
 {
@@ -24,10 +17,10 @@ QVariant DownloadQueueModel::data(const QModelIndex &index, int role) const
     const DownloadItem &item = _items[std::size_t(index.row())];
     switch (role) {
     case CourseIdRole:
-        return item.courseId();
+        return item.courseId;
     case Qt::DisplayRole:
     case CourseCodeRole:
-        return item.course ? item.course->course_code : QString();
+        return item.courseCode;
     case StatusRole:
         return statusText(item.status);
     case ZipStatusRole:
@@ -48,18 +41,18 @@ QHash<int, QByteArray> DownloadQueueModel::roleNames() const
              { DownloadPercentRole, "downloadPercent" }, { ExtractPercentRole, "extractPercent" } };
 }
 
-const DownloadItem *DownloadQueueModel::find(qint64 courseId) const
+const DownloadItem *DownloadQueueModel::find(qint64 examContentId, qint64 courseId) const
 {
     for (const DownloadItem &item : _items) {
-        if (item.courseId() == courseId)
+        if (item.examContentId == examContentId && item.courseId == courseId)
             return &item;
     }
     return nullptr;
 }
 
-DownloadItem *DownloadQueueModel::find(qint64 courseId)
+DownloadItem *DownloadQueueModel::find(qint64 examContentId, qint64 courseId)
 {
-    return const_cast<DownloadItem *>(std::as_const(*this).find(courseId));
+    return const_cast<DownloadItem *>(std::as_const(*this).find(examContentId, courseId));
 }
 
 DownloadItem *DownloadQueueModel::firstWith(DownloadItemStatus status, std::optional<ZipStatus> zipStatus)
@@ -80,11 +73,11 @@ void DownloadQueueModel::append(DownloadItem item)
     emit countChanged();
 }
 
-void DownloadQueueModel::removeCourse(qint64 courseId)
+void DownloadQueueModel::removeCourse(qint64 examContentId, qint64 courseId)
 {
     bool removed = false;
     for (std::size_t i = _items.size(); i-- > 0;) {
-        if (_items[i].courseId() != courseId)
+        if (_items[i].examContentId != examContentId || _items[i].courseId != courseId)
             continue;
         beginRemoveRows({}, int(i), int(i));
         _items.erase(_items.begin() + qsizetype(i));

@@ -8,24 +8,21 @@
 #include <optional>
 #include <vector>
 
-class CourseStatus;
-class Package;
-
 enum class DownloadItemStatus { queued, downloading, downloaded };
 enum class ZipStatus { none, unzipping, unzipped };
 
-// One subject in the download queue. course points into the page's package (not a copy), so a
-// change of its flags shows everywhere at once; the queue keeps the package alive.
+// One subject in the download queue, named by its ids: recomputing the package replaces its
+// records, so the queue and the steps look the subject up in the package when they touch it.
 struct DownloadItem
 {
     QString url;
-    CourseStatus *course = nullptr;
+    qint64 examContentId = 0;
+    qint64 courseId = 0;
+    QString courseCode;
     DownloadItemStatus status = DownloadItemStatus::queued;
     ZipStatus zipStatus = ZipStatus::none;
     double downloadPercent = 0;
     double extractPercent = 0;
-
-    qint64 courseId() const;
 };
 
 // The download queue of one package, in the order the subjects were queued: per entry its subject
@@ -48,15 +45,15 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     const std::vector<DownloadItem> &items() const { return _items; }
-    // The first entry of that course, or nullptr.
-    const DownloadItem *find(qint64 courseId) const;
-    DownloadItem *find(qint64 courseId);
+    // The first entry of that subject, or nullptr.
+    const DownloadItem *find(qint64 examContentId, qint64 courseId) const;
+    DownloadItem *find(qint64 examContentId, qint64 courseId);
     // The first entry whose state matches, or nullptr.
     DownloadItem *firstWith(DownloadItemStatus status, std::optional<ZipStatus> zipStatus = std::nullopt);
 
     void append(DownloadItem item);
-    // Removes every entry of that course.
-    void removeCourse(qint64 courseId);
+    // Removes every entry of that subject.
+    void removeCourse(qint64 examContentId, qint64 courseId);
     // Tells the views that the entry changed (after its fields were set).
     void changed(const DownloadItem *item);
 

@@ -33,17 +33,21 @@ QCoro::Task<std::vector<Package>> PackageHandler::getDefaultPackages()
     return runOffThread(&decodeDefaultCatalogue);
 }
 
+bool PackageHandler::isCourseInstalled(qint64 examContentId, qint64 courseId)
+{
+    const QString sessions = FileReader::sessionsFile(courseId);
+    return QFileInfo::exists(FileHandler::getCourseContentDir(examContentId) + sessions)
+        || QFileInfo::exists(AssetFolder::filePath(QStringLiteral("assets/content/main/") + sessions));
+}
+
 QCoro::Task<ExamContent> PackageHandler::recomputeExamContent(ExamContent examContent)
 {
     // Works on its own copy: nothing it holds across an await belongs to the caller.
-    const QString folder = FileHandler::getCourseContentDir(examContent.id);
     const std::unique_ptr<FileReader> reader = FileReader::make(examContent.id);
     std::size_t installedCount = 0;
     for (std::size_t i = 0; i < examContent.courses.size(); ++i) {
         const qint64 courseId = examContent.courses[i].id;
-        const QString sessions = QStringLiteral("questions/course_%1_sessions.json").arg(courseId);
-        const bool installed = QFileInfo::exists(folder + sessions)
-            || QFileInfo::exists(AssetFolder::filePath(QStringLiteral("assets/content/main/") + sessions));
+        const bool installed = isCourseInstalled(examContent.id, courseId);
         const std::optional<Course> installedCourse = co_await reader->getCourse(courseId);
         CourseStatus &course = examContent.courses[i];
         course.installed_version = installedCourse ? installedCourse->version : 0;
@@ -77,7 +81,15 @@ QCoro::Task<Package> PackageHandler::recompute(Package package)
 
 QCoro::Task<std::shared_ptr<Package>> PackageHandler::processSinglePackage(std::shared_ptr<Package> package)
 {
-    Package recomputed = co_await recompute(*package);
+    const Package handed = *package;
+    Package recomputed;
+    // An extraction that ended during the reads may have moved a subject in after it was read as
+    // absent (and set its flags in this object): read again, so that the result does not undo it.
+    quint64 generation = 0;
+    do {
+        generation = ContentFiles::generation();
+        recomputed = co_await recompute(handed);
+    } while (generation != ContentFiles::generation());
     *package = std::move(recomputed);
     spawn(PackageService::instance().add(package));
     co_return package;

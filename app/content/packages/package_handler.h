@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtGlobal>
 #include <qcoro/qcorofwd.h>
 
 #include <memory>
@@ -18,7 +19,10 @@ public:
     static QCoro::Task<std::vector<Package>> getDefaultPackages();
 
     // Recomputes the package as it was handed over and puts the result into the same object,
-    // starts putting it into the package box (not awaited) and returns the same object.
+    // starts putting it into the package box (not awaited) and returns the same object. The
+    // object's records are replaced: nothing may keep a pointer into them across the call (the
+    // download queue names its subjects by their ids). Reads that overlapped an extraction are
+    // made again.
     QCoro::Task<std::shared_ptr<Package>> processSinglePackage(std::shared_ptr<Package> package);
     // An empty list: every stored package, recomputed, stored again and returned. A fetched
     // list: each package recomputed against the disk, so that storing it keeps the installed
@@ -36,4 +40,7 @@ public:
     // owns is held across the reads.
     static QCoro::Task<Package> recompute(Package package);
     static QCoro::Task<ExamContent> recomputeExamContent(ExamContent examContent);
+    // Whether the subject's sessions file is in its exam content folder or among the built-in
+    // assets: what counts as installed.
+    static bool isCourseInstalled(qint64 examContentId, qint64 courseId);
 };

@@ -20,6 +20,7 @@
 
 namespace {
 
+// Every element or nothing: an element that does not decode refuses the whole catalogue (raises).
 std::vector<std::shared_ptr<Package>> decodeCatalogue(const Json &answer)
 {
     std::vector<std::shared_ptr<Package>> packages;
@@ -29,7 +30,8 @@ std::vector<std::shared_ptr<Package>> decodeCatalogue(const Json &answer)
         try {
             packages.push_back(std::make_shared<Package>(Package::fromJson(answer[i])));
         } catch (const AppError &error) {
-            qCWarning(lcContent).noquote() << QStringLiteral("Package catalogue element %1 skipped: %2").arg(i).arg(error.message());
+            qCWarning(lcContent).noquote() << QStringLiteral("Package catalogue refused: element %1: %2").arg(i).arg(error.message());
+            throw;
         }
     }
     return packages;
@@ -82,8 +84,8 @@ QCoro::Task<RetrievePackages::Catalogue> RetrievePackages::fetch()
         // A handler that takes every answer: the catalogue is a bare array, not the envelope.
         const Json answer = co_await NetworkRequest::get(
             url, [](bool) { }, [](const QString &) { }, {}, [](const Json &) { });
-        catalogue.reachedServer = answer.is_array();
         std::vector<std::shared_ptr<Package>> packages = decodeCatalogue(answer);
+        catalogue.reachedServer = answer.is_array();
         if (packages.empty()) {
             std::vector<std::shared_ptr<Package>> stored = co_await PackageService::instance().all();
             catalogue.packages = std::move(stored);

@@ -389,7 +389,7 @@ QString PackageSetupController::examContentCountText(qint64 examContentId) const
     int inProgress = 0;
     if (_downloads) {
         for (const DownloadItem &item : _downloads->downloadQueue()->items()) {
-            if (!item.course || item.course->exam_content_id != examContentId)
+            if (item.examContentId != examContentId)
                 continue;
             if (item.status == DownloadItemStatus::queued || item.status == DownloadItemStatus::downloading
                 || item.zipStatus == ZipStatus::unzipping)

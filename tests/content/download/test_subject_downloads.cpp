@@ -1,6 +1,8 @@
 // The download queue and the zip import against the stand-in content server: queue order, one
-// transfer and one extraction at a time, failures that leave nothing behind, the installed
-// version from the course file, the tap confirmations, and imports that always end processing.
+// transfer and one extraction at a time, failures that leave nothing behind (and an installed
+// subject installed), the installed version from the course file, the tap confirmations, the
+// package recomputed while a transfer runs, imports that always end processing and imports that
+// refuse a subject whose files do not decode.
 #include "await_task.h"
 #include "content_fixtures.h"
 #include "stand_in_server.h"
@@ -9,18 +11,24 @@
 #include "content/download/content_loader_controller.h"
 #include "content/download/courses_download_controller.h"
 #include "content/download/download_file.h"
+#include "content/download/download_queue_model.h"
 #include "content/files/file_handler.h"
+#include "content/packages/package_handler.h"
+#include "content/setup/package_setup_controller.h"
+#include "content/updates/content_update_checker.h"
 #include "core/network/network_request.h"
 #include "model/json/json_fields.h"
 #include "model/packages/course_status.h"
 #include "model/packages/exam_content.h"
 #include "model/packages/package.h"
+#include "model/packages/package_setting.h"
 #include "storage/boxes/box_store.h"
 #include "storage/packages/package_service.h"
 #include "support/asset_folder.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPromise>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -101,11 +109,65 @@ struct QueueWatch
         QObject::connect(model, &QAbstractItemModel::dataChanged, model, look);
         QObject::connect(model, &QAbstractItemModel::rowsRemoved, model, look);
         QObject::connect(model, &QAbstractItemModel::rowsInserted, model, [this, model, look](const QModelIndex &, int first, int) {
-            order << model->items().at(std::size_t(first)).courseId();
+            order << model->items().at(std::size_t(first)).courseId;
             look();
         });
     }
 };
+
+// Holds every subject transfer once it has started until the test opens the gate, then runs it
+// as the real one does, against the stand-in server. Installed while armed.
+class GatedSubjectTransfers : public DownloadFile
+{
+public:
+    int held = 0;
+
+    void arm()
+    {
+        _gate = std::make_unique<QPromise<void>>();
+        _gate->start();
+        held = 0;
+        setInstance(this);
+    }
+
+    void open()
+    {
+        if (_gate)
+            _gate->finish();
+        setInstance(nullptr);
+    }
+
+    // The transfer counts as started (the queue starts no other) while it is held.
+    QCoro::Task<void> run(QString url, QString folder, QString target, Callbacks callbacks) override
+    {
+        if (callbacks.onStart)
+            std::exchange(callbacks.onStart, {})();
+        ++held;
+        co_await _gate->future();
+        co_await DownloadFile::run(std::move(url), std::move(folder), std::move(target), std::move(callbacks));
+    }
+
+private:
+    std::unique_ptr<QPromise<void>> _gate;
+};
+
+// The answer "yes" to a download question, given after the package was recomputed (as another
+// page may do while the question is open).
+QCoro::Task<bool> yesAfterRecomputing(std::shared_ptr<Package> package)
+{
+    PackageHandler handler;
+    co_await handler.processSinglePackage(std::move(package));
+    co_return true;
+}
+
+// The set-up page's controller without its view: made for the package as the page makes it.
+std::unique_ptr<PackageSetupController> openedSetupPage(std::shared_ptr<Package> package)
+{
+    auto page = std::make_unique<PackageSetupController>();
+    page->setArgs(QVariant::fromValue(PackageSetupArgs { std::move(package), std::make_shared<PackageSetting>(40) }));
+    page->componentComplete();
+    return page;
+}
 
 } // namespace
 
@@ -119,6 +181,7 @@ class TestSubjectDownloads : public QObject
     std::unique_ptr<PackageService> _service;
     StandInServer _server;
     QStringList _messages;
+    GatedSubjectTransfers _gated; // outlives the transfers it held
 
     QString contentDir() const { return FileHandler::getCourseContentDir(queuedExamContent); }
 
@@ -186,6 +249,8 @@ private slots:
 
     void cleanup()
     {
+        _gated.open();
+        CoursesDownloadController::setDefaultSources({});
         // Transfers and extractions a failed test left running end before the next test.
         testwait::until(downloadsIdle, 5000);
     }
@@ -471,6 +536,203 @@ private slots:
             QCOMPARE(loaded.count(), 0);
             QVERIFY(!QFileInfo::exists(_dir->filePath("extract/evil.json")));
         }
+    }
+
+    // The package recomputed while a transfer is under way (its records replaced): the transfer
+    // and the extraction that follows still mark their subject, which the page then counts.
+    void recomputeDuringDownloads_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::newRow("a second set-up page of the package") << "second page";
+        QTest::newRow("an import on the page") << "import";
+        QTest::newRow("the update check") << "update check";
+        QTest::newRow("another page while a tap's question is open") << "question";
+    }
+
+    void recomputeDuringDownloads()
+    {
+        QFETCH(QString, trigger);
+        serveSubject(121, 9);
+        serveSubject(122, 9);
+        serveSubject(123, 9);
+        const QString picked = _dir->filePath("picked.zip");
+        QVERIFY(zipfixture::write(picked, subjectZipEntries(123, 9)));
+        auto package = queuedPackage({ 121, 122, 123 });
+        if (trigger == "question") {
+            CoursesDownloadController::Sources sources = messagesOnly();
+            sources.confirm = [package](DownloadConfirmation) { return yesAfterRecomputing(package); };
+            CoursesDownloadController::setDefaultSources(sources);
+        }
+        std::unique_ptr<PackageSetupController> page = openedSetupPage(package);
+        QTRY_VERIFY(!page->downloadController()->isPreparing());
+
+        _gated.arm();
+        if (trigger == "question") {
+            page->tapCourse(queuedExamContent, 121);
+            QTRY_COMPARE(_gated.held, 1);
+        }
+        page->downloadAll(queuedExamContent);
+        QTRY_COMPARE(_gated.held, 1);
+        std::unique_ptr<PackageSetupController> second;
+        if (trigger == "question") {
+            QVERIFY(page->downloadController()->downloadConfirmed());
+        } else if (trigger == "second page") {
+            second = openedSetupPage(package);
+            QTRY_VERIFY(!second->downloadController()->isPreparing());
+        } else if (trigger == "import") {
+            ContentLoaderController *loader = page->contentLoaderController();
+            awaitTask(loader->importFile(package, queuedExamContent, picked));
+            QCOMPARE(loader->status(), ContentLoaderController::Status::completed);
+        } else {
+            ContentUpdateChecker::Sources sources;
+            sources.refresh = []() -> QCoro::Task<std::pair<std::vector<std::shared_ptr<Package>>, bool>> {
+                co_return std::make_pair(std::vector<std::shared_ptr<Package>>(), false);
+            };
+            sources.showMessage = [this](const QString &text) { _messages << text; };
+            sources.showUpdateDialog = [](ContentUpdateChecker::Offer) { };
+            ContentUpdateChecker checker(package, sources);
+            QCOMPARE(awaitTask(checker.checkForUpdates()), ContentUpdateChecker::Outcome::updatesFound);
+        }
+        QCOMPARE(page->downloadController()->downloadQueue()->data(page->downloadController()->downloadQueue()->index(0),
+                                                                  DownloadQueueModel::CourseCodeRole),
+                 QVariant(QStringLiteral("C121")));
+        _gated.open();
+
+        QTRY_COMPARE_WITH_TIMEOUT(page->examContentCountText(queuedExamContent), QStringLiteral("3 of 3 downloaded"), 20000);
+        QTRY_VERIFY(!page->downloadController()->isUnzipping());
+        for (qint64 id : { 121, 122, 123 }) {
+            const CourseStatus &course = queuedCourse(*package, id);
+            QVERIFY(course.downloaded);
+            QCOMPARE(course.installed_version, 9);
+            QCOMPARE(CourseDownloadState::from(course, page->queueEntry(course)).label, QStringLiteral("Ready offline"));
+        }
+        QVERIFY(_messages.isEmpty());
+    }
+
+    // A failed transfer or a refused zip of a subject that is installed leaves it installed (its
+    // files untouched) and says that its update failed.
+    void failedUpdateKeepsTheSubject_data()
+    {
+        QTest::addColumn<qint64>("installedVersion");
+        QTest::addColumn<bool>("tapped");
+        QTest::addColumn<bool>("cutOff");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("redownload cut off") << qint64(9) << true << true << "Ready offline";
+        QTest::newRow("update cut off") << qint64(8) << false << true << "Update available";
+        QTest::newRow("redownload of a zip that is refused") << qint64(9) << true << false << "Ready offline";
+        QTest::newRow("update with a zip that is refused") << qint64(8) << false << false << "Update available";
+    }
+
+    void failedUpdateKeepsTheSubject()
+    {
+        QFETCH(qint64, installedVersion);
+        QFETCH(bool, tapped);
+        QFETCH(bool, cutOff);
+        QFETCH(QString, label);
+        installOnDisk(131, installedVersion);
+        const QByteArray courseFile = fileContents(contentDir() + "questions/course_131.json");
+        const QByteArray sessionsFile = fileContents(contentDir() + "questions/course_131_sessions.json");
+        StandInServer::Reply failing;
+        if (cutOff) {
+            failing.body = zipArchiveBytes(subjectZipEntries(131, 9, 8));
+            failing.cutOffAfter = 20000;
+        } else {
+            QList<Entry> entries = subjectZipEntries(131, 9);
+            entries[1] = Entry::file("questions/course_131.json", "not enciphered");
+            failing.body = zipArchiveBytes(entries);
+        }
+        _server.on(downloadPath(131), failing);
+        CoursesDownloadController::Sources sources = messagesOnly();
+        sources.confirm = [](DownloadConfirmation) -> QCoro::Task<bool> { co_return true; };
+        CoursesDownloadController::setDefaultSources(sources);
+        auto package = queuedPackage({ 131 });
+        std::unique_ptr<PackageSetupController> page = openedSetupPage(package);
+        QTRY_VERIFY(!page->downloadController()->isPreparing());
+        QCOMPARE(page->readyText(), QStringLiteral("1 of 1 subjects ready"));
+
+        if (tapped)
+            page->tapCourse(queuedExamContent, 131);
+        else
+            page->downloadAll(queuedExamContent);
+        QTRY_VERIFY_WITH_TIMEOUT(!_messages.isEmpty(), 20000);
+        QTRY_VERIFY(!page->downloadController()->isDownloading() && !page->downloadController()->isUnzipping());
+        QCOMPARE(_messages, QStringList { "Error updating C131. The installed content is kept" });
+        QCOMPARE(downloadRequests().count(downloadPath(131)), 1);
+        const CourseStatus &course = queuedCourse(*package, 131);
+        QVERIFY(course.downloaded);
+        QCOMPARE(course.installed_version, installedVersion);
+        QVERIFY(!page->queueEntry(course));
+        QCOMPARE(CourseDownloadState::from(course, nullptr).label, label);
+        QCOMPARE(page->readyText(), QStringLiteral("1 of 1 subjects ready"));
+        QCOMPARE(page->examContentCountText(queuedExamContent), QStringLiteral("1 of 1 downloaded"));
+        QCOMPARE(fileContents(contentDir() + "questions/course_131.json"), courseFile);
+        QCOMPARE(fileContents(contentDir() + "questions/course_131_sessions.json"), sessionsFile);
+        QVERIFY(!QFileInfo::exists(FileHandler::getCourseZipFile(queuedExamContent, 131)));
+    }
+
+    // An import over an installed subject: a zip with a subject whose files do not decode (or
+    // with no subject) is refused whole, says why, and the installed files stay byte for byte.
+    void importRefusesSubjectsThatDoNotDecode_data()
+    {
+        QTest::addColumn<QList<Entry>>("entries");
+        QTest::addColumn<QString>("message");
+        const QList<Entry> good = subjectZipEntries(141, 9);
+        const Entry papers = good.at(2);
+        QTest::newRow("only a plain-text course file")
+            << QList<Entry> { Entry::file("questions/course_141.json", "a plain text") }
+            << "Import failed: The zip holds no papers of subject 141";
+        QTest::newRow("a plain-text course file beside its papers")
+            << QList<Entry> { Entry::file("questions/course_141.json", "a plain text"), papers }
+            << "Import failed: The course file of subject 141 is missing or cannot be read";
+        QTest::newRow("a course file that is no course")
+            << QList<Entry> { Entry::file("questions/course_141.json", encipheredContent("[1,2]")), papers }
+            << "Import failed: The course file of subject 141 does not decode: ";
+        QTest::newRow("papers that are not papers")
+            << QList<Entry> { good.at(1), Entry::file("questions/course_141_sessions.json", encipheredContent(R"({"id":1})")) }
+            << "Import failed: The papers file of subject 141 does not decode: ";
+        QTest::newRow("plain-text papers")
+            << QList<Entry> { good.at(1), Entry::file("questions/course_141_sessions.json", "[]") }
+            << "Import failed: The papers file of subject 141 cannot be read";
+        QTest::newRow("a good subject beside one that does not decode")
+            << (QList<Entry> { good.at(1), good.at(2), Entry::file("questions/course_142.json", "a plain text"),
+                               Entry::file("questions/course_142_sessions.json", encipheredContent("[]")) })
+            << "Import failed: The course file of subject 142 is missing or cannot be read";
+        QTest::newRow("no subject") << QList<Entry> { Entry::file("images/session14101_a.png", "png") }
+                                    << "Import failed: The zip holds no subject";
+    }
+
+    void importRefusesSubjectsThatDoNotDecode()
+    {
+        QFETCH(QList<Entry>, entries);
+        QFETCH(QString, message);
+        installOnDisk(141, 7);
+        const QString folder = contentDir();
+        const QStringList installed { "questions/course_141.json", "questions/course_141_sessions.json" };
+        QList<QByteArray> before;
+        for (const QString &file : installed)
+            before << fileContents(folder + file);
+        const QString picked = _dir->filePath("picked.zip");
+        QVERIFY(zipfixture::write(picked, entries));
+        ContentLoaderController::Sources sources;
+        sources.showMessage = [this](const QString &text) { _messages << text; };
+        ContentLoaderController loader(sources);
+        QSignalSpy loaded(&loader, &ContentLoaderController::contentLoaded);
+        auto package = queuedPackage({ 141 }, 9);
+        awaitTask(PackageHandler().processSinglePackage(package));
+        QCOMPARE(queuedCourse(*package, 141).installed_version, 7);
+
+        awaitTask(loader.importFile(package, queuedExamContent, picked));
+        QCOMPARE(_messages.size(), 1);
+        QVERIFY2(_messages.front().startsWith(message), qPrintable(_messages.front()));
+        QCOMPARE(loader.status(), ContentLoaderController::Status::none);
+        QCOMPARE(loaded.count(), 0);
+        for (int i = 0; i < installed.size(); ++i)
+            QCOMPARE(fileContents(folder + installed.at(i)), before.at(i));
+        const QStringList present = QDir(folder + "questions").entryList(QDir::Files);
+        QCOMPARE(present, (QStringList { "course_141.json", "course_141_sessions.json" }));
+        QVERIFY(!QFileInfo::exists(folder + "images"));
+        QVERIFY(queuedCourse(*package, 141).downloaded);
+        QCOMPARE(queuedCourse(*package, 141).installed_version, 7);
     }
 };
 

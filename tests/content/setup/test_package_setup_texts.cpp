@@ -76,7 +76,9 @@ private slots:
         course.isArchived = archived;
 
         DownloadItem item;
-        item.course = &course;
+        item.examContentId = course.exam_content_id;
+        item.courseId = course.id;
+        item.courseCode = course.course_code;
         switch (entry) {
         case QueueEntry::none:
             break;
