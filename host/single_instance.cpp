@@ -37,14 +37,21 @@ QByteArray runtimeFolder(QString *error)
     const QByteArray xdg = qgetenv("XDG_RUNTIME_DIR");
     if (!xdg.isEmpty() && isPrivateFolder(xdg))
         return xdg;
-    // No usable session folder: one of our own under the temporary folder.
-    const QByteArray own = QFile::encodeName(QDir::tempPath()) + "/brightpath_utme-" + QByteArray::number(::getuid());
-    if (::mkdir(own.constData(), 0700) != 0 && errno != EEXIST) {
-        *error = QStringLiteral("Cannot make the private folder %1: %2").arg(QFile::decodeName(own), QString::fromLocal8Bit(std::strerror(errno)));
-        return {};
+    // No usable session folder: one of our own in the user's cache folder, which no other user
+    // can make first (a fixed name in the shared temporary folder could be taken in advance).
+    const QByteArray cache = QFile::encodeName(QDir::homePath()) + "/.cache";
+    const QByteArray own = cache + "/brightpath_utme";
+    for (const QByteArray &folder : { cache, own }) {
+        if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST) {
+            *error = QStringLiteral("No private folder for the instance socket: XDG_RUNTIME_DIR is %1, and %2 cannot be made: %3")
+                         .arg(xdg.isEmpty() ? QStringLiteral("not set") : QStringLiteral("not private"), QFile::decodeName(folder),
+                              QString::fromLocal8Bit(std::strerror(errno)));
+            return {};
+        }
     }
     if (!isPrivateFolder(own)) {
-        *error = QStringLiteral("The folder %1 is not private to this user.").arg(QFile::decodeName(own));
+        *error = QStringLiteral("No private folder for the instance socket: XDG_RUNTIME_DIR is %1, and %2 is not private to this user.")
+                     .arg(xdg.isEmpty() ? QStringLiteral("not set") : QStringLiteral("not private"), QFile::decodeName(own));
         return {};
     }
     return own;

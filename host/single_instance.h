@@ -26,7 +26,7 @@ struct Paths
 };
 
 // The socket and lock of this user and data root (BP_DATA_ROOT, else the home folder), in
-// $XDG_RUNTIME_DIR, else in a private folder of this user under the temporary folder. False with
+// $XDG_RUNTIME_DIR, else in the private folder "brightpath_utme" of the user's ~/.cache. False with
 // a reason when no private folder can be had.
 bool pathsFor(const QByteArray &dataRoot, Paths *paths, QString *error);
 

@@ -13,6 +13,7 @@
 #include "core/users/register_user_details.h"
 #include "core/users/user_profile_service.h"
 #include "support/async.h"
+#include "support/own_files.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -36,10 +37,17 @@ int mainLumora(QQuickWindow *window, const QStringList &arguments)
         qCCritical(lcCore) << "There is no window to show the application in.";
         return 1;
     }
+    // The program's files hold the device's server key, the learner's records and the error log:
+    // for this user alone. Folders made by an earlier version lose group and other access.
+    OwnFiles::restrictNewFiles();
     // The edition of this build, fixed before anything reads the edition parameters.
     PartnerParams::_partner = QStringLiteral(BP_EDITION);
     if (!PlatformFolders::applyDataRoot())
         qCWarning(lcCore) << "The data root folder named by BP_DATA_ROOT cannot be prepared.";
+    for (const QString &folder : { PlatformFolders::editionFolder(), PlatformFolders::applicationSupport() }) {
+        if (!OwnFiles::makeFolderPrivate(folder))
+            qCWarning(lcCore) << "The folder" << folder << "cannot be made private.";
+    }
 
     AppSettings::applyArguments(arguments);
     // Without configured servers (the built-in placeholder addresses) the server requests are

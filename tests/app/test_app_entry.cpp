@@ -10,10 +10,13 @@
 #include "storage/users/default_profile_provider.h"
 #include "test_registry.h"
 
+#include <QDirIterator>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 // The entry function of the library (the host finds it by name).
 extern "C" int bp_app_entry(const bp_entry_args *args);
@@ -106,6 +109,28 @@ private slots:
         QTRY_VERIFY(appRoot->findChild<QObject *>(QStringLiteral("splashPage")));
         // Reported once the root is in the window, and only once.
         QCOMPARE(host.reports, QStringList { BP_REPORT_FIRST_VIEW });
+    }
+
+    // After the first start (the case above) every folder the program made is 0700 and every
+    // file 0600: the preference box holds the device's server key.
+    void firstStartLeavesFilesToTheUserAlone()
+    {
+        QTRY_VERIFY(QDirIterator(_root.path(), { QStringLiteral("prefs.box") }, QDir::Files, QDirIterator::Subdirectories).hasNext());
+        QStringList open;
+        int files = 0;
+        QDirIterator entries(_root.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+        while (entries.hasNext()) {
+            const QFileInfo info(entries.next());
+            struct stat status {};
+            QCOMPARE(::lstat(QFile::encodeName(info.filePath()).constData(), &status), 0);
+            const mode_t mode = status.st_mode & 0777;
+            if (S_ISDIR(status.st_mode) ? mode != 0700 : mode != 0600)
+                open.append(QStringLiteral("%1 %2").arg(QString::number(mode, 8), info.filePath().mid(_root.path().size())));
+            files += S_ISDIR(status.st_mode) ? 0 : 1;
+        }
+        QVERIFY(files > 0);
+        QCOMPARE(open, QStringList());
     }
 };
 

@@ -3,6 +3,7 @@
 #include "support/async.h"
 #include "test_registry.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -72,6 +73,25 @@ private slots:
         ErrorLog log([&] { return root.filePath(QStringLiteral("file/sub")); });
         log.append(QStringLiteral("lost"));
         QVERIFY(log.flush());
+    }
+
+    // The log put in place by someone else as a symbolic link is not written through: the link's
+    // target keeps its contents and the entry is lost.
+    void aLogReplacedByALinkIsNotFollowed()
+    {
+        QTemporaryDir root;
+        const QString elsewhere = root.filePath(QStringLiteral("elsewhere.txt"));
+        QFile other(elsewhere);
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write("untouched\n");
+        other.close();
+        const QString folder = root.filePath(QStringLiteral("docs"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::link(elsewhere, folder + QStringLiteral("/error_log.txt")));
+        ErrorLog log([folder] { return folder; });
+        log.append(QStringLiteral("secret"));
+        QVERIFY(log.flush());
+        QCOMPARE(readAll(elsewhere), QStringLiteral("untouched\n"));
     }
 
     void rotatesAtFiveMegabytesKeepingOneOldFile()

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <unistd.h>
 #include <memory>
 #include <vector>
 
@@ -66,9 +67,12 @@ public:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         for (const auto &[key, value] : _extra)
             environment.insert(key, value);
+        for (const QString &key : _unset)
+            environment.remove(key);
         return environment;
     }
     void setEnv(const QString &key, const QString &value) { _extra.emplace_back(key, value); }
+    void unsetEnv(const QString &key) { _unset.append(key); }
 
     QProcess *start(const QStringList &arguments, const QString &recordFile = QString())
     {
@@ -134,6 +138,7 @@ private:
     QTemporaryDir _dir;
     std::vector<std::unique_ptr<QProcess>> _processes;
     std::vector<std::pair<QString, QString>> _extra;
+    QStringList _unset;
 };
 
 int exitCodeOf(QProcess *process, int timeoutMs = 10000)
@@ -285,6 +290,52 @@ private slots:
         // One window, shown once: its first showing is over when it has come forward and taken a key.
         QVERIFY(host.waitFor(QStringLiteral("key k")));
         QCOMPARE(host.lines().count(QStringLiteral("shown")), 1);
+    }
+
+    // Without a session runtime folder the socket goes to a private folder in the user's cache
+    // folder; a fixed folder in the shared temporary folder, made first by someone else, does not
+    // stop the start. When even that folder is not private, the start says so and ends with 1.
+    void socketFolderWithoutRuntimeFolder_data()
+    {
+        QTest::addColumn<bool>("cacheFolderOpen");
+        QTest::newRow("temporary folder's name taken") << false;
+        QTest::newRow("cache folder open to others") << true;
+    }
+    void socketFolderWithoutRuntimeFolder()
+    {
+        QFETCH(bool, cacheFolderOpen);
+        HostCase host;
+        host.unsetEnv(QStringLiteral("XDG_RUNTIME_DIR"));
+        const QString taken = host.path("tmp") + QStringLiteral("/brightpath_utme-%1").arg(::getuid());
+        const QString own = host.path("home/.cache/brightpath_utme");
+        const QFile::Permissions everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+            | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+        QVERIFY(QDir().mkpath(taken));
+        QVERIFY(QFile::setPermissions(taken, everyone));
+        QVERIFY(QDir().mkpath(host.path("home")));
+        host.setEnv(QStringLiteral("TMPDIR"), host.path("tmp"));
+        host.setEnv(QStringLiteral("HOME"), host.path("home"));
+        if (cacheFolderOpen) {
+            QVERIFY(QDir().mkpath(own));
+            QVERIFY(QFile::setPermissions(own, everyone));
+        }
+
+        if (cacheFolderOpen) {
+            QByteArray errors;
+            QCOMPARE(host.run({}, 20000, &errors), 1);
+            QVERIFY2(errors.contains("No private folder for the instance socket"), errors.constData());
+            return;
+        }
+        QProcess *instance = host.start({});
+        QVERIFY(host.waitFor(QStringLiteral("shown")));
+        const QStringList sockets = QDir(own).entryList({ QStringLiteral("*.sock") }, QDir::System | QDir::Files | QDir::Hidden);
+        QCOMPARE(sockets.size(), 1);
+        QCOMPARE(QFileInfo(own).permissions() & everyone,
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // A later start finds the instance there.
+        QCOMPARE(host.run({ QStringLiteral("tutorella://exam/CACHE") }), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(host.linksIn(), QStringList { QStringLiteral("tutorella://exam/CACHE") }, 5000);
+        QCOMPARE(instance->state(), QProcess::Running);
     }
 
     void badMessageIsDropped_data()

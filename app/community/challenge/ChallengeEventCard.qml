@@ -46,7 +46,7 @@ Rectangle {
         property string text
         spacing: 6
         MaterialIcon { name: detail.icon; size: 16; color: Theme.onSurfaceVariant; anchors.verticalCenter: parent.verticalCenter }
-        Label { text: detail.text; font.pixelSize: 13; color: Theme.onSurfaceVariant; anchors.verticalCenter: parent.verticalCenter }
+        Label { textFormat: Text.PlainText; text: detail.text; font.pixelSize: 13; color: Theme.onSurfaceVariant; anchors.verticalCenter: parent.verticalCenter }
     }
 
     HoverHandler { id: hover; cursorShape: card.pending ? Qt.ArrowCursor : Qt.PointingHandCursor }
@@ -91,6 +91,7 @@ Rectangle {
                     }
                     Label {
                         objectName: "statusBadgeText"
+                        textFormat: Text.PlainText
                         text: card.badge
                         font.pixelSize: 12
                         font.bold: true
@@ -132,6 +133,7 @@ Rectangle {
                 Label {
                     objectName: "eventActionText"
                     Layout.fillWidth: true
+                    textFormat: Text.PlainText
                     text: card.actionText
                     font.pixelSize: 14
                     font.bold: true

@@ -42,6 +42,7 @@ Rectangle {
         Label {
             objectName: "rankText"
             Layout.preferredWidth: 44
+            textFormat: Text.PlainText
             text: "#" + row.rank
             font.pixelSize: 18
             font.bold: true
@@ -100,6 +101,7 @@ Rectangle {
             Label {
                 objectName: "entryScore"
                 Layout.alignment: Qt.AlignRight
+                textFormat: Text.PlainText
                 text: row.score
                 font.pixelSize: 18
                 font.bold: true

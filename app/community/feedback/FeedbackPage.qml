@@ -67,6 +67,7 @@ PlatformLayout {
             }
             OutlinedTextField {
                 objectName: "commentField"
+                maximumLength: 2000
                 Layout.fillWidth: true
                 label: "Comment"
                 minLines: 5

@@ -31,6 +31,7 @@ ColumnLayout {
         Label {
             objectName: "commentAuthor"
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: comment.author
             font.bold: true
             elide: Text.ElideRight
@@ -38,6 +39,7 @@ ColumnLayout {
         }
         Label {
             objectName: "commentDate"
+            textFormat: Text.PlainText
             text: comment.createdAt
             font.pixelSize: 12
             color: Theme.onSurfaceVariant
@@ -46,6 +48,7 @@ ColumnLayout {
     Label {
         objectName: "commentContent"
         Layout.fillWidth: true
+        textFormat: Text.PlainText
         text: comment.content
         wrapMode: Text.Wrap
         color: Theme.onSurface

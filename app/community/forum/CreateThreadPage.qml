@@ -55,6 +55,7 @@ PlatformLayout {
             OutlinedTextField {
                 id: titleField
                 objectName: "threadTitleField"
+                maximumLength: 200
                 Layout.fillWidth: true
                 label: "Title"
                 maxLines: 1
@@ -65,6 +66,7 @@ PlatformLayout {
             OutlinedTextField {
                 id: contentField
                 objectName: "threadContentField"
+                maximumLength: 5000
                 Layout.fillWidth: true
                 label: "Discussion"
                 minLines: 6

@@ -20,6 +20,7 @@ ToolButton {
         }
         Label {
             objectName: "likeCount"
+            textFormat: Text.PlainText
             text: String(button.count)
             color: Theme.primary500
         }

@@ -74,6 +74,7 @@ PlatformLayout {
                     }
                     Label {
                         objectName: "repliesHeading"
+                        textFormat: Text.PlainText
                         text: "Replies (" + pageState.replies.count + ")"
                         font.pixelSize: 16
                         font.bold: true

@@ -22,6 +22,7 @@ RowLayout {
     OutlinedTextField {
         id: field
         objectName: "replyField"
+        maximumLength: 2000
         Layout.fillWidth: true
         label: "Write a reply"
         minLines: 1

@@ -40,6 +40,7 @@ Rectangle {
         Label {
             objectName: "threadHeaderContent"
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: header.controller.content
             wrapMode: Text.Wrap
             color: Theme.onSurface
@@ -53,6 +54,7 @@ Rectangle {
             }
             Label {
                 objectName: "threadHeaderPosts"
+                textFormat: Text.PlainText
                 text: String(header.controller.postsCount)
                 color: Theme.onSurfaceVariant
             }
@@ -82,6 +84,7 @@ Rectangle {
                     }
                     Label {
                         objectName: "threadHeaderFavourites"
+                        textFormat: Text.PlainText
                         text: String(header.controller.favouritesCount)
                         color: Theme.onSurface
                     }

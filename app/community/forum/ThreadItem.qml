@@ -34,6 +34,7 @@ ItemDelegate {
         Label {
             objectName: "threadTitle"
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: card.title
             font.bold: true
             font.pixelSize: 16
@@ -44,6 +45,7 @@ ItemDelegate {
             objectName: "threadStartedBy"
             Layout.fillWidth: true
             visible: card.author.length > 0
+            textFormat: Text.PlainText
             text: "Started by " + card.author
             font.pixelSize: 12
             color: Theme.onSurfaceVariant
@@ -51,6 +53,7 @@ ItemDelegate {
         Label {
             objectName: "threadContent"
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: card.content
             wrapMode: Text.Wrap
             maximumLineCount: 2
@@ -67,6 +70,7 @@ ItemDelegate {
             }
             Label {
                 objectName: "threadReplies"
+                textFormat: Text.PlainText
                 text: card.replies
                 color: Theme.onSurfaceVariant
             }
@@ -78,6 +82,7 @@ ItemDelegate {
             }
             Label {
                 objectName: "threadFavourites"
+                textFormat: Text.PlainText
                 text: String(card.favouritesCount)
                 color: Theme.onSurfaceVariant
             }

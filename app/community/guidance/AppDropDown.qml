@@ -44,6 +44,7 @@ ItemDelegate {
         Label {
             objectName: "dropDownLabel"
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: control.currentLabel
             elide: Text.ElideRight
             font.pixelSize: 16

@@ -43,6 +43,7 @@ Rectangle {
             Label {
                 objectName: "careerTitle"
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: card.department && card.department.name ? card.department.name : ""
                 font.bold: true
                 font.pixelSize: 16
@@ -84,6 +85,7 @@ Rectangle {
                 x: 12
                 y: 12
                 width: parent.width - 24
+                textFormat: Text.PlainText
                 text: card.summary
                 wrapMode: Text.Wrap
                 color: Theme.onSurface

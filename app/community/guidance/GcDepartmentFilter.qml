@@ -57,6 +57,7 @@ ColumnLayout {
             Label {
                 objectName: "departmentValue"
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: filter.shownName
                 elide: Text.ElideRight
                 font.pixelSize: 16
@@ -99,6 +100,7 @@ ColumnLayout {
             TextField {
                 id: search
                 objectName: "departmentSearch"
+                maximumLength: 200
                 Layout.fillWidth: true
                 placeholderText: "Search"
                 color: Theme.onSurface

@@ -42,6 +42,7 @@ GcScreen {
             Label {
                 objectName: "facultyName"
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: page.faculty && page.faculty.name ? page.faculty.name : ""
                 font.bold: true
                 wrapMode: Text.Wrap
@@ -50,6 +51,7 @@ GcScreen {
             Label {
                 objectName: "facultyDescription"
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: page.faculty && page.faculty.description ? page.faculty.description : ""
                 visible: text.length > 0
                 wrapMode: Text.Wrap
@@ -64,6 +66,7 @@ GcScreen {
             Label {
                 objectName: "aboutText"
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: page.about
                 wrapMode: Text.Wrap
                 color: Theme.onSurface
@@ -119,6 +122,7 @@ GcScreen {
                     color: Theme.primary500
                 }
                 Label {
+                    textFormat: Text.PlainText
                     text: section.title
                     font.bold: true
                     font.pixelSize: 16

@@ -92,6 +92,7 @@ PlatformLayout {
                 Label {
                     objectName: "gcHeading"
                     Layout.fillWidth: true
+                    textFormat: Text.PlainText
                     text: screen.heading
                     font.bold: true
                     font.pixelSize: 20

@@ -42,6 +42,7 @@ Flow {
                 Label {
                     objectName: "requirementTitle"
                     anchors.verticalCenter: parent.verticalCenter
+                    textFormat: Text.PlainText
                     text: chip.modelData
                     color: Theme.onSurface
                 }
@@ -52,6 +53,7 @@ Flow {
         objectName: "noRequirements"
         visible: view.titles.length === 0
         width: view.width
+        textFormat: Text.PlainText
         text: GcTexts.noRequirementsText(view.examType)
         wrapMode: Text.Wrap
         color: Theme.onSurfaceVariant

@@ -23,6 +23,7 @@ ColumnLayout {
         objectName: "requiredCourseTitle"
         Layout.fillWidth: true
         visible: view.title.length > 0
+        textFormat: Text.PlainText
         text: view.title
         font.bold: true
         color: Theme.onSurfaceVariant
@@ -63,6 +64,7 @@ ColumnLayout {
                     spacing: 8
                     Label {
                         anchors.verticalCenter: parent.verticalCenter
+                        textFormat: Text.PlainText
                         text: chip.modelData.course_title || ""
                         color: Theme.onSurface
                     }

@@ -111,6 +111,7 @@ GcScreen {
                 spacing: 4
                 Label {
                     Layout.fillWidth: true
+                    textFormat: Text.PlainText
                     text: option.title
                     font.bold: true
                     font.pixelSize: 16
@@ -119,6 +120,7 @@ GcScreen {
                 }
                 Label {
                     Layout.fillWidth: true
+                    textFormat: Text.PlainText
                     text: option.description
                     wrapMode: Text.Wrap
                     color: Theme.onSurfaceVariant

@@ -48,6 +48,7 @@ Rectangle {
             Label {
                 objectName: "institutionName"
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: card.institution && card.institution.name ? card.institution.name : ""
                 font.bold: true
                 font.pixelSize: 16
@@ -66,6 +67,7 @@ Rectangle {
                     id: cutOff
                     objectName: "cutOffText"
                     anchors.centerIn: parent
+                    textFormat: Text.PlainText
                     text: "Cut-off " + (card.hasCutOff ? card.offering.cut_off_mark : "")
                     font.pixelSize: 13
                     font.bold: true
@@ -116,6 +118,7 @@ Rectangle {
                 }
                 Label {
                     anchors.verticalCenter: parent.verticalCenter
+                    textFormat: Text.PlainText
                     text: visit.text
                     color: Theme.primary500
                     font.bold: true
@@ -141,6 +144,7 @@ Rectangle {
         Label {
             objectName: row.objectName + "Text"
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: row.value
             wrapMode: Text.Wrap
             color: Theme.onSurface

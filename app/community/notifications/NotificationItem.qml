@@ -47,6 +47,7 @@ ColumnLayout {
             Label {
                 objectName: "notificationTitle"
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: item.title
                 font.bold: true
                 wrapMode: Text.Wrap
@@ -55,6 +56,7 @@ ColumnLayout {
             Label {
                 objectName: "notificationDate"
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: item.createdAt
                 font.pixelSize: 12
                 color: Theme.onSurfaceVariant

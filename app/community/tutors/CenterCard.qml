@@ -77,6 +77,7 @@ Rectangle {
         Label {
             objectName: "centerName"
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: card.name
             font.bold: true
             font.pixelSize: 16
@@ -87,6 +88,7 @@ Rectangle {
             objectName: "centerAddress"
             Layout.fillWidth: true
             visible: card.address.length > 0
+            textFormat: Text.PlainText
             text: card.address
             wrapMode: Text.Wrap
             color: Theme.onSurfaceVariant
@@ -115,6 +117,7 @@ Rectangle {
             }
             Label {
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: contact.text
                 elide: Text.ElideRight
                 color: Theme.primary500

@@ -78,6 +78,7 @@ PlatformLayout {
                             spacing: 4
                             Label {
                                 Layout.fillWidth: true
+                                textFormat: Text.PlainText
                                 text: option.modelData.title
                                 font.bold: true
                                 font.pixelSize: 16
@@ -86,6 +87,7 @@ PlatformLayout {
                             }
                             Label {
                                 Layout.fillWidth: true
+                                textFormat: Text.PlainText
                                 text: option.modelData.description
                                 wrapMode: Text.Wrap
                                 color: Theme.onSurfaceVariant

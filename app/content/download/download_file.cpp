@@ -4,6 +4,7 @@
 #include "core/network/network_request.h"
 #include "core/network/reply_ptr.h"
 #include "support/errors.h"
+#include "support/own_files.h"
 #include "support/timers.h"
 
 #include <QDir>
@@ -12,10 +13,12 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSslConfiguration>
 #include <qcoro/qcoronetworkreply.h>
 #include <qcoro/qcorotask.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -94,14 +97,12 @@ QCoro::Task<> DownloadFile::run(QString url, QString folder, QString target, Cal
             throw AppError(QStringLiteral("the folder of %1 could not be created").arg(savePath));
 
         QFile file(part);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw AppError(QStringLiteral("%1 could not be written: %2").arg(part, file.errorString()));
+        QString openError;
+        if (!OwnFiles::openForWriting(file, QIODevice::WriteOnly | QIODevice::Truncate, &openError))
+            throw AppError(QStringLiteral("%1 could not be written: %2").arg(part, openError));
 
         QNetworkRequest request(address);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-        QSslConfiguration ssl = request.sslConfiguration();
-        ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
-        request.setSslConfiguration(ssl);
+        NetworkRequest::applyTransportRules(request);
 
         ReplyPtr reply(NetworkRequest::accessManager().get(request));
         auto watch = std::make_shared<TransferWatch>();
@@ -140,10 +141,10 @@ QCoro::Task<> DownloadFile::run(QString url, QString folder, QString target, Cal
         if (!file.flush())
             throw AppError(QStringLiteral("%1 could not be written: %2").arg(part, file.errorString()));
         file.close();
-        if (QFileInfo::exists(savePath) && !QFile::remove(savePath))
-            throw AppError(QStringLiteral("%1 could not be replaced").arg(savePath));
-        if (!QFile::rename(part, savePath))
-            throw AppError(QStringLiteral("%1 could not be renamed to %2").arg(part, savePath));
+        // One step: the target is the old file or the new one at every moment, never missing.
+        if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(savePath).constData()) != 0)
+            throw AppError(QStringLiteral("%1 could not be renamed to %2: %3")
+                               .arg(part, savePath, QString::fromLocal8Bit(std::strerror(errno))));
     } catch (const std::exception &error) {
         failure = QString::fromUtf8(error.what());
     }

@@ -3,6 +3,7 @@
 #include "content/content_log.h"
 #include "content/readers/content_files.h"
 #include "support/errors.h"
+#include "support/own_files.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -137,8 +138,9 @@ void writeZipEntry(zip_t *archive, const ZipPlanEntry &entry, const QString &pat
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         throw AppError(QStringLiteral("The folder of %1 could not be created").arg(entry.name));
     QFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw AppError(QStringLiteral("%1 could not be written: %2").arg(entry.name, out.errorString()));
+    QString openError;
+    if (!OwnFiles::openForWriting(out, QIODevice::WriteOnly | QIODevice::Truncate, &openError))
+        throw AppError(QStringLiteral("%1 could not be written: %2").arg(entry.name, openError));
     if (entry.size == 0)
         return;
     zip_file_t *file = zip_fopen_index(archive, entry.index, 0);

@@ -49,6 +49,7 @@ Item {
             Label {
                 objectName: "alertText"
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: root.message
                 wrapMode: Text.Wrap
                 font.pixelSize: 16

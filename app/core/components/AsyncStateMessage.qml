@@ -13,8 +13,8 @@ Item {
     property int type: AsyncStateMessage.Type.Loading
     property string title
     property string message
-    // Text.PlainText for messages that come from outside (a server's own words).
-    property int messageFormat: Text.AutoText
+    // Plain text: messages often carry a server's own words.
+    property int messageFormat: Text.PlainText
     property string actionLabel
     property var action: null
     property bool compact: false
@@ -50,6 +50,7 @@ Item {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
+                textFormat: Text.PlainText
                 text: root.title
                 color: Theme.onSurface
             }

@@ -23,6 +23,7 @@ Pane {
         Label {
             objectName: "contactTitle"
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: card.title
             font.bold: true
             wrapMode: Text.Wrap

@@ -11,7 +11,8 @@ Item {
     property string text
     property string title
     property string message
-    property int messageFormat: Text.AutoText
+    // Plain text: messages often carry a server's own words.
+    property int messageFormat: Text.PlainText
     property string actionLabel
     property var action: null
     property string icon: "hourglass_empty"
@@ -60,6 +61,7 @@ Item {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
+                textFormat: Text.PlainText
                 text: root.heading
                 font.pixelSize: 16
                 font.weight: Font.DemiBold

@@ -24,6 +24,7 @@ Item {
     TextField {
         id: field
         objectName: "searchField"
+        maximumLength: 200
         anchors.fill: parent
         anchors.margins: 8
         placeholderText: "Search"

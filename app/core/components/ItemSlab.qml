@@ -87,6 +87,7 @@ MouseTrack {
             Label {
                 objectName: "slabTitle"
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: root.title
                 font.pixelSize: 14
                 font.bold: true

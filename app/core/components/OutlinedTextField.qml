@@ -6,7 +6,7 @@ import BrightPath.Core
 
 // A form text field in an outlined box: the label above the text, an optional brand-coloured
 // prefix icon, and the helper or error text below. Without maxLines it grows with its text; a
-// fixed box takes maxLines and minLines.
+// fixed box takes maxLines and minLines. The text is at most maximumLength characters.
 ColumnLayout {
     id: root
 
@@ -18,6 +18,7 @@ ColumnLayout {
     property string prefixIcon
     property int maxLines: 0
     property int minLines: 1
+    property int maximumLength: 250
     property alias field: area
     readonly property bool focused: area.activeFocus
 
@@ -73,6 +74,10 @@ ColumnLayout {
                     color: Theme.onSurface
                     Accessible.name: root.label
                     onTextChanged: root.edited(text)
+                    TextLimit {
+                        field: area
+                        maximumLength: root.maximumLength
+                    }
                     // A one-line field hands Tab and Shift+Tab on instead of typing them.
                     Keys.onTabPressed: function(event) {
                         if (root.maxLines !== 1) {

@@ -48,7 +48,7 @@ QCoro::Task<std::optional<QString>> DownloadImage::run(QString url, QString path
     const qint64 limit = maxBytes.value_or(AppSettings::logoDownloadLimit());
 
     QNetworkRequest request(address);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    NetworkRequest::applyTransportRules(request);
     ReplyPtr reply(NetworkRequest::accessManager().get(request));
     QNetworkReply *raw = reply.get();
 

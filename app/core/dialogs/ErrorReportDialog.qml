@@ -67,6 +67,7 @@ Dialog {
             OutlinedTextField {
                 id: commentField
                 objectName: "errorReportComment"
+                maximumLength: 2000
                 Layout.fillWidth: true
                 label: "Comment"
                 minLines: 3

@@ -74,6 +74,7 @@ Dialog {
                 x: 6
                 y: 6
                 width: body.width - 12
+                textFormat: Text.PlainText
                 text: dialog.message
                 wrapMode: Text.Wrap
                 color: Theme.onSurface

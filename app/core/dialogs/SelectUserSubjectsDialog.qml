@@ -79,6 +79,7 @@ Dialog {
                         }
                         Label {
                             anchors.verticalCenter: parent.verticalCenter
+                            textFormat: Text.PlainText
                             text: row.courseCode
                             color: Theme.onSurface
                         }

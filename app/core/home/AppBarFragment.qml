@@ -31,6 +31,7 @@ ToolBar {
         Label {
             objectName: "appBarFragmentTitle"
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: bar.title
             elide: Text.ElideRight
             font.pixelSize: 20

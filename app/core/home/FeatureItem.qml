@@ -59,6 +59,7 @@ Rectangle {
             Label {
                 objectName: "featureTitle"
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: card.title
                 font.pixelSize: 16
                 font.bold: true
@@ -68,6 +69,7 @@ Rectangle {
             Label {
                 objectName: "featureDescription"
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: card.description
                 wrapMode: Text.Wrap
                 maximumLineCount: 3

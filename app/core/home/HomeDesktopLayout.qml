@@ -52,6 +52,7 @@ PlatformLayout {
         Label {
             objectName: "homePackageHeading"
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: HomeShell.packageName
             elide: Text.ElideRight
             font.pixelSize: 22

@@ -31,6 +31,7 @@ Rectangle {
         Label {
             objectName: "sectionOverline"
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: section.overline
             font.pixelSize: 12
             font.bold: true
@@ -40,6 +41,7 @@ Rectangle {
         Label {
             objectName: "sectionTitle"
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: section.title
             font.pixelSize: 20
             font.bold: true
@@ -49,6 +51,7 @@ Rectangle {
         Label {
             Layout.fillWidth: true
             visible: section.description.length > 0
+            textFormat: Text.PlainText
             text: section.description
             wrapMode: Text.Wrap
             color: Theme.onSurfaceVariant

@@ -46,6 +46,7 @@ Rectangle {
             sourceComponent: card.picture
         }
         Label {
+            textFormat: Text.PlainText
             text: card.badge
             font.pixelSize: 11
             font.bold: true
@@ -55,6 +56,7 @@ Rectangle {
         Label {
             objectName: "promotionTitle"
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: card.title
             font.pixelSize: 18
             font.bold: true
@@ -63,6 +65,7 @@ Rectangle {
         }
         Label {
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: card.text
             wrapMode: Text.Wrap
             lineHeight: 1.3
@@ -74,6 +77,7 @@ Rectangle {
         RowLayout {
             spacing: 6
             Label {
+                textFormat: Text.PlainText
                 text: card.linkText
                 font.bold: true
                 color: card.accent

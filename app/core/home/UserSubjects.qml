@@ -30,6 +30,7 @@ Flow {
             Label {
                 id: chipLabel
                 anchors.centerIn: parent
+                textFormat: Text.PlainText
                 text: chip.name
                 color: Theme.onSurface
             }

@@ -2,6 +2,7 @@
 
 #include "core/platform/platform_folders.h"
 #include "support/clock.h"
+#include "support/own_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -133,7 +134,7 @@ void ErrorLog::write(const QString &entry)
         QFile::rename(file, old);
     }
     QFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!OwnFiles::openForWriting(out, QIODevice::WriteOnly | QIODevice::Append))
         return;
     out.write(bytes);
     out.close();

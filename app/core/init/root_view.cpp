@@ -1,6 +1,7 @@
 #include "root_view.h"
 
 #include "core/core_log.h"
+#include "core/network/qml_network_access.h"
 #include "core/platform/host_channel.h"
 
 #include <QCoreApplication>
@@ -28,6 +29,8 @@ RootView::RootView(QQuickWindow *window)
     , _engine(new QQmlEngine)
 {
     _engine->addImportPath(QStringLiteral("qrc:/"));
+    // Views reach only the addresses the program's own requests may, and follow no redirect.
+    _engine->setNetworkAccessManagerFactory(&QmlNetworkAccessFactory::instance());
     // Qt.quit() and Qt.exit(code) end the program's event loop.
     connect(_engine, &QQmlEngine::quit, QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
     connect(_engine, &QQmlEngine::exit, QCoreApplication::instance(), &QCoreApplication::exit, Qt::QueuedConnection);

@@ -51,6 +51,7 @@ ToolBar {
                 Label {
                     objectName: "appBarTitle"
                     Layout.fillWidth: true
+                    textFormat: Text.PlainText
                     text: bar.title
                     color: "white"
                     font.bold: true
@@ -62,6 +63,7 @@ ToolBar {
                     objectName: "appBarSubtitle"
                     Layout.fillWidth: true
                     visible: bar.subtitle.length > 0
+                    textFormat: Text.PlainText
                     text: bar.subtitle
                     color: Theme.accent200
                     font.pixelSize: 15

@@ -75,6 +75,7 @@ ToolBar {
                 Label {
                     objectName: "customAppBarTitle"
                     Layout.fillWidth: true
+                    textFormat: Text.PlainText
                     text: bar.title
                     color: "white"
                     font.pixelSize: 18
@@ -85,6 +86,7 @@ ToolBar {
                     objectName: "customAppBarSubtitle"
                     Layout.fillWidth: true
                     visible: bar.subtitle.length > 0
+                    textFormat: Text.PlainText
                     text: bar.subtitle
                     color: Theme.accent200
                     font.pixelSize: 13

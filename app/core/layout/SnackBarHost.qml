@@ -79,6 +79,7 @@ Item {
                 Label {
                     objectName: "snackBarTitle"
                     visible: text.length > 0
+                    textFormat: Text.PlainText
                     text: host.current ? host.current.title : ""
                     color: "white"
                     font.bold: true
@@ -86,6 +87,7 @@ Item {
                 Label {
                     objectName: "snackBarMessage"
                     Layout.fillWidth: true
+                    textFormat: Text.PlainText
                     text: host.current ? host.current.message : ""
                     color: Qt.rgba(1, 1, 1, host.current && host.current.kind === "global" ? 0.6 : 0.87)
                     wrapMode: Text.Wrap

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QUrlQuery>
 
 namespace {
 
@@ -18,6 +19,29 @@ public:
 // Characters that stay as they are when a whole link is percent-encoded: the URI's own
 // delimiters and the unreserved marks (letters, digits, "-", ".", "_" and "~" always stay).
 const QByteArray kLinkDelimiters = QByteArrayLiteral("!#$&'()*+,/:;=?@");
+
+// A mailto link with only its subject and body kept: other keys (attach, cc, bcc, to, ...) would
+// let a link written by someone else add files or recipients to the learner's message.
+QUrl withMailQueryLimited(QUrl url)
+{
+    // An address that carries a query of its own ("a@b.example?attach=...", encoded in the path)
+    // keeps only the address: a mail program may read the query out of it.
+    const QString address = url.path();
+    if (const qsizetype query = address.indexOf(QLatin1Char('?')); query >= 0)
+        url.setPath(address.left(query));
+    const QUrlQuery query(url);
+    QUrlQuery kept;
+    for (const auto &[key, value] : query.queryItems(QUrl::FullyEncoded)) {
+        const QString name = QUrl::fromPercentEncoding(key.toUtf8()).toLower();
+        if (name == QLatin1String("subject") || name == QLatin1String("body"))
+            kept.addQueryItem(key, value);
+    }
+    if (kept.isEmpty())
+        url.setQuery(QString());
+    else
+        url.setQuery(kept.query(QUrl::FullyEncoded), QUrl::StrictMode);
+    return url;
+}
 
 } // namespace
 
@@ -112,7 +136,7 @@ void UrlLauncherAll::launch(const QUrl &url)
         return;
     }
     // A link that no program takes is dropped without a word.
-    LinkOpener::instance().open(url);
+    LinkOpener::instance().open(url.scheme().toLower() == QLatin1String("mailto") ? withMailQueryLimited(url) : url);
 }
 
 void UrlLauncherAll::launchUrl(const QString &text)

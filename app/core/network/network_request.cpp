@@ -45,12 +45,7 @@ QCoro::Task<Exchange> exchange(QUrl url, QByteArray method, QByteArray body, std
     QNetworkRequest request(url);
     request.setRawHeader("Accept", "application/json");
     request.setRawHeader("Content-Type", "application/json");
-    // Redirects are never followed: a POST must not turn into a GET whose answer passes for the
-    // POST's, nor be sent again, learner's details and all, to another address.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    QSslConfiguration ssl = request.sslConfiguration();
-    ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    request.setSslConfiguration(ssl);
+    NetworkRequest::applyTransportRules(request);
 
     QNetworkAccessManager &manager = NetworkRequest::accessManager();
     ReplyPtr reply(
@@ -177,6 +172,17 @@ bool NetworkRequest::isAllowedAddress(const QUrl &url)
         return true;
     const QHostAddress address(url.host());
     return !address.isNull() && address.isLoopback();
+}
+
+void NetworkRequest::applyTransportRules(QNetworkRequest &request)
+{
+    // Redirects are never followed: a POST must not turn into a GET whose answer passes for the
+    // POST's, nor be sent again, learner's details and all, to another address.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    QSslConfiguration ssl = request.sslConfiguration();
+    ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    request.setSslConfiguration(ssl);
 }
 
 std::optional<QString> NetworkRequest::decodeBody(const QByteArray &contentType, const QByteArray &bytes)

@@ -15,6 +15,7 @@
 #include <optional>
 
 class QNetworkAccessManager;
+class QNetworkRequest;
 
 // The outcome of one awaited server call: the decoded envelope when the server answered and its
 // `success` was true, else the one sentence for the learner (a failed connection, a time-out, the
@@ -109,6 +110,10 @@ public:
 
     // Whether the client may talk to this address: https, or http to a loopback host.
     static bool isAllowedAddress(const QUrl &url);
+
+    // The rules of every request the program makes: no redirect followed, the TLS peer verified,
+    // HTTP/1.1 only (the HTTP/2 code of the Qt 6.4 this runs on has known faults).
+    static void applyTransportRules(QNetworkRequest &request);
 
     // The process-wide network access of the UI thread (made on first use, owned by the
     // application object).

@@ -1,6 +1,7 @@
 #include "platform_folders.h"
 
 #include "storage/packages/hive_database.h"
+#include "support/own_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +36,7 @@ bool PlatformFolders::applyDataRoot()
         return false;
     // The platform reads the documents folder from the user-dirs file of the configuration folder.
     QFile userDirs(configFolder + QStringLiteral("/user-dirs.dirs"));
-    if (!userDirs.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!OwnFiles::openForWriting(userDirs, QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     userDirs.write("XDG_DOCUMENTS_DIR=\"" + documentsFolder.toUtf8() + "\"\n");
     userDirs.close();

@@ -88,6 +88,7 @@ PlatformLayout {
             OutlinedTextField {
                 id: nameField
                 objectName: "nameField"
+                maximumLength: 100
                 Layout.fillWidth: true
                 label: "Name"
                 prefixIcon: "person"
@@ -100,6 +101,7 @@ PlatformLayout {
             OutlinedTextField {
                 id: usernameField
                 objectName: "usernameField"
+                maximumLength: 50
                 Layout.fillWidth: true
                 label: "Username"
                 maxLines: 1
@@ -111,6 +113,7 @@ PlatformLayout {
             OutlinedTextField {
                 id: phoneField
                 objectName: "phoneField"
+                maximumLength: 20
                 Layout.fillWidth: true
                 label: "Phone Number"
                 maxLines: 1
@@ -123,6 +126,7 @@ PlatformLayout {
             OutlinedTextField {
                 id: emailField
                 objectName: "emailField"
+                maximumLength: 254
                 Layout.fillWidth: true
                 label: "Email (optional)"
                 maxLines: 1
@@ -169,6 +173,7 @@ PlatformLayout {
             OutlinedTextField {
                 id: referrerField
                 objectName: "referrerField"
+                maximumLength: 20
                 Layout.fillWidth: true
                 label: "Referrer Phone No (optional)"
                 maxLines: 1

@@ -71,6 +71,7 @@ PlatformLayout {
                 OutlinedTextField {
                     id: nameField
                     objectName: "nameField"
+                    maximumLength: 100
                     Layout.fillWidth: true
                     label: "Name"
                     maxLines: 1
@@ -82,6 +83,7 @@ PlatformLayout {
                 OutlinedTextField {
                     id: usernameField
                     objectName: "usernameField"
+                    maximumLength: 50
                     Layout.fillWidth: true
                     label: "Username"
                     maxLines: 1
@@ -93,6 +95,7 @@ PlatformLayout {
                 OutlinedTextField {
                     id: phoneField
                     objectName: "phoneField"
+                    maximumLength: 20
                     Layout.fillWidth: true
                     label: "Phone Number"
                     maxLines: 1
@@ -105,6 +108,7 @@ PlatformLayout {
                 OutlinedTextField {
                     id: emailField
                     objectName: "emailField"
+                    maximumLength: 254
                     Layout.fillWidth: true
                     label: "Email (optional)"
                     maxLines: 1

@@ -98,6 +98,7 @@ Item {
                             Label {
                                 objectName: "profileInitials"
                                 anchors.centerIn: parent
+                                textFormat: Text.PlainText
                                 text: profile.initials
                                 color: "white"
                                 font.bold: true
@@ -172,6 +173,7 @@ Item {
                         Label {
                             objectName: "profileName"
                             Layout.fillWidth: true
+                            textFormat: Text.PlainText
                             text: profile.name
                             color: "white"
                             font.bold: true
@@ -181,6 +183,7 @@ Item {
                         Label {
                             objectName: "profileUsername"
                             Layout.fillWidth: true
+                            textFormat: Text.PlainText
                             text: "@" + profile.username
                             color: Qt.rgba(1, 1, 1, 0.85)
                             elide: Text.ElideRight
@@ -215,6 +218,7 @@ Item {
                                         color: "white"
                                     }
                                     Label {
+                                        textFormat: Text.PlainText
                                         text: pill.text
                                         color: "white"
                                         font.pixelSize: 13
@@ -250,6 +254,7 @@ Item {
                             Label {
                                 objectName: "profileAppName"
                                 Layout.fillWidth: true
+                                textFormat: Text.PlainText
                                 text: CustomParam.appName
                                 color: "white"
                                 font.bold: true
@@ -328,6 +333,7 @@ Item {
                                     Layout.fillWidth: true
                                     spacing: 2
                                     Label {
+                                        textFormat: Text.PlainText
                                         text: detailRow.label
                                         font.pixelSize: 12
                                         color: "#9E9E9E"
@@ -335,6 +341,7 @@ Item {
                                     Label {
                                         objectName: "detailValue"
                                         Layout.fillWidth: true
+                                        textFormat: Text.PlainText
                                         text: detailRow.value
                                         font.bold: true
                                         wrapMode: Text.Wrap
@@ -390,6 +397,7 @@ Item {
                                         color: App.partner.primary500
                                     }
                                     Label {
+                                        textFormat: Text.PlainText
                                         text: chip.name
                                         color: "#212121"
                                     }

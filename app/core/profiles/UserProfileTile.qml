@@ -57,6 +57,7 @@ Rectangle {
             Label {
                 objectName: "tileInitials"
                 anchors.centerIn: parent
+                textFormat: Text.PlainText
                 text: tile.initials
                 font.bold: true
                 font.pixelSize: 20
@@ -73,6 +74,7 @@ Rectangle {
                 Label {
                     objectName: "tileName"
                     width: Math.min(implicitWidth, parent.width - (star.visible ? star.width + 6 : 0))
+                    textFormat: Text.PlainText
                     text: tile.name
                     elide: Text.ElideRight
                     maximumLineCount: 1
@@ -93,6 +95,7 @@ Rectangle {
             Label {
                 objectName: "tileUsername"
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: "@" + tile.username
                 elide: Text.ElideRight
                 maximumLineCount: 1

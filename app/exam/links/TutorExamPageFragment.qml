@@ -57,6 +57,7 @@ Item {
             OutlinedTextField {
                 id: codeField
                 objectName: "eventCodeField"
+                maximumLength: 64
                 Layout.fillWidth: true
                 label: "Event code"
                 maxLines: 1

@@ -65,6 +65,11 @@ ColumnLayout {
                 border.color: answerInput.activeFocus ? Theme.primary500 : Theme.outline
             }
             onTextChanged: if (field.controller && !field.review) field.controller.addProvidedAnswer(text, field.index)
+            // An answer the server takes in one piece.
+            TextLimit {
+                field: answerInput
+                maximumLength: 10000
+            }
         }
     }
 

@@ -59,6 +59,7 @@ PlatformLayout {
             }
             OutlinedTextField {
                 objectName: "participantNameField"
+                maximumLength: 100
                 Layout.fillWidth: true
                 label: "Name"
                 maxLines: 1

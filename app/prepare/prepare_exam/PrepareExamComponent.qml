@@ -190,6 +190,7 @@ Rectangle {
         OutlinedTextField {
             id: nameField
             objectName: "candidateNameField"
+            maximumLength: 100
             visible: !card.timerOnly
             Layout.fillWidth: true
             Layout.topMargin: 8

@@ -51,6 +51,7 @@ PlatformLayout {
         TextField {
             id: field
             objectName: "searchField"
+            maximumLength: 200
             Layout.fillWidth: true
             placeholderText: "Search questions, explanations, topics..."
             leftPadding: 44

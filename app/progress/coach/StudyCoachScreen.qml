@@ -338,6 +338,10 @@ PlatformLayout {
                         rightPadding: 0
                         color: Theme.onSurface
                         Accessible.name: "Ask your Study Coach"
+                        TextLimit {
+                            field: input
+                            maximumLength: 2000
+                        }
                         Keys.onReturnPressed: function(event) {
                             if (event.modifiers & Qt.ShiftModifier) {
                                 event.accepted = false

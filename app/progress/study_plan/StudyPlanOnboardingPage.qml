@@ -141,6 +141,7 @@ PlatformLayout {
                     }
                     OutlinedTextField {
                         objectName: "targetScoreField"
+                        maximumLength: 4
                         Layout.fillWidth: true
                         Layout.alignment: Qt.AlignTop
                         label: "Target score"
@@ -188,6 +189,7 @@ PlatformLayout {
                 }
                 OutlinedTextField {
                     objectName: "dailyMinutesField"
+                    maximumLength: 4
                     Layout.fillWidth: true
                     label: "Daily study time in minutes"
                     maxLines: 1

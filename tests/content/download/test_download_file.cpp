@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 namespace {
 
 // What the callbacks saw.
@@ -162,6 +165,64 @@ private slots:
         QCOMPARE(seen.errors.size(), 1);
         QVERIFY(!QFile::exists(target()));
         QVERIFY(!QFile::exists(DownloadFile::partPath(target())));
+    }
+
+    // The new file takes the place of the old one in one step: the folder never sees the target
+    // removed, only the part file renamed onto it.
+    void replaceIsOneRename()
+    {
+        StandInServer::Reply reply;
+        reply.body = body();
+        _server.on("/ok", reply);
+        QDir().mkpath(QFileInfo(target()).absolutePath());
+        QFile old(target());
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("earlier");
+        old.close();
+
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        QVERIFY(::inotify_add_watch(watch, QFile::encodeName(QFileInfo(target()).absolutePath()).constData(),
+                                    IN_DELETE | IN_MOVED_TO) >= 0);
+        Seen seen;
+        awaitTask(DownloadFile::instance().run(_server.url("/ok").toString(), _dir->filePath("zips"), target(), transferCallbacks(seen)));
+        QStringList events;
+        alignas(inotify_event) char buffer[8192];
+        for (ssize_t length; (length = ::read(watch, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < length;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                events << QStringLiteral("%1 %2").arg(event->mask & IN_DELETE ? "deleted" : "moved to",
+                                                      QString::fromUtf8(event->len ? event->name : ""));
+                at += ssize_t(sizeof(inotify_event)) + event->len;
+            }
+        }
+        ::close(watch);
+        QCOMPARE(seen.successes, 1);
+        QCOMPARE(fileContents(target()), body());
+        QCOMPARE(events, QStringList { QStringLiteral("moved to 31.zip") });
+    }
+
+    // A part file someone replaced by a symbolic link is not written through: the link's target
+    // stays as it was, and the download fails.
+    void partFileLinkIsNotFollowed()
+    {
+        StandInServer::Reply reply;
+        reply.body = body();
+        _server.on("/ok", reply);
+        const QString elsewhere = _dir->filePath("elsewhere.txt");
+        QFile other(elsewhere);
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write("untouched");
+        other.close();
+        QDir().mkpath(QFileInfo(target()).absolutePath());
+        QVERIFY(QFile::link(elsewhere, DownloadFile::partPath(target())));
+
+        Seen seen;
+        awaitTask(DownloadFile::instance().run(_server.url("/ok").toString(), _dir->filePath("zips"), target(), transferCallbacks(seen)));
+        QCOMPARE(seen.successes, 0);
+        QCOMPARE(seen.errors.size(), 1);
+        QCOMPARE(fileContents(elsewhere), QByteArray("untouched"));
+        QVERIFY(!QFile::exists(target()));
     }
 
     void closedPortFails()

@@ -26,6 +26,22 @@ private slots:
         QTest::newRow("messenger, message with delimiters stays a link")
             << "whatsapp" << "08031234567" << "A&B" << chat + "+2348031234567?text=A&B";
         QTest::newRow("mailto") << "email" << "help@brightpath.example" << "" << "mailto:help@brightpath.example?subject=&body=";
+        QTest::newRow("mailto link keeps subject and body")
+            << "url" << "mailto:help@brightpath.example?subject=Hi%20there&body=A%26B" << ""
+            << "mailto:help@brightpath.example?subject=Hi%20there&body=A%26B";
+        QTest::newRow("mailto link loses attach")
+            << "url" << "mailto:help@brightpath.example?attach=/home/learner/.ssh/id_rsa&subject=Hi" << ""
+            << "mailto:help@brightpath.example?subject=Hi";
+        QTest::newRow("mailto link loses recipients and headers")
+            << "url" << "mailto:help@brightpath.example?cc=a@evil.example&BCC=b@evil.example&to=c@evil.example&In-Reply-To=x&body=B" << ""
+            << "mailto:help@brightpath.example?body=B";
+        QTest::newRow("mailto link, key in capitals and encoded")
+            << "url" << "MAILTO:help@brightpath.example?SUBJECT=S&%61ttach=/etc/passwd" << ""
+            << "mailto:help@brightpath.example?SUBJECT=S";
+        QTest::newRow("mailto link with only attach has no query")
+            << "url" << "mailto:help@brightpath.example?attach=/etc/passwd" << "" << "mailto:help@brightpath.example";
+        QTest::newRow("email address carrying a query loses it")
+            << "email" << "help@brightpath.example?attach=/etc/passwd" << "" << "mailto:help@brightpath.example?subject=&body=";
         QTest::newRow("tel with blanks") << "phone" << "0803 123 4567" << "" << "tel:0803%20123%204567";
         QTest::newRow("https") << "url" << "https://www.rostera.example/" << "" << "https://www.rostera.example/";
         QTest::newRow("http with path and query") << "url" << "http://example.com/a?b=c" << "" << "http://example.com/a?b=c";

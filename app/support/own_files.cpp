@@ -1,0 +1,54 @@
+#include "own_files.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace OwnFiles {
+
+void restrictNewFiles()
+{
+    ::umask(077);
+}
+
+bool makeFolderPrivate(const QString &folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0)
+        return errno == ENOENT;
+    if (!S_ISDIR(info.st_mode))
+        return false;
+    if ((info.st_mode & 077) == 0)
+        return true;
+    return ::chmod(path.constData(), info.st_mode & 0700) == 0;
+}
+
+bool openForWriting(QFile &file, QIODevice::OpenMode mode, QString *error)
+{
+    int flags = O_CREAT | O_NOFOLLOW | O_CLOEXEC;
+    flags |= mode.testFlag(QIODevice::ReadOnly) ? O_RDWR : O_WRONLY;
+    if (mode.testFlag(QIODevice::Append))
+        flags |= O_APPEND;
+    else if (mode.testFlag(QIODevice::Truncate))
+        flags |= O_TRUNC;
+    const int fd = ::open(QFile::encodeName(file.fileName()).constData(), flags, 0600);
+    if (fd < 0) {
+        const int code = errno;
+        if (error)
+            *error = code == ELOOP ? QStringLiteral("it is a symbolic link") : QString::fromLocal8Bit(std::strerror(code));
+        return false;
+    }
+    if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
+        if (error)
+            *error = file.errorString();
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+}
