@@ -60,6 +60,7 @@ private slots:
     void kitTableLayoutInQt();
     void supSubAndAnchorsInQt();
     void placeholderRoundTrips();
+    void placeholderFontSizeIsBounded();
     void deeplyNestedTablesKeepTheirText_data();
     void deeplyNestedTablesKeepTheirText();
     void qtFacade();
@@ -312,6 +313,14 @@ void TestRichTextSerialiser::placeholderRoundTrips()
     QVERIFY(!MathPlaceholder::fromSource("image://tex/19/-/%zz"));
     QVERIFY(!MathPlaceholder::fromSource("image://other/19/-/x"));
     QVERIFY(!MathPlaceholder::fromSource("image://tex/19"));
+}
+
+void TestRichTextSerialiser::placeholderFontSizeIsBounded()
+{
+    const std::optional<MathPlaceholder> huge = MathPlaceholder::fromSource("image://tex/30000/-/x");
+    QVERIFY(huge);
+    QCOMPARE(huge->fontSize, MathPlaceholder::maxFontSize);
+    QCOMPARE(MathPlaceholder::fromSource("image://tex/48/-/x")->fontSize, 48.0);
 }
 
 // Tables nested past the depth the document keeps lose their nesting, not their text: the words
