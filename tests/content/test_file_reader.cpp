@@ -70,6 +70,7 @@ private slots:
     void topicClassesFilter();
     void questionsForIdsGroupedInPaperOrder();
     void corruptTopicsFile();
+    void outOfRangeNumberIsAFormatError();
     void emptySessionsFileIsNoPapers();
     void topicTitlesMapKeysAreDecimalText();
     void cacheFollowsTheFileAndContentChanges();
@@ -258,6 +259,14 @@ void TestFileReader::corruptTopicsFile()
     QVERIFY(awaitTask(reader.getTopics(31)).empty());
     QVERIFY(!awaitTask(reader.getQuestion(3101, 99)).has_value());
     QCOMPARE(awaitTask(reader.getQuestion(3101, 2))->question_no, 2);
+}
+
+void TestFileReader::outOfRangeNumberIsAFormatError()
+{
+    unpacked(3, "questions/course_34_topics.json", R"([{"id":1e999,"course_id":34,"title":"Far too large"}])");
+    ContentFiles::contentChanged();
+    FileReaderArchive reader(3);
+    QVERIFY_THROWS_EXCEPTION(JsonFormatError, awaitTask(reader.getTopics(34)));
 }
 
 void TestFileReader::emptySessionsFileIsNoPapers()

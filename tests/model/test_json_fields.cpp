@@ -233,6 +233,24 @@ private slots:
         QCOMPARE(r.required<double>("real"), 2.5);
     }
 
+    // Whatever the library refuses, the caller sees the format error: a number out of range too.
+    void libraryFailuresAreFormatErrors_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("number past the largest real") << QByteArray(R"({"n": 1e999})");
+        QTest::newRow("negative number past the range") << QByteArray("[-1e999]");
+        QTest::newRow("out-of-range number deep in a list") << QByteArray(R"([{"a": [1, 2, 3e400]}])");
+        QTest::newRow("out-of-range number alone") << QByteArray("1e999");
+        QTest::newRow("cut off") << QByteArray(R"({"id": )");
+    }
+
+    void libraryFailuresAreFormatErrors()
+    {
+        QFETCH(QByteArray, text);
+        QVERIFY_THROWS_EXCEPTION(JsonFormatError, parseJson(text));
+        QVERIFY_THROWS_EXCEPTION(JsonFormatError, parseJson(QString::fromUtf8(text)));
+    }
+
     void notAnObjectOrMalformedText()
     {
         QCOMPARE(outcome([] {

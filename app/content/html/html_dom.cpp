@@ -237,7 +237,7 @@ const GumboVector *childrenOf(const GumboNode *node)
     }
 }
 
-// All text below a gumbo node, without recursion.
+// All text below a gumbo node, without recursion; the text of each table cell ends in a space.
 std::string gumboText(const GumboNode *node)
 {
     std::string out;
@@ -245,6 +245,13 @@ std::string gumboText(const GumboNode *node)
     while (!stack.empty()) {
         const GumboNode *current = stack.back();
         stack.pop_back();
+        if (!current) {
+            out += ' ';
+            continue;
+        }
+        if (current->type == GUMBO_NODE_ELEMENT
+            && (current->v.element.tag == GUMBO_TAG_TD || current->v.element.tag == GUMBO_TAG_TH))
+            stack.push_back(nullptr); // taken after the cell's text
         if (current->type == GUMBO_NODE_TEXT || current->type == GUMBO_NODE_CDATA || current->type == GUMBO_NODE_WHITESPACE) {
             out += current->v.text.text;
             continue;
@@ -289,7 +296,10 @@ HtmlDocument HtmlDocument::parse(std::string_view html)
             if (!copy)
                 continue;
             const bool element = copy->isElement();
-            if (element && frame.depth >= maxDepth) {
+            // A table's cells lie three levels below it (section, row, cell): a table without
+            // that room is flattened whole, into a place where its text is drawn.
+            const int room = element && copy->tag() == "table" ? 3 : 0;
+            if (element && frame.depth + room >= maxDepth) {
                 // Too deep: the element is replaced by its text.
                 frame.target->appendText(gumboText(child));
                 continue;

@@ -78,7 +78,8 @@ class HtmlDocument
 {
 public:
     // Elements nested deeper than this are flattened into their ancestor at this depth, so
-    // that every walk over the tree stays within a small stack.
+    // that every walk over the tree stays within a small stack. A table flattened whole where its
+    // cells would pass the depth keeps its text where it is drawn.
     static constexpr int maxDepth = 200;
 
     static HtmlDocument parse(std::string_view html);

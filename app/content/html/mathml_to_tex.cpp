@@ -24,8 +24,8 @@ constexpr Pair symbolTable[] = {
 
 // Whole token texts and their TeX (the symbol table follows these).
 constexpr Pair tokenTable[] = {
-    { "sin", "\\sin" }, { "sinh", "\\sinh" }, { "csc", "\\csc" }, { "csch", "csch" }, { "cos", "\\cos" },
-    { "cosh", "\\cosh" }, { "sec", "\\sec" }, { "sech", "\\sech" }, { "tan", "\\tan" }, { "tanh", "\\tanh" },
+    { "sin", "\\sin" }, { "sinh", "\\sinh" }, { "csc", "\\csc" }, { "csch", "\\operatorname{csch}" }, { "cos", "\\cos" },
+    { "cosh", "\\cosh" }, { "sec", "\\sec" }, { "sech", "\\operatorname{sech}" }, { "tan", "\\tan" }, { "tanh", "\\tanh" },
     { "cot", "\\cot" }, { "coth", "\\coth" }, { "log", "\\log" }, { "ln", "\\ln" }, { "{", "\\{" }, { "}", "\\}" },
 };
 
@@ -80,6 +80,29 @@ bool isAsciiLetter(char c)
 bool isOneOf(std::string_view tag, std::initializer_list<std::string_view> tags)
 {
     return std::find(tags.begin(), tags.end(), tag) != tags.end();
+}
+
+// Whether the TeX ends in a control word ("\sin", not the control symbol "\\" before letters).
+bool endsInControlWord(std::string_view tex)
+{
+    size_t letters = 0;
+    while (letters < tex.size() && isAsciiLetter(tex[tex.size() - 1 - letters]))
+        ++letters;
+    if (letters == 0)
+        return false;
+    size_t backslashes = 0;
+    while (letters + backslashes < tex.size() && tex[tex.size() - 1 - letters - backslashes] == '\\')
+        ++backslashes;
+    return backslashes % 2 == 1;
+}
+
+// Appends a piece of TeX; a space keeps a letter that follows a control word out of its name
+// ("\sin" then "x" is "\sin x", not the unknown "\sinx").
+void appendTex(std::string &out, std::string_view piece)
+{
+    if (!piece.empty() && isAsciiLetter(piece.front()) && endsInControlWord(out))
+        out += ' ';
+    out += piece;
 }
 
 // Plain token text in math mode: characters that TeX reads as markup are escaped so that the
@@ -140,7 +163,7 @@ public:
     {
         for (size_t i = from; i < elements.size(); ++i) {
             if (i > from)
-                out += separator;
+                appendTex(out, separator);
             node(elements[i], out);
         }
     }
@@ -152,7 +175,7 @@ public:
 void Converter::node(const HtmlNode *n, std::string &out)
 {
     if (n->isText()) {
-        out += MathmlToTex::_tokenTextToTex(n->text());
+        appendTex(out, MathmlToTex::_tokenTextToTex(n->text()));
         return;
     }
     if (!n->isElement())
@@ -258,7 +281,7 @@ void Converter::node(const HtmlNode *n, std::string &out)
         return;
     }
     if (isOneOf(tag, { "mi", "mn", "mo", "ci", "cn", "csymbol" })) {
-        out += MathmlToTex::_tokenTextToTex(n->textContent());
+        appendTex(out, MathmlToTex::_tokenTextToTex(n->textContent()));
         return;
     }
     if (isOneOf(tag, { "mtext", "ms", "cs" })) {
@@ -294,7 +317,7 @@ void Converter::node(const HtmlNode *n, std::string &out)
         return;
     }
     if (tag == "apply") {
-        out += apply(c);
+        appendTex(out, apply(c));
         return;
     }
     if (tag == "piecewise") {
@@ -315,7 +338,7 @@ void Converter::node(const HtmlNode *n, std::string &out)
         return;
     }
     if (const std::string_view *value = lookup(operatorTable, tag)) {
-        out += *value;
+        appendTex(out, *value);
         return;
     }
     children(n, out);
@@ -363,8 +386,8 @@ std::string joinStrings(const std::vector<std::string> &parts, std::string_view 
     std::string out;
     for (size_t i = 0; i < parts.size(); ++i) {
         if (i > 0)
-            out += separator;
-        out += parts[i];
+            appendTex(out, separator);
+        appendTex(out, parts[i]);
     }
     return out;
 }
@@ -439,8 +462,19 @@ std::string Converter::apply(const std::vector<HtmlNode *> &c)
         return n < 2 ? joinStrings(operands, "/") : "\\frac{" + operands[0] + "}{" + operands[1] + "}";
     if (name == "power")
         return n < 2 ? joinStrings(operands, "^") : operands[0] + "^{" + operands[1] + "}";
-    if (name == "root")
+    if (name == "root") {
+        // A degree element is the index, wherever it stands; the other operands are the radicand.
+        const auto degree = std::find_if(c.begin() + 1, c.end(), [](const HtmlNode *child) { return child->isElement("degree"); });
+        if (degree != c.end()) {
+            std::string radicand;
+            for (auto it = c.begin() + 1; it != c.end(); ++it) {
+                if (it != degree)
+                    node(*it, radicand);
+            }
+            return "\\sqrt[" + of(*degree) + "]{" + radicand + "}";
+        }
         return n < 2 ? "\\sqrt{" + concatenated() + "}" : "\\sqrt[" + operands[1] + "]{" + operands[0] + "}";
+    }
     static constexpr Pair relations[] = { { "eq", "=" }, { "neq", "\\ne " }, { "lt", "<" },
                                           { "leq", "\\le " }, { "gt", ">" }, { "geq", "\\ge " } };
     if (const std::string_view *relation = lookup(relations, name))
@@ -592,6 +626,18 @@ std::string MathmlToTex::_normalizeTex(std::string_view tex)
         ++i;
     }
     return out;
+}
+
+std::vector<MathmlToTex::TableEntry> MathmlToTex::conversionTables()
+{
+    std::vector<TableEntry> entries;
+    for (const Pair &pair : tokenTable)
+        entries.push_back({ "token", pair.key, pair.value });
+    for (const Pair &pair : symbolTable)
+        entries.push_back({ "symbol", pair.key, pair.value });
+    for (const Pair &pair : operatorTable)
+        entries.push_back({ "operator", pair.key, pair.value });
+    return entries;
 }
 
 bool MathmlToTex::isBalanced(std::string_view tex)

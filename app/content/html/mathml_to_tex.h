@@ -33,4 +33,15 @@ public:
 
     // True when the braces (unescaped) and the \left/\right pairs of the TeX are balanced.
     static bool isBalanced(std::string_view tex);
+
+    // An entry of the conversion tables: "token" (whole token texts), "symbol" (Unicode symbols)
+    // or "operator" (content-markup elements), what it converts and its TeX.
+    struct TableEntry
+    {
+        std::string_view table;
+        std::string_view key;
+        std::string_view tex;
+    };
+    // Every entry of the three tables, for checks over all of them.
+    static std::vector<TableEntry> conversionTables();
 };

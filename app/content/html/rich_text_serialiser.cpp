@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <unordered_set>
 #include <utility>
 
 using htmltext::formatNumber;
@@ -472,6 +474,7 @@ void Writer::element(const HtmlNode *e, const Context &parent, Output &out, bool
         const Context context = contextOf(parseStyle(e->attributeOr("style")), parent);
         math.fontSize = context.fontSize;
         math.color = context.color;
+        MathPlaceholder::markPlaced(math.tex);
         anchor(e, out);
         out.html += "<img";
         appendAttribute(out.html, "src", math.source());
@@ -870,10 +873,40 @@ std::optional<MathPlaceholder> MathPlaceholder::fromSource(std::string_view sour
     std::optional<std::string> tex = percentDecoded(source.substr(second + 1));
     if (!size || *size <= 0 || !decodedColour || !tex)
         return std::nullopt;
-    math.fontSize = *size;
+    math.fontSize = std::min(*size, maxFontSize);
     math.color = std::move(*decodedColour);
     math.tex = std::move(*tex);
     return math;
+}
+
+namespace {
+
+struct PlacedFormulas
+{
+    std::mutex lock;
+    std::unordered_set<std::string> texts;
+};
+
+PlacedFormulas &placedFormulas()
+{
+    static PlacedFormulas placed;
+    return placed;
+}
+
+} // namespace
+
+void MathPlaceholder::markPlaced(const std::string &tex)
+{
+    PlacedFormulas &placed = placedFormulas();
+    const std::lock_guard<std::mutex> locker(placed.lock);
+    placed.texts.insert(tex);
+}
+
+bool MathPlaceholder::isPlaced(const std::string &tex)
+{
+    PlacedFormulas &placed = placedFormulas();
+    const std::lock_guard<std::mutex> locker(placed.lock);
+    return placed.texts.count(tex) > 0;
 }
 
 std::vector<RichTextBlock> RichTextSerialiser::serialise(const HtmlDocument &document)

@@ -28,6 +28,8 @@ struct RichTextBlock
 struct MathPlaceholder
 {
     static constexpr std::string_view scheme = "image://tex/";
+    // The largest font size a source is read with: a larger one is read as this.
+    static constexpr double maxFontSize = 200;
 
     std::string tex;
     double fontSize = 19;
@@ -36,6 +38,11 @@ struct MathPlaceholder
     // image://tex/<font size>/<colour or "-">/<TeX>, each part percent-encoded.
     std::string source() const;
     static std::optional<MathPlaceholder> fromSource(std::string_view source);
+
+    // The formulas the serialiser has placed in this process. The TeX image provider draws only
+    // these, so that a source written by anyone else (a rich text from elsewhere) draws nothing.
+    static void markPlaced(const std::string &tex);
+    static bool isPlaced(const std::string &tex);
 };
 
 // Turns a cleaned document into the rich text Qt draws, with the content stylesheet applied as

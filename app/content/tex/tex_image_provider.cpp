@@ -14,7 +14,8 @@ public:
     {
         const QByteArray source = QByteArray("image://tex/") + id.toUtf8();
         const std::optional<MathPlaceholder> math = MathPlaceholder::fromSource(std::string_view(source.constData(), source.size()));
-        if (!math) {
+        // Only formulas the program placed, at a bounded size (see MathPlaceholder).
+        if (!math || !MathPlaceholder::isPlaced(math->tex)) {
             QMetaObject::invokeMethod(this, &TexImageResponse::finished, Qt::QueuedConnection);
             return;
         }
@@ -23,10 +24,11 @@ public:
         const QColor color = math->color.empty() ? QColor(Qt::black) : QColor(QString::fromStdString(math->color));
         const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1;
         // Drawn where the typesetting finished; delivered in this response's thread, and not at
-        // all once the response is gone.
+        // all once the response is gone. A formula already typeset runs this at once, inside this
+        // constructor: finished() is then queued, as the caller connects to it only afterwards.
         TexRenderer::instance().request(tex).then(this, [this, tex, fontPx, color, ratio](const TexSvg &svg) {
             _image = TexRenderer::instance().image(tex, svg, fontPx, color.isValid() ? color : QColor(Qt::black), ratio);
-            emit finished();
+            QMetaObject::invokeMethod(this, &TexImageResponse::finished, Qt::QueuedConnection);
         });
     }
 

@@ -7,12 +7,15 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHash>
 #include <QJSEngine>
 #include <QLoggingCategory>
+#include <QMutex>
 #include <QPainter>
 #include <QPromise>
 #include <QRegularExpression>
@@ -24,7 +27,49 @@
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
 
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+struct TexRenderer::State
+{
+    State(QString folder, Limits bounds)
+        : diskCacheFolder(std::move(folder))
+        , limits(bounds)
+    {
+    }
+
+    // Where the SVG of a TeX is kept on disk.
+    QString diskCacheFile(const QString &tex) const
+    {
+        if (diskCacheFolder.isEmpty())
+            return QString();
+        const QByteArray hash = QCryptographicHash::hash(tex.toUtf8(), QCryptographicHash::Sha256).toHex();
+        return diskCacheDirectory() + QString::fromLatin1(hash) + QStringLiteral(".svg");
+    }
+    // The folder names the typesetter, so that a new one does not read an old one's pictures.
+    QString diskCacheDirectory() const { return diskCacheFolder + QStringLiteral("/mathjax-3.2.2/"); }
+
+    void store(const QString &tex, const TexSvg &result)
+    {
+        QMutexLocker locker(&lock);
+        svgCache.insert(tex, result);
+        pending.remove(tex);
+    }
+
+    const QString diskCacheFolder;
+    const Limits limits;
+    // Set when the renderer is destroyed: queued formulas are dropped.
+    std::atomic<bool> stopping { false };
+    QMutex lock;
+    QHash<QString, TexSvg> svgCache;
+    QHash<QString, QFuture<TexSvg>> pending;
+    QHash<QString, QImage> imageCache;
+    std::atomic<int> typesetCount { 0 };
+    std::atomic<int> imageRenderCount { 0 };
+};
 
 namespace {
 
@@ -40,14 +85,98 @@ void quietScriptCompiler(QLoggingCategory *category)
         category->setEnabled(QtWarningMsg, false);
 }
 
+// Interrupts the script engine from a thread of its own when the running formula passes its
+// deadline, or at once when the renderer stops.
+class TexWatchdog
+{
+public:
+    TexWatchdog()
+        : _thread([this] { run(); })
+    {
+    }
+    ~TexWatchdog()
+    {
+        {
+            const std::lock_guard<std::mutex> locker(_mutex);
+            _quit = true;
+        }
+        _wake.notify_all();
+        _thread.join();
+    }
+
+    // Watches the engine until disarm(); an engine stopped before is not started.
+    void arm(QJSEngine *engine, std::chrono::steady_clock::time_point deadline)
+    {
+        {
+            const std::lock_guard<std::mutex> locker(_mutex);
+            _fired = false;
+            if (_stopped) {
+                engine->setInterrupted(true);
+                _fired = true;
+                return;
+            }
+            _engine = engine;
+            _deadline = deadline;
+        }
+        _wake.notify_all();
+    }
+    // Whether the engine was interrupted since arm().
+    bool disarm()
+    {
+        const std::lock_guard<std::mutex> locker(_mutex);
+        _engine = nullptr;
+        return _fired;
+    }
+    // The running formula is interrupted now and every later one at its start.
+    void stop()
+    {
+        const std::lock_guard<std::mutex> locker(_mutex);
+        _stopped = true;
+        if (_engine) {
+            _engine->setInterrupted(true);
+            _fired = true;
+            _engine = nullptr;
+        }
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock<std::mutex> locker(_mutex);
+        while (!_quit) {
+            if (!_engine) {
+                _wake.wait(locker);
+                continue;
+            }
+            if (std::chrono::steady_clock::now() < _deadline) {
+                _wake.wait_until(locker, _deadline);
+                continue;
+            }
+            _engine->setInterrupted(true);
+            _fired = true;
+            _engine = nullptr;
+        }
+    }
+
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    QJSEngine *_engine = nullptr;
+    std::chrono::steady_clock::time_point _deadline;
+    bool _fired = false;
+    bool _stopped = false;
+    bool _quit = false;
+    std::thread _thread;
+};
+
 } // namespace
 
-// The script engine and its one function, living on the renderer's thread.
+// The script engine and its one function, living on the renderer's thread. It reaches the
+// renderer only through the shared state.
 class TexWorker : public QObject
 {
 public:
-    TexWorker(TexRenderer *renderer, QString scriptPath)
-        : _renderer(renderer)
+    TexWorker(std::shared_ptr<TexRenderer::State> state, QString scriptPath)
+        : _state(std::move(state))
         , _scriptPath(std::move(scriptPath))
     {
     }
@@ -65,8 +194,16 @@ public:
         }
         _engine = std::make_unique<QJSEngine>();
         filterBeforeLoad = QLoggingCategory::installFilter(&quietScriptCompiler);
+        // Only stopping the renderer interrupts the load.
+        _watchdog.arm(_engine.get(), std::chrono::steady_clock::time_point::max());
         const QJSValue result = _engine->evaluate(QString::fromUtf8(file.readAll()), _scriptPath);
+        const bool interrupted = _watchdog.disarm();
         QLoggingCategory::installFilter(filterBeforeLoad);
+        if (interrupted) {
+            _engine.reset();
+            _loaded = false;
+            return;
+        }
         _function = _engine->globalObject().property(QStringLiteral("texToSvg"));
         if (result.isError() || !_function.isCallable()) {
             _loadError = QStringLiteral("The formula renderer could not be loaded");
@@ -75,10 +212,16 @@ public:
         }
     }
 
-    // Disk cache first, then the script engine.
+    // The renderer is going: the running formula is interrupted, later ones are not begun.
+    void stop() { _watchdog.stop(); }
+
+    // Disk cache first, then the script engine (within the time limit). Formulas that were not
+    // typeset for their time or the renderer stopping are not kept on disk.
     TexSvg typeset(const QString &tex)
     {
-        const QString cacheFile = _renderer->diskCacheFile(tex);
+        if (_state->stopping)
+            return TexSvg::failure(TexRenderer::stoppedMessage());
+        const QString cacheFile = _state->diskCacheFile(tex);
         if (!cacheFile.isEmpty()) {
             QFile file(cacheFile);
             if (file.open(QIODevice::ReadOnly)) {
@@ -91,10 +234,21 @@ public:
             }
         }
         load();
+        if (_state->stopping)
+            return TexSvg::failure(TexRenderer::stoppedMessage());
         if (!_function.isCallable())
             return TexSvg::failure(_loadError);
+        _watchdog.arm(_engine.get(), std::chrono::steady_clock::now() + _state->limits.timeLimit);
         const QJSValue value = _function.call({ QJSValue(tex) });
-        ++_renderer->_typesetCount;
+        const bool interrupted = _watchdog.disarm();
+        ++_state->typesetCount;
+        if (interrupted) {
+            // The typesetter stopped part-way: a fresh engine serves the next formula.
+            _function = QJSValue();
+            _engine.reset();
+            _loaded = false;
+            return TexSvg::failure(_state->stopping ? TexRenderer::stoppedMessage() : TexRenderer::timedOutMessage());
+        }
         TexSvg result;
         if (value.isError()) {
             QString message = value.property(QStringLiteral("message")).toString();
@@ -104,25 +258,58 @@ public:
         } else {
             result = TexSvg::fromSvg(value.toString());
         }
-        if (!cacheFile.isEmpty()) {
-            QDir().mkpath(QFileInfo(cacheFile).absolutePath());
-            QSaveFile file(cacheFile);
-            if (file.open(QIODevice::WriteOnly)) {
-                file.write(result.ok() ? result.svg.toUtf8() : (QStringLiteral("error:") + result.error).toUtf8());
-                if (!file.commit())
-                    qCWarning(lcContent) << "TeX renderer: cannot write its cache file" << cacheFile;
-            }
-        }
+        if (!cacheFile.isEmpty())
+            writeCacheFile(cacheFile, result.ok() ? result.svg.toUtf8() : (QStringLiteral("error:") + result.error).toUtf8());
         return result;
     }
 
 private:
-    TexRenderer *_renderer;
+    // Writes one file of the disk cache and keeps the cache within its size: past it, the oldest
+    // files go until a quarter of the room is free again. A file larger than a quarter of the room
+    // is not kept.
+    void writeCacheFile(const QString &path, const QByteArray &bytes)
+    {
+        const qint64 room = _state->limits.diskCacheBytes;
+        if (bytes.size() > room / 4)
+            return;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        file.write(bytes);
+        if (!file.commit()) {
+            qCWarning(lcContent) << "TeX renderer: cannot write its cache file" << path;
+            return;
+        }
+        if (_diskBytes < 0) {
+            _diskBytes = 0;
+            for (const QFileInfo &info : QDir(_state->diskCacheDirectory()).entryInfoList(QDir::Files))
+                _diskBytes += info.size();
+        } else {
+            _diskBytes += bytes.size();
+        }
+        if (_diskBytes <= room)
+            return;
+        QFileInfoList files = QDir(_state->diskCacheDirectory()).entryInfoList(QDir::Files, QDir::Time | QDir::Reversed);
+        _diskBytes = 0;
+        for (const QFileInfo &info : files)
+            _diskBytes += info.size();
+        for (const QFileInfo &info : files) {
+            if (_diskBytes <= room - room / 4)
+                break;
+            if (QFile::remove(info.absoluteFilePath()))
+                _diskBytes -= info.size();
+        }
+    }
+
+    std::shared_ptr<TexRenderer::State> _state;
     QString _scriptPath;
     bool _loaded = false;
     QString _loadError;
     std::unique_ptr<QJSEngine> _engine;
     QJSValue _function;
+    TexWatchdog _watchdog;
+    qint64 _diskBytes = -1; // the disk cache's size, counted at the first write
 };
 
 namespace {
@@ -249,26 +436,47 @@ void TexRenderer::setInstance(TexRenderer *renderer)
     installedRenderer = renderer;
 }
 
-TexRenderer::TexRenderer(QString scriptPath, QString diskCacheFolder, QObject *parent)
+QString TexRenderer::tooLongMessage()
+{
+    return QStringLiteral("The formula is too long to be drawn");
+}
+
+QString TexRenderer::timedOutMessage()
+{
+    return QStringLiteral("The formula took too long to be drawn");
+}
+
+QString TexRenderer::stoppedMessage()
+{
+    return QStringLiteral("The formula renderer has stopped");
+}
+
+TexRenderer::TexRenderer(QString scriptPath, QString diskCacheFolder, Limits limits, QObject *parent)
     : QObject(parent)
-    , _diskCacheFolder(std::move(diskCacheFolder))
+    , _state(std::make_shared<State>(std::move(diskCacheFolder), limits))
 {
     _thread = new QThread();
     _thread->setObjectName(QStringLiteral("TeX renderer"));
-    _worker = new TexWorker(this, std::move(scriptPath));
+    _worker = new TexWorker(_state, std::move(scriptPath));
     _worker->moveToThread(_thread);
     _thread->start();
 }
 
 TexRenderer::~TexRenderer()
 {
-    // The worker and its engine are deleted on their own thread, then the thread ends.
-    // Jobs already sent run first.
+    // Queued formulas are dropped and the running one is interrupted; the worker and its engine
+    // are deleted on their own thread, then the thread ends.
+    _state->stopping = true;
+    _worker->stop();
     QMetaObject::invokeMethod(_worker, [worker = _worker] {
         delete worker;
         QThread::currentThread()->quit();
     });
-    _thread->wait();
+    if (!_thread->wait(QDeadlineTimer(_state->limits.stopWait))) {
+        // The thread keeps the shared state alive and ends with the process.
+        qCWarning(lcContent) << "TeX renderer: its thread did not stop in time; it is left to end on its own";
+        return;
+    }
     delete _thread;
 }
 
@@ -279,43 +487,47 @@ void TexRenderer::preload()
 
 QString TexRenderer::diskCacheFile(const QString &tex) const
 {
-    if (_diskCacheFolder.isEmpty())
-        return QString();
-    const QByteArray hash = QCryptographicHash::hash(tex.toUtf8(), QCryptographicHash::Sha256).toHex();
-    // The folder names the typesetter, so that a new one does not read an old one's pictures.
-    return _diskCacheFolder + QStringLiteral("/mathjax-3.2.2/") + QString::fromLatin1(hash) + QStringLiteral(".svg");
+    return _state->diskCacheFile(tex);
+}
+
+int TexRenderer::typesetCount() const
+{
+    return _state->typesetCount.load();
+}
+
+int TexRenderer::imageRenderCount() const
+{
+    return _state->imageRenderCount.load();
 }
 
 std::optional<TexSvg> TexRenderer::cached(const QString &tex) const
 {
-    QMutexLocker locker(&_lock);
-    const auto it = _svgCache.constFind(tex);
-    if (it == _svgCache.cend())
+    QMutexLocker locker(&_state->lock);
+    const auto it = _state->svgCache.constFind(tex);
+    if (it == _state->svgCache.cend())
         return std::nullopt;
     return *it;
 }
 
-void TexRenderer::storeResult(const QString &tex, const TexSvg &result)
-{
-    QMutexLocker locker(&_lock);
-    _svgCache.insert(tex, result);
-    _pending.remove(tex);
-}
-
 QFuture<TexSvg> TexRenderer::request(const QString &tex)
 {
-    QMutexLocker locker(&_lock);
-    if (const auto it = _svgCache.constFind(tex); it != _svgCache.cend())
+    // Too long to typeset: answered at once, not queued behind other formulas.
+    if (tex.size() > _state->limits.maxTexLength)
+        return QtFuture::makeReadyFuture(TexSvg::failure(tooLongMessage()));
+    QMutexLocker locker(&_state->lock);
+    if (const auto it = _state->svgCache.constFind(tex); it != _state->svgCache.cend())
         return QtFuture::makeReadyFuture(*it);
-    if (const auto it = _pending.constFind(tex); it != _pending.cend())
+    if (const auto it = _state->pending.constFind(tex); it != _state->pending.cend())
         return *it;
     auto promise = std::make_shared<QPromise<TexSvg>>();
     QFuture<TexSvg> future = promise->future();
     promise->start();
-    _pending.insert(tex, future);
-    QMetaObject::invokeMethod(_worker, [this, promise, tex] {
-        const TexSvg result = _worker->typeset(tex);
-        storeResult(tex, result);
+    _state->pending.insert(tex, future);
+    QMetaObject::invokeMethod(_worker, [worker = _worker, state = _state, promise, tex] {
+        const TexSvg result = worker->typeset(tex);
+        // A formula dropped at the end is not kept as failed.
+        if (!state->stopping)
+            state->store(tex, result);
         promise->addResult(result);
         promise->finish();
     });
@@ -360,15 +572,20 @@ QImage TexRenderer::image(const QString &tex, const TexSvg &svg, double fontPx, 
     const QString key = tex + QLatin1Char('\x1f') + QString::number(fontPx) + QLatin1Char('\x1f')
                         + color.name(QColor::HexArgb) + QLatin1Char('\x1f') + QString::number(ratio);
     {
-        QMutexLocker locker(&_lock);
-        if (const auto it = _imageCache.constFind(key); it != _imageCache.cend())
+        QMutexLocker locker(&_state->lock);
+        if (const auto it = _state->imageCache.constFind(key); it != _state->imageCache.cend())
             return *it;
     }
     const Layout layout = imageLayout(svg, fontPx);
+    if (!(layout.width > 0 && layout.height > 0 && std::isfinite(layout.width * layout.height)))
+        return QImage();
+    // A picture past the bounds keeps its logical size with fewer pixels.
+    ratio = std::min({ ratio, maxImageSide / layout.width, maxImageSide / layout.height,
+                       std::sqrt(maxImagePixels / (layout.width * layout.height)) });
     QString text = svg.svg;
     text.replace(QLatin1String("currentColor"), color.name(QColor::HexRgb));
     QSvgRenderer renderer(text.toUtf8());
-    QImage image(QSize(int(std::ceil(layout.width * ratio)), int(std::ceil(layout.height * ratio))),
+    QImage image(QSize(std::max(1, int(std::ceil(layout.width * ratio))), std::max(1, int(std::ceil(layout.height * ratio)))),
                  QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     if (renderer.isValid()) {
@@ -379,11 +596,11 @@ QImage TexRenderer::image(const QString &tex, const TexSvg &svg, double fontPx, 
                                          (svg.ascent + svg.depth) * fontPx * ratio));
     }
     image.setDevicePixelRatio(ratio);
-    ++_imageRenderCount;
-    QMutexLocker locker(&_lock);
+    ++_state->imageRenderCount;
+    QMutexLocker locker(&_state->lock);
     // A bound on memory: a long session starts the image cache afresh now and then.
-    if (_imageCache.size() >= 4000)
-        _imageCache.clear();
-    _imageCache.insert(key, image);
+    if (_state->imageCache.size() >= 4000)
+        _state->imageCache.clear();
+    _state->imageCache.insert(key, image);
     return image;
 }

@@ -2,13 +2,11 @@
 
 #include <QColor>
 #include <QFuture>
-#include <QHash>
 #include <QImage>
-#include <QMutex>
 #include <QObject>
 #include <QString>
 
-#include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <qcoro/qcorofwd.h>
@@ -34,6 +32,19 @@ struct TexSvg
     static TexSvg failure(const QString &message);
 };
 
+// The bounds of the TeX renderer.
+struct TexRendererLimits
+{
+    // The longest TeX (in UTF-16 units) that is typeset.
+    int maxTexLength = 4000;
+    // How long one formula may run in the typesetter.
+    std::chrono::milliseconds timeLimit { 2000 };
+    // The most bytes the disk cache keeps; past it, its oldest files are removed.
+    qint64 diskCacheBytes = 64LL * 1024 * 1024;
+    // How long destroying the renderer waits for its thread.
+    std::chrono::milliseconds stopWait { 2000 };
+};
+
 // The TeX renderer: TeX to SVG by the bundled typesetter script, in one script engine on its own
 // thread, loaded once in the background; SVG to image by QtSvg at the asked font size, colour and
 // device pixel ratio.
@@ -41,11 +52,29 @@ struct TexSvg
 // Caches: the SVG (or the message) of each TeX in memory and, as a text file named after the TeX's
 // hash, in the disk folder, so a formula is typeset once per content across runs; the images in
 // memory by TeX, size, colour and ratio. Every member is safe to call from any thread.
+//
+// Bounds: a TeX longer than the limit is not typeset, a formula that runs past its time is stopped
+// (both come back as a message), the disk cache drops its oldest files past its size, and an image
+// never passes maxImageSide and maxImagePixels. When the renderer is destroyed the
+// formulas still queued are dropped, the running one is stopped, and the wait for its thread has a
+// limit.
 class TexRenderer : public QObject
 {
     Q_OBJECT
 
 public:
+    using Limits = TexRendererLimits;
+
+    // The messages of formulas that were not typeset.
+    static QString tooLongMessage();
+    static QString timedOutMessage();
+    static QString stoppedMessage();
+
+    // The largest side and area of a drawn formula in device pixels: a larger picture is drawn at a
+    // lower device pixel ratio (the same logical size, fewer pixels).
+    static constexpr int maxImageSide = 4096;
+    static constexpr double maxImagePixels = 4096.0 * 1024;
+
     // The process-wide renderer (the bundled script of the asset folder, the disk cache in the
     // application-data folder); made on first use, stopped when the application quits. Tests
     // install their own with setInstance.
@@ -53,7 +82,7 @@ public:
     static void setInstance(TexRenderer *renderer);
 
     // diskCacheFolder may be empty (no disk cache).
-    TexRenderer(QString scriptPath, QString diskCacheFolder, QObject *parent = nullptr);
+    TexRenderer(QString scriptPath, QString diskCacheFolder, Limits limits = {}, QObject *parent = nullptr);
     ~TexRenderer() override;
 
     // Starts loading the script engine on the renderer's thread; returns at once.
@@ -80,24 +109,19 @@ public:
     };
     static Layout imageLayout(const TexSvg &svg, double fontPx);
 
-    // How many formulas the script engine has typeset since the renderer was made.
-    int typesetCount() const { return _typesetCount.load(); }
-    int imageRenderCount() const { return _imageRenderCount.load(); }
+    // How many formulas the script engine has typeset (or begun to) since the renderer was made.
+    int typesetCount() const;
+    int imageRenderCount() const;
 
     // Where the SVG of a TeX is kept on disk.
     QString diskCacheFile(const QString &tex) const;
 
-private:
-    friend class TexWorker;
-    void storeResult(const QString &tex, const TexSvg &result);
+    // What the renderer shares with its thread's jobs; it outlives the renderer when the wait for
+    // the thread runs out.
+    struct State;
 
-    QString _diskCacheFolder;
+private:
+    std::shared_ptr<State> _state;
     QThread *_thread = nullptr;
     TexWorker *_worker = nullptr;
-    mutable QMutex _lock;
-    QHash<QString, TexSvg> _svgCache;
-    QHash<QString, QFuture<TexSvg>> _pending;
-    QHash<QString, QImage> _imageCache;
-    std::atomic<int> _typesetCount { 0 };
-    std::atomic<int> _imageRenderCount { 0 };
 };

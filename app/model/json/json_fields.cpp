@@ -162,7 +162,8 @@ Json parseJson(const QByteArray &text)
 {
     try {
         return Json::parse(text.constBegin(), text.constEnd());
-    } catch (const Json::parse_error &error) {
+    } catch (const Json::exception &error) {
+        // Every failure of the library (a number out of range as well as bad syntax).
         throw JsonFormatError(QStringLiteral("Malformed JSON text: %1").arg(QString::fromUtf8(error.what())));
     }
 }

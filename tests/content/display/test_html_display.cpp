@@ -231,6 +231,26 @@ private slots:
         QVERIFY2(html.contains(colour), qPrintable(html));
     }
 
+    // A formula too long to typeset shows the renderer's message as text; the formula after it is
+    // still drawn.
+    void anOverLongFormulaShowsItsMessage()
+    {
+        QString tex;
+        while (tex.size() <= TexRenderer::Limits().maxTexLength)
+            tex += QStringLiteral("a+");
+        tex += QStringLiteral("a");
+        QmlView view;
+        QVERIFY(load(view, QStringLiteral("<p>Long: <math><annotation encoding=\"TeX\">%1</annotation></math> then "
+                                          "<math><mi>y</mi></math>.</p>").arg(tex)));
+        auto *display = view.find<QQuickItem>("display");
+        auto *controller = qobject_cast<HtmlDisplayController *>(display->property("controller").value<QObject *>());
+        const QString html = controller->blocks()->blocks().value(0).html;
+        QVERIFY2(html.contains(TexRenderer::tooLongMessage()), qPrintable(html.left(300)));
+        QCOMPARE(html.count(QStringLiteral("src=\"image://tex/")), 1);
+        QVERIFY(waitSettled(display));
+        QVERIFY(display->implicitHeight() > 0);
+    }
+
     void links_data()
     {
         QTest::addColumn<QString>("target");

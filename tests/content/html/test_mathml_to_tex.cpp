@@ -44,6 +44,23 @@ void collectStrings(const nlohmann::json &value, std::vector<std::string> &out)
     }
 }
 
+// The control words of a TeX text in order ("\\sin x" gives "sin"; control symbols are left out).
+QStringList texControlWords(std::string_view tex)
+{
+    QStringList words;
+    for (size_t i = 0; i < tex.size(); ++i) {
+        if (tex[i] != '\\')
+            continue;
+        size_t end = i + 1;
+        while (end < tex.size() && ((tex[end] >= 'a' && tex[end] <= 'z') || (tex[end] >= 'A' && tex[end] <= 'Z')))
+            ++end;
+        if (end > i + 1)
+            words.append(QString::fromUtf8(tex.substr(i + 1, end - i - 1)));
+        i = end > i + 1 ? end - 1 : i + 1;
+    }
+    return words;
+}
+
 } // namespace
 
 class TestMathmlToTex : public QObject
@@ -53,6 +70,8 @@ class TestMathmlToTex : public QObject
 private slots:
     void converts_data();
     void converts();
+    void tableEntriesStayApartFromALetter_data();
+    void tableEntriesStayApartFromALetter();
     void shippedFormulasAreBalanced();
     void fixtureFormulasAreBalanced_data();
     void fixtureFormulasAreBalanced();
@@ -98,7 +117,12 @@ void TestMathmlToTex::converts_data()
     QTest::newRow("ms escapes a backslash") << "<math><ms>a\\b</ms></math>" << "\\text{a\\textbackslash{}b}";
     QTest::newRow("mo times") << "<math><mo>×</mo></math>" << "\\times ";
     QTest::newRow("minus sign inside a longer token") << "<math><mn>3−2</mn></math>" << "3-2";
-    QTest::newRow("token table") << "<math><mi>sin</mi><mi>csch</mi><mo>{</mo><mo>}</mo></math>" << "\\sincsch\\{\\}";
+    QTest::newRow("token table") << "<math><mi>sin</mi><mi>csch</mi><mo>{</mo><mo>}</mo></math>" << "\\sin\\operatorname{csch}\\{\\}";
+    QTest::newRow("function name before a letter") << "<math><mi>sin</mi><mi>x</mi></math>" << "\\sin x";
+    QTest::newRow("log before a letter") << "<math><mrow><mi>log</mi><mi>x</mi></mrow></math>" << "\\log x";
+    QTest::newRow("cos before a letter in a script") << "<math><msup><mrow><mi>cos</mi><mi>t</mi></mrow><mn>2</mn></msup></math>" << "\\cos t^{2}";
+    QTest::newRow("entity command before a letter") << "<math><mi>&amp;alpha;</mi><mi>b</mi></math>" << "\\alpha b";
+    QTest::newRow("function name before a digit or a command") << "<math><mi>ln</mi><mn>2</mn><mi>ln</mi><mi>&amp;pi;</mi></math>" << "\\ln2\\ln\\pi";
     QTest::newRow("entity form") << "<math><mi>&amp;alpha;</mi></math>" << "\\alpha";
     QTest::newRow("maction selection 2") << "<math><maction selection=\"2\"><mi>a</mi><mi>b</mi></maction></math>" << "b";
     QTest::newRow("maction selection 9 of three") << "<math><maction selection=\"9\"><mi>a</mi><mi>b</mi><mi>c</mi></maction></math>" << "c";
@@ -118,6 +142,9 @@ void TestMathmlToTex::converts_data()
     QTest::newRow("minus with two operands") << "<math><apply><minus/><ci>x</ci><ci>y</ci></apply></math>" << "x-y";
     QTest::newRow("plus and times") << "<math><apply><plus/><ci>a</ci><apply><times/><cn>2</cn><ci>b</ci></apply></apply></math>" << "a+2\\times b";
     QTest::newRow("root: second operand is the index") << "<math><apply><root/><cn>3</cn><ci>x</ci></apply></math>" << "\\sqrt[x]{3}";
+    QTest::newRow("root: the degree is the index") << "<math><apply><root/><degree><cn>3</cn></degree><ci>x</ci></apply></math>" << "\\sqrt[3]{x}";
+    QTest::newRow("root: degree after the radicand") << "<math><apply><root/><apply><plus/><ci>x</ci><cn>1</cn></apply><degree><ci>n</ci></degree></apply></math>"
+                                                     << "\\sqrt[n]{x+1}";
     QTest::newRow("divide") << "<math><apply><divide/><ci>a</ci><ci>b</ci><ci>c</ci></apply></math>" << "\\frac{a}{b}";
     QTest::newRow("power") << "<math><apply><power/><ci>x</ci><cn>2</cn></apply></math>" << "x^{2}";
     QTest::newRow("relations") << "<math><apply><leq/><ci>a</ci><ci>b</ci></apply></math>" << "a\\le b";
@@ -130,6 +157,10 @@ void TestMathmlToTex::converts_data()
     QTest::newRow("ci operator is named by its text") << "<math><apply><ci>f</ci><ci>x</ci></apply></math>" << "f\\left(x\\right)";
     QTest::newRow("csymbol operator is named by its text") << "<math><apply><csymbol>sin</csymbol><ci>x</ci></apply></math>" << "\\sin\\left(x\\right)";
     QTest::newRow("lone constants") << "<math><pi/><infinity/><reals/></math>" << "\\pi\\infty\\mathbb{R}";
+    QTest::newRow("lone constant before a letter") << "<math><pi/><ci>r</ci></math>" << "\\pi r";
+    QTest::newRow("operands joined without a sign") << "<math><apply><abs/><pi/><ci>r</ci></apply></math>" << "\\left|\\pi r\\right|";
+    QTest::newRow("applied function after a constant") << "<math><pi/><apply><ci>f</ci><ci>x</ci></apply><determinant/><ci>A</ci></math>"
+                                                      << "\\pi f\\left(x\\right)\\det A";
     QTest::newRow("piecewise") << "<math><piecewise><piece><cn>1</cn><ci>x</ci></piece><otherwise><cn>0</cn></otherwise></piecewise></math>"
                                << "\\begin{cases}1 & x \\\\ 0 & \\text{otherwise}\\end{cases}";
     QTest::newRow("empty apply") << "<math><apply></apply></math>" << "";
@@ -163,6 +194,35 @@ void TestMathmlToTex::converts()
     QFETCH(QString, mathml);
     QFETCH(QString, tex);
     QCOMPARE(texOf(mathml), tex);
+}
+
+// Every entry of the conversion tables, followed by a letter, keeps its own commands: the letter
+// never joins a command's name.
+void TestMathmlToTex::tableEntriesStayApartFromALetter_data()
+{
+    QTest::addColumn<QString>("mathml");
+    QTest::addColumn<QString>("tex");
+    for (const MathmlToTex::TableEntry &entry : MathmlToTex::conversionTables()) {
+        const QString key = QString::fromUtf8(entry.key.data(), qsizetype(entry.key.size()));
+        const QString tex = QString::fromUtf8(entry.tex.data(), qsizetype(entry.tex.size()));
+        const QString name = QString::fromUtf8(entry.table.data(), qsizetype(entry.table.size())) + QLatin1Char(' ') + key;
+        if (entry.table == "operator") {
+            QTest::newRow(qPrintable(name)) << "<math><" + key + "/><ci>x</ci></math>" << tex;
+        } else {
+            QTest::newRow(qPrintable(name)) << "<math><mi>" + key.toHtmlEscaped() + "</mi><mi>x</mi></math>" << tex;
+            QTest::newRow(qPrintable(name + " in a row")) << "<math><mrow><mo>" + key.toHtmlEscaped() + "</mo>x</mrow></math>" << tex;
+        }
+    }
+}
+
+void TestMathmlToTex::tableEntriesStayApartFromALetter()
+{
+    QFETCH(QString, mathml);
+    QFETCH(QString, tex);
+    const std::string converted = texOf(mathml).toStdString();
+    const std::string expected = MathmlToTex::_normalizeTex(tex.toStdString());
+    QCOMPARE(texControlWords(converted), texControlWords(expected));
+    QVERIFY2(QString::fromStdString(converted).endsWith(QLatin1Char('x')), converted.c_str());
 }
 
 void TestMathmlToTex::shippedFormulasAreBalanced()

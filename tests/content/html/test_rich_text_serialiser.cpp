@@ -60,6 +60,9 @@ private slots:
     void kitTableLayoutInQt();
     void supSubAndAnchorsInQt();
     void placeholderRoundTrips();
+    void placeholderFontSizeIsBounded();
+    void deeplyNestedTablesKeepTheirText_data();
+    void deeplyNestedTablesKeepTheirText();
     void qtFacade();
 };
 
@@ -310,6 +313,54 @@ void TestRichTextSerialiser::placeholderRoundTrips()
     QVERIFY(!MathPlaceholder::fromSource("image://tex/19/-/%zz"));
     QVERIFY(!MathPlaceholder::fromSource("image://other/19/-/x"));
     QVERIFY(!MathPlaceholder::fromSource("image://tex/19"));
+}
+
+void TestRichTextSerialiser::placeholderFontSizeIsBounded()
+{
+    const std::optional<MathPlaceholder> huge = MathPlaceholder::fromSource("image://tex/30000/-/x");
+    QVERIFY(huge);
+    QCOMPARE(huge->fontSize, MathPlaceholder::maxFontSize);
+    QCOMPARE(MathPlaceholder::fromSource("image://tex/48/-/x")->fontSize, 48.0);
+}
+
+// Tables nested past the depth the document keeps lose their nesting, not their text: the words
+// of the innermost cells are in what Qt draws.
+void TestRichTextSerialiser::deeplyNestedTablesKeepTheirText_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QStringList>("words");
+    const auto nested = [](int tables, const QString &inner) {
+        QString html;
+        for (int i = 0; i < tables; ++i)
+            html += QStringLiteral("<table><tr><td>");
+        html += inner;
+        for (int i = 0; i < tables; ++i)
+            html += QStringLiteral("</td></tr></table>");
+        return html;
+    };
+    QTest::newRow("60 tables") << nested(60, "innermost words") << QStringList { "innermost words" };
+    QTest::newRow("3000 tables") << nested(3000, "innermost words") << QStringList { "innermost words" };
+    QTest::newRow("49 tables, the last with two cells")
+        << nested(49, "<table><tr><td>left</td><td>right</td></tr></table>") << QStringList { "left", "right" };
+    for (int divs : { 193, 195, 196, 197, 198, 199, 200 }) {
+        const QString html = QStringLiteral("<div>").repeated(divs) + "<table><caption>named</caption><tr><th>head</th></tr><tr><td>cell</td></tr></table>"
+                             + QStringLiteral("</div>").repeated(divs);
+        QTest::addRow("a table under %d divisions", divs) << html << QStringList { "named", "head", "cell" };
+    }
+}
+
+void TestRichTextSerialiser::deeplyNestedTablesKeepTheirText()
+{
+    QFETCH(QString, html);
+    QFETCH(QStringList, words);
+    QString drawn;
+    for (const RichTextBlock &block : render(html)) {
+        QTextDocument document;
+        document.setHtml(QString::fromStdString(block.html));
+        drawn += document.toPlainText() + QLatin1Char('\n');
+    }
+    for (const QString &word : words)
+        QVERIFY2(drawn.contains(word), qPrintable(word + QStringLiteral(" is missing from: ") + drawn.simplified().left(200)));
 }
 
 void TestRichTextSerialiser::qtFacade()

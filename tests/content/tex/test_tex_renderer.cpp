@@ -2,9 +2,13 @@
 // a TeX error comes back as the typesetter's message, each formula is typeset once (memory cache,
 // then the disk cache after a restart), and pictures take the asked colour and size.
 #include "await_task.h"
+#include "content/html/html_dom.h"
+#include "content/html/mathml_to_tex.h"
 #include "content/tex/tex_renderer.h"
 #include "test_registry.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -37,6 +41,29 @@ bool hasPixelLike(const QImage &image, const QColor &color)
         }
     }
     return false;
+}
+
+// An n by n matrix of numbers that differ with the seed: slow to typeset for large n.
+QString texMatrix(int n, int seed)
+{
+    QString tex = QStringLiteral("\\begin{matrix}");
+    for (int row = 0; row < n; ++row) {
+        for (int column = 0; column < n; ++column) {
+            tex += QString::number((row * n + column + seed) % 10);
+            tex += column + 1 < n ? QStringLiteral("&") : QString();
+        }
+        tex += row + 1 < n ? QStringLiteral("\\\\") : QString();
+    }
+    return tex + QStringLiteral("\\end{matrix}");
+}
+
+// The bytes of the files in the folder.
+qint64 folderBytes(const QString &folder)
+{
+    qint64 bytes = 0;
+    for (const QFileInfo &info : QDir(folder).entryInfoList(QDir::Files))
+        bytes += info.size();
+    return bytes;
 }
 
 } // namespace
@@ -201,6 +228,125 @@ private slots:
         const QImage red = renderer.image(tex, svg, 40, QColor(200, 0, 0), 1);
         QVERIFY(hasPixelLike(red, QColor(200, 0, 0)));
         QVERIFY(!hasPixelLike(red, Qt::black));
+    }
+
+    // A TeX past the length limit is not typeset: its message comes back at once, and it is not
+    // kept on disk.
+    void anOverLongFormulaGetsAMessage()
+    {
+        TexRenderer renderer(scriptPath(), _dir.filePath(QStringLiteral("long")));
+        QString tex;
+        while (tex.size() <= TexRenderer::Limits().maxTexLength)
+            tex += QStringLiteral("x+");
+        tex += QStringLiteral("x");
+        const TexSvg svg = typesetNow(renderer, tex);
+        QVERIFY(!svg.ok());
+        QCOMPARE(svg.error, TexRenderer::tooLongMessage());
+        QCOMPARE(renderer.typesetCount(), 0);
+        QVERIFY(!QFile::exists(renderer.diskCacheFile(tex)));
+        QVERIFY(typesetNow(renderer, QStringLiteral("x")).ok());
+    }
+
+    // A formula that runs past its time is stopped within the time limit with its message; the
+    // formula queued behind it is typeset (by a fresh engine). The stopped one is not kept on disk,
+    // so that a later run tries it again.
+    void aSlowFormulaIsStoppedAtItsTimeLimit()
+    {
+        TexRenderer renderer(scriptPath(), _dir.filePath(QStringLiteral("slow")));
+        QVERIFY(typesetNow(renderer, QStringLiteral("x")).ok()); // the engine is loaded
+        const QString slow = texMatrix(40, 0);
+        QVERIFY(slow.size() <= TexRenderer::Limits().maxTexLength);
+        const QString behind = QStringLiteral("\\frac{a}{b}");
+        QElapsedTimer clock;
+        clock.start();
+        QFuture<TexSvg> first = renderer.request(slow);
+        QFuture<TexSvg> second = renderer.request(behind);
+        const TexSvg stopped = awaitTask(first, std::chrono::seconds(30));
+        const qint64 took = clock.elapsed();
+        QVERIFY2(!stopped.ok(), "the slow formula was typeset");
+        QCOMPARE(stopped.error, TexRenderer::timedOutMessage());
+        const qint64 limit = TexRenderer::Limits().timeLimit.count();
+        QVERIFY2(took >= limit && took < limit + 3000, qPrintable(QString::number(took)));
+        QVERIFY(awaitTask(second, std::chrono::seconds(30)).ok());
+        QVERIFY(!QFile::exists(renderer.diskCacheFile(slow)));
+        QVERIFY(QFile::exists(renderer.diskCacheFile(behind)));
+    }
+
+    // Destroying the renderer with a long queue is prompt: the running formula is stopped and the
+    // queued ones are dropped with a message.
+    void destroyingTheRendererDropsItsQueue()
+    {
+        auto renderer = std::make_unique<TexRenderer>(scriptPath(), QString());
+        QVERIFY(typesetNow(*renderer, QStringLiteral("x")).ok());
+        QList<QFuture<TexSvg>> queued;
+        for (int i = 0; i < 20; ++i)
+            queued.append(renderer->request(texMatrix(14, i)));
+        QElapsedTimer clock;
+        clock.start();
+        renderer.reset();
+        QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+        int dropped = 0;
+        for (const QFuture<TexSvg> &future : queued) {
+            QVERIFY(future.isFinished());
+            dropped += future.result().error == TexRenderer::stoppedMessage() ? 1 : 0;
+        }
+        QVERIFY2(dropped >= 19, qPrintable(QString::number(dropped)));
+    }
+
+    // Past its size the disk cache removes its oldest files: it stays within its bound and keeps
+    // the newest formulas.
+    void theDiskCacheStaysWithinItsSize()
+    {
+        TexRenderer::Limits limits;
+        limits.diskCacheBytes = 40 * 1024;
+        TexRenderer renderer(scriptPath(), _dir.filePath(QStringLiteral("bounded")), limits);
+        QStringList texts;
+        for (int i = 0; i < 40; ++i) {
+            texts.append(QStringLiteral("x_{%1}+\\frac{%1}{y+%1}").arg(i));
+            QVERIFY(typesetNow(renderer, texts.last()).ok());
+            const QString folder = QFileInfo(renderer.diskCacheFile(texts.last())).absolutePath();
+            QVERIFY2(folderBytes(folder) <= limits.diskCacheBytes, qPrintable(QString::number(folderBytes(folder))));
+        }
+        QVERIFY(QFile::exists(renderer.diskCacheFile(texts.last())));
+        QVERIFY(QFile::exists(renderer.diskCacheFile(texts[texts.size() - 2])));
+        QVERIFY(!QFile::exists(renderer.diskCacheFile(texts.first())));
+    }
+
+    // A picture that would be huge keeps its logical size with fewer pixels.
+    void largePicturesStayWithinTheirBound()
+    {
+        TexRenderer renderer(scriptPath(), QString());
+        const QString tex = QStringLiteral("x+y+z+w");
+        const TexSvg svg = typesetNow(renderer, tex);
+        QVERIFY(svg.ok());
+        const TexRenderer::Layout layout = TexRenderer::imageLayout(svg, 1000);
+        const QImage image = renderer.image(tex, svg, 1000, Qt::black, 2);
+        QVERIFY(!image.isNull());
+        QVERIFY2(image.width() <= TexRenderer::maxImageSide && image.height() <= TexRenderer::maxImageSide,
+                 qPrintable(QStringLiteral("%1 x %2").arg(image.width()).arg(image.height())));
+        QVERIFY(double(image.width()) * image.height() <= TexRenderer::maxImagePixels * 1.01);
+        QVERIFY(qAbs(image.width() / image.devicePixelRatio() - layout.width) <= 1);
+        QVERIFY(qAbs(image.height() / image.devicePixelRatio() - layout.height) <= 1);
+        QVERIFY(hasPixelLike(image, Qt::black));
+    }
+
+    // Every entry of the MathML conversion tables, followed by a letter, gives TeX the typesetter
+    // knows: no command it would draw as an unknown name.
+    void conversionTablesGiveKnownCommands()
+    {
+        TexRenderer renderer(scriptPath(), QString());
+        QStringList unknown;
+        for (const MathmlToTex::TableEntry &entry : MathmlToTex::conversionTables()) {
+            const std::string key(entry.key);
+            const std::string mathml = entry.table == "operator" ? "<math><" + key + "/><ci>x</ci></math>"
+                                                                 : "<math><mi>" + key + "</mi><mi>x</mi></math>";
+            const HtmlDocument document = HtmlDocument::parse(mathml);
+            const QString tex = QString::fromStdString(MathmlToTex::_mathElementToTex(document.root()->findFirst("math")));
+            const TexSvg svg = typesetNow(renderer, tex);
+            if (!svg.ok() || svg.svg.contains(QLatin1String("data-mml-node=\"mtext\" fill=\"red\"")))
+                unknown.append(tex + QStringLiteral(" (") + QString::fromStdString(key) + QStringLiteral(")"));
+        }
+        QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(QStringLiteral(", "))));
     }
 
     void aMissingScriptGivesAMessage()
