@@ -4,6 +4,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 
 QByteArray reasonPhrase(int status)
@@ -96,6 +98,7 @@ void StandInServer::handleConnection()
 {
     while (QTcpSocket *socket = _server.nextPendingConnection()) {
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { processBuffer(socket); });
+        connect(socket, &QTcpSocket::bytesWritten, this, [this](qint64 bytes) { _bytesSent += bytes; });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             _buffers.remove(socket);
             socket->deleteLater();
@@ -156,6 +159,20 @@ void StandInServer::processBuffer(QTcpSocket *socket)
                 out += "Connection: close\r\n\r\n";
             else
                 out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";
+            if (reply.trickleMs > 0) {
+                guard->write(out);
+                auto *trickle = new QTimer(guard);
+                auto sent = std::make_shared<qsizetype>(0);
+                connect(trickle, &QTimer::timeout, guard, [guard, trickle, sent, body = reply.body] {
+                    if (*sent >= body.size()) {
+                        trickle->stop();
+                        return;
+                    }
+                    guard->write(body.mid((*sent)++, 1));
+                });
+                trickle->start(reply.trickleMs);
+                return;
+            }
             if (reply.stallAfter >= 0) {
                 guard->write(out + reply.body.left(reply.stallAfter));
                 return; // nothing more is sent; the connection stays open
