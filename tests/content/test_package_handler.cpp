@@ -1,5 +1,6 @@
 // Package state recomputed from the disk, and the catalogue refresh against a stand-in server.
 #include "await_task.h"
+#include "log_capture.h"
 #include "stand_in_server.h"
 #include "content/cipher/m_crypt.h"
 #include "content/files/file_handler.h"
@@ -98,6 +99,7 @@ private slots:
     void emptyAnswerKeepsTheStoredList();
     void unreachableWithEmptyBoxSeedsTheDefaultCatalogue();
     void badElementIsSkipped();
+    void skippedElementsLogOneLine();
     void refreshKeepsTheInstalledState();
 };
 
@@ -306,6 +308,21 @@ void TestPackageHandler::badElementIsSkipped()
     // Recomputed against the disk before it is stored.
     QVERIFY(handledCourse(*packages.at(0), 3, 31).downloaded);
     QTRY_COMPARE(stored().size(), std::size_t(2));
+}
+
+// However many elements of the catalogue do not decode, the log gets one line that counts them.
+void TestPackageHandler::skippedElementsLogOneLine()
+{
+    QByteArray answer = "[";
+    for (int i = 0; i < 1000; ++i)
+        answer += i == 0 ? R"({"id":"twelve"})" : R"(,{"id":"twelve"})";
+    answer += "]";
+    _server.on("/api/contents/packages", StandInServer::Reply::json(answer));
+    LogCapture log;
+    awaitTask(RetrievePackages().run());
+    const QStringList lines = log.messages().filter(QStringLiteral("catalogue"), Qt::CaseInsensitive);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().contains(QStringLiteral("1000 of 1000 elements skipped")), qPrintable(lines.first()));
 }
 
 void TestPackageHandler::refreshKeepsTheInstalledState()

@@ -25,13 +25,23 @@ std::vector<std::shared_ptr<Package>> decodeCatalogue(const Json &answer)
     std::vector<std::shared_ptr<Package>> packages;
     if (!answer.is_array())
         return packages;
+    // One line for all the elements skipped, naming the first: a hostile answer of a million bad
+    // elements must not become a million log lines.
+    std::size_t skipped = 0;
+    QString first;
     for (std::size_t i = 0; i < answer.size(); ++i) {
         try {
             packages.push_back(std::make_shared<Package>(Package::fromJson(answer[i])));
         } catch (const AppError &error) {
-            qCWarning(lcContent).noquote() << QStringLiteral("Package catalogue element %1 skipped: %2").arg(i).arg(error.message());
+            if (skipped++ == 0)
+                first = QStringLiteral("element %1: %2").arg(i).arg(error.message().left(500));
         }
     }
+    if (skipped > 0)
+        qCWarning(lcContent).noquote() << QStringLiteral("Package catalogue: %1 of %2 elements skipped (the first, %3)")
+                                              .arg(skipped)
+                                              .arg(answer.size())
+                                              .arg(first);
     return packages;
 }
 
