@@ -4,6 +4,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -106,6 +107,31 @@ void StandInServer::handleConnection()
     }
 }
 
+// Hands the bytes to the socket a slice at a time, the next when the last has mostly gone out: a
+// large answer neither stops the event loop (which the server shares with the client under test)
+// nor sits whole in the socket's buffer. Closes the connection after the last byte when asked.
+void StandInServer::sendPaced(QTcpSocket *socket, const QByteArray &bytes, bool closeAfter)
+{
+    constexpr qsizetype slice = 256 * 1024;
+    auto offset = std::make_shared<qsizetype>(0);
+    auto sendMore = std::make_shared<std::function<void()>>();
+    const QPointer<QTcpSocket> guard(socket);
+    *sendMore = [guard, bytes, offset, closeAfter, slice] {
+        if (!guard || guard->bytesToWrite() > slice / 2)
+            return;
+        if (*offset < bytes.size()) {
+            guard->write(bytes.mid(*offset, slice));
+            *offset += slice;
+        }
+        if (*offset >= bytes.size() && closeAfter && guard->state() == QAbstractSocket::ConnectedState) {
+            guard->disconnectFromHost();
+        }
+    };
+    if (bytes.size() > slice)
+        connect(socket, &QTcpSocket::bytesWritten, socket, [sendMore](qint64) { (*sendMore)(); });
+    (*sendMore)();
+}
+
 void StandInServer::processBuffer(QTcpSocket *socket)
 {
     QByteArray &buffer = _buffers[socket];
@@ -173,14 +199,14 @@ void StandInServer::processBuffer(QTcpSocket *socket)
                 trickle->start(reply.trickleMs);
                 return;
             }
+            guard->write(out);
             if (reply.stallAfter >= 0) {
-                guard->write(out + reply.body.left(reply.stallAfter));
+                sendPaced(guard, reply.body.left(reply.stallAfter), false);
                 return; // nothing more is sent; the connection stays open
             }
-            out += reply.cutOffAfter >= 0 ? reply.body.left(reply.cutOffAfter) : reply.body;
-            guard->write(out);
-            if (reply.noLength || reply.cutOffAfter >= 0)
-                guard->disconnectFromHost(); // after the written bytes have gone out
+            // After the written bytes have gone out.
+            const bool close = reply.noLength || reply.cutOffAfter >= 0;
+            sendPaced(guard, reply.cutOffAfter >= 0 ? reply.body.left(reply.cutOffAfter) : reply.body, close);
         };
         if (reply.delayMs > 0)
             QTimer::singleShot(reply.delayMs, this, respond);

@@ -78,6 +78,7 @@ signals:
 private:
     void handleConnection();
     void processBuffer(class QTcpSocket *socket);
+    static void sendPaced(class QTcpSocket *socket, const QByteArray &bytes, bool closeAfter);
     Reply replyFor(const QString &path);
 
     QTcpServer _server;

@@ -17,6 +17,7 @@
 #include "core/dialogs/dialog_service.h"
 #include "core/dialogs/file_dialog_check.h"
 #include "core/theme/app_theme.h"
+#include "core/util/helpers.h"
 #include "model/json/json_fields.h"
 #include "model/packages/course_status.h"
 #include "model/packages/package.h"
@@ -409,7 +410,10 @@ private slots:
             zipArchiveBytes(good ? subjectZipEntries(61, 4) : QList<Entry> { Entry::file(QStringLiteral("../escape.txt"), "x") }));
         QStringList messages;
         ContentLoaderController::Sources sources;
-        sources.showMessage = [&messages](const QString &text) { messages << text; };
+        sources.showMessage = [&messages](const QString &text) {
+            messages << text;
+            Helpers::showMessageWithGet(text); // shown as the learner sees it (screenshots)
+        };
         ContentLoaderController::setDefaultSources(std::move(sources));
         auto view = loadPage(setupPackage({ { 61, "Biology" } }));
         QVERIFY(view);
@@ -445,10 +449,13 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(loader->status() == ContentLoaderController::Status::completed, 20000);
             QTRY_COMPARE(textOf(itemNamed(view->root(), "courseTile_61"), "tileLabel"), QStringLiteral("Ready offline"));
             QVERIFY(messages.isEmpty());
+            shoot(*view, QStringLiteral("import_good_installed.png"));
         } else {
             QTRY_COMPARE(messages, QStringList { message });
             QCOMPARE(loader->status(), ContentLoaderController::Status::none);
             QVERIFY(!QFile::exists(_dir->filePath("data/escape.txt")));
+            QCOMPARE(textOf(itemNamed(view->root(), "courseTile_61"), "tileLabel"), QStringLiteral("Tap to download"));
+            shoot(*view, QStringLiteral("import_bad_refused.png"));
         }
     }
 

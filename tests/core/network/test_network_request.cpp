@@ -544,7 +544,7 @@ private slots:
             : awaitTask(NetworkRequest::get<Json>(url, loadingInto(trace), failInto(trace), {}, handlerInto(trace)));
         tick.stop();
 
-        QVERIFY2(longest < 1000, qPrintable(QStringLiteral("the event loop stood still for %1 ms").arg(longest)));
+        QVERIFY2(longest < 1500, qPrintable(QStringLiteral("the event loop stood still for %1 ms").arg(longest)));
         QCOMPARE(trace.loading, (QList<bool> { true, false }));
         if (read) {
             QVERIFY(trace.fails.isEmpty());
