@@ -455,6 +455,8 @@ private slots:
             QCOMPARE(loader->status(), ContentLoaderController::Status::none);
             QVERIFY(!QFile::exists(_dir->filePath("data/escape.txt")));
             QCOMPARE(textOf(itemNamed(view->root(), "courseTile_61"), "tileLabel"), QStringLiteral("Tap to download"));
+            QTRY_COMPARE(itemText(itemNamed(view->root(), "snackBarMessage")), message);
+            QVERIFY(waitSettled(itemNamed(view->root(), "snackBar")));
             shoot(*view, QStringLiteral("import_bad_refused.png"));
         }
     }
