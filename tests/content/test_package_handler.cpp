@@ -1,5 +1,6 @@
 // Package state recomputed from the disk, and the catalogue refresh against a stand-in server.
 #include "await_task.h"
+#include "log_capture.h"
 #include "stand_in_server.h"
 #include "content/cipher/m_crypt.h"
 #include "content/files/file_handler.h"
@@ -100,6 +101,7 @@ private slots:
     void emptyAnswerKeepsTheStoredList();
     void unreachableWithEmptyBoxSeedsTheDefaultCatalogue();
     void badElementRefusesTheCatalogue();
+    void badElementsLogOneLine();
     void refreshKeepsTheInstalledState();
 };
 
@@ -351,6 +353,21 @@ void TestPackageHandler::badElementRefusesTheCatalogue()
     QCOMPARE(kept.size(), std::size_t(1));
     QCOMPARE(kept.front()->id, 7);
     QVERIFY(!handledCourse(*kept.front(), 3, 31).downloaded);
+}
+
+// However many elements of the catalogue do not decode, the log gets one line, naming the first.
+void TestPackageHandler::badElementsLogOneLine()
+{
+    QByteArray answer = "[";
+    for (int i = 0; i < 1000; ++i)
+        answer += i == 0 ? R"({"id":"twelve"})" : R"(,{"id":"twelve"})";
+    answer += "]";
+    _server.on("/api/contents/packages", StandInServer::Reply::json(answer));
+    LogCapture log;
+    awaitTask(RetrievePackages().run());
+    const QStringList lines = log.messages().filter(QStringLiteral("catalogue"), Qt::CaseInsensitive);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().contains(QStringLiteral("refused: element 0")), qPrintable(lines.first()));
 }
 
 void TestPackageHandler::refreshKeepsTheInstalledState()

@@ -5,11 +5,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <qcoro/qcorotask.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 class TestErrorLog : public QObject
@@ -133,6 +136,78 @@ private slots:
         QCOMPARE(lines.size(), 200);
         for (const QString &line : lines)
             QVERIFY2(line.contains(QStringLiteral(" - thread ")), qPrintable(line));
+    }
+
+    // While the writer is held up, the waiting entries are bounded: the ones past the bound are
+    // dropped, and one entry in their place says how many, before the entries that came after.
+    void entriesPastTheQueueBoundAreDroppedWithACount()
+    {
+        QTemporaryDir root;
+        const QString folder = root.path();
+        // The writer's first look at the folder waits until the test lets it go on.
+        std::mutex gate;
+        std::condition_variable changed;
+        bool holding = false;
+        bool released = false;
+        bool first = true;
+        const std::thread::id testThread = std::this_thread::get_id();
+        const QDateTime at(QDate(2026, 3, 4), QTime(9, 5, 7, 123));
+        ErrorLog log(
+            [&]() -> QString {
+                std::unique_lock lock(gate);
+                if (first && std::this_thread::get_id() != testThread) {
+                    first = false;
+                    holding = true;
+                    changed.notify_all();
+                    changed.wait(lock, [&] { return released; });
+                }
+                return folder;
+            },
+            [at] { return ErrorLog::Stamp { at, 0 }; });
+        log.append(QStringLiteral("entry 0"));
+        {
+            std::unique_lock lock(gate);
+            QVERIFY(changed.wait_for(lock, std::chrono::seconds(10), [&] { return holding; }));
+        }
+        const int dropped = 250;
+        for (int i = 1; i <= int(ErrorLog::kQueueEntries) + dropped; ++i)
+            log.append(QStringLiteral("entry %1").arg(i));
+        {
+            std::lock_guard lock(gate);
+            released = true;
+        }
+        changed.notify_all();
+        QVERIFY(log.flush(20000));
+        log.append(QStringLiteral("after"));
+        QVERIFY(log.flush(20000));
+
+        QStringList expected;
+        for (int i = 0; i <= int(ErrorLog::kQueueEntries); ++i)
+            expected << QStringLiteral("2026-03-04 09:05:07.123 - entry %1").arg(i);
+        expected << QStringLiteral("2026-03-04 09:05:07.123 - ") + ErrorLog::droppedText(dropped);
+        expected << QStringLiteral("2026-03-04 09:05:07.123 - after");
+        QCOMPARE(readAll(folder + QStringLiteral("/error_log.txt")).split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
+    }
+
+    // The writer keeps the file open between entries (no open per entry).
+    void theFileStaysOpenBetweenEntries()
+    {
+        QTemporaryDir root;
+        const QString folder = root.path();
+        ErrorLog log([folder] { return folder; });
+        log.append(QStringLiteral("first"));
+        QVERIFY(log.flush());
+        const QString path = QFileInfo(log.path()).canonicalFilePath();
+        bool open = false;
+        for (const QFileInfo &fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+            open = open || fd.symLinkTarget() == path;
+        QVERIFY(open);
+        // A file moved away is begun again where it belongs.
+        QVERIFY(QFile::rename(log.path(), folder + QStringLiteral("/moved.txt")));
+        log.append(QStringLiteral("second"));
+        QVERIFY(log.flush());
+        QVERIFY(readAll(log.path()).endsWith(QStringLiteral(" - second\n")));
+        QVERIFY(!readAll(folder + QStringLiteral("/moved.txt")).contains(QStringLiteral("second")));
     }
 
     // Kept last: the hooks stay installed for the rest of the process.

@@ -4,6 +4,9 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <functional>
+#include <memory>
+
 namespace {
 
 QByteArray reasonPhrase(int status)
@@ -96,11 +99,37 @@ void StandInServer::handleConnection()
 {
     while (QTcpSocket *socket = _server.nextPendingConnection()) {
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { processBuffer(socket); });
+        connect(socket, &QTcpSocket::bytesWritten, this, [this](qint64 bytes) { _bytesSent += bytes; });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             _buffers.remove(socket);
             socket->deleteLater();
         });
     }
+}
+
+// Hands the bytes to the socket a slice at a time, the next when the last has mostly gone out: a
+// large answer neither stops the event loop (which the server shares with the client under test)
+// nor sits whole in the socket's buffer. Closes the connection after the last byte when asked.
+void StandInServer::sendPaced(QTcpSocket *socket, const QByteArray &bytes, bool closeAfter)
+{
+    constexpr qsizetype slice = 256 * 1024;
+    auto offset = std::make_shared<qsizetype>(0);
+    auto sendMore = std::make_shared<std::function<void()>>();
+    const QPointer<QTcpSocket> guard(socket);
+    *sendMore = [guard, bytes, offset, closeAfter, slice] {
+        if (!guard || guard->bytesToWrite() > slice / 2)
+            return;
+        if (*offset < bytes.size()) {
+            guard->write(bytes.mid(*offset, slice));
+            *offset += slice;
+        }
+        if (*offset >= bytes.size() && closeAfter && guard->state() == QAbstractSocket::ConnectedState) {
+            guard->disconnectFromHost();
+        }
+    };
+    if (bytes.size() > slice)
+        connect(socket, &QTcpSocket::bytesWritten, socket, [sendMore](qint64) { (*sendMore)(); });
+    (*sendMore)();
 }
 
 void StandInServer::processBuffer(QTcpSocket *socket)
@@ -156,14 +185,28 @@ void StandInServer::processBuffer(QTcpSocket *socket)
                 out += "Connection: close\r\n\r\n";
             else
                 out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";
+            if (reply.trickleMs > 0) {
+                guard->write(out);
+                auto *trickle = new QTimer(guard);
+                auto sent = std::make_shared<qsizetype>(0);
+                connect(trickle, &QTimer::timeout, guard, [guard, trickle, sent, body = reply.body] {
+                    if (*sent >= body.size()) {
+                        trickle->stop();
+                        return;
+                    }
+                    guard->write(body.mid((*sent)++, 1));
+                });
+                trickle->start(reply.trickleMs);
+                return;
+            }
+            guard->write(out);
             if (reply.stallAfter >= 0) {
-                guard->write(out + reply.body.left(reply.stallAfter));
+                sendPaced(guard, reply.body.left(reply.stallAfter), false);
                 return; // nothing more is sent; the connection stays open
             }
-            out += reply.cutOffAfter >= 0 ? reply.body.left(reply.cutOffAfter) : reply.body;
-            guard->write(out);
-            if (reply.noLength || reply.cutOffAfter >= 0)
-                guard->disconnectFromHost(); // after the written bytes have gone out
+            // After the written bytes have gone out.
+            const bool close = reply.noLength || reply.cutOffAfter >= 0;
+            sendPaced(guard, reply.cutOffAfter >= 0 ? reply.body.left(reply.cutOffAfter) : reply.body, close);
         };
         if (reply.delayMs > 0)
             QTimer::singleShot(reply.delayMs, this, respond);

@@ -31,6 +31,9 @@ public:
         // Announces the whole body's length, sends its first stallAfter bytes and then nothing
         // more, keeping the connection open (a stalled transfer); -1: no stall.
         qsizetype stallAfter = -1;
+        // Announces the whole body's length and sends it one byte every trickleMs milliseconds
+        // (a transfer that never stalls and never ends in time); 0: all at once.
+        int trickleMs = 0;
 
         static Reply json(const QByteArray &body, int status = 200);
     };
@@ -64,6 +67,10 @@ public:
 
     const QList<Request> &requests() const { return _requests; }
     void clearRequests() { _requests.clear(); }
+    // The bytes of answers that the connections have handed on so far (headers included): what
+    // the clients took in, up to the buffers of the system between them.
+    qint64 bytesSent() const { return _bytesSent; }
+    void clearBytesSent() { _bytesSent = 0; }
 
 signals:
     void requestReceived(const StandInServer::Request &request);
@@ -71,10 +78,12 @@ signals:
 private:
     void handleConnection();
     void processBuffer(class QTcpSocket *socket);
+    static void sendPaced(class QTcpSocket *socket, const QByteArray &bytes, bool closeAfter);
     Reply replyFor(const QString &path);
 
     QTcpServer _server;
     QHash<QString, QList<Reply>> _scripts;
     QList<Request> _requests;
     QHash<class QTcpSocket *, QByteArray> _buffers;
+    qint64 _bytesSent = 0;
 };

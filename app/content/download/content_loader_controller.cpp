@@ -4,6 +4,7 @@
 #include "staged_subject.h"
 #include "content/files/file_handler.h"
 #include "content/packages/package_handler.h"
+#include "core/dialogs/file_dialog_check.h"
 #include "core/util/helpers.h"
 #include "model/packages/package.h"
 #include "support/async.h"
@@ -17,6 +18,7 @@ struct ContentLoaderController::ImportRun
 };
 
 #include <QPointer>
+#include <QQmlEngine>
 #include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotask.h>
 
@@ -73,10 +75,16 @@ ContentLoaderController::ContentLoaderController(Sources sources, QObject *paren
 QCoro::Task<> ContentLoaderController::loadFromFile(std::shared_ptr<Package> package, qint64 examContentId)
 {
     QString path;
-    if (_sources.pickFile)
+    if (_sources.pickFile) {
         path = co_await guarded(this, _sources.pickFile());
-    else
+    } else {
+        _fileDialogFailed = false;
         path = co_await guarded(this, pickThroughSignal());
+        if (_fileDialogFailed) {
+            _sources.showMessage(fileDialogFailedText());
+            co_return;
+        }
+    }
     co_await importFile(std::move(package), examContentId, std::move(path));
 }
 
@@ -121,6 +129,9 @@ void ContentLoaderController::importFailed(const QString &reason)
 QCoro::Task<QString> ContentLoaderController::pickThroughSignal()
 {
     emit fileRequested();
+    // A page whose dialog cannot be made answers at once, inside the signal.
+    if (_fileDialogFailed)
+        co_return QString();
     const QUrl file = co_await qCoro(this, &ContentLoaderController::fileAnswered);
     co_return file.isLocalFile() ? file.toLocalFile() : file.toString();
 }
@@ -128,6 +139,17 @@ QCoro::Task<QString> ContentLoaderController::pickThroughSignal()
 void ContentLoaderController::answerFile(const QUrl &file)
 {
     emit fileAnswered(file);
+}
+
+void ContentLoaderController::openFileDialog(QObject *dialog)
+{
+    if (dialog && FileDialogCheck::instance().loads(qmlEngine(dialog))) {
+        QMetaObject::invokeMethod(dialog, "open");
+        return;
+    }
+    _fileDialogFailed = true;
+    // A pick that already waits for its answer ends with none.
+    emit fileAnswered(QUrl());
 }
 
 void ContentLoaderController::setProgress(double progress)

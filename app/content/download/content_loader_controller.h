@@ -57,9 +57,17 @@ public:
 
     // The answer to the last fileRequested: the picked file's URL, or an empty URL.
     Q_INVOKABLE void answerFile(const QUrl &file);
+    // Opens the page's FileDialog for fileRequested when it can be made in the page's engine
+    // (FileDialogCheck); otherwise the import ends with fileDialogFailedText, as Qt crashes
+    // opening a dialog that failed to load.
+    Q_INVOKABLE void openFileDialog(QObject *dialog);
 
     static QString noFileText() { return QStringLiteral("No file selected"); }
     static QString failedText(const QString &reason) { return QStringLiteral("Import failed: ") + reason; }
+    static QString fileDialogFailedText()
+    {
+        return failedText(QStringLiteral("the file picker cannot be opened on this computer (a Qt module it needs is missing)"));
+    }
 
 signals:
     void progressChanged();
@@ -81,4 +89,6 @@ private:
     Sources _sources;
     double _progress = 0;
     Status _status = Status::none;
+    // Set when the page's file dialog could not be made for the pick under way.
+    bool _fileDialogFailed = false;
 };

@@ -27,32 +27,60 @@ namespace {
 struct TransferWatch
 {
     bool stalled = false;
+    bool tooSlow = false;
+    bool tooLarge = false;
     bool writeFailed = false;
     bool badStatus = false;
     bool lengthKnown = false;
     qint64 received = 0;
 };
 
-// Connects the reply to the part file, the progress callback and the inactivity timer. A plain
-// function, so that no closure lives in the coroutine frame.
-void watchTransfer(QNetworkReply *reply, QFile *part, Timer *inactivity, std::chrono::milliseconds limit,
-                   std::shared_ptr<TransferWatch> watch, std::function<void(double)> onProgress)
+// The timers of one transfer and what their limits come from.
+struct TransferLimits
 {
-    QObject::connect(inactivity, &Timer::timeout, reply, [reply, watch] {
+    Timer *inactivity = nullptr;
+    std::chrono::milliseconds inactivityLimit { 0 };
+    Timer *overall = nullptr;
+    const DownloadFile *download = nullptr;
+};
+
+// Connects the reply to the part file, the progress callback and the timers. A plain function, so
+// that no closure lives in the coroutine frame.
+void watchTransfer(QNetworkReply *reply, QFile *part, TransferLimits limits, std::shared_ptr<TransferWatch> watch,
+                   std::function<void(double)> onProgress)
+{
+    QObject::connect(limits.inactivity, &Timer::timeout, reply, [reply, watch] {
         watch->stalled = true;
         reply->abort();
     });
+    QObject::connect(limits.overall, &Timer::timeout, reply, [reply, watch] {
+        watch->tooSlow = true;
+        reply->abort();
+    });
     // The status is known before the first byte of the body: the body of anything but 200 is
-    // not written.
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, watch] {
+    // not written. The time limit follows the announced length from here.
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, watch, limits] {
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         watch->badStatus = status.isValid() && status.toInt() != 200;
-        watch->lengthKnown = reply->header(QNetworkRequest::ContentLengthHeader).isValid();
-    });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, part, inactivity, limit, watch] {
-        inactivity->start(limit);
-        if (watch->badStatus)
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        watch->lengthKnown = length.isValid();
+        if (watch->lengthKnown && length.toLongLong() > limits.download->byteLimit()) {
+            watch->tooLarge = true;
+            reply->abort();
             return;
+        }
+        limits.overall->start(limits.download->timeLimitFor(
+            watch->lengthKnown ? length.toLongLong() : limits.download->byteLimit()));
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, part, limits, watch] {
+        limits.inactivity->start(limits.inactivityLimit);
+        if (watch->badStatus || watch->tooLarge)
+            return;
+        if (watch->received + reply->bytesAvailable() > limits.download->byteLimit()) {
+            watch->tooLarge = true;
+            reply->abort();
+            return;
+        }
         const QByteArray bytes = reply->readAll();
         if (part->write(bytes) != bytes.size()) {
             watch->writeFailed = true;
@@ -82,6 +110,12 @@ DownloadFile &DownloadFile::processDefault()
     return download;
 }
 
+std::chrono::milliseconds DownloadFile::timeLimitFor(qint64 bytes) const
+{
+    const qint64 rate = std::max<qint64>(_minimumRate, 1);
+    return _baseTime + std::chrono::milliseconds(std::max<qint64>(bytes, 0) * 1000 / rate);
+}
+
 QCoro::Task<> DownloadFile::run(QString url, QString folder, QString target, Callbacks callbacks)
 {
     if (callbacks.onStart)
@@ -108,15 +142,26 @@ QCoro::Task<> DownloadFile::run(QString url, QString folder, QString target, Cal
         auto watch = std::make_shared<TransferWatch>();
         std::unique_ptr<Timer> inactivity(TimerFactory::instance().createTimer(nullptr));
         inactivity->setSingleShot(true);
-        watchTransfer(reply.get(), &file, inactivity.get(), _inactivityLimit, watch, callbacks.onProgress);
+        std::unique_ptr<Timer> overall(TimerFactory::instance().createTimer(nullptr));
+        overall->setSingleShot(true);
+        reply->setReadBufferSize(256 * 1024);
+        watchTransfer(reply.get(), &file, { inactivity.get(), _inactivityLimit, overall.get(), this }, watch,
+                      callbacks.onProgress);
         inactivity->start(_inactivityLimit);
+        // Until the headers announce a length: the time limit of the largest transfer taken.
+        overall->start(timeLimitFor(_byteLimit));
 
         co_await reply.get();
         inactivity->stop();
+        overall->stop();
         QNetworkReply *raw = reply.get();
         QObject::disconnect(raw, nullptr, nullptr, nullptr); // the handlers above refer to this frame
         // What is left after the last readyRead.
-        if (!watch->badStatus && !watch->stalled && !watch->writeFailed) {
+        if (!watch->badStatus && !watch->stalled && !watch->tooSlow && !watch->tooLarge && !watch->writeFailed) {
+            if (watch->received + raw->bytesAvailable() > _byteLimit)
+                watch->tooLarge = true;
+        }
+        if (!watch->badStatus && !watch->stalled && !watch->tooSlow && !watch->tooLarge && !watch->writeFailed) {
             const QByteArray rest = raw->readAll();
             if (!rest.isEmpty()) {
                 if (file.write(rest) != rest.size())
@@ -128,6 +173,12 @@ QCoro::Task<> DownloadFile::run(QString url, QString folder, QString target, Cal
         const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
         if (watch->stalled)
             throw AppError(QStringLiteral("nothing received for %1 ms").arg(qint64(_inactivityLimit.count())));
+        if (watch->tooSlow)
+            throw AppError(QStringLiteral("not received within its time limit of %1 ms (%2 bytes arrived)")
+                               .arg(qint64(timeLimitFor(length.isValid() ? length.toLongLong() : _byteLimit).count()))
+                               .arg(watch->received));
+        if (watch->tooLarge)
+            throw AppError(QStringLiteral("larger than %1 bytes").arg(_byteLimit));
         if (watch->writeFailed)
             throw AppError(QStringLiteral("%1 could not be written: %2").arg(part, file.errorString()));
         if (watch->badStatus || (status.isValid() && status.toInt() != 200))

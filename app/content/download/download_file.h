@@ -13,7 +13,11 @@
 // the part file and leaves an existing target untouched. Redirects are not followed (a redirect
 // is a failure), addresses follow the server client's rules (https, or http to a loopback host;
 // TLS verified), and a transfer that receives nothing for the inactivity limit fails like any
-// other. Progress is reported only when the answer announces its length.
+// other. A transfer also fails when it takes longer than its time limit: a base time plus the
+// announced length at a minimum rate (the byte limit's length when none is announced), counted
+// from the answer's headers, so that a server trickling a byte now and then cannot hold the
+// transfer for ever; and when it announces or brings more than the byte limit. Progress is
+// reported only when the answer announces its length.
 class DownloadFile : public Replaceable<DownloadFile>
 {
     friend Replaceable<DownloadFile>;
@@ -29,6 +33,9 @@ public:
     };
 
     static constexpr std::chrono::milliseconds defaultInactivityLimit { 60000 };
+    static constexpr std::chrono::milliseconds defaultBaseTime { 60000 };
+    static constexpr qint64 defaultMinimumRate = 4 * 1024; // bytes per second
+    static constexpr qint64 defaultByteLimit = qint64(512) * 1024 * 1024;
 
     DownloadFile() = default;
     virtual ~DownloadFile() = default;
@@ -36,6 +43,17 @@ public:
     // The time without a received byte after which a transfer fails (a setting; tests shorten it).
     void setInactivityLimit(std::chrono::milliseconds limit) { _inactivityLimit = limit; }
     std::chrono::milliseconds inactivityLimit() const { return _inactivityLimit; }
+    // The time limit of a transfer of `bytes`: baseTime + bytes / minimumRate (settings; tests
+    // shorten them).
+    void setTimeLimit(std::chrono::milliseconds baseTime, qint64 minimumRate)
+    {
+        _baseTime = baseTime;
+        _minimumRate = minimumRate;
+    }
+    std::chrono::milliseconds timeLimitFor(qint64 bytes) const;
+    // The most bytes a transfer takes (a setting; tests lower it).
+    void setByteLimit(qint64 limit) { _byteLimit = limit; }
+    qint64 byteLimit() const { return _byteLimit; }
 
     // Downloads url to target (an absolute path is used as it is, a relative one is joined to
     // folder); creates folder and the target's parent folders. Calls onStart first, then
@@ -47,4 +65,7 @@ public:
 
 private:
     std::chrono::milliseconds _inactivityLimit = defaultInactivityLimit;
+    std::chrono::milliseconds _baseTime = defaultBaseTime;
+    qint64 _minimumRate = defaultMinimumRate;
+    qint64 _byteLimit = defaultByteLimit;
 };

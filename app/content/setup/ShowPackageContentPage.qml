@@ -35,12 +35,14 @@ PageLayout {
         title: "Choose a subject zip file"
         nameFilters: ["Zip files (*.zip)"]
         fileMode: FileDialog.OpenFile
+        // The page's window, also when the page was made before it was placed in one.
+        parentWindow: page.Window.window
         onAccepted: page.loader.answerFile(selectedFile)
         onRejected: page.loader.answerFile("")
     }
     Connections {
         target: page.loader
-        function onFileRequested() { zipPicker.open() }
+        function onFileRequested() { page.loader.openFileDialog(zipPicker) }
     }
 
     function showHelp() {

@@ -167,6 +167,16 @@ qint64 AppSettings::logoDownloadLimit()
     return qint64(4) * 1024 * 1024;
 }
 
+qint64 AppSettings::jsonAnswerLimit()
+{
+    return qint64(4) * 1024 * 1024;
+}
+
+qint64 AppSettings::topicQuestionsAnswerLimit()
+{
+    return qint64(16) * 1024 * 1024;
+}
+
 QString AppSettings::messengerChatHost()
 {
     return QStringLiteral("chat.messenger.example");

@@ -62,6 +62,11 @@ static void noteUnconfiguredServers();
 
 // The most bytes a tutorial centre's logo download reads (4 MiB).
 static qint64 logoDownloadLimit();
+// The most bytes the server client reads of a JSON answer (4 MiB); an endpoint whose answers
+// are larger gives its own limit.
+static qint64 jsonAnswerLimit();
+// The most bytes of one topic's questions from the content server (16 MiB: whole question texts).
+static qint64 topicQuestionsAnswerLimit();
 // The host of the messenger's public chat links ("https://<host>/<number>?text=...").
 static QString messengerChatHost();
 // The web site of the school-management product that the advert card shows.

@@ -71,9 +71,30 @@ void ErrorLog::append(const QString &text)
     }
     {
         std::lock_guard lock(_mutex);
+        if (_queue.size() >= kQueueEntries || _queuedChars + entry.size() > kQueueChars) {
+            ++_dropped;
+            return;
+        }
+        queueDroppedNotice();
+        _queuedChars += entry.size();
         _queue.push_back(std::move(entry));
     }
     _wake.notify_one();
+}
+
+void ErrorLog::queueDroppedNotice()
+{
+    if (_dropped == 0)
+        return;
+    QString notice;
+    try {
+        notice = formatEntry(_stamp(), droppedText(_dropped));
+    } catch (...) {
+        return;
+    }
+    _dropped = 0;
+    _queuedChars += notice.size();
+    _queue.push_back(std::move(notice));
 }
 
 bool ErrorLog::flush(int timeoutMs)
@@ -81,7 +102,8 @@ bool ErrorLog::flush(int timeoutMs)
     if (std::this_thread::get_id() == _writer.get_id())
         return false;
     std::unique_lock lock(_mutex);
-    return _idle.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return _queue.empty() && !_writing; });
+    return _idle.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                          [this] { return _queue.empty() && !_writing && _dropped == 0; });
 }
 
 QString ErrorLog::folder() const
@@ -98,7 +120,10 @@ void ErrorLog::run()
 {
     std::unique_lock lock(_mutex);
     for (;;) {
-        _wake.wait(lock, [this] { return _stop || !_queue.empty(); });
+        _wake.wait(lock, [this] { return _stop || !_queue.empty() || _dropped > 0; });
+        // Entries dropped while the queue was full are told of once it has emptied.
+        if (_queue.empty())
+            queueDroppedNotice();
         if (_queue.empty()) {
             if (_stop)
                 return;
@@ -106,6 +131,7 @@ void ErrorLog::run()
         }
         QString entry = std::move(_queue.front());
         _queue.pop_front();
+        _queuedChars -= entry.size();
         _writing = true;
         lock.unlock();
         try {
@@ -123,19 +149,34 @@ void ErrorLog::run()
 void ErrorLog::write(const QString &entry)
 {
     const QString dir = folder();
-    if (dir.isEmpty() || !QDir().mkpath(dir))
+    if (dir.isEmpty())
         return;
     const QString file = dir + QLatin1Char('/') + kFileName;
+    // Opened again when the folder changed or the file is no longer where it was.
+    if (!_file || _file->fileName() != file || !QFileInfo::exists(file)) {
+        _file.reset();
+        if (!QDir().mkpath(dir) || !openFile(file))
+            return;
+    }
     const QByteArray bytes = entry.toUtf8();
-    const QFileInfo info(file);
-    if (info.exists() && info.size() > 0 && info.size() + bytes.size() > kRotateBytes) {
+    const qint64 size = _file->size();
+    if (size > 0 && size + bytes.size() > kRotateBytes) {
+        _file.reset();
         const QString old = dir + QLatin1Char('/') + kOldFileName;
         QFile::remove(old);
         QFile::rename(file, old);
+        if (!openFile(file))
+            return;
     }
-    QFile out(file);
-    if (!OwnFiles::openForWriting(out, QIODevice::WriteOnly | QIODevice::Append))
-        return;
-    out.write(bytes);
-    out.close();
+    _file->write(bytes);
+    _file->flush();
+}
+
+bool ErrorLog::openFile(const QString &path)
+{
+    auto out = std::make_unique<QFile>(path);
+    if (!OwnFiles::openForWriting(*out, QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    _file = std::move(out);
+    return true;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QDateTime>
+#include <QFile>
 #include <QString>
 
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -13,8 +15,10 @@
 //     2026-03-04 09:05:07.123 - text\n        (".123456" when the microseconds are not zero)
 // Entries are stamped when they are appended and written in that order by one writer thread, so
 // neither the UI thread nor any caller waits for the disk. Writing never fails to a caller: an
-// entry that cannot be written is lost. At 5 MB the file is moved to "error_log.1.txt" (the one
-// older file kept) and a new one is begun.
+// entry that cannot be written is lost. The writer keeps the file open between entries. The
+// entries waiting for it are bounded (kQueueEntries, kQueueChars): past that, new entries are
+// dropped and counted, and one entry saying how many were dropped takes their place. At 5 MB the
+// file is moved to "error_log.1.txt" (the one older file kept) and a new one is begun.
 class ErrorLog
 {
 public:
@@ -27,6 +31,8 @@ public:
     using StampSource = std::function<Stamp()>;
 
     static constexpr qint64 kRotateBytes = 5 * 1024 * 1024;
+    static constexpr std::size_t kQueueEntries = 1000;
+    static constexpr qsizetype kQueueChars = 2 * 1024 * 1024;
     static inline const QString kFileName = QStringLiteral("error_log.txt");
     static inline const QString kOldFileName = QStringLiteral("error_log.1.txt");
 
@@ -45,6 +51,11 @@ public:
     // One entry: "yyyy-MM-dd HH:mm:ss.zzz" (+ three microsecond digits when not zero), " - ", the
     // text, a line break.
     static QString formatEntry(const Stamp &stamp, const QString &text);
+    // The text of the entry that stands for entries dropped while the writer fell behind.
+    static QString droppedText(quint64 count)
+    {
+        return QStringLiteral("%1 error log entries dropped: they came faster than they could be written").arg(count);
+    }
 
     // Stamps the entry now and queues it for the writer. Safe from any thread, also from inside a
     // write.
@@ -58,6 +69,10 @@ public:
 private:
     void run();
     void write(const QString &entry);
+    // Opens the log file for appending into _file; the one place it is opened.
+    bool openFile(const QString &path);
+    // Queues the entry for the dropped ones, if any. Called with _mutex held.
+    void queueDroppedNotice();
 
     FolderSource _folder;
     StampSource _stamp;
@@ -65,6 +80,10 @@ private:
     std::condition_variable _wake;
     std::condition_variable _idle;
     std::deque<QString> _queue;
+    qsizetype _queuedChars = 0;
+    quint64 _dropped = 0;
+    // Used by the writer thread only.
+    std::unique_ptr<QFile> _file;
     bool _writing = false;
     bool _stop = false;
     std::thread _writer;

@@ -1,6 +1,7 @@
 #include "network_request.h"
 
 #include "core/core_log.h"
+#include "core/init/app_settings.h"
 #include "core/network/reply_ptr.h"
 #include "core/partners/partner_params.h"
 #include "model/json/json_fields.h"
@@ -8,13 +9,17 @@
 #include "support/timers.h"
 
 #include <QCoreApplication>
+#include <QFuture>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QPromise>
 #include <QSslConfiguration>
 #include <QStringDecoder>
+#include <QThreadPool>
+#include <qcoro/qcorofuture.h>
 #include <qcoro/qcoronetworkreply.h>
 #include <qcoro/qcorotask.h>
 
@@ -25,7 +30,7 @@ namespace {
 // How one exchange with a server ended.
 struct Exchange
 {
-    enum class End { Answered, TimedOut, Failed, Redirected, OwnerGone };
+    enum class End { Answered, TimedOut, Failed, Redirected, OwnerGone, TooLarge };
     End end = End::Failed;
     int status = 0;
     QByteArray contentType;
@@ -35,9 +40,55 @@ struct Exchange
 // The failures inside a request that give the time-out sentence or the connection sentence.
 class TimedOut : public std::exception { };
 class ExchangeFailed : public std::exception { };
+class AnswerTooLarge : public std::exception { };
+
+// How many bytes of an answer Qt holds before the client has read them: the transfer pauses
+// there, so that an answer past its limit is not taken in whole before it is refused.
+constexpr qint64 kReadBufferBytes = 256 * 1024;
+
+// What the reply's handlers keep while the body arrives. Shared with the handlers, so that no
+// closure refers to the coroutine frame.
+struct BodyWatch
+{
+    QByteArray body;
+    qint64 limit = 0;
+    bool tooLarge = false;
+};
+
+// Reads the body as it arrives and aborts the reply once it announces or reaches more than the
+// limit.
+void watchBody(QNetworkReply *reply, std::shared_ptr<BodyWatch> watch)
+{
+    reply->setReadBufferSize(kReadBufferBytes);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, watch] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > watch->limit) {
+            watch->tooLarge = true;
+            reply->abort();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, watch] {
+        if (watch->tooLarge)
+            return;
+        if (watch->body.size() + reply->bytesAvailable() > watch->limit) {
+            watch->tooLarge = true;
+            reply->abort();
+            return;
+        }
+        watch->body += reply->readAll();
+    });
+}
+
+// An abort from a timer or another object's end waits for the events already posted: a reply
+// aborted before the event loop has started it is started afterwards all the same, and Qt then
+// ends it a second time (a warning, then a crash when its owner goes).
+void abortLater(QNetworkReply *reply)
+{
+    QMetaObject::invokeMethod(reply, [reply] { reply->abort(); }, Qt::QueuedConnection);
+}
 
 QCoro::Task<Exchange> exchange(QUrl url, QByteArray method, QByteArray body, std::chrono::milliseconds timeout,
-                               const QObject *owner)
+                               const QObject *owner, qint64 maxBytes)
 {
     Exchange out;
     const QPointer<const QObject> ownerGuard(owner);
@@ -52,22 +103,32 @@ QCoro::Task<Exchange> exchange(QUrl url, QByteArray method, QByteArray body, std
         method == "POST" ? manager.post(request, body) : manager.get(request));
     QNetworkReply *raw = reply.get();
 
+    auto watch = std::make_shared<BodyWatch>();
+    watch->limit = maxBytes;
+    watchBody(raw, watch);
     auto timedOut = std::make_shared<bool>(false);
     std::unique_ptr<Timer> timer(TimerFactory::instance().createTimer(nullptr));
     timer->setSingleShot(true);
     QObject::connect(timer.get(), &Timer::timeout, raw, [raw, timedOut] {
         *timedOut = true;
-        raw->abort();
+        abortLater(raw);
     });
     timer->start(timeout);
     if (owner)
-        QObject::connect(owner, &QObject::destroyed, raw, [raw] { raw->abort(); });
+        QObject::connect(owner, &QObject::destroyed, raw, [raw] { abortLater(raw); });
 
     co_await raw;
     timer->stop();
+    QObject::disconnect(raw, nullptr, nullptr, nullptr);
 
     if (owner && !ownerGuard) {
         out.end = Exchange::End::OwnerGone;
+        co_return out;
+    }
+    if (watch->tooLarge) {
+        qCWarning(lcCore).noquote() << method << url.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)
+                                       << "answered with more than" << maxBytes << "bytes - not read";
+        out.end = Exchange::End::TooLarge;
         co_return out;
     }
     if (*timedOut) {
@@ -93,10 +154,58 @@ QCoro::Task<Exchange> exchange(QUrl url, QByteArray method, QByteArray body, std
         out.end = Exchange::End::Redirected;
         co_return out;
     }
+    // What is left after the last readyRead (at most the read buffer).
+    if (watch->body.size() + raw->bytesAvailable() > maxBytes) {
+        qCWarning(lcCore).noquote() << method << url.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)
+                                       << "answered with more than" << maxBytes << "bytes - not read";
+        out.end = Exchange::End::TooLarge;
+        co_return out;
+    }
+    watch->body += raw->readAll();
     out.end = Exchange::End::Answered;
     out.contentType = raw->rawHeader("Content-Type");
-    out.body = raw->readAll();
+    out.body = std::move(watch->body);
     co_return out;
+}
+
+// An answer's text and its JSON value (none when it is not JSON), made off the UI thread: a
+// large answer takes a while to decode and parse, and the window must not wait for it.
+struct DecodedAnswer
+{
+    bool decodable = false;
+    QString text;
+    std::optional<Json> value;
+};
+
+QFuture<DecodedAnswer> decodeOffThread(QByteArray contentType, QByteArray body)
+{
+    auto promise = std::make_shared<QPromise<DecodedAnswer>>();
+    QFuture<DecodedAnswer> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, contentType = std::move(contentType), body = std::move(body)] {
+        DecodedAnswer decoded;
+        if (std::optional<QString> text = NetworkRequest::decodeBody(contentType, body)) {
+            decoded.decodable = true;
+            decoded.text = std::move(*text);
+            try {
+                decoded.value = parseJson(decoded.text);
+            } catch (...) {
+                // Not JSON (or not JSON this reader takes): no value.
+            }
+        }
+        promise->addResult(std::move(decoded));
+        promise->finish();
+    });
+    return future;
+}
+
+// The longest text of an answer given to the learner as it is; a longer one gives the connection
+// sentence (a whole page of an answer is no message).
+constexpr qsizetype kShownTextChars = 1000;
+
+QString shownOrConnectionText(const QString &text)
+{
+    return text.size() <= kShownTextChars ? text : NetworkRequest::connectionText;
 }
 
 bool isSuccessStatus(int status)
@@ -104,47 +213,32 @@ bool isSuccessStatus(int status)
     return status >= 200 && status <= 299;
 }
 
-QString decodeOrFail(const Exchange &answer)
-{
-    const std::optional<QString> text = NetworkRequest::decodeBody(answer.contentType, answer.body);
-    if (!text)
-        throw ExchangeFailed();
-    return *text;
-}
-
 // The failure text of a POST answered with a failure status.
-QString postFailureText(const QString &text)
+QString postFailureText(const DecodedAnswer &answer)
 {
-    Json value;
-    try {
-        value = parseJson(text);
-    } catch (const JsonFormatError &) {
+    if (!answer.value)
         return NetworkRequest::connectionText;
-    }
+    Json value = *answer.value;
     if (value.is_null())
         value = Json::object();
     if (!value.is_object())
         return NetworkRequest::connectionText;
     const auto message = value.find("message");
     if (message == value.end() || message->is_null())
-        return text;
+        return shownOrConnectionText(answer.text);
     if (!message->is_string())
         return NetworkRequest::connectionText;
-    return QString::fromStdString(message->get<std::string>());
+    return shownOrConnectionText(QString::fromStdString(message->get<std::string>()));
 }
 
 // The failure text of a GET answered with a failure status: the envelope's message when the
 // answer is a JSON object with one; never the raw answer (often an HTML error page).
-QString getFailureText(const QString &text)
+QString getFailureText(const DecodedAnswer &answer)
 {
-    try {
-        const Json value = parseJson(text);
-        if (value.is_object()) {
-            const auto message = value.find("message");
-            if (message != value.end() && message->is_string() && !message->get<std::string>().empty())
-                return QString::fromStdString(message->get<std::string>());
-        }
-    } catch (const JsonFormatError &) {
+    if (answer.value && answer.value->is_object()) {
+        const auto message = answer.value->find("message");
+        if (message != answer.value->end() && message->is_string() && !message->get<std::string>().empty())
+            return shownOrConnectionText(QString::fromStdString(message->get<std::string>()));
     }
     return NetworkRequest::connectionText;
 }
@@ -227,8 +321,9 @@ QByteArray NetworkRequest::postBody(const Json &params)
 QCoro::Task<Json> NetworkRequest::run(Method method, QString url, Json params, LoadingCallback isLoading,
                                       FailCallback onFail, EnvelopeStep envelope, ResponseHandler responseHandler,
                                       std::chrono::milliseconds timeout, const QObject *owner,
-                                      StatusCallback onStatus)
+                                      StatusCallback onStatus, std::optional<qint64> maxBytes)
 {
+    const QPointer<const QObject> ownerGuard(owner);
     const bool isPost = method == Method::Post;
     const Json failedResult = isPost ? Json::object() : Json(nullptr);
     Json result = failedResult;
@@ -243,12 +338,15 @@ QCoro::Task<Json> NetworkRequest::run(Method method, QString url, Json params, L
         }
         const QByteArray body = isPost ? postBody(params) : QByteArray();
         const QByteArray verb = isPost ? QByteArray("POST") : QByteArray("GET");
-        const Exchange answer = co_await exchange(address, verb, body, timeout, owner);
+        Exchange answer = co_await exchange(address, verb, body, timeout, owner,
+                                            maxBytes.value_or(AppSettings::jsonAnswerLimit()));
         switch (answer.end) {
         case Exchange::End::OwnerGone:
             throw OwnerGone();
         case Exchange::End::TimedOut:
             throw TimedOut();
+        case Exchange::End::TooLarge:
+            throw AnswerTooLarge();
         case Exchange::End::Failed:
         case Exchange::End::Redirected:
             throw ExchangeFailed();
@@ -258,17 +356,23 @@ QCoro::Task<Json> NetworkRequest::run(Method method, QString url, Json params, L
         if (onStatus)
             onStatus(answer.status);
 
-        const QString text = decodeOrFail(answer);
+        const DecodedAnswer decoded = co_await decodeOffThread(std::move(answer.contentType), std::move(answer.body));
+        if (owner && !ownerGuard)
+            throw OwnerGone();
+        if (!decoded.decodable)
+            throw ExchangeFailed();
         if (!isSuccessStatus(answer.status)) {
             if (isPost) {
-                onFail(postFailureText(text));
+                onFail(postFailureText(decoded));
             } else {
                 qCWarning(lcCore).noquote() << "GET" << address.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)
-                                               << "answered" << answer.status << text.left(2000);
-                onFail(getFailureText(text));
+                                               << "answered" << answer.status << decoded.text.left(2000);
+                onFail(getFailureText(decoded));
             }
         } else {
-            const Json value = parseJson(text);
+            if (!decoded.value)
+                throw ExchangeFailed();
+            const Json &value = *decoded.value;
             if (responseHandler) {
                 responseHandler(value);
                 // A GET served by its responseHandler serves nothing else.
@@ -293,6 +397,9 @@ QCoro::Task<Json> NetworkRequest::run(Method method, QString url, Json params, L
         throw;
     } catch (const TimedOut &) {
         failure = timedOutText;
+        result = failedResult;
+    } catch (const AnswerTooLarge &) {
+        failure = tooLargeText;
         result = failedResult;
     } catch (...) {
         failure = connectionText;

@@ -36,7 +36,10 @@ struct ServerResult
 //
 // TLS is always verified the standard way; a plain "http" address is accepted for loopback hosts
 // only (local stand-in servers). Redirects are never followed: a 3xx answer is a failure with the
-// connection sentence, logged with its target. When an owner is given and is destroyed while the request is under
+// connection sentence, logged with its target. An answer is read up to a byte limit (a JSON
+// answer: AppSettings::jsonAnswerLimit(), unless the call gives its own): one that announces or
+// reaches more is aborted, logged without its body, and fails with tooLargeText. Answers are
+// decoded and parsed off the UI thread. When an owner is given and is destroyed while the request is under
 // way, the reply is aborted, no callback runs and the awaiting coroutine ends with OwnerGone.
 class NetworkRequest
 {
@@ -53,6 +56,7 @@ public:
     static inline const QString appVersion = QStringLiteral("2027");
     static inline const QString timedOutText = QStringLiteral("The request timed out. Please try again.");
     static inline const QString connectionText = QStringLiteral("Unable to connect. Please check your connection and try again.");
+    static inline const QString tooLargeText = QStringLiteral("The server's answer was too large to read. Please try again later.");
 
     // POSTs the caller's fields followed by `partner` and `app_version` (a caller's own value of
     // either is replaced in place). Gives the decoded answer after a success status (also when the
@@ -62,11 +66,11 @@ public:
     static QCoro::Task<Json> post(QString url, Json params, LoadingCallback isLoading, FailCallback onFail,
                                   Callback<T> callback = {}, ResponseHandler responseHandler = {},
                                   bool logParams = true, std::chrono::milliseconds timeout = defaultTimeout,
-                                  const QObject *owner = nullptr)
+                                  const QObject *owner = nullptr, std::optional<qint64> maxBytes = std::nullopt)
     {
         Q_UNUSED(logParams);
         return run(Method::Post, std::move(url), std::move(params), std::move(isLoading), std::move(onFail),
-                   envelopeStep<T>(std::move(callback)), std::move(responseHandler), timeout, owner);
+                   envelopeStep<T>(std::move(callback)), std::move(responseHandler), timeout, owner, {}, maxBytes);
     }
 
     // GETs the address as given (the caller writes every query key). Gives the decoded answer
@@ -78,11 +82,12 @@ public:
     static QCoro::Task<Json> get(QString url, LoadingCallback isLoading, FailCallback onFail,
                                  Callback<T> callback = {}, ResponseHandler responseHandler = {},
                                  std::chrono::milliseconds timeout = defaultTimeout,
-                                 const QObject *owner = nullptr, StatusCallback onStatus = {})
+                                 const QObject *owner = nullptr, StatusCallback onStatus = {},
+                                 std::optional<qint64> maxBytes = std::nullopt)
     {
         return run(Method::Get, std::move(url), Json(nullptr), std::move(isLoading), std::move(onFail),
                    envelopeStep<T>(std::move(callback)), std::move(responseHandler), timeout, owner,
-                   std::move(onStatus));
+                   std::move(onStatus), maxBytes);
     }
 
     // The awaited forms of post and get, for callers that want the outcome as a value rather than
@@ -167,5 +172,5 @@ private:
     static QCoro::Task<Json> run(Method method, QString url, Json params, LoadingCallback isLoading,
                                  FailCallback onFail, EnvelopeStep envelope, ResponseHandler responseHandler,
                                  std::chrono::milliseconds timeout, const QObject *owner,
-                                 StatusCallback onStatus = {});
+                                 StatusCallback onStatus = {}, std::optional<qint64> maxBytes = std::nullopt);
 };

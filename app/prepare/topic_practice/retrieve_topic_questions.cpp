@@ -1,5 +1,6 @@
 #include "retrieve_topic_questions.h"
 
+#include "core/init/app_settings.h"
 #include "core/network/network_request.h"
 #include "core/network/url.h"
 #include "core/util/helpers.h"
@@ -17,7 +18,8 @@ QCoro::Task<std::vector<Question>> RetrieveTopicQuestions::run(Topic topic, int 
     NetworkRequest::FailCallback onFail = [](const QString &text) { Helpers::showMessageWithGet(text); };
     NetworkRequest::LoadingCallback loading = [](bool) {};
     NetworkRequest::Callback<Json> noEnvelope;
-    co_await NetworkRequest::get<Json>(address, std::move(loading), std::move(onFail), std::move(noEnvelope), std::move(keep));
+    co_await NetworkRequest::get<Json>(address, std::move(loading), std::move(onFail), std::move(noEnvelope), std::move(keep),
+                                       NetworkRequest::defaultTimeout, nullptr, {}, AppSettings::topicQuestionsAnswerLimit());
 
     std::vector<Question> questions;
     try {

@@ -4,6 +4,8 @@
 #include "content_fixtures.h"
 #include "stand_in_server.h"
 #include "content/download/download_file.h"
+#include "core_waits.h"
+#include "fake_time.h"
 #include "test_registry.h"
 
 #include <QDir>
@@ -61,6 +63,8 @@ private slots:
     {
         _dir = std::make_unique<QTemporaryDir>();
         DownloadFile::instance().setInactivityLimit(DownloadFile::defaultInactivityLimit);
+        DownloadFile::instance().setTimeLimit(DownloadFile::defaultBaseTime, DownloadFile::defaultMinimumRate);
+        DownloadFile::instance().setByteLimit(DownloadFile::defaultByteLimit);
     }
 
     void wholeAnswerBecomesTheTarget()
@@ -147,6 +151,67 @@ private slots:
         // server closed one, also a request of the row before; none goes to the redirect target.)
         for (const StandInServer::Request &request : _server.requests())
             QVERIFY(request.path != QStringLiteral("/ok"));
+    }
+
+    // A server that trickles the file a byte at a time, never stalling, holds the transfer only
+    // until its time limit: one second plus the announced length at 100 bytes a second here.
+    void tricklingTransferEndsAtItsTimeLimit_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("limitMs");
+        QTest::newRow("200 bytes") << 200 << 3000;
+        QTest::newRow("400 bytes") << 400 << 5000;
+    }
+
+    void tricklingTransferEndsAtItsTimeLimit()
+    {
+        QFETCH(int, size);
+        QFETCH(int, limitMs);
+        FakeTimerFactory timers;
+        DownloadFile::instance().setTimeLimit(std::chrono::milliseconds(1000), 100);
+        StandInServer::Reply reply;
+        reply.body = body().left(size);
+        reply.trickleMs = 50;
+        _server.on("/trickle", reply);
+        Seen seen;
+        QCoro::Task<void> transfer
+            = DownloadFile::instance().run(_server.url("/trickle").toString(), _dir->filePath("zips"), target(), transferCallbacks(seen));
+        // The headers have come (a known length gives progress) and bytes keep arriving.
+        QTRY_VERIFY(!seen.progress.isEmpty());
+        timers.advance(std::chrono::milliseconds(limitMs - 1));
+        QVERIFY(waitPostedEvents());
+        QVERIFY(seen.errors.isEmpty());
+        timers.advance(std::chrono::milliseconds(1));
+        awaitTask(std::move(transfer), std::chrono::seconds(5));
+        QCOMPARE(seen.successes, 0);
+        QCOMPARE(seen.errors.size(), 1);
+        QVERIFY2(seen.errors.first().contains(QStringLiteral("time limit of %1 ms").arg(limitMs)), qPrintable(seen.errors.first()));
+        QVERIFY(!QFile::exists(target()));
+        QVERIFY(!QFile::exists(DownloadFile::partPath(target())));
+    }
+
+    // A transfer takes at most the byte limit, announced or not.
+    void transferPastTheByteLimitFails_data()
+    {
+        QTest::addColumn<bool>("announced");
+        QTest::newRow("length announced") << true;
+        QTest::newRow("length not announced") << false;
+    }
+
+    void transferPastTheByteLimitFails()
+    {
+        QFETCH(bool, announced);
+        DownloadFile::instance().setByteLimit(100000);
+        StandInServer::Reply reply;
+        reply.body = body();
+        reply.noLength = !announced;
+        _server.on("/large", reply);
+        Seen seen;
+        awaitTask(DownloadFile::instance().run(_server.url("/large").toString(), _dir->filePath("zips"), target(), transferCallbacks(seen)));
+        QCOMPARE(seen.successes, 0);
+        QCOMPARE(seen.errors, QStringList { QStringLiteral("larger than 100000 bytes") });
+        QVERIFY(!QFile::exists(target()));
+        QVERIFY(!QFile::exists(DownloadFile::partPath(target())));
     }
 
     void refusedAddressesAreNotContacted_data()

@@ -15,7 +15,9 @@
 #include "content/files/file_handler.h"
 #include "content/setup/package_setup_controller.h"
 #include "core/dialogs/dialog_service.h"
+#include "core/dialogs/file_dialog_check.h"
 #include "core/theme/app_theme.h"
+#include "core/util/helpers.h"
 #include "model/json/json_fields.h"
 #include "model/packages/course_status.h"
 #include "model/packages/package.h"
@@ -212,6 +214,7 @@ private slots:
         while (DialogService::instance()->isDialogOpen())
             DialogService::instance()->closeTop();
         ContentLoaderController::setDefaultSources({});
+        FileDialogCheck::setInstance(nullptr);
         Theme::instance()->setModeName("light");
         DownloadFile::instance().setInactivityLimit(DownloadFile::defaultInactivityLimit);
     }
@@ -383,6 +386,110 @@ private slots:
         QTRY_COMPARE(textOf(itemNamed(view->root(), "courseTile_61"), "tileLabel"), QStringLiteral("Ready offline"));
         QCOMPARE(textOf(view->root(), "setupReadyText"), QStringLiteral("1 of 2 subjects ready"));
         QCOMPARE(textOf(view->root(), "setupPercentText"), QStringLiteral("50%"));
+    }
+
+    // "Import file" with the page's own file dialog (Qt's dialog, made from QML where the platform
+    // offers none): it opens, the learner picks the zip in it and presses "Open"; a good zip is
+    // installed, a bad one refused with the reason that names its entry.
+    void importThroughTheRealFileDialog_data()
+    {
+        QTest::addColumn<bool>("good");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("good zip") << true << QString();
+        QTest::newRow("zip with an entry that leaves its folder")
+            << false << ContentLoaderController::failedText(QStringLiteral("The zip entry \"../escape.txt\" leaves its folder"));
+    }
+
+    void importThroughTheRealFileDialog()
+    {
+        QFETCH(bool, good);
+        QFETCH(QString, message);
+        const QString folder = _dir->filePath("picked");
+        using zipfixture::Entry;
+        put(folder + (good ? QStringLiteral("/biology.zip") : QStringLiteral("/hostile.zip")),
+            zipArchiveBytes(good ? subjectZipEntries(61, 4) : QList<Entry> { Entry::file(QStringLiteral("../escape.txt"), "x") }));
+        QStringList messages;
+        ContentLoaderController::Sources sources;
+        sources.showMessage = [&messages](const QString &text) {
+            messages << text;
+            Helpers::showMessageWithGet(text); // shown as the learner sees it (screenshots)
+        };
+        ContentLoaderController::setDefaultSources(std::move(sources));
+        auto view = loadPage(setupPackage({ { 61, "Biology" } }));
+        QVERIFY(view);
+        PackageSetupController *setup = setupOf(*view);
+        QTRY_VERIFY(!setup->downloadController()->isPreparing());
+        ContentLoaderController *loader = setup->contentLoaderController();
+        QObject *dialog = view->find("zipFileDialog");
+        QVERIFY(dialog);
+
+        click(itemNamed(itemNamed(view->root(), "examContentCard_6"), "importFileButton"));
+        QTRY_VERIFY(dialog->property("visible").toBool());
+        // The learner goes to the folder of the zip.
+        QVERIFY(dialog->setProperty("currentFolder", QUrl::fromLocalFile(folder)));
+        QQuickItem *overlay = view->window().contentItem();
+        // The folder's listing is made off the UI thread and its rows made again when it is done.
+        const QString zipName = good ? QStringLiteral("biology.zip") : QStringLiteral("hostile.zip");
+        QTRY_VERIFY(itemNamed(overlay, "fileDialogListView") && itemNamed(overlay, "fileDialogListView")->property("count").toInt() == 1);
+        QTRY_VERIFY(itemNamed(overlay, "fileDialogDelegate0", ItemVisibility::VisibleOnly)
+                    && itemNamed(overlay, "fileDialogDelegate0")->property("fileName").toString() == zipName);
+        QVERIFY(waitSettled(itemNamed(overlay, "fileDialogListView")));
+        shoot(*view, QStringLiteral("file_dialog_%1.png").arg(good ? "good" : "bad"));
+        click(itemNamed(overlay, "fileDialogDelegate0"));
+        QQuickItem *open = nullptr;
+        for (QQuickItem *button : itemsNamed(overlay, QString())) {
+            if (button->inherits("QQuickAbstractButton") && button->property("text").toString() == QStringLiteral("Open")
+                && itemShown(button))
+                open = button;
+        }
+        QVERIFY(open);
+        click(open);
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        if (good) {
+            QTRY_VERIFY_WITH_TIMEOUT(loader->status() == ContentLoaderController::Status::completed, 20000);
+            QTRY_COMPARE(textOf(itemNamed(view->root(), "courseTile_61"), "tileLabel"), QStringLiteral("Ready offline"));
+            QVERIFY(messages.isEmpty());
+            shoot(*view, QStringLiteral("import_good_installed.png"));
+        } else {
+            QTRY_COMPARE(messages, QStringList { message });
+            QCOMPARE(loader->status(), ContentLoaderController::Status::none);
+            QVERIFY(!QFile::exists(_dir->filePath("data/escape.txt")));
+            QCOMPARE(textOf(itemNamed(view->root(), "courseTile_61"), "tileLabel"), QStringLiteral("Tap to download"));
+            QTRY_COMPARE(itemText(itemNamed(view->root(), "snackBarMessage")), message);
+            QVERIFY(waitSettled(itemNamed(view->root(), "snackBar")));
+            shoot(*view, QStringLiteral("import_bad_refused.png"));
+        }
+    }
+
+    // A file dialog that cannot be made (a Qt module its QML needs is missing) is not opened: the
+    // import ends with a message and the page stays usable.
+    void fileDialogThatCannotLoadGivesAMessage()
+    {
+        const QString implementation = _scenes.filePath("BrokenFileDialog.qml");
+        {
+            QFile file(implementation);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("import QtQuick\nimport Qt.labs.nosuchmodule\nItem {}\n");
+        }
+        FileDialogCheck broken { QUrl::fromLocalFile(implementation) };
+        FileDialogCheck::setInstance(&broken);
+        QStringList messages;
+        ContentLoaderController::Sources sources;
+        sources.showMessage = [&messages](const QString &text) { messages << text; };
+        ContentLoaderController::setDefaultSources(std::move(sources));
+        auto view = loadPage(setupPackage({ { 61, "Biology" } }));
+        QVERIFY(view);
+        PackageSetupController *setup = setupOf(*view);
+        QTRY_VERIFY(!setup->downloadController()->isPreparing());
+        QObject *dialog = view->find("zipFileDialog");
+        QVERIFY(dialog);
+        click(itemNamed(itemNamed(view->root(), "examContentCard_6"), "importFileButton"));
+        QTRY_COMPARE(messages, QStringList { ContentLoaderController::fileDialogFailedText() });
+        QVERIFY(!dialog->property("visible").toBool());
+        QCOMPARE(setup->contentLoaderController()->status(), ContentLoaderController::Status::none);
+        FileDialogCheck::setInstance(nullptr);
+        // The real dialog loads in the page's engine.
+        QVERIFY(FileDialogCheck::instance().loads(qmlEngine(dialog)));
     }
 
     // The help dialog names the bulk-download page; "Copy Url" copies it.

@@ -3,10 +3,13 @@
 #include "stand_in_server.h"
 #include "core/network/network_request.h"
 #include "core_waits.h"
+#include "core/init/app_settings.h"
 #include "core/partners/partner_params.h"
+#include "log_capture.h"
 #include "model/json/json_fields.h"
 #include "test_registry.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSslCertificate>
@@ -15,6 +18,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <qcoro/qcorotask.h>
 
 using namespace std::chrono_literals;
@@ -149,6 +153,11 @@ private slots:
         QTest::newRow("post 500 json null") << "POST" << "reply" << 500 << json << QByteArray("null") << true << false << QStringList { "null" } << 0 << 0 << QByteArray("{}");
         QTest::newRow("post 500 numeric message") << "POST" << "reply" << 500 << json << QByteArray(R"({"message":12})") << true << false << QStringList { conn } << 0 << 0 << QByteArray("{}");
         QTest::newRow("post 500 array") << "POST" << "reply" << 500 << json << QByteArray(R"(["x"])") << true << false << QStringList { conn } << 0 << 0 << QByteArray("{}");
+        const QByteArray longObject = "{\"error\":\"" + QByteArray(5000, 'x') + "\"}";
+        const QByteArray longMessage = "{\"message\":\"" + QByteArray(5000, 'x') + "\"}";
+        QTest::newRow("post 500 long answer without message") << "POST" << "reply" << 500 << json << longObject << true << false << QStringList { conn } << 0 << 0 << QByteArray("{}");
+        QTest::newRow("post 422 long message") << "POST" << "reply" << 422 << json << longMessage << true << false << QStringList { conn } << 0 << 0 << QByteArray("{}");
+        QTest::newRow("get 422 long message") << "GET" << "reply" << 422 << json << longMessage << true << false << QStringList { conn } << 0 << 0 << QByteArray("null");
         QTest::newRow("post 502 html") << "POST" << "reply" << 502 << html << htmlPage << true << false << QStringList { conn } << 0 << 0 << QByteArray("{}");
         QTest::newRow("post too slow") << "POST" << "slow" << 200 << json << okBody << true << false << QStringList { late } << 0 << 0 << QByteArray("{}");
         QTest::newRow("post dropped") << "POST" << "drop" << 200 << json << okBody << true << false << QStringList { conn } << 0 << 0 << QByteArray("{}");
@@ -471,6 +480,121 @@ private slots:
         QCOMPARE(trace.fails, QStringList { NetworkRequest::timedOutText });
         QCOMPARE(trace.loading, (QList<bool> { true, false }));
         QVERIFY(trace.callbacks.isEmpty());
+    }
+
+    // An answer is read up to the byte limit of JSON answers: a larger one (announced or not) is
+    // refused once it passes the limit, so the client takes in little more than the limit (the
+    // server can hand on no more than that and the buffers between them); the event loop keeps
+    // turning meanwhile, the learner reads why, and the log holds no body. One within the limit is
+    // read whole.
+    void answersAreReadUpToTheLimit_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("announced");
+        QTest::addColumn<bool>("read");
+        const qint64 huge = qint64(64) * 1024 * 1024;
+        const qint64 within = AppSettings::jsonAnswerLimit() - 1024;
+        for (const char *method : { "GET", "POST" }) {
+            QTest::addRow("%s 64 MB, length announced", method) << method << huge << true << false;
+            QTest::addRow("%s 64 MB, length not announced", method) << method << huge << false << false;
+            QTest::addRow("%s just within the limit", method) << method << within << false << true;
+        }
+    }
+
+    void answersAreReadUpToTheLimit()
+    {
+        QFETCH(QString, method);
+        QFETCH(qint64, size);
+        QFETCH(bool, announced);
+        QFETCH(bool, read);
+        // A JSON array of numbers of that size.
+        QByteArray body;
+        body.reserve(size);
+        body += '[';
+        while (body.size() < size - 9)
+            body += "1234567,";
+        body += "1]";
+        StandInServer::Reply reply = StandInServer::Reply::json(body);
+        reply.noLength = !announced;
+        // A server of its own, so that what it hands on belongs to this request alone.
+        StandInServer server;
+        QVERIFY(server.start());
+        server.on(QStringLiteral("/api/large"), reply);
+        const qsizetype elements = body.count(',') + 1;
+        body.clear();
+
+        LogCapture log;
+        // The longest time the event loop went without turning while the answer came in.
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = 0;
+        qint64 longest = 0;
+        QTimer tick;
+        tick.setInterval(10);
+        connect(&tick, &QTimer::timeout, this, [&] {
+            longest = std::max(longest, clock.elapsed() - last);
+            last = clock.elapsed();
+        });
+        tick.start();
+        Trace trace;
+        const QString url = server.url(QStringLiteral("/api/large")).toString();
+        const Json answer = method == QLatin1String("POST")
+            ? awaitTask(NetworkRequest::post<Json>(url, Json::object(), loadingInto(trace), failInto(trace), {}, handlerInto(trace)))
+            : awaitTask(NetworkRequest::get<Json>(url, loadingInto(trace), failInto(trace), {}, handlerInto(trace)));
+        tick.stop();
+
+        QVERIFY2(longest < 1500, qPrintable(QStringLiteral("the event loop stood still for %1 ms").arg(longest)));
+        QCOMPARE(trace.loading, (QList<bool> { true, false }));
+        if (read) {
+            QVERIFY(trace.fails.isEmpty());
+            QCOMPARE(trace.handled.size(), 1);
+            QCOMPARE(qsizetype(trace.handled.first().size()), elements);
+            return;
+        }
+        QCOMPARE(trace.fails, QStringList { NetworkRequest::tooLargeText });
+        QVERIFY(trace.handled.isEmpty());
+        QCOMPARE(jsonText(answer), method == QLatin1String("POST") ? QByteArray("{}") : QByteArray("null"));
+        // The system's socket buffers between the two ends hold the rest: on Debian 12 a
+        // connection's receive buffer grows to 32 MiB and its send buffer to 4 MiB.
+        const qint64 slack = qint64(40) * 1024 * 1024;
+        QVERIFY2(server.bytesSent() < AppSettings::jsonAnswerLimit() + slack,
+                 qPrintable(QStringLiteral("%1 bytes taken in").arg(server.bytesSent())));
+        QVERIFY(log.messages().join(QLatin1Char('\n')).contains(QStringLiteral("answered with more than %1 bytes").arg(AppSettings::jsonAnswerLimit())));
+        for (const QString &message : log.messages())
+            QVERIFY2(message.size() < 3000, qPrintable(message.left(200)));
+    }
+
+    // A time limit that runs out before the event loop has started the request ends it like any
+    // other time-out; the reply, its owner and the process go on unharmed.
+    void timeLimitBeforeTheRequestStarted_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::newRow("POST") << "POST";
+        QTest::newRow("GET") << "GET";
+    }
+
+    void timeLimitBeforeTheRequestStarted()
+    {
+        QFETCH(QString, method);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("only be called once")));
+        FakeTimerFactory timers;
+        _server.on(QStringLiteral("/api/early"), StandInServer::Reply::json(R"({"success":true})"));
+        Trace trace;
+        auto *page = new QObject;
+        const QString url = _server.url(QStringLiteral("/api/early")).toString();
+        QCoro::Task<Json> task = method == QLatin1String("POST")
+            ? NetworkRequest::post<Json>(url, Json::object(), loadingInto(trace), failInto(trace), callbackInto(trace), {}, true, 1000ms, page)
+            : NetworkRequest::get<Json>(url, loadingInto(trace), failInto(trace), callbackInto(trace), {}, 1000ms, page);
+        timers.advance(1000ms);
+        awaitTask(std::move(task));
+        QCOMPARE(trace.fails, QStringList { NetworkRequest::timedOutText });
+        QCOMPARE(trace.loading, (QList<bool> { true, false }));
+        QVERIFY(trace.callbacks.isEmpty());
+        delete page;
+        QVERIFY(waitPostedEvents());
+        // The network access still serves requests.
+        QVERIFY(probeServer(_server));
     }
 
     void goneOwnerAbortsQuietly()
