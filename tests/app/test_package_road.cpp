@@ -130,6 +130,10 @@ private slots:
         // What the splash page does once start-up is done: no package yet, so the picker.
         Helpers::goToHomePage();
         QTRY_COMPARE(top()->objectName(), QStringLiteral("selectPackagePage"));
+        // The picker took the splash page's place: no back arrow leads to a finished splash.
+        QCOMPARE(Router::instance()->depth(), 1);
+        settle();
+        QVERIFY(!itemNamed(top(), "appBarBack", ItemVisibility::VisibleOnly));
         // The stored (default) catalogue, then the server's; nothing is current.
         QTRY_VERIFY_WITH_TIMEOUT(itemNamed(top(), "packageReadyToChoose", ItemVisibility::VisibleOnly), 10000);
         QCOMPARE(textOf(top(), "packageCountText"), QStringLiteral("2 packages available"));
