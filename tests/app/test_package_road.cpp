@@ -13,6 +13,7 @@
 #include "core/dialogs/dialog_service.h"
 #include "core/routes/router.h"
 #include "core/state/app_global_provider.h"
+#include "core/theme/app_theme.h"
 #include "core/util/helpers.h"
 #include "model/packages/package.h"
 #include "model/packages/package_setting.h"
@@ -140,6 +141,12 @@ private slots:
         QVERIFY(_served.join('\n').contains(QStringLiteral("/api/contents/packages")));
         QCOMPARE(textOf(itemNamed(top(), "packageCard_1", ItemVisibility::VisibleOnly), "packageCardAction"), QStringLiteral("Select package"));
         shoot(QStringLiteral("road_1_picker.png"));
+        if (!qEnvironmentVariableIsEmpty("BP_SCREENSHOT_DIR")) {
+            const Theme::Mode shown = Theme::instance()->mode();
+            Theme::instance()->setMode(Theme::Dark);
+            shoot(QStringLiteral("road_1_picker_dark.png"));
+            Theme::instance()->setMode(shown);
+        }
 
         // The downloadable package (its exam content is not built in): its set-up page.
         click(itemNamed(top(), "packageCard_2", ItemVisibility::VisibleOnly));

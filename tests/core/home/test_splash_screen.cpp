@@ -222,12 +222,15 @@ private slots:
         storeSetting(false);
         FakeClock clock;
         FakeTimerFactory timers(&clock);
-        auto view = openRoot();
-        view->window().setTitle(QStringLiteral("tutorella_online"));
-        Router::instance()->push(QStringLiteral("/"));
-        QTRY_VERIFY(view->find(QStringLiteral("splashPage")));
-        QTRY_COMPARE(view->window().title(), title);
-        QCOMPARE(view->window().minimumSize(), QSize(1280, 720));
+        // As the program starts: the root view shows "/" as it is made, before it stands in the
+        // window.
+        QmlView view;
+        view.window().resize(1280, 720);
+        view.window().setTitle(QStringLiteral("tutorella_online"));
+        QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml")), qPrintable(view.errors()));
+        QTRY_VERIFY(view.find(QStringLiteral("splashPage")));
+        QTRY_COMPARE(view.window().title(), title);
+        QCOMPARE(view.window().minimumSize(), QSize(1280, 720));
     }
 
     // What the page shows: the name, the tagline, the badge and the loading cue; the
