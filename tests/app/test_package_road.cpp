@@ -13,6 +13,7 @@
 #include "core/dialogs/dialog_service.h"
 #include "core/routes/router.h"
 #include "core/state/app_global_provider.h"
+#include "core/theme/app_theme.h"
 #include "core/util/helpers.h"
 #include "model/packages/package.h"
 #include "model/packages/package_setting.h"
@@ -130,12 +131,22 @@ private slots:
         // What the splash page does once start-up is done: no package yet, so the picker.
         Helpers::goToHomePage();
         QTRY_COMPARE(top()->objectName(), QStringLiteral("selectPackagePage"));
+        // The picker took the splash page's place: no back arrow leads to a finished splash.
+        QCOMPARE(Router::instance()->depth(), 1);
+        settle();
+        QVERIFY(!itemNamed(top(), "appBarBack", ItemVisibility::VisibleOnly));
         // The stored (default) catalogue, then the server's; nothing is current.
         QTRY_VERIFY_WITH_TIMEOUT(itemNamed(top(), "packageReadyToChoose", ItemVisibility::VisibleOnly), 10000);
         QCOMPARE(textOf(top(), "packageCountText"), QStringLiteral("2 packages available"));
         QVERIFY(_served.join('\n').contains(QStringLiteral("/api/contents/packages")));
         QCOMPARE(textOf(itemNamed(top(), "packageCard_1", ItemVisibility::VisibleOnly), "packageCardAction"), QStringLiteral("Select package"));
         shoot(QStringLiteral("road_1_picker.png"));
+        if (!qEnvironmentVariableIsEmpty("BP_SCREENSHOT_DIR")) {
+            const Theme::Mode shown = Theme::instance()->mode();
+            Theme::instance()->setMode(Theme::Dark);
+            shoot(QStringLiteral("road_1_picker_dark.png"));
+            Theme::instance()->setMode(shown);
+        }
 
         // The downloadable package (its exam content is not built in): its set-up page.
         click(itemNamed(top(), "packageCard_2", ItemVisibility::VisibleOnly));

@@ -72,13 +72,49 @@ private slots:
         Question q = question(1, 10, 1, QStringLiteral("<p>Which <b>gas</b>?</p>"));
         q.option_e = QStringLiteral("<i>fifth</i>");
         q.answer_meta = QStringLiteral("<p>Because H<sub>2</sub></p>");
-        QCOMPARE(searchtext::questionText(q), QStringLiteral("Which gas? first second third fourth fifth Because H2"));
+        QCOMPARE(searchtext::questionText(q), QStringLiteral("Which gas? first second third fourth fifth Because H₂"));
         Topic t = topic(5, 1, QStringLiteral("Rates"), QStringLiteral("<h1>Rate</h1> of <em>reaction</em>"));
         QCOMPARE(searchtext::topicText(t), QStringLiteral("Rates  Rate of reaction"));
         // A "<" that never closes stays.
         QCOMPARE(searchtext::removeTags(QStringLiteral("x < 3 and <b>y</b>")), QStringLiteral("x y"));
         QCOMPARE(searchtext::removeTags(QStringLiteral("a<b<c>d")), QStringLiteral("ad"));
         QCOMPARE(searchtext::removeTags(QStringLiteral("x < 3")), QStringLiteral("x < 3"));
+    }
+
+    // Stripped text keeps powers and indices readable and the words of two blocks apart.
+    void strippedTextStaysReadable_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("powers in superscript digits") << "Simplify 3<sup>2</sup> × 3<sup>3</sup>" << "Simplify 3² × 3³";
+        QTest::newRow("a worked equation") << "h<sup>2</sup>=5<sup>2</sup>+12<sup>2</sup>=169" << "h²=5²+12²=169";
+        QTest::newRow("a negative power in brackets") << "10<SUP>(-3)</SUP> m" << "10⁽⁻³⁾ m";
+        QTest::newRow("a power with no raised form") << "e<sup>x+y</sup> and 2<sup>k</sup>" << "e^(x+y) and 2^k";
+        QTest::newRow("a formula's index") << "H<sub>2</sub>SO<sub>4</sub>" << "H₂SO₄";
+        QTest::newRow("an index with no lowered form") << "V<sub> rms </sub> = V<sub>0</sub>/√2" << "V_(rms) = V₀/√2";
+        QTest::newRow("markup inside a power") << "x<sup><i>n</i></sup>" << "xⁿ";
+        QTest::newRow("paragraphs apart") << "<p>ABC is a right-angled triangle</p><p>The hypotenuse is 13</p>"
+                                          << "ABC is a right-angled triangle The hypotenuse is 13";
+        QTest::newRow("line breaks, items and cells apart") << "one<br/>two<ul><li>three</li><li>four</li></ul><table><tr><td>5</td><td>6</td></tr></table>"
+                                                            << "one two three four 5 6";
+        QTest::newRow("inline markup joins nothing") << "<b>gas</b>es in <span>air</span>" << "gases in air";
+        QTest::newRow("no second blank beside one") << "<p>Rate</p> of" << "Rate of";
+        QTest::newRow("a power left open stays as it is") << "x<sup>2" << "x2";
+    }
+    void strippedTextStaysReadable()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, text);
+        QCOMPARE(searchtext::removeTags(html), text);
+    }
+
+    // A question's snippet shows what its stripped text holds.
+    void snippetOfAQuestionWithPowers()
+    {
+        Question q = bareQuestion(7, 10, QStringLiteral("<p>In the triangle</p><p>The sides are h, 5 and 12 with h<sup>2</sup>=5<sup>2</sup>+12<sup>2</sup>=169</p>"));
+        const QString text = searchtext::questionText(q);
+        const QString shown = searchtext::snippet(text, searchtext::find(text, QStringLiteral("triangle")));
+        QCOMPARE(shown, QStringLiteral("In the triangle The sides are h, 5 and 12 with h²=5²+12²=169"));
     }
 
     void snippets_data()

@@ -50,6 +50,11 @@ QString CustomParam::appName() const
     return pick(_center, &Center::name, _partnerParams.displayName());
 }
 
+QString CustomParam::title() const
+{
+    return PartnerParams::titleFor(appName());
+}
+
 QString CustomParam::customerCarePhone() const
 {
     return pick(_center, &Center::phone, _partnerParams.phone());

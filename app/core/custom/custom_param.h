@@ -43,6 +43,8 @@ public:
     const PartnerParams &partnerParams() const { return _partnerParams; }
 
     QString appName() const;
+    // The desktop window's title: appName, " ", "2027".
+    QString title() const;
     QString customerCarePhone() const;
     QString appUrl() const;
     QString appEmail() const;

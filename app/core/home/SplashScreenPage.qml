@@ -25,8 +25,19 @@ Page {
         objectName: "splashScreenController"
     }
 
-    Component.onCompleted: {
+    // The window set-up, once, as soon as the page stands in its window (a page the stack has just
+    // made has none yet).
+    property bool windowSetUp: false
+    function setUpWindow() {
+        if (page.windowSetUp || !page.Window.window)
+            return
+        page.windowSetUp = true
         Responsive.setDesktopToFixedSize(page.Window.window)
+    }
+    Window.onWindowChanged: page.setUpWindow()
+
+    Component.onCompleted: {
+        page.setUpWindow()
         if (Theme.reducedMotion) {
             // Still: the entrance at its end, the ambient drift at its middle.
             page.logoOpacity = 1

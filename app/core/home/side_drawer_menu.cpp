@@ -56,7 +56,7 @@ QList<DrawerEntry> SideDrawerMenu::entries(double windowWidth, const PartnerPara
     add("readinessChecker", QStringLiteral("Readiness Checker"), "score");
     add("feedback", QStringLiteral("Feedback"), "feedback");
     add("savedResults", QStringLiteral("Saved Results"), "save");
-    if (package && package->isWaec())
+    if (package && package->has_theory)
         add("theoryResults", QStringLiteral("Theory Results History"), "save");
     add("flashCard", QStringLiteral("Flash Card"), "save");
     add("analyzePerformance", QStringLiteral("Analyze Performance"), "settings");

@@ -36,7 +36,7 @@ public:
 
     // The entries in order. "Home" only from 1024; "Reminder Settings" and "Rate Us" only below
     // 1024; "Forum" when the edition and the package allow it; "Career Guide" with exam content 1,
-    // "Theory Results History" with exam content 3; the last entry switches the theme and reads
+    // "Theory Results History" when the package has theory papers; the last entry switches the theme and reads
     // "Light Mode" while the dark theme is shown, else "Dark Mode".
     static QList<DrawerEntry> entries(double windowWidth, const PartnerParams &edition, const Package *package,
                                       const QString &appName, bool darkShown);

@@ -1,5 +1,6 @@
 #include "responsive.h"
 
+#include "core/custom/custom_param.h"
 #include "core/partners/partner_params.h"
 #include "support/timers.h"
 
@@ -99,7 +100,7 @@ void Responsive::setDesktopToFixedSize(QWindow *window, const QString &title)
     if (!window)
         return;
     window->setMinimumSize(window->size());
-    window->setTitle(title.isEmpty() ? PartnerParams::instance().title() : title);
+    window->setTitle(title.isEmpty() ? CustomParam::instance().title() : title);
     // Fires once; the window may be gone by then.
     Timer *timer = TimerFactory::instance().createTimer(window);
     timer->setSingleShot(true);

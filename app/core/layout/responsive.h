@@ -113,7 +113,8 @@ public:
     Q_INVOKABLE static QString appBarProfileLabel(const QString &userName) { return CustomAppBarRules::profileLabel(userName); }
 
     // The window set-up run once by the splash page: the current size becomes the minimum size,
-    // the title is set, and two seconds later the window is maximised.
+    // the title is set (CustomParam::title unless one is given), and two seconds later the window
+    // is maximised.
     Q_INVOKABLE static void setDesktopToFixedSize(QWindow *window, const QString &title = QString());
     Q_INVOKABLE static void setFullScreen(QWindow *window);
 };

@@ -65,7 +65,12 @@ bool PartnerParams::isTutorella()
 
 QString PartnerParams::title() const
 {
-    return _displayName + QStringLiteral(" 2027");
+    return titleFor(_displayName);
+}
+
+QString PartnerParams::titleFor(const QString &appName)
+{
+    return appName + QStringLiteral(" 2027");
 }
 
 QString PartnerParams::generateEmail() const

@@ -90,9 +90,11 @@ public:
     bool forumEnabled() const { return _forumEnabled; }
     bool tutorsEnabled() const { return _tutorsEnabled; }
 
-    // The desktop window's title: the application name, " ", "2027". Until a tutorial centre's
-    // branding is in place the application name is the display name.
+    // The edition's title: the display name, " ", "2027" (the desktop entry's name). The window
+    // shows CustomParam::title, where a stored tutorial centre's name takes the display name's place.
     QString title() const;
+    // The application name, " ", "2027".
+    static QString titleFor(const QString &appName);
 
     // A placeholder e-mail address for the anonymous learner: ten digits from 1000000000 to
     // 1899999999, "@", the web site's host without its first "www.".

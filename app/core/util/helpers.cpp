@@ -192,7 +192,14 @@ void Helpers::goToHomePage()
     const bool packageActive = AppGlobalProvider::isRegistered() && AppGlobalProvider::instance().package
         && AppGlobalProvider::instance().packageSetting;
     if (!packageActive) {
-        Router::instance()->pushPage(packagePickerPage());
+        // The start-up's pages (the splash and the first-run details form) have done their work:
+        // the picker takes their place, so no back arrow leads to a splash that never moves on.
+        Router *router = Router::instance();
+        const QString current = router->currentRouteName();
+        if (current == QLatin1String("/") || current == QLatin1String("/user-details-page"))
+            router->replacePage(packagePickerPage());
+        else
+            router->pushPage(packagePickerPage());
         return;
     }
     Router::instance()->clearAndPush(QStringLiteral("/home"));

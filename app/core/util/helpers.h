@@ -53,8 +53,9 @@ public:
     Q_INVOKABLE static void copyToClipboard(const QString &text, const QString &message = QString());
 
     // Where the learner goes once start-up or the details form is done: with no active package,
-    // or no package setting, the package picker is pushed on top of the current page; otherwise
-    // every page is removed and "/home" is the only page.
+    // or no package setting, the package picker replaces the splash page or the first-run details
+    // form and goes on top of any other page; otherwise every page is removed and "/home" is the
+    // only page.
     Q_INVOKABLE static void goToHomePage();
     // The page view of the package picker (installed by the content layer; a placeholder until then).
     static void setPackagePickerPage(const QUrl &page);

@@ -10,7 +10,9 @@ class Topic;
 namespace searchtext {
 
 // The text without its markup: every "<" up to the next ">" removed (a "<" without a later ">"
-// stays).
+// stays). What stays readable: the text of <sup> and <sub> in raised or lowered characters ("3²",
+// "H₂O"), else marked "^" or "_" ("e^(x+y)", "V_(rms)"); and a blank where a block ends (a
+// paragraph, a line break, a list item, a table cell), so the blocks' words do not run together.
 QString removeTags(const QString &html);
 
 // Question, options A to E and explanation without markup, joined with one blank (absent parts

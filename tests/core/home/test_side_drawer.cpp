@@ -29,11 +29,12 @@
 
 namespace {
 
-std::shared_ptr<Package> drawerPackage(const QList<qint64> &examContentIds)
+std::shared_ptr<Package> drawerPackage(const QList<qint64> &examContentIds, bool hasTheory = false)
 {
     auto package = std::make_shared<Package>();
     package->id = 4;
     package->display_name = QStringLiteral("WAEC SSCE");
+    package->has_theory = hasTheory;
     for (qint64 id : examContentIds) {
         ExamContent content;
         content.id = id;
@@ -97,7 +98,8 @@ private slots:
         _box.reset();
     }
 
-    // Which entries the drawer lists, by window width, edition and package.
+    // Which entries the drawer lists, by window width, edition and package (its exam contents and
+    // whether it has theory papers).
     void entries_data()
     {
         QTest::addColumn<double>("width");
@@ -105,24 +107,30 @@ private slots:
         QTest::addColumn<QList<qint64>>("examContents");
         QTest::addColumn<QStringList>("present");
         QTest::addColumn<QStringList>("absent");
+        QTest::addColumn<bool>("theory");
 
         const QStringList narrowOnly { "reminderSettings", "rateUs" };
         QTest::newRow("1024: Home, no reminder or rating") << 1024.0 << "brightpath" << QList<qint64> { 5 } << QStringList { "home" }
-                                                           << narrowOnly;
+                                                           << narrowOnly << false;
         QTest::newRow("1023: reminder and rating, no Home") << 1023.0 << "brightpath" << QList<qint64> { 5 } << narrowOnly
-                                                            << QStringList { "home" };
+                                                            << QStringList { "home" } << false;
         QTest::newRow("shipped edition: no Forum") << 1280.0 << "brightpath" << QList<qint64> { 1 } << QStringList {}
-                                                   << QStringList { "forum" };
+                                                   << QStringList { "forum" } << false;
         QTest::newRow("default edition: Forum") << 1280.0 << "tutorella" << QList<qint64> { 1 } << QStringList { "forum" }
-                                                << QStringList {};
+                                                << QStringList {} << false;
         QTest::newRow("default edition, exam content 2: no Forum") << 1280.0 << "tutorella" << QList<qint64> { 1, 2 }
-                                                                   << QStringList {} << QStringList { "forum" };
+                                                                   << QStringList {} << QStringList { "forum" } << false;
         QTest::newRow("exam content 1: Career Guide") << 1280.0 << "brightpath" << QList<qint64> { 1 } << QStringList { "careerGuide" }
-                                                      << QStringList { "theoryResults" };
+                                                      << QStringList { "theoryResults" } << false;
         QTest::newRow("exam content 3: Theory Results History") << 1280.0 << "brightpath" << QList<qint64> { 3 }
-                                                                << QStringList { "theoryResults" } << QStringList { "careerGuide" };
+                                                                << QStringList { "theoryResults" } << QStringList { "careerGuide" } << true;
         QTest::newRow("neither") << 1280.0 << "brightpath" << QList<qint64> { 5 } << QStringList {}
-                                 << QStringList { "careerGuide", "theoryResults" };
+                                 << QStringList { "careerGuide", "theoryResults" } << false;
+        QTest::newRow("UTME with theory papers: Theory Results History too") << 1280.0 << "brightpath" << QList<qint64> { 1, 5 }
+                                                                           << QStringList { "careerGuide", "theoryResults" }
+                                                                           << QStringList {} << true;
+        QTest::newRow("exam content 3 without theory papers") << 1280.0 << "brightpath" << QList<qint64> { 3 } << QStringList {}
+                                                              << QStringList { "theoryResults" } << false;
     }
 
     void entries()
@@ -132,7 +140,8 @@ private slots:
         QFETCH(QList<qint64>, examContents);
         QFETCH(QStringList, present);
         QFETCH(QStringList, absent);
-        const auto package = drawerPackage(examContents);
+        QFETCH(bool, theory);
+        const auto package = drawerPackage(examContents, theory);
         const QList<DrawerEntry> entries = SideDrawerMenu::entries(width, *PartnerParams::make(edition), package.get(),
                                                                    QStringLiteral("Brightpath"), false);
         const QStringList keys = entryKeysOf(entries);

@@ -4,6 +4,8 @@
 #include "qml_view.h"
 #include "temporary_prefs.h"
 #include "core/custom/custom_param.h"
+#include "core/partners/partner_params.h"
+#include "model/learner/center.h"
 #include "core/home/splash_screen_controller.h"
 #include "core/routes/route_generator.h"
 #include "core/routes/router.h"
@@ -23,6 +25,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QTest>
@@ -103,9 +106,11 @@ private slots:
 
         QTest::newRow("no stored profile: the details form") << false << false << false << 2000 << QStringList { "/user-details-page" };
         QTest::newRow("no stored profile on the first launch") << true << false << false << 5000 << QStringList { "/user-details-page" };
-        QTest::newRow("first launch: the package picker over the splash") << true << true << false << 5000 << QStringList { "/", "" };
+        // The picker takes the splash page's place: no back arrow leads to a splash that never
+        // moves on.
+        QTest::newRow("first launch: the package picker in place of the splash") << true << true << false << 5000 << QStringList { "" };
         QTest::newRow("later run with a package: home alone") << false << true << true << 2000 << QStringList { "/home" };
-        QTest::newRow("later run without a package: the picker") << false << true << false << 2000 << QStringList { "/", "" };
+        QTest::newRow("later run without a package: the picker alone") << false << true << false << 2000 << QStringList { "" };
     }
 
     void leadsOn()
@@ -189,6 +194,43 @@ private slots:
         QVERIFY(Router::instance()->currentItem()->property("logPath").toString().endsWith(QStringLiteral("error_log.txt")));
         QCOMPARE(reported.size(), 1);
         QVERIFY(reported.first().contains(QStringLiteral("No settings are stored.")));
+    }
+
+    // Once the splash page stands in its window, the window is set up: its size at that moment is
+    // the least it can be made, and its title is the application name (a stored centre's in place
+    // of the edition's) with "2027"; two seconds later it is maximised.
+    void theWindowIsSetUp_data()
+    {
+        QTest::addColumn<QString>("centre");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("edition") << QString() << PartnerParams::instance().displayName() + QStringLiteral(" 2027");
+        QTest::newRow("tutorial centre") << QStringLiteral("Bright Star Tutors") << QStringLiteral("Bright Star Tutors 2027");
+    }
+
+    void theWindowIsSetUp()
+    {
+        QFETCH(QString, centre);
+        QFETCH(QString, title);
+        std::unique_ptr<CustomParam> branding;
+        const auto restore = qScopeGuard([] { CustomParam::setInstance(nullptr); });
+        if (!centre.isEmpty()) {
+            Center stored;
+            stored.name = centre;
+            branding = std::make_unique<CustomParam>(stored, PartnerParams::instance());
+            CustomParam::setInstance(branding.get());
+        }
+        storeSetting(false);
+        FakeClock clock;
+        FakeTimerFactory timers(&clock);
+        // As the program starts: the root view shows "/" as it is made, before it stands in the
+        // window.
+        QmlView view;
+        view.window().resize(1280, 720);
+        view.window().setTitle(QStringLiteral("tutorella_online"));
+        QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml")), qPrintable(view.errors()));
+        QTRY_VERIFY(view.find(QStringLiteral("splashPage")));
+        QTRY_COMPARE(view.window().title(), title);
+        QCOMPARE(view.window().minimumSize(), QSize(1280, 720));
     }
 
     // What the page shows: the name, the tagline, the badge and the loading cue; the

@@ -40,7 +40,7 @@ private slots:
         // The router is under test here, not the pages: the routes it pushes show the placeholder
         // page (the folder's program holds the pages of every layer).
         for (const char *route : { "/", "/home", "/question-search-page", "/feedback-page", "/select-theory-exam-course-page",
-                                  "/study-coach" })
+                                  "/study-coach", "/user-details-page" })
             RouteGenerator::registerPage(QString::fromLatin1(route), RouteGenerator::placeholderUrl());
     }
 
@@ -68,22 +68,31 @@ private slots:
         QCOMPARE(Router::instance()->currentItem()->objectName(), QStringLiteral("placeholderPage"));
     }
 
-    // Without an active package and its setting the picker goes on top of the current page; with
-    // both, home is the only page.
+    // Without an active package and its setting the picker goes on top of the current page, but
+    // takes the place of the splash page or the first-run details form (a finished start-up page
+    // below it would be a dead end behind its back arrow); with both, home is the only page.
     void goToHomePageFollowsTheActivePackage_data()
     {
         QTest::addColumn<bool>("package");
         QTest::addColumn<bool>("setting");
+        QTest::addColumn<QStringList>("stack");
         QTest::addColumn<QStringList>("routes");
-        QTest::newRow("nothing active") << false << false << QStringList { "/", "/about-page", "" };
-        QTest::newRow("package without setting") << true << false << QStringList { "/", "/about-page", "" };
-        QTest::newRow("package and setting") << true << true << QStringList { "/home" };
+        const QStringList aboutOverSplash { "/", "/about-page" };
+        QTest::newRow("nothing active") << false << false << aboutOverSplash << QStringList { "/", "/about-page", "" };
+        QTest::newRow("package without setting") << true << false << aboutOverSplash << QStringList { "/", "/about-page", "" };
+        QTest::newRow("package and setting") << true << true << aboutOverSplash << QStringList { "/home" };
+        QTest::newRow("nothing active, on the splash page") << false << false << QStringList { "/" } << QStringList { "" };
+        QTest::newRow("package without setting, on the splash page") << true << false << QStringList { "/" } << QStringList { "" };
+        QTest::newRow("nothing active, on the first-run form") << false << false << QStringList { "/user-details-page" }
+                                                               << QStringList { "" };
+        QTest::newRow("package and setting, on the splash page") << true << true << QStringList { "/" } << QStringList { "/home" };
     }
 
     void goToHomePageFollowsTheActivePackage()
     {
         QFETCH(bool, package);
         QFETCH(bool, setting);
+        QFETCH(QStringList, stack);
         QFETCH(QStringList, routes);
         AppGlobalProvider provider;
         AppGlobalProvider::registerInstance(&provider);
@@ -92,8 +101,8 @@ private slots:
         if (setting)
             provider.packageSetting = std::make_shared<PackageSetting>(1);
         auto view = openRoot();
-        Router::instance()->push(QStringLiteral("/"));
-        Router::instance()->push(QStringLiteral("/about-page"));
+        for (const QString &route : stack)
+            Router::instance()->push(route);
         Helpers::goToHomePage();
         QCOMPARE(Router::instance()->routeNames(), routes);
         AppGlobalProvider::registerInstance(nullptr);
