@@ -582,6 +582,42 @@ private slots:
         QCOMPARE(itemNamed(streak, QStringLiteral("statLabel"))->property("text").toString(), QStringLiteral("Highest streak"));
     }
 
+    // The scroll bar of the Maths Sprint pages stands beside their content, not over its right
+    // edge.
+    void scrollBarsStandBesideTheContent_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("content"); // an item as wide as the page's column
+        QTest::newRow("intro") << "intro" << "introPanel";
+        QTest::newRow("result") << "result" << "resultHeader";
+    }
+    void scrollBarsStandBesideTheContent()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, content);
+        open(800, 480);
+        if (page == QLatin1String("intro")) {
+            Router::instance()->push(QStringLiteral("/games"));
+            Router::instance()->push(QStringLiteral("/maths-sprint-intro"));
+            QTRY_COMPARE(topName(), QStringLiteral("mathsSprintIntroScreen"));
+        } else {
+            QVERIFY(playFromHub());
+            _timers->advance(60s);
+            QTRY_COMPARE(topName(), QStringLiteral("mathsSprintResultScreen"));
+        }
+        QVERIFY(settle());
+        QQuickItem *wide = item(content);
+        QVERIFY(wide && waitSettled(wide));
+        QList<QQuickItem *> bars;
+        QTRY_VERIFY(!(bars = shownVerticalScrollBars(top())).isEmpty());
+        const qreal contentRight = wide->mapToScene(QPointF(wide->width(), 0)).x();
+        for (QQuickItem *bar : bars) {
+            QVERIFY(waitSettled(bar));
+            const qreal barLeft = bar->mapToScene(QPointF(0, 0)).x();
+            QVERIFY2(barLeft >= contentRight, qPrintable(QStringLiteral("bar at %1, content to %2").arg(barLeft).arg(contentRight)));
+        }
+    }
+
     void resultButtonsByKeyboard_data()
     {
         QTest::addColumn<QString>("button");

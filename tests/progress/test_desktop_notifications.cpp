@@ -1,9 +1,11 @@
 // Reminders through the desktop's notification service: a private session bus (dbus-daemon) with
 // a recording stand-in for org.freedesktop.Notifications, the window raised when the notification
 // is chosen, and the in-window message when there is no bus or the service refuses.
+#include "app_root.h"
 #include "core/platform/local_notifications.h"
 #include "core/util/message_service.h"
 #include "progress/reminders/desktop_notifications.h"
+#include "qml_items.h"
 #include "test_registry.h"
 
 #include <QDBusConnection>
@@ -11,6 +13,7 @@
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QProcess>
+#include <QQuickItem>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -180,6 +183,28 @@ private slots:
         QCOMPARE(message.value(QStringLiteral("kind")).toString(), QStringLiteral("global"));
         QCOMPARE(message.value(QStringLiteral("title")).toString(), QStringLiteral("Notification"));
         QCOMPARE(message.value(QStringLiteral("message")).toString(), QStringLiteral("It is 21:00: time for your practice session."));
+        QDBusConnection::disconnectFromBus(QStringLiteral("nowhere"));
+    }
+
+    // A reminder shown in the window stays there until the learner dismisses it: the learner may
+    // not be looking at the window when it comes.
+    void theInWindowReminderStaysUntilDismissed()
+    {
+        auto view = openAppRoot();
+        QVERIFY(view->root());
+        QDBusConnection nowhere = QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("nowhere"));
+        DesktopNotifications notifications(nowhere);
+        QSignalSpy messages(MessageService::instance(), &MessageService::messageRequested);
+        notifications.show(QStringLiteral("Reminder"), QStringLiteral("It is 21:00: time for your practice session."));
+        QCOMPARE(messages.size(), 1);
+        const QVariantMap message = messages.first().first().toMap();
+        QCOMPARE(message.value(QStringLiteral("durationMs")).toInt(), 0);
+        QCOMPARE(message.value(QStringLiteral("actionText")).toString(), QStringLiteral("Dismiss"));
+        QQuickItem *bar = itemNamed(view->root(), QStringLiteral("snackBar"));
+        QTRY_VERIFY(bar && bar->isVisible());
+        QCOMPARE(itemText(itemNamed(bar, QStringLiteral("snackBarMessage"))), QStringLiteral("It is 21:00: time for your practice session."));
+        QVERIFY(clickItem(itemNamed(bar, QStringLiteral("snackBarAction"), ItemVisibility::VisibleOnly)));
+        QTRY_VERIFY(!bar->isVisible());
         QDBusConnection::disconnectFromBus(QStringLiteral("nowhere"));
     }
 };

@@ -5,6 +5,7 @@
 #include "core/init/initial_setup.h"
 #include "core/platform/local_notifications.h"
 #include "core/routes/router.h"
+#include "core/theme/app_theme.h"
 #include "core/util/message_service.h"
 #include "profile_fixture.h"
 #include "progress/progress_install.h"
@@ -14,8 +15,10 @@
 #include "progress/reminders/reminder_schedule.h"
 #include "progress/reminders/select_time_state.h"
 #include "qml_items.h"
+#include "../exam/screenshots.h"
 #include "test_registry.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 namespace {
@@ -267,6 +270,76 @@ private slots:
         QCOMPARE(ReminderSchedule::count(stored), 8);
         // Saving plans the times: the next is Wednesday 19:30 today.
         QCOMPARE(PracticeReminderScheduler::instance().nextDue(), std::optional<QDateTime>(QDateTime(QDate(2025, 3, 12), QTime(19, 30))));
+        PracticeReminderScheduler::instance().clear();
+    }
+
+    // In the dark theme "Select Time" is dark throughout: its time field is no white box, and its
+    // text is light.
+    void theTimeDialogFollowsTheDarkTheme()
+    {
+        ProfileFixture fixture;
+        fixture.clock.set(now());
+        Theme::instance()->setModeName(QStringLiteral("dark"));
+        const auto restore = qScopeGuard([] { Theme::instance()->setModeName(QStringLiteral("light")); });
+        auto view = openAppRootOnAboutPage();
+        Router::instance()->push(QStringLiteral("/practice-reminder-settings"));
+        QTRY_VERIFY(settings() && !settings()->loading());
+        QQuickItem *page = Router::instance()->currentItem();
+        click(*view, visibleIn(visibleIn(page, QStringLiteral("reminderRow0")), QStringLiteral("reminderAdd")));
+        QQuickItem *overlay = view->window().contentItem();
+        QTRY_VERIFY(visibleIn(overlay, QStringLiteral("timeSlotBox")));
+        QQuickItem *box = visibleIn(overlay, QStringLiteral("timeSlotBox"));
+        QVERIFY(waitSettled(box));
+        const QColor field = box->property("background").value<QQuickItem *>()->property("color").value<QColor>();
+        QVERIFY2(field.lightnessF() < 0.4, qPrintable(field.name()));
+        const QColor text = box->property("contentItem").value<QQuickItem *>()->property("color").value<QColor>();
+        QVERIFY2(text.lightnessF() > 0.6, qPrintable(text.name()));
+        Theme::instance()->setModeName(QStringLiteral("light"));
+        examtest::grabLightAndDark(*view, QStringLiteral("select_time_dialog"));
+        DialogService::instance()->closeTop();
+    }
+
+    // Leaving with unsaved edits asks first: "Keep editing" stays with the edits, "Discard" leaves
+    // and stores nothing; without edits (or with every edit undone) the page closes at once.
+    void leavingWithUnsavedEditsAsksFirst()
+    {
+        ProfileFixture fixture;
+        fixture.clock.set(now());
+        auto view = openAppRootOnAboutPage();
+        Router::instance()->push(QStringLiteral("/practice-reminder-settings"));
+        QTRY_VERIFY(settings() && !settings()->loading());
+        QQuickItem *overlay = view->window().contentItem();
+        const auto back = [] {
+            return visibleIn(Router::instance()->currentItem(), QStringLiteral("customAppBarBack"));
+        };
+        click(*view, back());
+        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/about-page"));
+        QVERIFY(!DialogService::instance()->isDialogOpen());
+
+        Router::instance()->push(QStringLiteral("/practice-reminder-settings"));
+        QTRY_VERIFY(settings() && !settings()->loading());
+        QVERIFY(settings()->addTime(QStringLiteral("1"), QDateTime(QDate(2025, 3, 17), QTime(7, 0)).toString(Qt::ISODateWithMs)));
+        click(*view, back());
+        QTRY_VERIFY(visibleIn(overlay, QStringLiteral("dialogTitle")));
+        QCOMPARE(itemText(visibleIn(overlay, QStringLiteral("dialogTitle"))), QStringLiteral("Discard your reminder changes?"));
+        click(*view, visibleIn(overlay, QStringLiteral("dialogCancel")));
+        QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
+        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/practice-reminder-settings"));
+        QCOMPARE(settings()->rows()->times(QStringLiteral("1")), QStringList { "07:00" });
+
+        click(*view, back());
+        QTRY_VERIFY(visibleIn(overlay, QStringLiteral("dialogContinue")));
+        click(*view, visibleIn(overlay, QStringLiteral("dialogContinue")));
+        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/about-page"));
+        QCOMPARE(ReminderSchedule::count(awaitTask(PrefService::instance().reminders())), 0);
+
+        // An edit undone leaves nothing to ask about.
+        Router::instance()->push(QStringLiteral("/practice-reminder-settings"));
+        QTRY_VERIFY(settings() && !settings()->loading());
+        QVERIFY(settings()->addTime(QStringLiteral("2"), QDateTime(QDate(2025, 3, 18), QTime(6, 0)).toString(Qt::ISODateWithMs)));
+        settings()->removeReminder(QStringLiteral("2"), 0);
+        click(*view, back());
+        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/about-page"));
         PracticeReminderScheduler::instance().clear();
     }
 

@@ -2,6 +2,7 @@
 // root: its states, the date toolbar and its pickers, the two share controls, and its layouts. With
 // BP_SHOT_DIR set, pictures of the page are saved there (run under Xvfb for faithful ones).
 #include "report_test_fixture.h"
+#include "../exam/screenshots.h"
 #include "test_registry.h"
 
 #include "content/readers/file_reader.h"
@@ -66,6 +67,17 @@ class TestProgressReportPage : public QObject
         QDir().mkpath(folder);
         QVERIFY(waitSettled(view.root()));
         view.grab(QDir(folder).filePath(name + QStringLiteral(".png")));
+    }
+    // The first icon (a text drawn from the icons font by its name) below root.
+    static QQuickItem *iconIn(QQuickItem *root)
+    {
+        for (QQuickItem *child : root->childItems()) {
+            if (child->inherits("QQuickText") && !child->property("name").toString().isEmpty())
+                return child;
+            if (QQuickItem *found = iconIn(child))
+                return found;
+        }
+        return nullptr;
     }
     static void resize(QmlView &view, int width, int height = 720)
     {
@@ -274,6 +286,54 @@ private slots:
         QCOMPARE(messages.last().first().toMap().value(QStringLiteral("message")).toString(),
                  QStringLiteral("The report was saved as progress_report_20250310_090000.pdf but its folder could not be opened."));
         QVERIFY(visibleItem(QStringLiteral("sharePdfAction"))->isEnabled());
+    }
+
+    // Each highlight draws its icon beside its title, clear of the value below, at every width
+    // down to a narrow window; every tile shows its icon.
+    void highlightIconsStayClearOfTheirValues_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1280") << 1280;
+        QTest::newRow("800") << 800;
+        QTest::newRow("480") << 480;
+    }
+    void highlightIconsStayClearOfTheirValues()
+    {
+        QFETCH(int, width);
+        ReportFixture fixture;
+        study(fixture);
+        fixture.clock.set(at(2025, 3, 10, 9));
+        ProgressReportPageArgs args;
+        args.start = at(2025, 2, 11);
+        args.end = at(2025, 3, 10);
+        auto view = open(QVariant::fromValue(args));
+        resize(*view, width);
+        QCOMPARE(controller()->view(), QStringLiteral("report"));
+        for (const char *name : { "highlightStrongest", "highlightWeakest", "highlightImprovement" }) {
+            QQuickItem *tile = itemNamed(Router::instance()->currentItem(), QString::fromLatin1(name));
+            QVERIFY2(tile, name);
+            QQuickItem *icon = iconIn(tile);
+            QQuickItem *value = itemNamed(tile, QStringLiteral("highlightValue"));
+            QVERIFY2(icon && value, name);
+            QVERIFY(waitSettled(tile) && waitSettled(value));
+            QVERIFY2(!value->property("text").toString().isEmpty(), name);
+            const QRectF tileBox = tile->mapRectToScene(QRectF(0, 0, tile->width(), tile->height()));
+            // The glyph as drawn: its advance and line height where the icon places it.
+            const qreal drawnWidth = icon->property("contentWidth").toReal();
+            const qreal drawnHeight = icon->property("contentHeight").toReal();
+            const QRectF iconBox = icon->mapRectToScene(QRectF((icon->width() - drawnWidth) / 2, (icon->height() - drawnHeight) / 2,
+                                                               drawnWidth, drawnHeight));
+            const QRectF valueBox = value->mapRectToScene(QRectF(0, 0, value->property("contentWidth").toReal(),
+                                                                 value->property("contentHeight").toReal()));
+            QVERIFY2(drawnWidth > 0 && drawnWidth <= icon->property("size").toReal() * 1.5,
+                     qPrintable(QStringLiteral("%1: the icon is drawn %2 wide").arg(QLatin1String(name)).arg(drawnWidth)));
+            QVERIFY2(tileBox.contains(iconBox), name);
+            QVERIFY2(!iconBox.intersects(valueBox),
+                     qPrintable(QStringLiteral("%1 at %2: icon %3,%4 %5x%6 over value %7,%8")
+                                    .arg(QLatin1String(name)).arg(width).arg(iconBox.x()).arg(iconBox.y())
+                                    .arg(iconBox.width()).arg(iconBox.height()).arg(valueBox.x()).arg(valueBox.y())));
+        }
+        examtest::grabLightAndDark(*view, QStringLiteral("report_highlights_%1").arg(width));
     }
 
     void layouts_data()

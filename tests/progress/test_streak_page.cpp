@@ -284,6 +284,30 @@ private slots:
     }
 
     // A failing read (no active learner) shows "Try again", which loads again.
+    // The scroll bar stands beside the page's content, not over its right edge.
+    void theScrollBarStandsBesideTheContent()
+    {
+        TempUserDb database;
+        FakeClock clock(streakTime(2025, 3, 10));
+        ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
+        auto view = open();
+        QCOMPARE(controller()->state(), QStringLiteral("ready"));
+        view->window().resize(1280, 420);
+        view->root()->setSize(QSizeF(1280, 420));
+        QQuickItem *hero = itemNamed(topPage(), QStringLiteral("heroCard"), ItemVisibility::VisibleOnly);
+        QVERIFY(hero && waitSettled(hero));
+        QList<QQuickItem *> bars;
+        QTRY_VERIFY(!(bars = shownVerticalScrollBars(topPage())).isEmpty());
+        const qreal contentRight = hero->mapToScene(QPointF(hero->width(), 0)).x();
+        for (QQuickItem *bar : bars) {
+            QVERIFY(waitSettled(bar));
+            const qreal barLeft = bar->mapToScene(QPointF(0, 0)).x();
+            QVERIFY2(barLeft >= contentRight, qPrintable(QStringLiteral("bar at %1, content to %2").arg(barLeft).arg(contentRight)));
+        }
+        shootStreakPage(*view, QStringLiteral("streak_scrolling"));
+        ActiveUserService::instance().setLocalUserId(std::nullopt);
+    }
+
     void failingReadOffersTryAgain()
     {
         TempUserDb database;

@@ -9,6 +9,7 @@
 #include "qml_items.h"
 #include "qml_view.h"
 #include "test_registry.h"
+#include "wheel_input.h"
 
 #include "core/dialogs/dialog_service.h"
 #include "core/home/home_dashboard_controller.h"
@@ -30,6 +31,7 @@
 
 #include <QDir>
 #include <QPointer>
+#include <QRegularExpression>
 #include <algorithm>
 #include <qcoro/qcorotimer.h>
 #include <QSignalSpy>
@@ -355,6 +357,50 @@ private slots:
             }
             QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/"));
         }
+    }
+
+    // The exam date keeps its half of the row while the score beside it says what is wrong.
+    void theExamDateKeepsItsWidthBesideTheScoreError()
+    {
+        QVERIFY(openSetup());
+        QQuickItem *date = item(QStringLiteral("examDateField"));
+        QQuickItem *score = item(QStringLiteral("targetScoreField"));
+        QVERIFY(date && score && waitSettled(date));
+        const qreal width = date->width();
+        QVERIFY(qAbs(width - score->width()) < 1);
+        type(QStringLiteral("targetScoreField"), QStringLiteral("abc"));
+        press(QStringLiteral("saveStudyPlanButton"));
+        QTRY_COMPARE(score->property("errorText").toString(), QStringLiteral("Enter a valid number"));
+        QVERIFY(waitSettled(score) && waitSettled(date));
+        QCOMPARE(date->width(), width);
+        shoot(*appRoot, QStringLiteral("plan_setup_score_error"));
+    }
+
+    // The wheel scrolls the form over its fields and beside its column.
+    void theWheelScrollsTheForm_data()
+    {
+        QTest::addColumn<QString>("field"); // under the pointer, or "" for the window's left edge
+        QTest::newRow("over the score's text") << "targetScoreField";
+        QTest::newRow("over the daily minutes' text") << "dailyMinutesField";
+        QTest::newRow("beside the column") << "";
+    }
+    void theWheelScrollsTheForm()
+    {
+        QFETCH(QString, field);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Binding loop")));
+        QVERIFY(openSetup());
+        QQuickItem *save = item(QStringLiteral("saveStudyPlanButton"));
+        QQuickItem *form = save->parentItem();
+        while (form && !form->inherits("QQuickFlickable"))
+            form = form->parentItem();
+        QVERIFY(form);
+        QVERIFY(form->property("contentHeight").toReal() > form->height() + 100);
+        QCOMPARE(form->property("contentY").toReal(), 0.0);
+        if (field.isEmpty())
+            turnWheel(&appRoot->window(), QPointF(12, 400), -2);
+        else
+            QVERIFY(turnWheelOver(itemNamed(item(field), QStringLiteral("fieldInput")), -2));
+        QTRY_VERIFY(form->property("contentY").toReal() > 20);
     }
 
     void deselectingAWeakSubject()

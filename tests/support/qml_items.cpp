@@ -62,3 +62,16 @@ QString itemText(QQuickItem *item)
 {
     return item ? item->property("text").toString() : QStringLiteral("<missing>");
 }
+
+QList<QQuickItem *> shownVerticalScrollBars(QQuickItem *root)
+{
+    QList<QQuickItem *> found;
+    if (!root || !root->isVisible())
+        return found;
+    if (root->inherits("QQuickScrollBar") && root->property("orientation").toInt() == Qt::Vertical
+        && root->property("size").toReal() < 1 && itemShown(root))
+        found.append(root);
+    for (QQuickItem *child : root->childItems())
+        found.append(shownVerticalScrollBars(child));
+    return found;
+}

@@ -13,6 +13,8 @@ QQuickItem *itemNamed(QQuickItem *root, const QString &name, ItemVisibility visi
 QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &name);
 // The first object of that name below root, through object children and visual children alike.
 QObject *findDeep(QObject *root, const QString &name);
+// The vertical scroll bars below root that are shown and have something to scroll.
+QList<QQuickItem *> shownVerticalScrollBars(QQuickItem *root);
 // Whether the item and every item above it are visible.
 bool itemShown(QQuickItem *item);
 // The item's "text" property, or "<missing>" when there is no item (so a failed comparison says so).

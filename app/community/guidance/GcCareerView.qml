@@ -12,7 +12,7 @@ Rectangle {
     // A Department map.
     property var department: ({})
     property bool expanded: false
-    readonly property real windowWidth: Window.window ? Window.window.width : 0
+    readonly property real windowWidth: WindowWidth.value
     readonly property string summary: department && department.description ? department.description : ""
 
     implicitHeight: header.height + detail.height

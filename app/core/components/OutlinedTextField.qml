@@ -55,13 +55,21 @@ ColumnLayout {
                 name: root.prefixIcon
                 color: Theme.primary500
             }
-            ScrollView {
+            // The text's own scroller takes the wheel only while the text is longer than the box
+            // (a box of at most maxLines); otherwise the wheel goes on to the page around the field.
+            Flickable {
+                id: scroller
+                objectName: "fieldScroller"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 implicitHeight: root.maxLines > 0
                     ? Math.min(Math.max(area.implicitHeight, lineBox.height * root.minLines + 30), lineBox.height * root.maxLines + 30)
                     : Math.max(area.implicitHeight, lineBox.height * root.minLines + 30)
-                TextArea {
+                clip: true
+                interactive: contentHeight > height + 1
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar { policy: scroller.interactive ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff }
+                TextArea.flickable: TextArea {
                     id: area
                     objectName: "fieldInput"
                     placeholderText: root.placeholderText

@@ -10,7 +10,7 @@ import BrightPath.Core
 Item {
     id: root
 
-    readonly property real sideSpace: Responsive.isDesktop(Window.width > 0 ? Window.width : width) ? 16 : 2
+    readonly property real sideSpace: Responsive.isDesktop(WindowWidth.value > 0 ? WindowWidth.value : width) ? 16 : 2
     // The width inside the card's padding.
     readonly property real availableWidth: card.width - 48
     readonly property bool sideBySide: availableWidth > 700

@@ -12,7 +12,7 @@ Item {
     property alias provider: featureModel.provider
     property alias partner: featureModel.partner
     readonly property alias model: featureModel
-    readonly property real windowWidth: Window.window ? Window.window.width : width
+    readonly property real windowWidth: WindowWidth.value > 0 ? WindowWidth.value : width
     readonly property int columns: Responsive.prop(windowWidth).isMobile ? 1 : 2
     // Counts the rebuilds of the list, so that every card reads its entry again.
     property int revision: 0

@@ -4,7 +4,8 @@ import BrightPath.Core
 
 // The narrow home layout: the app bar with the drawer's menu button, the tab of its own index
 // (from the route's index, the first tab when there is none or it lies outside the list), the
-// bottom bar and the modal drawer. The shared page index is left alone.
+// bottom bar and the modal drawer, which closes when a page opens over the home page. The shared
+// page index is left alone.
 Page {
     id: mobile
     objectName: "homeMobileLayout"
@@ -54,6 +55,12 @@ Page {
         anchors.fill: parent
         anchors.margins: 8
         key: HomeShell.tabKeys[mobile.index] || "home"
+    }
+
+    // An entry that opened a page closes the drawer, so that the page is in view.
+    Connections {
+        target: Router
+        function onStackChanged() { modalDrawer.close() }
     }
 
     Drawer {

@@ -16,7 +16,7 @@ Page {
     // The initial tab index of the narrow layout (an int), or undefined.
     property var routeArgument
 
-    readonly property real windowWidth: Window.window ? Window.window.width : 0
+    readonly property real windowWidth: WindowWidth.value
     property bool showsDesktop: false
     readonly property Item layout: layoutLoader.item as Item
 

@@ -9,7 +9,7 @@ import BrightPath.Core
 Rectangle {
     id: drawer
     objectName: "sideDrawer"
-    readonly property real windowWidth: Window.window ? Window.window.width : 0
+    readonly property real windowWidth: WindowWidth.value
     readonly property bool desktop: windowWidth >= 1024
     // Read again when the theme, the width or the shell's state changes.
     readonly property var entries: {
@@ -80,7 +80,7 @@ Rectangle {
                     signal activated(string key)
                     objectName: "drawerEntry_" + modelData.key
                     width: parent ? parent.width : 0
-                    desktop: Window.window ? Window.window.width >= 1024 : false
+                    desktop: WindowWidth.value >= 1024
                     title: modelData.title
                     iconName: modelData.icon
                     highlighted_: modelData.pageIndex >= 0 && App.controller.pageIndex === modelData.pageIndex

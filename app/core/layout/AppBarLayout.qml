@@ -4,8 +4,9 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import BrightPath.Core
 
-// The app bar of the narrow page frame: primary 700, white text and icons, the back button when
-// the page can be closed, the title (and subtitle in accent 200), the actions, the tab bar below.
+// The app bar of the narrow page frame: primary 700 (the theme's app bar colour in the dark theme),
+// white text and icons, the back button when the page can be closed, the title (and subtitle in
+// accent 200), the actions, the tab bar below.
 ToolBar {
     id: bar
     property string title
@@ -21,7 +22,7 @@ ToolBar {
     Material.elevation: 0
     Material.foreground: "white"
 
-    background: Rectangle { color: Theme.primary700 }
+    background: Rectangle { color: Theme.dark ? Theme.appBarBackground : Theme.primary700 }
 
     ColumnLayout {
         anchors.fill: parent

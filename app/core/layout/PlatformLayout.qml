@@ -23,7 +23,7 @@ Page {
     // The desktop app bar, for the home shell to bind its state to.
     readonly property alias desktopAppBar: desktopBar
 
-    readonly property real windowWidth: Window.window ? Window.window.width : 0
+    readonly property real windowWidth: WindowWidth.value
     readonly property bool desktop: Responsive.isDesktop(windowWidth)
     readonly property bool hasBackground: backgroundColor.a > 0
     readonly property real narrowInset: Responsive.pageInset(width, title)
@@ -59,6 +59,42 @@ Page {
         tabBar: frame.desktop ? null : frame.tabBar
         canClose: frame.showBackButton !== false && Router.depth > 1
         backHandler: frame.backHandler
+    }
+
+    // The wheel anywhere beside the body (the margins, the panel around the body) scrolls the
+    // body's scroller as it does over the body: it lies under everything else, so it hears only
+    // the wheel that nothing above it took.
+    MouseArea {
+        objectName: "platformLayoutWheelArea"
+        anchors.fill: parent
+        acceptedButtons: Qt.NoButton
+        onWheel: function(wheel) {
+            const scroller = frame.bodyScroller(bodyHolder)
+            if (!scroller) {
+                wheel.accepted = false
+                return
+            }
+            const delta = wheel.pixelDelta.y !== 0 ? wheel.pixelDelta.y
+                                                  : wheel.angleDelta.y / 120 * Qt.styleHints.wheelScrollLines * 20
+            const top = scroller.originY
+            const bottom = top + Math.max(0, scroller.contentHeight - scroller.height)
+            scroller.contentY = Math.max(top, Math.min(bottom, scroller.contentY - delta))
+        }
+    }
+    // The first shown Flickable below item that scrolls vertically (the outermost one), or null.
+    function bodyScroller(item) {
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            if (!child.visible)
+                continue
+            if (child.contentY !== undefined && child.flickableDirection !== undefined
+                    && child.contentHeight > child.height)
+                return child
+            const inner = frame.bodyScroller(child)
+            if (inner)
+                return inner
+        }
+        return null
     }
 
     Loader {

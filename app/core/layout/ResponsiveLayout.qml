@@ -11,7 +11,7 @@ Item {
     property Component mobile: null
     property real desktopBreakpoint: Responsive.desktopBreakpoint
     property real tabletBreakpoint: Responsive.tabletBreakpoint
-    readonly property real windowWidth: Window.window ? Window.window.width : 0
+    readonly property real windowWidth: WindowWidth.value
     readonly property var prop: Responsive.prop(windowWidth)
     readonly property Item item: loader.item as Item
 

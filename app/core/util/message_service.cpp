@@ -28,6 +28,15 @@ void MessageService::showGlobal(const QString &message)
                   { QStringLiteral("durationMs"), 1500 } });
 }
 
+void MessageService::showGlobalUntilDismissed(const QString &message)
+{
+    emitMessage({ { QStringLiteral("kind"), QStringLiteral("global") },
+                  { QStringLiteral("title"), QStringLiteral("Notification") },
+                  { QStringLiteral("message"), message },
+                  { QStringLiteral("actionText"), QStringLiteral("Dismiss") },
+                  { QStringLiteral("durationMs"), 0 } });
+}
+
 void MessageService::showPage(const QString &message, std::function<void()> action)
 {
     const bool hasAction = bool(action);

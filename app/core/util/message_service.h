@@ -9,7 +9,8 @@
 
 // Snack bars and messages. Anyone may ask for one; the root view's snack-bar host (SnackBarHost.qml)
 // shows them one at a time.
-//   - a global message: title "Notification", the message, on FF303030 at the bottom edge, for 1500 ms;
+//   - a global message: title "Notification", the message, on FF303030 at the bottom edge, for 1500 ms,
+//     or until the learner dismisses it ("Dismiss") for what may come while nobody looks;
 //   - a page message: the message, with an optional "Here" action that keeps it up until pressed or
 //     dismissed; without an action it hides after the usual 4 s, or after the duration asked for.
 class MessageService : public QObject
@@ -23,6 +24,8 @@ public:
     static MessageService *create(QQmlEngine *, QJSEngine *) { return instance(); }
 
     Q_INVOKABLE void showGlobal(const QString &message);
+    // A global message that stays until the learner dismisses it.
+    void showGlobalUntilDismissed(const QString &message);
     void showPage(const QString &message, std::function<void()> action = {});
     // From QML: action is a function or undefined.
     Q_INVOKABLE void showPageMessage(const QString &message, const QJSValue &action = QJSValue());

@@ -13,7 +13,7 @@ ColumnLayout {
     // The exam and the subject (a QVariant holding SubjectResultDetailArgs).
     property var argument
     readonly property alias table: table
-    readonly property bool wideWindow: Window.window ? Responsive.isDesktop(Window.window.width) : false
+    readonly property bool wideWindow: Responsive.isDesktop(WindowWidth.value)
 
     spacing: 8
 

@@ -14,7 +14,7 @@ ColumnLayout {
     // The theory result (a QVariant holding a TheoryExamResult).
     property var result
     readonly property alias row: row
-    readonly property bool wideWindow: Window.window ? Responsive.isDesktop(Window.window.width) : false
+    readonly property bool wideWindow: Responsive.isDesktop(WindowWidth.value)
 
     spacing: 8
 

@@ -25,7 +25,7 @@ Flickable {
     property int number: 0
     readonly property alias answerField: answer
     // The space kept under the card for the action bar.
-    readonly property real barSpace: (Window.window ? Window.window.width : width) >= 360 ? 104 : 144
+    readonly property real barSpace: (WindowWidth.value > 0 ? WindowWidth.value : width) >= 360 ? 104 : 144
 
     contentWidth: width
     contentHeight: card.height + 16 + barSpace

@@ -1,9 +1,10 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import BrightPath.Core
 
 // The scrolling body of a game page: a column as wide as the view, which scrolls to show the
-// control that takes the keyboard focus.
+// control that takes the keyboard focus. Its scroll bar stands in the page's margin beside it.
 Flickable {
     id: flick
     default property alias content: column.data
@@ -15,7 +16,7 @@ Flickable {
     contentHeight: column.implicitHeight + bottomPadding
     clip: true
     boundsBehavior: Flickable.StopAtBounds
-    ScrollBar.vertical: ScrollBar { policy: flick.contentHeight > flick.height ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff }
+    ScrollBar.vertical: SideScrollBar { scrolled: flick }
 
     ColumnLayout {
         id: column

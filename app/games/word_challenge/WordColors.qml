@@ -24,9 +24,11 @@ QtObject {
         if (mark === 1 || mark === 3) return highContrast ? (Theme.dark ? "#121212" : "white") : textColor
         return textColor
     }
+    // In high contrast the marked tiles' border stands out from the page in either theme, so that
+    // every tile shows its whole size.
     function border(mark, hasLetter) {
-        if (mark === 0) return "white"
-        if (mark === 2) return highContrast ? "white" : "#6B4200"
+        if (mark === 0) return highContrast ? Theme.onSurface : "white"
+        if (mark === 2) return highContrast ? Theme.onSurface : "#6B4200"
         return hasLetter ? Theme.outline : Theme.outlineVariant
     }
     function borderWidth(mark) {

@@ -8,7 +8,7 @@ import BrightPath.Core
 Item {
     id: layout
     default property alias content: inner.data
-    property real windowWidth: Window.window ? Window.window.width : 1280
+    property real windowWidth: WindowWidth.value > 0 ? WindowWidth.value : 1280
     readonly property bool wide: windowWidth >= 1024
     readonly property real cardWidth: wide ? Math.min(width, windowWidth * 0.7, Math.max(windowWidth * 0.5, 0)) : width
 

@@ -16,7 +16,7 @@ PlatformLayout {
     property string pageName
     readonly property alias controller: coach
     readonly property alias messageList: messageList
-    readonly property real windowWidth: Window.window ? Window.window.width : width
+    readonly property real windowWidth: WindowWidth.value > 0 ? WindowWidth.value : width
 
     title: "Study Coach"
     subtitle: "Personalized guidance from your offline study records"

@@ -6,7 +6,8 @@ import BrightPath.Core
 import BrightPath.Progress
 
 // "/practice-reminder-settings": the learner's weekly practice times, a row per weekday and one
-// for all days, edited on the page and kept with "Save reminder schedule".
+// for all days, edited on the page and kept with "Save reminder schedule". Back asks before it
+// drops unsaved edits.
 PlatformLayout {
     id: page
     objectName: "practiceReminderSettingsPage"
@@ -18,6 +19,7 @@ PlatformLayout {
     title: "Reminders"
     subtitle: settings.subtitle
     maxWidth: 820
+    backHandler: function() { settings.requestClose() }
 
     PracticeReminderSettingsController {
         id: settings

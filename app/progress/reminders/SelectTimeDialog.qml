@@ -20,6 +20,9 @@ Dialog {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    // The overlay is outside the root view: the dialog takes the theme itself.
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.accent: Theme.primary500
     implicitWidth: 348
     padding: 24
     topPadding: 8

@@ -2,7 +2,7 @@
 
 #include "core/custom/custom_param.h"
 #include "core/platform/local_notifications.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
 #include "progress/progress_log.h"
 
 #include <QDBusMessage>
@@ -92,5 +92,6 @@ void DesktopNotifications::raiseWindows()
 void DesktopNotifications::showInWindow(const QString &title, const QString &body)
 {
     Q_UNUSED(title);
-    Helpers::showMessageWithGet(body);
+    // The learner may not be looking at the window when a reminder comes: it stays until dismissed.
+    MessageService::instance()->showGlobalUntilDismissed(body);
 }

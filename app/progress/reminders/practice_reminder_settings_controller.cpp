@@ -12,6 +12,21 @@
 
 #include <qcoro/qcorotask.h>
 
+namespace {
+
+// The schedule as the learner sees it: each stored day's reminders by weekday and time of day.
+QStringList scheduleIds(const ReminderMap &map)
+{
+    QStringList ids;
+    for (const auto &[key, reminders] : map) {
+        for (const ReminderDto &reminder : reminders)
+            ids << key + QLatin1Char(':') + reminder.id();
+    }
+    return ids;
+}
+
+}
+
 int ReminderRowModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(ReminderSchedule::rowKeys().size());
@@ -111,6 +126,7 @@ void PracticeReminderSettingsController::load()
 QCoro::Task<> PracticeReminderSettingsController::runLoad()
 {
     ReminderMap map = co_await guarded(this, PrefService::instance().reminders());
+    _stored = map;
     _rows->setMap(std::move(map));
     _loading = false;
     emit loadingChanged();
@@ -161,7 +177,7 @@ QCoro::Task<> PracticeReminderSettingsController::runSave()
 {
     ReminderMap map = _rows->map();
     try {
-        co_await guarded(this, PrefService::instance().setReminders(std::move(map)));
+        co_await guarded(this, PrefService::instance().setReminders(map));
     } catch (const OwnerGone &) {
         throw;
     } catch (const std::exception &error) {
@@ -179,8 +195,41 @@ QCoro::Task<> PracticeReminderSettingsController::runSave()
     } catch (const std::exception &error) {
         qCWarning(lcProgress) << "The saved reminder times could not be planned:" << error.what();
     }
+    _stored = std::move(map);
     _saving = false;
     emit savingChanged();
     Helpers::showMessageWithGet(kSaved);
     emit closeRequested();
+}
+
+bool PracticeReminderSettingsController::hasUnsavedEdits() const
+{
+    return !_loading && scheduleIds(_rows->map()) != scheduleIds(_stored);
+}
+
+void PracticeReminderSettingsController::requestClose()
+{
+    if (_asking)
+        return;
+    if (!hasUnsavedEdits()) {
+        emit closeRequested();
+        return;
+    }
+    _asking = true;
+    spawn(runClose());
+}
+
+QCoro::Task<> PracticeReminderSettingsController::runClose()
+{
+    QVariantMap dialog {
+        { QStringLiteral("title"), kDiscardTitle },
+        { QStringLiteral("message"), QStringLiteral("The reminder times you changed have not been saved. Leaving now drops them.") },
+        { QStringLiteral("continueLabel"), QStringLiteral("Discard") },
+        { QStringLiteral("cancelLabel"), QStringLiteral("Keep editing") },
+        { QStringLiteral("isDestructive"), true },
+    };
+    const std::optional<bool> answer = co_await guarded(this, DialogService::instance()->show(kConfirmDialogUrl, std::move(dialog)));
+    _asking = false;
+    if (answer.value_or(false))
+        emit closeRequested();
 }

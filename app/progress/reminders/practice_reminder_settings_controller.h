@@ -41,7 +41,8 @@ private:
 };
 
 // The reminders page: loads the learner's schedule, edits the page's copy through the row model,
-// and saves it (then plans the reminders again and closes the page).
+// and saves it (then plans the reminders again and closes the page). Leaving with unsaved edits
+// asks first.
 class PracticeReminderSettingsController : public QObject
 {
     Q_OBJECT
@@ -59,6 +60,8 @@ public:
     static inline const QString kDuplicate = QStringLiteral("This time has already been set");
     static inline const QString kSaved = QStringLiteral("Reminder settings updated");
     static inline const QString kSaveFailed = QStringLiteral("Your reminder times could not be saved. Please try again.");
+    static inline const QString kConfirmDialogUrl = QStringLiteral("qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml");
+    static inline const QString kDiscardTitle = QStringLiteral("Discard your reminder changes?");
 
     bool loading() const { return _loading; }
     bool saving() const { return _saving; }
@@ -73,6 +76,11 @@ public:
     Q_INVOKABLE bool addTime(const QString &key, const QString &isoDateTime);
     Q_INVOKABLE void removeReminder(const QString &key, int index);
     Q_INVOKABLE void save();
+    // Closes the page: at once when the schedule on the page is the stored one, else after the
+    // learner agreed to drop the edits.
+    Q_INVOKABLE void requestClose();
+    // Whether the schedule on the page differs from the stored one.
+    bool hasUnsavedEdits() const;
 
 signals:
     void loadingChanged();
@@ -85,8 +93,12 @@ private:
     QCoro::Task<void> runLoad();
     QCoro::Task<void> runAdd(QString key);
     QCoro::Task<void> runSave();
+    QCoro::Task<void> runClose();
 
     bool _loading = true;
     bool _saving = false;
     ReminderRowModel *_rows;
+    // The schedule as last loaded or saved.
+    ReminderMap _stored;
+    bool _asking = false;
 };

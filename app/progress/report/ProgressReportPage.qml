@@ -428,17 +428,24 @@ PlatformLayout {
             y: 14
             width: parent.width - 28
             spacing: 6
-            RowLayout {
+            // The icon sits in the title's left padding at its first line, placed by anchors: in
+            // a row layout beside the wrapping title it was left below the row, over the value.
+            Label {
+                objectName: "highlightTitle"
                 Layout.fillWidth: true
-                spacing: 6
-                MaterialIcon { name: tile.iconName; size: 18; color: tile.accent }
-                Label {
-                    Layout.fillWidth: true
-                    text: tile.title
+                leftPadding: 24
+                text: tile.title
+                color: tile.accent
+                font.pixelSize: 13
+                font.weight: Font.DemiBold
+                wrapMode: Text.Wrap
+                MaterialIcon {
+                    objectName: "highlightIcon"
+                    anchors.left: parent.left
+                    anchors.top: parent.top
+                    size: 18
+                    name: tile.iconName
                     color: tile.accent
-                    font.pixelSize: 13
-                    font.weight: Font.DemiBold
-                    wrapMode: Text.Wrap
                 }
             }
             Label {

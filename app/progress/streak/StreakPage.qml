@@ -76,7 +76,7 @@ PlatformLayout {
             // Pulled down past the top and let go: load again.
             boundsBehavior: Flickable.DragOverBounds
             onDragEnded: if (contentY < -72) streak.load()
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: SideScrollBar { scrolled: scroller }
 
             Label {
                 anchors.horizontalCenter: parent.horizontalCenter

@@ -105,8 +105,10 @@ PlatformLayout {
                     columnSpacing: 16
                     rowSpacing: 12
 
+                    // The two fields share the row equally, whatever message either shows.
                     ColumnLayout {
                         Layout.fillWidth: true
+                        Layout.preferredWidth: 1
                         Layout.alignment: Qt.AlignTop
                         spacing: 4
                         Label { text: "Exam date"; font.pixelSize: 12; color: Theme.onSurfaceVariant; leftPadding: 10 }
@@ -143,6 +145,7 @@ PlatformLayout {
                         objectName: "targetScoreField"
                         maximumLength: 4
                         Layout.fillWidth: true
+                        Layout.preferredWidth: 1
                         Layout.alignment: Qt.AlignTop
                         label: "Target score"
                         maxLines: 1

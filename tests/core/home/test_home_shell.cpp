@@ -1,3 +1,4 @@
+#include "app_root.h"
 #include "await_task.h"
 #include "core_waits.h"
 #include "fake_time.h"
@@ -20,6 +21,7 @@
 #include "model/packages/package_setting.h"
 #include "model/packages/package_stores.h"
 #include "support/asset_folder.h"
+#include "../../exam/screenshots.h"
 #include "test_registry.h"
 
 #include <QCoreApplication>
@@ -297,6 +299,39 @@ private slots:
         QVERIFY(handled.toBool());
         QCOMPARE(tabShown(*view, "homeMobileTab"), QStringLiteral("home"));
         QCOMPARE(find(*view, QStringLiteral("appBarFragmentTitle"))->property("text").toString(), QStringLiteral("JAMB UTME"));
+    }
+
+    // The narrow layout's drawer closes when its entry opens a page, whatever the width below the
+    // desktop's: the page it opened is in view, not under the drawer.
+    void theDrawerClosesWhenItsEntryOpensAPage_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("420") << 420;
+        QTest::newRow("600") << 600;
+        QTest::newRow("800") << 800;
+        QTest::newRow("1023") << 1023;
+    }
+
+    void theDrawerClosesWhenItsEntryOpensAPage()
+    {
+        QFETCH(int, width);
+        auto view = openAppRoot(QSize(width, 720));
+        QVERIFY(view->root());
+        Router::instance()->push(QStringLiteral("/home"));
+        QTRY_VERIFY(find(*view, QStringLiteral("homeMobileLayout")));
+        QObject *drawer = find(*view, QStringLiteral("homeModalDrawer"));
+        QVERIFY(drawer);
+        click(*view, QStringLiteral("appBarMenuButton"));
+        QTRY_VERIFY(drawer->property("opened").toBool());
+        auto *entry = qobject_cast<QQuickItem *>(findDeep(drawer->property("contentItem").value<QObject *>(),
+                                                          QStringLiteral("drawerEntry_studentProfiles")));
+        QVERIFY(entry);
+        QVERIFY(clickItem(entry));
+        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/user-switcher-page"));
+        QTRY_VERIFY(!drawer->property("visible").toBool());
+        QVERIFY(!drawer->property("opened").toBool());
+        if (width == 800)
+            examtest::grabLightAndDark(*view, QStringLiteral("narrow_drawer_entry_opened_page"));
     }
 
     // The bell's badge: none at 0, the count from 1; the streak is dimmed at 0.

@@ -1,4 +1,7 @@
+#include "app_root.h"
 #include "core/layout/responsive.h"
+#include "core/routes/router.h"
+#include "core/theme/app_theme.h"
 #include "core/util/message_service.h"
 #include "support/asset_folder.h"
 #include "fake_time.h"
@@ -6,7 +9,11 @@
 #include "test_registry.h"
 
 #include <QFile>
+#include <QQmlContext>
+#include <QQmlPropertyMap>
+#include <QPointer>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QQuickWindow>
 #include <QTest>
@@ -240,6 +247,44 @@ private slots:
         }
     }
 
+    // A page taken off the stack keeps the layout of its window's width while it goes: nothing in
+    // it turns to the narrow form (nor is built afresh) as it leaves the window. The page's layouts
+    // follow the window width through the page frame, the responsive layout and the home page's
+    // feature grid.
+    void aPageLeavingTheStackKeepsItsLayout()
+    {
+        QQmlPropertyMap made;
+        made.insert(QStringLiteral("desktop"), 0);
+        made.insert(QStringLiteral("mobile"), 0);
+        made.insert(QStringLiteral("narrowFrames"), 0);
+        auto view = openAppRoot(QSize(1280, 720));
+        QVERIFY(view->root());
+        view->engine().rootContext()->setContextProperty(QStringLiteral("made"), &made);
+        const QString page = fixture("LeavingPage.qml",
+                                     "import QtQuick\nimport BrightPath.Core\n"
+                                     "PlatformLayout {\n"
+                                     "  title: \"Leaving\"\n"
+                                     "  onDesktopChanged: if (!desktop) made.narrowFrames += 1\n"
+                                     "  ResponsiveLayout {\n"
+                                     "    width: parent.width; height: 200\n"
+                                     "    desktop: Component { Item { Component.onCompleted: made.desktop += 1 } }\n"
+                                     "    mobile: Component { Item { Component.onCompleted: made.mobile += 1 } }\n"
+                                     "  }\n"
+                                     "}\n");
+        QVERIFY(Router::instance()->pushPage(QUrl(page), {}, QStringLiteral("/leaving")));
+        QTRY_COMPARE(made.value(QStringLiteral("desktop")).toInt(), 1);
+        QPointer<QQuickItem> leaving = Router::instance()->currentItem();
+        QVERIFY(waitSettled(leaving));
+        const QVariantMap before { { QStringLiteral("desktop"), made.value(QStringLiteral("desktop")) },
+                                   { QStringLiteral("mobile"), made.value(QStringLiteral("mobile")) },
+                                   { QStringLiteral("narrowFrames"), made.value(QStringLiteral("narrowFrames")) } };
+        QVERIFY(Router::instance()->clearAndPushPage(QUrl(fixture("NextPage.qml", "import QtQuick\nItem {}\n")), {}, QStringLiteral("/next")));
+        QTRY_COMPARE(Router::instance()->routeNames(), QStringList { QStringLiteral("/next") });
+        QTRY_VERIFY(leaving.isNull());
+        for (const QString &key : before.keys())
+            QCOMPARE(made.value(key), before.value(key));
+    }
+
     void maxWidthCentresTheBody()
     {
         QmlView view;
@@ -282,6 +327,40 @@ Item {
         QCOMPARE(side(three, "platformLayoutLeftView"), QStringLiteral("first"));
         QCOMPARE(side(three, "platformLayoutRightView"), QStringLiteral("third"));
         QVERIFY(!three->findChild<QQuickItem *>(QStringLiteral("second")));
+    }
+
+    // The page frames' app bars follow the theme: the brand colour in the light theme, a dark bar
+    // in the dark one, in the narrow frame as in the desktop frame.
+    void appBarsFollowTheTheme_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("narrow light") << 800 << false;
+        QTest::newRow("narrow dark") << 800 << true;
+        QTest::newRow("desktop light") << 1280 << false;
+        QTest::newRow("desktop dark") << 1280 << true;
+    }
+    void appBarsFollowTheTheme()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, dark);
+        Theme::instance()->setModeName(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        const auto restore = qScopeGuard([] { Theme::instance()->setModeName(QStringLiteral("light")); });
+        QmlView view;
+        view.window().resize(width, 720);
+        QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Core/layout/PlatformLayout.qml"), { { QStringLiteral("title"), QStringLiteral("Reminders") } }),
+                 qPrintable(view.errors()));
+        view.root()->setSize(QSizeF(width, 720));
+        QTRY_COMPARE(view.root()->property("desktop").toBool(), width >= 1024);
+        const auto header = view.root()->property("header").value<QQuickItem *>();
+        QVERIFY(header);
+        const auto background = header->property("background").value<QQuickItem *>();
+        QVERIFY(background);
+        const QColor shown = background->property("color").value<QColor>();
+        if (dark)
+            QVERIFY2(shown.lightnessF() < 0.15, qPrintable(shown.name()));
+        else
+            QCOMPARE(shown, width >= 1024 ? Theme::instance()->primary900() : Theme::instance()->primary700());
     }
 
     void appBarHeight()

@@ -8,9 +8,12 @@
 #include "profile_fixture.h"
 #include "qml_view.h"
 #include "stand_in_server.h"
+#include "../../exam/screenshots.h"
 #include "test_registry.h"
+#include "wheel_input.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -181,6 +184,49 @@ private slots:
         QVERIFY(waitPostedEvents());
         QCOMPARE(profiles.stored().size(), 1);
         QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/user-profile-form-page"));
+    }
+
+    // The wheel scrolls the form under the pointer wherever it is: over a one-line field, on the
+    // card, and beside the centre column (on the panel and at the window's edge); the fields lay
+    // themselves out without a binding loop.
+    void theWheelScrollsTheFormUnderThePointer_data()
+    {
+        QTest::addColumn<QString>("field"); // the field under the pointer, or "" for a point of the window
+        QTest::addColumn<QString>("part");  // the part of the field
+        QTest::addColumn<QPointF>("at");    // in that part, or in the window
+        QTest::newRow("over the username's text") << "usernameField" << "fieldInput" << QPointF(40, 20);
+        QTest::newRow("over the phone's label") << "phoneField" << "fieldLabel" << QPointF(20, 6);
+        QTest::newRow("on the card's margin") << "" << "" << QPointF(1010, 200);
+        QTest::newRow("on the panel beside the column") << "" << "" << QPointF(170, 200);
+        QTest::newRow("at the window's edge") << "" << "" << QPointF(8, 200);
+    }
+
+    void theWheelScrollsTheFormUnderThePointer()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, part);
+        QFETCH(QPointF, at);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Binding loop")));
+        ProfileFixture profiles;
+        auto view = openRoot();
+        view->window().resize(1280, 420);
+        Router::instance()->push(QStringLiteral("/user-profile-form-page"), userArgument(*profiles.provider.user));
+        QQuickItem *name = item(QStringLiteral("nameField"));
+        QVERIFY(name);
+        QQuickItem *form = name->parentItem();
+        while (form && !form->inherits("QQuickFlickable"))
+            form = form->parentItem();
+        QVERIFY(form);
+        QVERIFY(waitSettled(page()));
+        QVERIFY(form->property("contentHeight").toReal() > form->height() + 100);
+        QCOMPARE(form->property("contentY").toReal(), 0.0);
+        if (field.isEmpty())
+            turnWheel(&view->window(), at, -2);
+        else
+            QVERIFY(turnWheelOver(findItem(item(field), part), -2, at));
+        QTRY_VERIFY(form->property("contentY").toReal() > 20);
+        if (field.isEmpty() && at.x() < 100)
+            examtest::grabLightAndDark(*view, QStringLiteral("profile_form_wheel_at_edge"));
     }
 
     // A new profile is stored with trimmed texts and its colour, and is not activated.

@@ -5,6 +5,7 @@
 
 #include "core/dialogs/dialog_service.h"
 #include "core/routes/router.h"
+#include "core/theme/app_theme.h"
 #include "core/util/message_service.h"
 #include "games/word_challenge/word_board_models.h"
 #include "games/word_challenge/word_game_controller.h"
@@ -16,6 +17,9 @@
 #include <QQmlContext>
 #include <QQmlExpression>
 #include <QQuickItem>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -337,6 +341,45 @@ private slots:
         QTRY_COMPARE(column->property("gapSize").toInt(), 16);
         resize(1280, 640);
         QTRY_COMPARE(column->property("gapSize").toInt(), 8);
+    }
+
+    // In high contrast every marked tile shows its whole size: its border stands out from the page
+    // behind the board, in the light and the dark theme.
+    void highContrastTilesShowTheirWholeSize_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("mark");
+        for (bool dark : { false, true }) {
+            const char *theme = dark ? "dark" : "light";
+            QTest::addRow("%s correct", theme) << dark << 0;
+            QTest::addRow("%s present", theme) << dark << 2;
+            QTest::addRow("%s absent", theme) << dark << 3;
+        }
+    }
+    void highContrastTilesShowTheirWholeSize()
+    {
+        QFETCH(bool, dark);
+        QFETCH(int, mark);
+        Theme::instance()->setMode(dark ? Theme::Dark : Theme::Light);
+        const auto restore = qScopeGuard([] { Theme::instance()->setMode(Theme::Light); });
+        QTemporaryDir folder;
+        QFile file(folder.filePath(QStringLiteral("ContrastTile.qml")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("import QtQuick\nimport BrightPath.Core\nimport BrightPath.Games\n"
+                   "Rectangle {\n  width: 120; height: 120\n  color: Theme.semantic.background\n"
+                   "  property alias tile: tile\n"
+                   "  WordColors { id: colors; highContrast: true }\n"
+                   "  WordTile { id: tile; x: 36; y: 36; letter: \"N\"; colors: colors; reducedMotion: true }\n}\n");
+        file.close();
+        QmlView view;
+        QVERIFY2(view.load(QUrl::fromLocalFile(file.fileName()).toString()), qPrintable(view.errors()));
+        auto *tile = view.root()->property("tile").value<QQuickItem *>();
+        QVERIFY(tile);
+        tile->setProperty("mark", mark);
+        const QColor page = view.root()->property("color").value<QColor>();
+        const QColor border = tile->property("border").value<QObject *>()->property("color").value<QColor>();
+        QVERIFY2(qAbs(border.lightnessF() - page.lightnessF()) > 0.3,
+                 qPrintable(QStringLiteral("border %1 on page %2").arg(border.name(), page.name())));
     }
 
     void statisticsAndSettings()
