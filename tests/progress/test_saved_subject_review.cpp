@@ -157,8 +157,9 @@ private slots:
         QVERIFY(clickItem(practice));
         QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/prepare-topic-practice-page"));
         const QVariant argument = Router::instance()->currentItem()->property("routeArgument");
-        QVERIFY(argument.canConvert<SelectPracticeTopicArg>());
-        QCOMPARE(argument.value<SelectPracticeTopicArg>().topics.keys(), std::vector<qint64> { 7 });
+        // The record has no default value, so it is read in place.
+        QCOMPARE(argument.metaType(), QMetaType::fromType<SelectPracticeTopicArg>());
+        QCOMPARE(static_cast<const SelectPracticeTopicArg *>(argument.constData())->topics.keys(), std::vector<qint64> { 7 });
         QTRY_COMPARE(running->examResult->is_uploaded, 1);
     }
 };
