@@ -93,8 +93,8 @@ private slots:
             << "exam" << true << "answer B; answer C" << "" << QStringList { "save:100=B", "save:100=C" };
         QTest::newRow("study mode books nothing and writes no copy")
             << "study" << true << "wait 5000; next 0; answer A; wait 3000; tab 1" << "" << QStringList();
-        QTest::newRow("a subject without a paper is never pending")
-            << "exam" << false << "answer A; wait 2000; next 0" << "100=2" << QStringList();
+        QTest::newRow("a subject without a paper is pending too (a retake)")
+            << "exam" << false << "answer A; wait 2000; next 0" << "100=2" << QStringList { "save:100=A" };
     }
     void booking()
     {

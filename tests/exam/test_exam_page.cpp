@@ -6,6 +6,7 @@
 #include "exam_test_fixture.h"
 #include "qml_items.h"
 #include "qml_view.h"
+#include "screenshots.h"
 #include "test_registry.h"
 
 #include "core/dialogs/dialog_service.h"
@@ -55,7 +56,7 @@ class TestExamPage : public QObject
     QList<int> streakDays;
 
     // Pushes the exam page over a first page, as a preparation page would.
-    QQuickItem *open(std::shared_ptr<Exam> exam, QSize size = QSize(1280, 720))
+    QQuickItem *open(std::shared_ptr<Exam> exam, QSize size = QSize(1280, 720), bool resumed = false)
     {
         running = std::move(exam);
         view.reset();
@@ -65,7 +66,7 @@ class TestExamPage : public QObject
             qWarning().noquote() << view->errors();
         view->root()->setSize(QSizeF(size));
         Router::instance()->push(QStringLiteral("/home"));
-        QQuickItem *page = Router::instance()->push(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { running }));
+        QQuickItem *page = Router::instance()->push(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { running, resumed }));
         return page;
     }
     bool stackBusy() const
@@ -185,8 +186,8 @@ private slots:
         Theme::instance()->setMode(Theme::Light);
     }
 
-    // Opening: this exam's copy replaces the older pending one (none is kept of an untimed exam),
-    // one tab per subject by course code, the title by mode, the countdown in a timed exam only,
+    // Opening: a fresh exam writes no copy and removes none (an older pending exam stays until
+    // the first answer), one tab per subject by course code, the title by mode, the countdown in a timed exam only,
     // and the middle button by mode.
     void opening_data()
     {
@@ -195,8 +196,8 @@ private slots:
         QTest::addColumn<bool>("timer");
         QTest::addColumn<QString>("submitLabel");   // "" when there is none
         QTest::addColumn<QString>("firstWrite");
-        QTest::newRow("exam") << "exam" << "Exam" << true << "Submit exam" << "save:";
-        QTest::newRow("study: no countdown, no submit button") << "study" << "Study" << false << "" << "remove";
+        QTest::newRow("exam") << "exam" << "Exam" << true << "Submit exam" << "";
+        QTest::newRow("study: no countdown, no submit button") << "study" << "Study" << false << "" << "";
     }
     void opening()
     {
@@ -234,6 +235,48 @@ private slots:
         waitForStart();
         QVERIFY(!rig->store.writes.contains(QStringLiteral("remove")));
         QCOMPARE(rig->store.writes.value(0), QStringLiteral("save:") + answered);
+    }
+
+    // A fresh exam owns no pending copy until its first answer writes one: left or submitted
+    // without an answer, it leaves the older exam's copy as it is. A resumed exam writes its copy
+    // at once, answered or not, and removes it when cancelled.
+    void pendingCopyBelongsToItsExam_data()
+    {
+        QTest::addColumn<bool>("resumed");
+        QTest::addColumn<QString>("steps");   // keys, then "cancel" or "submit"
+        QTest::addColumn<QStringList>("writes");
+        QTest::newRow("fresh, answered") << false << "A" << QStringList { "save:100=A" };
+        QTest::newRow("fresh, cancelled unanswered") << false << "cancel" << QStringList();
+        QTest::newRow("fresh, submitted unanswered") << false << "submit" << QStringList();
+        QTest::newRow("fresh, answered, then cancelled") << false << "A cancel" << QStringList { "save:100=A", "remove" };
+        QTest::newRow("fresh, answered, then submitted") << false << "A submit" << QStringList { "save:100=A", "remove" };
+        QTest::newRow("resumed unanswered, cancelled") << true << "cancel" << QStringList { "save:", "remove" };
+    }
+    void pendingCopyBelongsToItsExam()
+    {
+        QFETCH(bool, resumed);
+        QFETCH(QString, steps);
+        QFETCH(QStringList, writes);
+        QVERIFY(open(exam({ subject(1, 3, 100) }), QSize(1280, 720), resumed));
+        waitForStart();
+        for (const QString &step : steps.split(QLatin1Char(' '))) {
+            if (step == QStringLiteral("cancel")) {
+                click(item(QStringLiteral("customAppBarBack")));
+                QTRY_COMPARE(topDialogTitle(), QStringLiteral("Cancel exam?"));
+                click(inTopDialog(QStringLiteral("dialogContinue")));
+                QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/home"));
+            } else if (step == QStringLiteral("submit")) {
+                QSignalSpy stored(&controller()->examActions(), &ExamActions::resultStored);
+                key(Qt::Key_S);
+                QTRY_COMPARE(topDialogName(), QStringLiteral("keyboardSubmitDialog"));
+                key(Qt::Key_Y);
+                QTRY_COMPARE(stored.count(), 1);
+            } else {
+                key(Qt::Key_A + (step.at(0).unicode() - u'A'));
+            }
+        }
+        QTRY_VERIFY(rig->store.isIdle());
+        QCOMPARE(rig->store.writes, writes);
     }
 
     // Keys on the page: letters ("r" before a key marks it as an auto-repeat), then the first
@@ -630,6 +673,67 @@ private slots:
         QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/exam-page"));
         QCOMPARE(running->mode, QStringLiteral("exam"));
         QVERIFY(running->examResult.has_value());
+    }
+
+    // Back on the page of an event that hides its results, "Submit exam" and S ask the submit
+    // confirmation again and lead to the completion page again: the scores never show.
+    void eventHidingResultsStayHidden_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("S, then Y") << true;
+        QTest::newRow("Submit exam, then Yes") << false;
+    }
+    void eventHidingResultsStayHidden()
+    {
+        QFETCH(bool, byKey);
+        auto hidden = exam({ subject(1, 3, 100) });
+        hidden->event = hidingEvent();
+        QVERIFY(open(hidden));
+        waitForStart();
+        QSignalSpy submissions(&controller()->examActions(), &ExamActions::submitted);
+        // Pictures of the second round: the confirmation again, then the completion page again.
+        const QString shot = byKey ? QStringLiteral("hidden_event_key") : QStringLiteral("hidden_event_button");
+        const auto submitOnce = [&](bool pictures) {
+            if (byKey) {
+                key(Qt::Key_S);
+                QTRY_COMPARE(topDialogName(), QStringLiteral("keyboardSubmitDialog"));
+                if (pictures)
+                    grabLightAndDark(*view, shot + QStringLiteral("_confirm_again"));
+                key(Qt::Key_Y);
+            } else {
+                click(item(QStringLiteral("examSubmitButton")));
+                QTRY_COMPARE(topDialogTitle(), QStringLiteral("Submit Exam"));
+                if (pictures)
+                    grabLightAndDark(*view, shot + QStringLiteral("_confirm_again"));
+                click(inTopDialog(QStringLiteral("dialogContinue")));
+            }
+            QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/event-exam-completed-message-page"));
+            QVERIFY(!DialogService::instance()->isDialogOpen());
+            QTRY_VERIFY(!stackBusy());
+            if (pictures)
+                grabLightAndDark(*view, shot + QStringLiteral("_completed_again"));
+            click(item(QStringLiteral("completedBackButton")));
+            QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/exam-page"));
+            QTRY_VERIFY(!stackBusy());
+            waitForKeysBack();
+        };
+        submitOnce(false);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(item(QStringLiteral("examSubmitButton"))->property("label").toString(), QStringLiteral("Submit exam"));
+        submitOnce(true);
+        if (QTest::currentTestFailed())
+            return;
+        submitOnce(false);
+        QCOMPARE(submissions.count(), 1);
+        QCOMPARE(running->mode, QStringLiteral("exam"));
+        QCOMPARE(DialogService::instance()->openCount(), 0);
+        // Asked directly, the result dialog stays closed too.
+        QQuickItem *shown = itemNamed(view->window().contentItem(), QStringLiteral("examPage"));
+        auto *pageState = shown->property("pageController").value<ExamPageController *>();
+        QVERIFY(pageState);
+        pageState->showResult();
+        QVERIFY(!DialogService::instance()->isDialogOpen());
     }
 
     // The completion page's greeting: the learner's username capitalised, else the candidate's.

@@ -3,6 +3,7 @@
 #include "exam_test_fixture.h"
 #include "qml_items.h"
 #include "qml_view.h"
+#include "screenshots.h"
 #include "test_registry.h"
 
 #include "core/dialogs/dialog_service.h"
@@ -61,7 +62,8 @@ private slots:
         Theme::instance()->setMode(Theme::Light);
     }
 
-    // The subject rows: the percentage truncated, the counts, in the exam's order.
+    // The subject rows: the whole percentage (halves away from zero), the counts, in the exam's
+    // order; the score is the sum of the rows as shown.
     void subjectRows()
     {
         ExamResultOverviewModel model;
@@ -69,13 +71,13 @@ private slots:
         QCOMPARE(model.rowCount(), 2);
         auto row = [&](int r, int role) { return model.data(model.index(r), role).toString(); };
         QCOMPARE(row(0, ExamResultOverviewModel::CourseCodeRole), QStringLiteral("English"));
-        // 2 of 3 is 66.65 after rounding to 0.05: the tile truncates.
-        QCOMPARE(row(0, ExamResultOverviewModel::PercentTextRole), QStringLiteral("66%"));
+        // 2 of 3 is 66.65 after rounding to 0.05, shown 67; 25 of 40 is 62.5, shown 63.
+        QCOMPARE(row(0, ExamResultOverviewModel::PercentTextRole), QStringLiteral("67%"));
         QCOMPARE(row(1, ExamResultOverviewModel::CourseCodeRole), QStringLiteral("Maths"));
-        QCOMPARE(row(1, ExamResultOverviewModel::PercentTextRole), QStringLiteral("62%"));
+        QCOMPARE(row(1, ExamResultOverviewModel::PercentTextRole), QStringLiteral("63%"));
         QCOMPARE(row(1, ExamResultOverviewModel::CountsTextRole),
                  QStringLiteral("25 correct \u2022 30 attempted \u2022 40 questions"));
-        QCOMPARE(model.scoreText(), QStringLiteral("129 / 200"));
+        QCOMPARE(model.scoreText(), QStringLiteral("130 / 200"));
     }
 
     // An exam without a result shows only why.
@@ -92,31 +94,35 @@ private slots:
         QVERIFY(!itemNamed(view.root(), QStringLiteral("resultSubjectTile_0")));
     }
 
-    // The hero on the view: score out of 100 per subject, band and average, accent by average.
+    // The hero on the view: score out of 100 per subject, band and average, accent by average;
+    // the score, the average and the tiles beside them agree (one rounding, halves up).
     void hero_data()
     {
-        QTest::addColumn<double>("scorePercent");
-        QTest::addColumn<int>("subjects");
+        QTest::addColumn<QString>("right");   // right answers of each subject: "right/questions, ..."
         QTest::addColumn<QString>("score");
         QTest::addColumn<QString>("average");
         QTest::addColumn<bool>("success");
-        QTest::newRow("89.95 of one subject") << 89.95 << 1 << "89 / 100" << "Excellent \u2022 90% average" << true;
-        QTest::newRow("60 and 30") << 90.0 << 2 << "90 / 200" << "Good \u2022 45% average" << false;
-        QTest::newRow("40.9: poor") << 40.9 << 1 << "40 / 100" << "Poor \u2022 41% average" << false;
-        QTest::newRow("exactly 50: success accent") << 50.0 << 1 << "50 / 100" << "Good \u2022 50% average" << true;
+        QTest::addColumn<QStringList>("tiles");
+        QTest::newRow("28.75 of one subject") << "23/80" << "29 / 100" << "Poor \u2022 29% average" << false << QStringList { "29%" };
+        QTest::newRow("89.95 of one subject") << "1799/2000" << "90 / 100" << "Excellent \u2022 90% average" << true << QStringList { "90%" };
+        QTest::newRow("60 and 30") << "6/10, 3/10" << "90 / 200" << "Good \u2022 45% average" << false << QStringList { "60%", "30%" };
+        QTest::newRow("40.9 shows 41: good") << "9/22" << "41 / 100" << "Good \u2022 41% average" << false << QStringList { "41%" };
+        QTest::newRow("two of 28.55: the score adds up the tiles") << "2/7, 2/7" << "58 / 200" << "Poor \u2022 29% average" << false
+                                                                  << QStringList { "29%", "29%" };
+        QTest::newRow("exactly 50: success accent") << "5/10" << "50 / 100" << "Good \u2022 50% average" << true << QStringList { "50%" };
     }
     void hero()
     {
-        QFETCH(double, scorePercent);
-        QFETCH(int, subjects);
+        QFETCH(QString, right);
         QFETCH(QString, score);
         QFETCH(QString, average);
         QFETCH(bool, success);
+        QFETCH(QStringList, tiles);
         QList<std::array<int, 3>> shape;
-        for (int i = 0; i < subjects; ++i)
-            shape << std::array<int, 3> { 10, 5, 0 };
+        for (const QString &part : right.split(QStringLiteral(", ")))
+            shape << std::array<int, 3> { part.section(QLatin1Char('/'), 1).toInt(), part.section(QLatin1Char('/'), 0, 0).toInt(), 0 };
+        const int subjects = int(shape.size());
         auto made = scored(shape);
-        made->examResult->score_percent = scorePercent;
         QmlView view;
         view.window().resize(680, 700);
         QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Exam/result_overview/ExamResultOverview.qml"),
@@ -128,6 +134,13 @@ private slots:
         const AppSemanticColors colours = Theme::instance()->semantic();
         QCOMPARE(accent, success ? colours.success : colours.warning);
         QCOMPARE(itemsNamed(view.root(), QStringLiteral("resultSubjectCode")).size(), subjects);
+        QStringList shown;
+        for (int i = 0; i < subjects; ++i) {
+            QQuickItem *tile = itemNamed(view.root(), QStringLiteral("resultSubjectTile_%1").arg(i));
+            QQuickItem *percent = tile ? itemNamed(tile, QStringLiteral("resultSubjectPercent")) : nullptr;
+            shown << (percent ? percent->property("text").toString() : QStringLiteral("<none>"));
+        }
+        QCOMPARE(shown, tiles);
     }
 
     // A tile opens the subject's details (the argument carries the exam and that subject), unless
@@ -173,6 +186,41 @@ private slots:
         QMetaObject::invokeMethod(coach, "clicked");
         QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/study-coach"));
         RouteGenerator::resetPages();
+    }
+
+    // 23 of 80 (28.75): the result dialog's score, average and tile and the print preview's row
+    // and total all read 29, in the window.
+    void dialogAndPreviewAgree()
+    {
+        QmlView root;
+        root.window().resize(1280, 720);
+        QVERIFY2(root.load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
+                 qPrintable(root.errors()));
+        auto made = scored({ { 80, 23, 10 } });
+        QCOMPARE(made->examResult->score_percent, 28.75);
+        DialogService::instance()->openFor(QStringLiteral("qrc:/BrightPath/Exam/result_overview/ShowResultDialog.qml"),
+                                           { { QStringLiteral("exam"), QVariant::fromValue(made) } });
+        QQuickItem *content = root.window().contentItem();
+        QQuickItem *score = nullptr;
+        QTRY_VERIFY((score = itemNamed(content, QStringLiteral("resultHeroScore"), ItemVisibility::VisibleOnly)));
+        QCOMPARE(score->property("text").toString(), QStringLiteral("29 / 100"));
+        QCOMPARE(itemNamed(content, QStringLiteral("resultHeroAverage"))->property("text").toString(),
+                 QStringLiteral("Poor \u2022 29% average"));
+        QCOMPARE(itemNamed(content, QStringLiteral("resultSubjectPercent"))->property("text").toString(), QStringLiteral("29%"));
+        grabLightAndDark(root, QStringLiteral("result_dialog_28_75"));
+        QQuickItem *print = itemNamed(content, QStringLiteral("resultPrintButton"));
+        QVERIFY(print);
+        QMetaObject::invokeMethod(print, "clicked");
+        QQuickItem *total = nullptr;
+        QTRY_VERIFY((total = itemNamed(content, QStringLiteral("previewTotal"), ItemVisibility::VisibleOnly)));
+        QCOMPARE(total->property("text").toString(), QStringLiteral("29 / 100"));
+        QStringList rows;
+        for (QQuickItem *row : itemsNamed(content, QStringLiteral("previewRowScore")))
+            rows << row->property("text").toString();
+        QCOMPARE(rows, QStringList { QStringLiteral("29") });
+        grabLightAndDark(root, QStringLiteral("print_preview_28_75"));
+        DialogService::instance()->closeTop();
+        DialogService::instance()->closeTop();
     }
 
     // "Print result summary" opens the print preview over the same exam, above the overview.

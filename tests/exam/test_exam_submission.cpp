@@ -141,7 +141,14 @@ private slots:
         actions.acceptSaveOffer();
         QTRY_COMPARE(stored.count(), 1);
         QCOMPARE(results(), 1);
-        QTRY_VERIFY(pending->writes.contains(QStringLiteral("remove")));
+        // The timed exam's own copy goes once its result is stored; a study exam wrote none and
+        // leaves whatever copy an older exam has.
+        if (mode == QStringLiteral("exam")) {
+            QTRY_VERIFY(pending->writes.contains(QStringLiteral("remove")));
+        } else {
+            QTRY_VERIFY(pending->isIdle());
+            QVERIFY(!pending->writes.contains(QStringLiteral("remove")));
+        }
         QCOMPARE(actions.handlePageExit(), ExamActions::ExitStep::Close);
         QTRY_COMPARE(uploaded.count(), 1);
     }
@@ -152,6 +159,10 @@ private slots:
         ExamController controller(running);
         controller.registerExamTabs();
         controller.start();
+        // An answer writes the exam's own copy, which the declined result takes with it.
+        controller.selectOption(QStringLiteral("A"));
+        QTRY_VERIFY(pending->isIdle());
+        pending->writes.clear();
         ExamActions &actions = controller.examActions();
         QSignalSpy failed(&actions, &ExamActions::storeFailed);
         ActiveUserService::instance().setLocalUserId(std::nullopt);

@@ -7,6 +7,7 @@
 #include "exam/loaders/load_questions.h"
 #include "exam/loaders/load_questions_from_activities.h"
 #include "exam/loaders/load_questions_from_attempts.h"
+#include "exam/resume/reload_saved_exam.h"
 #include "model/exam/exam_course_result.h"
 #include "support/errors.h"
 #include "support/random_source.h"
@@ -17,8 +18,9 @@ using namespace examtest;
 
 namespace {
 
-// A question bank in memory: course 1 with papers 10 (40 questions, ids 1000...) and 11 (30
-// questions, ids 1100...), and theory paper 10 of 30 questions (ids 5000...). Counts the reads.
+// A question bank in memory: course 1 with papers 10 (40 questions, ids 1000...; an instruction
+// over questions 1000-1001) and 11 (30 questions, ids 1100...; a passage over 1100-1102), and
+// theory paper 10 of 30 questions (ids 5000...). Counts the reads.
 class BankReader final : public FileReader
 {
 public:
@@ -45,7 +47,11 @@ public:
     {
         if (courseId != 1)
             co_return std::vector<CourseSession> {};
-        co_return std::vector<CourseSession> { paper(10, 1, "2019"), paper(11, 1, "2020") };
+        CourseSession first = paper(10, 1, "2019");
+        first.instructions = std::vector<Instruction> { Instruction(1000, 1001, QStringLiteral("Answer all"), 1, 10) };
+        CourseSession second = paper(11, 1, "2020");
+        second.passages = std::vector<Passage> { Passage(1100, 1102, QStringLiteral("<p>Read this</p>"), 1, 11) };
+        co_return std::vector<CourseSession> { first, second };
     }
     QCoro::Task<std::vector<Topic>> getTopics(qint64) override { co_return std::vector<Topic> {}; }
     QCoro::Task<std::vector<Question>> listQuestions(qint64 paperId) override
@@ -197,6 +203,45 @@ private slots:
             records.emplace_back(1, id / 100, id, QStringLiteral("B"), std::chrono::seconds(3), 0);
         LoadQuestionsFromAttempts load(records, course(1, "English"), reader);
         QCOMPARE(idsOf(awaitTask(load.run(count))), ids);
+    }
+
+    // Questions shown without their paper (a retake, its stored result, its pending copy) carry
+    // their own paper's instructions and passages.
+    void questionsWithoutTheirPaperCarryItsTexts_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("retake") << "retake";
+        QTest::newRow("stored retake result") << "result";
+        QTest::newRow("resumed retake") << "resumed";
+    }
+    void questionsWithoutTheirPaperCarryItsTexts()
+    {
+        QFETCH(QString, road);
+        BankReader reader;
+        std::vector<QuestionAttempt> records;
+        for (const qint64 id : { 1000, 1100, 1105 })
+            records.emplace_back(1, id / 100, id, QStringLiteral("B"), std::chrono::seconds(3), 0);
+        std::vector<Question> questions = awaitTask(LoadQuestionsFromAttempts(records, course(1, "English"), reader).run(0));
+        if (road == QStringLiteral("result")) {
+            LoadExamFromResult load(reader);
+            ExamCourseResult result;
+            result.course_id = 1;
+            result.num_of_questions = 3;
+            *result.question_activities = activitiesOf({ { 1000, 10 }, { 1100, 11 }, { 1105, 11 } });
+            questions = *awaitTask(load.loadExamCourse(result)).questions;
+        } else if (road == QStringLiteral("resumed")) {
+            ExamCourse retake = ExamCourse::required(3, course(1, "English"));
+            retake.questions = questions;
+            const Json copy = exam({ retake })->cloneForSave().toJson();
+            ReloadSavedExam reload([](qint64) { return std::make_unique<BankReader>(); });
+            questions = *awaitTask(reload.rebuild(copy)).exam_courses.front().questions;
+        }
+        QCOMPARE(idsOf(questions), (QList<qint64> { 1000, 1100, 1105 }));
+        QCOMPARE(questions[0].getInstruction(nullptr), QStringLiteral("Answer all<br>"));
+        QCOMPARE(questions[0].getPassage(nullptr), QString());
+        QCOMPARE(questions[1].getPassage(nullptr), QStringLiteral("<p>Read this</p><br>"));
+        QCOMPARE(questions[1].getInstruction(nullptr), QString());
+        QCOMPARE(questions[2].getPassage(nullptr), QString());
     }
 
     void resultSubjectForReview()

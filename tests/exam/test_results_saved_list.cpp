@@ -108,10 +108,12 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("package");
         QTest::addColumn<QStringList>("expected"); // title, score, maximum, subjects, average
-        QTest::newRow("fraction dropped, average rounded") << 245.85 << qint64(4) << "utme" << "Acme"
-            << QStringList { "Utme - Acme", "245", "/ 400", "4 subjects", "61% average" };
-        QTest::newRow("one subject") << 89.95 << qint64(1) << "EVENT-MOCK" << "Acme"
-            << QStringList { "Event-mock - Acme", "89", "/ 100", "1 subject", "90% average" };
+        QTest::newRow("score rounded, average from it") << 245.85 << qint64(4) << "utme" << "Acme"
+            << QStringList { "Utme - Acme", "246", "/ 400", "4 subjects", "62% average" };
+        QTest::newRow("one subject: score and average agree") << 89.95 << qint64(1) << "EVENT-MOCK" << "Acme"
+            << QStringList { "Event-mock - Acme", "90", "/ 100", "1 subject", "90% average" };
+        QTest::newRow("28.75 of one subject") << 28.75 << qint64(1) << "utme" << "Acme"
+            << QStringList { "Utme - Acme", "29", "/ 100", "1 subject", "29% average" };
         QTest::newRow("no subjects") << 0.0 << qint64(0) << "utme" << ""
             << QStringList { "Utme - Exam", "0", "/ 0", "0 subjects", "0% average" };
         QTest::newRow("half rounds away from zero") << 125.0 << qint64(2) << "utme" << "Acme"

@@ -26,7 +26,8 @@ using namespace examtest;
 
 namespace {
 
-// Two subjects scored 62.5 (5 of 8) and 70.05 (96 of 137), 132.55 in all.
+// Two subjects scored 62.5 (5 of 8) and 70.05 (96 of 137), 132.55 in all: rows of 63 and 70,
+// 133 in all as printed.
 std::shared_ptr<Exam> scoredExam(const QString &secondTitle = QStringLiteral("Mathematics"))
 {
     ExamCourse english = subject(1, 8, 100);
@@ -115,11 +116,55 @@ private slots:
         QCOMPARE(summary.title, QStringLiteral("Acme Practice Result"));
         QCOMPARE(summary.info.user, QStringLiteral("Ada"));
         QCOMPARE(summary.info.subjects, QStringLiteral("Use of English, Mathematics"));
-        QCOMPARE(summary.info.score, QStringLiteral("132"));
-        QCOMPARE(summary.total, QStringLiteral("132 / 200"));
+        QCOMPARE(summary.info.score, QStringLiteral("133"));
+        QCOMPARE(summary.total, QStringLiteral("133 / 200"));
         QCOMPARE(summary.subjects.size(), size_t(2));
         QCOMPARE(summary.subjects[0].score, QStringLiteral("63"));
         QCOMPARE(summary.subjects[1].score, QStringLiteral("70"));
+    }
+
+    // The printed total (and the score line) is the sum of the printed rows, each a whole
+    // percentage with halves away from zero; the preview's rows are the same.
+    void totalsAddUpTheirRows_data()
+    {
+        QTest::addColumn<QString>("right");   // right answers of each subject: "right/questions, ..."
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("28.75 of one subject") << "23/80" << QStringList { "29" } << "29 / 100";
+        QTest::newRow("two of 28.55") << "2/7, 2/7" << QStringList { "29", "29" } << "58 / 200";
+        QTest::newRow("62.5 and 37.5") << "5/8, 3/8" << QStringList { "63", "38" } << "101 / 200";
+    }
+    void totalsAddUpTheirRows()
+    {
+        QFETCH(QString, right);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, total);
+        std::vector<ExamCourse> subjects;
+        QList<int> rightCounts;
+        qint64 id = 1;
+        for (const QString &part : right.split(QStringLiteral(", "))) {
+            subjects.push_back(subject(id, part.section(QLatin1Char('/'), 1).toInt(), id * 1000));
+            rightCounts << part.section(QLatin1Char('/'), 0, 0).toInt();
+            ++id;
+        }
+        auto made = exam(std::move(subjects));
+        for (std::size_t s = 0; s < made->exam_courses.size(); ++s) {
+            ExamCourse &answered = made->exam_courses[s];
+            for (int i = 0; i < rightCounts[qsizetype(s)]; ++i)
+                answered.questionAttemptHandler.setAttempt((*answered.questions)[std::size_t(i)], QStringLiteral("A"));
+        }
+        made->calculate();
+        const ExamResultSummary summary = ExamResultSummary::of(*made, QStringLiteral("Acme"));
+        QStringList printedRows;
+        for (const SummarySubject &row : summary.subjects)
+            printedRows << row.score;
+        QCOMPARE(printedRows, rows);
+        QCOMPARE(summary.total, total);
+        QCOMPARE(summary.info.score, total.section(QLatin1Char(' '), 0, 0));
+        QStringList previewRows;
+        for (const SummarySubject &row : ExamResultSummary::resultRows(*made))
+            previewRows << row.score;
+        QCOMPARE(previewRows, rows);
     }
 
     void subjectWithoutTitleShowsItsCode()
@@ -139,7 +184,7 @@ private slots:
 
         const QString text = pdfText(*first);
         for (const char *expected : { "Acme Practice Result", "User:", "Ada", "Subjects:", "Use of English, Mathematics",
-                                      "Score:", "132", "Result Details", "Subject", "Score", "63", "70", "Total", "132 / 200" })
+                                      "Score:", "133", "Result Details", "Subject", "Score", "63", "70", "Total", "133 / 200" })
             QVERIFY2(text.contains(QLatin1String(expected)), qPrintable(QLatin1String(expected) + QStringLiteral(" not in:\n") + text));
         QVERIFY(text.indexOf(QStringLiteral("Use of English")) < text.lastIndexOf(QStringLiteral("Mathematics")));
 
@@ -227,7 +272,7 @@ private slots:
         QQuickItem *root = view.window().contentItem();
         QQuickItem *total = nullptr;
         QTRY_VERIFY((total = itemNamed(root, QStringLiteral("previewTotal"), ItemVisibility::VisibleOnly)));
-        QCOMPARE(total->property("text").toString(), QStringLiteral("132 / 200"));
+        QCOMPARE(total->property("text").toString(), QStringLiteral("133 / 200"));
         QCOMPARE(itemNamed(root, QStringLiteral("previewTitle"))->property("text").toString(), QStringLiteral("Acme Result"));
         QStringList scores;
         for (QQuickItem *item : itemsNamed(root, QStringLiteral("previewRowScore")))

@@ -273,6 +273,25 @@ private slots:
         QCOMPARE(controller->submitConfirmationText(), message);
     }
 
+    // The confirmation, the result's "Answered" and the stored count say the same: an answer of
+    // blanks only (spaces, tabs, new lines) is not answered.
+    void answeredCountsAgree()
+    {
+        content->on(markingPath, StandInServer::Reply::json(R"({"data":[{"question_id":101,"score":100}]})"));
+        const auto exam = timedTheoryExam(5);
+        const auto controller = controllerFor(exam);
+        const QStringList answers { "Mitosis", "   ", "\n\t ", "", "x" };
+        for (int i = 0; i < answers.size(); ++i)
+            controller->addProvidedAnswer(answers[i], i);
+        QCOMPARE(controller->submitConfirmationText(),
+                 QStringLiteral("Submitting ends this attempt. You answered 2 of 5 questions and left 3 unanswered."));
+        awaitTask(controller->submitExam());
+        QCOMPARE(controller->result().value("answered").toInt(), 2);
+        const std::optional<TheoryExamResult> row = stored(exam->reference);
+        QVERIFY(row);
+        QCOMPARE(row->attempted_questions(), 2);
+    }
+
     void resultTexts_data()
     {
         QTest::addColumn<double>("percent");

@@ -1,12 +1,14 @@
 // The retake page on its real QML: how many of the missed questions to take again, the questions
 // of the first that many attempts read from the installed content, the page's options applied,
-// the exam opened above the page, and a retake whose questions are gone refused.
+// the exam opened above the page with each question's passage, and a retake whose questions are
+// gone refused.
 
 #include "test_registry.h"
 #include "topic_test_support.h"
 
 #include "core/state/app_global_provider.h"
 #include "core/theme/app_theme.h"
+#include "../exam/screenshots.h"
 #include "core/util/message_service.h"
 #include "model/page_args/exam_page_args.h"
 #include "model/page_args/retake_exam_dto.h"
@@ -201,6 +203,32 @@ private slots:
         std::sort(ids.begin(), ids.end());
         QCOMPARE(ids.front(), TopicBank::idOf(71, 11));
         QCOMPARE(ids.back(), TopicBank::idOf(71, 30));
+    }
+
+    // The retake's subject has no paper: each question brings its own paper's passage and
+    // instruction, shown above it on the exam page; a question outside them shows none.
+    void passagesComeWithTheirQuestions()
+    {
+        CourseSession &paper = _content->bank.courses.front().course_sessions->front();
+        paper.passages = std::vector<Passage> { Passage(TopicBank::idOf(71, 1), TopicBank::idOf(71, 3),
+                                                        QStringLiteral("<p>The river rose in the night and the village woke to water.</p>"), 7, 71) };
+        paper.instructions = std::vector<Instruction> { Instruction(TopicBank::idOf(71, 1), TopicBank::idOf(71, 3),
+                                                                    QStringLiteral("Read the passage and answer the questions."), 7, 71) };
+        PrepareRetakeExamController *controller = open(attempts(5, 5));
+        QVERIFY(controller);
+        controller->start();
+        const std::shared_ptr<Exam> exam = startedExam();
+        QVERIFY(exam);
+        QVERIFY(!exam->exam_courses.front().course_session);
+        QQuickItem *passage = nullptr;
+        QTRY_VERIFY((passage = item("passageHtml")));
+        QVERIFY(passage->property("html").toString().contains(QStringLiteral("The river rose")));
+        QVERIFY(item("instructionHtml")->property("html").toString().contains(QStringLiteral("Read the passage")));
+        examtest::grabLightAndDark(*_root, QStringLiteral("retake_passage"));
+        QStringList shown;
+        for (const Question &question : *exam->exam_courses.front().questions)
+            shown << (question.getPassage(nullptr).isEmpty() ? QStringLiteral("-") : QStringLiteral("P"));
+        QCOMPARE(shown, (QStringList { "P", "P", "P", "-", "-" }));
     }
 
     // Questions no longer in the content: nothing to retake is said, no exam opens.

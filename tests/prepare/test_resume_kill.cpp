@@ -1,4 +1,4 @@
-// An interrupted exam comes back across real process deaths. The same binary is parent and child
+// An interrupted exam, and an interrupted retake, come back across real process deaths. The same binary is parent and child
 // (BP_RESUME_KILL_CHILD names the child's data folder, BP_RESUME_PHASE what it does): the child
 // runs the real root view over the built-in sample content and real stores in that folder. Until
 // the exam page is in the program, the child answers through an exam controller over the exam
@@ -18,6 +18,8 @@
 #include "prepare/exam_course/select_exam_course_controller.h"
 #include "prepare/prepare_exam/prepare_exam_page_controller.h"
 #include "prepare/prepare_install.h"
+#include "prepare/retake/prepare_retake_exam_controller.h"
+#include "model/page_args/retake_exam_dto.h"
 #include "prepare/tiles/exam_content_buttons.h"
 #include "storage/boxes/box_store.h"
 #include "storage/database/db_connection.h"
@@ -91,6 +93,32 @@ int runChild(const QString &folder, const QString &phase)
         if (!QTest::qWaitFor([] { return Router::instance()->currentRouteName() == QLatin1String("/exam-page"); }, 10000))
             return 5;
         exam = topArgument().value<ExamPageDto>().exam;
+    } else if (phase == QLatin1String("retake")) {
+        // The first five questions of the first paper of the first subject, missed, taken again:
+        // the retake's subject has no paper of its own.
+        const std::unique_ptr<FileReader> reader = FileReader::make(1);
+        const std::vector<Course> courses = awaitTask(reader->listCourses());
+        if (courses.empty())
+            return 3;
+        const std::vector<CourseSession> papers = awaitTask(reader->listCourseSessions(courses.front().id));
+        if (papers.empty())
+            return 3;
+        const std::vector<Question> questions = awaitTask(reader->listQuestions(papers.front().id));
+        std::vector<QuestionAttempt> missed;
+        for (std::size_t i = 0; i < questions.size() && i < 5; ++i)
+            missed.emplace_back(courses.front().id, papers.front().id, questions[i].id, QStringLiteral("E"),
+                                std::chrono::seconds(0), 0);
+        Router::instance()->push(QStringLiteral("/prepare-retake-exam-page"),
+                                 QVariant::fromValue(RetakeExamDto(courses.front(), 1, std::move(missed), std::nullopt)));
+        auto *retake = Router::instance()->currentItem()->property("controller").value<PrepareRetakeExamController *>();
+        if (!retake)
+            return 4;
+        retake->start();
+        if (!QTest::qWaitFor([] { return Router::instance()->currentRouteName() == QLatin1String("/exam-page"); }, 10000))
+            return 5;
+        exam = topArgument().value<ExamPageDto>().exam;
+        if (exam->exam_courses.front().course_session)
+            return 8;
     } else {
         const bool offered = awaitTask(PendingExamCheck::hasOfferablePendingExam());
         say("OFFERED " + QByteArray(offered ? "1" : "0"));
@@ -106,7 +134,7 @@ int runChild(const QString &folder, const QString &phase)
     ExamController controller(exam);
     controller.registerExamTabs();
     controller.start();
-    if (phase == QLatin1String("start")) {
+    if (phase == QLatin1String("start") || phase == QLatin1String("retake")) {
         // A tick of the countdown first: the seconds kept are fewer than the exam's full time.
         const qint64 atStart = exam->timeRemaining;
         if (!QTest::qWaitFor([&exam, atStart] { return exam->timeRemaining < atStart; }, 10000))
@@ -145,7 +173,7 @@ class TestResumeKill : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir _folder;
+    std::unique_ptr<QTemporaryDir> _folder;
 
     // Runs the child in the phase until it prints a line starting with until, then kills it (or
     // lets it end when until is empty). Gives its output.
@@ -153,7 +181,7 @@ class TestResumeKill : public QObject
     {
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("BP_RESUME_KILL_CHILD"), _folder.path());
+        env.insert(QStringLiteral("BP_RESUME_KILL_CHILD"), _folder->path());
         env.insert(QStringLiteral("BP_RESUME_PHASE"), phase);
         env.insert(QStringLiteral("BP_MAIN_SERVER"), QStringLiteral("http://127.0.0.1:9/"));
         child.setProcessEnvironment(env);
@@ -184,6 +212,11 @@ class TestResumeKill : public QObject
     }
 
 private slots:
+    void init()
+    {
+        _folder = std::make_unique<QTemporaryDir>();
+    }
+
     void killedExamComesBackUntilSubmitted()
     {
         const QByteArray started = runPhase("start", "READY ");
@@ -200,6 +233,21 @@ private slots:
 
         const QByteArray submitted = runPhase("submit", {});
         QCOMPARE(lineOf(submitted, "RESUMED "), "3 " + seconds);
+        QVERIFY2(submitted.contains("SUBMITTED"), submitted.constData());
+        QCOMPARE(lineOf(runPhase("check", {}), "OFFERED "), QByteArray("0"));
+    }
+
+    // A retake killed after three answers is offered at the next start with them, and its
+    // submission ends the offer.
+    void killedRetakeComesBack()
+    {
+        const QByteArray started = runPhase("retake", "READY ");
+        const QByteArray seconds = lineOf(started, "READY ");
+        QVERIFY2(!seconds.isEmpty(), started.constData());
+        const QByteArray resumed = runPhase("resume", "WAITING");
+        QCOMPARE(lineOf(resumed, "OFFERED "), QByteArray("1"));
+        QCOMPARE(lineOf(resumed, "RESUMED "), "3 " + seconds);
+        const QByteArray submitted = runPhase("submit", {});
         QVERIFY2(submitted.contains("SUBMITTED"), submitted.constData());
         QCOMPARE(lineOf(runPhase("check", {}), "OFFERED "), QByteArray("0"));
     }

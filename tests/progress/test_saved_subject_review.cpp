@@ -1,10 +1,12 @@
 // A saved result's subject review carries the real smart review panel, analysed from the stored
-// answers: the panel gets the review's exam controller and shows the subject's misses. With
+// answers: the panel gets the review's exam controller and shows the subject's misses. The review
+// on the exam page just after the submission names the same topics and acts on them. With
 // BP_SCREENSHOT_DIR set (under Xvfb) the page is saved as pictures, light and dark.
 #include "../exam/exam_storage_fixture.h"
 #include "../exam/exam_test_fixture.h"
 #include "../exam/review_content_fixture.h"
 #include "../exam/screenshots.h"
+#include "exam_fixtures.h"
 #include "qml_items.h"
 #include "qml_view.h"
 #include "test_registry.h"
@@ -15,7 +17,11 @@
 #include "exam/course_view/smart_review_slot.h"
 #include "exam/review/exam_course_preview_controller.h"
 #include "exam/review/exam_preview_controller.h"
+#include "exam/page/exam_page_controller.h"
 #include "exam/session/exam_controller.h"
+#include "model/page_args/exam_page_args.h"
+#include "model/page_args/select_practice_topic_arg.h"
+#include "model/content/topic.h"
 #include "storage/database/exam_result_db.h"
 
 #include <QQuickItem>
@@ -97,6 +103,64 @@ private slots:
         QCOMPARE(itemNamed(page, QStringLiteral("reviewPillWrong"))->property("text").toString(), QStringLiteral("Wrong: 3"));
         QCOMPARE(itemNamed(page, QStringLiteral("reviewPillUnattempted"))->property("text").toString(), QStringLiteral("Unattempted: 2"));
         grabLightAndDark(*view, QStringLiteral("saved_subject_review_panel"));
+    }
+
+    // The exam page's own review, just after the submission: its subject came without topics
+    // (as every preparation builds it), and the panel names the topic that cost the marks and
+    // practises it and opens its note.
+    void panelOnTheExamPage()
+    {
+        stores->server.on(individualPath, StandInServer::Reply::json(R"({"success":true,"message":"Uploaded"})"));
+        std::vector<ExamCourse> subjects { subject(1, 4, 100) };
+        QVERIFY(!subjects[0].course.topics);
+        Topic vectors(7, 1, QStringLiteral("Vectors"));
+        vectors.content = QStringLiteral("<p>A vector has size and direction.</p>");
+        content->topics[1] = { vectors };
+        auto running = exam(std::move(subjects));
+
+        view = std::make_unique<QmlView>();
+        view->window().resize(1280, 720);
+        QVERIFY2(view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
+                 qPrintable(view->errors()));
+        QQuickItem *page = Router::instance()->push(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { running }));
+        QVERIFY(page);
+        auto *pageState = page->property("pageController").value<ExamPageController *>();
+        QVERIFY(pageState && pageState->controller());
+        ExamController *controller = pageState->controller();
+        for (int i = 0; i < 4; ++i) {
+            controller->setQuestionIndex(0, i);
+            QVERIFY(controller->selectOption(i == 0 ? QStringLiteral("A") : QStringLiteral("B")));
+        }
+        controller->examActions().submitNow();
+        QTRY_VERIFY(findDeep(view->window().contentItem(), QStringLiteral("showResultDialog")));
+        DialogService::instance()->closeTop();
+        QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
+
+        QQuickItem *header = nullptr;
+        QTRY_VERIFY((header = itemNamed(page, QStringLiteral("smartReviewHeader"), ItemVisibility::VisibleOnly)));
+        QVERIFY(waitSettled(header));
+        QVERIFY(clickItem(header));
+        QQuickItem *hero = nullptr;
+        QTRY_VERIFY((hero = itemNamed(page, QStringLiteral("reviewHeroText"), ItemVisibility::VisibleOnly)));
+        QTRY_COMPARE(hero->property("text").toString(),
+                     QStringLiteral("Vectors cost the most marks. Start there, then retry missed questions."));
+        QQuickItem *row = itemNamed(page, QStringLiteral("topicRow"), ItemVisibility::VisibleOnly);
+        QVERIFY(row);
+        QCOMPARE(row->property("title").toString(), QStringLiteral("Vectors"));
+        QVERIFY(waitSettled(itemNamed(page, QStringLiteral("smartReviewPanel"))));
+        grabLightAndDark(*view, QStringLiteral("exam_page_smart_review"));
+
+        QQuickItem *practice = itemNamed(page, QStringLiteral("practiceTopicButton"), ItemVisibility::VisibleOnly);
+        QVERIFY(practice && practice->isEnabled());
+        QQuickItem *material = itemNamed(page, QStringLiteral("readMaterialButton"), ItemVisibility::VisibleOnly);
+        QVERIFY(material && material->isEnabled());
+        QVERIFY(clickItem(practice));
+        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/prepare-topic-practice-page"));
+        const QVariant argument = Router::instance()->currentItem()->property("routeArgument");
+        // The record has no default value, so it is read in place.
+        QCOMPARE(argument.metaType(), QMetaType::fromType<SelectPracticeTopicArg>());
+        QCOMPARE(static_cast<const SelectPracticeTopicArg *>(argument.constData())->topics.keys(), std::vector<qint64> { 7 });
+        QTRY_COMPARE(running->examResult->is_uploaded, 1);
     }
 };
 

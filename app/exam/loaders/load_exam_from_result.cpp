@@ -1,5 +1,6 @@
 #include "load_exam_from_result.h"
 
+#include "carry_paper_texts.h"
 #include "load_questions_from_activities.h"
 
 #include "content/readers/file_reader.h"
@@ -43,6 +44,8 @@ QCoro::Task<ExamCourse> LoadExamFromResult::loadExamCourse(const ExamCourseResul
     LoadQuestionsFromActivities questions;
     auto load = questions.run(*activities, course, _reader);
     std::vector<Question> list = co_await std::move(load);
+    if (!paper)
+        co_await carryPaperTexts(list, courseId, _reader);
     ExamCourse::Args args;
     args.questions = std::move(list);
     co_return ExamCourse(std::move(course), std::move(paper), count, activities, std::move(args));

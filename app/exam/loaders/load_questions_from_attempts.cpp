@@ -1,5 +1,7 @@
 #include "load_questions_from_attempts.h"
 
+#include "carry_paper_texts.h"
+
 #include "content/readers/file_reader.h"
 
 #include <qcoro/qcorotask.h>
@@ -24,5 +26,6 @@ QCoro::Task<std::vector<Question>> LoadQuestionsFromAttempts::run(qint64 count)
             ids.push_back(_attempts[i].question_id);
     auto read = _reader.getQuestionsForIds(_course.id, std::move(ids));
     std::vector<Question> questions = co_await std::move(read);
+    co_await carryPaperTexts(questions, _course.id, _reader);
     co_return questions;
 }

@@ -17,7 +17,7 @@ public:
     LoadQuestionsFromAttempts(std::vector<QuestionAttempt> attempts, Course course, FileReader &reader);
 
     // The questions of the first n attempts (all when n is 0 or not smaller than their number),
-    // in the reader's paper and file order, each question once.
+    // in the reader's paper and file order, each question once, with its paper's passages.
     QCoro::Task<std::vector<Question>> run(qint64 count);
 
 private:

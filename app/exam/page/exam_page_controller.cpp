@@ -1,12 +1,13 @@
 #include "exam_page_controller.h"
 
+#include "content/readers/file_reader.h"
 #include "core/dialogs/dialog_service.h"
 #include "core/dialogs/error_report_controller.h"
 #include "core/routes/router.h"
 #include "core/util/helpers.h"
 #include "exam/exam_log.h"
 #include "exam/session/exam_controller.h"
-#include "exam/session/pending_exam_store.h"
+#include "model/content/topic.h"
 #include "model/exam/exam.h"
 #include "model/page_args/exam_page_args.h"
 #include "support/async.h"
@@ -18,15 +19,43 @@
 
 namespace {
 
-std::shared_ptr<Exam> examOf(const QVariant &argument)
+ExamPageDto dtoOf(const QVariant &argument)
 {
     if (argument.canConvert<ExamPageDto>())
-        return argument.value<ExamPageDto>().exam;
+        return argument.value<ExamPageDto>();
     if (argument.canConvert<std::shared_ptr<ExamPageDto>>()) {
         const auto dto = argument.value<std::shared_ptr<ExamPageDto>>();
-        return dto ? dto->exam : nullptr;
+        if (dto)
+            return *dto;
     }
-    return nullptr;
+    return {};
+}
+
+// Reads the topics of the subjects whose course came without them, so that the smart review of
+// the marked exam names its topics and offers their practice and notes. Topics are an extra:
+// a content that cannot give them leaves the subject as it is.
+QCoro::Task<> readTopics(std::shared_ptr<Exam> exam, QPointer<ExamController> controller)
+{
+    for (std::size_t i = 0; i < exam->exam_courses.size(); ++i) {
+        const Course &course = exam->exam_courses[i].course;
+        if (course.topics)
+            continue;
+        const qint64 courseId = course.id;
+        std::vector<Topic> topics;
+        try {
+            const std::unique_ptr<FileReader> reader = FileReader::make(course.exam_content_id.value_or(exam->exam_content_id));
+            if (!reader)
+                continue;
+            auto read = reader->getTopics(courseId);
+            topics = co_await std::move(read);
+        } catch (const std::exception &error) {
+            qCWarning(lcExam) << "The topics of subject" << courseId << "could not be read:" << error.what();
+            continue;
+        }
+        if (!controller)
+            co_return;
+        controller->setTopics(int(i), std::move(topics));
+    }
 }
 
 QCoro::Task<> bookmark(QPointer<ExamController> controller)
@@ -61,7 +90,8 @@ void ExamPageController::setExamArgument(const QVariant &argument)
     if (_controller)
         return;
     _argument = argument;
-    _exam = examOf(argument);
+    const ExamPageDto dto = dtoOf(argument);
+    _exam = dto.exam;
     if (!_exam) {
         qCWarning(lcExam) << "The exam page was opened without an exam.";
         return;
@@ -70,10 +100,12 @@ void ExamPageController::setExamArgument(const QVariant &argument)
     _controller->registerExamTabs();
     connect(_controller, &ExamController::examChanged, this, &ExamPageController::modeChanged);
     connect(&_controller->examActions(), &ExamActions::submitted, this, &ExamPageController::onSubmitted);
-    // This exam's copy replaces any older one at once, so a resumed exam keeps its answers even when
-    // the program stops before the next answer. An exam that is not kept (untimed) leaves no copy.
-    if (_controller->saveExamProgress() == 0)
-        PendingExamStore::instance().remove();
+    // A resumed exam writes its copy again at once, so it keeps its answers even when the program
+    // stops before the next answer. A fresh exam leaves an older pending copy alone until its own
+    // first answer replaces it: an exam without answers is nothing to resume.
+    if (dto.resumed || _controller->hasAnswers())
+        _controller->saveExamProgress();
+    spawn(readTopics(_exam, _controller));
     emit controllerChanged();
     emit modeChanged();
 }
@@ -145,7 +177,7 @@ void ExamPageController::requestSubmit()
 {
     if (!_controller)
         return;
-    if (review() || _controller->isSubmitted()) {
+    if (review()) {
         showResult();
         return;
     }
@@ -165,7 +197,7 @@ void ExamPageController::requestKeyboardSubmit()
 {
     if (!_controller)
         return;
-    if (review() || _controller->isSubmitted()) {
+    if (review()) {
         showResult();
         return;
     }
@@ -177,8 +209,28 @@ void ExamPageController::requestKeyboardSubmit()
 
 void ExamPageController::submitConfirmed()
 {
-    if (_controller)
-        _controller->examActions().submitNow();
+    if (!_controller)
+        return;
+    // An event that hides its results stays in its mode after the submission: a confirmed
+    // submission leads to the completion page again, never to the scores.
+    if (_controller->isSubmitted()) {
+        if (hidesResult())
+            showCompleted();
+        return;
+    }
+    _controller->examActions().submitNow();
+}
+
+bool ExamPageController::hidesResult() const
+{
+    return _exam && _exam->event && !_exam->event->show_result;
+}
+
+void ExamPageController::showCompleted()
+{
+    QQuickItem *page = Router::instance()->push(completedRoute);
+    if (page && _exam)
+        page->setProperty("candidateName", _exam->username);
 }
 
 void ExamPageController::onSubmitted(ExamActions::SubmitOutcome outcome)
@@ -189,15 +241,13 @@ void ExamPageController::onSubmitted(ExamActions::SubmitOutcome outcome)
     if (outcome == ExamActions::SubmitOutcome::ShowResult) {
         showResult();
     } else if (outcome == ExamActions::SubmitOutcome::EventCompleted) {
-        QQuickItem *page = Router::instance()->push(completedRoute);
-        if (page && _exam)
-            page->setProperty("candidateName", _exam->username);
+        showCompleted();
     }
 }
 
 void ExamPageController::showResult()
 {
-    if (!_exam || !_exam->examResult)
+    if (!_exam || !_exam->examResult || hidesResult())
         return;
     DialogService::instance()->openFor(resultDialogUrl, { { QStringLiteral("exam"), QVariant::fromValue(_exam) } });
 }

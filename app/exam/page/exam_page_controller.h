@@ -17,8 +17,8 @@
 class Exam;
 
 // The state of "/exam-page": it takes the route's ExamPageDto, makes the exam's ExamController
-// (the page owns it through this object, so the countdown ends with the page), drops the older
-// pending copy, and carries out what the page's buttons and keys ask for through the exam's
+// (the page owns it through this object, so the countdown ends with the page), writes the pending
+// copy of a resumed exam again, and carries out what the page's buttons and keys ask for through the exam's
 // ExamActions: the submit confirmations, the result dialog or the completion page after every
 // submission (the countdown's end included), the exit rules, the bookmark and the error report.
 class ExamPageController : public QObject
@@ -74,10 +74,12 @@ public:
     Q_INVOKABLE void start();
     // The same once the window (a QQuickWindow) has shown its next frame; at once without one.
     Q_INVOKABLE void startAfterFirstFrame(QObject *window);
-    // The navigation bar's middle button: the result dialog in review, else "Submit Exam?".
+    // The navigation bar's middle button: the result dialog in review, else "Submit Exam?" (once
+    // submitted, an event that hides its results answers it with its completion page again).
     Q_INVOKABLE void requestSubmit();
     // The S key: the result dialog in review, else the confirmation that answers Y and R.
     Q_INVOKABLE void requestKeyboardSubmit();
+    // The result dialog; nothing for an event that hides its results.
     Q_INVOKABLE void showResult();
     // The back button and the system back request: the exit rules.
     Q_INVOKABLE void requestExit();
@@ -99,6 +101,9 @@ private:
     // or when it cannot be shown).
     void ask(const QString &url, const QVariantMap &properties, Answer then);
     void submitConfirmed();
+    // The exam belongs to an event that hides its results from the candidate.
+    bool hidesResult() const;
+    void showCompleted();
     void onSubmitted(ExamActions::SubmitOutcome outcome);
     void closeOwnDialogs();
 

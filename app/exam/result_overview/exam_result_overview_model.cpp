@@ -24,7 +24,7 @@ void ExamResultOverviewModel::setExam(std::shared_ptr<Exam> exam)
 {
     beginResetModel();
     _exam = std::move(exam);
-    _hero = scored() ? ResultHero::make(_exam->examResult->score_percent, int(_exam->exam_courses.size()))
+    _hero = scored() ? ResultHero::make(_exam->examResult->wholeScore(), int(_exam->exam_courses.size()))
                      : ResultHero();
     endResetModel();
     emit examChanged();
@@ -57,7 +57,7 @@ QVariant ExamResultOverviewModel::data(const QModelIndex &index, int role) const
         code = subject.course->course_code;
     else if (std::size_t(index.row()) < _exam->exam_courses.size())
         code = _exam->exam_courses[std::size_t(index.row())].course.course_code;
-    const QString percent = QString::number(NumberText::truncated(subject.scorePercent())) + QLatin1Char('%');
+    const QString percent = QString::number(subject.wholePercent()) + QLatin1Char('%');
     const QString counts = QString::number(subject.score) + QStringLiteral(" correct \u2022 ")
         + QString::number(subject.attempted) + QStringLiteral(" attempted \u2022 ")
         + QString::number(subject.num_of_questions) + QStringLiteral(" questions");

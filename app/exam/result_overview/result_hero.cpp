@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-ResultHero ResultHero::make(double scorePercent, int subjectCount)
+ResultHero ResultHero::make(qint64 score, int subjectCount)
 {
     ResultHero hero;
-    hero.score = NumberText::truncated(scorePercent);
+    hero.score = score;
     hero.maximum = subjectCount * 100;
-    hero.average = subjectCount > 0 ? scorePercent / subjectCount : 0;
+    hero.average = subjectCount > 0 ? double(score) / subjectCount : 0;
     switch (NumberText::band(hero.average)) {
     case NumberText::PercentBand::low:
         hero.band = QStringLiteral("Poor");

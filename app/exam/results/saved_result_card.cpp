@@ -11,12 +11,14 @@ SavedResultCard SavedResultCard::of(const ExamResult &result, const QString &pac
     const qint64 subjects = result.num_of_courses;
     card.title = K::ucfirst(result.exam_type) + QStringLiteral(" - ")
         + (packageName.isEmpty() ? QStringLiteral("Exam") : packageName);
-    card.score = QString::number(static_cast<qint64>(std::trunc(result.score_percent)));
+    // The whole score, and the average from it: the two figures of the card agree.
+    const qint64 score = result.wholeScore();
+    card.score = QString::number(score);
     card.maximum = QStringLiteral("/ ") + QString::number(100 * subjects);
     card.subjects = QString::number(subjects) + (subjects == 1 ? QStringLiteral(" subject") : QStringLiteral(" subjects"));
     card.duration = QString::number(result.duration) + QStringLiteral(" min");
-    const double average = subjects == 0 ? 0.0 : result.score_percent / static_cast<double>(subjects);
-    card.average = QString::number(static_cast<qint64>(std::round(average))) + QStringLiteral("% average");
+    const double average = subjects == 0 ? 0.0 : static_cast<double>(score) / static_cast<double>(subjects);
+    card.average = QString::number(std::llround(average)) + QStringLiteral("% average");
     card.createdAt = result.created_at.value_or(QString());
     card.uploaded = result.uploaded_at.has_value();
     card.uploadTooltip = card.uploaded ? QStringLiteral("Result uploaded ") + *result.uploaded_at

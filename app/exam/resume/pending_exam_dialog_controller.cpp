@@ -93,5 +93,5 @@ QCoro::Task<void> PendingExamDialogController::continueExam()
     // exam and take its keys; it is asked again the next time.
     while (DialogService::instance()->isDialogOpen())
         DialogService::instance()->closeTop();
-    Router::instance()->push(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { running }));
+    Router::instance()->push(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { running, true }));
 }

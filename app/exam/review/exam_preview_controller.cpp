@@ -31,7 +31,7 @@ std::vector<ResultSlabModel::Slab> ResultSlabModel::slabsOf(const Exam &exam)
         slab.attempted = subject.attempted;
         const double percent = subject.scorePercent();
         slab.progress = std::clamp(percent / 100.0, 0.0, 1.0);
-        slab.percentText = QString::number(NumberText::roundedHalfAwayFromZero(percent), 'f', 0) + QLatin1Char('%');
+        slab.percentText = QString::number(subject.wholePercent()) + QLatin1Char('%');
         slabs.push_back(std::move(slab));
     }
     return slabs;

@@ -159,20 +159,37 @@ quint64 ExamController::saveExamProgress()
 {
     if (_submitted || !isTimed() || !_exam->canSave())
         return 0;
-    for (const ExamCourse &subject : _exam->exam_courses)
-        if (!subject.course_session)
-            return 0;
     // The copy carries the running exam's reference: a resumed exam keeps it (its result is stored
     // once under it), and the launch check can tell a copy whose exam was already submitted.
     Exam copy = _exam->cloneForSave();
     copy.reference = _exam->reference;
+    _ownsPendingCopy = true;
     return PendingExamStore::instance().save(copy.toJson());
+}
+
+bool ExamController::hasAnswers() const
+{
+    for (const ExamCourse &subject : _exam->exam_courses)
+        if (subject.questionActivities)
+            for (const auto &entry : *subject.questionActivities)
+                if (entry.second.attempt)
+                    return true;
+    return false;
 }
 
 void ExamController::changeMode()
 {
     _exam->setMode(QStringLiteral("review"));
     emit examChanged();
+}
+
+void ExamController::setTopics(int subjectIndex, std::vector<Topic> topics)
+{
+    ExamCourse *subject = getCurrentExamCourse(subjectIndex);
+    if (!subject)
+        return;
+    subject->course.topics = std::move(topics);
+    emit topicsChanged(subjectIndex);
 }
 
 void ExamController::markSubmitted()

@@ -10,12 +10,14 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class Exam;
 class ExamActions;
 class ExamCourse;
 class ExamTimer;
 class Question;
+class Topic;
 
 // The live state of one objective exam while its page is open: the subject tab and question on
 // screen, the countdown of a timed exam, the time booked to each question, the answers and the
@@ -78,11 +80,19 @@ public:
     bool onOptionSelected(const Question &question, const QString &option);
     // The same for the current question, by its letter ("A" to "E"); the keys A to D use it.
     Q_INVOKABLE bool selectOption(const QString &option);
-    // Writes the pending copy of a timed, storable exam whose subjects all have a paper; nothing
-    // otherwise. Not awaited; gives the store's ticket, or 0 when nothing was written.
+    // Writes the pending copy of a timed, storable exam (a retake, whose subject has no paper,
+    // too); nothing otherwise. Not awaited; gives the store's ticket, or 0 when nothing was
+    // written.
     quint64 saveExamProgress();
+    // The pending copy in the store is this exam's: it wrote one. Only then may the exam remove it
+    // (a fresh exam leaves an older exam's copy alone).
+    bool ownsPendingCopy() const { return _ownsPendingCopy; }
+    // Some question of the exam has an answer.
+    bool hasAnswers() const;
     // The exam in review: answers and explanations shown, no timer.
     Q_INVOKABLE void changeMode();
+    // Gives a subject the topics of its course (read from the content after the page opens).
+    void setTopics(int subjectIndex, std::vector<Topic> topics);
 
     // Used by ExamActions.
     bool isSubmitted() const { return _submitted; }
@@ -101,6 +111,8 @@ signals:
     // The whole page must show its state again.
     void examChanged();
     void timeUp();
+    // A subject's course has its topics now.
+    void topicsChanged(int subjectIndex);
 
 private:
     void visitCurrentQuestion();
@@ -115,4 +127,5 @@ private:
     ExamTimer *_timer = nullptr;
     bool _resultSaved = false;
     bool _submitted = false;
+    bool _ownsPendingCopy = false;
 };

@@ -57,7 +57,7 @@ QCoro::Task<> upload(ExamResult result, std::shared_ptr<Exam> exam, QPointer<Exa
 // Stores the result, then drops the pending copy, writes the answers and uploads. It keeps the
 // exam alive itself: the learner may leave the page while it runs.
 QCoro::Task<> storeAndUpload(std::shared_ptr<Exam> exam, QPointer<ExamController> controller,
-                             QPointer<ExamActions> actions)
+                             QPointer<ExamActions> actions, bool dropsPendingCopy)
 {
     ExamResult result = *exam->examResult;
     SaveQuestionAttempts attempts(*exam);
@@ -75,8 +75,9 @@ QCoro::Task<> storeAndUpload(std::shared_ptr<Exam> exam, QPointer<ExamController
         co_return;
     }
     // Only now may the pending copy go: a kill before this point leaves the copy, after it the
-    // stored result.
-    PendingExamStore::instance().remove();
+    // stored result. A copy this exam never wrote is another exam's and stays.
+    if (dropsPendingCopy)
+        PendingExamStore::instance().remove();
     if (exam->examResult && exam->examResult->reference == result.reference) {
         exam->examResult->id = result.id;
         exam->examResult->created_at = result.created_at;
@@ -127,7 +128,8 @@ void ExamActions::saveResult()
     if (!exam.canSave() || !exam.examResult || _controller.resultSaved())
         return;
     _controller.setResultSaved(true);
-    spawn(storeAndUpload(_controller.sharedExam(), QPointer<ExamController>(&_controller), QPointer<ExamActions>(this)));
+    spawn(storeAndUpload(_controller.sharedExam(), QPointer<ExamController>(&_controller), QPointer<ExamActions>(this),
+                         _controller.ownsPendingCopy()));
 }
 
 bool ExamActions::shouldConfirmCancelOnExit() const
@@ -152,7 +154,7 @@ ExamActions::ExitStep ExamActions::handlePageExit()
 void ExamActions::cancelExam()
 {
     _controller.stopTimer();
-    if (_controller.exam().canSave())
+    if (_controller.ownsPendingCopy())
         PendingExamStore::instance().remove();
 }
 
@@ -163,7 +165,7 @@ void ExamActions::acceptSaveOffer()
 
 void ExamActions::declineSaveOffer()
 {
-    if (_controller.exam().canSave() && !_controller.resultSaved())
+    if (_controller.ownsPendingCopy() && !_controller.resultSaved())
         PendingExamStore::instance().remove();
 }
 

@@ -48,11 +48,12 @@ public:
     bool shouldOfferSaveOnExit() const;
     // The exit rules; records the study day unless the cancel confirmation must be asked first.
     Q_INVOKABLE ExitStep handlePageExit();
-    // "Cancel exam" of the cancel confirmation: the pending copy goes.
+    // "Cancel exam" of the cancel confirmation: this exam's pending copy goes (an older exam's
+    // copy, kept while this one has no answer, stays).
     Q_INVOKABLE void cancelExam();
     // "Save" of the save offer: stores again; the pending copy goes once the result is stored.
     Q_INVOKABLE void acceptSaveOffer();
-    // "No" of the save offer: the learner gives the result up, and with it the pending copy.
+    // "No" of the save offer: the learner gives the result up, and with it this exam's pending copy.
     Q_INVOKABLE void declineSaveOffer();
 
     // Bookmarks the current subject's current question; the outcome's message is shown.

@@ -7,16 +7,6 @@
 
 #include <cmath>
 
-QString subjectScoreText(double percent)
-{
-    return QString::number(static_cast<qint64>(std::round(percent)));
-}
-
-QString aggregateScoreText(double scorePercent)
-{
-    return QString::number(static_cast<qint64>(std::trunc(scorePercent)));
-}
-
 namespace {
 
 QString subjectTitle(const Course &course)
@@ -42,16 +32,18 @@ const ExamCourseResult *resultOf(const Exam &exam, const ExamCourse &subject)
 ExamResultSummary ExamResultSummary::of(const Exam &exam, const QString &packageName, QImage logo)
 {
     ExamResultSummary summary;
-    const double scorePercent = exam.examResult ? exam.examResult->score_percent : 0.0;
+    // The total is the sum of the rows as printed.
+    qint64 total = 0;
     QStringList titles;
     for (const ExamCourse &subject : exam.exam_courses) {
         titles << subjectTitle(subject.course);
         const ExamCourseResult *result = resultOf(exam, subject);
-        summary.subjects.push_back({ subjectTitle(subject.course),
-                                     subjectScoreText(result ? result->scorePercent() : 0.0) });
+        const qint64 percent = result ? result->wholePercent() : 0;
+        total += percent;
+        summary.subjects.push_back({ subjectTitle(subject.course), QString::number(percent) });
     }
-    summary.info = { exam.username, titles.join(QStringLiteral(", ")), aggregateScoreText(scorePercent) };
-    summary.total = aggregateScoreText(scorePercent) + QStringLiteral(" / ")
+    summary.info = { exam.username, titles.join(QStringLiteral(", ")), QString::number(total) };
+    summary.total = QString::number(total) + QStringLiteral(" / ")
         + QString::number(100 * static_cast<qint64>(exam.exam_courses.size()));
     summary.title = packageName + QStringLiteral(" Practice Result");
     summary.logo = std::move(logo);
@@ -64,6 +56,6 @@ std::vector<SummarySubject> ExamResultSummary::resultRows(const Exam &exam)
     if (!exam.examResult)
         return rows;
     for (const ExamCourseResult &r : exam.examResult->examCourseResults)
-        rows.push_back({ r.title, subjectScoreText(r.scorePercent()) });
+        rows.push_back({ r.title, QString::number(r.wholePercent()) });
     return rows;
 }

@@ -12,7 +12,7 @@ struct ExamInfo
 {
     QString user;
     QString subjects;   // the subjects' titles in exam order, joined by ", "
-    QString score;      // score_percent with its fraction dropped
+    QString score;      // the sum of the subject rows' whole percentages
 };
 
 // One row of the subject table: its title and its percentage as a whole number.
@@ -36,7 +36,3 @@ struct ExamResultSummary
     // The rows of the preview dialog: the stored subject results' titles, in stored order.
     static std::vector<SummarySubject> resultRows(const Exam &exam);
 };
-
-// A subject percentage as a whole number, halves away from zero; the aggregate cut to a whole number.
-QString subjectScoreText(double percent);
-QString aggregateScoreText(double scorePercent);

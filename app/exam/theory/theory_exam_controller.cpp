@@ -24,11 +24,6 @@ std::shared_ptr<TheoryExam> examOf(const QVariant &argument)
     return nullptr;
 }
 
-bool isBlank(const std::optional<QString> &answer)
-{
-    return !answer || answer->trimmed().isEmpty();
-}
-
 }
 
 TheoryQuestionListModel::TheoryQuestionListModel(TheoryExamController *owner)
@@ -67,7 +62,7 @@ QVariant TheoryQuestionListModel::data(const QModelIndex &index, int role) const
     case AttemptRole:
         return activity && activity->attempt ? *activity->attempt : QString();
     case AnsweredRole:
-        return activity && !isBlank(activity->attempt);
+        return activity && activity->hasWrittenAnswer();
     case HasActivityRole:
         return activity != nullptr;
     case ScoreRole:
@@ -298,7 +293,7 @@ QString TheoryExamController::submitConfirmationText() const
     int answered = 0;
     if (_exam)
         for (const TheoryQuestion &question : _exam->questions)
-            if (const QuestionActivity *activity = _exam->questionActivities->find(question.id); activity && !isBlank(activity->attempt))
+            if (const QuestionActivity *activity = _exam->questionActivities->find(question.id); activity && activity->hasWrittenAnswer())
                 ++answered;
     return TheoryResultFormat::submitMessage(answered, questionCount());
 }
@@ -308,7 +303,7 @@ bool TheoryExamController::hasUnsubmittedAnswers() const
     if (!_exam || review() || hasResult())
         return false;
     for (const auto &entry : *_exam->questionActivities)
-        if (!isBlank(entry.second.attempt))
+        if (entry.second.hasWrittenAnswer())
             return true;
     return false;
 }

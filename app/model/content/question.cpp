@@ -71,7 +71,7 @@ QString joinCovering(const std::optional<std::vector<Run>> &runs, qint64 questio
 QString Question::getPassage(const CourseSession *paper) const
 {
     if (!paper)
-        return QString();
+        return passage.value_or(QString());
     return joinCovering(paper->passages, question_no, [](const Passage &p) { return p.passage; });
 }
 
@@ -83,7 +83,7 @@ QString Question::getPassage(const std::optional<CourseSession> &paper) const
 QString Question::getInstruction(const CourseSession *paper) const
 {
     if (!paper)
-        return QString();
+        return instruction.value_or(QString());
     return joinCovering(paper->instructions, question_no, [](const Instruction &i) { return i.instruction; });
 }
 

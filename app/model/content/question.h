@@ -29,12 +29,16 @@ public:
     QString answer; // the correct letter, "A" to "E", compared exactly
     std::optional<QString> answer_meta;
     std::optional<QString> video_link;
+    // The instructions and passages of the question's own paper that cover it, carried with the
+    // question where it is shown without that paper (a retake); not part of its JSON.
+    std::optional<QString> instruction;
+    std::optional<QString> passage;
 
     static Question fromJson(const Json &json);
     Json toJson() const;
 
     // The texts of the paper's passages (instructions) that cover this question, in list order,
-    // each followed by "<br>"; empty without a paper, a list or a covering entry.
+    // each followed by "<br>"; without a paper, the carried ones (else empty).
     QString getPassage(const CourseSession *paper) const;
     QString getPassage(const std::optional<CourseSession> &paper) const;
     QString getInstruction(const CourseSession *paper) const;

@@ -6,6 +6,7 @@
 #include "model/page_args/prepare_exam_options.h"
 #include "model/record_helpers.h"
 
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -184,6 +185,16 @@ ExamResult ExamResult::fromExam(const Exam &exam, bool withTotals)
     if (withTotals)
         result.calculateTotals(exam.exam_courses);
     return result;
+}
+
+qint64 ExamResult::wholeScore() const
+{
+    if (examCourseResults.empty())
+        return std::llround(score_percent);
+    qint64 total = 0;
+    for (const ExamCourseResult &subject : examCourseResults)
+        total += subject.wholePercent();
+    return total;
 }
 
 void ExamResult::calculateTotals(const std::vector<ExamCourse> &subjects)

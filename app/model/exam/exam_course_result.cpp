@@ -1,5 +1,7 @@
 #include "exam_course_result.h"
 
+#include <cmath>
+
 #include "exam_course.h"
 #include "exam_result.h"
 #include "model/json/json_fields.h"
@@ -32,6 +34,11 @@ double ExamCourseResult::scorePercent() const
     // so an exact half (23 of 160 is 14.375) rounds up as it should; score / n * 100 may land
     // just below it (14.374999...).
     return roundToDecimal(static_cast<double>(score) * 100.0 / static_cast<double>(divisor));
+}
+
+qint64 ExamCourseResult::wholePercent() const
+{
+    return std::llround(scorePercent());
 }
 
 ExamCourseResult ExamCourseResult::fromExamCourse(const ExamResult &examResult, const ExamCourse &subject)

@@ -36,6 +36,8 @@ public:
 
     // Percentage of correct answers, rounded to the nearest 0.05.
     double scorePercent() const;
+    // The percentage as shown wherever it is a whole number: halves away from zero (28.5 -> 29).
+    qint64 wholePercent() const;
 
     // Marks one subject: it must hold its questions (StateError otherwise).
     static ExamCourseResult fromExamCourse(const ExamResult &examResult, const ExamCourse &examCourse);

@@ -56,6 +56,11 @@ public:
     // The result of an exam. With withTotals every subject is marked afresh (scores start from
     // 0); callers that bring their own totals pass false.
     static ExamResult fromExam(const Exam &exam, bool withTotals = true);
+
+    // The overall score as a whole number, out of 100 per subject: the sum of the subjects' whole
+    // percentages, so that a total always adds up its rows; without subject rows (a stored row
+    // read alone) score_percent with the same rounding.
+    qint64 wholeScore() const;
     // A row of exam_result (column name -> value, flags as JSON booleans); no subject results.
     static ExamResult fromSqliteDb(const Json &row);
     static ExamResult fromJson(const Json &json);

@@ -17,6 +17,11 @@ bool QuestionActivity::isCorrectFor(const QString &answerKey) const
     return !given.isEmpty() && given.compare(answerKey.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
+bool QuestionActivity::hasWrittenAnswer() const
+{
+    return attempt && !attempt->trimmed().isEmpty();
+}
+
 QuestionActivity QuestionActivity::fromJson(const Json &json)
 {
     const JsonReader r(json, QStringLiteral("QuestionActivity"));

@@ -28,6 +28,9 @@ struct QuestionActivity
     // The answer given is the key, whatever its surrounding spaces and letter case ("b" answers
     // "B"). No answer, or an empty one, is never correct. Marking and the marked views use this.
     bool isCorrectFor(const QString &answerKey) const;
+    // An answer with something besides spaces: what counts as answered wherever written answers
+    // are counted.
+    bool hasWrittenAnswer() const;
 
     static QuestionActivity fromJson(const Json &json);
     Json toJson() const;

@@ -8,6 +8,8 @@
 struct ExamPageDto
 {
     std::shared_ptr<Exam> exam;
+    // Read back from the pending copy: the copy is this exam's own.
+    bool resumed = false;
 };
 
 // "/exam-course-preview-page": one subject of a result, question by question.

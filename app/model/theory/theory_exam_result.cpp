@@ -8,7 +8,7 @@ qint64 TheoryExamResult::attempted_questions() const
 {
     qint64 count = 0;
     for (const auto &entry : *questionActivities)
-        if (entry.second.attempt && !entry.second.attempt->isEmpty())
+        if (entry.second.hasWrittenAnswer())
             ++count;
     return count;
 }

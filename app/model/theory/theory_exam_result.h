@@ -31,7 +31,7 @@ public:
     SharedActivityMap questionActivities = makeActivityMap();
     std::optional<QString> updated_at;      // the stored row's created_at
 
-    // Questions with a non-empty answer.
+    // Questions answered with more than spaces (QuestionActivity::hasWrittenAnswer).
     qint64 attempted_questions() const;
 
     static TheoryExamResult fromExam(const TheoryExam &exam);

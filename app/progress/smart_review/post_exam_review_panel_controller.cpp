@@ -63,7 +63,15 @@ void PostExamReviewPanelController::setController(ExamController *controller)
 {
     if (_controller == controller)
         return;
+    if (_controller)
+        disconnect(_controller, nullptr, this, nullptr);
     _controller = controller;
+    // The exam page reads its subjects' topics after it opens: the names come with them.
+    if (_controller)
+        connect(_controller, &ExamController::topicsChanged, this, [this](int index) {
+            if (_complete && index == _subjectIndex)
+                analyze();
+        });
     emit inputChanged();
     if (_complete)
         analyze();

@@ -18,8 +18,9 @@ Q_MOC_INCLUDE("exam/session/exam_controller.h")
 
 // The smart review of one subject of a marked exam: what cost marks, and five next steps (retry
 // the misses, practise the weakest topic, queue the questions for review, ask the coach, read the
-// topic's note). Analyses the subject once, when the view is complete; the exam controller must
-// keep the subject unchanged while the panel lives.
+// topic's note). Analyses the subject when the view is complete, and again when the subject's
+// topics arrive; the exam controller must keep the subject's answers unchanged while the panel
+// lives.
 class PostExamReviewPanelController : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
