@@ -171,11 +171,18 @@ private slots:
         QTest::addColumn<int>("blankTexts");   // questions of the first paper whose text is blank
         QTest::addColumn<bool>("failSecond");  // the second paper cannot be read
         QTest::addColumn<bool>("starts");
-        QTest::newRow("9 questions refuse Quick Sprint") << QList<int> { 5, 4 } << 0 << false << false;
-        QTest::newRow("10 questions start it") << QList<int> { 5, 5 } << 0 << false << true;
-        QTest::newRow("blank texts do not count") << QList<int> { 6, 5 } << 2 << false << false;
-        QTest::newRow("an unreadable paper is skipped") << QList<int> { 4, 6, 6 } << 0 << true << true;
-        QTest::newRow("an unreadable paper can leave too few") << QList<int> { 6, 6 } << 0 << true << false;
+        // The first questions of the first paper that a comprehension passage or a section
+        // instruction covers ("passage"/"instruction"), and how many.
+        QTest::addColumn<QString>("run");
+        QTest::addColumn<int>("covered");
+        QTest::newRow("9 questions refuse Quick Sprint") << QList<int> { 5, 4 } << 0 << false << false << "" << 0;
+        QTest::newRow("10 questions start it") << QList<int> { 5, 5 } << 0 << false << true << "" << 0;
+        QTest::newRow("blank texts do not count") << QList<int> { 6, 5 } << 2 << false << false << "" << 0;
+        QTest::newRow("an unreadable paper is skipped") << QList<int> { 4, 6, 6 } << 0 << true << true << "" << 0;
+        QTest::newRow("an unreadable paper can leave too few") << QList<int> { 6, 6 } << 0 << true << false << "" << 0;
+        QTest::newRow("questions on a passage do not count") << QList<int> { 6, 5 } << 0 << false << false << "passage" << 2;
+        QTest::newRow("the rest of a paper with a passage plays") << QList<int> { 6, 6 } << 0 << false << true << "passage" << 2;
+        QTest::newRow("questions under an instruction count") << QList<int> { 5, 5 } << 0 << false << true << "instruction" << 5;
     }
     void enoughQuestions()
     {
@@ -183,6 +190,8 @@ private slots:
         QFETCH(int, blankTexts);
         QFETCH(bool, failSecond);
         QFETCH(bool, starts);
+        QFETCH(QString, run);
+        QFETCH(int, covered);
         SpeedRig rig;
         rig.bank.courses.clear();
         rig.bank.papers.clear();
@@ -192,6 +201,16 @@ private slots:
             rig.bank.questions[3001][std::size_t(i)].question = QStringLiteral(" \n ");
         if (failSecond)
             rig.bank.failingPapers.insert(3002);
+        // A run over the first questions of the first paper, and a blank passage over the rest.
+        CourseSession &first = rig.bank.papers[30][0];
+        const std::vector<Question> &firstQuestions = rig.bank.questions[3001];
+        const qint64 from = firstQuestions.front().question_no;
+        const qint64 to = from + covered - 1;
+        if (run == QLatin1String("passage"))
+            first.passages = std::vector<Passage> { Passage(from, to, QStringLiteral("<p>Read the passage and answer.</p>"), 30, 3001),
+                                                    Passage(to + 1, firstQuestions.back().question_no, QStringLiteral(" "), 30, 3001) };
+        else if (run == QLatin1String("instruction"))
+            first.instructions = std::vector<Instruction> { Instruction(from, to, QStringLiteral("<p>Choose the nearest meaning.</p>"), 30, 3001) };
         auto c = rig.controller();
         const bool ready = awaitTask(c->prepareChallenge());
         QCOMPARE(ready, starts);
@@ -202,6 +221,8 @@ private slots:
             for (const SpeedChallengeQuestion &drawn : c->questions()) {
                 QVERIFY(!drawn.question.question.trimmed().isEmpty());
                 QVERIFY(!failSecond || drawn.question.course_session_id != 3002);
+                if (run == QLatin1String("passage"))
+                    QVERIFY(drawn.question.course_session_id != 3001 || drawn.question.question_no > to);
                 QCOMPARE(drawn.course.exam_content_id, std::optional<qint64>(1));
             }
         } else {
@@ -245,17 +266,18 @@ private slots:
         QVERIFY(!c->errorMessage());
     }
 
-    // The mode a run started with holds while its questions are drawn.
-    void modeChangeWhileLoadingIsIgnored_data()
+    // A mode chosen while the questions are drawn is the one the run plays (or the one it lacks
+    // questions for).
+    void modeChosenWhileLoadingIsPlayed_data()
     {
         QTest::addColumn<QString>("startMode");
         QTest::addColumn<QString>("laterMode");
         QTest::addColumn<bool>("starts");
         QTest::addColumn<int>("limit");
-        QTest::newRow("Quick Sprint holds against Exam Rush") << "quick_sprint" << "exam_rush" << true << 180;
-        QTest::newRow("Exam Rush holds against Quick Sprint") << "exam_rush" << "quick_sprint" << false << 1200;
+        QTest::newRow("Exam Rush chosen over Quick Sprint") << "quick_sprint" << "exam_rush" << false << 1200;
+        QTest::newRow("Quick Sprint chosen over Exam Rush") << "exam_rush" << "quick_sprint" << true << 180;
     }
-    void modeChangeWhileLoadingIsIgnored()
+    void modeChosenWhileLoadingIsPlayed()
     {
         QFETCH(QString, startMode);
         QFETCH(QString, laterMode);
@@ -270,15 +292,19 @@ private slots:
         QCOMPARE(c->status(), SpeedChallengeController::Loading);
         QVERIFY(c->isPreparing());
         c->selectMode(laterMode);
-        QCOMPARE(c->modeId(), startMode);
+        QCOMPARE(c->modeId(), laterMode);
         rig.timers.advance(1s);
         QCOMPARE(c->isPreparing(), false);
-        QCOMPARE(c->modeId(), startMode);
+        QCOMPARE(c->modeId(), laterMode);
         QCOMPARE(c->remainingSeconds(), limit);
         QCOMPARE(ready.size(), starts ? 1 : 0);
         if (starts) {
             QCOMPARE(c->status(), SpeedChallengeController::Countdown);
             QCOMPARE(c->questionCount(), 10);
+            QCOMPARE(c->timeLimitSeconds(), limit);
+            // Once counted down the run keeps its mode.
+            c->selectMode(startMode);
+            QCOMPARE(c->modeId(), laterMode);
         } else {
             QCOMPARE(c->status(), SpeedChallengeController::Setup);
             QVERIFY(c->errorText().startsWith(QStringLiteral("Not enough questions")));

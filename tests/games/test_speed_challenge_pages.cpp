@@ -235,13 +235,13 @@ private slots:
     }
 
     // While the subjects load the choosers are closed and the start button is busy; while the
-    // questions load the mode cards are closed too.
+    // questions load the mode cards stay open, and the mode clicked then is the one played.
     void introWhileLoading()
     {
         _bank = std::make_unique<SpeedBank>();
         _bank->addSubject(1, 10, QStringLiteral("MTH"), { 6, 6 });
         _bank->delay = 200ms;
-        open();
+        open(1280, 1000); // every mode card in sight
         openIntroFromHub();
         QQuickItem *start = item(QStringLiteral("startChallengeButton"));
         QCOMPARE(start->property("label").toString(), QStringLiteral("Preparing your speed challenge..."));
@@ -253,12 +253,22 @@ private slots:
         QCOMPARE(start->property("label").toString(), QStringLiteral("Start Challenge"));
         QVERIFY(item(QStringLiteral("subjectDropdown"))->isEnabled());
 
+        // Exam Rush would lack questions (12 of 50); Quick Sprint, clicked while they load, plays.
+        QVERIFY(clickItem(item(QStringLiteral("modeCard_exam_rush"))));
+        SpeedChallengeController *c = controllerOf(top());
+        QCOMPARE(c->modeId(), QStringLiteral("exam_rush"));
         start->forceActiveFocus(Qt::TabFocusReason);
         key(Qt::Key_Return);
         QVERIFY(start->property("isLoading").toBool());
-        QVERIFY(!item(QStringLiteral("modeCard_exam_rush"))->isEnabled());
+        QVERIFY(item(QStringLiteral("modeCard_exam_rush"))->isEnabled());
+        QVERIFY(clickItem(item(QStringLiteral("modeCard_quick_sprint"))));
+        QCOMPARE(c->modeId(), QStringLiteral("quick_sprint"));
+        QVERIFY(item(QStringLiteral("modeCard_quick_sprint"))->property("selected").toBool());
+        QVERIFY(c->isPreparing());
         _timers->advance(1s);
         QTRY_COMPARE(topName(), QStringLiteral("speedChallengeCountdownScreen"));
+        QCOMPARE(c->questionCount(), 10);
+        QCOMPARE(c->timeLimitSeconds(), 180);
     }
 
     // A whole run by keyboard alone: the letter keys answer whatever has the focus, Space answers
@@ -383,6 +393,39 @@ private slots:
         _timers->advance(720ms);
         letter('d');
         QVERIFY(c->results()[1].isCorrect);
+    }
+
+    // A click anywhere on a card answers with its letter: on its text as on its letter; once the
+    // answer is locked a click on another card's text changes nothing.
+    void clickOnACard_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::newRow("the option's text") << "htmlBlockText";
+        QTest::newRow("the letter circle") << "optionCircle";
+    }
+    void clickOnACard()
+    {
+        QFETCH(QString, part);
+        _bank = std::make_unique<SpeedBank>();
+        _bank->addSubject(1, 10, QStringLiteral("MTH"), { 10 });
+        for (Question &question : _bank->questions[1001]) {
+            question.option_b = QStringLiteral("<p>A long option that runs across the card, so that its middle lies on its words</p>");
+            question.option_c = question.option_b + QStringLiteral(" too");
+        }
+        open();
+        SpeedChallengeController *c = playFromHub();
+        QVERIFY(c);
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(itemNamed(card(QStringLiteral("B")), part));
+            QVERIFY(clickItem(itemNamed(card(QStringLiteral("B")), part)));
+            QCOMPARE(c->results().size(), std::size_t(round + 1));
+            QCOMPARE(c->results().back().selectedAnswer, std::optional<QString>(QStringLiteral("B")));
+            QVERIFY(clickItem(itemNamed(card(QStringLiteral("C")), QStringLiteral("htmlBlockText"))));
+            QCOMPARE(c->results().size(), std::size_t(round + 1));
+            QCOMPARE(c->selectedAnswerText(), QStringLiteral("B"));
+            _timers->advance(720ms);
+            QTRY_COMPARE(c->currentIndex(), round + 1);
+        }
     }
 
     // The clock chip: 11 s left is the warning colour without a pulse; 10 s is the danger colour,
@@ -599,7 +642,9 @@ private slots:
         _timers->advance(3s);
         card(QStringLiteral("C"))->forceActiveFocus(Qt::TabFocusReason);
         shot(QStringLiteral("speed_play"));
-        c->submitAnswer(QStringLiteral("B"));
+        // Answered wrong by a click on the text of option B.
+        QVERIFY(clickItem(itemNamed(card(QStringLiteral("B")), QStringLiteral("htmlBlockText"))));
+        QCOMPARE(c->selectedAnswerText(), QStringLiteral("B"));
         shot(QStringLiteral("speed_play_answered"));
         _timers->advance(720ms);
         c->pause();

@@ -187,18 +187,54 @@ private slots:
         QCOMPARE(bucketTexts(ProgressReportRepository::comparisonBuckets(first, last)), expected);
     }
 
-    // The page's first step on 10 March reports 3 to 10 March.
+    // The page's first step on 10 March reports 3 to 10 March: the same calendar day a week back,
+    // also in the week after a clock change (30 March has 23 hours, 26 October 25).
+    void openedWithoutArgumentCoversTheLastEightDays_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("10 March") << at(2025, 3, 10, 15, 45) << QDate(2025, 3, 3) << "Mar 3, 2025 - Mar 10, 2025";
+        QTest::newRow("just after midnight, a week after the spring change")
+            << at(2025, 4, 6, 0, 30) << QDate(2025, 3, 30) << "Mar 30, 2025 - Apr 6, 2025";
+        QTest::newRow("late, a week after the autumn change")
+            << at(2025, 11, 1, 23, 30) << QDate(2025, 10, 25) << "Oct 25, 2025 - Nov 1, 2025";
+    }
     void openedWithoutArgumentCoversTheLastEightDays()
     {
+        QFETCH(QDateTime, now);
+        QFETCH(QDate, first);
+        QFETCH(QString, label);
         ReportFixture fixture;
-        fixture.clock.set(at(2025, 3, 10, 15, 45));
+        fixture.clock.set(now);
         ProgressReportPageController controller;
         controller.start();
         QTRY_VERIFY(!controller.loading());
         QVERIFY(controller.report());
-        QCOMPARE(controller.report()->start(), at(2025, 3, 3, 0, 0, 0));
-        QCOMPARE(controller.report()->end(), at(2025, 3, 10, 23, 59, 59));
-        QCOMPARE(controller.report()->dateLabel(), QStringLiteral("Mar 3, 2025 - Mar 10, 2025"));
+        QCOMPARE(controller.report()->start(), first.startOfDay());
+        QCOMPARE(controller.report()->end(), QDateTime(now.date(), QTime(23, 59, 59)));
+        QCOMPARE(controller.report()->dayCount(), qint64(8));
+        QCOMPARE(controller.report()->dateLabel(), label);
+    }
+
+    // Only the end day picked, the default start's own day: a report of that one day.
+    void endDayOnTheDefaultStartDayIsOneDay()
+    {
+        ReportFixture fixture;
+        fixture.answers(at(2025, 3, 3, 18), 1, std::nullopt, 1, 2);
+        fixture.answers(at(2025, 3, 4, 8), 1, std::nullopt, 2, 2);
+        fixture.clock.set(at(2025, 3, 10, 15, 45));
+        ProgressReportPageController controller;
+        controller.start();
+        QTRY_VERIFY(!controller.loading());
+        controller.setEndDay(QDate(2025, 3, 3));
+        controller.generate();
+        QCOMPARE(controller.errorText(), QString());
+        QTRY_VERIFY(!controller.loading());
+        QCOMPARE(controller.view(), QStringLiteral("report"));
+        QCOMPARE(controller.report()->dayCount(), qint64(1));
+        QCOMPARE(controller.report()->questionsAnswered, qint64(2));
+        QCOMPARE(controller.dateLabel(), QStringLiteral("Mar 3, 2025 - Mar 3, 2025"));
     }
 
     void endBeforeStartIsSwapped()

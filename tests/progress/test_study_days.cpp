@@ -124,6 +124,19 @@ private slots:
         QCOMPARE(counts, runCounts);
     }
 
+    // An activity ended at 23:59:59 on 10 March and recorded after midnight extends the run of 9
+    // March; with no study on 11 March the streak is over on 12 March.
+    void aMissedDayEndsTheStreak()
+    {
+        TempUserDb temp;
+        runActivity({ studyTime(2024, 3, 9, 20, 0), studyTime(2024, 3, 9, 20, 0), StreakType::exam });
+        runActivity({ studyTime(2024, 3, 10, 23, 59, 59), studyTime(2024, 3, 11, 0, 0, 2), StreakType::flash_card });
+        clock->set(studyTime(2024, 3, 11, 20, 0));
+        QCOMPARE(await(StreakCountDb().currentStreakCount())->count, 2);
+        clock->set(studyTime(2024, 3, 12, 0, 5));
+        QVERIFY(!await(StreakCountDb().currentStreakCount()));
+    }
+
     void overlappingRunsRecordOnce()
     {
         TempUserDb temp;

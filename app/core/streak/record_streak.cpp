@@ -1,6 +1,8 @@
 #include "record_streak.h"
 
 #include "core/core_log.h"
+#include "core/home/home_dashboard_controller.h"
+#include "support/async.h"
 #include "support/clock.h"
 
 #include <qcoro/qcorotask.h>
@@ -29,6 +31,9 @@ QCoro::Task<void> RecordStreak::run(StreakType kind) const
         co_return;
     }
     co_await recorder(kind, now);
+    // The home page's streak follows the recorded day.
+    if (HomeDashboardController *dashboard = HomeDashboardController::registered())
+        spawn(dashboard->loadStreakCount());
 }
 
 void RecordStreak::setRecorder(Recorder recorder)

@@ -9,11 +9,56 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QSet>
+
+namespace {
+
+// The local ids of the profiles whose registration request is under way, each kept while its
+// run lasts.
+class RegistrationUnderWay
+{
+public:
+    explicit RegistrationUnderWay(QString localUserId)
+        : _id(std::move(localUserId))
+        , _first(!ids().contains(_id))
+    {
+        if (_first)
+            ids().insert(_id);
+    }
+    ~RegistrationUnderWay()
+    {
+        if (_first)
+            ids().remove(_id);
+    }
+    RegistrationUnderWay(const RegistrationUnderWay &) = delete;
+    RegistrationUnderWay &operator=(const RegistrationUnderWay &) = delete;
+
+    // No other run of this profile is under way.
+    bool first() const { return _first; }
+
+private:
+    static QSet<QString> &ids()
+    {
+        static QSet<QString> underWay;
+        return underWay;
+    }
+
+    const QString _id;
+    const bool _first;
+};
+
+}
+
 QCoro::Task<> RegisterUserDetails::run(User user, const AppGlobalProvider &provider)
 {
     if (!user.isBaseUser || user.id)
         co_return;
     if (!AppSettings::mainServerConfigured())
+        co_return;
+    // One request at a time per profile: details saved while the start-up's request is under way
+    // send nothing more, that request stores the server id.
+    const RegistrationUnderWay underWay(user.localUserId.value_or(QString()));
+    if (!underWay.first())
         co_return;
 
     Json params = user.toJson();

@@ -176,6 +176,9 @@ QCoro::Task<User> UserProfileService::updateProfile(User user)
         throw StateError(missingProfileMessage());
     const User &stored = **it;
     user.isBaseUser = stored.isBaseUser;
+    // A copy made before the learner was registered keeps the server id stored since.
+    if (!user.id)
+        user.id = stored.id;
     user.createdAt = stored.createdAt;
     user.updatedAt = Clock::instance().now();
     if (!user.lastActiveAt)

@@ -277,7 +277,7 @@ void SpeedChallengeController::selectCourseById(const QVariant &id)
 void SpeedChallengeController::selectMode(const QString &id)
 {
     const std::optional<SpeedChallengeMode> found = SpeedChallengeMode::byId(id);
-    if (!found || _preparing)
+    if (!found)
         return;
     if (_status != Setup && _status != Error && _status != Loading)
         return;
@@ -300,8 +300,6 @@ QCoro::Task<bool> SpeedChallengeController::prepareChallenge()
     }
     if (_status != Setup && _status != Error)
         co_return false;
-    // The mode of the run: the mode cards do not change it while the questions are drawn.
-    const SpeedChallengeMode mode = _mode;
     const Course course = *_selectedCourse;
     const ExamContent examContent = *_selectedExamContent;
     _status = Loading;
@@ -310,7 +308,9 @@ QCoro::Task<bool> SpeedChallengeController::prepareChallenge()
     notify();
     std::vector<SpeedChallengeQuestion> drawn;
     try {
-        drawn = co_await guarded(this, _questionService.loadQuestions(course, examContent, mode.questionCount));
+        // Every question that can be played: the learner may pick another mode while they are
+        // drawn, and the run plays the mode chosen last.
+        drawn = co_await guarded(this, _questionService.loadQuestions(course, examContent, -1));
     } catch (const OwnerGone &) {
         throw;
     } catch (const std::exception &error) {
@@ -322,12 +322,14 @@ QCoro::Task<bool> SpeedChallengeController::prepareChallenge()
         co_return false;
     }
     _preparing = false;
+    const SpeedChallengeMode mode = _mode;
     if (int(drawn.size()) < mode.questionCount) {
         _status = Setup;
         _errorMessage = QStringLiteral("Not enough questions available for this challenge. Please choose another subject or challenge mode.");
         notify();
         co_return false;
     }
+    drawn.erase(drawn.begin() + mode.questionCount, drawn.end());
     _questions = std::move(drawn);
     ++_questionsSerial;
     resetRun();

@@ -128,8 +128,8 @@ public:
     QCoro::Task<void> initialize(std::vector<ExamContent> examContents);
     // Selects the exam content and lists its subjects (the first one selected).
     QCoro::Task<void> selectExamContent(std::optional<ExamContent> examContent);
-    // Draws the questions of the chosen subject for the mode; true when the run is ready for the
-    // countdown, else false with errorMessage set.
+    // Draws the questions of the chosen subject for the mode chosen when the draw ends; true when
+    // the run is ready for the countdown, else false with errorMessage set.
     QCoro::Task<bool> prepareChallenge();
 
     // For QML: initialize with the active package's ordered exam contents (none without a package).
@@ -137,8 +137,8 @@ public:
     // For QML: the exam content or subject with that id (from the drop-downs' items).
     Q_INVOKABLE void selectExamContentById(const QVariant &id);
     Q_INVOKABLE void selectCourseById(const QVariant &id);
-    // The mode with that id; ignored while the questions of a run are drawn and once a run has
-    // started (the run keeps the mode it began with).
+    // The mode with that id; also while the questions of a run are drawn (the run plays the mode
+    // chosen last), ignored once a run has counted down (it keeps its mode).
     Q_INVOKABLE void selectMode(const QString &id);
     // For QML: prepares the challenge; challengeReady() follows when the run can count down.
     Q_INVOKABLE void startChallenge();

@@ -7,6 +7,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -24,6 +25,17 @@ std::vector<Course> ownSubjects(const ExamContent &examContent)
 QString describe(const std::exception &error)
 {
     return QString::fromUtf8(error.what());
+}
+
+// A question that a comprehension passage of its paper covers: it cannot be answered without the
+// passage, which a speed run does not show.
+bool readsAPassage(const Question &question, const CourseSession &paper)
+{
+    if (!paper.passages)
+        return false;
+    return std::any_of(paper.passages->begin(), paper.passages->end(), [&question](const Passage &passage) {
+        return passage.covers(question.question_no) && !passage.passage.trimmed().isEmpty();
+    });
 }
 
 }
@@ -75,7 +87,7 @@ QCoro::Task<std::vector<SpeedChallengeQuestion>> SpeedChallengeQuestionService::
             continue;
         }
         for (Question &question : questions) {
-            if (!question.question.trimmed().isEmpty())
+            if (!question.question.trimmed().isEmpty() && !readsAPassage(question, paper))
                 drawn.push_back({ course, std::move(question) });
         }
     }

@@ -26,8 +26,9 @@ public:
     // when it has none); when the reader fails or finds none, the exam content's own subject list.
     QCoro::Task<std::vector<Course>> listCourses(ExamContent examContent) const;
 
-    // Up to count questions of the subject, drawn at random (RandomSource) from every paper: only
-    // questions with a non-blank text; a paper that cannot be read gives none; the subject's
+    // Up to count questions of the subject (every one when count is negative), drawn at random
+    // (RandomSource) from every paper: only questions that stand alone, with a non-blank text and
+    // no comprehension passage covering them; a paper that cannot be read gives none; the subject's
     // paper list failing fails the call.
     QCoro::Task<std::vector<SpeedChallengeQuestion>> loadQuestions(Course course, ExamContent examContent, int count) const;
 

@@ -99,7 +99,8 @@ void ProgressReportPageController::start()
         start = args.start;
         end = args.end;
     }
-    _start = start && start->isValid() ? *start : now.addSecs(-7 * 24 * 3600);
+    // By the calendar: a week with a clock change has as many days as any other.
+    _start = start && start->isValid() ? *start : QDateTime(now.date().addDays(-7), QTime(0, 0));
     _end = end && end->isValid() ? *end : now;
     emit datesChanged();
     generate();
@@ -107,7 +108,8 @@ void ProgressReportPageController::start()
 
 void ProgressReportPageController::generate()
 {
-    if (_start > _end) {
+    // Calendar days: a start later on the end's own day is a one-day range.
+    if (_start.date() > _end.date()) {
         // The report on screen, if any, stays; without one the page shows the dates with the message.
         _errorText = kStartAfterEnd;
         _loading = false;

@@ -88,7 +88,7 @@ QCoro::Task<bool> StreakDb::recordDay(StreakType type, QDateTime at) const
     const QString kind = streakTypeName(type);
     const QString today = Streak::getReference(at);
     const QString yesterday = at.date().addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
-    const QString startText = currentDateTimeText(at);
+    const QString studyText = currentDateTimeText(at);
     const QString now = currentDateTimeText();
     const QString newReference = generateReference();
 
@@ -108,17 +108,18 @@ QCoro::Task<bool> StreakDb::recordDay(StreakType type, QDateTime at) const
             runSql(db,
                    QStringLiteral("INSERT INTO streak_count (local_user_id, count, start_date, end_date, "
                                   "batch_reference, created_at) VALUES (?, 1, ?, ?, ?, ?)"),
-                   { owner, startText, startText, newReference, now });
+                   { owner, studyText, studyText, newReference, now });
             return true;
         }
         const QString batch = QString::fromStdString(previous->at("batch_reference").get<std::string>());
         runSql(db, insertSql, { owner, kind, today, batch, now });
-        // A run whose count row is missing keeps growing by day rows only.
+        // A run whose count row is missing keeps growing by day rows only. The run ends at the
+        // moment of the study, not of this write (which may fall on the next day).
         runSql(db,
                QStringLiteral("UPDATE streak_count SET count = count + 1, end_date = ? WHERE id = "
                               "(SELECT id FROM streak_count WHERE local_user_id = ? AND batch_reference = ? "
                               "ORDER BY id DESC LIMIT 1)"),
-               { now, owner, batch });
+               { studyText, owner, batch });
         return true;
     });
     const bool recorded = co_await std::move(task);

@@ -78,6 +78,9 @@ QCoro::Task<> LearnerPrefs::saveUser(std::shared_ptr<User> user)
                 continue;
             user->localUserId = profile->localUserId;
             user->isBaseUser = profile->isBaseUser;
+            // A copy made before the learner was registered keeps the server id stored since.
+            if (!user->id)
+                user->id = profile->id;
             user->createdAt = profile->createdAt;
             user->lastActiveAt = profile->lastActiveAt;
             user->updatedAt = Clock::instance().now();

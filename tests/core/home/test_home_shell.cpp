@@ -11,6 +11,7 @@
 #include "core/home/home_shell.h"
 #include "core/partners/partner_params.h"
 #include "core/routes/router.h"
+#include "core/streak/record_streak.h"
 #include "core/state/app_global_provider.h"
 #include "core/state/platform_state_manager.h"
 #include "core/theme/app_theme.h"
@@ -26,6 +27,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QPointer>
 #include <QQuickItem>
 #include <QTest>
 
@@ -170,6 +172,7 @@ private slots:
         while (DialogService::instance()->isDialogOpen())
             DialogService::instance()->closeTop();
         Helpers::setExamContentChooser({});
+        RecordStreak::setRecorder({});
         BackgroundActionsHandler::setDefaultSources({});
         if (HomeDashboardController *controller = HomeDashboardController::registered()) {
             HomeDashboardController::registerInstance(nullptr);
@@ -362,6 +365,23 @@ private slots:
         QCOMPARE(find(*view, QStringLiteral("streakContent"))->property("opacity").toReal(), streak == 0 ? 0.65 : 1.0);
         QCOMPARE(find(*view, QStringLiteral("streakButton"))->property("accessibleLabel").toString(),
                  QStringLiteral("Open streak details. Current streak: %1 days").arg(streak));
+    }
+
+    // A study day recorded while the home page shows: the streak button follows without the page
+    // being made again.
+    void streakFollowsARecordedStudyDay()
+    {
+        auto view = load(1280);
+        QTRY_COMPARE(find(*view, QStringLiteral("streakCount"))->property("text").toString(), QStringLiteral("0"));
+        QPointer<QObject> button = find(*view, QStringLiteral("streakButton"));
+        RecordStreak::setRecorder([this](StreakType, QDateTime) -> QCoro::Task<void> {
+            ++_streak;
+            co_return;
+        });
+        awaitTask(RecordStreak().run(StreakType::exam));
+        QTRY_COMPARE(find(*view, QStringLiteral("streakCount"))->property("text").toString(), QStringLiteral("1"));
+        QCOMPARE(find(*view, QStringLiteral("streakButton")), button.data());
+        QCOMPARE(find(*view, QStringLiteral("streakContent"))->property("opacity").toReal(), 1.0);
     }
 
     // A learner without subjects is asked for the exam content, then its subjects; the choice is

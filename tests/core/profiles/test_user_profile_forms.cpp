@@ -3,6 +3,7 @@
 #include "core/profiles/user_profile_form.h"
 #include "core/profiles/user_profile_text.h"
 #include "core/routes/router.h"
+#include "core/users/register_user_details.h"
 #include "core/util/message_service.h"
 #include "core_waits.h"
 #include "profile_fixture.h"
@@ -91,7 +92,11 @@ private slots:
         _server.on(RegisterPath, StandInServer::Reply::json(R"({"success":true,"data":{"id":77}})"));
     }
 
-    void init() { _server.clearRequests(); }
+    void init()
+    {
+        _server.clearRequests();
+        _server.on(RegisterPath, StandInServer::Reply::json(R"({"success":true,"data":{"id":77}})"));
+    }
 
     // An empty field fails the details page; blanks pass there, as typed.
     void detailsPageChecksOnlyForEmptyFields()
@@ -412,6 +417,59 @@ private slots:
         // A registration sent by now would have reached the server before this probe.
         QVERIFY(probeServer(_server));
         QCOMPARE(registrations(), sent);
+    }
+
+    // The details page opened while the start-up's registration is under way: saved before the
+    // server answers, or after; either way the learner is registered once and keeps the server id.
+    void detailsSavedDuringTheStartUpRegistration_data()
+    {
+        QTest::addColumn<bool>("answeredFirst");
+        QTest::newRow("saved while the request runs") << false;
+        QTest::newRow("saved after the server answered") << true;
+    }
+
+    void detailsSavedDuringTheStartUpRegistration()
+    {
+        QFETCH(bool, answeredFirst);
+        ProfileFixture profiles;
+        StandInServer::Reply slow = StandInServer::Reply::json(R"({"success":true,"data":{"id":77}})");
+        slow.delayMs = 1000;
+        _server.on(RegisterPath, slow);
+        auto view = openRoot();
+        // The page copies the learner as the app knows it at start-up: without a server id.
+        Router::instance()->push(QStringLiteral("/user-details-page"), userArgument(*profiles.provider.user));
+        auto *form = formOf<UserDetailsForm>(QStringLiteral("userDetailsForm"));
+        QVERIFY(form);
+        QVERIFY(!form->record().id);
+        QVERIFY(waitSettled(item(QStringLiteral("saveDetailsButton"))));
+        auto registration = RegisterUserDetails::run(profiles.base, profiles.provider);
+        QTRY_COMPARE(registrations(), 1);
+        if (answeredFirst) {
+            awaitTask(std::move(registration));
+            QCOMPARE(profiles.storedProfile(profiles.base.localUserId)->id, std::optional<qint64>(77));
+        }
+        form->setProperty("name", QStringLiteral("Edited Meanwhile"));
+        QSignalSpy saved(form, &UserDetailsForm::saved);
+        clickFormItem(view->window(), item(QStringLiteral("saveDetailsButton")));
+        QVERIFY(saved.wait());
+        QCOMPARE(profiles.storedProfile(profiles.base.localUserId)->name, QStringLiteral("Edited Meanwhile"));
+        if (answeredFirst) {
+            QCOMPARE(profiles.storedProfile(profiles.base.localUserId)->id, std::optional<qint64>(77));
+            QCOMPARE(profiles.storedCopy()->id, std::optional<qint64>(77));
+            QCOMPARE(profiles.provider.user->id, std::optional<qint64>(77));
+        } else {
+            awaitTask(std::move(registration));
+        }
+        // A second registration sent by now would have reached the server before this probe.
+        QVERIFY(probeServer(_server));
+        QCOMPARE(registrations(), 1);
+        const User stored = *profiles.storedProfile(profiles.base.localUserId);
+        QCOMPARE(stored.id, std::optional<qint64>(77));
+        QCOMPARE(stored.name, QStringLiteral("Edited Meanwhile"));
+        QCOMPARE(profiles.storedCopy()->id, std::optional<qint64>(77));
+        QCOMPARE(profiles.storedCopy()->name, QStringLiteral("Edited Meanwhile"));
+        QCOMPARE(profiles.provider.user->id, std::optional<qint64>(77));
+        QCOMPARE(profiles.provider.user->name, QStringLiteral("Edited Meanwhile"));
     }
 
     // Choices on the details page stay on the page until it saves.

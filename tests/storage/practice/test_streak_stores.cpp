@@ -158,6 +158,37 @@ private slots:
         QCOMPARE(await(StreakCountDb().currentStreakCount())->batch_reference, newest.batch_reference);
     }
 
+    // A study at 23:59:59 whose rows are written after midnight: its run ends on the day of the
+    // study, so two days later no current streak is left.
+    void studyWrittenAfterMidnightEndsItsRunThatDay_data()
+    {
+        QTest::addColumn<bool>("dayBefore"); // a study day before it, so that it extends a run
+        QTest::addColumn<qint64>("count");
+        QTest::newRow("a new run") << false << qint64(1);
+        QTest::newRow("a run extended") << true << qint64(2);
+    }
+    void studyWrittenAfterMidnightEndsItsRunThatDay()
+    {
+        QFETCH(bool, dayBefore);
+        QFETCH(qint64, count);
+        TempUserDb temp;
+        if (dayBefore) {
+            clock->set(at(2024, 3, 9, 18, 0));
+            QVERIFY(await(StreakDb().recordDay(StreakType::exam, clock->now())));
+        }
+        clock->set(at(2024, 3, 11, 0, 0, 2));
+        QVERIFY(await(StreakDb().recordDay(StreakType::flash_card, at(2024, 3, 10, 23, 59, 59))));
+        const std::optional<Streak> day = await(StreakDb().last());
+        QCOMPARE(day->date_reference, QStringLiteral("2024-03-10"));
+        const StreakCount run = *await(StreakCountDb().fetchByBatchReference(day->batch_reference));
+        QCOMPARE(run.count, count);
+        QCOMPARE(run.end_date, QStringLiteral("2024-03-10 23:59:59"));
+        QCOMPARE(await(StreakCountDb().currentStreakCount())->count, count);
+        // 11 March passes without study.
+        clock->set(at(2024, 3, 12, 0, 30));
+        QVERIFY(!await(StreakCountDb().currentStreakCount()));
+    }
+
     void overlappingRecordingsCountOnce()
     {
         TempUserDb temp;

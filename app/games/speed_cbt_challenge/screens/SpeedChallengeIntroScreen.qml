@@ -177,9 +177,8 @@ GamePage {
                 objectName: "modeCard_" + modelData.id
                 Layout.fillWidth: true
                 mode: modelData
+                // Also while a run's questions are drawn: the run plays the mode chosen last.
                 selected: page.controller.modeId === modelData.id
-                // The run keeps the mode it began with: no change while its questions are drawn.
-                enabled: !page.controller.isPreparing
                 onClicked: page.controller.selectMode(modelData.id)
             }
         }

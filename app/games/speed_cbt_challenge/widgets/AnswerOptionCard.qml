@@ -5,7 +5,7 @@ import BrightPath.Exam
 import BrightPath.Games
 
 // One option of the current question: its letter in a circle beside the option's HTML. Before the
-// answer a thin grey border on the surface, and pressing it answers with its letter; once the
+// answer a thin grey border on the surface, and a tap anywhere on it answers with its letter; once the
 // answer is locked it no longer answers, the card of the right letter turns green (2-pixel border
 // over a light green tint), the chosen card red when it is not the right one, the others stay grey.
 AbstractButton {
@@ -86,6 +86,15 @@ AbstractButton {
         width: card.availableWidth - circle.width - 12
         html: card.html
         imageRule: QuestionImageRule { examContentId: card.examContentId; courseSessionId: card.paperId }
+    }
+    // Over the option's text (which would take the press itself), so a tap anywhere on the card
+    // answers.
+    MouseArea {
+        objectName: "optionTapArea"
+        anchors.fill: parent
+        enabled: !card.locked
+        cursorShape: Qt.PointingHandCursor
+        onClicked: card.clicked()
     }
     GameFocusRing { radius: 14 }
 }
