@@ -4,7 +4,8 @@
 // one of the options shown (A to D, and E only where a fifth option is meant), every objective
 // question explains its answer, answer letters are spread evenly over each paper, every image of
 // question, option, explanation, passage, instruction and study note resolves to a file, every
-// passage and instruction range lies inside its paper, the paper and topic counts agree, topics
+// passage and instruction range lies inside its paper, no question id of an exam content is used
+// twice across its objective and theory files, the paper and topic counts agree, topics
 // name existing questions and carry a study note, no topic or classification id is used by two
 // exam contents, and the default catalogue matches what ships. Each problem names the source file
 // under content-src/ and the question or topic id.
@@ -203,6 +204,7 @@ public:
                 if (questionKeys.contains({ paper.id, q.id }))
                     problem(questionsFile, at + QStringLiteral(": id used twice"));
                 questionKeys.insert({ paper.id, q.id });
+                ownId(questionsFile, at, q.id);
                 if (q.question.trimmed().isEmpty())
                     problem(questionsFile, at + QStringLiteral(": no question text"));
                 if (q.topic_id && !topicIds.contains(*q.topic_id))
@@ -253,6 +255,7 @@ public:
             for (const TheoryQuestion &t : theory) {
                 const QString at = QStringLiteral("theory question %1").arg(t.id);
                 theoryKeys.insert({ paper.id, t.id });
+                ownId(theoryFile, at, t.id);
                 if (t.course_session_id != paper.id)
                     problem(theoryFile, at + QStringLiteral(": course_session_id %1").arg(t.course_session_id));
                 images(theoryFile, at, t.question, imagePrefix);
@@ -300,6 +303,17 @@ public:
     }
 
 private:
+    // Bookmarks and the attempt index find a question by its id alone: an id names one question,
+    // objective or theory, in the whole exam content.
+    void ownId(const QString &file, const QString &at, qint64 id)
+    {
+        const auto owner = _idOwners.constFind(id);
+        if (owner != _idOwners.cend())
+            problem(file, at + QStringLiteral(": id also used in %1").arg(owner.value()));
+        else
+            _idOwners.insert(id, file);
+    }
+
     // The answer letters of one paper in question order.
     void letterSpread(const QString &file, qint64 paperId, const QStringList &letters)
     {
@@ -349,6 +363,7 @@ private:
     QString _origin;
     QStringList _imageFolders;
     QSet<qint64> _topicIds;
+    QHash<qint64, QString> _idOwners; // question id -> the file that first used it
 };
 
 // Every problem on its own line: the failure message of a test is cut short.
