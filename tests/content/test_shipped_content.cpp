@@ -1,7 +1,7 @@
 // Every paper that ships, read through the real readers: the built-in exam contents from the
 // built asset tree (FileReaderJson), and every subject zip unpacked into a fresh exam content
 // folder and read with FileReaderArchive. Checks that every file decodes, every answer letter names
-// one of the options shown (A to D, and E only where a fifth option is meant), every objective
+// one of the options shown (A to D; no shipped paper has a fifth option), every objective
 // question explains its answer, answer letters are spread evenly over each paper, every image of
 // question, option, explanation, passage, instruction and study note resolves to a file, every
 // passage and instruction range lies inside its paper, no question id of an exam content is used
@@ -29,10 +29,6 @@
 #include <zip.h>
 
 namespace {
-
-// The questions that carry a fifth option on purpose, so the five-option view has real content.
-// Every other question shows four.
-const QSet<qint64> fiveOptionQuestions = { 20144, 30332, 40316, 50106 };
 
 // A paper of this many objective questions or more keeps each answer letter A to D between these
 // shares; in every paper no letter is the key more than maxLetterRun times running.
@@ -218,10 +214,10 @@ public:
                     if (options[i].trimmed().isEmpty())
                         problem(questionsFile, at + QStringLiteral(": option %1 is empty").arg(QChar(u'A' + i)));
                 }
-                const bool fifth = !options[4].trimmed().isEmpty();
-                if (fifth != fiveOptionQuestions.contains(q.id))
-                    problem(questionsFile, at + (fifth ? QStringLiteral(": a fifth option on a four-option question")
-                                                       : QStringLiteral(": no fifth option, though it is one of the five-option questions")));
+                // Every shipped paper is a four-option paper; the five-option view is exercised by
+                // the view tests' own fixtures.
+                if (!options[4].trimmed().isEmpty())
+                    problem(questionsFile, at + QStringLiteral(": a fifth option on a four-option question"));
                 if (plainText(q.answer_meta.value_or(QString())).isEmpty())
                     problem(questionsFile, at + QStringLiteral(": no explanation"));
                 answers[q.question_no] = q.answer;
