@@ -4,7 +4,8 @@
 // one of the options shown (A to D; no shipped paper has a fifth option), every objective
 // question explains its answer, answer letters are spread evenly over each paper, every image of
 // question, option, explanation, passage, instruction and study note resolves to a file, every
-// passage and instruction range lies inside its paper, no question id of an exam content is used
+// passage and instruction range lies inside its paper, every theory question shows its marks per
+// part and has a marking note with the same total, no question id of an exam content is used
 // twice across its objective and theory files, the paper and topic counts agree, topics
 // name existing questions and carry a study note, no topic or classification id is used by two
 // exam contents, and the default catalogue matches what ships. Each problem names the source file
@@ -254,6 +255,7 @@ public:
                 ownId(theoryFile, at, t.id);
                 if (t.course_session_id != paper.id)
                     problem(theoryFile, at + QStringLiteral(": course_session_id %1").arg(t.course_session_id));
+                theoryMarks(theoryFile, at, t);
                 images(theoryFile, at, t.question, imagePrefix);
                 images(theoryFile, at + QStringLiteral(" answer"), t.answer, imagePrefix);
                 images(theoryFile, at + QStringLiteral(" explanation"), t.answer_meta.value_or(QString()), imagePrefix);
@@ -308,6 +310,27 @@ private:
             problem(file, at + QStringLiteral(": id also used in %1").arg(owner.value()));
         else
             _idOwners.insert(id, file);
+    }
+
+    // A theory question shows the marks of each part, "[4 marks]", and its marking note opens with
+    // "Marking (N marks)" and shares them out; the parts add up to N.
+    void theoryMarks(const QString &file, const QString &at, const TheoryQuestion &t)
+    {
+        static const QRegularExpression partMarks(QStringLiteral("\\[(\\d+) marks?\\]"));
+        static const QRegularExpression total(QStringLiteral("^Marking \\((\\d+) marks?\\)"));
+        qint64 parts = 0;
+        bool shown = false;
+        for (auto it = partMarks.globalMatch(plainText(t.question)); it.hasNext();) {
+            parts += it.next().captured(1).toLongLong();
+            shown = true;
+        }
+        const auto note = total.match(plainText(t.answer_meta.value_or(QString())));
+        if (!shown)
+            problem(file, at + QStringLiteral(": the question shows no marks per part"));
+        if (!note.hasMatch())
+            problem(file, at + QStringLiteral(": no marking note that opens with \"Marking (N marks)\""));
+        else if (shown && note.captured(1).toLongLong() != parts)
+            problem(file, at + QStringLiteral(": the parts carry %1 marks, the marking note %2").arg(parts).arg(note.captured(1)));
     }
 
     // The answer letters of one paper in question order.
