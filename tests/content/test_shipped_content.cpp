@@ -4,7 +4,8 @@
 // one of the options shown (A to D; no shipped paper has a fifth option), every objective
 // question explains its answer, answer letters are spread evenly over each paper, every image of
 // question, option, explanation, passage, instruction and study note resolves to a file, every
-// passage and instruction range lies inside its paper, every theory question shows its marks per
+// passage and instruction range lies inside its paper, no two objective questions of an exam
+// content have stems and keys 80 % alike, every theory question shows its marks per
 // part and has a marking note with the same total, no question id of an exam content is used
 // twice across its objective and theory files, the paper and topic counts agree, topics
 // name existing questions and carry a study note, no topic or classification id is used by two
@@ -37,6 +38,38 @@ constexpr qint64 spreadFrom = 40;
 constexpr double lowestShare = 0.20;
 constexpr double highestShare = 0.30;
 constexpr int maxLetterRun = 3;
+// Two objective questions of one exam content whose stems and keys share this much of their words
+// ask the same thing: one of them is a near-duplicate.
+constexpr double alikeFrom = 0.8;
+
+// The words of a text, its images by name; the common function words of a stem left out.
+QSet<QString> words(const QString &html, bool withFunctionWords)
+{
+    static const QRegularExpression image(QStringLiteral("<img\\b[^>]*\\bsrc\\s*=\\s*\"([^\"]*)\"[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    // A sign stays with its number: kg m⁻¹ s⁻² is not kg m² s⁻³.
+    static const QRegularExpression word(QStringLiteral("[−-]?[^\\W_]+(?:\\.[^\\W_]+)*"), QRegularExpression::UseUnicodePropertiesOption);
+    static const QSet<QString> functionWords = { "a", "an", "the", "of", "to", "in", "on", "at", "by", "for", "with", "from", "and", "or",
+        "is", "are", "was", "were", "be", "been", "it", "its", "this", "that", "these", "those", "which", "what", "how", "find",
+        "when", "if", "as", "than", "into", "after", "before", "does", "do", "has", "have", "had", "will", "would", "can", "about", "per" };
+    QString text = html;
+    text.replace(image, QStringLiteral(" \\1 ")).replace(tag, QStringLiteral(" ")).replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+    QSet<QString> found;
+    for (auto it = word.globalMatch(text); it.hasNext();) {
+        const QString w = it.next().captured(0);
+        if (withFunctionWords || !functionWords.contains(w.toLower()))
+            found.insert(w);
+    }
+    return found;
+}
+
+// The share of words two sets have in common (Dice): 1 for the same words, 0 for none shared.
+double alike(const QSet<QString> &a, const QSet<QString> &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return 0;
+    return 2.0 * double(QSet<QString>(a).intersect(b).size()) / double(a.size() + b.size());
+}
 
 // Text without its markup and spaces: what a learner would read.
 QString plainText(const QString &html)
@@ -222,6 +255,8 @@ public:
                 if (plainText(q.answer_meta.value_or(QString())).isEmpty())
                     problem(questionsFile, at + QStringLiteral(": no explanation"));
                 answers[q.question_no] = q.answer;
+                if (letter >= 0)
+                    _stems.append({ q.id, questionsFile, words(q.question, false), words(options[letter], true) });
 
                 images(questionsFile, at, q.question, imagePrefix);
                 for (const QString &option : options)
@@ -280,6 +315,23 @@ public:
             images(topicsFile, at + QStringLiteral(" study note"), topic.content.value_or(QString()), QStringLiteral("topic%1_").arg(topic.id));
         }
         _topicIds.unite(topicIds);
+    }
+
+    // Pairs of objective questions of this exam content, in any subject or paper, that ask the
+    // same thing with the same key.
+    void checkNearDuplicates()
+    {
+        for (qsizetype i = 0; i < _stems.size(); ++i) {
+            for (qsizetype j = i + 1; j < _stems.size(); ++j) {
+                const Stem &a = _stems[i];
+                const Stem &b = _stems[j];
+                const double stems = alike(a.words, b.words);
+                const double keys = stems >= alikeFrom ? alike(a.key, b.key) : 0;
+                if (keys >= alikeFrom)
+                    problem(b.file, QStringLiteral("question %1 is a near-duplicate of question %2 (%3): stems %4 %, keys %5 % alike")
+                                        .arg(b.id).arg(a.id).arg(a.file).arg(qRound(stems * 100)).arg(qRound(keys * 100)));
+            }
+        }
     }
 
     void checkClasses()
@@ -383,6 +435,14 @@ private:
     QStringList _imageFolders;
     QSet<qint64> _topicIds;
     QHash<qint64, QString> _idOwners; // question id -> the file that first used it
+    struct Stem
+    {
+        qint64 id = 0;
+        QString file;
+        QSet<QString> words; // of the question, without function words
+        QSet<QString> key;   // of the key option
+    };
+    QList<Stem> _stems; // every objective question read, for the near-duplicate check
 };
 
 // Every problem on its own line: the failure message of a test is cut short.
@@ -476,6 +536,7 @@ void TestShippedContent::builtInContentReads()
             check.checkCourse(course.id);
         }
         check.checkClasses();
+        check.checkNearDuplicates();
         QVERIFY2(check.questionsRead > 0, qPrintable(QStringLiteral("exam content %1 has no questions").arg(examContentId)));
         problems << check.problems;
         _builtIn.insert(examContentId, check.shipped);
@@ -518,6 +579,7 @@ void TestShippedContent::subjectZipsRead()
         for (const qint64 courseId : courseIds)
             check.checkCourse(courseId);
         check.checkClasses();
+        check.checkNearDuplicates();
         QVERIFY2(check.questionsRead > 0, qPrintable(QStringLiteral("the zips of exam content %1 hold no questions").arg(examContentId)));
         problems << check.problems;
         _downloadable.insert(examContentId, check.shipped);
