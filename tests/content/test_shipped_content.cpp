@@ -41,6 +41,8 @@ constexpr int maxLetterRun = 3;
 // Two objective questions of one exam content whose stems and keys share this much of their words
 // ask the same thing: one of them is a near-duplicate.
 constexpr double alikeFrom = 0.8;
+// Each area of content-src/syllabus_areas.json is taught by at least this many objective questions.
+constexpr qsizetype questionsPerArea = 5;
 
 // The words of a text, its images by name; the common function words of a stem left out.
 QSet<QString> words(const QString &html, bool withFunctionWords)
@@ -168,6 +170,8 @@ public:
     // Every topic and classification id read, for the check across exam contents.
     QSet<qint64> topicIds() const { return _topicIds; }
     QSet<qint64> classificationIds;
+    // Every objective question read that explains its answer: id -> (course id, topic id).
+    QHash<qint64, QPair<qint64, qint64>> explained;
 
     void checkCourse(qint64 courseId)
     {
@@ -254,6 +258,8 @@ public:
                     problem(questionsFile, at + QStringLiteral(": a fifth option on a four-option question"));
                 if (plainText(q.answer_meta.value_or(QString())).isEmpty())
                     problem(questionsFile, at + QStringLiteral(": no explanation"));
+                else
+                    explained.insert(q.id, { courseId, q.topic_id.value_or(0) });
                 answers[q.question_no] = q.answer;
                 if (letter >= 0)
                     _stems.append({ q.id, questionsFile, words(q.question, false), words(options[letter], true) });
@@ -481,6 +487,8 @@ private:
     // topic and classification id -> the exam contents that use it
     QMap<qint64, QSet<qint64>> _topicOwners;
     QMap<qint64, QSet<qint64>> _classificationOwners;
+    // exam content id -> its explained objective questions, for the syllabus-area check
+    QMap<qint64, QHash<qint64, QPair<qint64, qint64>>> _explained;
 
     void own(const ContentCheck &check, qint64 examContentId)
     {
@@ -488,6 +496,7 @@ private:
             _topicOwners[id].insert(examContentId);
         for (const qint64 id : check.classificationIds)
             _classificationOwners[id].insert(examContentId);
+        _explained[examContentId].insert(check.explained);
     }
 
 private slots:
@@ -496,6 +505,7 @@ private slots:
     void subjectZipsRead();
     void catalogueMatchesWhatShips();
     void idsBelongToOneExamContent();
+    void syllabusAreasHaveEnoughQuestions();
 };
 
 void TestShippedContent::initTestCase()
@@ -655,6 +665,45 @@ void TestShippedContent::idsBelongToOneExamContent()
     };
     shared(_topicOwners, QStringLiteral("topic"));
     shared(_classificationOwners, QStringLiteral("classification"));
+    report(problems);
+    QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
+}
+
+void TestShippedContent::syllabusAreasHaveEnoughQuestions()
+{
+    // content-src/syllabus_areas.json: each area names the objective questions (with explanations)
+    // of one subject that teach it, in the area's own topics.
+    QVERIFY2(!_explained.isEmpty(), "run with the other test functions");
+    QFile file(qEnvironmentVariable("BP_SOURCE_DIR") + QStringLiteral("/content-src/syllabus_areas.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const Json json = parseJson(file.readAll());
+    QVERIFY(json.is_array() && !json.empty());
+    QStringList problems;
+    for (const Json &row : json) {
+        const qint64 examContentId = row.at("exam_content").get<qint64>();
+        const qint64 courseId = row.at("course").get<qint64>();
+        const QString at = QStringLiteral("content-src/syllabus_areas.json: %1 (exam content %2, course %3)")
+                               .arg(QString::fromStdString(row.at("area").get<std::string>())).arg(examContentId).arg(courseId);
+        const QSet<qint64> topics = [&] {
+            QSet<qint64> ids;
+            for (const Json &id : row.at("topics"))
+                ids.insert(id.get<qint64>());
+            return ids;
+        }();
+        QSet<qint64> questions;
+        for (const Json &id : row.at("questions")) {
+            const qint64 questionId = id.get<qint64>();
+            const auto found = _explained.value(examContentId).constFind(questionId);
+            if (found == _explained.value(examContentId).cend() || found->first != courseId)
+                problems << at + QStringLiteral(": question %1 is no explained objective question of the course").arg(questionId);
+            else if (!topics.contains(found->second))
+                problems << at + QStringLiteral(": question %1 is in topic %2, not in the area's topics").arg(questionId).arg(found->second);
+            else
+                questions.insert(questionId);
+        }
+        if (questions.size() < questionsPerArea)
+            problems << at + QStringLiteral(": %1 questions, fewer than %2").arg(questions.size()).arg(questionsPerArea);
+    }
     report(problems);
     QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
 }
