@@ -1,10 +1,13 @@
 // Every paper that ships, read through the real readers: the built-in exam contents from the
 // built asset tree (FileReaderJson), and every subject zip unpacked into a fresh exam content
 // folder and read with FileReaderArchive. Checks that every file decodes, every answer letter names
-// one of the options shown (A to D, and E only where a fifth option is meant), every objective
+// one of the options shown (A to D; no shipped paper has a fifth option), every objective
 // question explains its answer, answer letters are spread evenly over each paper, every image of
 // question, option, explanation, passage, instruction and study note resolves to a file, every
-// passage and instruction range lies inside its paper, the paper and topic counts agree, topics
+// passage and instruction range lies inside its paper, no two objective questions of an exam
+// content have stems and keys 80 % alike, every theory question shows its marks per
+// part and has a marking note with the same total, no question id of an exam content is used
+// twice across its objective and theory files, the paper and topic counts agree, topics
 // name existing questions and carry a study note, no topic or classification id is used by two
 // exam contents, and the default catalogue matches what ships. Each problem names the source file
 // under content-src/ and the question or topic id.
@@ -29,16 +32,46 @@
 
 namespace {
 
-// The questions that carry a fifth option on purpose, so the five-option view has real content.
-// Every other question shows four.
-const QSet<qint64> fiveOptionQuestions = { 20144, 30332, 40316, 50106 };
-
 // A paper of this many objective questions or more keeps each answer letter A to D between these
 // shares; in every paper no letter is the key more than maxLetterRun times running.
 constexpr qint64 spreadFrom = 40;
 constexpr double lowestShare = 0.20;
 constexpr double highestShare = 0.30;
 constexpr int maxLetterRun = 3;
+// Two objective questions of one exam content whose stems and keys share this much of their words
+// ask the same thing: one of them is a near-duplicate.
+constexpr double alikeFrom = 0.8;
+// Each area of content-src/syllabus_areas.json is taught by at least this many objective questions.
+constexpr qsizetype questionsPerArea = 5;
+
+// The words of a text, its images by name; the common function words of a stem left out.
+QSet<QString> words(const QString &html, bool withFunctionWords)
+{
+    static const QRegularExpression image(QStringLiteral("<img\\b[^>]*\\bsrc\\s*=\\s*\"([^\"]*)\"[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    // A sign stays with its number: kg m⁻¹ s⁻² is not kg m² s⁻³.
+    static const QRegularExpression word(QStringLiteral("[−-]?[^\\W_]+(?:\\.[^\\W_]+)*"), QRegularExpression::UseUnicodePropertiesOption);
+    static const QSet<QString> functionWords = { "a", "an", "the", "of", "to", "in", "on", "at", "by", "for", "with", "from", "and", "or",
+        "is", "are", "was", "were", "be", "been", "it", "its", "this", "that", "these", "those", "which", "what", "how", "find",
+        "when", "if", "as", "than", "into", "after", "before", "does", "do", "has", "have", "had", "will", "would", "can", "about", "per" };
+    QString text = html;
+    text.replace(image, QStringLiteral(" \\1 ")).replace(tag, QStringLiteral(" ")).replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+    QSet<QString> found;
+    for (auto it = word.globalMatch(text); it.hasNext();) {
+        const QString w = it.next().captured(0);
+        if (withFunctionWords || !functionWords.contains(w.toLower()))
+            found.insert(w);
+    }
+    return found;
+}
+
+// The share of words two sets have in common (Dice): 1 for the same words, 0 for none shared.
+double alike(const QSet<QString> &a, const QSet<QString> &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return 0;
+    return 2.0 * double(QSet<QString>(a).intersect(b).size()) / double(a.size() + b.size());
+}
 
 // Text without its markup and spaces: what a learner would read.
 QString plainText(const QString &html)
@@ -137,6 +170,8 @@ public:
     // Every topic and classification id read, for the check across exam contents.
     QSet<qint64> topicIds() const { return _topicIds; }
     QSet<qint64> classificationIds;
+    // Every objective question read that explains its answer: id -> (course id, topic id).
+    QHash<qint64, QPair<qint64, qint64>> explained;
 
     void checkCourse(qint64 courseId)
     {
@@ -203,6 +238,7 @@ public:
                 if (questionKeys.contains({ paper.id, q.id }))
                     problem(questionsFile, at + QStringLiteral(": id used twice"));
                 questionKeys.insert({ paper.id, q.id });
+                ownId(questionsFile, at, q.id);
                 if (q.question.trimmed().isEmpty())
                     problem(questionsFile, at + QStringLiteral(": no question text"));
                 if (q.topic_id && !topicIds.contains(*q.topic_id))
@@ -216,13 +252,17 @@ public:
                     if (options[i].trimmed().isEmpty())
                         problem(questionsFile, at + QStringLiteral(": option %1 is empty").arg(QChar(u'A' + i)));
                 }
-                const bool fifth = !options[4].trimmed().isEmpty();
-                if (fifth != fiveOptionQuestions.contains(q.id))
-                    problem(questionsFile, at + (fifth ? QStringLiteral(": a fifth option on a four-option question")
-                                                       : QStringLiteral(": no fifth option, though it is one of the five-option questions")));
+                // Every shipped paper is a four-option paper; the five-option view is exercised by
+                // the view tests' own fixtures.
+                if (!options[4].trimmed().isEmpty())
+                    problem(questionsFile, at + QStringLiteral(": a fifth option on a four-option question"));
                 if (plainText(q.answer_meta.value_or(QString())).isEmpty())
                     problem(questionsFile, at + QStringLiteral(": no explanation"));
+                else
+                    explained.insert(q.id, { courseId, q.topic_id.value_or(0) });
                 answers[q.question_no] = q.answer;
+                if (letter >= 0)
+                    _stems.append({ q.id, questionsFile, words(q.question, false), words(options[letter], true) });
 
                 images(questionsFile, at, q.question, imagePrefix);
                 for (const QString &option : options)
@@ -253,8 +293,10 @@ public:
             for (const TheoryQuestion &t : theory) {
                 const QString at = QStringLiteral("theory question %1").arg(t.id);
                 theoryKeys.insert({ paper.id, t.id });
+                ownId(theoryFile, at, t.id);
                 if (t.course_session_id != paper.id)
                     problem(theoryFile, at + QStringLiteral(": course_session_id %1").arg(t.course_session_id));
+                theoryMarks(theoryFile, at, t);
                 images(theoryFile, at, t.question, imagePrefix);
                 images(theoryFile, at + QStringLiteral(" answer"), t.answer, imagePrefix);
                 images(theoryFile, at + QStringLiteral(" explanation"), t.answer_meta.value_or(QString()), imagePrefix);
@@ -281,6 +323,23 @@ public:
         _topicIds.unite(topicIds);
     }
 
+    // Pairs of objective questions of this exam content, in any subject or paper, that ask the
+    // same thing with the same key.
+    void checkNearDuplicates()
+    {
+        for (qsizetype i = 0; i < _stems.size(); ++i) {
+            for (qsizetype j = i + 1; j < _stems.size(); ++j) {
+                const Stem &a = _stems[i];
+                const Stem &b = _stems[j];
+                const double stems = alike(a.words, b.words);
+                const double keys = stems >= alikeFrom ? alike(a.key, b.key) : 0;
+                if (keys >= alikeFrom)
+                    problem(b.file, QStringLiteral("question %1 is a near-duplicate of question %2 (%3): stems %4 %, keys %5 % alike")
+                                        .arg(b.id).arg(a.id).arg(a.file).arg(qRound(stems * 100)).arg(qRound(keys * 100)));
+            }
+        }
+    }
+
     void checkClasses()
     {
         const qint64 id = _reader.examContentId;
@@ -300,6 +359,38 @@ public:
     }
 
 private:
+    // Bookmarks and the attempt index find a question by its id alone: an id names one question,
+    // objective or theory, in the whole exam content.
+    void ownId(const QString &file, const QString &at, qint64 id)
+    {
+        const auto owner = _idOwners.constFind(id);
+        if (owner != _idOwners.cend())
+            problem(file, at + QStringLiteral(": id also used in %1").arg(owner.value()));
+        else
+            _idOwners.insert(id, file);
+    }
+
+    // A theory question shows the marks of each part, "[4 marks]", and its marking note opens with
+    // "Marking (N marks)" and shares them out; the parts add up to N.
+    void theoryMarks(const QString &file, const QString &at, const TheoryQuestion &t)
+    {
+        static const QRegularExpression partMarks(QStringLiteral("\\[(\\d+) marks?\\]"));
+        static const QRegularExpression total(QStringLiteral("^Marking \\((\\d+) marks?\\)"));
+        qint64 parts = 0;
+        bool shown = false;
+        for (auto it = partMarks.globalMatch(plainText(t.question)); it.hasNext();) {
+            parts += it.next().captured(1).toLongLong();
+            shown = true;
+        }
+        const auto note = total.match(plainText(t.answer_meta.value_or(QString())));
+        if (!shown)
+            problem(file, at + QStringLiteral(": the question shows no marks per part"));
+        if (!note.hasMatch())
+            problem(file, at + QStringLiteral(": no marking note that opens with \"Marking (N marks)\""));
+        else if (shown && note.captured(1).toLongLong() != parts)
+            problem(file, at + QStringLiteral(": the parts carry %1 marks, the marking note %2").arg(parts).arg(note.captured(1)));
+    }
+
     // The answer letters of one paper in question order.
     void letterSpread(const QString &file, qint64 paperId, const QStringList &letters)
     {
@@ -349,6 +440,15 @@ private:
     QString _origin;
     QStringList _imageFolders;
     QSet<qint64> _topicIds;
+    QHash<qint64, QString> _idOwners; // question id -> the file that first used it
+    struct Stem
+    {
+        qint64 id = 0;
+        QString file;
+        QSet<QString> words; // of the question, without function words
+        QSet<QString> key;   // of the key option
+    };
+    QList<Stem> _stems; // every objective question read, for the near-duplicate check
 };
 
 // Every problem on its own line: the failure message of a test is cut short.
@@ -387,6 +487,8 @@ private:
     // topic and classification id -> the exam contents that use it
     QMap<qint64, QSet<qint64>> _topicOwners;
     QMap<qint64, QSet<qint64>> _classificationOwners;
+    // exam content id -> its explained objective questions, for the syllabus-area check
+    QMap<qint64, QHash<qint64, QPair<qint64, qint64>>> _explained;
 
     void own(const ContentCheck &check, qint64 examContentId)
     {
@@ -394,6 +496,7 @@ private:
             _topicOwners[id].insert(examContentId);
         for (const qint64 id : check.classificationIds)
             _classificationOwners[id].insert(examContentId);
+        _explained[examContentId].insert(check.explained);
     }
 
 private slots:
@@ -402,6 +505,7 @@ private slots:
     void subjectZipsRead();
     void catalogueMatchesWhatShips();
     void idsBelongToOneExamContent();
+    void syllabusAreasHaveEnoughQuestions();
 };
 
 void TestShippedContent::initTestCase()
@@ -442,6 +546,7 @@ void TestShippedContent::builtInContentReads()
             check.checkCourse(course.id);
         }
         check.checkClasses();
+        check.checkNearDuplicates();
         QVERIFY2(check.questionsRead > 0, qPrintable(QStringLiteral("exam content %1 has no questions").arg(examContentId)));
         problems << check.problems;
         _builtIn.insert(examContentId, check.shipped);
@@ -484,6 +589,7 @@ void TestShippedContent::subjectZipsRead()
         for (const qint64 courseId : courseIds)
             check.checkCourse(courseId);
         check.checkClasses();
+        check.checkNearDuplicates();
         QVERIFY2(check.questionsRead > 0, qPrintable(QStringLiteral("the zips of exam content %1 hold no questions").arg(examContentId)));
         problems << check.problems;
         _downloadable.insert(examContentId, check.shipped);
@@ -559,6 +665,45 @@ void TestShippedContent::idsBelongToOneExamContent()
     };
     shared(_topicOwners, QStringLiteral("topic"));
     shared(_classificationOwners, QStringLiteral("classification"));
+    report(problems);
+    QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
+}
+
+void TestShippedContent::syllabusAreasHaveEnoughQuestions()
+{
+    // content-src/syllabus_areas.json: each area names the objective questions (with explanations)
+    // of one subject that teach it, in the area's own topics.
+    QVERIFY2(!_explained.isEmpty(), "run with the other test functions");
+    QFile file(qEnvironmentVariable("BP_SOURCE_DIR") + QStringLiteral("/content-src/syllabus_areas.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const Json json = parseJson(file.readAll());
+    QVERIFY(json.is_array() && !json.empty());
+    QStringList problems;
+    for (const Json &row : json) {
+        const qint64 examContentId = row.at("exam_content").get<qint64>();
+        const qint64 courseId = row.at("course").get<qint64>();
+        const QString at = QStringLiteral("content-src/syllabus_areas.json: %1 (exam content %2, course %3)")
+                               .arg(QString::fromStdString(row.at("area").get<std::string>())).arg(examContentId).arg(courseId);
+        const QSet<qint64> topics = [&] {
+            QSet<qint64> ids;
+            for (const Json &id : row.at("topics"))
+                ids.insert(id.get<qint64>());
+            return ids;
+        }();
+        QSet<qint64> questions;
+        for (const Json &id : row.at("questions")) {
+            const qint64 questionId = id.get<qint64>();
+            const auto found = _explained.value(examContentId).constFind(questionId);
+            if (found == _explained.value(examContentId).cend() || found->first != courseId)
+                problems << at + QStringLiteral(": question %1 is no explained objective question of the course").arg(questionId);
+            else if (!topics.contains(found->second))
+                problems << at + QStringLiteral(": question %1 is in topic %2, not in the area's topics").arg(questionId).arg(found->second);
+            else
+                questions.insert(questionId);
+        }
+        if (questions.size() < questionsPerArea)
+            problems << at + QStringLiteral(": %1 questions, fewer than %2").arg(questions.size()).arg(questionsPerArea);
+    }
     report(problems);
     QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
 }

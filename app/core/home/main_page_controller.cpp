@@ -175,7 +175,8 @@ void MainPageController::rebuildTiles()
         start.push_back(std::move(*examTiles.more));
 
     std::vector<HomeTile> knowledge;
-    if (package && package->isForUtme())
+    // Only a package that ships the reading text's chapters shows its tile.
+    if (package && package->isForUtme() && package->hasReadingText())
         knowledge.push_back(brandTile("reading-text", QStringLiteral("Lekki Headmaster"), "newspaper", secondary, secondaryLight,
                                       [] { Router::instance()->push(QStringLiteral("/list-reading-text-chapters-page")); }));
     for (HomeTile &tile : examTiles.studyMaterial)

@@ -95,6 +95,15 @@ bool Package::isWaec() const
     return hasExamContent(exam_contents, 3);
 }
 
+bool Package::hasReadingText() const
+{
+    const std::vector<ExamContent> ordered = orderedExamContents();
+    if (ordered.empty())
+        return false;
+    const std::vector<CourseStatus> &courses = ordered.front().courses;
+    return std::any_of(courses.begin(), courses.end(), [](const CourseStatus &course) { return course.id == readingTextCourseId; });
+}
+
 std::optional<ExamContent> Package::getExamContent(qint64 examContentId) const
 {
     for (const ExamContent &content : exam_contents) {

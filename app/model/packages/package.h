@@ -39,6 +39,10 @@ public:
     bool showForum() const; // no exam content 2
     bool isForUtme() const; // has exam content 1
     bool isWaec() const; // has exam content 3
+    // The subject that holds the UTME reading text's chapters.
+    static constexpr qint64 readingTextCourseId = 168;
+    // The first exam content in the learner's order lists the reading text subject.
+    bool hasReadingText() const;
     // The first exam content with that id, or nothing.
     std::optional<ExamContent> getExamContent(qint64 examContentId) const;
 

@@ -2,6 +2,7 @@
 
 #include "model/content/course.h"
 #include "model/content/topic.h"
+#include "model/packages/package.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -73,7 +74,7 @@ class ReadingTextChaptersController : public QObject, public QQmlParserStatus
     Q_PROPERTY(RowsModel *chapters READ chapters CONSTANT)
 
 public:
-    static constexpr qint64 readingTextCourseId = 168;
+    static constexpr qint64 readingTextCourseId = Package::readingTextCourseId;
     static const QString readingTextTitle;
 
     explicit ReadingTextChaptersController(QObject *parent = nullptr);

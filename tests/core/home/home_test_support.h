@@ -37,6 +37,16 @@ inline std::shared_ptr<Package> makePackage(qint64 id, const QString &displayNam
     return package;
 }
 
+// The package with the reading text's subject listed in its first exam content.
+inline std::shared_ptr<Package> withReadingText(std::shared_ptr<Package> package)
+{
+    CourseStatus readingText;
+    readingText.id = Package::readingTextCourseId;
+    readingText.exam_content_id = package->exam_contents.front().id;
+    package->exam_contents.front().courses.push_back(readingText);
+    return package;
+}
+
 // A learner whose local id, name and username are all id.
 inline User learner(const QString &id)
 {

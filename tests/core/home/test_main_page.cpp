@@ -179,7 +179,7 @@ private slots:
         PartnerParams::_partner = QStringLiteral("tutorella");
         _edition = PartnerParams::make(QStringLiteral("tutorella"));
         _provider.activeProfile = learner(QStringLiteral("usr_a"));
-        _provider.package = makePackage(1, QStringLiteral("UTME"), { 1, 3 });
+        _provider.package = withReadingText(makePackage(1, QStringLiteral("UTME"), { 1, 3 }));
         AppGlobalProvider::registerInstance(&_provider);
         _dashboard = std::make_unique<HomeDashboardController>(&_provider);
         MainPageController::setRelatedSources({
@@ -251,6 +251,7 @@ private slots:
     {
         QTest::addColumn<QString>("edition");
         QTest::addColumn<QList<qint64>>("examContents");
+        QTest::addColumn<bool>("readingText");
         QTest::addColumn<bool>("tileProvider");
         QTest::addColumn<QStringList>("startLearning");
         QTest::addColumn<QStringList>("buildKnowledge");
@@ -260,29 +261,33 @@ private slots:
         const QStringList five { "flashcards", "performance", "readiness", "progress-report", "games" };
         const QStringList six = five + QStringList { "forum" };
         QTest::newRow("default edition, UTME package, exam tiles first")
-            << "tutorella" << QList<qint64> { 1, 3 } << true
+            << "tutorella" << QList<qint64> { 1, 3 } << true << true
             << QStringList { "practice-1", "theory-1", "find-tutor", "search-content", "more" }
             << QStringList { "reading-text", "study-1", "syllabus", "study-coach" } << true << true << six;
         QTest::newRow("default edition, package without the UTME")
-            << "tutorella" << QList<qint64> { 3 } << false << QStringList { "find-tutor", "search-content" }
+            << "tutorella" << QList<qint64> { 3 } << true << false << QStringList { "find-tutor", "search-content" }
             << QStringList { "syllabus", "study-coach" } << true << false << six;
         QTest::newRow("default edition, package with exam content 2: no forum")
-            << "tutorella" << QList<qint64> { 1, 2 } << false << QStringList { "find-tutor", "search-content" }
+            << "tutorella" << QList<qint64> { 1, 2 } << true << false << QStringList { "find-tutor", "search-content" }
             << QStringList { "reading-text", "syllabus", "study-coach" } << true << true << five;
         QTest::newRow("shipped edition: no tutor, no video link, no forum")
-            << "brightpath" << QList<qint64> { 1, 3 } << false << QStringList { "search-content" }
+            << "brightpath" << QList<qint64> { 1, 3 } << true << false << QStringList { "search-content" }
             << QStringList { "reading-text", "syllabus", "study-coach" } << false << true << five;
         QTest::newRow("shipped edition without the UTME: no promotion card")
-            << "brightpath" << QList<qint64> { 3 } << true << QStringList { "practice-1", "theory-1", "search-content", "more" }
+            << "brightpath" << QList<qint64> { 3 } << true << true << QStringList { "practice-1", "theory-1", "search-content", "more" }
             << QStringList { "study-1", "syllabus", "study-coach" } << false << false << five;
         QTest::newRow("forum edition without a video link")
-            << "pemberly" << QList<qint64> { 3 } << false << QStringList { "search-content" }
+            << "pemberly" << QList<qint64> { 3 } << true << false << QStringList { "search-content" }
             << QStringList { "syllabus", "study-coach" } << false << false << six;
+        QTest::newRow("UTME package without the reading text's subject: no reading text tile")
+            << "brightpath" << QList<qint64> { 1, 3 } << false << false << QStringList { "search-content" }
+            << QStringList { "syllabus", "study-coach" } << false << true << five;
     }
     void sections()
     {
         QFETCH(QString, edition);
         QFETCH(QList<qint64>, examContents);
+        QFETCH(bool, readingText);
         QFETCH(bool, tileProvider);
         QFETCH(QStringList, startLearning);
         QFETCH(QStringList, buildKnowledge);
@@ -292,6 +297,8 @@ private slots:
         PartnerParams::_partner = edition;
         _edition = PartnerParams::make(edition);
         _provider.package = makePackage(4, QStringLiteral("Pack"), std::vector<qint64>(examContents.begin(), examContents.end()));
+        if (readingText)
+            _provider.package = withReadingText(_provider.package);
         if (tileProvider)
             MainPageController::setExamContentTileSource([](const Package &) {
                 ExamContentTiles tiles;
