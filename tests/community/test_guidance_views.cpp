@@ -725,9 +725,10 @@ private slots:
         QQuickItem *onTop = top();
         // The request has ended: gone with its closed page, or answered.
         QTRY_VERIFY(!ended.filter(QStringLiteral("/brochure/")).isEmpty());
+        // The answer is decoded off the UI thread: the step ends once it has been handled.
+        QTRY_VERIFY(!state->loading());
         QCOMPARE(top(), onTop);
         QCOMPARE(state->departmentInfo().has_value(), covered);
-        QVERIFY(!state->loading());
     }
 };
 

@@ -67,6 +67,41 @@ const CourseStatus &handledCourse(const Package &package, qint64 examContentId, 
 
 } // namespace
 
+namespace {
+
+// Keeps every thread of the global pool busy (and known to be) until released, so that work handed
+// to the pool waits until the test has made its change.
+class PoolHold
+{
+public:
+    PoolHold()
+    {
+        QThreadPool *pool = QThreadPool::globalInstance();
+        for (int i = 0; i < _threads; ++i) {
+            pool->start([started = _started, release = _release] {
+                started->release();
+                release->acquire();
+            });
+        }
+        _started->acquire(_threads);
+    }
+    ~PoolHold() { release(); }
+    void release()
+    {
+        if (!_released)
+            _release->release(_threads);
+        _released = true;
+    }
+
+private:
+    const int _threads = QThreadPool::globalInstance()->maxThreadCount();
+    const std::shared_ptr<QSemaphore> _started = std::make_shared<QSemaphore>();
+    const std::shared_ptr<QSemaphore> _release = std::make_shared<QSemaphore>();
+    bool _released = false;
+};
+
+}
+
 class TestPackageHandler : public QObject
 {
     Q_OBJECT
@@ -239,17 +274,7 @@ void TestPackageHandler::recomputationWorksOnItsOwnCopy()
     auto package = makePackage(packageJson(1, { examContent(3, { status(31, 3), status(33, 3), status(34, 3, true, true) }) }));
     // The file reads wait until the caller's change is made: every thread of the pool is held
     // busy (and known to be) before the recomputation starts.
-    const auto started = std::make_shared<QSemaphore>();
-    const auto release = std::make_shared<QSemaphore>();
-    QThreadPool *pool = QThreadPool::globalInstance();
-    const int threads = pool->maxThreadCount();
-    for (int i = 0; i < threads; ++i) {
-        pool->start([started, release] {
-            started->release();
-            release->acquire();
-        });
-    }
-    started->acquire(threads);
+    PoolHold hold;
     PackageHandler handler;
     QCoro::Task<std::shared_ptr<Package>> task = handler.processSinglePackage(package);
     const auto other = makePackage(packageJson(2, { examContent(4, { status(41, 4, true), status(42, 4, true) }),
@@ -260,7 +285,7 @@ void TestPackageHandler::recomputationWorksOnItsOwnCopy()
         package->exam_contents = other->exam_contents;
     else if (meanwhile == "emptied")
         package->exam_contents.clear();
-    release->release(threads);
+    hold.release();
     const std::shared_ptr<Package> result = awaitTask(std::move(task));
 
     QCOMPARE(result.get(), package.get());
@@ -286,17 +311,7 @@ void TestPackageHandler::recomputationOverlappingAnExtractionReadsAgain()
 {
     const QString folder3 = FileHandler::getCourseContentDir(3) + "questions/";
     auto package = makePackage(packageJson(1, { examContent(3, { status(35, 3) }) }));
-    const auto started = std::make_shared<QSemaphore>();
-    const auto release = std::make_shared<QSemaphore>();
-    QThreadPool *pool = QThreadPool::globalInstance();
-    const int threads = pool->maxThreadCount();
-    for (int i = 0; i < threads; ++i) {
-        pool->start([started, release] {
-            started->release();
-            release->acquire();
-        });
-    }
-    started->acquire(threads);
+    PoolHold hold;
     PackageHandler handler;
     QCoro::Task<std::shared_ptr<Package>> task = handler.processSinglePackage(package);
     // What an extraction does at its end: the files move in, the content cache is dropped, and
@@ -306,7 +321,7 @@ void TestPackageHandler::recomputationOverlappingAnExtractionReadsAgain()
     ContentFiles::contentChanged();
     package->exam_contents.front().courses.front().downloaded = true;
     package->exam_contents.front().courses.front().installed_version = 6;
-    release->release(threads);
+    hold.release();
     awaitTask(std::move(task));
     QFile::remove(folder3 + "course_35_sessions.json");
     QFile::remove(folder3 + "course_35.json");

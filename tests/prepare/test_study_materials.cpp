@@ -62,10 +62,10 @@ class TestStudyMaterials : public QObject
             return nullptr;
         return Router::instance()->currentItem()->property("controller").value<DisplayHtmlPageController *>();
     }
+    // An item of the page's footer as shown (not a footer the page has just let go of).
     QQuickItem *footerItem(const QString &name)
     {
-        QObject *found = findDeep(Router::instance()->currentItem(), name);
-        return qobject_cast<QQuickItem *>(found);
+        return itemNamed(Router::instance()->currentItem(), name, ItemVisibility::VisibleOnly);
     }
 
 private slots:
@@ -200,6 +200,8 @@ private slots:
         note = htmlPage();
         QVERIFY(note);
         QCOMPARE(note->subtitle(), QStringLiteral("CHEM title"));
+        // The footer under the note once it has loaded (until then it stands under the empty message).
+        QTRY_VERIFY(note->hasContent() && !note->loading());
         QTRY_VERIFY(footerItem(QStringLiteral("button Practice")));
         QQuickItem *video = footerItem(QStringLiteral("studyNoteVideo"));
         QQuickItem *practice = footerItem(QStringLiteral("button Practice"));

@@ -130,8 +130,9 @@ private slots:
         QCOMPARE(profiles.storedCopy()->phone, QStringLiteral("0803 111"));
         QCOMPARE(profiles.storedCopy()->localUserId, profiles.base.localUserId);
         QVERIFY(profiles.storedCopy()->isBaseUser);
-        // No package is active: the package picker goes on top.
-        QTRY_COMPARE(Router::instance()->routeNames(), (QStringList { "/about-page", "/user-details-page", "" }));
+        // No package is active: the package picker takes the form's place (back never returns to a
+        // form already saved).
+        QTRY_COMPARE(Router::instance()->routeNames(), (QStringList { "/about-page", "" }));
         // The stored base profile had no server id: its registration went out and its id is kept.
         QTRY_COMPARE(profiles.storedCopy()->id, std::optional<qint64>(77)); // the registration has ended
         QCOMPARE(registrations(), 1);
