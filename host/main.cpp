@@ -1,32 +1,16 @@
-// The host program: hands this start's link to a running instance, or else becomes the instance:
-// creates the application object and the hidden main window, loads the application library from
-// the folder "data" beside the program, shows the window once the application's first view is in
-// place and runs the event loop.
+// The program: hands this start's link to a running instance and ends, or else becomes the
+// instance and loads its window part (data/libbrightpath_host.so), which brings up Qt's GUI and
+// the application library. A hand-off so loads no more than Qt Core.
 
-#include "app_entry.h"
-#include "host_window.h"
-#include "link_server.h"
+#include "host_main.h"
 #include "single_instance.h"
 
-#include <QApplication>
+#include <QByteArray>
 #include <QDebug>
-#include <QDir>
-#include <QFile>
-#include <QIcon>
-#include <QLibrary>
-#include <QSocketNotifier>
-#include <QTimer>
 
-#include <csignal>
-#include <string>
-#include <vector>
-
-#include <fcntl.h>
-#include <unistd.h>
+#include <dlfcn.h>
 
 namespace {
-
-const char *const kVersion = "2.1.32+37";
 
 // Options whose next argument is their value (the host's own and the application's).
 bool takesValue(const QByteArray &argument)
@@ -48,91 +32,6 @@ QByteArray linkOf(int argc, char **argv)
             return argument;
     }
     return {};
-}
-
-// An argument as UTF-8 text; one that is not valid UTF-8 becomes the empty text in its place.
-std::string utf8OrEmpty(const char *argument)
-{
-    const QByteArrayView bytes(argument);
-    return bytes.isValidUtf8() ? std::string(argument) : std::string();
-}
-
-struct HostOptions
-{
-    QString screenshotPath;
-    int screenshotDelayMs = 500;
-    std::vector<std::string> entryArguments; // everything the host does not consume, in order
-};
-
-HostOptions parseArguments(int argc, char **argv)
-{
-    HostOptions options;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray arg(argv[i]);
-        if (arg == "--screenshot" && i + 1 < argc) {
-            options.screenshotPath = QFile::decodeName(argv[++i]);
-        } else if (arg == "--screenshot-delay" && i + 1 < argc) {
-            options.screenshotDelayMs = QByteArray(argv[++i]).toInt();
-        } else {
-            options.entryArguments.push_back(utf8OrEmpty(argv[i]));
-        }
-    }
-    return options;
-}
-
-// SIGTERM and SIGINT end the event loop like a closed window.
-int signalPipe[2] = { -1, -1 };
-
-void onSignal(int)
-{
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
-}
-
-void quitOnSignals(QObject *parent)
-{
-    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return;
-    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, parent);
-    QObject::connect(notifier, &QSocketNotifier::activated, parent, [] {
-        char byte;
-        while (::read(signalPipe[0], &byte, 1) > 0) { }
-        QCoreApplication::quit();
-    });
-    struct sigaction action {};
-    action.sa_handler = &onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
-}
-
-// What the application reaches of the host through the entry contract.
-struct HostContext
-{
-    HostWindow *window = nullptr;
-    LinkStream *links = nullptr;
-    bool failed = false;
-};
-
-int subscribe(void *context, const char *channel, bp_event_fn fn, void *receiver)
-{
-    if (!channel || qstrcmp(channel, BP_CHANNEL_LINKS) != 0)
-        return -1;
-    static_cast<HostContext *>(context)->links->subscribe(fn, receiver);
-    return 0;
-}
-
-void report(void *context, const char *state)
-{
-    auto *host = static_cast<HostContext *>(context);
-    if (qstrcmp(state, BP_REPORT_FIRST_VIEW) == 0) {
-        host->window->showFirstView();
-    } else if (qstrcmp(state, BP_REPORT_FAILED) == 0 && !host->failed) {
-        host->failed = true;
-        qCritical("The application could not show its first view.");
-        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
-    }
 }
 
 }
@@ -162,54 +61,12 @@ int main(int argc, char *argv[])
         ~Cleanup() { SingleInstance::release(paths, election); }
     } cleanup { paths, election };
 
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("brightpath_utme"));
-    QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
-    QGuiApplication::setDesktopFileName(QStringLiteral("brightpath_utme"));
-    const QDir dataFolder(QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("data")));
-    const QString iconPath = dataFolder.filePath(QStringLiteral("assets/images/brightpath_utme.png"));
-    if (QFile::exists(iconPath))
-        QGuiApplication::setWindowIcon(QIcon(iconPath));
-    else
-        qWarning().noquote() << "The program's icon is missing:" << iconPath;
-    quitOnSignals(&application);
-    const HostOptions options = parseArguments(argc, argv);
-
-    LinkStream links;
-    if (!link.isEmpty())
-        links.push(link);
-    HostWindow window;
-    LinkServer server(election.listenFd);
-    QObject::connect(&server, &LinkServer::messageReceived, &window, [&](const QByteArray &message) {
-        if (message != SingleInstance::kShowMessage)
-            links.push(message);
-        window.bringForward();
-    });
-
-    QLibrary library(dataFolder.filePath(QStringLiteral("libapp.so")));
-    if (!library.load()) {
-        qCritical().noquote() << "Cannot load the application library:" << library.errorString();
+    // Found through the program's run path: the folder "data" beside it.
+    void *part = ::dlopen("libbrightpath_host.so", RTLD_NOW | RTLD_LOCAL);
+    const auto run = part ? reinterpret_cast<bp_host_run_fn>(::dlsym(part, BP_HOST_RUN_SYMBOL)) : nullptr;
+    if (!run) {
+        qCritical().noquote() << "Cannot load the application library:" << ::dlerror();
         return 1;
     }
-    const auto entry = reinterpret_cast<bp_app_entry_fn>(library.resolve(BP_APP_ENTRY_SYMBOL));
-    if (!entry) {
-        qCritical().noquote() << "The application library has no entry" << BP_APP_ENTRY_SYMBOL;
-        return 1;
-    }
-
-    if (!options.screenshotPath.isEmpty())
-        window.setScreenshot(options.screenshotPath, options.screenshotDelayMs);
-
-    std::vector<const char *> argvUtf8;
-    for (const auto &arg : options.entryArguments)
-        argvUtf8.push_back(arg.c_str());
-    HostContext context { &window, &links };
-    const bp_host_channels channels { &context, &subscribe, &report };
-    const bp_entry_args args { BP_APP_ABI_VERSION, &window, static_cast<int>(argvUtf8.size()), argvUtf8.data(), &channels };
-    if (entry(&args) != 0 || context.failed)
-        return 1;
-
-    // The application releases its engine when the loop ends (before the window and the socket go).
-    const int code = application.exec();
-    return context.failed ? 1 : code;
+    return run(argc, argv, link.constData(), election.listenFd);
 }

@@ -27,8 +27,6 @@ QCoro::Task<> initContentFolders()
 {
     FileHandler::extractDir = co_await FileHandler::instance().getExtractDir();
     FileHandler::zipDir = co_await FileHandler::instance().getZipDir();
-    // The TeX renderer's script engine loads in the background from here on.
-    TexRenderer::instance().preload();
 }
 
 // The subjects that the subject chooser offers: the exam content's reader's list.
@@ -52,6 +50,9 @@ void installContent()
 {
     RootView::setEngineSetup(&installContentImageProviders);
     InitialSetup::setContentFoldersStep(&initContentFolders);
+    // The TeX renderer's script engine loads in the background once the first view is drawn, so
+    // its load does not compete with the start-up for the processor.
+    RootView::setAfterFirstFrame([] { TexRenderer::instance().preload(); });
     // An empty package box is seeded from the default catalogue of the program's asset folder.
     PackageService::instance().setDefaultCatalogue(&PackageHandler::getDefaultPackages);
     SelectUserSubjectsController::setCourseSource(&listExamContentCourses);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,6 +52,26 @@ private slots:
         QCOMPARE(appRoot->width(), 800.0);
         window.resize(640, 480);
         QTRY_COMPARE(appRoot->width(), 640.0);
+    }
+
+    // Work left for after the first frame waits until the window has drawn the root, and runs once.
+    void afterFirstFrameWorkWaitsForTheFirstFrame()
+    {
+        int runs = 0;
+        RootView::setAfterFirstFrame([&runs] { ++runs; });
+        const auto reset = qScopeGuard([] { RootView::setAfterFirstFrame({}); });
+        QQuickWindow window;
+        window.resize(800, 600);
+        RootView view(&window);
+        QVERIFY(view.showRoot());
+        QCoreApplication::processEvents();
+        QCOMPARE(runs, 0); // nothing drawn yet: the window is hidden
+        QSignalSpy frames(&window, &QQuickWindow::frameSwapped);
+        window.show();
+        QTRY_COMPARE(runs, 1);
+        window.update();
+        QVERIFY(frames.wait());
+        QCOMPARE(runs, 1);
     }
 
     // The start failed: leaving the fatal-error view ends the program with 1, not 0.

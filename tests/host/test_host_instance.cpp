@@ -228,6 +228,31 @@ private slots:
         QCOMPARE(instance->state(), QProcess::Running);
     }
 
+    void handOffLoadsNoGuiNorApplication_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("link") << QStringList { "tutorella://exam/LIGHT" };
+        QTest::newRow("show") << QStringList {};
+    }
+
+    // A later start hands its message over with Qt Core alone: the dynamic loader's record of the
+    // files it maps holds no Qt GUI, no window part of the host and no application library.
+    void handOffLoadsNoGuiNorApplication()
+    {
+        QFETCH(QStringList, arguments);
+        HostCase host;
+        host.start({});
+        QVERIFY(host.waitFor(QStringLiteral("shown")));
+        host.setEnv(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+        QByteArray loaded;
+        QCOMPARE(host.run(arguments, 20000, &loaded), 0);
+        QVERIFY2(loaded.contains("file=libQt6Core.so"), loaded.left(2000).constData());
+        for (const char *library : { "libQt6Gui", "libQt6Quick", "libQt6Widgets", "libbrightpath_host", "libapp.so" })
+            QVERIFY2(!loaded.contains(library), library);
+        if (!arguments.isEmpty())
+            QVERIFY(host.waitFor(QStringLiteral("link ") + arguments.constFirst()));
+    }
+
     void killedInstanceIsReplacedAndTheNewOneGetsTheLink()
     {
         HostCase host;

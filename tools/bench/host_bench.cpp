@@ -3,7 +3,8 @@
 //      a bare socket client (handoff_client) sending the same link;
 //   2. start to first view: the program from its start to its first frame (--screenshot, delay 0),
 //      against a minimal Qt Quick Material window doing the same (minimal_window).
-//   host_bench [runs]     (default 20; uses QT_QPA_PLATFORM, offscreen when unset)
+// Program and reference alternate within one run; each figure is the median with min and max.
+//   host_bench [runs]     (default 5; uses QT_QPA_PLATFORM, offscreen when unset)
 #include "bench_support.h"
 #include "single_instance.h"
 
@@ -38,11 +39,32 @@ double timeRun(const QString &program, const QStringList &arguments, const QProc
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// "median (min–max)" of a set of timings; a failed run (-1) is counted apart.
+void printSpread(const std::vector<double> &values)
+{
+    std::vector<double> good;
+    for (const double value : values) {
+        if (value >= 0)
+            good.push_back(value);
+    }
+    if (good.empty()) {
+        std::printf("%8s %19s", "failed", "");
+        return;
+    }
+    const auto [low, high] = std::minmax_element(good.begin(), good.end());
+    std::printf("%8.1f ms (%7.1f-%7.1f)", median(good), *low, *high);
+    if (good.size() < values.size())
+        std::printf(" %zu failed", values.size() - good.size());
+}
+
 void report(const char *what, const std::vector<double> &ours, const char *reference, const std::vector<double> &theirs)
 {
-    const double a = median(ours);
     const double b = median(theirs);
-    std::printf("%-22s program %8.1f ms   %-16s %8.1f ms   ratio %.2fx\n", what, a, reference, b, b > 0 ? a / b : 0.0);
+    std::printf("%-20s program ", what);
+    printSpread(ours);
+    std::printf("   %-14s ", reference);
+    printSpread(theirs);
+    std::printf("   ratio of medians %.2fx\n", b > 0 ? median(ours) / b : 0.0);
 }
 
 }
@@ -50,7 +72,7 @@ void report(const char *what, const std::vector<double> &ours, const char *refer
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     QTemporaryDir dir;
     const QString runtime = dir.filePath(QStringLiteral("run"));
     QDir().mkpath(runtime);
@@ -99,7 +121,7 @@ int main(int argc, char *argv[])
     instance.terminate();
     instance.waitForFinished(10000);
 
-    std::printf("%d runs each, medians (QT_QPA_PLATFORM=%s)\n", runs, qPrintable(environment.value(QStringLiteral("QT_QPA_PLATFORM"))));
+    std::printf("%d runs each, alternating; median (min-max) (QT_QPA_PLATFORM=%s)\n", runs, qPrintable(environment.value(QStringLiteral("QT_QPA_PLATFORM"))));
     report("hand-off", handOver, "bare client", bare);
     report("start to first view", start, "minimal window", minimal);
     return 0;

@@ -17,6 +17,12 @@ std::function<void(QQmlEngine *)> &engineSetup()
     static std::function<void(QQmlEngine *)> setup;
     return setup;
 }
+
+std::function<void()> &afterFirstFrame()
+{
+    static std::function<void()> work;
+    return work;
+}
 } // namespace
 
 void RootView::setEngineSetup(std::function<void(QQmlEngine *)> setup)
@@ -45,9 +51,19 @@ RootView::~RootView()
     release();
 }
 
+void RootView::setAfterFirstFrame(std::function<void()> work)
+{
+    afterFirstFrame() = std::move(work);
+}
+
 bool RootView::showRoot()
 {
-    return load(kAppRootUrl, {});
+    if (!load(kAppRootUrl, {}))
+        return false;
+    // frameSwapped may come from the render thread: the work runs on this object's thread.
+    if (afterFirstFrame() && _window)
+        connect(_window, &QQuickWindow::frameSwapped, this, [] { afterFirstFrame()(); }, Qt::SingleShotConnection);
+    return true;
 }
 
 bool RootView::showStartupError(const QString &step, const QString &detail, const QString &logPath)

@@ -34,6 +34,9 @@ public:
     // Called with every new engine before any view loads (the content layer adds its image
     // providers there).
     static void setEngineSetup(std::function<void(QQmlEngine *)> setup);
+    // Called once the window has drawn its first frame of the application root: start-up work
+    // that the first view does not need waits for it (the content layer's typesetter load).
+    static void setAfterFirstFrame(std::function<void()> work);
 
 private:
     bool load(const QString &url, const QVariantMap &properties);
