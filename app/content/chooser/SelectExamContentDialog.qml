@@ -100,7 +100,7 @@ Dialog {
                                 text: row.modelData.badge
                                 font.pixelSize: 18
                                 font.weight: Font.Bold
-                                color: Theme.dark ? "white" : Theme.primary500
+                                color: Theme.dark ? "white" : Theme.primaryText
                             }
                         }
                         ColumnLayout {
@@ -126,7 +126,7 @@ Dialog {
                         }
                         MaterialIcon {
                             name: "chevron_right"
-                            color: Theme.primary500
+                            color: Theme.primaryText
                         }
                     }
                     MouseArea {

@@ -13,7 +13,8 @@ Button {
     // "", "accent" or "dark"
     property string variant: ""
     property color backgroundColor: variant === "accent" ? Theme.accent500 : (variant === "dark" ? "#BDBDBD" : Theme.primary500)
-    property color foregroundColor: variant === "dark" ? "black" : "white"
+    // White, or a dark tone where white would not read on the fill.
+    property color foregroundColor: variant === "dark" ? "black" : Theme.readableOn(backgroundColor)
     // A Material icon name shown before the label.
     property string iconName
     // The button's size when given (width and height above 0).

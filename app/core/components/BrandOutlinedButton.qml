@@ -48,7 +48,7 @@ Button {
                 objectName: "buttonLabel"
                 width: Math.min(Math.ceil(labelMetrics.advanceWidth) + 1, Math.max(0, control.availableWidth - control.trailWidth))
                 text: control.label
-                color: control.brand
+                color: Theme.primaryText
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
@@ -63,7 +63,7 @@ Button {
                 width: 24
                 height: 24
                 anchors.verticalCenter: parent.verticalCenter
-                Material.accent: control.brand
+                Material.accent: Theme.primaryText
             }
         }
     }

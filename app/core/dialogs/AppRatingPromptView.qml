@@ -91,7 +91,7 @@ Popup {
                         Accessible.name: "Close"
                         contentItem: MaterialIcon {
                             name: "close"
-                            color: "white"
+                            color: Theme.onSecondary
                         }
                         onClicked: prompt.closeLater()
                     }
@@ -126,7 +126,7 @@ Popup {
                 Item { Layout.fillWidth: true }
                 Label {
                     text: "1 minute"
-                    color: Theme.primary500
+                    color: Theme.primaryText
                     font.pixelSize: 12
                     font.weight: Font.DemiBold
                     leftPadding: 10

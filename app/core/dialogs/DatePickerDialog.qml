@@ -151,7 +151,7 @@ Dialog {
                 Label {
                     anchors.centerIn: parent
                     text: cell.day
-                    color: cell.chosen ? "white" : (cell.selectable ? Theme.onSurface : Theme.outline)
+                    color: cell.chosen ? Theme.onPrimary : (cell.selectable ? Theme.onSurface : Theme.outline)
                     opacity: cell.selectable || cell.chosen ? 1 : 0.45
                 }
                 TapHandler {
@@ -178,7 +178,7 @@ Dialog {
             objectName: "datePickerCancel"
             text: "Cancel"
             flat: true
-            Material.foreground: Theme.dark ? "#FFFFFF" : Theme.primary500
+            Material.foreground: Theme.dark ? "#FFFFFF" : Theme.primaryText
             onClicked: DialogService.close(dialog.dialogId)
         }
     }

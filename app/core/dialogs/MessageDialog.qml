@@ -111,7 +111,7 @@ Dialog {
             visible: dialog.hasCancel
             text: dialog.cancelLabel
             flat: true
-            Material.foreground: Theme.dark ? "#FFFFFF" : Theme.primary500
+            Material.foreground: Theme.dark ? "#FFFFFF" : Theme.primaryText
             onClicked: dialog.finish(false, dialog.cancelAction)
         }
     }

@@ -75,7 +75,7 @@ Dialog {
                         spacing: 10
                         MaterialIcon {
                             name: row.selected ? "check_box" : "check_box_outline_blank"
-                            color: Theme.primary500
+                            color: Theme.primaryText
                         }
                         Label {
                             anchors.verticalCenter: parent.verticalCenter

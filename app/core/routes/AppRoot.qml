@@ -18,6 +18,14 @@ Item {
     Material.background: Theme.background
     Material.foreground: Theme.onSurface
 
+    // Dialogs, menus and sheets stand in the window's overlay, outside this item: the window
+    // carries the same Material settings, so that their buttons and texts follow the theme too.
+    Binding { target: root.Window.window ? root.Window.window.Material : null; property: "theme"; value: root.Material.theme }
+    Binding { target: root.Window.window ? root.Window.window.Material : null; property: "primary"; value: root.Material.primary }
+    Binding { target: root.Window.window ? root.Window.window.Material : null; property: "accent"; value: root.Material.accent }
+    Binding { target: root.Window.window ? root.Window.window.Material : null; property: "background"; value: root.Material.background }
+    Binding { target: root.Window.window ? root.Window.window.Material : null; property: "foreground"; value: root.Material.foreground }
+
     // The stack functions that the Router calls.
     function pushPage(url, properties) { return stack.push(url, properties) }
     function replacePage(url, properties) {

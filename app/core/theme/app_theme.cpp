@@ -30,10 +30,11 @@ std::function<bool()> &systemDarkSource()
 
 ThemeData ThemeData::build(const PartnerParams &edition, bool dark)
 {
-    return build(edition.primary500(), edition.secondary500(), edition.accent500(), dark);
+    return build(edition.primary50(), edition.primary500(), edition.secondary500(), edition.accent500(), dark);
 }
 
-ThemeData ThemeData::build(const QColor &primary500, const QColor &secondary500, const QColor &accent500, bool dark)
+ThemeData ThemeData::build(const QColor &primary50, const QColor &primary500, const QColor &secondary500,
+                           const QColor &accent500, bool dark)
 {
     ThemeData theme;
     theme.dark = dark;
@@ -41,6 +42,10 @@ ThemeData ThemeData::build(const QColor &primary500, const QColor &secondary500,
     theme.scheme.primary = primary500;
     theme.scheme.secondary = secondary500;
     theme.scheme.tertiary = accent500;
+    // Text and icons on the brand fills, which are the same in both brightnesses.
+    theme.scheme.onPrimary = readableOn(primary500);
+    theme.scheme.onSecondary = readableOn(secondary500);
+    theme.scheme.onTertiary = readableOn(accent500);
     const ColorScheme &s = theme.scheme;
 
     theme.semantic = dark ? AppSemanticColors::dark()
@@ -61,6 +66,11 @@ ThemeData ThemeData::build(const QColor &primary500, const QColor &secondary500,
     // when narrow), under white text and icons, so the app-bar foreground is white in both modes.
     theme.appBarBackground = dark ? QColor(0x12, 0x12, 0x12) : QColor(Qt::white);
     theme.appBarForeground = QColor(Qt::white);
+    // Over the light surfaces, the page background and the dialogs' brand tint; over the dark
+    // surfaces and the dialogs' grey (#424242, the lightest dark container).
+    theme.primaryText = dark ? readableTone(primary500, { s.surface, theme.semantic.surface, QColor(0x42, 0x42, 0x42) }, true)
+                             : readableTone(primary500, { s.surface, QColor(Qt::white), theme.semantic.background,
+                                                          theme.semantic.surfaceLow, primary50 }, false);
     return theme;
 }
 

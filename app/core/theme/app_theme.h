@@ -38,10 +38,14 @@ struct ThemeData
     int dialogRadius = 14, dialogTitleSize = 20, dialogTitleWeight = 700;
     // App bars.
     QColor appBarBackground, appBarForeground;
+    // The primary brand colour as text and icons (text buttons, marks, chevrons) on the surfaces
+    // and dialog containers of this brightness: a tone that reaches 4.5:1 against each.
+    QColor primaryText;
 
     // The theme for a brightness from the edition's seed and brand colours.
     static ThemeData build(const PartnerParams &edition, bool dark);
-    static ThemeData build(const QColor &primary500, const QColor &secondary500, const QColor &accent500, bool dark);
+    static ThemeData build(const QColor &primary50, const QColor &primary500, const QColor &secondary500,
+                           const QColor &accent500, bool dark);
 };
 
 // The rule that lets animations respect the platform's reduced-motion setting.
@@ -106,6 +110,7 @@ private:
     BP_THEME_COLOR(onSecondary, _data.scheme.onSecondary)
     BP_THEME_COLOR(tertiary, _data.scheme.tertiary)
     BP_THEME_COLOR(onTertiary, _data.scheme.onTertiary)
+    BP_THEME_COLOR(primaryText, _data.primaryText)
     BP_THEME_COLOR(error, _data.scheme.error)
     BP_THEME_COLOR(errorContainer, _data.scheme.errorContainer)
     BP_THEME_COLOR(onErrorContainer, _data.scheme.onErrorContainer)
@@ -177,6 +182,9 @@ public:
 
     // The dark value in the dark theme, else the light one.
     Q_INVOKABLE QVariant lightDark(const QVariant &light, const QVariant &dark) const { return _data.dark ? dark : light; }
+    // The colour for text and icons on a fill: white, or a dark tone of the fill where white does
+    // not reach 4.5:1.
+    Q_INVOKABLE QColor readableOn(const QColor &fill) const { return ::readableOn(fill); }
     // Zero under reduced motion, else the duration.
     Q_INVOKABLE int accessible(int durationMs) const { return AppMotion::accessible(durationMs); }
     // Rebuilds from the edition and the mode (also after the desktop's colour scheme changed).

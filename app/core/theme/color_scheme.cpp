@@ -99,6 +99,51 @@ QColor blendOver(const QColor &c, double opacity, const QColor &background)
     return result;
 }
 
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    auto luminance = [](const QColor &c) {
+        return 0.2126 * toLinear(c.redF()) + 0.7152 * toLinear(c.greenF()) + 0.0722 * toLinear(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+namespace {
+// The least contrast text needs against what lies behind it.
+constexpr double kReadableContrast = 4.5;
+}
+
+QColor readableOn(const QColor &fill)
+{
+    const QColor white(Qt::white);
+    if (contrastRatio(white, fill) >= kReadableContrast)
+        return white;
+    const double chroma = std::min(toLch(fill).c, 24.0);
+    for (double tone = 20; tone > 0; tone -= 1) {
+        const QColor dark = toneOf(fill, tone, chroma);
+        if (contrastRatio(dark, fill) >= kReadableContrast)
+            return dark;
+    }
+    return QColor(Qt::black);
+}
+
+QColor readableTone(const QColor &brand, std::initializer_list<QColor> backgrounds, bool lighter)
+{
+    auto readable = [&](const QColor &c) {
+        return std::all_of(backgrounds.begin(), backgrounds.end(),
+                           [&](const QColor &b) { return contrastRatio(c, b) >= kReadableContrast; });
+    };
+    if (readable(brand))
+        return brand;
+    const Lch lch = toLch(brand);
+    for (double tone = lch.l; tone > 0 && tone < 100; tone += lighter ? 1 : -1) {
+        const QColor c = toneOf(brand, tone, lch.c);
+        if (readable(c))
+            return c;
+    }
+    return lighter ? QColor(Qt::white) : QColor(Qt::black);
+}
+
 ColorScheme ColorScheme::fromSeed(const QColor &seed, bool dark)
 {
     const double seedChroma = toLch(seed).c;

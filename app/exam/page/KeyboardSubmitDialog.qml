@@ -88,7 +88,7 @@ Dialog {
                         text: "No"
                         flat: true
                         focusPolicy: Qt.StrongFocus
-                        Material.foreground: Theme.dark ? "#FFFFFF" : Theme.primary500
+                        Material.foreground: Theme.dark ? "#FFFFFF" : Theme.primaryText
                         onClicked: dialog.finish(false)
                         Keys.onReturnPressed: clicked()
                         Keys.onEnterPressed: clicked()

@@ -106,7 +106,7 @@ Dialog {
                     MaterialIcon {
                         Layout.rightMargin: 10
                         name: "chevron_right"
-                        color: Theme.primary500
+                        color: Theme.primaryText
                     }
                 }
             }

@@ -63,7 +63,7 @@ Dialog {
                 text: "Proceed >>>"
                 font.pointSize: 12
                 font.weight: Font.DemiBold
-                color: Qt.darker(Theme.primary500, 1.12)
+                color: Theme.primaryText
             }
             onClicked: DialogService.close(dialog.dialogId, true)
         }

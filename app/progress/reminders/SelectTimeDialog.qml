@@ -60,7 +60,7 @@ Dialog {
         }
         contentItem: Label {
             text: periodButton.period
-            color: periodButton.current ? "white" : "black"
+            color: periodButton.current ? Theme.onPrimary : "black"
             font.weight: Font.DemiBold
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
@@ -103,7 +103,7 @@ Dialog {
             objectName: "selectTimeCancel"
             text: "Cancel"
             flat: true
-            Material.foreground: Theme.dark ? "#FFFFFF" : Theme.primary500
+            Material.foreground: Theme.dark ? "#FFFFFF" : Theme.primaryText
             onClicked: DialogService.close(dialog.dialogId)
         }
     }

@@ -141,6 +141,51 @@ private slots:
         }
     }
 
+    // Text on the filled brand buttons and the brand colour as text on the light and dark
+    // containers read at 4.5:1 or more in every edition; the fills stay the brand's, and a colour
+    // that already reads (white on a fill, the brand on the containers) is kept.
+    void brandTextsReadOnTheirBackgrounds_data()
+    {
+        QTest::addColumn<QString>("edition");
+        for (const char *code : { "", "brightpath", "velora", "orvaneacademy", "zentri", "calyxo", "pemberly", "NORTHGATE" })
+            QTest::newRow(*code ? code : "default") << QString::fromLatin1(code);
+    }
+    void brandTextsReadOnTheirBackgrounds()
+    {
+        QFETCH(QString, edition);
+        const auto params = PartnerParams::make(edition);
+        for (const bool dark : { false, true }) {
+            const ThemeData theme = ThemeData::build(*params, dark);
+            const QList<std::pair<QColor, QColor>> onFills { { theme.scheme.onPrimary, params->primary500() },
+                                                             { theme.scheme.onSecondary, params->secondary500() },
+                                                             { theme.scheme.onTertiary, params->accent500() } };
+            for (const auto &[ink, fill] : onFills) {
+                const QString what = QStringLiteral("%1 on %2 (dark: %3)").arg(ink.name(), fill.name()).arg(dark);
+                QVERIFY2(contrast(ink, fill) >= 4.5, qPrintable(what));
+                if (contrast(Qt::white, fill) >= 4.5)
+                    QVERIFY2(ink == QColor(Qt::white), qPrintable(what));
+            }
+            QCOMPARE(theme.scheme.primary, params->primary500());
+            QCOMPARE(theme.scheme.tertiary, params->accent500());
+            const QList<QColor> containers = dark ? QList<QColor> { rgb(0x424242), rgb(0x2B2B2B), rgb(0x191C1F), theme.scheme.surface }
+                                                  : QList<QColor> { Qt::white, params->primary50(), rgb(0xF7F8FA), theme.semantic.surfaceLow };
+            bool brandReads = true;
+            for (const QColor &container : containers) {
+                QVERIFY2(contrast(theme.primaryText, container) >= 4.5,
+                         qPrintable(QStringLiteral("%1 on %2 (dark: %3)").arg(theme.primaryText.name(), container.name()).arg(dark)));
+                brandReads = brandReads && contrast(params->primary500(), container) >= 4.5;
+            }
+            if (brandReads)
+                QCOMPARE(theme.primaryText, params->primary500());
+            // A tone of the brand, not grey: its hue stays near the brand's.
+            const QColor brand = params->primary500().toHsv(), text = theme.primaryText.toHsv();
+            if (text.hsvSaturation() > 40) {
+                const int shift = qAbs(brand.hsvHue() - text.hsvHue());
+                QVERIFY2(std::min(shift, 360 - shift) <= 20, qPrintable(theme.primaryText.name()));
+            }
+        }
+    }
+
     void tonesHitTheirLightness_data()
     {
         QTest::addColumn<QColor>("seed");
