@@ -1,6 +1,7 @@
 // Texts that a server or another learner wrote, shown by the community's cards: markup in them is
 // shown as written, and an image it names is never fetched (neither from an address nor from the
 // typesetter's image provider).
+#include "png_bytes.h"
 #include "qml_items.h"
 #include "qml_view.h"
 #include "stand_in_server.h"
@@ -44,12 +45,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(_server.start());
-        QImage marker(2, 2, QImage::Format_ARGB32);
-        marker.fill(Qt::red);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        marker.save(&buffer, "PNG");
+        const QByteArray png = pngBytes(QSize(2, 2), Qt::red);
         _server.on(QStringLiteral("/x.png"), StandInServer::Reply { 200, { { "Content-Type", "image/png" } }, png });
         _server.on(QStringLiteral("/marker.png"), StandInServer::Reply { 200, { { "Content-Type", "image/png" } }, png });
     }

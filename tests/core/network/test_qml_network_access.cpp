@@ -1,3 +1,4 @@
+#include "png_bytes.h"
 #include "stand_in_server.h"
 #include "core/init/root_view.h"
 #include "test_registry.h"
@@ -17,13 +18,7 @@ namespace {
 
 QByteArray tinyPng()
 {
-    QImage image(4, 4, QImage::Format_ARGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return pngBytes(QSize(4, 4), Qt::red);
 }
 
 // An Image made in the view's engine with the given source; null with a failure when it cannot be
