@@ -1,3 +1,4 @@
+#include "contrast_ratio.h"
 #include "qml_view.h"
 #include "core/dialogs/dialog_service.h"
 #include "core/dialogs/select_user_subjects_controller.h"
@@ -25,20 +26,6 @@
 #include <vector>
 
 namespace {
-
-// Relative luminance and contrast ratio as the web's accessibility guidelines define them.
-double galleryLuminance(const QColor &color)
-{
-    auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
-}
-
-double galleryContrast(const QColor &a, const QColor &b)
-{
-    const double la = galleryLuminance(a);
-    const double lb = galleryLuminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // The colour seen where top (with its alpha, times opacity) lies over an opaque colour.
 QColor galleryOver(const QColor &top, double opacity, const QColor &below)
@@ -280,7 +267,7 @@ private slots:
                         continue;
                     }
                     const QColor ink = galleryOver(text->property("color").value<QColor>(), text->opacity(), *backdrop);
-                    const double ratio = galleryContrast(ink, *backdrop);
+                    const double ratio = measuredContrast(ink, *backdrop);
                     ++measured;
                     if (ratio < 4.5)
                         poor << QStringLiteral("%1: %2 on %3 (%4:1)").arg(name, ink.name(), backdrop->name()).arg(ratio, 0, 'f', 2);

@@ -1,5 +1,6 @@
 #include "core/partners/partner_params.h"
 #include "core/theme/app_theme.h"
+#include "contrast_ratio.h"
 #include "test_registry.h"
 
 #include <QFontDatabase>
@@ -14,20 +15,6 @@
 namespace {
 
 QColor rgb(quint32 value) { return QColor::fromRgb(QRgb(0xFF000000u | value)); }
-
-// The contrast ratio of two colours as accessibility guidelines define it: (L1 + 0.05) / (L2 + 0.05)
-// over the relative luminance of the lighter and the darker.
-double contrast(const QColor &a, const QColor &b)
-{
-    const auto luminance = [](const QColor &colour) {
-        const auto linear = [](double channel) {
-            return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 bool sameSizes(const ThemeData &a, const ThemeData &b)
 {
@@ -134,10 +121,10 @@ private slots:
             const QColor foreground = ThemeData::build(*params, dark).appBarForeground;
             const QColor desktop = dark ? QColor(Qt::black) : params->primary900();
             const QColor narrow = params->primary700();
-            QVERIFY2(contrast(foreground, desktop) >= 3.0,
-                     qPrintable(QStringLiteral("%1 on %2 (dark: %3): %4").arg(foreground.name(), desktop.name()).arg(dark).arg(contrast(foreground, desktop))));
-            QVERIFY2(contrast(foreground, narrow) >= 3.0,
-                     qPrintable(QStringLiteral("%1 on %2 (dark: %3): %4").arg(foreground.name(), narrow.name()).arg(dark).arg(contrast(foreground, narrow))));
+            QVERIFY2(measuredContrast(foreground, desktop) >= 3.0,
+                     qPrintable(QStringLiteral("%1 on %2 (dark: %3): %4").arg(foreground.name(), desktop.name()).arg(dark).arg(measuredContrast(foreground, desktop))));
+            QVERIFY2(measuredContrast(foreground, narrow) >= 3.0,
+                     qPrintable(QStringLiteral("%1 on %2 (dark: %3): %4").arg(foreground.name(), narrow.name()).arg(dark).arg(measuredContrast(foreground, narrow))));
         }
     }
 
@@ -161,8 +148,8 @@ private slots:
                                                              { theme.scheme.onTertiary, params->accent500() } };
             for (const auto &[ink, fill] : onFills) {
                 const QString what = QStringLiteral("%1 on %2 (dark: %3)").arg(ink.name(), fill.name()).arg(dark);
-                QVERIFY2(contrast(ink, fill) >= 4.5, qPrintable(what));
-                if (contrast(Qt::white, fill) >= 4.5)
+                QVERIFY2(measuredContrast(ink, fill) >= 4.5, qPrintable(what));
+                if (measuredContrast(Qt::white, fill) >= 4.5)
                     QVERIFY2(ink == QColor(Qt::white), qPrintable(what));
             }
             QCOMPARE(theme.scheme.primary, params->primary500());
@@ -171,9 +158,9 @@ private slots:
                                                   : QList<QColor> { Qt::white, params->primary50(), rgb(0xF7F8FA), theme.semantic.surfaceLow };
             bool brandReads = true;
             for (const QColor &container : containers) {
-                QVERIFY2(contrast(theme.primaryText, container) >= 4.5,
+                QVERIFY2(measuredContrast(theme.primaryText, container) >= 4.5,
                          qPrintable(QStringLiteral("%1 on %2 (dark: %3)").arg(theme.primaryText.name(), container.name()).arg(dark)));
-                brandReads = brandReads && contrast(params->primary500(), container) >= 4.5;
+                brandReads = brandReads && measuredContrast(params->primary500(), container) >= 4.5;
             }
             if (brandReads)
                 QCOMPARE(theme.primaryText, params->primary500());
