@@ -1,8 +1,9 @@
 #pragma once
 
-// What the benchmarks share: the median of a set of timings, and running a task to its end on the
+// What the benchmarks share: the median (and spread) of a set of timings, and running a task to its end on the
 // program's event loop (its value given back, its failure rethrown).
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <qcoro/qcorotask.h>
@@ -23,6 +24,16 @@ inline double median(std::vector<double> values)
         return 0;
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// "median X ms (min–max)" of a set of timings in milliseconds.
+inline QByteArray spread(const std::vector<double> &values)
+{
+    if (values.empty())
+        return "no runs";
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    return QByteArray("median ") + QByteArray::number(median(values), 'f', 1) + " ms (" + QByteArray::number(*low, 'f', 1)
+        + "–" + QByteArray::number(*high, 'f', 1) + ")";
 }
 
 template <typename T>

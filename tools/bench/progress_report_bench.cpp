@@ -14,6 +14,9 @@
 #include "storage/database/db_connection.h"
 #include "storage/database/exam_result_db.h"
 #include "storage/database/exam_result_rows.h"
+#include "storage/database/row_records.h"
+#include "storage/database/sql_statement.h"
+#include "storage/database/user_db_schema.h"
 #include "storage/practice/question_attempt_db.h"
 #include "storage/users/active_user_service.h"
 
@@ -109,6 +112,33 @@ qint64 readRaw(QSqlDatabase &db, bool simpleStatements)
     return cells;
 }
 
+// The year's attempt rows decoded into records the two ways on this thread: straight from the
+// query's cells (as the store reads them) or through a JSON object per row.
+std::pair<double, double> decodeBothWays(QSqlDatabase &db)
+{
+    auto query = [&db] {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT * FROM question_attempt WHERE local_user_id = ? ORDER BY created_at ASC, id ASC"));
+        q.addBindValue(kUser);
+        q.exec();
+        return q;
+    };
+    const TableDef &table = UserDbSchema::table(QStringLiteral("question_attempt"));
+    QElapsedTimer timer;
+    timer.start();
+    QSqlQuery straight = query();
+    const std::size_t a = readRecords<QuestionAttempt>(straight, table).size();
+    const double straightMs = timer.nsecsElapsed() / 1e6;
+    timer.start();
+    QSqlQuery viaJson = query();
+    const std::size_t b = toRecords<QuestionAttempt>(readRows(viaJson, table)).size();
+    const double jsonMs = timer.nsecsElapsed() / 1e6;
+    if (a != b)
+        qFatal("the two ways read %zu and %zu records", a, b);
+    return { straightMs, jsonMs };
+}
+
 }
 
 int main(int argc, char **argv)
@@ -173,6 +203,8 @@ int main(int argc, char **argv)
     std::vector<double> generateMs;
     std::vector<double> rawMs;
     std::vector<double> simpleMs;
+    std::vector<double> straightMs;
+    std::vector<double> jsonMs;
     QElapsedTimer timer;
     ProgressReport report;
     qint64 cells = 0;
@@ -189,16 +221,23 @@ int main(int argc, char **argv)
         timer.start();
         readRaw(raw, true);
         simpleMs.push_back(timer.nsecsElapsed() / 1e6);
+        const auto [straight, json] = decodeBothWays(raw);
+        straightMs.push_back(straight);
+        jsonMs.push_back(json);
     }
-    std::printf("generate, a year of 10000 answers and 1000 results (%lld answers, %zu buckets): median %.1f ms over %d runs\n",
-                qlonglong(report.questionsAnswered), report.comparisonPeriods.size(), median(generateMs), runs);
-    std::printf("the same rows read straight from SQLite on this thread (%lld cells):        median %.1f ms (ratio %.2f)\n",
-                qlonglong(cells / runs), median(rawMs), median(generateMs) / median(rawMs));
-    std::printf("  with plain ordered SELECTs instead of the stores' statements:              median %.1f ms (ratio %.2f)\n",
-                median(simpleMs), median(generateMs) / median(simpleMs));
+    std::printf("generate, a year of 10000 answers and 1000 results (%lld answers, %zu buckets): %s over %d runs\n",
+                qlonglong(report.questionsAnswered), report.comparisonPeriods.size(), bench::spread(generateMs).constData(), runs);
+    std::printf("the same rows read straight from SQLite on this thread (%lld cells):        %s (ratio %.2f)\n",
+                qlonglong(cells / runs), bench::spread(rawMs).constData(), median(generateMs) / median(rawMs));
+    std::printf("  with plain ordered SELECTs instead of the stores' statements:              %s (ratio %.2f)\n",
+                bench::spread(simpleMs).constData(), median(generateMs) / median(simpleMs));
 
-    std::printf("the stores' four range reads alone (rows decoded into records):              median %.1f ms\n",
-                median(storeMs));
+    std::printf("the stores' four range reads alone (rows decoded into records):              %s\n",
+                bench::spread(storeMs).constData());
+    std::printf("the year's attempts decoded on this thread straight from the cells:          %s\n",
+                bench::spread(straightMs).constData());
+    std::printf("  the same through a JSON object per row:                                    %s\n",
+                bench::spread(jsonMs).constData());
 
     std::vector<double> pdfMs;
     const QString path = QDir(dir.path()).filePath(QStringLiteral("report.pdf"));

@@ -15,14 +15,7 @@ QuestionAttempt::QuestionAttempt(qint64 course_id, qint64 course_session_id, qin
 
 QuestionAttempt QuestionAttempt::fromJson(const Json &json)
 {
-    const JsonReader r(json, QStringLiteral("QuestionAttempt"));
-    QuestionAttempt a(r.required<qint64>("course_id"), r.required<qint64>("course_session_id"),
-                      r.required<qint64>("question_id"), r.required<QString>("attempt"),
-                      r.required<std::chrono::seconds>("time_spent"), r.required<qint64>("is_correct"));
-    a.created_at = r.optional<QString>("created_at");
-    a.id = r.optional<qint64>("id");
-    a.topic_id = r.optional<qint64>("topic_id");
-    return a;
+    return fromFields(JsonReader(json, QStringLiteral("QuestionAttempt")));
 }
 
 Json QuestionAttempt::toJson() const

@@ -26,5 +26,17 @@ public:
     qint64 is_correct; // 1 correct, 0 otherwise
 
     static QuestionAttempt fromJson(const Json &json);
+    // The fields through any reader with JsonReader's calls (JSON, or a stored row).
+    template <typename Reader>
+    static QuestionAttempt fromFields(const Reader &r)
+    {
+        QuestionAttempt a(r.template required<qint64>("course_id"), r.template required<qint64>("course_session_id"),
+                          r.template required<qint64>("question_id"), r.template required<QString>("attempt"),
+                          r.template required<std::chrono::seconds>("time_spent"), r.template required<qint64>("is_correct"));
+        a.created_at = r.template optional<QString>("created_at");
+        a.id = r.template optional<qint64>("id");
+        a.topic_id = r.template optional<qint64>("topic_id");
+        return a;
+    }
     Json toJson() const;
 };

@@ -113,7 +113,8 @@ struct Tallies
     std::vector<Key> keys;
     QHash<Key, qsizetype> index;
 
-    Tally &entry(const Key &key, const std::function<QString()> &title)
+    template <typename Title>
+    Tally &entry(const Key &key, const Title &title)
     {
         const auto it = index.constFind(key);
         if (it != index.cend())
@@ -136,9 +137,12 @@ struct Titles
     QHash<qint64, qint64> contentOf; // the exam content that holds the subject
 };
 
-QString topicKey(qint64 courseId, qint64 topicId)
+// A topic by its subject and id.
+using TopicKey = std::pair<qint64, qint64>;
+
+TopicKey topicKey(qint64 courseId, qint64 topicId)
 {
-    return QString::number(courseId) + QLatin1Char(':') + QString::number(topicId);
+    return { courseId, topicId };
 }
 
 // Trimmed, with every run of white space one blank.
@@ -246,9 +250,9 @@ QCoro::Task<Titles> courseTitles(Sources sources, QSet<qint64> wanted)
 
 // Topic titles by "course:topic", read from the exam content that holds each subject (the first
 // exam content of the active package when none is known).
-QCoro::Task<QHash<QString, QString>> topicTitles(Sources sources, Titles titles, QList<qint64> courseIds)
+QCoro::Task<QHash<TopicKey, QString>> topicTitles(Sources sources, Titles titles, QList<qint64> courseIds)
 {
-    QHash<QString, QString> result;
+    QHash<TopicKey, QString> result;
     const std::shared_ptr<Package> package = sources.activePackage();
     if (!package || package->exam_contents.empty())
         co_return result;
@@ -288,14 +292,14 @@ Tallies<qint64> subjectStats(const std::vector<QuestionAttempt> &attempts, const
     return stats;
 }
 
-Tallies<QString> topicStats(const std::vector<QuestionAttempt> &attempts, const Titles &titles,
-                            const QHash<QString, QString> &topics)
+Tallies<TopicKey> topicStats(const std::vector<QuestionAttempt> &attempts, const Titles &titles,
+                            const QHash<TopicKey, QString> &topics)
 {
-    Tallies<QString> stats;
+    Tallies<TopicKey> stats;
     for (const QuestionAttempt &attempt : attempts) {
         if (!attempt.topic_id)
             continue;
-        const QString key = topicKey(attempt.course_id, *attempt.topic_id);
+        const TopicKey key = topicKey(attempt.course_id, *attempt.topic_id);
         Tally &tally = stats.entry(key, [&] {
             const auto it = topics.constFind(key);
             if (it != topics.cend())
@@ -352,7 +356,7 @@ QString biggestImprovement(const Tallies<qint64> &current, const Tallies<qint64>
     return text;
 }
 
-QStringList topicsToFocus(const Tallies<QString> &stats)
+QStringList topicsToFocus(const Tallies<TopicKey> &stats)
 {
     std::vector<const Tally *> topics;
     for (const Tally &tally : stats.entries)
@@ -493,11 +497,11 @@ QCoro::Task<ProgressReport> ProgressReportRepository::generate(QDateTime start, 
     for (qint64 id : topicCourses)
         if (titles.course.contains(id))
             titledTopicCourses.append(id);
-    const QHash<QString, QString> topics = co_await topicTitles(_sources, titles, titledTopicCourses);
+    const QHash<TopicKey, QString> topics = co_await topicTitles(_sources, titles, titledTopicCourses);
 
     const Tallies<qint64> subjects = subjectStats(attempts, titles);
     const Tallies<qint64> previousSubjects = subjectStats(previousAttempts, titles);
-    const Tallies<QString> topicTallies = topicStats(attempts, titles, topics);
+    const Tallies<TopicKey> topicTallies = topicStats(attempts, titles, topics);
 
     ProgressReport report;
     report.firstDay = first;

@@ -69,72 +69,6 @@ QString storedKindName(const QVariant &value)
 
 namespace {
 
-// What a query's columns are, worked out once per query rather than once per row.
-struct ResultColumn
-{
-    QString name;
-    std::string key;
-    const ColumnDef *column;
-    // A name given again later in the result (a join): the later value is the row's.
-    bool shadowed = false;
-};
-
-std::vector<ResultColumn> resultColumns(const QSqlQuery &query, const TableDef &table)
-{
-    const QSqlRecord record = query.record();
-    std::vector<ResultColumn> columns;
-    columns.reserve(std::size_t(record.count()));
-    for (int i = 0; i < record.count(); ++i) {
-        const QString name = record.fieldName(i);
-        for (ResultColumn &earlier : columns)
-            earlier.shadowed = earlier.shadowed || earlier.name == name;
-        columns.push_back({ name, name.toStdString(), table.column(name) });
-    }
-    return columns;
-}
-
-nlohmann::ordered_json cellValue(const QVariant &value, const ResultColumn &result, const TableDef &table)
-{
-    const ColumnDef *column = result.column;
-    if (value.isNull()) {
-        if (column && !column->nullable)
-            throw DatabaseError(QStringLiteral("Column %1 of %2 holds NULL").arg(result.name, table.name));
-        return nullptr;
-    }
-    if (!column)
-        return untyped(value);
-    // The stored value must be of the column's kind: text "abc" in an integer column is an
-    // error, not 0. (SQLite turns text that looks like a number into that number when it is
-    // stored in a numeric column, so what remains text there is not a number.)
-    const int stored = value.typeId();
-    const bool integer = stored == QMetaType::LongLong || stored == QMetaType::Int || stored == QMetaType::ULongLong
-        || stored == QMetaType::UInt;
-    const bool real = stored == QMetaType::Double;
-    const auto mismatch = [&](const char *expected) {
-        return DatabaseError(QStringLiteral("Column %1 of %2 holds %3, not %4")
-                                 .arg(result.name, table.name, storedKindName(value), QLatin1String(expected)));
-    };
-    switch (column->kind) {
-    case SqlKind::Integer:
-        if (!integer)
-            throw mismatch("an integer");
-        return value.toLongLong();
-    case SqlKind::Real:
-        if (!integer && !real)
-            throw mismatch("a number");
-        return value.toDouble();
-    case SqlKind::Boolean:
-        if (!integer)
-            throw mismatch("an integer flag");
-        return value.toLongLong() != 0;
-    case SqlKind::Text:
-        if (stored == QMetaType::QByteArray)
-            throw mismatch("text");
-        return value.toString().toStdString();
-    }
-    return nullptr;
-}
-
 nlohmann::ordered_json rowOf(const QSqlQuery &query, const std::vector<ResultColumn> &columns, const TableDef &table)
 {
     nlohmann::ordered_json row = nlohmann::ordered_json::object();
@@ -152,9 +86,111 @@ nlohmann::ordered_json rowOf(const QSqlQuery &query, const std::vector<ResultCol
 
 }
 
+std::vector<ResultColumn> resultColumns(const QSqlQuery &query, const TableDef &table)
+{
+    const QSqlRecord record = query.record();
+    std::vector<ResultColumn> columns;
+    columns.reserve(std::size_t(record.count()));
+    for (int i = 0; i < record.count(); ++i) {
+        const QString name = record.fieldName(i);
+        for (ResultColumn &earlier : columns)
+            earlier.shadowed = earlier.shadowed || earlier.name == name;
+        columns.push_back({ name, name.toStdString(), table.column(name) });
+    }
+    return columns;
+}
+
+void checkCell(const QVariant &value, const ResultColumn &result, const TableDef &table)
+{
+    const ColumnDef *column = result.column;
+    if (value.isNull()) {
+        if (column && !column->nullable)
+            throw DatabaseError(QStringLiteral("Column %1 of %2 holds NULL").arg(result.name, table.name));
+        return;
+    }
+    if (!column)
+        return;
+    // The stored value must be of the column's kind: text "abc" in an integer column is an
+    // error, not 0. (SQLite turns text that looks like a number into that number when it is
+    // stored in a numeric column, so what remains text there is not a number.)
+    const int stored = value.typeId();
+    const bool integer = stored == QMetaType::LongLong || stored == QMetaType::Int || stored == QMetaType::ULongLong
+        || stored == QMetaType::UInt;
+    const bool real = stored == QMetaType::Double;
+    const auto mismatch = [&](const char *expected) {
+        return DatabaseError(QStringLiteral("Column %1 of %2 holds %3, not %4")
+                                 .arg(result.name, table.name, storedKindName(value), QLatin1String(expected)));
+    };
+    switch (column->kind) {
+    case SqlKind::Integer:
+        if (!integer)
+            throw mismatch("an integer");
+        return;
+    case SqlKind::Real:
+        if (!integer && !real)
+            throw mismatch("a number");
+        return;
+    case SqlKind::Boolean:
+        if (!integer)
+            throw mismatch("an integer flag");
+        return;
+    case SqlKind::Text:
+        if (stored == QMetaType::QByteArray)
+            throw mismatch("text");
+        return;
+    }
+}
+
+nlohmann::ordered_json cellValue(const QVariant &value, const ResultColumn &result, const TableDef &table)
+{
+    checkCell(value, result, table);
+    if (value.isNull())
+        return nullptr;
+    if (!result.column)
+        return untyped(value);
+    switch (result.column->kind) {
+    case SqlKind::Integer:
+        return value.toLongLong();
+    case SqlKind::Real:
+        return value.toDouble();
+    case SqlKind::Boolean:
+        return value.toLongLong() != 0;
+    case SqlKind::Text:
+        return value.toString().toStdString();
+    }
+    return nullptr;
+}
+
 nlohmann::ordered_json readRow(const QSqlQuery &query, const TableDef &table)
 {
     return rowOf(query, resultColumns(query, table), table);
+}
+
+RowReader::RowReader(const QSqlQuery &query, const std::vector<ResultColumn> &columns, const TableDef &table)
+    : _query(query), _columns(columns), _table(table)
+{
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (!columns[i].shadowed)
+            checkCell(query.value(int(i)), columns[i], table);
+    }
+}
+
+int RowReader::indexOf(const char *key) const
+{
+    // The last column of a name holds the row's value, as in readRow.
+    for (int i = int(_columns.size()) - 1; i >= 0; --i) {
+        if (_columns[std::size_t(i)].key == key)
+            return i;
+    }
+    return -1;
+}
+
+Json RowReader::jsonOf(const char *key, int index) const
+{
+    Json object = Json::object();
+    if (index >= 0)
+        object[key] = cellValue(_query.value(index), _columns[std::size_t(index)], _table);
+    return object;
 }
 
 std::vector<nlohmann::ordered_json> readRows(QSqlQuery &query, const TableDef &table)

@@ -68,10 +68,9 @@ QCoro::Task<std::vector<QuestionAttempt>> select(QString sql, QVariantList value
 {
     auto task = DbConnection::userDatabase().run([sql, values](QSqlDatabase &db) {
         QSqlQuery q = runSql(db, sql, values);
-        return readRows(q, attemptTable());
+        return readRecords<QuestionAttempt>(q, attemptTable());
     });
-    const std::vector<Row> rows = co_await std::move(task);
-    std::vector<QuestionAttempt> records = toRecords<QuestionAttempt>(rows);
+    std::vector<QuestionAttempt> records = co_await std::move(task);
     co_return records;
 }
 

@@ -102,6 +102,26 @@ QCoro::Task<int> selectOne()
 
 }
 
+// Values stored in the columns of the kinds table below, and how the row reader reads them.
+void userDbStoredKindRows()
+{
+    QTest::newRow("integer") << "n" << "42" << "42";
+    QTest::newRow("text of a number in an integer column") << "n" << "'42'" << "42"; // stored as 42
+    QTest::newRow("text in an integer column") << "n" << "'abc'" << "";
+    QTest::newRow("empty text in an integer column") << "n" << "''" << "";
+    QTest::newRow("fraction in an integer column") << "n" << "2.5" << "";
+    QTest::newRow("blob in an integer column") << "n" << "x'01'" << "";
+    QTest::newRow("real") << "r" << "2.5" << "2.5";
+    QTest::newRow("integer in a real column") << "r" << "3" << "3.0";
+    QTest::newRow("text in a real column") << "r" << "'abc'" << "";
+    QTest::newRow("flag") << "f" << "1" << "true";
+    QTest::newRow("text in a flag column") << "f" << "'yes'" << "";
+    QTest::newRow("text") << "t" << "'abc'" << "\"abc\"";
+    QTest::newRow("number in a text column") << "t" << "12" << "\"12\"";
+    QTest::newRow("blob in a text column") << "t" << "x'00ff'" << "";
+    QTest::newRow("NULL in a column that allows it") << "t" << "NULL" << "null";
+}
+
 class TestUserDatabase : public QObject
 {
     Q_OBJECT
@@ -401,22 +421,9 @@ private slots:
         QTest::addColumn<QString>("column");  // of the table below
         QTest::addColumn<QString>("stored");  // an SQL literal stored in it
         QTest::addColumn<QString>("read");    // the value read as JSON text, "" when reading fails
-        QTest::newRow("integer") << "n" << "42" << "42";
-        QTest::newRow("text of a number in an integer column") << "n" << "'42'" << "42"; // stored as 42
-        QTest::newRow("text in an integer column") << "n" << "'abc'" << "";
-        QTest::newRow("empty text in an integer column") << "n" << "''" << "";
-        QTest::newRow("fraction in an integer column") << "n" << "2.5" << "";
-        QTest::newRow("blob in an integer column") << "n" << "x'01'" << "";
-        QTest::newRow("real") << "r" << "2.5" << "2.5";
-        QTest::newRow("integer in a real column") << "r" << "3" << "3.0";
-        QTest::newRow("text in a real column") << "r" << "'abc'" << "";
-        QTest::newRow("flag") << "f" << "1" << "true";
-        QTest::newRow("text in a flag column") << "f" << "'yes'" << "";
-        QTest::newRow("text") << "t" << "'abc'" << "\"abc\"";
-        QTest::newRow("number in a text column") << "t" << "12" << "\"12\"";
-        QTest::newRow("blob in a text column") << "t" << "x'00ff'" << "";
-        QTest::newRow("NULL in a column that allows it") << "t" << "NULL" << "null";
+        userDbStoredKindRows();
     }
+
 
     void rowReaderChecksTheStoredKind()
     {
@@ -443,6 +450,85 @@ private slots:
             }
         };
         QCOMPARE(await(DbConnection::instance().driftDatabase().run(job)), read);
+    }
+
+    // A record reading a row's cells straight from the query gets what it gets from the row's
+    // JSON: the same values, the same failures with the same messages.
+    void cellsReadStraightAgreeWithTheRowsJson_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("read"); // unused here
+        userDbStoredKindRows();
+        QTest::newRow("NULL in a column that allows none") << "m" << "NULL" << "";
+        QTest::newRow("large integer") << "n" << "9223372036854775807" << "";
+        QTest::newRow("negative real") << "r" << "-7.75" << "";
+    }
+
+    void cellsReadStraightAgreeWithTheRowsJson()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        auto kinds = [](bool mNullable) {
+            return TableDef { QStringLiteral("kinds"),
+                              { { QStringLiteral("n"), SqlKind::Integer, true, std::nullopt, {} },
+                                { QStringLiteral("r"), SqlKind::Real, true, std::nullopt, {} },
+                                { QStringLiteral("f"), SqlKind::Boolean, true, std::nullopt, {} },
+                                { QStringLiteral("t"), SqlKind::Text, true, std::nullopt, {} },
+                                { QStringLiteral("m"), SqlKind::Integer, mNullable, std::nullopt, {} } } };
+        };
+        TempUserDb temp;
+        auto job = [kinds, column, stored](QSqlDatabase &db) -> QStringList {
+            runSql(db, kinds(true).createStatement());
+            runSql(db, QStringLiteral("INSERT INTO kinds (%1) VALUES (%2)").arg(column, stored));
+            const TableDef read = kinds(false); // m is read as a column that allows no NULL
+            const QByteArray key = column.toLatin1();
+            QStringList differences;
+            auto compare = [&](const char *how, auto viaJson, auto viaRow) {
+                auto outcome = [](auto reading) -> QString {
+                    try {
+                        return QStringLiteral("value ") + reading();
+                    } catch (const JsonTypeError &error) {
+                        return QStringLiteral("JsonTypeError ") + error.message();
+                    } catch (const DatabaseError &error) {
+                        return QStringLiteral("DatabaseError ") + error.message();
+                    }
+                };
+                QSqlQuery q = runSql(db, QStringLiteral("SELECT %1, t AS second FROM kinds").arg(column));
+                q.next();
+                const std::vector<ResultColumn> columns = resultColumns(q, read);
+                const QString json = outcome([&] {
+                    const Json row = readRow(q, read);
+                    return viaJson(JsonReader(row));
+                });
+                const QString straight = outcome([&] { return viaRow(RowReader(q, columns, read)); });
+                if (json != straight)
+                    differences << QStringLiteral("%1: %2 | %3").arg(QLatin1String(how), json, straight);
+            };
+            auto text = [](const auto &value) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(value)>, QString>)
+                    return value;
+                else
+                    return QString::number(value);
+            };
+            auto optionalText = [text](const auto &value) { return value ? text(*value) : QStringLiteral("none"); };
+            auto each = [&](auto type, const char *name) {
+                using T = typename decltype(type)::type;
+                const QByteArray how(name);
+                compare((how + " required").constData(), [&](const JsonReader &r) { return text(r.required<T>(key.constData())); },
+                        [&](const RowReader &r) { return text(r.required<T>(key.constData())); });
+                compare((how + " optional").constData(), [&](const JsonReader &r) { return optionalText(r.optional<T>(key.constData())); },
+                        [&](const RowReader &r) { return optionalText(r.optional<T>(key.constData())); });
+                compare((how + " absent").constData(), [&](const JsonReader &r) { return optionalText(r.optional<T>("absent")) + text(r.required<T>("absent")); },
+                        [&](const RowReader &r) { return optionalText(r.optional<T>("absent")) + text(r.required<T>("absent")); });
+            };
+            each(std::type_identity<qint64> {}, "integer");
+            each(std::type_identity<double> {}, "number");
+            each(std::type_identity<bool> {}, "flag");
+            each(std::type_identity<QString> {}, "text");
+            return differences;
+        };
+        QCOMPARE(await(DbConnection::instance().driftDatabase().run(job)), QStringList {});
     }
 };
 
