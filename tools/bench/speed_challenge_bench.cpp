@@ -26,16 +26,12 @@ namespace {
 
 using bench::wait;
 
-double medianMs(int runs, const std::function<void()> &body)
+double elapsedMs(const std::function<void()> &body)
 {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        body();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    return bench::median(times);
+    QElapsedTimer timer;
+    timer.start();
+    body();
+    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 QByteArray readAll(const QString &path)
@@ -114,11 +110,17 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "unexpected: %zu drawn, %zu parsed\n", drawn, parsed);
         return 1;
     }
-    const double drawMs = medianMs(runs, draw);
-    const double floorMs = medianMs(runs, floor);
-    std::printf("Exam Rush draw: 50 of %zu questions on %d enciphered papers (subject %lld), median of %d runs:\n", parsed,
+    // The draw and its floor alternate, so both see the same load.
+    std::vector<double> drawTimes;
+    std::vector<double> floorTimes;
+    for (int i = 0; i < runs; ++i) {
+        drawTimes.push_back(elapsedMs(draw));
+        floorTimes.push_back(elapsedMs(floor));
+    }
+    std::printf("Exam Rush draw: 50 of %zu questions on %d enciphered papers (subject %lld), %d runs alternating:\n", parsed,
                 options.papers, static_cast<long long>(courseId), runs);
-    std::printf("  draw (paper list, every paper, shuffle): %7.2f ms\n", drawMs);
-    std::printf("  floor (decipher+decode the same files):  %7.2f ms   ratio %.2fx (goal 2x)\n", floorMs, drawMs / floorMs);
+    std::printf("  draw (paper list, every paper, shuffle): %s\n", bench::spread(drawTimes).constData());
+    std::printf("  floor (decipher+decode the same files):  %s   ratio %.2fx (goal 2x)\n", bench::spread(floorTimes).constData(),
+                bench::median(drawTimes) / bench::median(floorTimes));
     return 0;
 }

@@ -77,24 +77,36 @@ QCoro::Task<std::vector<SpeedChallengeQuestion>> SpeedChallengeQuestionService::
     const std::vector<CourseSession> papers = co_await reader->listCourseSessions(course.id);
     if (!course.exam_content_id)
         course.exam_content_id = examContent.id;
-    std::vector<SpeedChallengeQuestion> drawn;
-    for (const CourseSession &paper : papers) {
+    // The questions that stand alone, shuffled; the subject is joined to the ones drawn only.
+    // Every paper is read at once (each read starts on the pool as it is asked for), then taken in
+    // paper order.
+    std::vector<QCoro::Task<std::vector<Question>>> reads;
+    reads.reserve(papers.size());
+    for (const CourseSession &paper : papers)
+        reads.push_back(reader->listQuestions(paper.id));
+    std::vector<Question> pool;
+    for (std::size_t p = 0; p < papers.size(); ++p) {
+        const CourseSession &paper = papers[p];
         std::vector<Question> questions;
         try {
-            questions = co_await reader->listQuestions(paper.id);
+            questions = co_await std::move(reads[p]);
         } catch (const std::exception &error) {
             qCWarning(lcGames) << "Speed challenge: paper" << paper.id << "skipped:" << describe(error);
             continue;
         }
+        pool.reserve(pool.size() + questions.size());
         for (Question &question : questions) {
             if (!question.question.trimmed().isEmpty() && !readsAPassage(question, paper))
-                drawn.push_back({ course, std::move(question) });
+                pool.push_back(std::move(question));
         }
     }
     RandomSource &random = RandomSource::instance();
-    for (std::size_t i = drawn.size(); i > 1; --i)
-        std::swap(drawn[i - 1], drawn[std::size_t(random.nextBelow(i))]);
-    if (count >= 0 && drawn.size() > std::size_t(count))
-        drawn.erase(drawn.begin() + count, drawn.end());
+    for (std::size_t i = pool.size(); i > 1; --i)
+        std::swap(pool[i - 1], pool[std::size_t(random.nextBelow(i))]);
+    const std::size_t kept = count >= 0 ? std::min(pool.size(), std::size_t(count)) : pool.size();
+    std::vector<SpeedChallengeQuestion> drawn;
+    drawn.reserve(kept);
+    for (std::size_t i = 0; i < kept; ++i)
+        drawn.push_back({ course, std::move(pool[i]) });
     co_return drawn;
 }

@@ -259,27 +259,58 @@ QCoro::Task<std::vector<StudyCoachLocalContent>> StudyCoachRepository::loadLocal
     if (!package)
         co_return std::vector<StudyCoachLocalContent> {};
     const std::vector<ExamContent> examContents = package->exam_contents;
-    std::vector<StudyCoachLocalContent> contents;
+    // Every list is asked for as soon as it is known (each read starts on the pool when asked),
+    // and the answers are taken in order: exam contents, their subjects, each subject's topics.
+    struct ContentRead
+    {
+        qint64 examContentId;
+        std::unique_ptr<FileReader> reader;
+        std::optional<QCoro::Task<std::vector<Course>>> courses;
+        std::vector<Course> courseList;
+        std::vector<QCoro::Task<std::vector<Topic>>> topics;
+    };
+    std::vector<ContentRead> reads;
+    reads.reserve(examContents.size());
     for (const ExamContent &examContent : examContents) {
+        ContentRead read { examContent.id, nullptr, std::nullopt, {}, {} };
         try {
-            const std::unique_ptr<FileReader> reader = FileReader::make(examContent.id);
-            const std::vector<Course> courses = co_await reader->listCourses();
-            for (const Course &course : courses) {
-                const QString subjectName = coachSubjectName(course);
-                contents.push_back({ examContent.id, course.id, subjectName, std::nullopt, std::nullopt });
-                std::vector<Topic> topics;
-                try {
-                    topics = co_await reader->getTopics(course.id);
-                } catch (const std::exception &error) {
-                    qCWarning(lcProgress).noquote() << "The study coach skips the topics of subject" << course.id << ":"
-                                                    << QString::fromUtf8(error.what());
-                }
-                for (const Topic &topic : topics)
-                    contents.push_back({ examContent.id, course.id, subjectName, topic.id, topic.title });
-            }
+            read.reader = FileReader::make(examContent.id);
+            read.courses = read.reader->listCourses();
         } catch (const std::exception &error) {
             qCWarning(lcProgress).noquote() << "The study coach skips the rest of exam content" << examContent.id << ":"
                                             << QString::fromUtf8(error.what());
+        }
+        reads.push_back(std::move(read));
+    }
+    for (ContentRead &read : reads) {
+        if (!read.courses)
+            continue;
+        try {
+            read.courseList = co_await std::move(*read.courses);
+        } catch (const std::exception &error) {
+            qCWarning(lcProgress).noquote() << "The study coach skips the rest of exam content" << read.examContentId << ":"
+                                            << QString::fromUtf8(error.what());
+            continue;
+        }
+        read.topics.reserve(read.courseList.size());
+        for (const Course &course : read.courseList)
+            read.topics.push_back(read.reader->getTopics(course.id));
+    }
+    std::vector<StudyCoachLocalContent> contents;
+    for (ContentRead &read : reads) {
+        for (std::size_t i = 0; i < read.topics.size(); ++i) {
+            const Course &course = read.courseList[i];
+            const QString subjectName = coachSubjectName(course);
+            contents.push_back({ read.examContentId, course.id, subjectName, std::nullopt, std::nullopt });
+            std::vector<Topic> topics;
+            try {
+                topics = co_await std::move(read.topics[i]);
+            } catch (const std::exception &error) {
+                qCWarning(lcProgress).noquote() << "The study coach skips the topics of subject" << course.id << ":"
+                                                << QString::fromUtf8(error.what());
+            }
+            for (const Topic &topic : topics)
+                contents.push_back({ read.examContentId, course.id, subjectName, topic.id, topic.title });
         }
     }
     *kept = contents;
