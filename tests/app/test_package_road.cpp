@@ -209,10 +209,13 @@ private slots:
         QCOMPARE(textOf(top(), "setupReadyText"), QStringLiteral("1 of 2 subjects ready"));
         auto *setup = top()->findChild<PackageSetupController *>(QStringLiteral("packageSetupController"));
         QVERIFY(setup);
+        // The veil shows while the import runs (it may be short: its showing is caught as it happens).
+        QQuickItem *overlay = itemNamed(top(), "contentProcessingOverlay");
+        QVERIFY(overlay);
         bool overlaySeen = false;
-        connect(setup->contentLoaderController(), &ContentLoaderController::statusChanged, this, [&] {
-            if (setup->contentLoaderController()->status() == ContentLoaderController::Status::processing)
-                overlaySeen = itemNamed(top(), "contentProcessingOverlay", ItemVisibility::VisibleOnly) != nullptr;
+        connect(overlay, &QQuickItem::visibleChanged, this, [&] {
+            if (overlay->isVisible() && setup->contentLoaderController()->status() == ContentLoaderController::Status::processing)
+                overlaySeen = true;
         });
         click(itemNamed(itemNamed(top(), "examContentCard_3", ItemVisibility::VisibleOnly), "importFileButton", ItemVisibility::VisibleOnly));
         QTRY_VERIFY(overlaySeen);
