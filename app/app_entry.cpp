@@ -3,6 +3,7 @@
 #include "community/community_install.h"
 #include "content/content_install.h"
 #include "core/core_install.h"
+#include "core/init/root_view.h"
 #include "core/main_lumora.h"
 #include "core/platform/desktop_entry.h"
 #include "core/platform/host_channel.h"
@@ -36,9 +37,8 @@ extern "C" __attribute__((visibility("default"))) int bp_app_entry(const bp_entr
     installGames();
     // The link stream first: this start's link waits in it for the exam-link service.
     HostChannel::attach(args->channels);
-    const int started = mainLumora(static_cast<QQuickWindow *>(args->window), arguments);
-    // With the data root in force: the desktop's link handler entry for this program.
-    if (started == 0)
-        DesktopEntry::ensureForThisProgram();
-    return started;
+    // With the data root in force: the desktop's link handler entry for this program. The first
+    // view does not need it: it is written (and the desktop's tools run) after the first frame.
+    RootView::addAfterFirstFrame(&DesktopEntry::ensureForThisProgram);
+    return mainLumora(static_cast<QQuickWindow *>(args->window), arguments);
 }

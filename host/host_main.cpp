@@ -1,7 +1,8 @@
-// The host's window part, loaded by the program once it is the running instance (a start that
-// hands its link over never loads Qt's GUI): creates the application object and the hidden main
-// window, loads the application library from the folder "data" beside the program, shows the
-// window once the application's first view is in place and runs the event loop.
+// The host's window part, loaded by the program when no running instance took its link without
+// Qt: runs the single-instance election; as the instance it creates the application object and
+// the hidden main window, loads the application library from the folder "data" beside the
+// program, shows the window once the application's first view is in place and runs the event
+// loop.
 
 #include "app_entry.h"
 #include "host_main.h"
@@ -114,11 +115,10 @@ void report(void *context, const char *state)
     }
 }
 
-}
-
-extern "C" int bp_host_run(int argc, char **argv, const char *handedLink, int listenFd)
+// The instance: runs the application until its event loop ends. listenFd is the instance socket,
+// listening already.
+int runInstance(int argc, char **argv, const QByteArray &link, int listenFd)
 {
-    const QByteArray link(handedLink);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("brightpath_utme"));
     QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
@@ -169,4 +169,33 @@ extern "C" int bp_host_run(int argc, char **argv, const char *handedLink, int li
     // The application releases its engine when the loop ends (before the window and the socket go).
     const int code = application.exec();
     return context.failed ? 1 : code;
+}
+
+}
+
+extern "C" int bp_host_main(int argc, char **argv)
+{
+    // One instance per user and data root. A running instance takes this start's link (or
+    // "show") before any window, display connection or application library is made.
+    const QByteArray link = SingleInstance::linkOf(argc, argv);
+    SingleInstance::Paths paths;
+    QString error;
+    if (!SingleInstance::pathsFor(qgetenv("BP_DATA_ROOT"), &paths, &error)) {
+        qCritical().noquote() << error;
+        return 1;
+    }
+    SingleInstance::Election election = SingleInstance::elect(paths, link.isEmpty() ? SingleInstance::kShowMessage : link);
+    if (election.outcome == SingleInstance::Outcome::HandedOver)
+        return 0;
+    if (election.outcome == SingleInstance::Outcome::Failed) {
+        qCritical().noquote() << election.error;
+        return 1;
+    }
+    struct Cleanup
+    {
+        SingleInstance::Paths &paths;
+        SingleInstance::Election &election;
+        ~Cleanup() { SingleInstance::release(paths, election); }
+    } cleanup { paths, election };
+    return runInstance(argc, argv, link, election.listenFd);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-// The entry of the host's window part (libbrightpath_host.so), which the program loads only once
-// it has become the running instance: runs the application in this process until its event loop
-// ends and returns the program's exit code. handedLink is this start's link ("" for none);
-// listenFd is the instance socket, listening already.
-#define BP_HOST_RUN_SYMBOL "bp_host_run"
+// The entry of the host's window part (libbrightpath_host.so), which the program loads when it
+// could not hand its link over without Qt: runs the election of SingleInstance, then, as the
+// instance, the application in this process until its event loop ends. Returns the program's
+// exit code.
+#define BP_HOST_MAIN_SYMBOL "bp_host_main"
 
 extern "C" {
-typedef int (*bp_host_run_fn)(int argc, char **argv, const char *handedLink, int listenFd);
-__attribute__((visibility("default"))) int bp_host_run(int argc, char **argv, const char *handedLink, int listenFd);
+typedef int (*bp_host_main_fn)(int argc, char **argv);
+__attribute__((visibility("default"))) int bp_host_main(int argc, char **argv);
 }

@@ -11,7 +11,6 @@
 #include <thread>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -24,18 +23,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A folder only this user can enter: ours, a real folder, no access for group or others.
-bool isPrivateFolder(const QByteArray &path)
-{
-    struct stat info {};
-    return ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid()
-        && (info.st_mode & 077) == 0;
-}
-
 QByteArray runtimeFolder(QString *error)
 {
     const QByteArray xdg = qgetenv("XDG_RUNTIME_DIR");
-    if (!xdg.isEmpty() && isPrivateFolder(xdg))
+    if (!xdg.isEmpty() && HandOff::isPrivateFolder(xdg.constData()))
         return xdg;
     // No usable session folder: one of our own in the user's cache folder, which no other user
     // can make first (a fixed name in the shared temporary folder could be taken in advance).
@@ -49,7 +40,7 @@ QByteArray runtimeFolder(QString *error)
             return {};
         }
     }
-    if (!isPrivateFolder(own)) {
+    if (!HandOff::isPrivateFolder(own.constData())) {
         *error = QStringLiteral("No private folder for the instance socket: XDG_RUNTIME_DIR is %1, and %2 is not private to this user.")
                      .arg(xdg.isEmpty() ? QStringLiteral("not set") : QStringLiteral("not private"), QFile::decodeName(own));
         return {};
@@ -65,61 +56,6 @@ bool fillAddress(const QByteArray &path, sockaddr_un *address)
         return false;
     std::memcpy(address->sun_path, path.constData(), size_t(path.size()));
     return true;
-}
-
-int connectTo(const QByteArray &path)
-{
-    sockaddr_un address;
-    if (!fillAddress(path, &address))
-        return -1;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-int msLeft(Clock::time_point deadline)
-{
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return left > 0 ? int(left) : 0;
-}
-
-enum class HandOver { Acknowledged, Closed, Silent };
-
-HandOver handOver(int fd, const QByteArray &message, Clock::time_point deadline)
-{
-    const QByteArray frame = message + '\n';
-    qsizetype sent = 0;
-    while (sent < frame.size()) {
-        const ssize_t n = ::send(fd, frame.constData() + sent, size_t(frame.size() - sent), MSG_NOSIGNAL);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return HandOver::Closed;
-        }
-        sent += n;
-    }
-    QByteArray answer;
-    while (answer.size() < kAck.size()) {
-        pollfd waiting { fd, POLLIN, 0 };
-        const int ready = ::poll(&waiting, 1, msLeft(deadline));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0)
-            return HandOver::Silent;
-        char buffer[16];
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return HandOver::Closed;
-        answer.append(buffer, n);
-    }
-    return answer.startsWith(kAck) ? HandOver::Acknowledged : HandOver::Closed;
 }
 
 int listenOn(const QByteArray &path, QString *error)
@@ -196,20 +132,20 @@ Election elect(const Paths &paths, const QByteArray &message, int silenceMs)
             return election;
         }
         // Another process holds the lock: it runs, or is starting and about to listen.
-        const int fd = connectTo(paths.socket);
+        const int fd = HandOff::connectToInstance(paths.socket.toStdString());
         if (fd >= 0) {
-            const HandOver result = handOver(fd, message, deadline);
+            const HandOff::Answer result = HandOff::handOver(fd, std::string_view(message.constData(), size_t(message.size())), deadline);
             ::close(fd);
-            if (result == HandOver::Acknowledged) {
+            if (result == HandOff::Answer::Acknowledged) {
                 ::close(lockFd);
                 election.outcome = Outcome::HandedOver;
                 return election;
             }
-            if (result == HandOver::Silent)
+            if (result == HandOff::Answer::Silent)
                 break;
             // Closed without an answer: the instance is going away; try again.
         }
-        if (msLeft(deadline) == 0)
+        if (Clock::now() >= deadline)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(15));
     }
@@ -253,6 +189,20 @@ bool isAcceptableMessage(const QByteArray &message)
 bool isLinkArgument(const QByteArray &argument)
 {
     return argument != kShowMessage && isAcceptableMessage(argument);
+}
+
+QByteArray linkOf(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (HandOff::takesValue(argument.toStdString())) {
+            ++i;
+            continue;
+        }
+        if (isLinkArgument(argument))
+            return argument;
+    }
+    return {};
 }
 
 }

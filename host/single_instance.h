@@ -1,5 +1,7 @@
 #pragma once
 
+#include "handoff.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -11,11 +13,12 @@
 //
 // Protocol on the socket: the client writes one message, UTF-8, at most kMaxMessageBytes bytes,
 // ended by "\n"; the instance answers "ok\n" once it has taken the message, or closes the
-// connection without an answer when it drops it.
+// connection without an answer when it drops it. The program tries HandOff first, which follows
+// these rules without Qt.
 namespace SingleInstance {
 
-inline constexpr int kMaxMessageBytes = 4096;
-inline constexpr int kSilenceLimitMs = 5000;
+inline constexpr int kMaxMessageBytes = HandOff::kMaxMessageBytes;
+inline constexpr int kSilenceLimitMs = HandOff::kSilenceLimitMs;
 inline const QByteArray kShowMessage = QByteArrayLiteral("show");
 inline const QByteArray kAck = QByteArrayLiteral("ok\n");
 
@@ -59,5 +62,9 @@ bool isAcceptableMessage(const QByteArray &message);
 // Whether an argument is a link this start hands over: a "tutorella:" or "https:" link (scheme in
 // any letter case) that is an acceptable message.
 bool isLinkArgument(const QByteArray &argument);
+
+// This start's link: the first link argument that is no option's value (HandOff::takesValue);
+// empty for none.
+QByteArray linkOf(int argc, char **argv);
 
 }

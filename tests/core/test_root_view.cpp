@@ -74,6 +74,30 @@ private slots:
         QCOMPARE(runs, 1);
     }
 
+    // Several works left for after the first frame (the typesetter's load, the desktop entry) all
+    // run once, in the order they were left, and a later set replaces them.
+    void severalWorksAfterTheFirstFrameRunOnceInOrder()
+    {
+        QStringList runs;
+        RootView::setAfterFirstFrame([&runs] { runs.append(QStringLiteral("dropped")); });
+        RootView::setAfterFirstFrame([&runs] { runs.append(QStringLiteral("first")); });
+        RootView::addAfterFirstFrame([&runs] { runs.append(QStringLiteral("second")); });
+        RootView::addAfterFirstFrame({});
+        const auto reset = qScopeGuard([] { RootView::setAfterFirstFrame({}); });
+        QQuickWindow window;
+        window.resize(800, 600);
+        RootView view(&window);
+        QVERIFY(view.showRoot());
+        QCoreApplication::processEvents();
+        QCOMPARE(runs, QStringList());
+        QSignalSpy frames(&window, &QQuickWindow::frameSwapped);
+        window.show();
+        QTRY_COMPARE(runs, (QStringList { QStringLiteral("first"), QStringLiteral("second") }));
+        window.update();
+        QVERIFY(frames.wait());
+        QCOMPARE(runs, (QStringList { QStringLiteral("first"), QStringLiteral("second") }));
+    }
+
     // The start failed: leaving the fatal-error view ends the program with 1, not 0.
     void quitOnTheFatalErrorViewEndsWithOne()
     {

@@ -2,6 +2,7 @@
 // one instance per data root, the hand-off of links, the window's first view, exit codes and the
 // entry arguments. Every case has its own program folder, data root and runtime folder.
 #include "app_entry.h"
+#include "handoff.h"
 #include "test_registry.h"
 
 #include <QDir>
@@ -13,14 +14,23 @@
 #include <QJsonDocument>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
 #include <csignal>
-#include <unistd.h>
+#include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // A named namespace: the test functions' waits hold a HostCase.
 namespace hostinstancetest {
@@ -235,8 +245,8 @@ private slots:
         QTest::newRow("show") << QStringList {};
     }
 
-    // A later start hands its message over with Qt Core alone: the dynamic loader's record of the
-    // files it maps holds no Qt GUI, no window part of the host and no application library.
+    // A later start hands its message over without any Qt library: the dynamic loader's record of
+    // the files it maps holds no Qt library, no window part of the host and no application library.
     void handOffLoadsNoGuiNorApplication()
     {
         QFETCH(QStringList, arguments);
@@ -246,11 +256,95 @@ private slots:
         host.setEnv(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
         QByteArray loaded;
         QCOMPARE(host.run(arguments, 20000, &loaded), 0);
-        QVERIFY2(loaded.contains("file=libQt6Core.so"), loaded.left(2000).constData());
-        for (const char *library : { "libQt6Gui", "libQt6Quick", "libQt6Widgets", "libbrightpath_host", "libapp.so" })
+        QVERIFY2(loaded.contains("file=libc.so"), loaded.left(2000).constData()); // the record is there
+        for (const char *library : { "libQt6Core", "libQt6Gui", "libQt6Quick", "libQt6Widgets", "libbrightpath_host", "libapp.so" })
             QVERIFY2(!loaded.contains(library), library);
         if (!arguments.isEmpty())
             QVERIFY(host.waitFor(QStringLiteral("link ") + arguments.constFirst()));
+    }
+
+    // A link whose judging takes Qt's URL rules goes through the election, which hands it over
+    // all the same.
+    void linkBeyondAsciiIsHandedOverByTheElection()
+    {
+        HostCase host;
+        host.start({});
+        QVERIFY(host.waitFor(QStringLiteral("shown")));
+        host.setEnv(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+        const QString link = QStringLiteral("tutorella://exam/caf\u00e9");
+        QByteArray loaded;
+        QCOMPARE(host.run({ link }, 20000, &loaded), 0);
+        QVERIFY(loaded.contains("libbrightpath_host"));
+        QVERIFY(!loaded.contains("libapp.so"));
+        QVERIFY(host.waitFor(QStringLiteral("link ") + link));
+        QCOMPARE(host.lines().count(QStringLiteral("shown")), 1);
+    }
+
+    // A process of another user that holds the instance lock and listens on the instance socket
+    // (possible only for root: the folder is private) gets no link: no start hands it anything.
+    void linkGoesToNoProcessOfAnotherUser()
+    {
+        if (::geteuid() != 0)
+            QSKIP("Needs root to run a listener as another user.");
+        HostCase host;
+        const QByteArray runtime = QFile::encodeName(host.path("run"));
+        const QByteArray socketPath = runtime + "/brightpath_utme-" + QByteArray::fromStdString(HandOff::keyOf(QFile::encodeName(host.path("root")).toStdString())) + ".sock";
+        const QByteArray lockPath = socketPath.chopped(5) + ".lock";
+        int ready[2];
+        int received[2];
+        QCOMPARE(::pipe(ready), 0);
+        QCOMPARE(::pipe(received), 0);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            // Only system calls from here on: the test process has threads.
+            const int lock = ::open(lockPath.constData(), O_RDWR | O_CREAT, 0600);
+            sockaddr_un address {};
+            address.sun_family = AF_UNIX;
+            std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+                || ::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0 || ::listen(fd, 8) != 0)
+                ::_exit(1);
+            [[maybe_unused]] ssize_t n = ::write(ready[1], "r", 1);
+            for (;;) {
+                const int connection = ::accept(fd, nullptr, nullptr);
+                char buffer[512];
+                ssize_t got;
+                while ((got = ::read(connection, buffer, sizeof buffer)) > 0) {
+                    n = ::write(received[1], buffer, size_t(got));
+                    n = ::write(connection, "ok\n", 3);
+                }
+                ::close(connection);
+            }
+        }
+        ::close(ready[1]);
+        ::close(received[1]);
+        bool reaped = false;
+        const auto stopListener = [&] {
+            if (!std::exchange(reaped, true)) {
+                ::kill(child, SIGKILL);
+                ::waitpid(child, nullptr, 0);
+            }
+        };
+        const auto cleanup = qScopeGuard([&] {
+            stopListener();
+            ::close(ready[0]);
+            ::close(received[0]);
+        });
+        char byte = 0;
+        QCOMPARE(::read(ready[0], &byte, 1), ssize_t(1));
+
+        QByteArray errors;
+        QCOMPARE(host.run({ QStringLiteral("tutorella://exam/THEIRS") }, 20000, &errors), 1);
+        QVERIFY2(errors.contains("did not answer"), errors.constData());
+        stopListener();
+        QByteArray heard;
+        char buffer[512];
+        ssize_t got;
+        while ((got = ::read(received[0], buffer, sizeof buffer)) > 0)
+            heard.append(buffer, got);
+        QCOMPARE(heard, QByteArray());
     }
 
     void killedInstanceIsReplacedAndTheNewOneGetsTheLink()

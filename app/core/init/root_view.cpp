@@ -11,6 +11,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <vector>
+
 namespace {
 std::function<void(QQmlEngine *)> &engineSetup()
 {
@@ -18,9 +20,9 @@ std::function<void(QQmlEngine *)> &engineSetup()
     return setup;
 }
 
-std::function<void()> &afterFirstFrame()
+std::vector<std::function<void()>> &afterFirstFrame()
 {
-    static std::function<void()> work;
+    static std::vector<std::function<void()>> work;
     return work;
 }
 } // namespace
@@ -53,7 +55,14 @@ RootView::~RootView()
 
 void RootView::setAfterFirstFrame(std::function<void()> work)
 {
-    afterFirstFrame() = std::move(work);
+    afterFirstFrame().clear();
+    addAfterFirstFrame(std::move(work));
+}
+
+void RootView::addAfterFirstFrame(std::function<void()> work)
+{
+    if (work)
+        afterFirstFrame().push_back(std::move(work));
 }
 
 bool RootView::showRoot()
@@ -61,8 +70,12 @@ bool RootView::showRoot()
     if (!load(kAppRootUrl, {}))
         return false;
     // frameSwapped may come from the render thread: the work runs on this object's thread.
-    if (afterFirstFrame() && _window)
-        connect(_window, &QQuickWindow::frameSwapped, this, [] { afterFirstFrame()(); }, Qt::SingleShotConnection);
+    if (!afterFirstFrame().empty() && _window) {
+        connect(_window, &QQuickWindow::frameSwapped, this, [] {
+            for (const auto &work : afterFirstFrame())
+                work();
+        }, Qt::SingleShotConnection);
+    }
     return true;
 }
 

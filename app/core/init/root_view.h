@@ -36,7 +36,10 @@ public:
     static void setEngineSetup(std::function<void(QQmlEngine *)> setup);
     // Called once the window has drawn its first frame of the application root: start-up work
     // that the first view does not need waits for it (the content layer's typesetter load).
+    // Replaces what was set before; an empty function clears it.
     static void setAfterFirstFrame(std::function<void()> work);
+    // Adds one more such work, run after the ones set before.
+    static void addAfterFirstFrame(std::function<void()> work);
 
 private:
     bool load(const QString &url, const QVariantMap &properties);
