@@ -189,7 +189,7 @@ private slots:
             QCOMPARE(qint64(subject.questionActivities->size()), subject.num_of_questions);
         }
         QCOMPARE(order, (QStringList { "Mathematics", "English", "Physics", "Chemistry" }));
-        QCOMPARE(counts, (QList<qint64> { 44, 40, 40, 40 })); // 60 asked of the 44 of paper 201
+        QCOMPARE(counts, (QList<qint64> { 50, 40, 40, 40 })); // 60 asked of the 50 of paper 201
     }
 
     // A leaderboard without entries says so.
