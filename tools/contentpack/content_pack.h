@@ -36,10 +36,10 @@ public:
         QString zips;
         QSet<qint64> builtIn { 1, 5 };
         // No typesetter: no formulas file.
-        Typesetter typesetter;
+        Typesetter typesetter {};
         // Where typeset formulas are kept between builds (empty: nowhere), so that a formula is
         // typeset once. The folder must belong to one typesetter script.
-        QString formulaCache;
+        QString formulaCache {};
     };
 
     // The bundled typesetter script run by node, in as many processes as asked.
