@@ -82,6 +82,11 @@ class TestExamTypesetAhead : public QObject
         Router::instance()->push(QStringLiteral("/home"));
         QVERIFY(Router::instance()->push(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { running, false })));
         QTRY_VERIFY(controller());
+        // The push has ended.
+        QTRY_VERIFY(([this] {
+            auto *stack = view->root()->property("stackView").value<QObject *>();
+            return stack && !stack->property("busy").toBool();
+        }()));
     }
 
     ExamController *controller() const
