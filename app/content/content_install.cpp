@@ -16,7 +16,9 @@
 #include "core/util/helpers.h"
 #include "model/content/course.h"
 #include "storage/packages/package_service.h"
+#include "support/asset_folder.h"
 
+#include <QDir>
 #include <QQmlEngine>
 #include <qcoro/qcorotask.h>
 
@@ -38,6 +40,19 @@ QCoro::Task<std::vector<Course>> listExamContentCourses(qint64 examContentId)
     co_return courses;
 }
 
+// The formulas shipped with the built-in content and with the installed subjects (an installed
+// subject after the built-in one, so that its newer pictures win).
+QStringList shippedFormulaFiles()
+{
+    QStringList files = FileReader::formulasFilesIn(AssetFolder::filePath(QStringLiteral("assets/content/main")));
+    if (!FileHandler::extractDir.isEmpty()) {
+        const QDir installed(FileHandler::extractDir);
+        for (const QString &folder : installed.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+            files << FileReader::formulasFilesIn(installed.filePath(folder));
+    }
+    return files;
+}
+
 }
 
 void installContentImageProviders(QQmlEngine *engine)
@@ -51,8 +66,13 @@ void installContent()
     RootView::setEngineSetup(&installContentImageProviders);
     InitialSetup::setContentFoldersStep(&initContentFolders);
     // The TeX renderer's script engine loads in the background once the first view is drawn, so
-    // its load does not compete with the start-up for the processor.
-    RootView::setAfterFirstFrame([] { TexRenderer::instance().preload(); });
+    // its load does not compete with the start-up for the processor; the formulas shipped with the
+    // content are read then too, ahead of the engine.
+    RootView::setAfterFirstFrame([] {
+        TexRenderer &renderer = TexRenderer::instance();
+        renderer.addShippedFormulas(shippedFormulaFiles());
+        renderer.preload();
+    });
     // An empty package box is seeded from the default catalogue of the program's asset folder.
     PackageService::instance().setDefaultCatalogue(&PackageHandler::getDefaultPackages);
     SelectUserSubjectsController::setCourseSource(&listExamContentCourses);

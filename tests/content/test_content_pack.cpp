@@ -3,8 +3,11 @@
 #include "await_task.h"
 #include "content_pack.h"
 #include "content/cipher/m_crypt.h"
+#include "content/download/extract_zip_file.h"
 #include "content/files/file_handler.h"
+#include "content/readers/content_files.h"
 #include "content/readers/file_reader.h"
+#include "content/tex/tex_renderer.h"
 #include "model/json/json_fields.h"
 #include "model/packages/course_status.h"
 #include "model/packages/exam_content.h"
@@ -15,6 +18,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -66,6 +70,42 @@ bool unzipInto(const QString &zipPath, const QString &folder)
     return true;
 }
 
+// Writes a source file of the fixture.
+bool writeSource(const QString &path, const QByteArray &json)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(json) == json.size();
+}
+
+// One entry of a zip, or none.
+std::optional<QByteArray> zipEntry(const QString &zipPath, const QString &name)
+{
+    int error = 0;
+    zip_t *archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &error);
+    if (!archive)
+        return std::nullopt;
+    std::optional<QByteArray> bytes;
+    zip_stat_t stat;
+    if (zip_stat(archive, name.toUtf8().constData(), 0, &stat) == 0) {
+        QByteArray data(qsizetype(stat.size), Qt::Uninitialized);
+        zip_file_t *file = zip_fopen(archive, name.toUtf8().constData(), 0);
+        if (file && zip_fread(file, data.data(), stat.size) == zip_int64_t(stat.size))
+            bytes = data;
+        if (file)
+            zip_fclose(file);
+    }
+    zip_close(archive);
+    return bytes;
+}
+
+ContentPack::Typesetter buildTypesetter()
+{
+    return ContentPack::nodeTypesetter(QStandardPaths::findExecutable(QStringLiteral("node")),
+                                       qEnvironmentVariable("BP_SOURCE_DIR") + QStringLiteral("/tools/texbundle/typeset_batch.js"),
+                                       qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data/tex/tex_svg.js"));
+}
+
 } // namespace
 
 class TestContentPack : public QObject
@@ -85,6 +125,7 @@ private slots:
     void imagesBecomePng();
     void malformedSourceFailsTheBuild();
     void defaultCatalogueMatchesTheSources();
+    void subjectsShipTheirFormulas();
 };
 
 void TestContentPack::initTestCase()
@@ -224,6 +265,86 @@ void TestContentPack::defaultCatalogueMatchesTheSources()
             QVERIFY2(sourceCourses.isEmpty(), qPrintable("not in the catalogue: " + sourceCourses.join(", ")));
         }
     }
+}
+
+// Each subject ships its formulas typeset (built in and in its zip, enciphered like its
+// neighbours) as the program's renderer would typeset them; a build with the same cache typesets
+// nothing again; an installed subject's formulas are drawn without the script engine.
+void TestContentPack::subjectsShipTheirFormulas()
+{
+    QTemporaryDir source;
+    const QByteArray fraction = "<p>Simplify <math><mfrac><mi>a</mi><mi>b</mi></mfrac></math> twice: "
+                                "<math><mfrac><mi>a</mi><mi>b</mi></mfrac></math></p>";
+    const QByteArray root = "<p>Find <math><msqrt><mi>x</mi></msqrt></math></p>";
+    const QByteArray square = "<math><msup><mi>x</mi><mn>2</mn></msup></math>";
+    QVERIFY(writeSource(source.filePath("1/questions/course_2.json"), R"({"id":2,"course_code":"MTH"})"));
+    QVERIFY(writeSource(source.filePath("1/questions/course_2_sessions.json"), R"([{"id":201,"course_id":2}])"));
+    QVERIFY(writeSource(source.filePath("1/questions/course_session_201_questions.json"),
+                        R"([{"id":20101,"question":")" + fraction + R"(","option_a":"1"}])"));
+    QVERIFY(writeSource(source.filePath("3/questions/course_9.json"), R"({"id":9,"course_code":"PHY"})"));
+    QVERIFY(writeSource(source.filePath("3/questions/course_9_sessions.json"), R"([{"id":901,"course_id":9}])"));
+    QVERIFY(writeSource(source.filePath("3/questions/course_session_901_questions.json"),
+                        R"([{"id":90101,"question":")" + root + R"(","option_a":")" + square + R"("}])"));
+    // A subject without formulas ships no formulas file.
+    QVERIFY(writeSource(source.filePath("3/questions/course_8.json"), R"({"id":8,"course_code":"ENG"})"));
+
+    ContentPack::Options options { source.path(), source.filePath("out/assets"), source.filePath("out/zips"), { 1 } };
+    options.typesetter = buildTypesetter();
+    options.formulaCache = source.filePath("cache");
+    ContentPack pack(MCrypt::instance());
+    QVERIFY2(pack.build(options), qPrintable(pack.errors().join('\n')));
+    QCOMPARE(pack.typesetCount(), 3);
+
+    const QStringList physics = ContentPack::formulasOf("[{\"question\":\"" + root + "\",\"option_a\":\"" + square + "\"}]");
+    QCOMPARE(physics.size(), 2);
+    const QStringList maths = ContentPack::formulasOf("[{\"question\":\"" + fraction + "\"}]");
+    QCOMPARE(maths.size(), 1);
+
+    const std::optional<QByteArray> zipped = zipEntry(source.filePath("out/zips/3/9.zip"), "questions/course_9_formulas.json");
+    QVERIFY(zipped.has_value());
+    QVERIFY(!zipEntry(source.filePath("out/zips/3/8.zip"), "questions/course_8_formulas.json").has_value());
+    const QString shippedZip = source.filePath("unzipped/course_9_formulas.json");
+    QVERIFY(writeSource(shippedZip, *zipped));
+    const QString builtIn = source.filePath("out/assets/questions/course_2_formulas.json");
+    QVERIFY(QFile::exists(builtIn));
+
+    TexRenderer engine(qEnvironmentVariable("BP_BUILD_DIR") + "/data/tex/tex_svg.js", QString());
+    const QList<std::pair<QString, QStringList>> shipped { { shippedZip, physics }, { builtIn, maths } };
+    for (const auto &[file, texs] : shipped) {
+        QVERIFY2(!ContentFiles::load(file, false).value_or(QByteArray()).startsWith('{'), "the formulas ship in plain text");
+        const std::optional<QByteArray> plain = ContentFiles::load(file, true);
+        QVERIFY2(plain.has_value(), qPrintable(file + " does not decipher"));
+        const Json formulas = parseJson(*plain);
+        QCOMPARE(int(formulas.size()), int(texs.size()));
+        for (const QString &tex : texs) {
+            QVERIFY2(formulas.contains(tex.toStdString()), qPrintable(tex));
+            const TexSvg svg = TexSvg::fromSvg(QString::fromStdString(formulas[tex.toStdString()].get<std::string>()));
+            QVERIFY(svg.ok());
+            const TexSvg typeset = awaitTask(engine.typeset(tex), std::chrono::seconds(20));
+            QCOMPARE(svg.svg, typeset.svg);
+        }
+    }
+
+    // Built again with the same cache: nothing is typeset, the same formulas ship.
+    const std::optional<QByteArray> firstBuild = ContentFiles::load(builtIn, true);
+    ContentPack again(MCrypt::instance());
+    QVERIFY2(again.build(options), qPrintable(again.errors().join('\n')));
+    QCOMPARE(again.typesetCount(), 0);
+    QCOMPARE(ContentFiles::load(builtIn, true), firstBuild);
+
+    // Installed from its zip: the subject's formulas come without the script engine.
+    TexRenderer renderer(qEnvironmentVariable("BP_BUILD_DIR") + "/data/tex/tex_svg.js", QString());
+    TexRenderer::setInstance(&renderer);
+    const auto restore = qScopeGuard([] { TexRenderer::setInstance(nullptr); });
+    awaitTask(ExtractZipFile::run(source.filePath("out/zips/3/9.zip"), source.filePath("installed/3"), {}), std::chrono::seconds(20));
+    QVERIFY(QFile::exists(source.filePath("installed/3/questions/course_9_formulas.json")));
+    for (const QString &tex : physics) {
+        QFuture<TexSvg> drawn = renderer.request(tex);
+        QVERIFY(drawn.isFinished());
+        QVERIFY(drawn.result().ok());
+        QVERIFY(!renderer.image(tex, drawn.result(), 19, Qt::black, 1).isNull());
+    }
+    QCOMPARE(renderer.typesetCount(), 0);
 }
 
 BP_TEST_GUI_MAIN(TestContentPack)

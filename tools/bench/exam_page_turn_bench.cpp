@@ -5,14 +5,20 @@
 // next question (every text of the question column rendered), over every question of every subject.
 // Against it, in the same run, the floor: a key that changes one label, to its swapped frame.
 // Between two turns the bench waits as a reader would (100 ms), so the neighbouring questions can
-// be prepared. The first pass typesets every formula; the figures are those of the second pass,
-// and of the first for comparison. Then a question with many formulas left and shown again.
-//   exam_page_turn_bench [passes]         (under Xvfb, or QT_QPA_PLATFORM=offscreen)
+// be prepared. The headline is the FIRST pass over new formulas: each first pass has a fresh TeX
+// renderer (nothing in its caches), loaded and given the exam's formulas to typeset ahead as the
+// program does at exam start; once without shipped formulas, once with the formulas the content
+// build ships with the built-in content (a fresh install). p90 and worst turn per pass, then the
+// median, min and max of those over the passes; turn and floor alternate within each pass. Then a
+// later pass, and a question with many formulas left and shown again.
+//   exam_page_turn_bench [passes]         (under Xvfb, or QT_QPA_PLATFORM=offscreen; 5 by default)
 #include "bench_support.h"
 
 #include "content/content_install.h"
 #include "content/display/html_display_controller.h"
 #include "content/tex/tex_renderer.h"
+#include "content/readers/file_reader.h"
+#include "exam/questions/exam_question_state.h"
 #include "exam/session/exam_controller.h"
 #include "model/exam/exam.h"
 #include "support/asset_folder.h"
@@ -183,7 +189,14 @@ struct Figures
     std::vector<double> handled;
 };
 
-void report(const char *name, const Figures &figures)
+struct PassFigures
+{
+    double p90 = 0;
+    double worst = 0;
+    int over = 0;
+};
+
+PassFigures report(const char *name, const Figures &figures)
 {
     std::vector<double> sorted = figures.turns;
     std::sort(sorted.begin(), sorted.end());
@@ -198,6 +211,25 @@ void report(const char *name, const Figures &figures)
                 "floor (one label) median %.1f ms; the key's handling alone median %.1f ms\n",
                 name, bench::median(figures.turns), p90, worst, over, figures.turns.size(), bench::median(figures.floor),
                 bench::median(figures.handled));
+    return { p90, worst, over };
+}
+
+void summary(const char *name, const std::vector<PassFigures> &passes)
+{
+    std::vector<double> p90s;
+    std::vector<double> worsts;
+    std::vector<double> overs;
+    for (const PassFigures &pass : passes) {
+        p90s.push_back(pass.p90);
+        worsts.push_back(pass.worst);
+        overs.push_back(pass.over);
+    }
+    const auto spread = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return QStringLiteral("median %1, min %2, max %3").arg(values[values.size() / 2], 0, 'f', 1).arg(values.front(), 0, 'f', 1).arg(values.back(), 0, 'f', 1);
+    };
+    std::printf("FIRST PASS %s over %zu passes: p90 %s ms; worst %s ms; turns over a frame %s\n", name, passes.size(),
+                qPrintable(spread(p90s)), qPrintable(spread(worsts)), qPrintable(spread(overs)));
 }
 
 int formulaCount(const Question &question)
@@ -215,11 +247,11 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    const int passes = argc > 1 ? std::max(2, atoi(argv[1])) : 2;
+    const int passes = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     AssetFolder::setRoot(QCoreApplication::applicationDirPath() + QStringLiteral("/../data"));
+    const QString script = AssetFolder::filePath(QStringLiteral("tex/tex_svg.js"));
+    const QStringList shippedFiles = FileReader::formulasFilesIn(AssetFolder::filePath(QStringLiteral("assets/content/main")));
     QTemporaryDir dir;
-    TexRenderer renderer(AssetFolder::filePath(QStringLiteral("tex/tex_svg.js")), dir.filePath(QStringLiteral("tex-cache")));
-    TexRenderer::setInstance(&renderer);
 
     const QString folder = QStringLiteral(BP_SOURCE_DIR "/content-src/1/questions");
     std::vector<ExamCourse> subjects { sampleSubject(folder, 1, 101, 50), sampleSubject(folder, 2, 202, 45),
@@ -233,6 +265,10 @@ int main(int argc, char **argv)
         total += int(subject.questions->size());
     ExamController controller(exam);
     controller.registerExamTabs();
+
+    // The renderer of the pass running; each first pass has a fresh one.
+    auto renderer = std::make_unique<TexRenderer>(script, dir.filePath(QStringLiteral("tex-cache-start")));
+    TexRenderer::setInstance(renderer.get());
 
     QQuickWindow window;
     window.resize(1280, 720);
@@ -251,9 +287,10 @@ int main(int argc, char **argv)
     item->forceActiveFocus();
     Bench bench(window, item);
     Bench::pause(500);
-    std::printf("exam: %d questions in %zu subjects\n", total, exam->exam_courses.size());
+    std::printf("exam: %d questions in %zu subjects; %lld files of shipped formulas\n", total, exam->exam_courses.size(),
+                static_cast<long long>(shippedFiles.size()));
 
-    for (int pass = 0; pass < passes; ++pass) {
+    const auto pass = [&](const char *name) {
         Figures figures;
         for (int s = 0; s < int(exam->exam_courses.size()); ++s) {
             item->setProperty("subject", s);
@@ -268,8 +305,34 @@ int main(int argc, char **argv)
                 figures.floor.push_back(bench.turn(Qt::Key_L));
             }
         }
-        report(pass == 0 ? "first pass (formulas typeset on the way)" : "later pass", figures);
+        return report(name, figures);
+    };
+    // A fresh renderer, as at the program's start: the shipped formulas read and the engine loaded
+    // after the first frame, then the exam started (its formulas queued ahead).
+    const auto freshStart = [&](int run, bool shipped) {
+        for (int s = 0; s < int(exam->exam_courses.size()); ++s)
+            controller.setQuestionIndex(s, 0);
+        Bench::pause(100);
+        TexRenderer::setInstance(nullptr);
+        renderer = std::make_unique<TexRenderer>(script, dir.filePath(QStringLiteral("tex-cache-%1-%2").arg(shipped).arg(run)));
+        TexRenderer::setInstance(renderer.get());
+        if (shipped)
+            renderer->addShippedFormulas(shippedFiles);
+        renderer->preload();
+        ExamQuestionState::typesetAhead(*exam);
+        Bench::pause(500);
+    };
+
+    for (const bool shipped : { false, true }) {
+        std::vector<PassFigures> firsts;
+        for (int run = 0; run < passes; ++run) {
+            freshStart(run, shipped);
+            firsts.push_back(pass(shipped ? "first pass, shipped formulas" : "first pass, formulas not shipped"));
+            std::printf("  formulas typeset by the engine in that pass: %d\n", renderer->typesetCount());
+        }
+        summary(shipped ? "(fresh install, shipped formulas)" : "(formulas not shipped, typeset ahead)", firsts);
     }
+    pass("later pass");
 
     // The question with the most formulas, left and shown again.
     int bestSubject = 0;
@@ -298,5 +361,6 @@ int main(int argc, char **argv)
     std::printf("question with %d formulas (subject %d, question %d) shown again: median %.1f ms\n", most, bestSubject + 1,
                 bestQuestion + 1, bench::median(again));
     delete item;
+    TexRenderer::setInstance(nullptr);
     return 0;
 }

@@ -1,11 +1,21 @@
 // Page turns with formulas: a page of 20 formulas (HtmlDisplay with the real TeX renderer) opened
-// twice; the second opening, from making the view to its first frame, against the floor of the
-// same page whose formula pictures are already made and shown as plain images (the same rich text,
-// without the renderer). Also checks that each formula was typeset once.
-//   tex_page_bench [runs]          (QT_QPA_PLATFORM=offscreen, or under Xvfb)
+// for the FIRST time, from making the view to its first frame, each run with a fresh renderer (no
+// formula in its caches), against the floor of the same page whose formula pictures are already
+// made and shown as plain images (the same rich text, without the renderer). Three first openings:
+//   shipped   - a fresh install: the formulas come with the content (read as the content build
+//               writes them, enciphered), the script engine is not needed;
+//   engine    - formulas not shipped, the script engine already loaded (the program loads it after
+//               its first frame);
+//   cold      - formulas not shipped and the engine not loaded yet (a page opened at once).
+// The cases and the floor alternate within each run; median, min and max over the runs. Then the
+// second opening (every formula already drawn). Also checks that each formula was typeset once
+// per renderer and never with shipped formulas.
+//   tex_page_bench [runs]          (QT_QPA_PLATFORM=offscreen, or under Xvfb; 5 runs by default)
+#include "content/cipher/m_crypt.h"
 #include "content/content_install.h"
 #include "content/display/html_display_controller.h"
 #include "content/tex/tex_renderer.h"
+#include "model/json/json_fields.h"
 #include "support/asset_folder.h"
 
 #include <QApplication>
@@ -133,17 +143,24 @@ double median(QList<double> values)
     return values.isEmpty() ? 0 : values[values.size() / 2];
 }
 
+void line(const char *name, const QList<double> &values, double floorMs)
+{
+    const double m = median(values);
+    std::printf("  %-44s median %7.1f ms  min %7.1f  max %7.1f  ratio to the floor %.2f\n", name, m,
+                *std::min_element(values.begin(), values.end()), *std::max_element(values.begin(), values.end()),
+                floorMs > 0 ? m / floorMs : 0.0);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     AssetFolder::setRoot(QCoreApplication::applicationDirPath() + QStringLiteral("/../data"));
+    const QString script = AssetFolder::filePath(QStringLiteral("tex/tex_svg.js"));
     QTemporaryDir dir;
-    TexRenderer renderer(AssetFolder::filePath(QStringLiteral("tex/tex_svg.js")), dir.filePath(QStringLiteral("tex-cache")));
-    TexRenderer::setInstance(&renderer);
 
     QQuickWindow window;
     window.resize(900, 700);
@@ -154,56 +171,107 @@ int main(int argc, char **argv)
     QList<QPointer<QQuickItem>> made;
     const QString html = formulaPage();
 
-    // The first opening typesets every formula.
-    const double first = openToFirstFrame(window, engine, page, { { "html", html } }, true, made);
-    QObject *display = made.first()->findChild<QObject *>(QStringLiteral("display"));
-    const QColor textColor = display->property("textColor").value<QColor>();
-    auto *controller = qobject_cast<HtmlDisplayController *>(display->property("controller").value<QObject *>());
-    QStringList blocks;
-    for (const HtmlBlockModel::Block &block : controller->blocks()->blocks())
-        blocks.append(block.html);
-    close(made);
-    const int typesetAfterFirst = renderer.typesetCount();
-
-    // The floor: the same rich text with the formula pictures made beforehand as plain image files.
+    // Once beforehand: the page's formulas, their pictures for the floor, and the shipped file the
+    // content build would write for them.
     static const QRegularExpression texSource(QStringLiteral("src=\"image://tex/([^\"]*)\""));
-    int pictures = 0;
-    for (QString &block : blocks) {
-        QString out;
-        qsizetype last = 0;
-        for (auto it = texSource.globalMatch(block); it.hasNext();) {
-            const QRegularExpressionMatch match = it.next();
-            const QStringList parts = match.captured(1).split(QLatin1Char('/'));
-            const QString tex = QUrl::fromPercentEncoding(parts.mid(2).join(QLatin1Char('/')).toUtf8());
-            const QColor colour(QUrl::fromPercentEncoding(parts.value(1).toUtf8()));
-            const QImage image = renderer.image(tex, *renderer.cached(tex), parts.value(0).toDouble(), colour, 1);
-            const QString file = dir.filePath(QStringLiteral("formula%1.png").arg(pictures++));
-            image.save(file);
-            out += block.mid(last, match.capturedStart() - last) + QStringLiteral("src=\"") + QUrl::fromLocalFile(file).toString() + QLatin1Char('"');
-            last = match.capturedEnd();
+    QStringList blocks;
+    QColor textColor;
+    const QString shippedFile = dir.filePath(QStringLiteral("course_1_formulas.json"));
+    {
+        TexRenderer maker(script, QString());
+        TexRenderer::setInstance(&maker);
+        openToFirstFrame(window, engine, page, { { "html", html } }, true, made);
+        QObject *display = made.first()->findChild<QObject *>(QStringLiteral("display"));
+        textColor = display->property("textColor").value<QColor>();
+        auto *controller = qobject_cast<HtmlDisplayController *>(display->property("controller").value<QObject *>());
+        for (const HtmlBlockModel::Block &block : controller->blocks()->blocks())
+            blocks.append(block.html);
+        close(made);
+        Json shipped = Json::object();
+        int pictures = 0;
+        for (QString &block : blocks) {
+            QString out;
+            qsizetype last = 0;
+            for (auto it = texSource.globalMatch(block); it.hasNext();) {
+                const QRegularExpressionMatch match = it.next();
+                const QStringList parts = match.captured(1).split(QLatin1Char('/'));
+                const QString tex = QUrl::fromPercentEncoding(parts.mid(2).join(QLatin1Char('/')).toUtf8());
+                const QColor colour(QUrl::fromPercentEncoding(parts.value(1).toUtf8()));
+                const TexSvg svg = *maker.cached(tex);
+                shipped[tex.toStdString()] = svg.svg.toStdString();
+                const QImage image = maker.image(tex, svg, parts.value(0).toDouble(), colour, 1);
+                const QString file = dir.filePath(QStringLiteral("formula%1.png").arg(pictures++));
+                image.save(file);
+                out += block.mid(last, match.capturedStart() - last) + QStringLiteral("src=\"") + QUrl::fromLocalFile(file).toString() + QLatin1Char('"');
+                last = match.capturedEnd();
+            }
+            block = out + block.mid(last);
         }
-        block = out + block.mid(last);
+        QFile file(shippedFile);
+        if (!file.open(QIODevice::WriteOnly) || file.write(MCrypt::instance().encryptData(QByteArray::fromStdString(shipped.dump()))) < 0) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(shippedFile));
+            return 1;
+        }
+        TexRenderer::setInstance(nullptr);
     }
 
-    QList<double> second;
+    QList<double> shippedMs;
+    QList<double> engineMs;
+    QList<double> coldMs;
+    QList<double> secondMs;
     QList<double> floor;
-    QImage secondFrame;
+    QImage shippedFrame;
     QImage floorFrame;
+    bool onceEach = true;
+    bool shippedUntypeset = true;
+    const auto floorRun = [&](QImage *frame) {
+        floor.append(openToFirstFrame(window, engine, floorPage, { { "blocks", blocks }, { "textColor", textColor } }, false, made, frame));
+        close(made);
+    };
     for (int run = 0; run < runs; ++run) {
-        second.append(openToFirstFrame(window, engine, page, { { "html", html } }, true, made, run == 0 ? &secondFrame : nullptr));
-        close(made);
-        floor.append(openToFirstFrame(window, engine, floorPage, { { "blocks", blocks }, { "textColor", textColor } }, false, made, run == 0 ? &floorFrame : nullptr));
-        close(made);
+        {
+            // A fresh install: the shipped formulas are read when the subject is installed.
+            TexRenderer renderer(script, dir.filePath(QStringLiteral("cache-shipped-%1").arg(run)));
+            TexRenderer::setInstance(&renderer);
+            renderer.addShippedFormulas({ shippedFile }).waitForFinished();
+            shippedMs.append(openToFirstFrame(window, engine, page, { { "html", html } }, true, made, run == 0 ? &shippedFrame : nullptr));
+            close(made);
+            secondMs.append(openToFirstFrame(window, engine, page, { { "html", html } }, true, made));
+            close(made);
+            shippedUntypeset = shippedUntypeset && renderer.typesetCount() == 0;
+            TexRenderer::setInstance(nullptr);
+        }
+        floorRun(run == 0 ? &floorFrame : nullptr);
+        {
+            TexRenderer renderer(script, dir.filePath(QStringLiteral("cache-engine-%1").arg(run)));
+            TexRenderer::setInstance(&renderer);
+            // The engine loaded, as the program has it after its first frame.
+            renderer.request(QStringLiteral("x")).waitForFinished();
+            engineMs.append(openToFirstFrame(window, engine, page, { { "html", html } }, true, made));
+            close(made);
+            onceEach = onceEach && renderer.typesetCount() == 21;
+            TexRenderer::setInstance(nullptr);
+        }
+        floorRun(nullptr);
+        {
+            TexRenderer renderer(script, dir.filePath(QStringLiteral("cache-cold-%1").arg(run)));
+            TexRenderer::setInstance(&renderer);
+            coldMs.append(openToFirstFrame(window, engine, page, { { "html", html } }, true, made));
+            close(made);
+            onceEach = onceEach && renderer.typesetCount() == 20;
+            TexRenderer::setInstance(nullptr);
+        }
+        floorRun(nullptr);
     }
     if (!qEnvironmentVariableIsEmpty("BP_BENCH_FRAMES")) {
-        secondFrame.save(qEnvironmentVariable("BP_BENCH_FRAMES") + QStringLiteral("/second.png"));
+        shippedFrame.save(qEnvironmentVariable("BP_BENCH_FRAMES") + QStringLiteral("/first_shipped.png"));
         floorFrame.save(qEnvironmentVariable("BP_BENCH_FRAMES") + QStringLiteral("/floor.png"));
     }
-    // The second opening's first frame against the floor's: the same picture when every formula
-    // was drawn at once.
+    // The shipped first opening's first frame against the floor's: the same picture when every
+    // formula was drawn at once.
     qsizetype differing = 0;
-    if (secondFrame.size() == floorFrame.size()) {
-        const QImage a = secondFrame.convertToFormat(QImage::Format_ARGB32);
+    if (shippedFrame.size() == floorFrame.size()) {
+        const QImage a = shippedFrame.convertToFormat(QImage::Format_ARGB32);
         const QImage b = floorFrame.convertToFormat(QImage::Format_ARGB32);
         for (int y = 0; y < a.height(); ++y)
             for (int x = 0; x < a.width(); ++x)
@@ -211,17 +279,15 @@ int main(int argc, char **argv)
     } else {
         differing = -1;
     }
-    const double secondMs = median(second);
     const double floorMs = median(floor);
-    std::printf("page of 20 formulas, median of %d runs, %s\n", runs, qPrintable(QGuiApplication::platformName()));
-    std::printf("  first opening (typesets every formula): %.1f ms\n", first);
-    std::printf("  second opening, to first frame:          %.1f ms\n", secondMs);
-    std::printf("  floor, formulas as plain images:          %.1f ms\n", floorMs);
-    std::printf("  ratio second / floor:                     %.2f (%+.1f ms)\n", floorMs > 0 ? secondMs / floorMs : 0.0,
-                secondMs - floorMs);
-    std::printf("  pixels of the second opening's first frame unlike the floor's: %lld\n", static_cast<long long>(differing));
-    std::printf("  formulas typeset: %d after the first opening, %d in all (%s)\n", typesetAfterFirst, renderer.typesetCount(),
-                renderer.typesetCount() == 20 ? "each once" : "NOT once each");
-    TexRenderer::setInstance(nullptr);
-    return renderer.typesetCount() == 20 ? 0 : 1;
+    std::printf("page of 20 formulas, first opening with a fresh renderer, %d runs, %s\n", runs, qPrintable(QGuiApplication::platformName()));
+    line("FIRST opening, fresh install (shipped):", shippedMs, floorMs);
+    line("first opening, not shipped, engine loaded:", engineMs, floorMs);
+    line("first opening, not shipped, engine cold:", coldMs, floorMs);
+    line("second opening:", secondMs, floorMs);
+    line("floor, formulas as plain images:", floor, floorMs);
+    std::printf("  pixels of the shipped first opening's first frame unlike the floor's: %lld\n", static_cast<long long>(differing));
+    std::printf("  formulas typeset: %s; with shipped formulas: %s\n", onceEach ? "each once" : "NOT once each",
+                shippedUntypeset ? "none" : "SOME");
+    return onceEach && shippedUntypeset ? 0 : 1;
 }

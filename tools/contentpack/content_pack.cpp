@@ -2,16 +2,22 @@
 
 #include "content/cipher/m_crypt.h"
 #include "content/files/file_handler.h"
+#include "content/html/question_html.h"
+#include "content/html/rich_text_serialiser.h"
+#include "content/readers/file_reader.h"
 #include "model/json/json_fields.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QMap>
 #include <QPainter>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSvgRenderer>
 
 #include <zip.h>
@@ -70,7 +76,158 @@ QByteArray svgToPng(const QString &path, QString *error)
     return png;
 }
 
+// Every string of a JSON value that holds MathML, in document order.
+void mathStrings(const Json &json, QStringList &out)
+{
+    if (json.is_string()) {
+        const std::string &text = json.get_ref<const std::string &>();
+        if (text.find("<math") != std::string::npos)
+            out << QString::fromStdString(text);
+    } else if (json.is_array() || json.is_object()) {
+        for (const Json &element : json)
+            mathStrings(element, out);
+    }
+}
+
+QString unescapedAttribute(QString value)
+{
+    value.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    value.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    value.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    value.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return value;
+}
+
+QString formulaCacheFile(const QString &folder, const QString &tex)
+{
+    return folder + QLatin1Char('/') + QString::fromLatin1(QCryptographicHash::hash(tex.toUtf8(), QCryptographicHash::Sha256).toHex())
+           + QStringLiteral(".svg");
+}
+
 } // namespace
+
+QString ContentPack::formulasFile(qint64 courseId)
+{
+    return FileReader::formulasFile(courseId).section(QLatin1Char('/'), -1);
+}
+
+QStringList ContentPack::formulasOf(const QByteArray &json)
+{
+    QStringList htmls;
+    mathStrings(parseJson(json), htmls);
+    static const QRegularExpression source(QStringLiteral("<img\\b[^>]*\\ssrc=\"(image://tex/[^\"]*)\""));
+    QStringList texs;
+    QSet<QString> seen;
+    for (const QString &html : htmls) {
+        for (const QuestionHtmlBlock &block : QuestionHtml::render(html)) {
+            for (auto it = source.globalMatch(block.html); it.hasNext();) {
+                const QByteArray src = unescapedAttribute(it.next().captured(1)).toUtf8();
+                const std::optional<MathPlaceholder> math = MathPlaceholder::fromSource(std::string_view(src.constData(), src.size()));
+                if (!math)
+                    continue;
+                const QString tex = QString::fromStdString(math->tex);
+                if (!seen.contains(tex)) {
+                    seen.insert(tex);
+                    texs << tex;
+                }
+            }
+        }
+    }
+    return texs;
+}
+
+ContentPack::Typesetter ContentPack::nodeTypesetter(QString node, QString driverScript, QString typesetterScript, int processes)
+{
+    return [=](const QStringList &texs, QString *error) -> std::optional<QHash<QString, QString>> {
+        QHash<QString, QString> results;
+        if (texs.isEmpty())
+            return results;
+        // The formulas are split between processes, each loading the typesetter once.
+        const int count = std::max(1, std::min<int>(processes, int(texs.size() / 50) + 1));
+        std::vector<std::unique_ptr<QProcess>> running;
+        for (int i = 0; i < count; ++i) {
+            Json batch = Json::array();
+            for (qsizetype at = i; at < texs.size(); at += count)
+                batch.push_back(texs[at].toStdString());
+            auto process = std::make_unique<QProcess>();
+            process->setProcessChannelMode(QProcess::SeparateChannels);
+            process->start(node, { driverScript, typesetterScript });
+            if (!process->waitForStarted()) {
+                *error = QStringLiteral("%1 cannot be started").arg(node);
+                return std::nullopt;
+            }
+            process->write(QByteArray::fromStdString(batch.dump()));
+            process->closeWriteChannel();
+            running.push_back(std::move(process));
+        }
+        for (const auto &process : running) {
+            process->waitForFinished(-1);
+            if (process->exitStatus() != QProcess::NormalExit || process->exitCode() != 0) {
+                *error = QStringLiteral("the typesetter failed: %1").arg(QString::fromUtf8(process->readAllStandardError()).trimmed());
+                return std::nullopt;
+            }
+            try {
+                const Json json = parseJson(process->readAllStandardOutput());
+                for (auto it = json.begin(); it != json.end(); ++it)
+                    results.insert(QString::fromStdString(it.key()), QString::fromStdString(it.value().get<std::string>()));
+            } catch (const std::exception &) {
+                *error = QStringLiteral("the typesetter's answer cannot be read");
+                return std::nullopt;
+            }
+        }
+        return results;
+    };
+}
+
+bool ContentPack::typesetFormulas(const Options &options, const QStringList &texs)
+{
+    QStringList missing;
+    for (const QString &tex : texs) {
+        if (_typeset.contains(tex))
+            continue;
+        if (!options.formulaCache.isEmpty()) {
+            QFile cached(formulaCacheFile(options.formulaCache, tex));
+            if (cached.open(QIODevice::ReadOnly)) {
+                _typeset.insert(tex, QString::fromUtf8(cached.readAll()));
+                continue;
+            }
+        }
+        missing << tex;
+    }
+    if (missing.isEmpty())
+        return true;
+    QString error;
+    const std::optional<QHash<QString, QString>> results = options.typesetter(missing, &error);
+    if (!results) {
+        _errors << QStringLiteral("formulas: %1").arg(error);
+        return false;
+    }
+    if (!options.formulaCache.isEmpty())
+        QDir().mkpath(options.formulaCache);
+    for (const QString &tex : missing) {
+        const auto it = results->constFind(tex);
+        if (it == results->cend()) {
+            _errors << QStringLiteral("formulas: %1 was not typeset").arg(tex);
+            continue;
+        }
+        _typeset.insert(tex, *it);
+        ++_typesetCount;
+        if (!options.formulaCache.isEmpty()) {
+            QSaveFile cached(formulaCacheFile(options.formulaCache, tex));
+            if (!cached.open(QIODevice::WriteOnly) || cached.write(it->toUtf8()) < 0 || !cached.commit())
+                _errors << QStringLiteral("%1: cannot be written").arg(cached.fileName());
+        }
+    }
+    return true;
+}
+
+QByteArray ContentPack::formulasJson(const QStringList &texs) const
+{
+    Json formulas = Json::object();
+    for (const QString &tex : texs)
+        formulas[tex.toStdString()] = _typeset.value(tex).toStdString();
+    return QByteArray::fromStdString(formulas.dump());
+}
 
 ContentPack::ContentPack(const MCrypt &cipher)
     : _cipher(cipher)
@@ -97,8 +254,32 @@ bool ContentPack::build(const Options &options)
         if (!QDir().mkpath(output))
             _errors << QStringLiteral("%1: cannot be created").arg(output);
     }
+    _typeset.clear();
+    _typesetCount = 0;
     const QRegularExpression number(QStringLiteral("^[0-9]+$"));
-    for (const QFileInfo &entry : source.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+    const QFileInfoList folders = source.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    // Every formula is typeset in one go, before the outputs are written.
+    if (options.typesetter) {
+        QStringList texs;
+        for (const QFileInfo &entry : folders) {
+            if (!number.match(entry.fileName()).hasMatch())
+                continue;
+            for (const QFileInfo &file : QDir(entry.absoluteFilePath() + QStringLiteral("/questions")).entryInfoList({ QStringLiteral("*.json") }, QDir::Files, QDir::Name)) {
+                QFile in(file.absoluteFilePath());
+                if (!in.open(QIODevice::ReadOnly))
+                    continue; // reported by the build of its exam content
+                try {
+                    texs << formulasOf(in.readAll());
+                } catch (const AppError &) {
+                    // likewise
+                }
+            }
+        }
+        texs.removeDuplicates();
+        if (!typesetFormulas(options, texs))
+            return false;
+    }
+    for (const QFileInfo &entry : folders) {
         if (!number.match(entry.fileName()).hasMatch())
             continue;
         buildExamContent(options, entry.fileName().toLongLong(), entry.absoluteFilePath());
@@ -154,6 +335,37 @@ bool ContentPack::buildExamContent(const Options &options, qint64 examContentId,
         content.images.insert(name, bytes);
     }
 
+    const QRegularExpression courseFile(QStringLiteral("^course_([0-9]+)(_sessions|_topics)?\\.json$"));
+    QSet<qint64> courseIds;
+    for (const QString &name : content.questions.keys()) {
+        const auto match = courseFile.match(name);
+        if (match.hasMatch())
+            courseIds.insert(match.captured(1).toLongLong());
+    }
+
+    // The formulas each subject's files show, typeset.
+    if (options.typesetter) {
+        for (const qint64 courseId : courseIds) {
+            const QString prefix = QStringLiteral("course_%1").arg(courseId);
+            QStringList files { prefix + QStringLiteral(".json"), prefix + QStringLiteral("_sessions.json"), prefix + QStringLiteral("_topics.json") };
+            try {
+                for (const qint64 sessionId : idsOf(content.questions.value(prefix + QStringLiteral("_sessions.json"), "[]")))
+                    files << QStringLiteral("course_session_%1_questions.json").arg(sessionId)
+                          << QStringLiteral("course_session_%1_theory_questions.json").arg(sessionId);
+                QStringList texs;
+                for (const QString &name : files) {
+                    if (content.questions.contains(name))
+                        texs << formulasOf(content.questions.value(name));
+                }
+                texs.removeDuplicates();
+                if (!texs.isEmpty())
+                    content.questions.insert(formulasFile(courseId), formulasJson(texs));
+            } catch (const AppError &error) {
+                _errors << QStringLiteral("%1: %2").arg(prefix, error.message());
+            }
+        }
+    }
+
     const auto packaged = [this](const QString &name, const QByteArray &plain) {
         return isEnciphered(name) ? _cipher.encryptData(plain) : plain;
     };
@@ -179,13 +391,6 @@ bool ContentPack::buildExamContent(const Options &options, qint64 examContentId,
     if (examContentId == 5)
         return int(_errors.size()) == errorsBefore;
 
-    const QRegularExpression courseFile(QStringLiteral("^course_([0-9]+)(_sessions|_topics)?\\.json$"));
-    QSet<qint64> courseIds;
-    for (const QString &name : content.questions.keys()) {
-        const auto match = courseFile.match(name);
-        if (match.hasMatch())
-            courseIds.insert(match.captured(1).toLongLong());
-    }
     const QString classes[] = {
         QStringLiteral("classes_%1.json").arg(examContentId),
         QStringLiteral("classes.json"),
@@ -205,6 +410,7 @@ bool ContentPack::buildExamContent(const Options &options, qint64 examContentId,
         addQuestionsFile(prefix + QStringLiteral(".json"));
         addQuestionsFile(prefix + QStringLiteral("_sessions.json"));
         addQuestionsFile(prefix + QStringLiteral("_topics.json"));
+        addQuestionsFile(formulasFile(courseId));
         for (const QString &name : classes)
             addQuestionsFile(name);
 

@@ -210,7 +210,40 @@ QCoro::Task<void> prepareFragments(QStringList htmls)
     }
 }
 
+QCoro::Task<void> typesetFragmentsAhead(QStringList htmls)
+{
+    htmls.removeAll(QString());
+    htmls.removeDuplicates();
+    if (htmls.isEmpty())
+        co_return;
+    auto job = [htmls] {
+        QStringList texs;
+        QSet<QString> seen;
+        for (const QString &html : htmls) {
+            for (const QuestionHtmlBlock &block : QuestionHtml::render(html)) {
+                for (const ImgTag &img : imgTags(block.html)) {
+                    if (const std::optional<MathPlaceholder> math = formulaOf(img)) {
+                        const QString tex = QString::fromStdString(math->tex);
+                        if (!seen.contains(tex)) {
+                            seen.insert(tex);
+                            texs << tex;
+                        }
+                    }
+                }
+            }
+        }
+        return texs;
+    };
+    const QStringList texs = co_await QtConcurrent::run(std::move(job));
+    TexRenderer::instance().requestAhead(texs);
+}
+
 } // namespace
+
+void HtmlDisplayController::typesetAhead(const QStringList &htmls)
+{
+    spawn(typesetFragmentsAhead(htmls));
+}
 
 void HtmlDisplayController::prepare(const QStringList &htmls)
 {

@@ -104,6 +104,11 @@ public:
     // on a worker thread and kept, and the TeX renderer typesets their formulas. A view then given
     // one of them shows it without that work. Fragments made for showing are kept the same way.
     static void prepare(const QStringList &htmls);
+    // Queues the formulas of fragments to the TeX renderer to be typeset ahead of their showing, in
+    // the fragments' order and behind the formulas that views wait for (an exam's later questions,
+    // a study note's or a result list's fragments further down). The fragments are read on a worker
+    // thread and not kept.
+    static void typesetAhead(const QStringList &htmls);
     // Whether a fragment is kept ready (tests and benchmarks).
     static bool isPrepared(const QString &html);
 

@@ -2,6 +2,8 @@
 
 #include "content/content_log.h"
 #include "content/readers/content_files.h"
+#include "content/readers/file_reader.h"
+#include "content/tex/tex_renderer.h"
 #include "support/errors.h"
 #include "support/own_files.h"
 
@@ -314,6 +316,9 @@ QCoro::Task<> ExtractZipFile::run(QString zipPath, QString targetFolder, Callbac
             callbacks.onError(*outcome.failure);
         co_return;
     }
+    // The subject's typeset formulas join the TeX renderer's before the subject counts as installed.
+    if (const QStringList formulas = FileReader::formulasFilesIn(targetFolder); !formulas.isEmpty())
+        co_await TexRenderer::instance().addShippedFormulas(formulas);
     if (callbacks.onSuccess)
         callbacks.onSuccess();
 }

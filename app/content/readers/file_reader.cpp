@@ -7,6 +7,7 @@
 #include "model/packages/package.h"
 #include "support/errors.h"
 
+#include <QDir>
 #include <QMutex>
 #include <qcoro/qcorotask.h>
 
@@ -165,6 +166,20 @@ QCoro::Task<std::vector<Question>> FileReader::getQuestionsForIds(qint64 courseI
 QString FileReader::courseFile(qint64 courseId)
 {
     return QStringLiteral("questions/course_%1.json").arg(courseId);
+}
+
+QString FileReader::formulasFile(qint64 courseId)
+{
+    return QStringLiteral("questions/course_%1_formulas.json").arg(courseId);
+}
+
+QStringList FileReader::formulasFilesIn(const QString &contentFolder)
+{
+    QStringList files;
+    const QDir questions(contentFolder + QStringLiteral("/questions"));
+    for (const QString &name : questions.entryList({ QStringLiteral("course_*_formulas.json") }, QDir::Files, QDir::Name))
+        files << questions.filePath(name);
+    return files;
 }
 
 QString FileReader::sessionsFile(qint64 courseId)

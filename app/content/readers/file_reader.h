@@ -79,4 +79,9 @@ public:
     static QString classesFile(qint64 examContentId);
     static QString topicClassesFile(qint64 examContentId);
     static QString coursesFile(qint64 examContentId);
+    // A subject's formulas typeset at content build: TeX -> SVG text (see TexRenderer).
+    static QString formulasFile(qint64 courseId);
+    // The formulas files in a content folder (an exam content's unpacked folder, or the built-in
+    // content's asset folder).
+    static QStringList formulasFilesIn(const QString &contentFolder);
 };

@@ -1,6 +1,7 @@
 #include "tex_renderer.h"
 
 #include "content/content_log.h"
+#include "content/readers/content_files.h"
 #include "core/platform/platform_folders.h"
 #include "core/theme/app_theme.h"
 #include "support/asset_folder.h"
@@ -22,6 +23,7 @@
 #include <QSaveFile>
 #include <QSvgRenderer>
 #include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <qcoro/qcorofuture.h>
@@ -30,6 +32,7 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -59,6 +62,47 @@ struct TexRenderer::State
         pending.remove(tex);
     }
 
+    // A formula waiting for the renderer's thread.
+    struct Job
+    {
+        QString tex;
+        std::shared_ptr<QPromise<TexSvg>> promise;
+    };
+
+    // The next formula to typeset: those a view waits for first, then those typeset ahead.
+    std::optional<Job> takeNext()
+    {
+        QMutexLocker locker(&lock);
+        std::deque<Job> &queue = urgent.empty() ? ahead : urgent;
+        if (queue.empty())
+            return std::nullopt;
+        Job job = std::move(queue.front());
+        queue.pop_front();
+        return job;
+    }
+
+    bool queueEmpty()
+    {
+        QMutexLocker locker(&lock);
+        return urgent.empty() && ahead.empty();
+    }
+
+    // The shipped picture of a formula, once the shipped files being read are in.
+    std::optional<TexSvg> shippedFormula(const QString &tex)
+    {
+        QList<QFuture<void>> loading;
+        {
+            QMutexLocker locker(&lock);
+            loading = shippedLoads;
+        }
+        for (QFuture<void> &load : loading)
+            load.waitForFinished();
+        QMutexLocker locker(&lock);
+        if (const auto it = shipped.constFind(tex); it != shipped.cend())
+            return *it;
+        return std::nullopt;
+    }
+
     const QString diskCacheFolder;
     const Limits limits;
     // Set when the renderer is destroyed: queued formulas are dropped.
@@ -67,6 +111,11 @@ struct TexRenderer::State
     QHash<QString, TexSvg> svgCache;
     QHash<QString, QFuture<TexSvg>> pending;
     QHash<QString, QImage> imageCache;
+    std::deque<Job> urgent;
+    std::deque<Job> ahead;
+    // The formulas shipped with content, and the reads of shipped files still running.
+    QHash<QString, TexSvg> shipped;
+    QList<QFuture<void>> shippedLoads;
     std::atomic<int> typesetCount { 0 };
     std::atomic<int> imageRenderCount { 0 };
 };
@@ -215,12 +264,48 @@ public:
     // The renderer is going: the running formula is interrupted, later ones are not begun.
     void stop() { _watchdog.stop(); }
 
-    // Disk cache first, then the script engine (within the time limit). Formulas that were not
-    // typeset for their time or the renderer stopping are not kept on disk.
+    // Typesets the most urgent queued formula (one is queued for each call). The engine is
+    // loaded once nothing waits, when it was asked to be.
+    void runNext()
+    {
+        if (std::optional<TexRenderer::State::Job> job = _state->takeNext()) {
+            const TexSvg result = typeset(job->tex);
+            // A formula dropped at the end is not kept as failed.
+            if (!_state->stopping)
+                _state->store(job->tex, result);
+            job->promise->addResult(result);
+            job->promise->finish();
+        }
+        if (_wantLoad && _state->queueEmpty() && !_state->stopping)
+            load();
+    }
+
+    // Loads the engine now when no formula waits, else once the queue is empty.
+    void preload()
+    {
+        _wantLoad = true;
+        if (_state->queueEmpty())
+            load();
+    }
+
+    // Answers the formulas still queued with the stopped message.
+    void dropQueue()
+    {
+        while (std::optional<TexRenderer::State::Job> job = _state->takeNext()) {
+            job->promise->addResult(TexSvg::failure(TexRenderer::stoppedMessage()));
+            job->promise->finish();
+        }
+    }
+
+    // The shipped formulas first, then the disk cache, then the script engine (within the time
+    // limit). Formulas that were not typeset for their time or the renderer stopping are not kept
+    // on disk.
     TexSvg typeset(const QString &tex)
     {
         if (_state->stopping)
             return TexSvg::failure(TexRenderer::stoppedMessage());
+        if (std::optional<TexSvg> shipped = _state->shippedFormula(tex))
+            return *shipped;
         const QString cacheFile = _state->diskCacheFile(tex);
         if (!cacheFile.isEmpty()) {
             QFile file(cacheFile);
@@ -304,6 +389,7 @@ private:
 
     std::shared_ptr<TexRenderer::State> _state;
     QString _scriptPath;
+    bool _wantLoad = false;
     bool _loaded = false;
     QString _loadError;
     std::unique_ptr<QJSEngine> _engine;
@@ -469,6 +555,7 @@ TexRenderer::~TexRenderer()
     _state->stopping = true;
     _worker->stop();
     QMetaObject::invokeMethod(_worker, [worker = _worker] {
+        worker->dropQueue();
         delete worker;
         QThread::currentThread()->quit();
     });
@@ -482,7 +569,82 @@ TexRenderer::~TexRenderer()
 
 void TexRenderer::preload()
 {
-    QMetaObject::invokeMethod(_worker, [worker = _worker] { worker->load(); });
+    QMetaObject::invokeMethod(_worker, [worker = _worker] { worker->preload(); });
+}
+
+namespace {
+
+// The formulas of one shipped file: TeX -> SVG text, or "error:" and the typesetter's message.
+// Entries that are not readable pictures are left out.
+QHash<QString, TexSvg> readShippedFormulas(const QString &path)
+{
+    QHash<QString, TexSvg> formulas;
+    const std::optional<QByteArray> text = ContentFiles::load(path, true);
+    if (!text) {
+        qCWarning(lcContent) << "TeX renderer: cannot read the shipped formulas" << path;
+        return formulas;
+    }
+    Json json;
+    try {
+        json = parseJson(*text);
+    } catch (const AppError &error) {
+        qCWarning(lcContent) << "TeX renderer: the shipped formulas" << path << "are not JSON:" << error.message();
+        return formulas;
+    }
+    if (!json.is_object())
+        return formulas;
+    int unreadable = 0;
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        if (!it.value().is_string()) {
+            ++unreadable;
+            continue;
+        }
+        const QString tex = QString::fromStdString(it.key());
+        const QString svg = QString::fromStdString(it.value().get<std::string>());
+        if (svg.startsWith(QLatin1String("error:"))) {
+            formulas.insert(tex, TexSvg::failure(svg.mid(6)));
+            continue;
+        }
+        const TexSvg typeset = TexSvg::fromSvg(svg);
+        if (typeset.ok())
+            formulas.insert(tex, typeset);
+        else
+            ++unreadable;
+    }
+    if (unreadable > 0)
+        qCWarning(lcContent) << "TeX renderer:" << unreadable << "shipped formulas of" << path << "are unreadable";
+    return formulas;
+}
+
+} // namespace
+
+QFuture<void> TexRenderer::addShippedFormulas(const QStringList &files)
+{
+    QFuture<void> future = QtConcurrent::run([state = _state, files] {
+        for (const QString &file : files) {
+            if (state->stopping)
+                return;
+            const QHash<QString, TexSvg> formulas = readShippedFormulas(file);
+            QMutexLocker locker(&state->lock);
+            state->shipped.insert(formulas);
+        }
+    });
+    QMutexLocker locker(&_state->lock);
+    _state->shippedLoads.removeIf([](const QFuture<void> &load) { return load.isFinished(); });
+    _state->shippedLoads.append(future);
+    return future;
+}
+
+int TexRenderer::shippedCount() const
+{
+    QMutexLocker locker(&_state->lock);
+    return int(_state->shipped.size());
+}
+
+int TexRenderer::queuedCount() const
+{
+    QMutexLocker locker(&_state->lock);
+    return int(_state->urgent.size() + _state->ahead.size());
 }
 
 QString TexRenderer::diskCacheFile(const QString &tex) const
@@ -503,10 +665,11 @@ int TexRenderer::imageRenderCount() const
 std::optional<TexSvg> TexRenderer::cached(const QString &tex) const
 {
     QMutexLocker locker(&_state->lock);
-    const auto it = _state->svgCache.constFind(tex);
-    if (it == _state->svgCache.cend())
-        return std::nullopt;
-    return *it;
+    if (const auto it = _state->svgCache.constFind(tex); it != _state->svgCache.cend())
+        return *it;
+    if (const auto it = _state->shipped.constFind(tex); it != _state->shipped.cend())
+        return *it;
+    return std::nullopt;
 }
 
 QFuture<TexSvg> TexRenderer::request(const QString &tex)
@@ -514,23 +677,55 @@ QFuture<TexSvg> TexRenderer::request(const QString &tex)
     // Too long to typeset: answered at once, not queued behind other formulas.
     if (tex.size() > _state->limits.maxTexLength)
         return QtFuture::makeReadyFuture(TexSvg::failure(tooLongMessage()));
-    QMutexLocker locker(&_state->lock);
-    if (const auto it = _state->svgCache.constFind(tex); it != _state->svgCache.cend())
-        return QtFuture::makeReadyFuture(*it);
-    if (const auto it = _state->pending.constFind(tex); it != _state->pending.cend())
-        return *it;
+    {
+        QMutexLocker locker(&_state->lock);
+        if (const auto it = _state->svgCache.constFind(tex); it != _state->svgCache.cend())
+            return QtFuture::makeReadyFuture(*it);
+        if (const auto it = _state->shipped.constFind(tex); it != _state->shipped.cend()) {
+            _state->svgCache.insert(tex, *it);
+            return QtFuture::makeReadyFuture(*it);
+        }
+        if (const auto it = _state->pending.constFind(tex); it != _state->pending.cend()) {
+            // Queued ahead: a view waits for it now.
+            const auto queued = std::find_if(_state->ahead.begin(), _state->ahead.end(),
+                                             [&tex](const State::Job &job) { return job.tex == tex; });
+            if (queued != _state->ahead.end()) {
+                _state->urgent.push_back(std::move(*queued));
+                _state->ahead.erase(queued);
+            }
+            return *it;
+        }
+    }
+    return enqueue(tex, false);
+}
+
+void TexRenderer::requestAhead(const QStringList &texs)
+{
+    for (const QString &tex : texs) {
+        if (tex.size() > _state->limits.maxTexLength)
+            continue;
+        {
+            QMutexLocker locker(&_state->lock);
+            if (_state->svgCache.contains(tex) || _state->shipped.contains(tex) || _state->pending.contains(tex))
+                continue;
+        }
+        enqueue(tex, true);
+    }
+}
+
+QFuture<TexSvg> TexRenderer::enqueue(const QString &tex, bool ahead)
+{
     auto promise = std::make_shared<QPromise<TexSvg>>();
     QFuture<TexSvg> future = promise->future();
     promise->start();
-    _state->pending.insert(tex, future);
-    QMetaObject::invokeMethod(_worker, [worker = _worker, state = _state, promise, tex] {
-        const TexSvg result = worker->typeset(tex);
-        // A formula dropped at the end is not kept as failed.
-        if (!state->stopping)
-            state->store(tex, result);
-        promise->addResult(result);
-        promise->finish();
-    });
+    {
+        QMutexLocker locker(&_state->lock);
+        if (const auto it = _state->pending.constFind(tex); it != _state->pending.cend())
+            return *it;
+        _state->pending.insert(tex, future);
+        (ahead ? _state->ahead : _state->urgent).push_back({ tex, promise });
+    }
+    QMetaObject::invokeMethod(_worker, [worker = _worker] { worker->runNext(); });
     return future;
 }
 

@@ -85,13 +85,24 @@ public:
     TexRenderer(QString scriptPath, QString diskCacheFolder, Limits limits = {}, QObject *parent = nullptr);
     ~TexRenderer() override;
 
-    // Starts loading the script engine on the renderer's thread; returns at once.
+    // Loads the script engine on the renderer's thread once no formula is waiting; returns at once.
     void preload();
+
+    // Adds the formulas that ship with content (files of TeX -> SVG text, enciphered like the other
+    // content files) as a read-only layer under the caches. The files are read on a worker thread;
+    // the future ends once they are. A formula asked for meanwhile waits for them, not for the script
+    // engine. An entry that is not a readable picture is left to the script engine.
+    QFuture<void> addShippedFormulas(const QStringList &files);
+    // How many formulas the shipped layer holds.
+    int shippedCount() const;
 
     // The typeset formula (from the caches when it is there).
     QFuture<TexSvg> request(const QString &tex);
+    // Queues formulas to be typeset ahead of their showing, in order, behind every formula that
+    // request() asks for. Those already typeset or queued are skipped.
+    void requestAhead(const QStringList &texs);
     QCoro::Task<TexSvg> typeset(QString tex);
-    // The typeset formula when it is in the memory cache.
+    // The typeset formula when it is in the memory cache or among the shipped formulas read.
     std::optional<TexSvg> cached(const QString &tex) const;
 
     // The formula drawn for text of fontPx logical pixels: the SVG scaled so that 1 em is fontPx,
@@ -112,6 +123,8 @@ public:
     // How many formulas the script engine has typeset (or begun to) since the renderer was made.
     int typesetCount() const;
     int imageRenderCount() const;
+    // How many formulas wait for the renderer's thread.
+    int queuedCount() const;
 
     // Where the SVG of a TeX is kept on disk.
     QString diskCacheFile(const QString &tex) const;
@@ -121,6 +134,8 @@ public:
     struct State;
 
 private:
+    QFuture<TexSvg> enqueue(const QString &tex, bool ahead);
+
     std::shared_ptr<State> _state;
     QThread *_thread = nullptr;
     TexWorker *_worker = nullptr;

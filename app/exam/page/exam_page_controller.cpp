@@ -6,6 +6,7 @@
 #include "core/routes/router.h"
 #include "core/util/helpers.h"
 #include "exam/exam_log.h"
+#include "exam/questions/exam_question_state.h"
 #include "exam/session/exam_controller.h"
 #include "model/content/topic.h"
 #include "model/exam/exam.h"
@@ -106,6 +107,8 @@ void ExamPageController::setExamArgument(const QVariant &argument)
     if (dto.resumed || _controller->hasAnswers())
         _controller->saveExamProgress();
     spawn(readTopics(_exam, _controller));
+    // The formulas of the later questions are typeset while the learner reads the first ones.
+    ExamQuestionState::typesetAhead(*_exam);
     emit controllerChanged();
     emit modeChanged();
 }

@@ -68,6 +68,16 @@ QString explanationOf(const Question &question, const ExamCourse &course)
     return ExamQuestionState::explanationBlock(question.answer_meta.value_or(QString()), question.answer, topicTitle);
 }
 
+// The fragments the question views show for a question.
+QStringList examQuestionHtmls(const Question &question, const ExamCourse &course, const Exam &exam)
+{
+    QStringList htmls { question.getInstruction(course.course_session), question.getPassage(course.course_session), question.question,
+                        question.option_a, question.option_b, question.option_c, question.option_d, question.option_e.value_or(QString()) };
+    if (exam.examProperty.showExplanation && question.answer_meta)
+        htmls << explanationOf(question, course);
+    return htmls;
+}
+
 // Assigns and reports whether the value changed.
 template <typename T>
 bool assign(T &field, const T &value)
@@ -346,13 +356,21 @@ void ExamQuestionState::prepareNeighbours() const
     for (const int at : { _index + 1, _index - 1 }) {
         if (at < 0 || at >= _count)
             continue;
-        const Question &question = (*course->questions)[std::size_t(at)];
-        htmls << question.getInstruction(course->course_session) << question.getPassage(course->course_session) << question.question
-              << question.option_a << question.option_b << question.option_c << question.option_d << question.option_e.value_or(QString());
-        if (exam.examProperty.showExplanation && question.answer_meta)
-            htmls << explanationOf(question, *course);
+        htmls << examQuestionHtmls((*course->questions)[std::size_t(at)], *course, exam);
     }
     HtmlDisplayController::prepare(htmls);
+}
+
+void ExamQuestionState::typesetAhead(const Exam &exam)
+{
+    QStringList htmls;
+    for (const ExamCourse &course : exam.exam_courses) {
+        if (!course.questions)
+            continue;
+        for (const Question &question : *course.questions)
+            htmls << examQuestionHtmls(question, course, exam);
+    }
+    HtmlDisplayController::typesetAhead(htmls);
 }
 
 bool ExamQuestionState::choose(const QString &letter)

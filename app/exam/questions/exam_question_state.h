@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class Exam;
 class ExamController;
 class ExamCourse;
 class ImageSourceRule;
@@ -143,6 +144,9 @@ public:
     // The explanation block's HTML: the explanation, "Correct Answer: " and the key, and
     // "Topic: " and the title when there is one (escaped).
     static QString explanationBlock(const QString &answerMeta, const QString &answer, const QString &topicTitle);
+    // Queues the formulas of every question of the exam, in question order, to be typeset ahead of
+    // the learner (behind the formulas a page shows).
+    static void typesetAhead(const Exam &exam);
 
 signals:
     void controllerChanged();

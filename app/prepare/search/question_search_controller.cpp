@@ -2,6 +2,7 @@
 
 #include "search_text.h"
 
+#include "content/display/html_display_controller.h"
 #include "core/routes/router.h"
 #include "model/packages/exam_content.h"
 #include "model/page_args/html_page_file.h"
@@ -196,6 +197,20 @@ QCoro::Task<void> QuestionSearchController::runSearch(QString query)
         if (query != _query || token.cancelled())
             co_return; // stale: the newer search sets the flags
         _running.reset();
+        // The formulas of the hits are typeset while the learner reads the list, so that a hit
+        // opens without waiting for them.
+        QStringList htmls;
+        for (const QuestionSearchResult &hit : found) {
+            if (hit.question) {
+                const Question &question = *hit.question;
+                htmls << question.getInstruction(hit.courseSession) << question.getPassage(hit.courseSession) << question.question
+                      << question.option_a << question.option_b << question.option_c << question.option_d
+                      << question.option_e.value_or(QString()) << question.answer_meta.value_or(QString());
+            } else if (hit.topic) {
+                htmls << hit.topic->content.value_or(QString());
+            }
+        }
+        HtmlDisplayController::typesetAhead(htmls);
         _results->setResults(std::move(found));
         _searching = false;
         emit stateChanged();

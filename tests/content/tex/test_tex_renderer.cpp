@@ -2,8 +2,10 @@
 // a TeX error comes back as the typesetter's message, each formula is typeset once (memory cache,
 // then the disk cache after a restart), and pictures take the asked colour and size.
 #include "await_task.h"
+#include "content/cipher/m_crypt.h"
 #include "content/html/html_dom.h"
 #include "content/html/mathml_to_tex.h"
+#include "model/json/json_fields.h"
 #include "content/tex/tex_renderer.h"
 #include "test_registry.h"
 
@@ -347,6 +349,118 @@ private slots:
                 unknown.append(tex + QStringLiteral(" (") + QString::fromStdString(key) + QStringLiteral(")"));
         }
         QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(QStringLiteral(", "))));
+    }
+
+    // Formulas shipped with content are drawn without the script engine; an entry that is not a
+    // readable picture, or a file that cannot be read, leaves the formula to the engine.
+    void shippedFormulasNeedNoEngine_data()
+    {
+        QTest::addColumn<QString>("entry"); // how the formula is shipped
+        QTest::addColumn<bool>("engine");   // whether the engine typesets it
+        QTest::newRow("picture") << "picture" << false;
+        QTest::newRow("typesetter's message") << "message" << false;
+        QTest::newRow("picture without a box") << "no box" << true;
+        QTest::newRow("not text") << "number" << true;
+        QTest::newRow("file not enciphered") << "plain file" << true;
+        QTest::newRow("file cut short") << "cut file" << true;
+    }
+
+    void shippedFormulasNeedNoEngine()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, engine);
+        const QString tex = QStringLiteral("\\frac{x+1}{x-1}");
+        TexSvg expected;
+        {
+            TexRenderer typesetter(scriptPath(), QString());
+            expected = typesetNow(typesetter, tex);
+            QVERIFY(expected.ok());
+        }
+        const std::string key = tex.toStdString();
+        std::string json;
+        if (entry == QLatin1String("picture") || entry.endsWith(QLatin1String("file")))
+            json = Json { { key, expected.svg.toStdString() } }.dump();
+        else if (entry == QLatin1String("message"))
+            json = Json { { key, "error:Shipped message" } }.dump();
+        else if (entry == QLatin1String("no box"))
+            json = Json { { key, "<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"M0 0\"/></svg>" } }.dump();
+        else
+            json = Json { { key, 12 } }.dump();
+        QByteArray bytes = entry == QLatin1String("plain file") ? QByteArray::fromStdString(json) : MCrypt::instance().encryptData(QByteArray::fromStdString(json));
+        if (entry == QLatin1String("cut file"))
+            bytes.chop(bytes.size() / 2);
+        const QString file = _dir.filePath(QStringLiteral("shipped-%1.json").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')));
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(bytes);
+        }
+
+        TexRenderer renderer(scriptPath(), QString());
+        QFuture<void> read = renderer.addShippedFormulas({ file });
+        read.waitForFinished();
+        const TexSvg svg = typesetNow(renderer, tex);
+        QCOMPARE(renderer.typesetCount(), engine ? 1 : 0);
+        if (entry == QLatin1String("message")) {
+            QCOMPARE(svg.error, QStringLiteral("Shipped message"));
+            return;
+        }
+        QVERIFY(svg.ok());
+        QCOMPARE(svg.svg, expected.svg);
+        QVERIFY(!renderer.image(tex, svg, 19, Qt::black, 1).isNull());
+    }
+
+    // A formula asked for right after the shipped files are added waits for them, not for the
+    // script engine (here there is none to load).
+    void aRequestWaitsForTheShippedFiles()
+    {
+        const QString tex = QStringLiteral("y=mx+c");
+        TexSvg expected;
+        {
+            TexRenderer typesetter(scriptPath(), QString());
+            expected = typesetNow(typesetter, tex);
+        }
+        Json formulas = Json::object();
+        formulas[tex.toStdString()] = expected.svg.toStdString();
+        // Many more formulas, so that the file takes a while to read.
+        for (int i = 0; i < 3000; ++i)
+            formulas[QStringLiteral("x_{%1}").arg(i).toStdString()] = expected.svg.toStdString();
+        const QString file = _dir.filePath(QStringLiteral("shipped-large.json"));
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(MCrypt::instance().encryptData(QByteArray::fromStdString(formulas.dump())));
+        }
+        TexRenderer renderer(_dir.filePath(QStringLiteral("no-such-script.js")), QString());
+        renderer.preload();
+        renderer.addShippedFormulas({ file });
+        const TexSvg svg = typesetNow(renderer, tex);
+        QVERIFY2(svg.ok(), qPrintable(svg.error));
+        QCOMPARE(svg.svg, expected.svg);
+        QCOMPARE(renderer.typesetCount(), 0);
+    }
+
+    // Formulas typeset ahead wait behind those a view asks for: a formula asked for while a long
+    // queue runs ahead is typeset next, also when it was itself queued ahead.
+    void requestsGoBeforeFormulasTypesetAhead()
+    {
+        TexRenderer renderer(scriptPath(), QString());
+        QStringList ahead;
+        for (int i = 0; i < 30; ++i)
+            ahead << QStringLiteral("\\sqrt{%1}+\\frac{%1}{7}").arg(i);
+        renderer.requestAhead(ahead);
+        renderer.requestAhead(ahead); // queued once
+        QCOMPARE(renderer.queuedCount(), int(ahead.size()));
+        QFuture<TexSvg> asked = renderer.request(QStringLiteral("\\frac{p}{q}"));
+        QFuture<TexSvg> promoted = renderer.request(ahead.last());
+        QVERIFY(awaitTask(asked, std::chrono::seconds(20)).ok());
+        QVERIFY(awaitTask(promoted, std::chrono::seconds(20)).ok());
+        // At most the one running when they were asked for went before them.
+        QVERIFY2(!renderer.cached(ahead[ahead.size() - 2]).has_value(), "the queue ahead ran first");
+        QVERIFY2(renderer.queuedCount() >= int(ahead.size()) - 4, qPrintable(QString::number(renderer.queuedCount())));
+        // The rest follows in order without being asked for.
+        QTRY_VERIFY_WITH_TIMEOUT(renderer.cached(ahead[ahead.size() - 2]).has_value(), 30000);
+        QCOMPARE(renderer.typesetCount(), int(ahead.size()) + 1);
     }
 
     void aMissingScriptGivesAMessage()
