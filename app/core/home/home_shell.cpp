@@ -132,22 +132,45 @@ void HomeShell::selectSubjects(const QJSValue &done)
     }(std::move(rebuild)));
 }
 
+namespace {
+
+// While the first-subjects prompt runs (from reading the stored subjects until the chooser is
+// dismissed or the subjects dialog is answered), another layout of the home page built meanwhile
+// (the window crossing the breakpoint as it settles) asks nothing: the learner is asked once.
+bool subjectsPromptRunning = false;
+
+struct SubjectsPrompt
+{
+    SubjectsPrompt() { subjectsPromptRunning = true; }
+    ~SubjectsPrompt() { subjectsPromptRunning = false; }
+    SubjectsPrompt(const SubjectsPrompt &) = delete;
+    SubjectsPrompt &operator=(const SubjectsPrompt &) = delete;
+};
+
+}
+
 QCoro::Task<bool> HomeShell::_selectSubjects(std::function<void()> done)
 {
     const std::shared_ptr<Package> package = AppGlobalProvider::instance().package;
     if (!package)
         throw StateError(QStringLiteral("No package is active."));
+    if (subjectsPromptRunning)
+        co_return false;
+    // Held by the chooser's action (dropped with it when the chooser is dismissed) and then by
+    // the subjects dialog's flow.
+    auto prompt = std::make_shared<SubjectsPrompt>();
     const SubjectChoices subjects = co_await package->userSubjects();
     if (!subjects.empty())
         co_return false;
     // The chooser calls back at most once, at once when the choice is trivial.
-    Helpers::showExamContentSelectDialog([package, done](const ExamContent &content) {
-        spawn(askSubjects(package, content.id, done));
+    Helpers::showExamContentSelectDialog([package, done, prompt](const ExamContent &content) {
+        spawn(askSubjects(package, content.id, done, prompt));
     });
     co_return true;
 }
 
-QCoro::Task<> HomeShell::askSubjects(std::shared_ptr<Package> package, qint64 examContentId, std::function<void()> done)
+QCoro::Task<> HomeShell::askSubjects(std::shared_ptr<Package> package, qint64 examContentId, std::function<void()> done,
+                                     std::shared_ptr<void> prompt)
 {
     const std::optional<SubjectChoices> selection = co_await showSelectUserSubjectsDialog(SubjectChoices {}, examContentId);
     if (!selection)

@@ -82,7 +82,9 @@ public:
     // The prompt's first step: true when the learner was asked (no subjects stored yet).
     static QCoro::Task<bool> _selectSubjects(std::function<void()> done = {});
     // The subject dialog for the chosen exam content; a submitted choice is stored, then done().
-    static QCoro::Task<void> askSubjects(std::shared_ptr<Package> package, qint64 examContentId, std::function<void()> done);
+    // prompt: held until the dialog is answered or dismissed (see _selectSubjects).
+    static QCoro::Task<void> askSubjects(std::shared_ptr<Package> package, qint64 examContentId, std::function<void()> done,
+                                         std::shared_ptr<void> prompt);
 
 signals:
     void tabsChanged();

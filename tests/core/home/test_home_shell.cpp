@@ -421,6 +421,31 @@ private slots:
         QTRY_COMPARE(_stores->subjects[3], (SubjectChoices { { QStringLiteral("21"), QStringLiteral("Physics") } }));
     }
 
+    // A layout built while the first-subjects prompt is open (the window crossing the breakpoint)
+    // asks nothing more; once the prompt is answered, the learner is not asked again.
+    void aLayoutBuiltDuringThePromptAsksNothingMore()
+    {
+        _stores->subjects.clear();
+        _provider->package = shellPackage({ 3, 1 });
+        int asked = 0;
+        Helpers::setExamContentChooser([&asked, this](Helpers::ExamContentAction action, const QString &) {
+            ++asked;
+            action(_provider->package->exam_contents.front());
+        });
+        auto view = load(1280);
+        QTRY_COMPARE(_openedDialogs.size(), 1);
+        view->window().resize(800, 720);
+        QTRY_VERIFY(find(*view, QStringLiteral("homeMobileLayout")));
+        QVERIFY(waitPostedEvents());
+        const QVariantList chosen { QVariantMap { { QStringLiteral("id"), QStringLiteral("21") }, { QStringLiteral("code"), QStringLiteral("Physics") } } };
+        DialogService::instance()->closeTop(chosen);
+        QTRY_COMPARE(_stores->subjects[3], (SubjectChoices { { QStringLiteral("21"), QStringLiteral("Physics") } }));
+        QVERIFY(waitPostedEvents());
+        QCOMPARE(asked, 1);
+        QCOMPARE(_openedDialogs.size(), 1);
+        QVERIFY(!DialogService::instance()->isDialogOpen());
+    }
+
     // Each new home page starts the launch actions, one second after it opened.
     void eachHomePageStartsTheLaunchActions()
     {
