@@ -9,7 +9,8 @@
 // part and has a marking note with the same total, no question id of an exam content is used
 // twice across its objective and theory files, the paper and topic counts agree, topics
 // name existing questions and carry a study note, no topic or classification id is used by two
-// exam contents, and the default catalogue matches what ships. Each problem names the source file
+// exam contents, and the default catalogue matches what ships; in each paper the strictly longest option is the key
+// of about a quarter of the questions that have one. Each problem names the source file
 // under content-src/ and the question or topic id.
 #include "await_task.h"
 #include "content/files/file_handler.h"
@@ -30,6 +31,8 @@
 
 #include <zip.h>
 
+#include <cmath>
+
 namespace {
 
 // A paper of this many objective questions or more keeps each answer letter A to D between these
@@ -43,6 +46,14 @@ constexpr int maxLetterRun = 3;
 constexpr double alikeFrom = 0.8;
 // Each area of content-src/syllabus_areas.json is taught by at least this many objective questions.
 constexpr qsizetype questionsPerArea = 5;
+// Of the questions of a paper whose one option is strictly the longest, between these shares have
+// it as the key (the lower share rounded down, the upper up), so that picking the longest option
+// is no better a guess than any other; a paper with fewer such questions than longestFrom is not held.
+constexpr qint64 longestFrom = 8;
+constexpr double longestLowest = 0.25;
+constexpr double longestHighest = 0.30;
+// The papers whose longest-option share must lie in the band; the others are reported only.
+const QSet<qint64> papersHeldToTheBand = { 101, 102, 103, 104, 511, 521, 531, 3201, 3202, 3203 };
 
 // The words of a text, its images by name; the common function words of a stem left out.
 QSet<QString> words(const QString &html, bool withFunctionWords)
@@ -78,6 +89,51 @@ QString plainText(const QString &html)
 {
     static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
     return QString(html).remove(tag).remove(QStringLiteral("&nbsp;")).trimmed();
+}
+
+// What a learner reads of an option: tags removed, entities decoded, runs of white space made one
+// space. An entity this cannot decode leaves *unknown set to it.
+QString visibleText(const QString &html, QString *unknown)
+{
+    static const QRegularExpression tag(QStringLiteral("<[^>]+>"));
+    static const QRegularExpression entity(QStringLiteral("&(#[0-9]+|#[xX][0-9a-fA-F]+|[A-Za-z][A-Za-z0-9]*);"));
+    static const QHash<QString, QString> named = { { "amp", "&" }, { "lt", "<" }, { "gt", ">" }, { "quot", "\"" }, { "apos", "'" },
+                                                   { "nbsp", QString(QChar(0xA0)) } };
+    const QString text = QString(html).remove(tag);
+    QString decoded;
+    qsizetype from = 0;
+    for (auto it = entity.globalMatch(text); it.hasNext();) {
+        const auto match = it.next();
+        decoded += text.mid(from, match.capturedStart() - from);
+        from = match.capturedEnd();
+        const QString name = match.captured(1);
+        bool ok = false;
+        const uint code = name.startsWith(QLatin1String("#x"), Qt::CaseInsensitive) ? name.mid(2).toUInt(&ok, 16)
+            : name.startsWith(QLatin1Char('#'))                                       ? name.mid(1).toUInt(&ok, 10)
+                                                                                      : 0;
+        if (ok && code > 0 && code <= 0x10FFFF)
+            decoded += QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
+        else if (named.contains(name))
+            decoded += named.value(name);
+        else {
+            decoded += match.captured(0);
+            if (unknown)
+                *unknown = match.captured(0);
+        }
+    }
+    decoded += text.mid(from);
+    return decoded.simplified();
+}
+
+// The length of a text in characters, a character outside the basic plane counted once.
+qsizetype characters(const QString &text)
+{
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!(text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()))
+            ++n;
+    }
+    return n;
 }
 
 // The attribute of an <img> tag, or an empty text.
@@ -172,6 +228,14 @@ public:
     QSet<qint64> classificationIds;
     // Every objective question read that explains its answer: id -> (course id, topic id).
     QHash<qint64, QPair<qint64, qint64>> explained;
+    // Per paper: the questions with one strictly longest option, and how many of them it is the key of.
+    struct LongestKeys
+    {
+        QString file;
+        qint64 withLongest = 0;
+        qint64 longestIsKey = 0;
+    };
+    QMap<qint64, LongestKeys> longest;
 
     void checkCourse(qint64 courseId)
     {
@@ -226,6 +290,8 @@ public:
                 problem(questionsFile, QStringLiteral("paper %1 holds %2 questions, its questions_count says %3")
                                            .arg(paper.id).arg(questions.size()).arg(paper.questions_count));
             const qint64 count = qint64(questions.size());
+            LongestKeys &longestKeys = longest[paper.id];
+            longestKeys.file = QStringLiteral("content-src/%1/%2").arg(examContentId).arg(questionsFile);
             QSet<qint64> numbers;
             QMap<qint64, QString> answers; // by question number
             for (const Question &q : questions) {
@@ -261,6 +327,7 @@ public:
                 else
                     explained.insert(q.id, { courseId, q.topic_id.value_or(0) });
                 answers[q.question_no] = q.answer;
+                countLongest(questionsFile, at, options, letter, longestKeys);
                 if (letter >= 0)
                     _stems.append({ q.id, questionsFile, words(q.question, false), words(options[letter], true) });
 
@@ -359,6 +426,35 @@ public:
     }
 
 private:
+    // Counts the question when one of its options is strictly the longest, and whether that is the key.
+    void countLongest(const QString &file, const QString &at, const QString (&options)[5], qsizetype key, LongestKeys &keys)
+    {
+        qsizetype longestAt = -1;
+        qsizetype longestLength = -1;
+        bool tied = false;
+        for (qsizetype i = 0; i < 5; ++i) {
+            QString unknown;
+            const QString text = visibleText(options[i], &unknown);
+            if (!unknown.isEmpty())
+                problem(file, at + QStringLiteral(": option %1 holds the entity %2, which is not decoded here").arg(QChar(u'A' + i)).arg(unknown));
+            if (text.isEmpty())
+                continue;
+            const qsizetype length = characters(text);
+            if (length > longestLength) {
+                longestAt = i;
+                longestLength = length;
+                tied = false;
+            } else if (length == longestLength) {
+                tied = true;
+            }
+        }
+        if (longestAt < 0 || tied)
+            return;
+        ++keys.withLongest;
+        if (longestAt == key)
+            ++keys.longestIsKey;
+    }
+
     // Bookmarks and the attempt index find a question by its id alone: an id names one question,
     // objective or theory, in the whole exam content.
     void ownId(const QString &file, const QString &at, qint64 id)
@@ -489,6 +585,8 @@ private:
     QMap<qint64, QSet<qint64>> _classificationOwners;
     // exam content id -> its explained objective questions, for the syllabus-area check
     QMap<qint64, QHash<qint64, QPair<qint64, qint64>>> _explained;
+    // paper id -> its questions with a strictly longest option, for the longest-option check
+    QMap<qint64, ContentCheck::LongestKeys> _longest;
 
     void own(const ContentCheck &check, qint64 examContentId)
     {
@@ -497,6 +595,7 @@ private:
         for (const qint64 id : check.classificationIds)
             _classificationOwners[id].insert(examContentId);
         _explained[examContentId].insert(check.explained);
+        _longest.insert(check.longest);
     }
 
 private slots:
@@ -506,6 +605,7 @@ private slots:
     void catalogueMatchesWhatShips();
     void idsBelongToOneExamContent();
     void syllabusAreasHaveEnoughQuestions();
+    void longestOptionGivesNoKeyAway();
 };
 
 void TestShippedContent::initTestCase()
@@ -703,6 +803,28 @@ void TestShippedContent::syllabusAreasHaveEnoughQuestions()
         }
         if (questions.size() < questionsPerArea)
             problems << at + QStringLiteral(": %1 questions, fewer than %2").arg(questions.size()).arg(questionsPerArea);
+    }
+    report(problems);
+    QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
+}
+
+void TestShippedContent::longestOptionGivesNoKeyAway()
+{
+    // A learner who always picks the longest option must do no better (and no worse) than chance:
+    // of the questions with one strictly longest option, a quarter or so have it as the key.
+    QVERIFY2(!_longest.isEmpty(), "run with the other test functions");
+    QStringList problems;
+    for (auto it = _longest.cbegin(); it != _longest.cend(); ++it) {
+        const qint64 n = it->withLongest;
+        const qint64 k = it->longestIsKey;
+        const qint64 lowest = qint64(std::floor(longestLowest * double(n)));
+        const qint64 highest = qint64(std::ceil(longestHighest * double(n)));
+        const bool inBand = n < longestFrom || (k >= lowest && k <= highest);
+        qInfo("paper %lld: the longest option is the key of %lld of %lld (%.1f %%), band %lld-%lld%s", it.key(), k, n,
+              n ? 100.0 * double(k) / double(n) : 0.0, lowest, highest, inBand ? "" : " OUT");
+        if (!inBand && papersHeldToTheBand.contains(it.key()))
+            problems << QStringLiteral("%1: paper %2: the strictly longest option is the key of %3 of %4 questions, outside %5 to %6")
+                            .arg(it->file).arg(it.key()).arg(k).arg(n).arg(lowest).arg(highest);
     }
     report(problems);
     QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
