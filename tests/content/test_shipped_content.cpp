@@ -9,9 +9,9 @@
 // part and has a marking note with the same total, no question id of an exam content is used
 // twice across its objective and theory files, the paper and topic counts agree, topics
 // name existing questions and carry a study note, no topic or classification id is used by two
-// exam contents, and the default catalogue matches what ships; in each paper the strictly longest option is the key
-// of about a quarter of the questions that have one. Each problem names the source file
-// under content-src/ and the question or topic id.
+// exam contents, the default catalogue matches what ships, and in each paper the strictly longest
+// option is the key of about a quarter of the questions that have one. Each problem names the
+// source file under content-src/ and the question or topic id.
 #include "await_task.h"
 #include "content/files/file_handler.h"
 #include "content/readers/file_reader_archive.h"
@@ -48,7 +48,8 @@ constexpr double alikeFrom = 0.8;
 constexpr qsizetype questionsPerArea = 5;
 // Of the questions of a paper whose one option is strictly the longest, between these shares have
 // it as the key (the lower share rounded down, the upper up), so that picking the longest option
-// is no better a guess than any other; a paper with fewer such questions than longestFrom is not held.
+// is no better a guess than any other; a paper with fewer such questions than longestFrom is not
+// held to it.
 constexpr qint64 longestFrom = 8;
 constexpr double longestLowest = 0.25;
 constexpr double longestHighest = 0.30;
@@ -111,11 +112,11 @@ QString visibleText(const QString &html, QString *unknown)
         const uint code = name.startsWith(QLatin1String("#x"), Qt::CaseInsensitive) ? name.mid(2).toUInt(&ok, 16)
             : name.startsWith(QLatin1Char('#'))                                       ? name.mid(1).toUInt(&ok, 10)
                                                                                       : 0;
-        if (ok && code > 0 && code <= 0x10FFFF)
+        if (ok && code > 0 && code <= 0x10FFFF) {
             decoded += QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
-        else if (named.contains(name))
+        } else if (named.contains(name)) {
             decoded += named.value(name);
-        else {
+        } else {
             decoded += match.captured(0);
             if (unknown)
                 *unknown = match.captured(0);
@@ -134,6 +135,29 @@ qsizetype characters(const QString &text)
             ++n;
     }
     return n;
+}
+
+// The index of the option whose visible text is strictly longer than every other's, or -1 when
+// the longest length is shared (empty options are not shown and take no part).
+qsizetype strictlyLongest(const QStringList &options, QString *unknown)
+{
+    qsizetype longestAt = -1;
+    qsizetype longestLength = -1;
+    bool tied = false;
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        const QString text = visibleText(options[i], unknown);
+        if (text.isEmpty())
+            continue;
+        const qsizetype length = characters(text);
+        if (length > longestLength) {
+            longestAt = i;
+            longestLength = length;
+            tied = false;
+        } else if (length == longestLength) {
+            tied = true;
+        }
+    }
+    return tied ? -1 : longestAt;
 }
 
 // The attribute of an <img> tag, or an empty text.
@@ -429,26 +453,11 @@ private:
     // Counts the question when one of its options is strictly the longest, and whether that is the key.
     void countLongest(const QString &file, const QString &at, const QString (&options)[5], qsizetype key, LongestKeys &keys)
     {
-        qsizetype longestAt = -1;
-        qsizetype longestLength = -1;
-        bool tied = false;
-        for (qsizetype i = 0; i < 5; ++i) {
-            QString unknown;
-            const QString text = visibleText(options[i], &unknown);
-            if (!unknown.isEmpty())
-                problem(file, at + QStringLiteral(": option %1 holds the entity %2, which is not decoded here").arg(QChar(u'A' + i)).arg(unknown));
-            if (text.isEmpty())
-                continue;
-            const qsizetype length = characters(text);
-            if (length > longestLength) {
-                longestAt = i;
-                longestLength = length;
-                tied = false;
-            } else if (length == longestLength) {
-                tied = true;
-            }
-        }
-        if (longestAt < 0 || tied)
+        QString unknown;
+        const qsizetype longestAt = strictlyLongest({ std::begin(options), std::end(options) }, &unknown);
+        if (!unknown.isEmpty())
+            problem(file, at + QStringLiteral(": an option holds the entity %1, which is not decoded here").arg(unknown));
+        if (longestAt < 0)
             return;
         ++keys.withLongest;
         if (longestAt == key)
@@ -606,6 +615,8 @@ private slots:
     void idsBelongToOneExamContent();
     void syllabusAreasHaveEnoughQuestions();
     void longestOptionGivesNoKeyAway();
+    void longestOptionIsMeasuredAsShown_data();
+    void longestOptionIsMeasuredAsShown();
 };
 
 void TestShippedContent::initTestCase()
@@ -828,6 +839,38 @@ void TestShippedContent::longestOptionGivesNoKeyAway()
     }
     report(problems);
     QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
+}
+
+void TestShippedContent::longestOptionIsMeasuredAsShown_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("longest"); // -1: no option is strictly the longest
+    QTest::addColumn<QString>("unknownEntity");
+
+    QTest::newRow("plain") << QStringList { "rent", "wages", "interest", "profit" } << 2 << QString();
+    // Markup is not read: the bold key is shorter than the plain distractor.
+    QTest::newRow("tags") << QStringList { "<b><i>profit</i></b>", "rent", "interest", "wages" } << 2 << QString();
+    QTest::newRow("mathml") << QStringList { "<math><mi>x</mi><mo>=</mo><mn>2</mn></math>", "x = 20", "x", "2" } << 1 << QString();
+    // An entity is one character.
+    QTest::newRow("entities") << QStringList { "a &lt; b &amp;&amp; c", "a < bb && c", "&#8358;100", "&#x20A6;1,000" } << 1 << QString();
+    // Runs of white space, non-breaking spaces included, count once; edges not at all.
+    QTest::newRow("white space") << QStringList { "  a\n\t  lot  ", "a&nbsp;&nbsp;lots", "few", "none" } << 1 << QString();
+    // A character outside the basic plane counts once.
+    QTest::newRow("wide character") << QStringList { QString::fromUtf8("\xF0\x9D\x91\xA5\xF0\x9D\x91\xA6"), "xyz", "xy", "x" } << 1 << QString();
+    QTest::newRow("shared longest") << QStringList { "cost", "rent", "tax", "fee" } << -1 << QString();
+    QTest::newRow("empty fifth option") << QStringList { "cost", "rents", "tax", "fee", "" } << 1 << QString();
+    // An entity that cannot be decoded is named, not silently counted as text.
+    QTest::newRow("unknown entity") << QStringList { "half", "&frac12;", "one", "two" } << 1 << QStringLiteral("&frac12;");
+}
+
+void TestShippedContent::longestOptionIsMeasuredAsShown()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, longest);
+    QFETCH(QString, unknownEntity);
+    QString unknown;
+    QCOMPARE(strictlyLongest(options, &unknown), qsizetype(longest));
+    QCOMPARE(unknown, unknownEntity);
 }
 
 BP_TEST_GUILESS_MAIN(TestShippedContent)
