@@ -9,8 +9,9 @@
 // part and has a marking note with the same total, no question id of an exam content is used
 // twice across its objective and theory files, the paper and topic counts agree, topics
 // name existing questions and carry a study note, no topic or classification id is used by two
-// exam contents, and the default catalogue matches what ships. Each problem names the source file
-// under content-src/ and the question or topic id.
+// exam contents, the default catalogue matches what ships, and in each paper the strictly longest
+// option is the key of about a quarter of the questions that have one. Each problem names the
+// source file under content-src/ and the question or topic id.
 #include "await_task.h"
 #include "content/files/file_handler.h"
 #include "content/readers/file_reader_archive.h"
@@ -30,6 +31,8 @@
 
 #include <zip.h>
 
+#include <cmath>
+
 namespace {
 
 // A paper of this many objective questions or more keeps each answer letter A to D between these
@@ -43,6 +46,15 @@ constexpr int maxLetterRun = 3;
 constexpr double alikeFrom = 0.8;
 // Each area of content-src/syllabus_areas.json is taught by at least this many objective questions.
 constexpr qsizetype questionsPerArea = 5;
+// Of the questions of a paper whose one option is strictly the longest, between these shares have
+// it as the key (the lower share rounded down, the upper up), so that picking the longest option
+// is no better a guess than any other; a paper with fewer such questions than longestFrom is not
+// held to it.
+constexpr qint64 longestFrom = 8;
+constexpr double longestLowest = 0.25;
+constexpr double longestHighest = 0.30;
+// The papers whose longest-option share must lie in the band; the others are reported only.
+const QSet<qint64> papersHeldToTheBand = { 101, 102, 103, 104, 511, 521, 531, 3201, 3202, 3203 };
 
 // The words of a text, its images by name; the common function words of a stem left out.
 QSet<QString> words(const QString &html, bool withFunctionWords)
@@ -78,6 +90,74 @@ QString plainText(const QString &html)
 {
     static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
     return QString(html).remove(tag).remove(QStringLiteral("&nbsp;")).trimmed();
+}
+
+// What a learner reads of an option: tags removed, entities decoded, runs of white space made one
+// space. An entity this cannot decode leaves *unknown set to it.
+QString visibleText(const QString &html, QString *unknown)
+{
+    static const QRegularExpression tag(QStringLiteral("<[^>]+>"));
+    static const QRegularExpression entity(QStringLiteral("&(#[0-9]+|#[xX][0-9a-fA-F]+|[A-Za-z][A-Za-z0-9]*);"));
+    static const QHash<QString, QString> named = { { "amp", "&" }, { "lt", "<" }, { "gt", ">" }, { "quot", "\"" }, { "apos", "'" },
+                                                   { "nbsp", QString(QChar(0xA0)) } };
+    const QString text = QString(html).remove(tag);
+    QString decoded;
+    qsizetype from = 0;
+    for (auto it = entity.globalMatch(text); it.hasNext();) {
+        const auto match = it.next();
+        decoded += text.mid(from, match.capturedStart() - from);
+        from = match.capturedEnd();
+        const QString name = match.captured(1);
+        bool ok = false;
+        const uint code = name.startsWith(QLatin1String("#x"), Qt::CaseInsensitive) ? name.mid(2).toUInt(&ok, 16)
+            : name.startsWith(QLatin1Char('#'))                                       ? name.mid(1).toUInt(&ok, 10)
+                                                                                      : 0;
+        if (ok && code > 0 && code <= 0x10FFFF) {
+            decoded += QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
+        } else if (named.contains(name)) {
+            decoded += named.value(name);
+        } else {
+            decoded += match.captured(0);
+            if (unknown)
+                *unknown = match.captured(0);
+        }
+    }
+    decoded += text.mid(from);
+    return decoded.simplified();
+}
+
+// The length of a text in characters, a character outside the basic plane counted once.
+qsizetype characters(const QString &text)
+{
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!(text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()))
+            ++n;
+    }
+    return n;
+}
+
+// The index of the option whose visible text is strictly longer than every other's, or -1 when
+// the longest length is shared (empty options are not shown and take no part).
+qsizetype strictlyLongest(const QStringList &options, QString *unknown)
+{
+    qsizetype longestAt = -1;
+    qsizetype longestLength = -1;
+    bool tied = false;
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        const QString text = visibleText(options[i], unknown);
+        if (text.isEmpty())
+            continue;
+        const qsizetype length = characters(text);
+        if (length > longestLength) {
+            longestAt = i;
+            longestLength = length;
+            tied = false;
+        } else if (length == longestLength) {
+            tied = true;
+        }
+    }
+    return tied ? -1 : longestAt;
 }
 
 // The attribute of an <img> tag, or an empty text.
@@ -172,6 +252,14 @@ public:
     QSet<qint64> classificationIds;
     // Every objective question read that explains its answer: id -> (course id, topic id).
     QHash<qint64, QPair<qint64, qint64>> explained;
+    // Per paper: the questions with one strictly longest option, and how many of them it is the key of.
+    struct LongestKeys
+    {
+        QString file;
+        qint64 withLongest = 0;
+        qint64 longestIsKey = 0;
+    };
+    QMap<qint64, LongestKeys> longest;
 
     void checkCourse(qint64 courseId)
     {
@@ -226,6 +314,8 @@ public:
                 problem(questionsFile, QStringLiteral("paper %1 holds %2 questions, its questions_count says %3")
                                            .arg(paper.id).arg(questions.size()).arg(paper.questions_count));
             const qint64 count = qint64(questions.size());
+            LongestKeys &longestKeys = longest[paper.id];
+            longestKeys.file = QStringLiteral("content-src/%1/%2").arg(examContentId).arg(questionsFile);
             QSet<qint64> numbers;
             QMap<qint64, QString> answers; // by question number
             for (const Question &q : questions) {
@@ -261,6 +351,7 @@ public:
                 else
                     explained.insert(q.id, { courseId, q.topic_id.value_or(0) });
                 answers[q.question_no] = q.answer;
+                countLongest(questionsFile, at, options, letter, longestKeys);
                 if (letter >= 0)
                     _stems.append({ q.id, questionsFile, words(q.question, false), words(options[letter], true) });
 
@@ -359,6 +450,20 @@ public:
     }
 
 private:
+    // Counts the question when one of its options is strictly the longest, and whether that is the key.
+    void countLongest(const QString &file, const QString &at, const QString (&options)[5], qsizetype key, LongestKeys &keys)
+    {
+        QString unknown;
+        const qsizetype longestAt = strictlyLongest({ std::begin(options), std::end(options) }, &unknown);
+        if (!unknown.isEmpty())
+            problem(file, at + QStringLiteral(": an option holds the entity %1, which is not decoded here").arg(unknown));
+        if (longestAt < 0)
+            return;
+        ++keys.withLongest;
+        if (longestAt == key)
+            ++keys.longestIsKey;
+    }
+
     // Bookmarks and the attempt index find a question by its id alone: an id names one question,
     // objective or theory, in the whole exam content.
     void ownId(const QString &file, const QString &at, qint64 id)
@@ -489,6 +594,8 @@ private:
     QMap<qint64, QSet<qint64>> _classificationOwners;
     // exam content id -> its explained objective questions, for the syllabus-area check
     QMap<qint64, QHash<qint64, QPair<qint64, qint64>>> _explained;
+    // paper id -> its questions with a strictly longest option, for the longest-option check
+    QMap<qint64, ContentCheck::LongestKeys> _longest;
 
     void own(const ContentCheck &check, qint64 examContentId)
     {
@@ -497,6 +604,7 @@ private:
         for (const qint64 id : check.classificationIds)
             _classificationOwners[id].insert(examContentId);
         _explained[examContentId].insert(check.explained);
+        _longest.insert(check.longest);
     }
 
 private slots:
@@ -506,6 +614,9 @@ private slots:
     void catalogueMatchesWhatShips();
     void idsBelongToOneExamContent();
     void syllabusAreasHaveEnoughQuestions();
+    void longestOptionGivesNoKeyAway();
+    void longestOptionIsMeasuredAsShown_data();
+    void longestOptionIsMeasuredAsShown();
 };
 
 void TestShippedContent::initTestCase()
@@ -706,6 +817,60 @@ void TestShippedContent::syllabusAreasHaveEnoughQuestions()
     }
     report(problems);
     QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
+}
+
+void TestShippedContent::longestOptionGivesNoKeyAway()
+{
+    // A learner who always picks the longest option must do no better (and no worse) than chance:
+    // of the questions with one strictly longest option, a quarter or so have it as the key.
+    QVERIFY2(!_longest.isEmpty(), "run with the other test functions");
+    QStringList problems;
+    for (auto it = _longest.cbegin(); it != _longest.cend(); ++it) {
+        const qint64 n = it->withLongest;
+        const qint64 k = it->longestIsKey;
+        const qint64 lowest = qint64(std::floor(longestLowest * double(n)));
+        const qint64 highest = qint64(std::ceil(longestHighest * double(n)));
+        const bool inBand = n < longestFrom || (k >= lowest && k <= highest);
+        qInfo("paper %lld: the longest option is the key of %lld of %lld (%.1f %%), band %lld-%lld%s", it.key(), k, n,
+              n ? 100.0 * double(k) / double(n) : 0.0, lowest, highest, inBand ? "" : " OUT");
+        if (!inBand && papersHeldToTheBand.contains(it.key()))
+            problems << QStringLiteral("%1: paper %2: the strictly longest option is the key of %3 of %4 questions, outside %5 to %6")
+                            .arg(it->file).arg(it.key()).arg(k).arg(n).arg(lowest).arg(highest);
+    }
+    report(problems);
+    QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
+}
+
+void TestShippedContent::longestOptionIsMeasuredAsShown_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("longest"); // -1: no option is strictly the longest
+    QTest::addColumn<QString>("unknownEntity");
+
+    QTest::newRow("plain") << QStringList { "rent", "wages", "interest", "profit" } << 2 << QString();
+    // Markup is not read: the bold key is shorter than the plain distractor.
+    QTest::newRow("tags") << QStringList { "<b><i>profit</i></b>", "rent", "interest", "wages" } << 2 << QString();
+    QTest::newRow("mathml") << QStringList { "<math><mi>x</mi><mo>=</mo><mn>2</mn></math>", "x = 20", "x", "2" } << 1 << QString();
+    // An entity is one character.
+    QTest::newRow("entities") << QStringList { "a &lt; b &amp;&amp; c", "a < bb && c", "&#8358;100", "&#x20A6;1,000" } << 1 << QString();
+    // Runs of white space, non-breaking spaces included, count once; edges not at all.
+    QTest::newRow("white space") << QStringList { "  a\n\t  lot  ", "a&nbsp;&nbsp;lots", "few", "none" } << 1 << QString();
+    // A character outside the basic plane counts once.
+    QTest::newRow("wide character") << QStringList { QString::fromUtf8("\xF0\x9D\x91\xA5\xF0\x9D\x91\xA6"), "xyz", "xy", "x" } << 1 << QString();
+    QTest::newRow("shared longest") << QStringList { "cost", "rent", "tax", "fee" } << -1 << QString();
+    QTest::newRow("empty fifth option") << QStringList { "cost", "rents", "tax", "fee", "" } << 1 << QString();
+    // An entity that cannot be decoded is named, not silently counted as text.
+    QTest::newRow("unknown entity") << QStringList { "half", "&frac12;", "one", "two" } << 1 << QStringLiteral("&frac12;");
+}
+
+void TestShippedContent::longestOptionIsMeasuredAsShown()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, longest);
+    QFETCH(QString, unknownEntity);
+    QString unknown;
+    QCOMPARE(strictlyLongest(options, &unknown), qsizetype(longest));
+    QCOMPARE(unknown, unknownEntity);
 }
 
 BP_TEST_GUILESS_MAIN(TestShippedContent)
