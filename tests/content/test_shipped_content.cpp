@@ -53,8 +53,6 @@ constexpr qsizetype questionsPerArea = 5;
 constexpr qint64 longestFrom = 8;
 constexpr double longestLowest = 0.25;
 constexpr double longestHighest = 0.30;
-// The papers whose longest-option share must lie in the band; the others are reported only.
-const QSet<qint64> papersHeldToTheBand = { 101, 102, 103, 104, 511, 521, 531, 3201, 3202, 3203 };
 
 // The words of a text, its images by name; the common function words of a stem left out.
 QSet<QString> words(const QString &html, bool withFunctionWords)
@@ -833,7 +831,7 @@ void TestShippedContent::longestOptionGivesNoKeyAway()
         const bool inBand = n < longestFrom || (k >= lowest && k <= highest);
         qInfo("paper %lld: the longest option is the key of %lld of %lld (%.1f %%), band %lld-%lld%s", it.key(), k, n,
               n ? 100.0 * double(k) / double(n) : 0.0, lowest, highest, inBand ? "" : " OUT");
-        if (!inBand && papersHeldToTheBand.contains(it.key()))
+        if (!inBand)
             problems << QStringLiteral("%1: paper %2: the strictly longest option is the key of %3 of %4 questions, outside %5 to %6")
                             .arg(it->file).arg(it.key()).arg(k).arg(n).arg(lowest).arg(highest);
     }
