@@ -114,6 +114,15 @@ class TestHomeShell : public QObject
         return view;
     }
     static QObject *find(QmlView &view, const QString &name) { return findDeep(view.root(), name); }
+    // A package of two exam contents whose chooser takes the first at once, counting its uses.
+    void chooseTheFirstExamContent(int &asked)
+    {
+        _provider->package = shellPackage({ 3, 1 });
+        Helpers::setExamContentChooser([&asked, this](Helpers::ExamContentAction action, const QString &) {
+            ++asked;
+            action(_provider->package->exam_contents.front());
+        });
+    }
     static void click(QmlView &view, const QString &name)
     {
         auto *item = qobject_cast<QQuickItem *>(find(view, name));
@@ -398,12 +407,8 @@ private slots:
         QFETCH(bool, hasSubjects);
         if (!hasSubjects)
             _stores->subjects.clear();
-        _provider->package = shellPackage({ 3, 1 });
         int asked = 0;
-        Helpers::setExamContentChooser([&asked, this](Helpers::ExamContentAction action, const QString &) {
-            ++asked;
-            action(_provider->package->exam_contents.front());
-        });
+        chooseTheFirstExamContent(asked);
         const int readsBefore = _stores->subjectReads;
         auto view = load(1280);
         if (hasSubjects) {
@@ -426,12 +431,8 @@ private slots:
     void aLayoutBuiltDuringThePromptAsksNothingMore()
     {
         _stores->subjects.clear();
-        _provider->package = shellPackage({ 3, 1 });
         int asked = 0;
-        Helpers::setExamContentChooser([&asked, this](Helpers::ExamContentAction action, const QString &) {
-            ++asked;
-            action(_provider->package->exam_contents.front());
-        });
+        chooseTheFirstExamContent(asked);
         auto view = load(1280);
         QTRY_COMPARE(_openedDialogs.size(), 1);
         view->window().resize(800, 720);
