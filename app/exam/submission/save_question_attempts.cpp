@@ -2,6 +2,7 @@
 
 #include "exam/exam_log.h"
 #include "model/exam/exam.h"
+#include "storage/database/exam_result_db.h"
 #include "storage/practice/cache_handler.h"
 #include "storage/practice/question_attempt_db.h"
 #include "support/errors.h"
@@ -73,4 +74,12 @@ QCoro::Task<> SaveQuestionAttempts::run()
         logQueueFailure(queueFailure);
     auto dropAll = CacheHandler::instance().deletePerformanceAnalysis();
     co_await std::move(dropAll);
+}
+
+QCoro::Task<> SaveQuestionAttempts::storeWithResult(ExamResult &result)
+{
+    auto store = ExamResultDb().createExamResultAndChildren(result);
+    co_await std::move(store);
+    auto answers = run();
+    co_await std::move(answers);
 }

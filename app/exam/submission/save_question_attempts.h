@@ -9,6 +9,7 @@
 #include <vector>
 
 class Exam;
+class ExamResult;
 
 // Records the answered questions of a finished exam in the practice history (one row per
 // question and learner, updated or created, all in one transaction), hands them to the
@@ -21,6 +22,10 @@ public:
 
     // Fails at the first failing step; later steps are skipped.
     QCoro::Task<void> run();
+    // What finishing the exam stores: its result with the subject results (see
+    // ExamResultDb::createExamResultAndChildren; result gets the stored id and times), then the
+    // answers as run() does. The caller keeps result alive until the task ends.
+    QCoro::Task<void> storeWithResult(ExamResult &result);
 
     const std::vector<QuestionAttempt> &attempts() const { return _attempts; }
 
