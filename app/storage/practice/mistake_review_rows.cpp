@@ -69,11 +69,13 @@ std::vector<MistakeReviewRow> MistakeReviewRows::firstOfQuestions(QSqlDatabase &
     std::vector<MistakeReviewRow> rows;
     if (questionIds.empty())
         return rows;
-    // One look-up per question through the (learner, question) index.
+    // One look-up per question through the (learner, question) index; of a question's rows (one,
+    // unless an older list held it twice) the first in due order is picked here, so that the
+    // planner never walks the due index instead.
     QSqlQuery find(db);
     find.setForwardOnly(true);
-    const QString sql = QStringLiteral("SELECT %1 FROM mistake_review_entry WHERE local_user_id = ? AND question_id = ? "
-                                       "AND next_review_at IS NOT NULL ORDER BY next_review_at, id LIMIT 1")
+    const QString sql = QStringLiteral("SELECT %1 FROM mistake_review_entry INDEXED BY idx_mistake_review_entry_user_question "
+                                       "WHERE local_user_id = ? AND question_id = ? AND next_review_at IS NOT NULL")
                             .arg(queueEntryColumns);
     if (!find.prepare(sql))
         throw DatabaseError(QStringLiteral("%1 (in: %2)").arg(find.lastError().text(), sql));
@@ -82,9 +84,15 @@ std::vector<MistakeReviewRow> MistakeReviewRows::firstOfQuestions(QSqlDatabase &
         find.bindValue(1, id);
         if (!find.exec())
             throw DatabaseError(QStringLiteral("%1 (in: %2)").arg(find.lastError().text(), sql));
-        if (find.next())
-            rows.push_back(queueRowOf(find));
+        std::optional<MistakeReviewRow> first;
+        while (find.next()) {
+            MistakeReviewRow row = queueRowOf(find);
+            if (!first || row.dueAt < first->dueAt || (row.dueAt == first->dueAt && row.id < first->id))
+                first = std::move(row);
+        }
         find.finish();
+        if (first)
+            rows.push_back(std::move(*first));
     }
     return rows;
 }
