@@ -65,6 +65,11 @@ void installProgress()
 {
     RecordStreak::setRecorder(&recordStudyDay);
     MistakeReviewQueue::setRecorder(&queueAnswers);
+    MistakeReviewQueue::setRowWriter([](QSqlDatabase &db, const QString &learner,
+                                        const std::vector<MistakeReviewAttemptRecord> &records, bool addCorrectAnswers,
+                                        const QDateTime &now) {
+        return MistakeReviewQueueRepository().writeRows(db, learner, records, addCorrectAnswers, now);
+    });
 
     // A tapped progress-report notification opens the report on its dates.
     LocalNotifications::setProgressReportArgument([](std::optional<QDate> start, std::optional<QDate> end) {

@@ -4,6 +4,8 @@
 
 #include "exam/session/exam_controller.h"
 #include "exam/submission/exam_actions.h"
+#include "model/content/topic.h"
+#include "model/json/json_fields.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -120,6 +122,47 @@ private slots:
             for (const QString &written : rig->store.writes)
                 QVERIFY2(copies.contains(written), qPrintable(written));
         }
+    }
+
+    // After the first whole copy the controller hands the store only what changed; every copy
+    // the store writes must still be the whole exam, as a whole copy would be, at every answer.
+    void everyCopyIsTheWholeExam_data()
+    {
+        QTest::addColumn<bool>("secondHasPaper");
+        QTest::addColumn<QString>("script"); // play() steps, and "topics <s>": the subject gets its topics
+        QTest::newRow("answers across subjects")
+            << true << "answer B; next 0; wait 3000; answer C; tab 1; wait 2000; answer D; tab 0; answer A";
+        QTest::newRow("time left and booked time change between answers")
+            << true << "wait 5000; answer A; goto 0 2; wait 61000; answer B; prev 0; wait 1500; answer D; answer E";
+        QTest::newRow("topics arrive between answers")
+            << true << "answer A; next 0; topics 0; answer B; tab 1; topics 1; answer C";
+        QTest::newRow("a subject without a paper") << false << "tab 1; wait 4000; answer A; next 1; answer B; tab 0; answer C";
+    }
+    void everyCopyIsTheWholeExam()
+    {
+        QFETCH(bool, secondHasPaper);
+        QFETCH(QString, script);
+        auto running = exam({ subject(1, 3, 100), subject(2, 2, 200, secondHasPaper) });
+        ExamController controller(running);
+        controller.registerExamTabs();
+        controller.start();
+        int answers = 0;
+        for (const QString &step : script.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QStringList words = step.trimmed().split(QLatin1Char(' '));
+            if (words.value(0) == QLatin1String("topics")) {
+                controller.setTopics(words.value(1).toInt(), { Topic(5, words.value(1).toInt() + 1, QStringLiteral("Topic")) });
+                continue;
+            }
+            play(controller, rig->timers, step);
+            if (words.value(0) != QLatin1String("answer"))
+                continue;
+            ++answers;
+            QTRY_VERIFY(rig->store.isIdle());
+            Exam whole = running->cloneForSave();
+            whole.reference = running->reference;
+            QCOMPARE(QString::fromUtf8(jsonText(rig->store.copies.back())), QString::fromUtf8(jsonText(whole.toJson())));
+        }
+        QVERIFY(answers > 0);
     }
 
     void answerCountsOnceAndMarksVisited()

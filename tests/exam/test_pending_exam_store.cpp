@@ -7,6 +7,10 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+#include <QtCore/qfloat16.h> // QCOMPARE of two Json values weighs Qt Test's qfloat16 overload
+
+#include <atomic>
 
 using namespace examtest;
 
@@ -73,6 +77,43 @@ private slots:
         const std::optional<Json> saved = dbtest::await(stores.prefs.getExam());
         QCOMPARE(saved ? RecordingPendingStore::answersIn(*saved) : QString(), stored);
         QCOMPARE(dbtest::await(stores.prefs.hasPendingExam()), !stored.isEmpty());
+    }
+
+    // Changes of a copy are built on it off the UI thread; the box gets the whole copy with every
+    // change. A change of a copy the store no longer holds is refused, to be saved whole instead.
+    void changesReachTheBoxWithTheWholeCopy()
+    {
+        ExamStores stores;
+        PendingExamStore store;
+        QThread *const uiThread = QThread::currentThread();
+        auto onUiThread = std::make_shared<std::atomic<int>>(0);
+        const auto answer = [uiThread, onUiThread](const char *id, const char *letter) -> PendingExamStore::Change {
+            return [uiThread, onUiThread, id = std::string(id), letter = std::string(letter)](Json &exam) {
+                if (QThread::currentThread() == uiThread)
+                    ++*onUiThread;
+                exam.at("exam_courses").at(0).at("questionActivities").at(id)["attempt"] = letter;
+            };
+        };
+        const quint64 copy = store.save(copyWith(QStringLiteral("A")));
+        QVERIFY(store.change(copy, answer("100", "B")) > copy);
+        const quint64 last = store.change(copy, answer("101", "C"));
+        QTRY_VERIFY(store.isIdle());
+        QCOMPARE(store.lastWritten(), last);
+        std::optional<Json> saved = dbtest::await(stores.prefs.getExam());
+        QVERIFY(saved);
+        QCOMPARE(RecordingPendingStore::answersIn(*saved), QStringLiteral("100=B,101=C"));
+        QCOMPARE(saved->at("exam_courses").at(0).at("num_of_questions"), copyWith(QStringLiteral("A")).at("exam_courses").at(0).at("num_of_questions"));
+        QCOMPARE(onUiThread->load(), 0);
+
+        store.remove();
+        QCOMPARE(store.change(copy, answer("100", "D")), quint64(0));
+        const quint64 next = store.save(copyWith(QStringLiteral("C")));
+        QCOMPARE(store.change(copy, answer("100", "D")), quint64(0));
+        QTRY_VERIFY(store.isIdle());
+        saved = dbtest::await(stores.prefs.getExam());
+        QVERIFY(saved);
+        QCOMPARE(RecordingPendingStore::answersIn(*saved), QStringLiteral("100=C"));
+        QCOMPARE(store.lastWritten(), next);
     }
 
     void startCheck_data()

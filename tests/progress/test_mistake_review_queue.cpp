@@ -323,6 +323,97 @@ private slots:
         QCOMPARE(idsOf(await(MistakeReviewQueueRepository().fetchAll())), (std::vector<qint64> { 1, 2 }));
     }
 
+    // --- the rows and the move of an older stored list ---
+
+    // A stored list moves into rows at the learner's first call, whole: every entry in its order,
+    // the unreadable ones kept as they were stored (still logged and left out), the list's row
+    // gone; later calls find nothing more to move.
+    void storedListMovesIntoRowsOnce()
+    {
+        TempUserDb temp;
+        Json bad = queueEntry(2, queueStart);
+        bad.erase("correct_answer");
+        const Json stored = Json::array({ queueEntry(5, queueStart.addDays(2)), bad, 17, queueEntry(3, queueStart.addSecs(-60)),
+                                          queueEntry(4, queueStart.addSecs(-60)) });
+        storeQueue(stored);
+        {
+            DirectConnection file(temp.path());
+            file.exec("INSERT INTO cache (local_user_id, key, value) VALUES ('usr_b', 'mistake_review_queue', '[]')");
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("entry 1 \\(question 2\\) skipped: .*correct_answer")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("entry 2 skipped")));
+        QCOMPARE(await(MistakeReviewQueueRepository().dueCount()), 2);
+        {
+            DirectConnection file(temp.path());
+            QCOMPARE(file.column("SELECT entry FROM mistake_review_entry WHERE local_user_id = 'usr_a' ORDER BY id"),
+                     (QStringList { QString::fromUtf8(jsonText(stored[0])), QString::fromUtf8(jsonText(stored[1])), "17",
+                                    QString::fromUtf8(jsonText(stored[3])), QString::fromUtf8(jsonText(stored[4])) }));
+            QCOMPARE(file.column("SELECT question_id FROM mistake_review_entry WHERE next_review_at IS NULL ORDER BY id"),
+                     (QStringList { "2", "<null>" }));
+            QCOMPARE(file.column("SELECT local_user_id FROM cache WHERE key = 'mistake_review_queue'"), QStringList { "usr_b" });
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("entry 1 \\(question 2\\) skipped")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("entry 2 skipped")));
+        QCOMPARE(idsOf(await(MistakeReviewQueueRepository().fetchAll())), (std::vector<qint64> { 3, 4, 5 }));
+        DirectConnection file(temp.path());
+        QCOMPARE(file.scalar("SELECT COUNT(*) FROM mistake_review_entry").toInt(), 5);
+    }
+
+    // The move is one transaction: a row that cannot be written leaves the list where it was and
+    // no row behind; the next call moves it.
+    void failedMoveLeavesTheStoredList()
+    {
+        TempUserDb temp;
+        storeQueue(Json::array({ queueEntry(1, queueStart), queueEntry(2, queueStart), queueEntry(3, queueStart) }));
+        const std::optional<QString> before = storedQueue();
+        {
+            DirectConnection file(temp.path());
+            file.exec("CREATE TRIGGER refuse_third BEFORE INSERT ON mistake_review_entry WHEN NEW.question_id = 3 "
+                      "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        }
+        QVERIFY(failureOf(MistakeReviewQueueRepository().fetchAll()).contains("disk full"));
+        QCOMPARE(storedQueue(), before);
+        {
+            DirectConnection file(temp.path());
+            QCOMPARE(file.scalar("SELECT COUNT(*) FROM mistake_review_entry").toInt(), 0);
+            file.exec("DROP TRIGGER refuse_third");
+        }
+        QCOMPARE(idsOf(await(MistakeReviewQueueRepository().fetchAll())), (std::vector<qint64> { 1, 2, 3 }));
+        QVERIFY(!storedQueue());
+    }
+
+    // An exam's answers touch only the rows of their questions: the rest of the queue is neither
+    // rewritten nor reordered, and an answer that changes nothing writes nothing.
+    void answersChangeOnlyTheirOwnRows()
+    {
+        TempUserDb temp;
+        Json list = Json::array();
+        for (qint64 id = 1; id <= 300; ++id)
+            list.push_back(queueEntry(id, queueStart.addSecs(id * 60)));
+        storeQueue(list);
+        QCOMPARE(await(MistakeReviewQueueRepository().dueCount()), 0);
+        {
+            DirectConnection file(temp.path());
+            file.exec("CREATE TABLE written (id INTEGER, question_id INTEGER)");
+            file.exec("CREATE TRIGGER note_update AFTER UPDATE ON mistake_review_entry BEGIN "
+                      "INSERT INTO written VALUES (NEW.id, NEW.question_id); END");
+            file.exec("CREATE TRIGGER note_insert AFTER INSERT ON mistake_review_entry BEGIN "
+                      "INSERT INTO written VALUES (NEW.id, NEW.question_id); END");
+        }
+        // 7 wrong (queued), 150 right (queued: moves up), 400 wrong (new), 401 right (not queued).
+        await(MistakeReviewQueueRepository().recordQuestionAttempts(
+            { attemptRecord(7, false), attemptRecord(150, true), attemptRecord(400, false), attemptRecord(401, true) }));
+        DirectConnection file(temp.path());
+        QCOMPARE(file.column("SELECT question_id FROM written ORDER BY question_id"), (QStringList { "7", "150", "400" }));
+        QCOMPARE(file.scalar("SELECT COUNT(*) FROM mistake_review_entry").toInt(), 301);
+        const std::vector<MistakeReviewItem> queue = await(MistakeReviewQueueRepository().fetchAll());
+        QCOMPARE(queue.size(), std::size_t(301));
+        QCOMPARE(queue.front().question_id, 1); // the earliest stays first
+        file.exec("DELETE FROM written");
+        await(MistakeReviewQueueRepository().recordQuestionAttempts({ attemptRecord(402, true) }));
+        QCOMPARE(file.scalar("SELECT COUNT(*) FROM written").toInt(), 0);
+    }
+
     // --- behind the exam engine's hook ---
 
     void examSaveQueuesItsWrongAnswers()

@@ -1,18 +1,24 @@
-// Storing a finished exam: a 4-subject result with 180 answered questions written through
-// ExamResultDb and the practice history (QuestionAttemptDb::updateOrCreateAll), against raw
-// SQLite inserts of the very same rows in one transaction, in the same run. Then the UI-thread
-// time of one pending copy of that exam (ExamController::saveExamProgress).
+// Finishing an exam and answering in one:
+// 1. Finishing: a 4-subject result with 180 answered questions stored as the exam's submission
+//    stores it (result and subject rows, practice history, mistake-review queue), with a queue
+//    of 0 and of 5 000 entries already stored, against the floor: raw prepared inserts of every
+//    row that finish wrote, in one transaction, into a second file of the same schema. Program
+//    and floor alternate within the run; median, min and max of the runs.
+// 2. Answering: the UI thread's time per answer of a running timed exam of 180 and of 720
+//    questions, from the answer until its pending copy is durable (thread CPU time, so waiting
+//    for the disk is not counted), median and max over every question answered once.
 //   exam_store_bench [runs]
+#include "bench_queue.h"
 #include "bench_support.h"
 #include "exam/session/exam_controller.h"
 #include "exam/session/pending_exam_store.h"
 #include "exam/submission/save_question_attempts.h"
 #include "model/exam/exam.h"
 #include "model/json/json_fields.h"
+#include "progress/progress_install.h"
 #include "storage/boxes/box_store.h"
 #include "storage/database/db_connection.h"
-#include "storage/database/exam_result_db.h"
-#include "storage/practice/question_attempt_db.h"
+#include "storage/practice/cache_db.h"
 #include "storage/prefs/pref_service.h"
 #include "storage/users/active_user_service.h"
 
@@ -29,7 +35,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <exception>
+#include <set>
 #include <vector>
 
 namespace {
@@ -47,23 +55,30 @@ Question question(qint64 id, qint64 paperId)
                                      { "option_d", "<p>d</p>" }, { "answer", "A" } });
 }
 
-// 4 subjects of 45 questions, every question answered and given some time.
-std::shared_ptr<Exam> finishedExam(int run)
+// 4 subjects of perSubject questions each, prepared, nothing answered.
+std::shared_ptr<Exam> examOf(int perSubject, const QString &reference)
 {
     std::vector<ExamCourse> subjects;
     for (qint64 c = 1; c <= 4; ++c) {
         std::vector<Question> questions;
-        for (int i = 0; i < 45; ++i)
+        for (int i = 0; i < perSubject; ++i)
             questions.push_back(question(c * 1000 + i, c * 10));
         ExamCourse::Args args;
         args.questions = questions;
         subjects.emplace_back(Course::fromJson(Json { { "id", c }, { "course_code", "SUBJECT" } }),
-                              CourseSession::fromJson(Json { { "id", c * 10 }, { "course_id", c }, { "session", "2019" } }), 45,
-                              makeActivityMap(), args);
+                              CourseSession::fromJson(Json { { "id", c * 10 }, { "course_id", c }, { "session", "2019" } }),
+                              perSubject, makeActivityMap(), args);
     }
     auto exam = std::make_shared<Exam>(120, 1, std::move(subjects), QStringLiteral("Ada"));
-    exam->reference = QStringLiteral("exam-bench-%1").arg(run);
+    exam->reference = reference;
     exam->prepareForStart();
+    return exam;
+}
+
+// 180 questions, every one answered (one in four right) and given some time.
+std::shared_ptr<Exam> finishedExam(int run)
+{
+    auto exam = examOf(45, QStringLiteral("exam-bench-%1").arg(run));
     for (ExamCourse &s : exam->exam_courses)
         for (const Question &q : *s.questions) {
             s.questionAttemptHandler.setAttempt(q, QString(QLatin1Char("ABCD"[q.id % 4])));
@@ -72,30 +87,49 @@ std::shared_ptr<Exam> finishedExam(int run)
     return exam;
 }
 
-// Copies every row of the three tables from one database file into another (same schema) with
-// plain prepared inserts in one transaction; gives the milliseconds.
-double rawCopy(const QString &from, const QString &to)
+struct Table
 {
-    struct Table
-    {
-        QString name;
-        std::vector<QVariantList> rows;
-        QStringList columns;
-    };
+    QString name;
+    QStringList columns;
+    std::vector<QVariantList> rows;
+};
+
+// The rows a finish wrote into the file: every row of the result and history tables, and of the
+// mistake-review queue its stored form (the queue row of the cache, or the entry rows of the
+// exam's questions).
+std::vector<Table> writtenRows(const QString &file, const std::set<qint64> &questionIds)
+{
     std::vector<Table> tables;
     {
         QSqlDatabase source = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("from"));
-        source.setDatabaseName(from);
+        source.setDatabaseName(file);
         source.open();
-        for (const char *name : { "exam_result", "exam_course_result", "question_attempt" }) {
-            Table t { QString::fromLatin1(name), {}, {} };
+        QSqlQuery names(source);
+        names.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+        QStringList present;
+        while (names.next())
+            present << names.value(0).toString();
+        const std::vector<std::pair<QString, QString>> selects {
+            { QStringLiteral("exam_result"), QString() },
+            { QStringLiteral("exam_course_result"), QString() },
+            { QStringLiteral("question_attempt"), QString() },
+            { QStringLiteral("cache"), QStringLiteral("key = 'mistake_review_queue'") },
+            { QStringLiteral("mistake_review_entry"), QStringLiteral("question_id IS NOT NULL") },
+        };
+        for (const auto &[name, where] : selects) {
+            if (!present.contains(name))
+                continue;
+            Table t { name, {}, {} };
             QSqlQuery q(source);
-            q.exec(QStringLiteral("SELECT * FROM %1").arg(t.name));
+            q.exec(QStringLiteral("SELECT * FROM %1%2").arg(name, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
             const QSqlRecord record = q.record();
             for (int i = 0; i < record.count(); ++i)
                 if (record.fieldName(i) != QLatin1String("id"))
                     t.columns << record.fieldName(i);
+            const int questionColumn = record.indexOf(QStringLiteral("question_id"));
             while (q.next()) {
+                if (name == QLatin1String("mistake_review_entry") && !questionIds.count(q.value(questionColumn).toLongLong()))
+                    continue;
                 QVariantList row;
                 for (const QString &column : t.columns)
                     row << q.value(column);
@@ -106,7 +140,12 @@ double rawCopy(const QString &from, const QString &to)
         source.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("from"));
+    return tables;
+}
 
+// Plain prepared inserts of the rows into the file in one transaction; gives the milliseconds.
+double rawInserts(const std::vector<Table> &tables, const QString &to)
+{
     QSqlDatabase target = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("to"));
     target.setDatabaseName(to);
     target.open();
@@ -134,51 +173,85 @@ double rawCopy(const QString &from, const QString &to)
     return ms;
 }
 
+// A user database in folder with its schema made, installed as the process's.
+DbConnection *openDatabase(const QString &folder)
+{
+    auto *connection = new DbConnection(folder);
+    DbConnection::setInstance(connection);
+    wait(CacheDb().fetchByKey(QStringLiteral("none"), CacheScope::user));
+    return connection;
 }
 
-int main(int argc, char **argv)
+struct Spread
 {
-    QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
-    ActiveUserService::instance().setLocalUserId(learner);
+    double median, min, max;
+};
 
-    std::vector<double> stored, raw, resultRows, history;
-    for (int run = 0; run < runs; ++run) {
-        QTemporaryDir ours, theirs;
-        // Both files get the schema before anything is timed.
-        auto *mine = new DbConnection(ours.path());
-        DbConnection::setInstance(mine);
-        wait(QuestionAttemptDb().fetchAll());
-        {
-            auto *other = new DbConnection(theirs.path());
-            DbConnection::setInstance(other);
-            wait(QuestionAttemptDb().fetchAll());
-            DbConnection::setInstance(mine);
+Spread spreadOf(const std::vector<double> &values)
+{
+    return { median(values), *std::min_element(values.begin(), values.end()),
+             *std::max_element(values.begin(), values.end()) };
+}
+
+double threadCpuMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+void finishing(int runs)
+{
+    installProgress();
+    for (const int queued : { 0, 5000 }) {
+        std::vector<double> program, floor, ratio;
+        std::size_t floorRows = 0;
+        for (int run = 0; run < runs; ++run) {
+            QTemporaryDir ours, theirs;
+            DbConnection *mine = openDatabase(ours.path());
+            if (queued > 0) {
+                wait(CacheDb().create(Cache(QStringLiteral("mistake_review_queue"),
+                                            bench::mistakeQueueOf(queued, QDateTime::currentDateTime())),
+                                      CacheScope::user));
+                // A stored queue is read once before the timing, as any earlier call would.
+                wait(MistakeReviewQueueRepository().dueCount());
+            }
+            std::shared_ptr<Exam> exam = finishedExam(run);
+            exam->calculate();
+            ExamResult result = *exam->examResult;
+            std::set<qint64> questionIds;
+            for (const ExamCourse &s : exam->exam_courses)
+                for (const Question &q : *s.questions)
+                    questionIds.insert(q.id);
+
+            QElapsedTimer clock;
+            clock.start();
+            wait(SaveQuestionAttempts(*exam).storeWithResult(result));
+            program.push_back(double(clock.nsecsElapsed()) / 1e6);
+            DbConnection::setInstance(nullptr);
+            delete mine;
+
+            DbConnection *other = openDatabase(theirs.path());
+            DbConnection::setInstance(nullptr);
             delete other;
+            const std::vector<Table> rows = writtenRows(QDir(ours.path()).filePath(QStringLiteral("drift_app.db")), questionIds);
+            floorRows = 0;
+            for (const Table &t : rows)
+                floorRows += t.rows.size();
+            floor.push_back(rawInserts(rows, QDir(theirs.path()).filePath(QStringLiteral("drift_app.db"))));
+            ratio.push_back(program.back() / floor.back());
         }
-        std::shared_ptr<Exam> exam = finishedExam(run);
-        exam->calculate();
-        ExamResult result = *exam->examResult;
-        QElapsedTimer clock;
-        clock.start();
-        wait(ExamResultDb().createExamResultAndChildren(result));
-        resultRows.push_back(double(clock.nsecsElapsed()) / 1e6);
-        SaveQuestionAttempts attempts(*exam);
-        wait(attempts.run());
-        stored.push_back(double(clock.nsecsElapsed()) / 1e6);
-        history.push_back(stored.back() - resultRows.back());
-        DbConnection::setInstance(nullptr);
-        delete mine;
-        raw.push_back(rawCopy(QDir(ours.path()).filePath(QStringLiteral("drift_app.db")),
-                              QDir(theirs.path()).filePath(QStringLiteral("drift_app.db"))));
+        const Spread p = spreadOf(program), f = spreadOf(floor), r = spreadOf(ratio);
+        std::printf("finish, 180 answers, queue of %d: program %.2f ms (min %.2f, max %.2f); floor, raw inserts of the "
+                    "%zu rows written, one transaction: %.2f ms (min %.2f, max %.2f); ratio of medians %.2fx "
+                    "(per run: median %.2fx, min %.2fx, max %.2fx) over %d runs\n",
+                    queued, p.median, p.min, p.max, floorRows, f.median, f.min, f.max, p.median / f.median, r.median,
+                    r.min, r.max, runs);
     }
-    const double s = median(stored), r = median(raw);
-    std::printf("store 4 subjects + 180 answers: %.2f ms (median of %d); raw inserts of the same rows in one "
-                "transaction: %.2f ms; ratio %.2fx\n", s, runs, r, s / r);
-    std::printf("  of which: result and subject rows %.2f ms, practice history of 180 answers with the cache drops %.2f ms\n",
-                median(resultRows), median(history));
+}
 
-    // The pending copy: the UI thread's share of saveExamProgress on a running timed exam.
+void answering()
+{
     QTemporaryDir boxDir;
     BoxStore boxes;
     boxes.init(boxDir.path());
@@ -187,22 +260,46 @@ int main(int argc, char **argv)
     PrefService::setInstance(&prefs);
     prefs.setActivePackageSource([] { return std::optional<qint64>(12); });
     wait(prefs.saveActiveUserId(learner));
-    std::shared_ptr<Exam> running = finishedExam(999);
-    ExamController controller(running);
-    controller.registerExamTabs();
-    std::vector<double> copies;
-    for (int i = 0; i < std::max(runs, 30); ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        controller.saveExamProgress();
-        copies.push_back(double(clock.nsecsElapsed()) / 1e6);
-        while (!PendingExamStore::instance().isIdle())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    for (const int perSubject : { 45, 180 }) {
+        std::shared_ptr<Exam> running = examOf(perSubject, QStringLiteral("exam-bench-answers"));
+        ExamController controller(running);
+        controller.registerExamTabs();
+        controller.start();
+        std::vector<double> call, uiThread;
+        for (int s = 0; s < 4; ++s) {
+            controller.tabChanged(s);
+            for (int i = 0; i < perSubject; ++i) {
+                const double cpu = threadCpuMs();
+                QElapsedTimer clock;
+                clock.start();
+                controller.setQuestionIndex(s, i);
+                controller.selectOption(QString(QLatin1Char("ABCD"[i % 4])));
+                call.push_back(double(clock.nsecsElapsed()) / 1e6);
+                while (!PendingExamStore::instance().isIdle())
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                uiThread.push_back(threadCpuMs() - cpu);
+            }
+        }
+        controller.stopTimer();
+        const QByteArray copyText = jsonText(running->cloneForSave().toJson());
+        const Spread c = spreadOf(call), u = spreadOf(uiThread);
+        std::printf("answering %d questions (copy of %lld bytes of JSON): UI thread per answer until its copy is "
+                    "durable %.3f ms median, %.3f ms max; the answer call itself %.3f ms median, %.3f ms max\n",
+                    perSubject * 4, qint64(copyText.size()), u.median, u.max, c.median, c.max);
+        wait(prefs.removeExam());
     }
-    const QByteArray copyText = jsonText(running->cloneForSave().toJson());
-    std::printf("one pending copy of that exam (%lld bytes of JSON): %.2f ms on the UI thread (median of %zu)\n",
-                qint64(copyText.size()), median(copies), copies.size());
     PrefService::setInstance(nullptr);
     BoxStore::setInstance(nullptr);
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    ActiveUserService::instance().setLocalUserId(learner);
+    finishing(runs);
+    answering();
     return 0;
 }

@@ -1,7 +1,7 @@
 // Progress records:
 // 1. MistakeReviewQueueRepository::recordQuestionAttempts of a 180-answer exam into a queue of
-//    5 000 entries, against the floor of reading that row, decoding and re-encoding its JSON and
-//    upserting it (CacheDb fetchByKey, parseJson, jsonText, create), in the same run.
+//    5 000 entries (stored as rows), against the floor of raw prepared inserts of the rows of
+//    those 180 questions in one transaction, in the same run.
 //    The queue is filled as in use: entries come in batches of one exam (180 answers) a day, each
 //    batch under one time.
 // 2. PostExamReviewAnalyzer::analyze of a 100-question subject against a plain pass over its
@@ -15,6 +15,7 @@
 #include "progress/mistake_review/mistake_review_queue_repository.h"
 #include "progress/smart_review/post_exam_review_analyzer.h"
 #include "storage/database/db_connection.h"
+#include "storage/database/sql_statement.h"
 #include "storage/practice/cache_db.h"
 #include "storage/users/active_user_service.h"
 
@@ -57,12 +58,39 @@ std::vector<MistakeReviewAttemptRecord> examAnswers()
     return records;
 }
 
-QCoro::Task<void> floorWrite()
+// The queue rows of the exam's questions as stored: question id, due instant, entry.
+QCoro::Task<std::vector<QVariantList>> rowsOfExam(std::vector<qint64> questionIds)
 {
-    auto read = CacheDb().fetchByKey(MistakeReviewQueueRepository::cacheKey(), CacheScope::user);
-    const std::optional<Cache> row = co_await std::move(read);
-    const QString text = QString::fromUtf8(jsonText(parseJson(row->value)));
-    auto write = CacheDb().create(Cache(MistakeReviewQueueRepository::cacheKey(), text), CacheScope::user);
+    auto read = DbConnection::userDatabase().run([questionIds](QSqlDatabase &db) {
+        std::vector<QVariantList> rows;
+        for (const qint64 id : questionIds) {
+            QSqlQuery q = runSql(db, QStringLiteral("SELECT question_id, next_review_at, entry FROM mistake_review_entry "
+                                                    "WHERE question_id = ?"),
+                                 { id });
+            while (q.next())
+                rows.push_back({ q.value(0), q.value(1), q.value(2) });
+        }
+        return rows;
+    });
+    std::vector<QVariantList> rows = co_await std::move(read);
+    co_return rows;
+}
+
+// Raw prepared inserts of the rows into a table of the same columns, in one transaction.
+QCoro::Task<void> floorWrite(std::vector<QVariantList> rows)
+{
+    auto write = DbConnection::userDatabase().transaction([rows](QSqlDatabase &db) {
+        runSql(db, QStringLiteral("DELETE FROM floor_rows"));
+        QSqlQuery insert(db);
+        insert.prepare(QStringLiteral("INSERT INTO floor_rows (local_user_id, question_id, next_review_at, entry) "
+                                      "VALUES (?, ?, ?, ?)"));
+        for (const QVariantList &row : rows) {
+            insert.bindValue(0, QStringLiteral("usr_bench"));
+            for (int i = 0; i < row.size(); ++i)
+                insert.bindValue(i + 1, row.at(i));
+            insert.exec();
+        }
+    });
     co_await std::move(write);
 }
 
@@ -82,25 +110,31 @@ int main(int argc, char **argv)
     const std::vector<MistakeReviewAttemptRecord> records = examAnswers();
     const Cache row(MistakeReviewQueueRepository::cacheKey(), stored);
     wait(CacheDb().create(row, CacheScope::user));
+    // The stored list moves into rows at the first call, before the timing.
+    wait(MistakeReviewQueueRepository().dueCount());
+    wait(DbConnection::userDatabase().run([](QSqlDatabase &db) {
+        runSql(db, QStringLiteral("CREATE TABLE floor_rows (id INTEGER PRIMARY KEY AUTOINCREMENT, local_user_id TEXT, "
+                                  "question_id INTEGER, next_review_at INTEGER, entry TEXT)"));
+    }));
+    std::vector<qint64> questionIds;
+    for (const MistakeReviewAttemptRecord &record : records)
+        questionIds.push_back(record.attempt.question_id);
 
     std::vector<double> recordMs;
     std::vector<double> floorMs;
     QElapsedTimer timer;
     for (int i = 0; i < runs; ++i) {
-        wait(CacheDb().create(row, CacheScope::user));
         timer.start();
         wait(MistakeReviewQueueRepository().recordQuestionAttempts(records));
         recordMs.push_back(timer.nsecsElapsed() / 1e6);
-        wait(CacheDb().create(row, CacheScope::user));
+        std::vector<QVariantList> written = wait(rowsOfExam(questionIds));
         timer.start();
-        wait(floorWrite());
+        wait(floorWrite(std::move(written)));
         floorMs.push_back(timer.nsecsElapsed() / 1e6);
     }
-    wait(CacheDb().create(row, CacheScope::user));
-    wait(MistakeReviewQueueRepository().recordQuestionAttempts(records));
     std::printf("recordQuestionAttempts, 180 answers into 5000 entries (%zu after): median %.2f ms over %d runs\n",
                 wait(MistakeReviewQueueRepository().fetchAll()).size(), median(recordMs), runs);
-    std::printf("floor (fetch row, parse, re-encode, upsert the same row):        median %.2f ms (ratio %.2f)\n",
+    std::printf("floor (raw inserts of the rows of those questions, one transaction): median %.2f ms (ratio %.2f)\n",
                 median(floorMs), median(recordMs) / median(floorMs));
 
     // The analysis of a 100-question subject.

@@ -7,7 +7,39 @@
 
 #include "exam/submission/exam_actions.h"
 #include "model/exam/exam.h"
+#include "model/json/json_fields.h"
 #include "support/clock.h"
+
+namespace {
+
+// One activity of the lean copy as it changed.
+struct ChangedActivity
+{
+    std::size_t subject;
+    std::string questionId;
+    Json activity;
+};
+
+// The change of the lean copy (Exam::toJson of Exam::cloneForSave) since the last one: the time
+// left, the changed activities (written twice per subject, like the copy does) and the answer
+// counts of their subjects.
+PendingExamStore::Change copyChange(qint64 timeRemaining, std::vector<ChangedActivity> activities,
+                                    std::vector<std::pair<std::size_t, qint64>> attemptCounts)
+{
+    return [timeRemaining, activities = std::move(activities), attemptCounts = std::move(attemptCounts)](Json &exam) {
+        exam["timeRemaining"] = timeRemaining;
+        Json &subjects = exam.at("exam_courses");
+        for (const ChangedActivity &changed : activities) {
+            Json &subject = subjects.at(changed.subject);
+            subject.at("questionActivities")[changed.questionId] = changed.activity;
+            subject.at("questionAttemptHandler").at("questionActivities")[changed.questionId] = changed.activity;
+        }
+        for (const auto &[subject, count] : attemptCounts)
+            subjects.at(subject).at("questionAttemptHandler")["attemptCount"] = count;
+    };
+}
+
+}
 
 ExamController::ExamController(std::shared_ptr<Exam> exam, QObject *parent)
     : QObject(parent)
@@ -142,6 +174,7 @@ bool ExamController::onOptionSelected(const Question &question, const QString &o
     if (!subject || !subject->questionAttemptHandler.getActivity(question))
         return false;
     subject->questionAttemptHandler.setAttempt(question, option);
+    noteChanged(_currentSubjectIndex, question.id);
     emit subjectChanged(_currentSubjectIndex);
     saveExamProgress();
     return true;
@@ -159,12 +192,39 @@ quint64 ExamController::saveExamProgress()
 {
     if (_submitted || !isTimed() || !_exam->canSave())
         return 0;
+    _ownsPendingCopy = true;
+    PendingExamStore &store = PendingExamStore::instance();
+    if (_copyTicket) {
+        std::vector<ChangedActivity> activities;
+        std::vector<std::pair<std::size_t, qint64>> attemptCounts;
+        for (const auto &[subjectIndex, questionId] : _changedSinceCopy) {
+            const ExamCourse &subject = _exam->exam_courses[std::size_t(subjectIndex)];
+            const QuestionActivity *activity = subject.questionActivities ? subject.questionActivities->find(questionId) : nullptr;
+            if (activity)
+                activities.push_back({ std::size_t(subjectIndex), std::to_string(questionId), activity->toJson() });
+            if (attemptCounts.empty() || attemptCounts.back().first != std::size_t(subjectIndex))
+                attemptCounts.emplace_back(std::size_t(subjectIndex), subject.questionAttemptHandler.attemptCount);
+        }
+        const quint64 ticket = store.change(_copyTicket, copyChange(_exam->timeRemaining, std::move(activities),
+                                                                    std::move(attemptCounts)));
+        if (ticket) {
+            _changedSinceCopy.clear();
+            return ticket;
+        }
+    }
     // The copy carries the running exam's reference: a resumed exam keeps it (its result is stored
     // once under it), and the launch check can tell a copy whose exam was already submitted.
     Exam copy = _exam->cloneForSave();
     copy.reference = _exam->reference;
-    _ownsPendingCopy = true;
-    return PendingExamStore::instance().save(copy.toJson());
+    _changedSinceCopy.clear();
+    _copyTicket = store.save(copy.toJson());
+    return _copyTicket;
+}
+
+void ExamController::noteChanged(int subjectIndex, qint64 questionId)
+{
+    if (_copyTicket)
+        _changedSinceCopy.emplace(subjectIndex, questionId);
 }
 
 bool ExamController::hasAnswers() const
@@ -189,6 +249,8 @@ void ExamController::setTopics(int subjectIndex, std::vector<Topic> topics)
     if (!subject)
         return;
     subject->course.topics = std::move(topics);
+    // The copy carries the course: the next one is whole.
+    _copyTicket = 0;
     emit topicsChanged(subjectIndex);
 }
 
@@ -216,8 +278,10 @@ void ExamController::bookTimeOfCurrentQuestion(std::optional<int> subjectIndex)
         return;
     const QDateTime now = Clock::instance().now();
     const qint64 seconds = _questionStartTime->msecsTo(now) / 1000;
-    if (subject->questionAttemptHandler.getActivity(*question))
+    if (subject->questionAttemptHandler.getActivity(*question)) {
         subject->questionAttemptHandler.updateTimeSpent(*question, qMax<qint64>(seconds, 0));
+        noteChanged(index, question->id);
+    }
     _questionStartTime = now;
 }
 
@@ -226,8 +290,10 @@ void ExamController::visitCurrentQuestion()
     if (_submitted)
         return;
     ExamCourse *subject = getCurrentExamCourse();
-    if (const Question *question = getCurrentQuestion())
+    if (const Question *question = getCurrentQuestion()) {
         subject->questionAttemptHandler.setVisited(*question);
+        noteChanged(_currentSubjectIndex, question->id);
+    }
 }
 
 void ExamController::setRemaining(qint64 seconds)

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 class Exam;
@@ -81,8 +82,9 @@ public:
     // The same for the current question, by its letter ("A" to "E"); the keys A to D use it.
     Q_INVOKABLE bool selectOption(const QString &option);
     // Writes the pending copy of a timed, storable exam (a retake, whose subject has no paper,
-    // too); nothing otherwise. Not awaited; gives the store's ticket, or 0 when nothing was
-    // written.
+    // too); nothing otherwise. The first copy is whole; later ones hand the store only the
+    // activities changed since, the counts and the time left. Not awaited; gives the store's
+    // ticket, or 0 when nothing was written.
     quint64 saveExamProgress();
     // The pending copy in the store is this exam's: it wrote one. Only then may the exam remove it
     // (a fresh exam leaves an older exam's copy alone).
@@ -117,6 +119,8 @@ signals:
 private:
     void visitCurrentQuestion();
     void setRemaining(qint64 seconds);
+    // The question's activity changed since the last copy.
+    void noteChanged(int subjectIndex, qint64 questionId);
 
     std::shared_ptr<Exam> _exam;
     std::unique_ptr<ExamActions> _examActions;
@@ -128,4 +132,8 @@ private:
     bool _resultSaved = false;
     bool _submitted = false;
     bool _ownsPendingCopy = false;
+    // The store's ticket of this exam's whole copy (0: none yet, or it must be whole again) and
+    // the activities changed since the last copy, by subject index and question id.
+    quint64 _copyTicket = 0;
+    std::set<std::pair<int, qint64>> _changedSinceCopy;
 };

@@ -23,11 +23,6 @@
 
 namespace {
 
-QCoro::Task<> writeAttempts(SaveQuestionAttempts attempts)
-{
-    co_await attempts.run();
-}
-
 QCoro::Task<> upload(ExamResult result, std::shared_ptr<Exam> exam, QPointer<ExamActions> actions)
 {
     bool uploaded = false;
@@ -54,15 +49,16 @@ QCoro::Task<> upload(ExamResult result, std::shared_ptr<Exam> exam, QPointer<Exa
         emit actions->uploadFinished(uploaded);
 }
 
-// Stores the result, then drops the pending copy, writes the answers and uploads. It keeps the
-// exam alive itself: the learner may leave the page while it runs.
+// Stores the result with the answers, the practice history and the mistake-review queue in one
+// transaction, then drops the pending copy and uploads. It keeps the exam alive itself: the
+// learner may leave the page while it runs.
 QCoro::Task<> storeAndUpload(std::shared_ptr<Exam> exam, QPointer<ExamController> controller,
                              QPointer<ExamActions> actions, bool dropsPendingCopy)
 {
     ExamResult result = *exam->examResult;
     SaveQuestionAttempts attempts(*exam);
     try {
-        auto store = ExamResultDb().createExamResultAndChildren(result);
+        auto store = attempts.storeWithResult(result);
         co_await std::move(store);
     } catch (...) {
         const QString error = describeException(std::current_exception());
@@ -86,7 +82,6 @@ QCoro::Task<> storeAndUpload(std::shared_ptr<Exam> exam, QPointer<ExamController
     }
     if (actions)
         emit actions->resultStored();
-    spawn(writeAttempts(std::move(attempts)));
     if (result.is_uploaded)
         co_return;
     auto sending = upload(std::move(result), exam, actions);

@@ -35,3 +35,23 @@ void MistakeReviewQueue::setRecorder(Recorder installed)
 {
     recorder() = std::move(installed);
 }
+
+namespace {
+
+MistakeReviewQueue::RowWriter &installedRowWriter()
+{
+    static MistakeReviewQueue::RowWriter installed;
+    return installed;
+}
+
+}
+
+MistakeReviewQueue::RowWriter MistakeReviewQueue::rowWriter()
+{
+    return installedRowWriter();
+}
+
+void MistakeReviewQueue::setRowWriter(RowWriter writer)
+{
+    installedRowWriter() = std::move(writer);
+}

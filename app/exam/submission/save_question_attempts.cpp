@@ -2,8 +2,11 @@
 
 #include "exam/exam_log.h"
 #include "model/exam/exam.h"
+#include "storage/database/exam_result_db.h"
+#include "storage/practice/cache_db.h"
 #include "storage/practice/cache_handler.h"
 #include "storage/practice/question_attempt_db.h"
+#include "support/clock.h"
 #include "support/errors.h"
 
 #include <qcoro/qcorotask.h>
@@ -25,6 +28,15 @@ void logQueueFailure(const std::exception_ptr &failure)
     } catch (...) {
     }
     qCWarning(lcExam).noquote() << "Mistake review: the answers were not queued:" << reason;
+}
+
+// After a finish: what the queue had to say, or that no queue took the answers.
+void logQueueOutcome(bool queued, std::size_t records, const QStringList &problems)
+{
+    if (!queued && records > 0)
+        qCInfo(lcExam) << "Mistake review: no queue installed;" << records << "answers not queued";
+    for (const QString &line : problems)
+        qCWarning(lcExam).noquote() << line;
 }
 
 }
@@ -73,4 +85,41 @@ QCoro::Task<> SaveQuestionAttempts::run()
         logQueueFailure(queueFailure);
     auto dropAll = CacheHandler::instance().deletePerformanceAnalysis();
     co_await std::move(dropAll);
+}
+
+QCoro::Task<> SaveQuestionAttempts::storeWithResult(ExamResult &result)
+{
+    // Filled on the worker inside the transaction, read here once it has committed.
+    struct Outcome
+    {
+        bool written = false;
+        bool queued = false;
+        std::vector<std::optional<qint64>> ids;
+        QStringList queueProblems;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    std::shared_ptr<const QuestionAttemptDb::Batch> history = QuestionAttemptDb::prepareAll(_attempts);
+    const MistakeReviewQueue::RowWriter queue = MistakeReviewQueue::rowWriter();
+    const QStringList analyses = CacheHandler::performanceAnalysisKeys(_courseIds);
+    const QDateTime now = Clock::instance().now();
+    auto alsoWrite = [outcome, history, queue, analyses, now, records = _records](QSqlDatabase &db,
+                                                                                 const QString &learner) mutable {
+        outcome->ids = QuestionAttemptDb::writeAll(db, *history);
+        for (std::size_t i = 0; i < outcome->ids.size() && i < records.size(); ++i)
+            records[i].attempt.id = outcome->ids[i];
+        if (queue && !records.empty()) {
+            outcome->queueProblems = queue(db, learner, records, false, now);
+            outcome->queued = true;
+        }
+        CacheDb::deleteKeys(db, learner, analyses);
+        outcome->written = true;
+    };
+    auto store = ExamResultDb().createExamResultAndChildren(result, std::move(alsoWrite));
+    co_await std::move(store);
+    if (!outcome->written)
+        co_return;
+    for (std::size_t i = 0; i < outcome->ids.size() && i < _attempts.size(); ++i)
+        if (outcome->ids[i])
+            _attempts[i].id = outcome->ids[i];
+    logQueueOutcome(outcome->queued, _records.size(), outcome->queueProblems);
 }

@@ -3,24 +3,21 @@
 #include "exam/submission/mistake_review_queue.h"
 #include "model/json/json_fields.h"
 #include "progress/progress_log.h"
-#include "storage/practice/cache_db.h"
+#include "storage/database/db_connection.h"
+#include "storage/practice/mistake_review_rows.h"
+#include "storage/users/active_user_service.h"
 #include "support/clock.h"
 
 #include <qcoro/qcorotask.h>
 
+#include <QSqlDatabase>
+
 #include <algorithm>
+#include <limits>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
-
-std::vector<MistakeReviewItem> dueOf(std::vector<MistakeReviewItem> queue, const QDateTime &now)
-{
-    std::vector<MistakeReviewItem> due;
-    for (MistakeReviewItem &item : queue)
-        if (item.next_review_date <= now)
-            due.push_back(std::move(item));
-    return due;
-}
 
 QString entryName(const Json &element, std::size_t index)
 {
@@ -31,6 +28,146 @@ QString entryName(const Json &element, std::size_t index)
             name += QStringLiteral(" (question %1)").arg(QString::fromStdString(id->dump()));
     }
     return name;
+}
+
+QString notJsonText(const QString &reason, const QString &value)
+{
+    return QStringLiteral("Mistake review queue is not JSON (%1); read as empty: %2").arg(reason, value);
+}
+
+QString notListText(const QString &value)
+{
+    return QStringLiteral("Mistake review queue is not a list; read as empty: %1").arg(value);
+}
+
+QString skippedText(const QString &name, const QString &reason)
+{
+    return QStringLiteral("Mistake review queue: %1 skipped: %2").arg(name, reason);
+}
+
+// Logged outside the coroutines: a logging statement's local category inside a coroutine frame
+// trips g++'s linkage warning in unity builds.
+void logProblems(const QStringList &problems)
+{
+    for (const QString &line : problems)
+        qCWarning(lcProgress).noquote() << line;
+}
+
+MistakeReviewRow rowOfItem(const MistakeReviewItem &item, qint64 id = 0)
+{
+    return { id, item.question_id, item.next_review_date.toMSecsSinceEpoch(), QString::fromUtf8(jsonText(item.toJson())) };
+}
+
+// Worker side. Moves the learner's stored list into rows, once: every element in stored order, one
+// that cannot be read kept as it was stored (without a due instant) so that nothing is lost. A
+// value that is no JSON list cannot be moved and stays where it is.
+void moveStoredList(QSqlDatabase &db, const QString &learner, QStringList &problems)
+{
+    const QString key = MistakeReviewQueueRepository::cacheKey();
+    const std::optional<MistakeReviewRows::StoredList> stored = MistakeReviewRows::storedList(db, learner, key);
+    if (!stored)
+        return;
+    std::vector<MistakeReviewRow> rows;
+    if (!stored->value.isEmpty()) {
+        Json list;
+        try {
+            list = parseJson(stored->value);
+        } catch (const AppError &error) {
+            problems << notJsonText(error.message(), stored->value);
+            return;
+        }
+        if (!list.is_array()) {
+            problems << notListText(stored->value);
+            return;
+        }
+        rows.reserve(list.size());
+        LocalDateMemo dates;
+        for (const Json &element : list) {
+            MistakeReviewRow row;
+            row.entry = QString::fromUtf8(jsonText(element));
+            try {
+                const MistakeReviewItem item = MistakeReviewItem::fromJson(element, &dates);
+                row.questionId = item.question_id;
+                row.dueAt = item.next_review_date.toMSecsSinceEpoch();
+            } catch (const AppError &) {
+                const auto id = element.is_object() ? element.find("question_id") : element.end();
+                if (element.is_object() && id != element.end() && id->is_number_integer())
+                    row.questionId = id->get<qint64>();
+            }
+            rows.push_back(std::move(row));
+        }
+    }
+    MistakeReviewRows::insert(db, learner, rows);
+    MistakeReviewRows::dropStoredList(db, learner, key);
+}
+
+// Worker side: the kept entries that cannot be read, named by their place in insertion order.
+void noteUnreadable(QSqlDatabase &db, const QString &learner, QStringList &problems)
+{
+    for (const MistakeReviewRows::Unreadable &kept : MistakeReviewRows::unreadable(db, learner)) {
+        Json element;
+        QString reason = QStringLiteral("no review date");
+        try {
+            element = parseJson(kept.row.entry);
+            MistakeReviewItem::fromJson(element);
+        } catch (const AppError &error) {
+            reason = error.message();
+        }
+        problems << skippedText(entryName(element, std::size_t(kept.place)), reason);
+    }
+}
+
+// Worker side: the entries of rows in their order, at most limit; a row that cannot be read is
+// noted and left out.
+std::vector<MistakeReviewItem> itemsOf(const std::vector<MistakeReviewRow> &rows, QStringList &problems,
+                                       std::size_t limit = std::numeric_limits<std::size_t>::max())
+{
+    std::vector<MistakeReviewItem> items;
+    items.reserve(std::min(rows.size(), limit));
+    LocalDateMemo dates;
+    for (const MistakeReviewRow &row : rows) {
+        if (items.size() >= limit)
+            break;
+        try {
+            items.push_back(MistakeReviewItem::fromJson(parseJson(row.entry), &dates));
+        } catch (const AppError &error) {
+            problems << skippedText(QStringLiteral("row %1").arg(row.id), error.message());
+        }
+    }
+    return items;
+}
+
+struct QueueRead
+{
+    std::vector<MistakeReviewItem> items;
+    qint64 count = 0;
+    QStringList problems;
+};
+
+// What a reading call wants: every entry, the due ones (at most limit), or only their number.
+enum class ReadKind { all, due, dueCount };
+
+QCoro::Task<QueueRead> readQueue(ReadKind kind, std::size_t limit = std::numeric_limits<std::size_t>::max())
+{
+    const QString learner = ActiveUserService::instance().requiredLocalUserId();
+    const qint64 now = Clock::instance().now().toMSecsSinceEpoch();
+    // One transaction: a stored list found on the way is moved into rows.
+    auto job = [learner, now, kind, limit](QSqlDatabase &db) {
+        QueueRead read;
+        moveStoredList(db, learner, read.problems);
+        noteUnreadable(db, learner, read.problems);
+        if (kind == ReadKind::dueCount)
+            read.count = MistakeReviewRows::countDue(db, learner, now);
+        else
+            read.items = itemsOf(MistakeReviewRows::inDueOrder(db, learner, kind == ReadKind::due ? std::optional<qint64>(now)
+                                                                                                   : std::nullopt),
+                                 read.problems, limit);
+        return read;
+    };
+    auto task = DbConnection::userDatabase().transaction(std::move(job));
+    QueueRead read = co_await std::move(task);
+    logProblems(read.problems);
+    co_return read;
 }
 
 }
@@ -135,31 +272,72 @@ bool MistakeReviewQueueRepository::apply(std::vector<MistakeReviewItem> &queue,
     return changed;
 }
 
+QStringList MistakeReviewQueueRepository::writeRows(QSqlDatabase &db, const QString &learner,
+                                                   const std::vector<MistakeReviewAttemptRecord> &records,
+                                                   bool addCorrectAnswers, const QDateTime &now) const
+{
+    QStringList problems;
+    moveStoredList(db, learner, problems);
+    noteUnreadable(db, learner, problems);
+    if (records.empty())
+        return problems;
+    std::vector<qint64> questionIds;
+    std::unordered_set<qint64> seen;
+    for (const MistakeReviewAttemptRecord &record : records)
+        if (seen.insert(record.attempt.question_id).second)
+            questionIds.push_back(record.attempt.question_id);
+    // The queued entries of these questions, in due order as the whole queue would give them.
+    std::vector<MistakeReviewRow> rows = MistakeReviewRows::firstOfQuestions(db, learner, questionIds);
+    std::sort(rows.begin(), rows.end(), [](const MistakeReviewRow &a, const MistakeReviewRow &b) {
+        return a.dueAt != b.dueAt ? a.dueAt < b.dueAt : a.id < b.id;
+    });
+    std::vector<MistakeReviewItem> queue;
+    std::vector<MistakeReviewRow> stored;
+    LocalDateMemo dates;
+    for (MistakeReviewRow &row : rows) {
+        try {
+            queue.push_back(MistakeReviewItem::fromJson(parseJson(row.entry), &dates));
+            stored.push_back(std::move(row));
+        } catch (const AppError &error) {
+            problems << skippedText(QStringLiteral("row %1").arg(row.id), error.message());
+        }
+    }
+    const std::size_t known = queue.size();
+    if (!apply(queue, records, addCorrectAnswers, now))
+        return problems;
+    for (std::size_t i = 0; i < known; ++i) {
+        MistakeReviewRow next = rowOfItem(queue[i], stored[i].id);
+        if (next.entry != stored[i].entry || next.dueAt != stored[i].dueAt)
+            MistakeReviewRows::update(db, learner, next);
+    }
+    std::vector<MistakeReviewRow> added;
+    for (std::size_t i = known; i < queue.size(); ++i)
+        added.push_back(rowOfItem(queue[i]));
+    MistakeReviewRows::insert(db, learner, added);
+    return problems;
+}
+
 QCoro::Task<std::vector<MistakeReviewItem>> MistakeReviewQueueRepository::fetchAll() const
 {
-    auto read = CacheDb().fetchByKey(cacheKey(), CacheScope::user);
-    const std::optional<Cache> row = co_await std::move(read);
-    std::vector<MistakeReviewItem> queue = decode(row ? std::optional<QString>(row->value) : std::nullopt);
-    sortByDueDate(queue);
-    co_return queue;
+    auto task = readQueue(ReadKind::all);
+    QueueRead read = co_await std::move(task);
+    co_return std::move(read.items);
 }
 
 QCoro::Task<std::vector<MistakeReviewItem>> MistakeReviewQueueRepository::fetchDue() const
 {
-    auto all = fetchAll();
-    std::vector<MistakeReviewItem> queue = co_await std::move(all);
-    co_return dueOf(std::move(queue), Clock::instance().now());
+    auto task = readQueue(ReadKind::due);
+    QueueRead read = co_await std::move(task);
+    co_return std::move(read.items);
 }
 
 QCoro::Task<std::vector<QuestionAttempt>> MistakeReviewQueueRepository::fetchDueQuestionAttempts() const
 {
-    auto dueTask = fetchDue();
-    const std::vector<MistakeReviewItem> due = co_await std::move(dueTask);
+    auto task = readQueue(ReadKind::due, std::size_t(dueAttemptLimit));
+    const QueueRead read = co_await std::move(task);
     std::vector<QuestionAttempt> attempts;
-    const std::size_t count = std::min<std::size_t>(due.size(), dueAttemptLimit);
-    attempts.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const MistakeReviewItem &item = due[i];
+    attempts.reserve(read.items.size());
+    for (const MistakeReviewItem &item : read.items) {
         QuestionAttempt attempt(item.course_id, item.course_session_id, item.question_id, item.last_attempt,
                                 std::chrono::seconds(item.time_spent), 0);
         attempt.topic_id = item.topic_id;
@@ -171,9 +349,9 @@ QCoro::Task<std::vector<QuestionAttempt>> MistakeReviewQueueRepository::fetchDue
 
 QCoro::Task<int> MistakeReviewQueueRepository::dueCount() const
 {
-    auto dueTask = fetchDue();
-    const std::vector<MistakeReviewItem> due = co_await std::move(dueTask);
-    co_return int(due.size());
+    auto task = readQueue(ReadKind::dueCount);
+    const QueueRead read = co_await std::move(task);
+    co_return int(read.count);
 }
 
 QCoro::Task<void> MistakeReviewQueueRepository::recordQuestionAttempts(std::vector<MistakeReviewAttemptRecord> records,
@@ -182,16 +360,13 @@ QCoro::Task<void> MistakeReviewQueueRepository::recordQuestionAttempts(std::vect
     if (records.empty())
         co_return;
     const QDateTime now = Clock::instance().now();
+    const QString learner = ActiveUserService::instance().requiredLocalUserId();
     const MistakeReviewQueueRepository self = *this;
-    // Runs on the user database's worker, inside the transaction that reads and writes the row.
-    auto change = [self, records = std::move(records), addCorrectAnswers,
-                   now](const std::optional<QString> &current) -> std::optional<QString> {
-        std::vector<MistakeReviewItem> queue = decode(current);
-        sortByDueDate(queue);
-        if (!self.apply(queue, records, addCorrectAnswers, now))
-            return std::nullopt;
-        return encode(queue);
+    // Runs on the user database's worker, inside one transaction.
+    auto job = [self, learner, records = std::move(records), addCorrectAnswers, now](QSqlDatabase &db) {
+        return self.writeRows(db, learner, records, addCorrectAnswers, now);
     };
-    auto write = CacheDb().change(cacheKey(), CacheScope::user, std::move(change));
-    co_await std::move(write);
+    auto write = DbConnection::userDatabase().transaction(std::move(job));
+    const QStringList problems = co_await std::move(write);
+    logProblems(problems);
 }

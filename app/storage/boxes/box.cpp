@@ -329,6 +329,23 @@ QFuture<void> Box::put(const BoxKey &key, BoxValue value)
     return putAll(std::move(entries));
 }
 
+QFuture<void> Box::put(const BoxKey &key, EncodedBoxText value)
+{
+    requireOpen();
+    _entries[key] = BoxValue(value._text);
+    BoxFile::Rows upserts;
+    upserts.emplace_back(key, std::move(value._bytes));
+    return write(std::move(upserts), {});
+}
+
+EncodedBoxText Box::encodeText(QString text)
+{
+    // A text needs no record adapter.
+    static const BoxTypeRegistry noRecords;
+    QByteArray bytes = encodeBoxValue(noRecords, BoxValue(text));
+    return EncodedBoxText(std::move(text), std::move(bytes));
+}
+
 QFuture<void> Box::putAll(std::vector<std::pair<BoxKey, BoxValue>> entries)
 {
     requireOpen();

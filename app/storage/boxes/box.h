@@ -15,6 +15,25 @@
 
 class BoxFile;
 
+// A text value with its encoding, made on any thread by Box::encodeText, so that storing it costs
+// the box's thread no encoding.
+class EncodedBoxText
+{
+public:
+    const QString &text() const { return _text; }
+
+private:
+    friend class Box;
+    EncodedBoxText(QString text, QByteArray bytes)
+        : _text(std::move(text))
+        , _bytes(std::move(bytes))
+    {
+    }
+
+    QString _text;
+    QByteArray _bytes;
+};
+
 // One key-value box: a SQLite file of key -> encoded value, loaded whole into memory when opened.
 // Reads are served from memory on the calling (UI) thread. A write changes memory at once and
 // goes to the file on the box's own worker thread as one transaction; the returned future
@@ -49,6 +68,10 @@ public:
     // Fail at once (nothing changes) with StateError on a closed box and BoxFormatError for a
     // value that cannot be encoded.
     QFuture<void> put(const BoxKey &key, BoxValue value);
+    // The same for a text encoded beforehand.
+    QFuture<void> put(const BoxKey &key, EncodedBoxText value);
+    // Encodes a text for put(); safe on any thread.
+    static EncodedBoxText encodeText(QString text);
     // One write; when a key appears twice the later value is kept.
     QFuture<void> putAll(std::vector<std::pair<BoxKey, BoxValue>> entries);
     QFuture<void> remove(const BoxKey &key);

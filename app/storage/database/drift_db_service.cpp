@@ -63,6 +63,8 @@ void DriftDbService::_create(QSqlDatabase &db)
     for (const TableDef &table : UserDbSchema::tables())
         runSql(db, table.createStatement());
     _createUserOwnershipIndexes(db);
+    for (const QString &statement : UserDbSchema::mistakeReviewStatements())
+        runSql(db, statement);
 }
 
 void DriftDbService::_upgrade(QSqlDatabase &db, int from, const QString &migrationUserId)
@@ -80,6 +82,10 @@ void DriftDbService::_upgrade(QSqlDatabase &db, int from, const QString &migrati
         const ColumnDef uploadedAt { QStringLiteral("uploaded_at"), SqlKind::Text, true, std::nullopt, {} };
         runSql(db, QStringLiteral("ALTER TABLE \"exam_result\" ADD COLUMN %1;").arg(uploadedAt.definition()));
     }
+    // The queue rows; each learner's stored list moves into them at the learner's first call.
+    if (from < 7)
+        for (const QString &statement : UserDbSchema::mistakeReviewStatements())
+            runSql(db, statement);
 }
 
 void DriftDbService::_createUserOwnershipIndexes(QSqlDatabase &db)

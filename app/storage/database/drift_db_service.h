@@ -2,6 +2,7 @@
 
 #include "lazy_opening.h"
 #include "sql_worker.h"
+#include "user_db_schema.h"
 
 #include <QFuture>
 #include <QSqlDatabase>
@@ -16,13 +17,13 @@
 
 // The user database "drift_app.db": one SQLite file shared by all local profiles, opened on its
 // own worker thread at the first statement. Opening reads the schema version and creates or
-// upgrades the file to version 6 inside one transaction together with the version write, so a
-// failure leaves the file as it was. A file newer than version 6 is refused untouched. A failed
+// upgrades the file to version 7 inside one transaction together with the version write, so a
+// failure leaves the file as it was. A file newer than version 7 is refused untouched. A failed
 // opening is kept: every later statement of the run fails with the same error.
 class DriftDbService : public LazyOpening
 {
 public:
-    static constexpr int schemaVersion = 6;
+    static constexpr int schemaVersion = UserDbSchema::version;
 
     // Opens nothing: the file is touched by the first statement.
     explicit DriftDbService(QString filePath);

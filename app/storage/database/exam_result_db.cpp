@@ -34,14 +34,15 @@ std::optional<ExamResult> wholeResult(const std::optional<ExamResultRows::WholeE
 
 }
 
-QCoro::Task<> ExamResultDb::createExamResultAndChildren(ExamResult &result) const
+QCoro::Task<> ExamResultDb::createExamResultAndChildren(
+    ExamResult &result, std::function<void(QSqlDatabase &db, const QString &learner)> alsoWrite) const
 {
     std::vector<Row> subjects;
     for (const ExamCourseResult &subject : result.examCourseResults)
         subjects.push_back(subject.toJson());
     Row exam = result.toJson();
     exam.erase("examCourseResults");
-    auto task = ExamResultRows().saveExam(std::move(exam), std::move(subjects));
+    auto task = ExamResultRows().saveExam(std::move(exam), std::move(subjects), std::move(alsoWrite));
     const ExamResultRows::Saved saved = co_await std::move(task);
     if (saved.existed) {
         const Row &row = saved.row;

@@ -7,8 +7,11 @@
 #include <QString>
 #include <qcoro/qcorofwd.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
+
+class QSqlDatabase;
 
 // The saved objective-exam results of the active learner (table exam_result, with the subject
 // rows of exam_course_result). Keeps no state; create one for each use.
@@ -18,8 +21,10 @@ public:
     // Saves the result with its subject results once per learner and reference, in one
     // transaction. When the reference is already stored nothing is written and the stored id,
     // created_at, is_uploaded and uploaded_at are copied into result; otherwise result gets the
-    // created_at that was written. The caller keeps result alive until the task ends.
-    QCoro::Task<void> createExamResultAndChildren(ExamResult &result) const;
+    // created_at that was written. The caller keeps result alive until the task ends. alsoWrite
+    // (see ExamResultRows::saveExam) runs in that transaction when the result is new.
+    QCoro::Task<void> createExamResultAndChildren(
+        ExamResult &result, std::function<void(QSqlDatabase &db, const QString &learner)> alsoWrite = {}) const;
 
     // The newest results of the active package's exam contents, without subject results; empty
     // while no package is active.

@@ -109,7 +109,7 @@ QString packageFilter(const QList<int> &ids, QVariantList &values)
 
 }
 
-QCoro::Task<ExamResultRows::Saved> ExamResultRows::saveExam(Row exam, std::vector<Row> subjects) const
+QCoro::Task<ExamResultRows::Saved> ExamResultRows::saveExam(Row exam, std::vector<Row> subjects, AlsoWrite alsoWrite) const
 {
     const QString learner = ActiveUserService::instance().requiredLocalUserId();
     const QString reference = textOf(exam, "reference");
@@ -125,12 +125,14 @@ QCoro::Task<ExamResultRows::Saved> ExamResultRows::saveExam(Row exam, std::vecto
 
     Row written = std::move(exam);
     written["created_at"] = date.toStdString();
-    auto job = [learner, reference, examInsert, subjectInserts, written](QSqlDatabase &db) {
+    auto job = [learner, reference, examInsert, subjectInserts, written, alsoWrite](QSqlDatabase &db) {
         if (std::optional<Row> stored = findByReference(db, examTable(), learner, reference))
             return Saved { true, std::move(*stored) };
         runSql(db, examInsert.sql, examInsert.values);
         for (const auto &entry : subjectInserts)
             insertSubjectOnce(db, entry.second, learner, entry.first);
+        if (alsoWrite)
+            alsoWrite(db, learner);
         return Saved { false, written };
     };
     QCoro::Task<Saved> task = DbConnection::userDatabase().transaction(std::move(job));

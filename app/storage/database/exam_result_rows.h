@@ -6,8 +6,11 @@
 #include <QString>
 #include <qcoro/qcorofwd.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
+
+class QSqlDatabase;
 
 // The row layer of the exam result stores over exam_result and exam_course_result. Records come
 // in as their JSON (keys = column names; nested maps are written as JSON text) and rows go out as
@@ -24,9 +27,14 @@ public:
         Row row;              // the stored exam row (as read, or as written without its id)
     };
 
+    // What else the caller stores with a new exam row, in the same transaction, for the learner
+    // given. It runs on the database's worker; what it throws rolls everything back.
+    using AlsoWrite = std::function<void(QSqlDatabase &db, const QString &learner)>;
+
     // Saves the exam row once per learner and reference together with its subject rows (each
-    // once per learner and reference), all in one transaction.
-    QCoro::Task<Saved> saveExam(Row exam, std::vector<Row> subjects) const;
+    // once per learner and reference) and alsoWrite, all in one transaction. alsoWrite runs only
+    // when the exam row is new.
+    QCoro::Task<Saved> saveExam(Row exam, std::vector<Row> subjects, AlsoWrite alsoWrite = {}) const;
 
     struct WholeExam
     {

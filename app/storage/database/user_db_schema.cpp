@@ -73,6 +73,11 @@ QList<TableDef> buildTables()
             col("time_spent", K::Integer), col("score", K::Real), col("score_percent", K::Real),
             col("num_of_questions", K::Integer), col("question_activities", K::Text),
             col("is_evaluated", K::Boolean, false, 0, checkZeroOne("is_evaluated")), col("created_at", K::Text) } },
+        // One entry of a learner's mistake-review queue per row: the entry's JSON and the instant
+        // (ms since the epoch) it is next due; none for an entry kept unread.
+        { QStringLiteral("mistake_review_entry"),
+          { idColumn(), col("local_user_id", K::Text, false), col("question_id", K::Integer),
+            col("next_review_at", K::Integer), col("entry", K::Text, false) } },
     };
 }
 
@@ -159,6 +164,16 @@ const QStringList &UserDbSchema::ownershipIndexStatements()
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_cache_user_key ON cache (local_user_id, key)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_cache_key ON cache (key)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_theory_exam_result_user_reference ON theory_exam_result (local_user_id, reference)"),
+    };
+    return statements;
+}
+
+const QStringList &UserDbSchema::mistakeReviewStatements()
+{
+    static const QStringList statements {
+        table(QStringLiteral("mistake_review_entry")).createStatement(),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_mistake_review_entry_user_due ON mistake_review_entry (local_user_id, next_review_at)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_mistake_review_entry_user_question ON mistake_review_entry (local_user_id, question_id)"),
     };
     return statements;
 }

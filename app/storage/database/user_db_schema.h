@@ -6,8 +6,9 @@
 
 #include <optional>
 
-// The shape of the user database "drift_app.db" at its current schema version: the nine tables
-// with their columns in order and the thirteen per-owner indexes.
+// The shape of the user database "drift_app.db" at its current schema version: the ten tables
+// with their columns in order, the thirteen per-owner indexes of the first nine and the two
+// indexes of the mistake-review queue.
 
 enum class SqlKind { Integer, Text, Real, Boolean };
 
@@ -35,9 +36,9 @@ struct TableDef
 
 namespace UserDbSchema {
 
-inline constexpr int version = 6;
+inline constexpr int version = 7;
 
-// The nine tables in creation order.
+// The ten tables in creation order.
 const QList<TableDef> &tables();
 const TableDef &table(const QString &name);
 
@@ -46,5 +47,8 @@ const QStringList &ownerTables();
 
 // The thirteen index statements, in creation order.
 const QStringList &ownershipIndexStatements();
+
+// The mistake-review queue (version 7): its table and index statements, in creation order.
+const QStringList &mistakeReviewStatements();
 
 }

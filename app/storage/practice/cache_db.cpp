@@ -170,3 +170,13 @@ QCoro::Task<bool> CacheDb::deleteUnreadable(qint64 id, QString value, CacheScope
     const bool deleted = co_await std::move(task);
     co_return deleted;
 }
+
+void CacheDb::deleteKeys(QSqlDatabase &db, const QString &localUserId, const QStringList &keys)
+{
+    if (keys.isEmpty())
+        return;
+    QVariantList values { localUserId };
+    bindEach(values, keys);
+    runSql(db, QStringLiteral("DELETE FROM cache WHERE local_user_id = ? AND key IN (%1)").arg(sqlPlaceholders(keys.size())),
+           values);
+}

@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+class QSqlDatabase;
+
 // Who owns a cache row: the active local learner (user) or nobody (global, shared by all).
 enum class CacheScope { user, global };
 
@@ -42,6 +44,8 @@ public:
     // Deletes the row with that id in scope only while it still holds value (a row found
     // unreadable; a newer value written meanwhile stays). True when a row went.
     QCoro::Task<bool> deleteUnreadable(qint64 id, QString value, CacheScope scope) const;
+    // Worker side, inside the caller's transaction: deletes the learner's rows of these keys.
+    static void deleteKeys(QSqlDatabase &db, const QString &localUserId, const QStringList &keys);
 
 private:
     // The learner id of a scope: the active learner for user, none for global.

@@ -170,3 +170,11 @@ QCoro::Task<> CacheHandler::deleteCoursePerformanceAnalysis(qint64 courseId)
     auto task = CacheDb().deleteByKey(_getCoursePerformanceKey(courseId), CacheScope::user);
     co_await std::move(task);
 }
+
+QStringList CacheHandler::performanceAnalysisKeys(const std::vector<qint64> &courseIds)
+{
+    QStringList keys { performanceKey };
+    for (const qint64 courseId : courseIds)
+        keys << _getCoursePerformanceKey(courseId);
+    return keys;
+}

@@ -34,6 +34,8 @@ public:
     QCoro::Task<void> setCoursePerformanceAnalysis(qint64 courseId, IdMap<UserPerformance> analysis);
     QCoro::Task<std::optional<IdMap<UserPerformance>>> getCoursePerformanceAnalysis(qint64 courseId);
     QCoro::Task<void> deleteCoursePerformanceAnalysis(qint64 courseId);
+    // The keys of the overall analysis and of these subjects' analyses (for CacheDb::deleteKeys).
+    static QStringList performanceAnalysisKeys(const std::vector<qint64> &courseIds);
 
     static constexpr int courseListMaxAgeDays = 7;
 

@@ -47,11 +47,11 @@ QVariantList insertValues(const QString &owner, const QuestionAttempt &a, const 
              now };
 }
 
-const QString insertSql = QStringLiteral(
+const QString attemptInsertSql = QStringLiteral(
     "INSERT INTO question_attempt (local_user_id, course_id, course_session_id, question_id, topic_id, "
     "time_spent, attempt, is_correct, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
 
-const QString updateSql = QStringLiteral(
+const QString attemptUpdateSql = QStringLiteral(
     "UPDATE question_attempt SET attempt = ?, is_correct = ?, updated_at = ? WHERE local_user_id = ? AND id = ?");
 
 QCoro::Task<qint64> count(QString sql, QVariantList values)
@@ -101,10 +101,10 @@ QCoro::Task<> QuestionAttemptDb::updateOrCreate(QuestionAttempt &attempt) const
     auto task = DbConnection::userDatabase().transaction([=](QSqlDatabase &db) -> std::optional<qint64> {
         if (const std::optional<Row> stored = findAttemptByQuestion(db, owner, questionId)) {
             const qint64 id = stored->at("id").get<qint64>();
-            runSql(db, updateSql, { answer, isCorrect, now, owner, id });
+            runSql(db, attemptUpdateSql, { answer, isCorrect, now, owner, id });
             return id;
         }
-        runSql(db, insertSql, values);
+        runSql(db, attemptInsertSql, values);
         return std::nullopt;
     });
     const std::optional<qint64> existingId = co_await std::move(task);
@@ -112,10 +112,8 @@ QCoro::Task<> QuestionAttemptDb::updateOrCreate(QuestionAttempt &attempt) const
         attempt.id = existingId;
 }
 
-QCoro::Task<> QuestionAttemptDb::updateOrCreateAll(std::vector<QuestionAttempt> &attempts) const
+struct QuestionAttemptDb::Batch
 {
-    const QString owner = ActiveUserService::instance().requiredLocalUserId();
-    const QString now = currentDateTimeText();
     struct Write
     {
         qint64 questionId;
@@ -123,11 +121,38 @@ QCoro::Task<> QuestionAttemptDb::updateOrCreateAll(std::vector<QuestionAttempt> 
         qint64 isCorrect;
         QVariantList insert;
     };
+    QString owner;
+    QString now;
     std::vector<Write> writes;
-    writes.reserve(attempts.size());
+};
+
+std::shared_ptr<const QuestionAttemptDb::Batch> QuestionAttemptDb::prepareAll(const std::vector<QuestionAttempt> &attempts)
+{
+    auto batch = std::make_shared<Batch>();
+    batch->owner = ActiveUserService::instance().requiredLocalUserId();
+    batch->now = currentDateTimeText();
+    batch->writes.reserve(attempts.size());
     for (const QuestionAttempt &a : attempts)
-        writes.push_back({ a.question_id, textValue(a.attempt), a.is_correct, insertValues(owner, a, now) });
-    auto task = DbConnection::userDatabase().transaction([owner, now, writes = std::move(writes)](QSqlDatabase &db) {
+        batch->writes.push_back({ a.question_id, textValue(a.attempt), a.is_correct, insertValues(batch->owner, a, batch->now) });
+    return batch;
+}
+
+QCoro::Task<> QuestionAttemptDb::updateOrCreateAll(std::vector<QuestionAttempt> &attempts) const
+{
+    std::shared_ptr<const Batch> batch = prepareAll(attempts);
+    auto task = DbConnection::userDatabase().transaction([batch](QSqlDatabase &db) { return writeAll(db, *batch); });
+    const std::vector<std::optional<qint64>> ids = co_await std::move(task);
+    for (std::size_t i = 0; i < ids.size() && i < attempts.size(); ++i)
+        if (ids[i])
+            attempts[i].id = ids[i];
+}
+
+std::vector<std::optional<qint64>> QuestionAttemptDb::writeAll(QSqlDatabase &db, const Batch &batch)
+{
+    const QString &owner = batch.owner;
+    const QString &now = batch.now;
+    const std::vector<Batch::Write> &writes = batch.writes;
+    {
         std::vector<std::optional<qint64>> ids;
         ids.reserve(writes.size());
         // Each statement is prepared once for the whole list.
@@ -140,15 +165,15 @@ QCoro::Task<> QuestionAttemptDb::updateOrCreateAll(std::vector<QuestionAttempt> 
         };
         QSqlQuery find = prepared(QStringLiteral("SELECT id FROM question_attempt WHERE local_user_id = ? AND question_id = ? "
                                                  "ORDER BY id DESC LIMIT 1"));
-        QSqlQuery update = prepared(updateSql);
-        QSqlQuery insert = prepared(insertSql);
+        QSqlQuery update = prepared(attemptUpdateSql);
+        QSqlQuery insert = prepared(attemptInsertSql);
         const auto exec = [](QSqlQuery &q, const QVariantList &values) {
             for (int i = 0; i < values.size(); ++i)
                 q.bindValue(i, values.at(i));
             if (!q.exec())
                 throw DatabaseError(QStringLiteral("question_attempt: %1").arg(q.lastError().text()));
         };
-        for (const Write &w : writes) {
+        for (const Batch::Write &w : writes) {
             exec(find, { owner, w.questionId });
             if (find.next()) {
                 const qint64 id = find.value(0).toLongLong();
@@ -162,11 +187,7 @@ QCoro::Task<> QuestionAttemptDb::updateOrCreateAll(std::vector<QuestionAttempt> 
             }
         }
         return ids;
-    });
-    const std::vector<std::optional<qint64>> ids = co_await std::move(task);
-    for (std::size_t i = 0; i < ids.size() && i < attempts.size(); ++i)
-        if (ids[i])
-            attempts[i].id = ids[i];
+    }
 }
 
 QCoro::Task<std::optional<QuestionAttempt>> QuestionAttemptDb::fetchByQuestionId(qint64 questionId) const
@@ -183,7 +204,7 @@ QCoro::Task<std::optional<QuestionAttempt>> QuestionAttemptDb::fetchByQuestionId
 QCoro::Task<> QuestionAttemptDb::create(QuestionAttempt attempt) const
 {
     const QVariantList values = insertValues(ActiveUserService::instance().requiredLocalUserId(), attempt, currentDateTimeText());
-    auto task = DbConnection::userDatabase().run([values](QSqlDatabase &db) { runSql(db, insertSql, values); });
+    auto task = DbConnection::userDatabase().run([values](QSqlDatabase &db) { runSql(db, attemptInsertSql, values); });
     co_await std::move(task);
 }
 
@@ -194,7 +215,7 @@ QCoro::Task<int> QuestionAttemptDb::update(QuestionAttempt attempt) const
         throw StateError(QStringLiteral("A question attempt without an id cannot be updated."));
     const QVariantList values { textValue(attempt.attempt), attempt.is_correct, currentDateTimeText(), owner, *attempt.id };
     auto task = DbConnection::userDatabase().run([values](QSqlDatabase &db) {
-        QSqlQuery q = runSql(db, updateSql, values);
+        QSqlQuery q = runSql(db, attemptUpdateSql, values);
         return q.numRowsAffected();
     });
     const int changed = co_await std::move(task);

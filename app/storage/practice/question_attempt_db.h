@@ -5,8 +5,11 @@
 #include <QDateTime>
 #include <qcoro/qcorofwd.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
+
+class QSqlDatabase;
 
 // The active learner's latest answer per question (table question_attempt). Every operation
 // reads the active profile when it starts and touches only that learner's rows. Keeps no state.
@@ -22,6 +25,12 @@ public:
     // question later in the list update the row an earlier one wrote. Each updated record gets
     // its row's id. The caller keeps attempts alive until the task ends.
     QCoro::Task<void> updateOrCreateAll(std::vector<QuestionAttempt> &attempts) const;
+    // updateOrCreateAll in two halves, for a caller's own transaction: the writes of a list for
+    // the active learner, made on the calling thread; then, on the database's worker, the writes
+    // run. Gives each record's updated row id (none for an insert).
+    struct Batch;
+    static std::shared_ptr<const Batch> prepareAll(const std::vector<QuestionAttempt> &attempts);
+    static std::vector<std::optional<qint64>> writeAll(QSqlDatabase &db, const Batch &batch);
     QCoro::Task<std::optional<QuestionAttempt>> fetchByQuestionId(qint64 questionId) const;
     // Inserts one row; created_at and updated_at are now.
     QCoro::Task<void> create(QuestionAttempt attempt) const;

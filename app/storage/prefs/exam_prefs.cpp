@@ -36,6 +36,18 @@ QCoro::Task<> ExamPrefs::saveExam(Json exam)
     co_await box->put(key, QString::fromUtf8(jsonText(exam)));
 }
 
+EncodedBoxText ExamPrefs::encodeExam(const Json &exam)
+{
+    return Box::encodeText(QString::fromUtf8(jsonText(exam)));
+}
+
+QCoro::Task<> ExamPrefs::saveEncodedExam(EncodedBoxText exam)
+{
+    const QString key = co_await activeExamKey();
+    const auto box = co_await _box.get();
+    co_await box->put(key, std::move(exam));
+}
+
 QCoro::Task<std::optional<ExamPrefs::Json>> ExamPrefs::getExam()
 {
     const QString key = co_await activeExamKey();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class EncodedBoxText;
 class PrefBox;
 
 // What the active learner keeps per package: the unfinished exam of the active package and the
@@ -27,6 +28,10 @@ public:
 
     // The unfinished exam of the active learner and package, as the exam's JSON.
     QCoro::Task<void> saveExam(Json exam);
+    // The same in two halves: the exam's text for the box, made on any thread, then stored
+    // without encoding it again.
+    static EncodedBoxText encodeExam(const Json &exam);
+    QCoro::Task<void> saveEncodedExam(EncodedBoxText exam);
     // Nothing when absent; an unreadable exam is logged, removed and reads as nothing.
     QCoro::Task<std::optional<Json>> getExam();
     QCoro::Task<bool> hasPendingExam();

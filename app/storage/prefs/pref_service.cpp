@@ -5,6 +5,7 @@
 #include "learner_prefs.h"
 #include "pref_box.h"
 #include "settings_prefs.h"
+#include "storage/boxes/box.h"
 #include "model/json/json_fields.h"
 #include "model/packages/package.h"
 #include "storage/packages/package_service.h"
@@ -152,6 +153,8 @@ QCoro::Task<> PrefService::setReminders(std::map<QString, std::vector<ReminderDt
 
 // What the learner keeps per package.
 QCoro::Task<> PrefService::saveExam(Json exam) { return _exams->saveExam(std::move(exam)); }
+EncodedBoxText PrefService::encodeExam(const Json &exam) { return ExamPrefs::encodeExam(exam); }
+QCoro::Task<> PrefService::saveEncodedExam(EncodedBoxText exam) { return _exams->saveEncodedExam(std::move(exam)); }
 QCoro::Task<std::optional<Json>> PrefService::getExam() { return _exams->getExam(); }
 QCoro::Task<bool> PrefService::hasPendingExam() { return _exams->hasPendingExam(); }
 QCoro::Task<> PrefService::removeExam() { return _exams->removeExam(); }

@@ -19,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+class EncodedBoxText;
 class ExamPrefs;
 class LearnerOptionPrefs;
 class LearnerPrefs;
@@ -101,6 +102,9 @@ public:
 
     // The unfinished exam of the active learner and package, as the exam's JSON.
     QCoro::Task<void> saveExam(Json exam);
+    // See ExamPrefs::encodeExam and saveEncodedExam.
+    static EncodedBoxText encodeExam(const Json &exam);
+    QCoro::Task<void> saveEncodedExam(EncodedBoxText exam);
     // Nothing when absent; an unreadable exam is logged, removed and reads as nothing.
     QCoro::Task<std::optional<Json>> getExam();
     QCoro::Task<bool> hasPendingExam();

@@ -424,7 +424,7 @@ private slots:
 
         DirectConnection c(QDir(dir.path()).filePath("drift_app.db"));
         QCOMPARE(c.scalar("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
-        QCOMPARE(c.scalar("PRAGMA user_version").toInt(), 6);
+        QCOMPARE(c.scalar("PRAGMA user_version").toInt(), 7);
         const int exams = c.scalar("SELECT COUNT(*) FROM exam_result").toInt();
         QVERIFY(exams >= reported);
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM exam_course_result").toInt(), exams * 5);

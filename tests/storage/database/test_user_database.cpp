@@ -57,6 +57,7 @@ const QStringList allIndexes {
     "idx_bookmarked_question_user_question", "idx_cache_key", "idx_cache_user_key",
     "idx_exam_course_result_user_course", "idx_exam_course_result_user_exam",
     "idx_exam_result_user_content_created", "idx_exam_result_user_reference",
+    "idx_mistake_review_entry_user_due", "idx_mistake_review_entry_user_question",
     "idx_question_attempt_user_course", "idx_question_attempt_user_course_topic",
     "idx_question_attempt_user_question", "idx_streak_count_user_batch", "idx_streak_user_date",
     "idx_theory_exam_result_user_reference",
@@ -76,6 +77,8 @@ void writeOldFile(const QString &path, int version, const QString &owner = QStri
     c.exec("INSERT INTO streak (practice_type, date_reference, batch_reference) VALUES ('exam', '2024-01-02', 'b1')");
     c.exec("INSERT INTO cache (key, value) VALUES ('list_courses_for_exam_1', '[]')");
     c.exec("INSERT INTO cache (key, value) VALUES ('performance_1', '{}')");
+    if (version >= 6)
+        c.exec("ALTER TABLE exam_result ADD COLUMN uploaded_at TEXT NULL");
     if (version >= 4) {
         for (const QString &table : ownerTables)
             c.exec(QStringLiteral("UPDATE %1 SET local_user_id = ?").arg(table), { owner });
@@ -143,10 +146,11 @@ private slots:
         temp.connection.reset();
 
         DirectConnection c(temp.path());
-        QCOMPARE(c.scalar("PRAGMA user_version").toInt(), 6);
+        QCOMPARE(c.scalar("PRAGMA user_version").toInt(), 7);
         QCOMPARE(c.column("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid"),
                  QStringList({ "app_notification", "bookmarked_question", "exam_result", "exam_course_result",
-                               "question_attempt", "streak", "streak_count", "cache", "theory_exam_result" }));
+                               "question_attempt", "streak", "streak_count", "cache", "theory_exam_result",
+                               "mistake_review_entry" }));
         QCOMPARE(c.column("SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%' ORDER BY name"),
                  allIndexes);
         QCOMPARE(c.scalar("SELECT sql FROM sqlite_master WHERE name = 'idx_exam_result_user_content_created'").toString(),
@@ -200,6 +204,7 @@ private slots:
         QTest::newRow("3: owners, backfill, global course lists") << 3 << "usr_active" << "<null>" << "";
         QTest::newRow("4: global course lists, no backfill") << 4 << "usr_old" << "<null>" << "<null>";
         QTest::newRow("5: only uploaded_at") << 5 << "usr_old" << "usr_old" << "<null>";
+        QTest::newRow("6: only the mistake-review rows") << 6 << "usr_old" << "usr_old" << "<null>";
     }
 
     void upgradesOlderFiles()
@@ -215,7 +220,7 @@ private slots:
         temp.connection.reset();
 
         DirectConnection c(temp.path());
-        QCOMPARE(c.scalar("PRAGMA user_version").toInt(), 6);
+        QCOMPARE(c.scalar("PRAGMA user_version").toInt(), 7);
         for (const QString &table : ownerTables) {
             const QStringList columns = columnsOf(c, table);
             const QString last = table == "exam_result" ? columns.at(columns.size() - 2) : columns.last();
@@ -275,7 +280,7 @@ private slots:
         QCOMPARE(await(selectOne()), 1);
         temp.connection.reset();
         DirectConnection c(temp.path());
-        QCOMPARE(c.scalar("PRAGMA user_version").toInt(), 6);
+        QCOMPARE(c.scalar("PRAGMA user_version").toInt(), 7);
         QCOMPARE(c.column("SELECT local_user_id FROM streak"), QStringList { "usr_later" });
     }
 
@@ -302,11 +307,11 @@ private slots:
         {
             DirectConnection c(temp.path());
             c.exec("CREATE TABLE future (id INTEGER)");
-            c.exec("PRAGMA user_version = 7");
+            c.exec("PRAGMA user_version = 8");
         }
         const QByteArray before = fileBytes(temp.path());
         const QString first = failureOf(selectOne());
-        QVERIFY2(first.contains("version 7"), qPrintable(first));
+        QVERIFY2(first.contains("version 8"), qPrintable(first));
         QCOMPARE(failureOf(selectOne()), first);
         temp.connection.reset();
         QCOMPARE(fileBytes(temp.path()), before);

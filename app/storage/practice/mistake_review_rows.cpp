@@ -1,0 +1,157 @@
+#include "mistake_review_rows.h"
+
+#include "text_value.h"
+#include "storage/database/sql_statement.h"
+#include "support/errors.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+const QString queueEntryColumns = QStringLiteral("id, question_id, next_review_at, entry");
+
+MistakeReviewRow queueRowOf(const QSqlQuery &q)
+{
+    MistakeReviewRow row;
+    row.id = q.value(0).toLongLong();
+    if (!q.value(1).isNull())
+        row.questionId = q.value(1).toLongLong();
+    if (!q.value(2).isNull())
+        row.dueAt = q.value(2).toLongLong();
+    row.entry = q.value(3).toString();
+    return row;
+}
+
+std::vector<MistakeReviewRow> queueRowsOf(QSqlQuery &q)
+{
+    std::vector<MistakeReviewRow> rows;
+    while (q.next())
+        rows.push_back(queueRowOf(q));
+    return rows;
+}
+
+QVariantList queueRowValues(const MistakeReviewRow &row)
+{
+    return { intOrNull(row.questionId), intOrNull(row.dueAt), textValue(row.entry) };
+}
+
+}
+
+std::vector<MistakeReviewRow> MistakeReviewRows::inDueOrder(QSqlDatabase &db, const QString &learner,
+                                                            std::optional<qint64> dueBy)
+{
+    QSqlQuery q = dueBy ? runSql(db,
+                                 QStringLiteral("SELECT %1 FROM mistake_review_entry WHERE local_user_id = ? AND "
+                                                "next_review_at <= ? ORDER BY next_review_at, id")
+                                     .arg(queueEntryColumns),
+                                 { learner, *dueBy })
+                        : runSql(db,
+                                 QStringLiteral("SELECT %1 FROM mistake_review_entry WHERE local_user_id = ? AND "
+                                                "next_review_at IS NOT NULL ORDER BY next_review_at, id")
+                                     .arg(queueEntryColumns),
+                                 { learner });
+    return queueRowsOf(q);
+}
+
+qint64 MistakeReviewRows::countDue(QSqlDatabase &db, const QString &learner, qint64 dueBy)
+{
+    QSqlQuery q = runSql(db,
+                         QStringLiteral("SELECT COUNT(*) FROM mistake_review_entry WHERE local_user_id = ? AND "
+                                        "next_review_at <= ?"),
+                         { learner, dueBy });
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+std::vector<MistakeReviewRow> MistakeReviewRows::firstOfQuestions(QSqlDatabase &db, const QString &learner,
+                                                                  const std::vector<qint64> &questionIds)
+{
+    std::vector<MistakeReviewRow> rows;
+    if (questionIds.empty())
+        return rows;
+    // One look-up per question through the (learner, question) index; of a question's rows (one,
+    // unless an older list held it twice) the first in due order is picked here, so that the
+    // planner never walks the due index instead.
+    QSqlQuery find(db);
+    find.setForwardOnly(true);
+    const QString sql = QStringLiteral("SELECT %1 FROM mistake_review_entry INDEXED BY idx_mistake_review_entry_user_question "
+                                       "WHERE local_user_id = ? AND question_id = ? AND next_review_at IS NOT NULL")
+                            .arg(queueEntryColumns);
+    if (!find.prepare(sql))
+        throw DatabaseError(QStringLiteral("%1 (in: %2)").arg(find.lastError().text(), sql));
+    for (const qint64 id : questionIds) {
+        find.bindValue(0, learner);
+        find.bindValue(1, id);
+        if (!find.exec())
+            throw DatabaseError(QStringLiteral("%1 (in: %2)").arg(find.lastError().text(), sql));
+        std::optional<MistakeReviewRow> first;
+        while (find.next()) {
+            MistakeReviewRow row = queueRowOf(find);
+            if (!first || row.dueAt < first->dueAt || (row.dueAt == first->dueAt && row.id < first->id))
+                first = std::move(row);
+        }
+        find.finish();
+        if (first)
+            rows.push_back(std::move(*first));
+    }
+    return rows;
+}
+
+std::vector<MistakeReviewRows::Unreadable> MistakeReviewRows::unreadable(QSqlDatabase &db, const QString &learner)
+{
+    QSqlQuery q = runSql(db,
+                         QStringLiteral("SELECT %1, (SELECT COUNT(*) FROM mistake_review_entry o WHERE o.local_user_id = "
+                                        "e.local_user_id AND o.id < e.id) FROM mistake_review_entry e WHERE "
+                                        "e.local_user_id = ? AND e.next_review_at IS NULL ORDER BY e.id")
+                             .arg(queueEntryColumns),
+                         { learner });
+    std::vector<Unreadable> rows;
+    while (q.next())
+        rows.push_back({ q.value(4).toLongLong(), queueRowOf(q) });
+    return rows;
+}
+
+void MistakeReviewRows::insert(QSqlDatabase &db, const QString &learner, const std::vector<MistakeReviewRow> &rows)
+{
+    if (rows.empty())
+        return;
+    QSqlQuery q(db);
+    const QString sql = QStringLiteral("INSERT INTO mistake_review_entry (local_user_id, question_id, next_review_at, entry) "
+                                       "VALUES (?, ?, ?, ?)");
+    if (!q.prepare(sql))
+        throw DatabaseError(QStringLiteral("%1 (in: %2)").arg(q.lastError().text(), sql));
+    for (const MistakeReviewRow &row : rows) {
+        const QVariantList values = queueRowValues(row);
+        q.bindValue(0, learner);
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i + 1, values.at(i));
+        if (!q.exec())
+            throw DatabaseError(QStringLiteral("%1 (in: %2)").arg(q.lastError().text(), sql));
+    }
+}
+
+void MistakeReviewRows::update(QSqlDatabase &db, const QString &learner, const MistakeReviewRow &row)
+{
+    QVariantList values = queueRowValues(row);
+    values << learner << row.id;
+    runSql(db,
+           QStringLiteral("UPDATE mistake_review_entry SET question_id = ?, next_review_at = ?, entry = ? "
+                          "WHERE local_user_id = ? AND id = ?"),
+           values);
+}
+
+std::optional<MistakeReviewRows::StoredList> MistakeReviewRows::storedList(QSqlDatabase &db, const QString &learner,
+                                                                           const QString &cacheKey)
+{
+    QSqlQuery q = runSql(db,
+                         QStringLiteral("SELECT id, value FROM cache WHERE key = ? AND local_user_id = ? ORDER BY id DESC LIMIT 1"),
+                         { cacheKey, learner });
+    if (!q.next())
+        return std::nullopt;
+    return StoredList { q.value(0).toLongLong(), q.value(1).isNull() ? QString() : q.value(1).toString() };
+}
+
+void MistakeReviewRows::dropStoredList(QSqlDatabase &db, const QString &learner, const QString &cacheKey)
+{
+    runSql(db, QStringLiteral("DELETE FROM cache WHERE key = ? AND local_user_id = ?"), { cacheKey, learner });
+}
