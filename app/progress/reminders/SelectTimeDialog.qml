@@ -25,7 +25,7 @@ Dialog {
     modal: false
     dim: true
     Overlay.modeless: Rectangle {
-        color: dialog.Material.backgroundDimColor
+        color: dialog.Material.backgroundDimColor // qmllint disable unqualified
         Behavior on opacity { NumberAnimation { duration: 150 } }
         MouseArea {
             objectName: "selectTimeDimmer"
