@@ -17,7 +17,9 @@
 #include "qml_items.h"
 #include "../exam/screenshots.h"
 #include "test_registry.h"
+#include "wheel_input.h"
 
+#include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
 
@@ -297,6 +299,152 @@ private slots:
         Theme::instance()->setModeName(QStringLiteral("light"));
         examtest::grabLightAndDark(*view, QStringLiteral("select_time_dialog"));
         DialogService::instance()->closeTop();
+    }
+
+    // The time list of "Select Time" follows the mouse wheel: a late slot, out of sight when the
+    // list opens, comes into view under the wheel and is chosen by a click; the wheel back up
+    // brings the first slot back. Both themes.
+    void theTimeListScrollsUnderTheWheel_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("light") << QStringLiteral("light");
+        QTest::newRow("dark") << QStringLiteral("dark");
+    }
+    void theTimeListScrollsUnderTheWheel()
+    {
+        QFETCH(QString, mode);
+        ProfileFixture fixture;
+        fixture.clock.set(now());
+        Theme::instance()->setModeName(mode);
+        const auto restore = qScopeGuard([] { Theme::instance()->setModeName(QStringLiteral("light")); });
+        auto view = openAppRootOnAboutPage();
+        Router::instance()->push(QStringLiteral("/practice-reminder-settings"));
+        QTRY_VERIFY(settings() && !settings()->loading());
+        QQuickItem *page = Router::instance()->currentItem();
+        click(*view, visibleIn(visibleIn(page, QStringLiteral("reminderRow3")), QStringLiteral("reminderAdd")));
+        QQuickItem *overlay = view->window().contentItem();
+        QTRY_VERIFY(visibleIn(overlay, QStringLiteral("timeSlotBox")));
+        click(*view, visibleIn(overlay, QStringLiteral("periodPm")));
+        QQuickItem *box = visibleIn(overlay, QStringLiteral("timeSlotBox"));
+        QTRY_COMPARE(box->property("currentText").toString(), QStringLiteral("12:00 PM"));
+
+        // Opened by a click; the list shows its first slots.
+        click(*view, box);
+        auto *popup = box->property("popup").value<QObject *>();
+        QVERIFY(popup);
+        QTRY_VERIFY(popup->property("opened").toBool());
+        auto *list = popup->property("contentItem").value<QQuickItem *>();
+        QVERIFY(list && list->inherits("QQuickListView"));
+        QVERIFY(waitSettled(list));
+        const auto slotItem = [list](const QString &text) -> QQuickItem * {
+            for (QQuickItem *entry : list->property("contentItem").value<QQuickItem *>()->childItems())
+                if (entry->property("text").toString() == text)
+                    return entry;
+            return nullptr;
+        };
+        // Wholly inside the list's shown part.
+        const auto inSight = [list](QQuickItem *entry) {
+            if (!entry || !entry->isVisible())
+                return false;
+            const QRectF shown = entry->mapRectToItem(list, QRectF(0, 0, entry->width(), entry->height()));
+            return shown.top() >= 0 && shown.bottom() <= list->height();
+        };
+        QVERIFY(inSight(slotItem(QStringLiteral("12:00 PM"))));
+        QVERIFY(!inSight(slotItem(QStringLiteral("09:00 PM"))));
+        for (int turn = 0; turn < 40 && !inSight(slotItem(QStringLiteral("09:00 PM"))); ++turn) {
+            const qreal before = list->property("contentY").toReal();
+            QVERIFY(turnWheelOver(list, -1));
+            QTRY_VERIFY2(list->property("contentY").toReal() > before || list->property("atYEnd").toBool(),
+                         "the wheel did not move the time list");
+            QVERIFY(waitSettled(list));
+        }
+        QVERIFY2(inSight(slotItem(QStringLiteral("09:00 PM"))), "09:00 PM never came into view");
+        // The dialog stays open under the wheel.
+        QVERIFY(DialogService::instance()->isDialogOpen());
+        QVERIFY(popup->property("opened").toBool());
+        shoot(*view, QStringLiteral("select_time_list_wheel_") + mode);
+
+        // Back up again, then down and chosen by a click.
+        for (int turn = 0; turn < 40 && !inSight(slotItem(QStringLiteral("12:00 PM"))); ++turn) {
+            QVERIFY(turnWheelOver(list, 1));
+            QVERIFY(waitSettled(list));
+        }
+        QVERIFY(inSight(slotItem(QStringLiteral("12:00 PM"))));
+        for (int turn = 0; turn < 40 && !inSight(slotItem(QStringLiteral("09:00 PM"))); ++turn) {
+            QVERIFY(turnWheelOver(list, -1));
+            QVERIFY(waitSettled(list));
+        }
+        click(*view, slotItem(QStringLiteral("09:00 PM")));
+        QTRY_VERIFY(!popup->property("visible").toBool());
+        QCOMPARE(box->property("currentText").toString(), QStringLiteral("09:00 PM"));
+        click(*view, visibleIn(overlay, QStringLiteral("selectTimeSubmit")));
+        QTRY_COMPARE(settings()->rows()->times(QStringLiteral("3")), QStringList { "21:00" });
+        QVERIFY(!DialogService::instance()->isDialogOpen());
+    }
+
+    // While "Select Time" is open the page beneath hears nothing: the wheel beside the dialog
+    // scrolls nothing, and a press beside it on another row's add button (with the time list open
+    // or not) closes the dialog without a time and opens no other.
+    void thePageBeneathTheTimeDialogHearsNothing()
+    {
+        ProfileFixture fixture;
+        fixture.clock.set(now());
+        auto view = openAppRootOnAboutPage();
+        // Short, so that the page has something to scroll.
+        view->window().resize(1280, 500);
+        view->root()->setSize(QSizeF(1280, 500));
+        Router::instance()->push(QStringLiteral("/practice-reminder-settings"));
+        QTRY_VERIFY(settings() && !settings()->loading());
+        QQuickItem *page = Router::instance()->currentItem();
+        QQuickItem *overlay = view->window().contentItem();
+        QQuickItem *other = visibleIn(visibleIn(page, QStringLiteral("reminderRow1")), QStringLiteral("reminderAdd"));
+        QVERIFY(other);
+        const QPoint otherMiddle = other->mapToScene(QPointF(other->width() / 2, other->height() / 2)).toPoint();
+        // The dialog's own box (its background).
+        QQuickItem *dialog = nullptr;
+        const auto openDialog = [&] {
+            click(*view, visibleIn(visibleIn(page, QStringLiteral("reminderRow2")), QStringLiteral("reminderAdd")));
+            QObject *shown = nullptr;
+            QTRY_VERIFY((shown = findDeep(overlay, QStringLiteral("selectTimeDialog"))) && shown->property("opened").toBool());
+            dialog = shown->property("background").value<QQuickItem *>();
+            QVERIFY(waitSettled(dialog));
+        };
+        const auto nothingHappened = [&] {
+            QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
+            // A dialog the press might have asked for would be on its way by now.
+            QVERIFY(waitPostedEvents());
+            QVERIFY(!DialogService::instance()->isDialogOpen());
+            QCOMPARE(settings()->summary(), QStringLiteral("0 weekly reminder times configured"));
+        };
+        openDialog();
+        QVERIFY(!dialog->mapRectToScene(QRectF(0, 0, dialog->width(), dialog->height())).contains(otherMiddle));
+
+        // The wheel beside the dialog.
+        QQuickItem *scroller = nullptr;
+        for (QQuickItem *candidate = other; candidate && !scroller; candidate = candidate->parentItem())
+            if (candidate->inherits("QQuickFlickable") && candidate->property("contentHeight").toReal() > candidate->height())
+                scroller = candidate;
+        QVERIFY2(scroller, "the page does not scroll at this height");
+        const qreal scrolledAt = scroller->property("contentY").toReal();
+        turnWheel(&view->window(), QPointF(otherMiddle), -3);
+        QVERIFY(waitPostedEvents());
+        QCOMPARE(scroller->property("contentY").toReal(), scrolledAt);
+        QVERIFY(DialogService::instance()->isDialogOpen());
+
+        // With the time list open.
+        QQuickItem *box = visibleIn(overlay, QStringLiteral("timeSlotBox"));
+        click(*view, box);
+        // The list goes with the dialog.
+        QPointer<QObject> popup = box->property("popup").value<QObject *>();
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QTest::mouseClick(&view->window(), Qt::LeftButton, {}, otherMiddle);
+        QTRY_VERIFY(!popup || !popup->property("visible").toBool());
+        nothingHappened();
+
+        // With the dialog alone.
+        openDialog();
+        QTest::mouseClick(&view->window(), Qt::LeftButton, {}, otherMiddle);
+        nothingHappened();
     }
 
     // Leaving with unsaved edits asks first: "Keep editing" stays with the edits, "Discard" leaves

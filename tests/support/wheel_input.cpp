@@ -4,16 +4,27 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QPointingDevice>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 void turnWheel(QQuickWindow *window, QPointF scenePos, int notches)
 {
     QWheelEvent event(scenePos, window->mapToGlobal(scenePos), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false, Qt::MouseEventNotSynthesized,
                       QPointingDevice::primaryPointingDevice());
+    // A later turn carries a later time, as the window system's events do: a Flickable takes a
+    // wheel event no later than the one before for a repeat and drops it.
+    static QElapsedTimer clock;
+    static ulong last = 0;
+    if (!clock.isValid())
+        clock.start();
+    last = std::max(last + 1, ulong(clock.elapsed()) + 1);
+    event.setTimestamp(last);
     QCoreApplication::sendEvent(window, &event);
 }
 

@@ -19,6 +19,14 @@ Item {
     property real bottomInset: 0
 
     readonly property bool wide: width >= 900
+    // The height of the column that shows above the navigation bar.
+    readonly property real shownHeight: Math.max(0, scroller.height - bottomInset)
+
+    // Scrolls the column by delta (negative: up), no further than its ends.
+    function scrollBy(delta: real) {
+        const most = Math.max(0, scroller.contentHeight - scroller.height)
+        scroller.contentY = Math.max(0, Math.min(most, scroller.contentY + delta))
+    }
     readonly property alias questionState: questionState
     readonly property alias tiles: tileModel
 

@@ -102,6 +102,25 @@ PlatformLayout {
         if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
             return
         event.accepted = examKeys.handleKey(event.key, event.isAutoRepeat, page.overlayOpen)
+                         || (!page.overlayOpen && page.scrollByKey(event.key))
+    }
+    // The arrows, Page Up/Down, Home and End scroll the subject on screen; true when the key was one
+    // of them.
+    function scrollByKey(key: int): bool {
+        const view = subjectPages.itemAt(subjectTabs.currentIndex) as ExamCoursePage
+        if (!view)
+            return false
+        const step = 48
+        const pageStep = Math.max(step, view.shownHeight - step)
+        switch (key) {
+        case Qt.Key_Down: view.scrollBy(step); return true
+        case Qt.Key_Up: view.scrollBy(-step); return true
+        case Qt.Key_PageDown: view.scrollBy(pageStep); return true
+        case Qt.Key_PageUp: view.scrollBy(-pageStep); return true
+        case Qt.Key_Home: view.scrollBy(-Infinity); return true
+        case Qt.Key_End: view.scrollBy(Infinity); return true
+        }
+        return false
     }
 
     Component.onCompleted: {
@@ -302,6 +321,7 @@ PlatformLayout {
             currentIndex: subjectTabs.currentIndex
 
             Repeater {
+                id: subjectPages
                 model: pageState.subjectCodes.length
                 delegate: ExamCoursePage {
                     required property int index
