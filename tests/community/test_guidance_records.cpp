@@ -3,6 +3,7 @@
 // department list and the department list the program ships.
 #include "community/guidance/department.h"
 #include "community/guidance/gc_answers.h"
+#include "community/guidance/gc_state.h"
 #include "community/guidance/get_gc_controller.h"
 #include "community/guidance/tertiary_institution.h"
 #include "content/readers/file_reader_json.h"
@@ -313,7 +314,7 @@ void TestGuidanceRecords::departmentList()
 void TestGuidanceRecords::shippedDepartmentList()
 {
     AssetFolder::setRoot(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
-    const QString text = GetGcController::getFile();
+    const QString text = GcState::getFile();
     AssetFolder::setRoot(QString());
     const Json raw = parseJson(text);
     const std::vector<Department> departments = ParseToModel::departmentModelFromJson(text);

@@ -591,7 +591,7 @@ private slots:
 
         QTemporaryDir other;
         QVERIFY(QDir(other.path()).mkpath(QStringLiteral("assets/content/gc_content")));
-        QFile file(other.path() + QStringLiteral("/") + GetGcController::departmentsAsset);
+        QFile file(other.path() + QStringLiteral("/") + GcState::departmentsAsset);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(R"([{"id": 900, "name": "Only Department", "faculty_id": 1}])");
         file.close();
@@ -624,7 +624,7 @@ private slots:
         ErrorSink::setHandler({});
         AssetFolder::setRoot(QString());
         QCOMPARE(reported.size(), 1);
-        QVERIFY(reported.first().contains(GetGcController::departmentsAsset));
+        QVERIFY(reported.first().contains(GcState::departmentsAsset));
     }
 
     // select keeps the department chosen before when given an id that is not in the list (the

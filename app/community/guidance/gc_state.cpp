@@ -1,7 +1,7 @@
 #include "gc_state.h"
 
-#include "get_gc_controller.h"
 #include "gc_answers.h"
+#include "content/readers/file_reader_json.h"
 #include "community/community_log.h"
 #include "model/json/json_fields.h"
 #include "support/async.h"
@@ -160,12 +160,20 @@ void GcState::deleteCourse(qint64 id)
     emit changed();
 }
 
+QString GcState::getFile()
+{
+    const std::optional<QString> text = FileReaderJson::loadFile(departmentsAsset, false);
+    if (!text)
+        throw AppError(QStringLiteral("%1 cannot be loaded").arg(departmentsAsset));
+    return *text;
+}
+
 void GcState::allDepartment()
 {
     if (!_allDepartments.empty())
         return;
     try {
-        addGCInfo(ParseToModel::departmentModelFromJson(GetGcController::getFile()));
+        addGCInfo(ParseToModel::departmentModelFromJson(getFile()));
     } catch (const AppError &error) {
         ErrorSink::report(QStringLiteral("Guidance department list: %1").arg(error.message()));
     }

@@ -49,6 +49,10 @@ class GcState : public QObject
     Q_PROPERTY(QVariantList chosenSubjects READ chosenSubjectItems NOTIFY changed)
 
 public:
+    static inline const QString departmentsAsset = QStringLiteral("assets/content/gc_content/departments.json");
+    // The text of the built-in department list; fails (AppError) when it cannot be loaded.
+    static QString getFile();
+
     static inline const QString defaultSchoolCategory = QStringLiteral("university");
 
     explicit GcState(QObject *parent = nullptr);

@@ -3,7 +3,6 @@
 #include "gc_answers.h"
 #include "gc_state.h"
 #include "community/community_log.h"
-#include "content/readers/file_reader_json.h"
 #include "core/network/network_request.h"
 #include "core/network/url.h"
 #include "core/state/app_global_provider.h"
@@ -81,14 +80,6 @@ void GetGcController::setState(GcState *state)
     if (state)
         connect(state, &QObject::destroyed, this, &GetGcController::stateChanged);
     emit stateChanged();
-}
-
-QString GetGcController::getFile()
-{
-    const std::optional<QString> text = FileReaderJson::loadFile(departmentsAsset, false);
-    if (!text)
-        throw AppError(QStringLiteral("%1 cannot be loaded").arg(departmentsAsset));
-    return *text;
 }
 
 bool GetGcController::canSend() const

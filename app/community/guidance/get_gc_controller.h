@@ -30,7 +30,6 @@ class GetGcController : public QObject
     Q_PROPERTY(GcState *state READ state WRITE setState NOTIFY stateChanged)
 
 public:
-    static inline const QString departmentsAsset = QStringLiteral("assets/content/gc_content/departments.json");
     static inline const QString selectCourseText = QStringLiteral("Please select a course");
     static inline const QString selectSubjectsText = QStringLiteral("Please select 4 subjects");
     static inline const QString failedText = QStringLiteral("Something went wrong please try again later");
@@ -49,9 +48,6 @@ public:
     // Career Guide: the active package's preferred subjects; "Please select 4 subjects" unless
     // there are exactly four, else the departments they open.
     Q_INVOKABLE void continueCareer();
-
-    // The text of the built-in department list; fails (AppError) when it cannot be loaded.
-    static QString getFile();
 
     QCoro::Task<void> makeRequest(GC_VALUES kind);
     QCoro::Task<void> getDepartmentInfo();
