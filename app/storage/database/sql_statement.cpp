@@ -10,15 +10,26 @@
 
 QSqlQuery runSql(QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
+    QSqlQuery query = prepareSql(db, sql);
+    runPrepared(query, values);
+    return query;
+}
+
+QSqlQuery prepareSql(QSqlDatabase &db, const QString &sql)
+{
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(sql))
         throw DatabaseError(QStringLiteral("%1 (in: %2)").arg(query.lastError().text(), sql));
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        throw DatabaseError(QStringLiteral("%1 (in: %2)").arg(query.lastError().text(), sql));
     return query;
+}
+
+void runPrepared(QSqlQuery &query, const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    if (!query.exec())
+        throw DatabaseError(QStringLiteral("%1 (in: %2)").arg(query.lastError().text(), query.lastQuery()));
 }
 
 QString sqlPlaceholders(qsizetype count)

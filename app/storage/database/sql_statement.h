@@ -17,6 +17,10 @@
 
 // Prepares sql, binds values in order and runs it; throws DatabaseError naming the statement.
 QSqlQuery runSql(QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
+// For a statement run many times in one job: prepareSql once (forward only), then runPrepared
+// with each set of values (bound in order). Both throw DatabaseError naming the statement.
+QSqlQuery prepareSql(QSqlDatabase &db, const QString &sql);
+void runPrepared(QSqlQuery &query, const QVariantList &values);
 
 // "?, ?, ?" for an IN (...) list of count elements. Callers give no rows for an empty list
 // without running a statement.

@@ -2,9 +2,7 @@
 
 #include "text_value.h"
 #include "storage/database/sql_statement.h"
-#include "support/errors.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
@@ -72,18 +70,12 @@ std::vector<MistakeReviewRow> MistakeReviewRows::firstOfQuestions(QSqlDatabase &
     // One look-up per question through the (learner, question) index; of a question's rows (one,
     // unless an older list held it twice) the first in due order is picked here, so that the
     // planner never walks the due index instead.
-    QSqlQuery find(db);
-    find.setForwardOnly(true);
-    const QString sql = QStringLiteral("SELECT %1 FROM mistake_review_entry INDEXED BY idx_mistake_review_entry_user_question "
-                                       "WHERE local_user_id = ? AND question_id = ? AND next_review_at IS NOT NULL")
-                            .arg(queueEntryColumns);
-    if (!find.prepare(sql))
-        throw DatabaseError(QStringLiteral("%1 (in: %2)").arg(find.lastError().text(), sql));
+    QSqlQuery find = prepareSql(db,
+                                QStringLiteral("SELECT %1 FROM mistake_review_entry INDEXED BY idx_mistake_review_entry_user_question "
+                                               "WHERE local_user_id = ? AND question_id = ? AND next_review_at IS NOT NULL")
+                                    .arg(queueEntryColumns));
     for (const qint64 id : questionIds) {
-        find.bindValue(0, learner);
-        find.bindValue(1, id);
-        if (!find.exec())
-            throw DatabaseError(QStringLiteral("%1 (in: %2)").arg(find.lastError().text(), sql));
+        runPrepared(find, { learner, id });
         std::optional<MistakeReviewRow> first;
         while (find.next()) {
             MistakeReviewRow row = queueRowOf(find);
@@ -115,19 +107,10 @@ void MistakeReviewRows::insert(QSqlDatabase &db, const QString &learner, const s
 {
     if (rows.empty())
         return;
-    QSqlQuery q(db);
-    const QString sql = QStringLiteral("INSERT INTO mistake_review_entry (local_user_id, question_id, next_review_at, entry) "
-                                       "VALUES (?, ?, ?, ?)");
-    if (!q.prepare(sql))
-        throw DatabaseError(QStringLiteral("%1 (in: %2)").arg(q.lastError().text(), sql));
-    for (const MistakeReviewRow &row : rows) {
-        const QVariantList values = queueRowValues(row);
-        q.bindValue(0, learner);
-        for (int i = 0; i < values.size(); ++i)
-            q.bindValue(i + 1, values.at(i));
-        if (!q.exec())
-            throw DatabaseError(QStringLiteral("%1 (in: %2)").arg(q.lastError().text(), sql));
-    }
+    QSqlQuery q = prepareSql(db, QStringLiteral("INSERT INTO mistake_review_entry (local_user_id, question_id, next_review_at, entry) "
+                                                "VALUES (?, ?, ?, ?)"));
+    for (const MistakeReviewRow &row : rows)
+        runPrepared(q, QVariantList { learner } + queueRowValues(row));
 }
 
 void MistakeReviewRows::update(QSqlDatabase &db, const QString &learner, const MistakeReviewRow &row)

@@ -10,7 +10,6 @@
 #include "storage/database/user_db_schema.h"
 #include "storage/users/active_user_service.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <qcoro/qcorotask.h>
 
@@ -156,33 +155,20 @@ std::vector<std::optional<qint64>> QuestionAttemptDb::writeAll(QSqlDatabase &db,
         std::vector<std::optional<qint64>> ids;
         ids.reserve(writes.size());
         // Each statement is prepared once for the whole list.
-        const auto prepared = [&db](const QString &sql) {
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            if (!q.prepare(sql))
-                throw DatabaseError(QStringLiteral("%1 (in: %2)").arg(q.lastError().text(), sql));
-            return q;
-        };
-        QSqlQuery find = prepared(QStringLiteral("SELECT id FROM question_attempt WHERE local_user_id = ? AND question_id = ? "
-                                                 "ORDER BY id DESC LIMIT 1"));
-        QSqlQuery update = prepared(attemptUpdateSql);
-        QSqlQuery insert = prepared(attemptInsertSql);
-        const auto exec = [](QSqlQuery &q, const QVariantList &values) {
-            for (int i = 0; i < values.size(); ++i)
-                q.bindValue(i, values.at(i));
-            if (!q.exec())
-                throw DatabaseError(QStringLiteral("question_attempt: %1").arg(q.lastError().text()));
-        };
+        QSqlQuery find = prepareSql(db, QStringLiteral("SELECT id FROM question_attempt WHERE local_user_id = ? AND question_id = ? "
+                                                       "ORDER BY id DESC LIMIT 1"));
+        QSqlQuery update = prepareSql(db, attemptUpdateSql);
+        QSqlQuery insert = prepareSql(db, attemptInsertSql);
         for (const Batch::Write &w : writes) {
-            exec(find, { owner, w.questionId });
+            runPrepared(find, { owner, w.questionId });
             if (find.next()) {
                 const qint64 id = find.value(0).toLongLong();
                 find.finish();
-                exec(update, { w.answer, w.isCorrect, now, owner, id });
+                runPrepared(update, { w.answer, w.isCorrect, now, owner, id });
                 ids.push_back(id);
             } else {
                 find.finish();
-                exec(insert, w.insert);
+                runPrepared(insert, w.insert);
                 ids.push_back(std::nullopt);
             }
         }
