@@ -2,8 +2,7 @@
 
 #include "content/cipher/m_crypt.h"
 #include "content/files/file_handler.h"
-#include "content/html/question_html.h"
-#include "content/html/rich_text_serialiser.h"
+#include "content/display/html_display_controller.h"
 #include "content/readers/file_reader.h"
 #include "model/json/json_fields.h"
 
@@ -89,15 +88,6 @@ void mathStrings(const Json &json, QStringList &out)
     }
 }
 
-QString unescapedAttribute(QString value)
-{
-    value.replace(QLatin1String("&quot;"), QLatin1String("\""));
-    value.replace(QLatin1String("&lt;"), QLatin1String("<"));
-    value.replace(QLatin1String("&gt;"), QLatin1String(">"));
-    value.replace(QLatin1String("&amp;"), QLatin1String("&"));
-    return value;
-}
-
 QString formulaCacheFile(const QString &folder, const QString &tex)
 {
     return folder + QLatin1Char('/') + QString::fromLatin1(QCryptographicHash::hash(tex.toUtf8(), QCryptographicHash::Sha256).toHex())
@@ -115,25 +105,7 @@ QStringList ContentPack::formulasOf(const QByteArray &json)
 {
     QStringList htmls;
     mathStrings(parseJson(json), htmls);
-    static const QRegularExpression source(QStringLiteral("<img\\b[^>]*\\ssrc=\"(image://tex/[^\"]*)\""));
-    QStringList texs;
-    QSet<QString> seen;
-    for (const QString &html : htmls) {
-        for (const QuestionHtmlBlock &block : QuestionHtml::render(html)) {
-            for (auto it = source.globalMatch(block.html); it.hasNext();) {
-                const QByteArray src = unescapedAttribute(it.next().captured(1)).toUtf8();
-                const std::optional<MathPlaceholder> math = MathPlaceholder::fromSource(std::string_view(src.constData(), src.size()));
-                if (!math)
-                    continue;
-                const QString tex = QString::fromStdString(math->tex);
-                if (!seen.contains(tex)) {
-                    seen.insert(tex);
-                    texs << tex;
-                }
-            }
-        }
-    }
-    return texs;
+    return HtmlDisplayController::formulasIn(htmls);
 }
 
 ContentPack::Typesetter ContentPack::nodeTypesetter(QString node, QString driverScript, QString typesetterScript, int processes)

@@ -216,29 +216,32 @@ QCoro::Task<void> typesetFragmentsAhead(QStringList htmls)
     htmls.removeDuplicates();
     if (htmls.isEmpty())
         co_return;
-    auto job = [htmls] {
-        QStringList texs;
-        QSet<QString> seen;
-        for (const QString &html : htmls) {
-            for (const QuestionHtmlBlock &block : QuestionHtml::render(html)) {
-                for (const ImgTag &img : imgTags(block.html)) {
-                    if (const std::optional<MathPlaceholder> math = formulaOf(img)) {
-                        const QString tex = QString::fromStdString(math->tex);
-                        if (!seen.contains(tex)) {
-                            seen.insert(tex);
-                            texs << tex;
-                        }
-                    }
-                }
-            }
-        }
-        return texs;
-    };
+    auto job = [htmls] { return HtmlDisplayController::formulasIn(htmls); };
     const QStringList texs = co_await QtConcurrent::run(std::move(job));
     TexRenderer::instance().requestAhead(texs);
 }
 
 } // namespace
+
+QStringList HtmlDisplayController::formulasIn(const QStringList &htmls)
+{
+    QStringList texs;
+    QSet<QString> seen;
+    for (const QString &html : htmls) {
+        for (const QuestionHtmlBlock &block : QuestionHtml::render(html)) {
+            for (const ImgTag &img : imgTags(block.html)) {
+                if (const std::optional<MathPlaceholder> math = formulaOf(img)) {
+                    const QString tex = QString::fromStdString(math->tex);
+                    if (!seen.contains(tex)) {
+                        seen.insert(tex);
+                        texs << tex;
+                    }
+                }
+            }
+        }
+    }
+    return texs;
+}
 
 void HtmlDisplayController::typesetAhead(const QStringList &htmls)
 {

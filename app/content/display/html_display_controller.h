@@ -109,6 +109,8 @@ public:
     // a study note's or a result list's fragments further down). The fragments are read on a worker
     // thread and not kept.
     static void typesetAhead(const QStringList &htmls);
+    // The TeX of every formula the fragments show, each once, in the order they first appear.
+    static QStringList formulasIn(const QStringList &htmls);
     // Whether a fragment is kept ready (tests and benchmarks).
     static bool isPrepared(const QString &html);
 
