@@ -1,3 +1,4 @@
+#include "qml_items.h"
 #include "qml_view.h"
 #include "core/home/main_page_controller.h"
 #include "core/routes/router.h"
@@ -14,19 +15,6 @@
 class TestContentViewsInCorePages : public QObject
 {
     Q_OBJECT
-
-    static QQuickItem *visualChild(QQuickItem *from, const QString &name)
-    {
-        if (!from)
-            return nullptr;
-        for (QQuickItem *child : from->childItems()) {
-            if (child->objectName() == name)
-                return child;
-            if (QQuickItem *found = visualChild(child, name))
-                return found;
-        }
-        return nullptr;
-    }
 
 private slots:
     void updateCheckerButtonOnTheAboutAndHomePages_data()

@@ -1,3 +1,4 @@
+#include "qml_items.h"
 #include "../../storage/database/db_test_support.h"
 #include "test_registry.h"
 
@@ -69,18 +70,6 @@ class TestAboutPages : public QObject
         if (!_view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }))
             qWarning().noquote() << _view->errors();
         return Router::instance()->push(route);
-    }
-    static QQuickItem *visualChild(QQuickItem *from, const QString &name)
-    {
-        if (!from)
-            return nullptr;
-        for (QQuickItem *child : from->childItems()) {
-            if (child->objectName() == name)
-                return child;
-            if (QQuickItem *found = visualChild(child, name))
-                return found;
-        }
-        return nullptr;
     }
     QQuickItem *item(const QString &name) { return visualChild(_view->window().contentItem(), name); }
     void click(QQuickItem *target)

@@ -1,3 +1,4 @@
+#include "qml_items.h"
 #include "await_task.h"
 #include "core_waits.h"
 #include "home_test_support.h"
@@ -134,18 +135,6 @@ class TestMainPage : public QObject
         QVariant made;
         QMetaObject::invokeMethod(_view->find(QStringLiteral("dialogHost")), "dialog", Q_RETURN_ARG(QVariant, made), Q_ARG(QVariant, id));
         return made.value<QObject *>();
-    }
-    static QQuickItem *visualChild(QQuickItem *from, const QString &name)
-    {
-        if (!from)
-            return nullptr;
-        for (QQuickItem *child : from->childItems()) {
-            if (child->objectName() == name)
-                return child;
-            if (QQuickItem *found = visualChild(child, name))
-                return found;
-        }
-        return nullptr;
     }
     QQuickItem *dialogItem(int id, const QString &name)
     {
