@@ -66,8 +66,8 @@ class TestExamReview : public QObject
         made->calculate();
         made->examResult->show_result = showResult;
         ExamResult result = *made->examResult;
-        dbtest::await(ExamResultDb().createExamResultAndChildren(result));
-        return *dbtest::await(ExamResultDb().fetchByReference(result.reference));
+        awaitTask(ExamResultDb().createExamResultAndChildren(result));
+        return *awaitTask(ExamResultDb().fetchByReference(result.reference));
     }
 
     QQuickItem *open(const QString &route, const QVariant &argument, int width = 1280)
@@ -302,7 +302,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(bool, tryAgain);
         const ExamResult saved = storeExam();
-        const auto subjects = dbtest::await(ExamCourseResultDb().fetchByExamReference(saved.reference));
+        const auto subjects = awaitTask(ExamCourseResultDb().fetchByExamReference(saved.reference));
         ExamCoursePreviewArgs args { saved, subjects.at(1) };
         const auto installedQuestions = content->questions;
         const auto installedCourses = content->courses;

@@ -366,7 +366,7 @@ private slots:
     void attemptsKeptAndUploadedUnderTheServerReference()
     {
         auto prepare = ExamLaunchPreparationService().prepare(ExamLaunchConfiguration::fromJson(launchConfig(3, 2)), QStringLiteral("adaobi"));
-        const std::shared_ptr<ExamPrepareDto> dto = dbtest::await(std::move(prepare));
+        const std::shared_ptr<ExamPrepareDto> dto = awaitTask(std::move(prepare));
         stores->server.on(examtest::individualPath, launchReply(Json { { "success", true }, { "message", "Uploaded" } }));
 
         QStringList localReferences;
@@ -382,10 +382,10 @@ private slots:
                 QVERIFY(exam.reference.startsWith(launchReference + QLatin1Char('-')));
             exam.calculate();
             ExamResult result = *exam.examResult;
-            dbtest::await(ExamResultDb().createExamResultAndChildren(result));
+            awaitTask(ExamResultDb().createExamResultAndChildren(result));
             localReferences << result.reference;
             UploadExamResult upload(result, provider.user, examtest::learner);
-            const ExamResultUploadOutcome outcome = dbtest::await(upload.run({}, false));
+            const ExamResultUploadOutcome outcome = awaitTask(upload.run({}, false));
             QVERIFY(outcome.success);
         }
         QCOMPARE(int(QSet<QString>(localReferences.begin(), localReferences.end()).size()), 3);

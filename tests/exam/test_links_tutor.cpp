@@ -214,11 +214,11 @@ private slots:
             sat->event_id = 7001;
             sat->calculate();
             ExamResult result = *sat->examResult;
-            dbtest::await(ExamResultDb().createExamResultAndChildren(result));
+            awaitTask(ExamResultDb().createExamResultAndChildren(result));
         }
 
         TutorExamController lookup;
-        dbtest::await(lookup.lookUp(situation == QLatin1String("empty") ? QStringLiteral("   ") : QStringLiteral("ENG1")));
+        awaitTask(lookup.lookUp(situation == QLatin1String("empty") ? QStringLiteral("   ") : QStringLiteral("ENG1")));
         QCOMPARE(examtest::lastMessage(), message);
         QCOMPARE(int(sentCodes().size()), requests);
         QVERIFY(!lookup.loading());

@@ -49,7 +49,7 @@ Json row(const std::string &reference, int content = 3, Json uploadedAt = nullpt
 
 void save(const Json &exam)
 {
-    dbtest::await(ExamResultRows().saveExam(exam, {}));
+    awaitTask(ExamResultRows().saveExam(exam, {}));
 }
 
 }
@@ -238,7 +238,7 @@ private slots:
     void uploadIsBusyThenOffersReupload()
     {
         save(row("uploaded-before"));
-        QVERIFY(dbtest::await(ExamResultDb().markAsUploaded(std::nullopt, learner, QStringLiteral("uploaded-before"))));
+        QVERIFY(awaitTask(ExamResultDb().markAsUploaded(std::nullopt, learner, QStringLiteral("uploaded-before"))));
         save(row("to-upload"));
         auto reply = StandInServer::Reply::json("{\"success\":true,\"message\":\"Result uploaded\"}");
         reply.delayMs = 400;

@@ -41,7 +41,7 @@ void storeSubject(qint64 courseId, qint64 score, qint64 n, const QString &refere
     result.attempted = n;
     result.exam_reference = QStringLiteral("exam-") + reference;
     result.reference = reference;
-    dbtest::await(ExamCourseResultDb().create(result));
+    awaitTask(ExamCourseResultDb().create(result));
 }
 
 TheoryExamResult theoryResult(qint64 minutes, double percent, int answered, qint64 questions)
@@ -182,13 +182,13 @@ private slots:
     {
         auto kept = markedExam(4, 1);
         ExamResult keptResult = *kept->examResult;
-        dbtest::await(ExamResultDb().createExamResultAndChildren(keptResult));
+        awaitTask(ExamResultDb().createExamResultAndChildren(keptResult));
         auto gone = markedExam(4, 3);
         ExamResult goneResult = *gone->examResult;
-        dbtest::await(ExamResultDb().createExamResultAndChildren(goneResult));
-        const auto newest = dbtest::await(ExamResultDb().fetchByReference(goneResult.reference));
+        awaitTask(ExamResultDb().createExamResultAndChildren(goneResult));
+        const auto newest = awaitTask(ExamResultDb().fetchByReference(goneResult.reference));
         QVERIFY(newest && newest->id);
-        QVERIFY(dbtest::await(ExamResultDb().deleteById(*newest->id)).isSuccess);
+        QVERIFY(awaitTask(ExamResultDb().deleteById(*newest->id)).isSuccess);
 
         QQuickItem *chart = loadChart(1);
         QVERIFY(chart);

@@ -263,7 +263,7 @@ private slots:
         SeededRandom random(31);
         RandomSource::setInstance(&random);
         auto load = SelectEventCoursePageController::loadQuestions(FileReader::make(1), { chosen(1, "ENG", 101, count, topicIds) });
-        const std::vector<ExamCourse> subjects = dbtest::await(std::move(load));
+        const std::vector<ExamCourse> subjects = awaitTask(std::move(load));
         RandomSource::setInstance(nullptr);
         const QList<qint64> ids = eventQuestionIds(*subjects[0].questions);
         QCOMPARE(int(ids.size()), loaded);
@@ -309,7 +309,7 @@ private slots:
             chooser()->toggle(0);
         if (situation == QLatin1String("no learner"))
             provider.user.reset();
-        dbtest::await(pageState()->start());
+        awaitTask(pageState()->start());
         QCOMPARE(lastEventMessage(), message);
         QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/select-event-courses"));
         QVERIFY(!pageState()->loading());
@@ -326,7 +326,7 @@ private slots:
         chooser()->toggle(1);
         QQuickItem *name = item(QStringLiteral("participantNameField"));
         name->setProperty("text", QStringLiteral("Ada O."));
-        dbtest::await(pageState()->start());
+        awaitTask(pageState()->start());
         QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/exam-page"));
         QCOMPARE(Router::instance()->routeNames(), (QStringList { QStringLiteral("/home"), QStringLiteral("/exam-page") }));
         QQuickItem *examPage = Router::instance()->currentItem();
@@ -341,7 +341,7 @@ private slots:
         QVERIFY(exam.reference.startsWith(QStringLiteral("1event-event-mock-7001-")));
         QTRY_VERIFY(controller->isRunning());
         QVERIFY(controller->selectOption(QStringLiteral("A")));
-        QTRY_VERIFY(dbtest::await(PrefService::instance().hasPendingExam()));
+        QTRY_VERIFY(awaitTask(PrefService::instance().hasPendingExam()));
 
         QTest::keyClick(&view->window(), Qt::Key_S);
         QTRY_VERIFY(DialogService::instance()->isDialogOpen());
@@ -353,12 +353,12 @@ private slots:
         Theme::instance()->setMode(Theme::Light);
         QVERIFY(controller->isSubmitted());
         QVERIFY(!controller->selectOption(QStringLiteral("B")));
-        QTRY_VERIFY(!dbtest::await(PrefService::instance().hasPendingExam()));
+        QTRY_VERIFY(!awaitTask(PrefService::instance().hasPendingExam()));
 
         stores->server.on(eventPath, StandInServer::Reply::json(QByteArray::fromStdString(Json { { "success", true }, { "data", event } }.dump())));
         MessageService::instance()->showGlobal(QString());
         TutorExamController lookup;
-        QTRY_VERIFY_WITH_TIMEOUT((dbtest::await(lookup.lookUp(QStringLiteral("ENG-TEST-1"))), lastEventMessage() == TutorExamController::attemptedText), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((awaitTask(lookup.lookUp(QStringLiteral("ENG-TEST-1"))), lastEventMessage() == TutorExamController::attemptedText), 10000);
         QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/event-exam-completed-message-page"));
     }
 };

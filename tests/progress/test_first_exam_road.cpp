@@ -92,8 +92,8 @@ private slots:
         QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/home"));
 
         std::optional<StreakCount> streak;
-        QTRY_VERIFY((streak = dbtest::await(StreakCountDb().currentStreakCount())) && streak->count == 1);
-        const std::vector<MistakeReviewItem> queue = dbtest::await(MistakeReviewQueueRepository().fetchAll());
+        QTRY_VERIFY((streak = awaitTask(StreakCountDb().currentStreakCount())) && streak->count == 1);
+        const std::vector<MistakeReviewItem> queue = awaitTask(MistakeReviewQueueRepository().fetchAll());
         QList<qint64> queued;
         for (const MistakeReviewItem &entry : queue)
             queued << entry.question_id;

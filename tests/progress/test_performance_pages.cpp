@@ -104,7 +104,7 @@ struct Learner
         for (int i = 0; i < total; ++i) {
             QuestionAttempt attempt(courseId, courseId * 100, ++question, QStringLiteral("A"), std::chrono::seconds(20), i < correct ? 1 : 0);
             attempt.topic_id = topicId;
-            await(QuestionAttemptDb().create(attempt));
+            awaitTask(QuestionAttemptDb().create(attempt));
         }
     }
 
@@ -495,7 +495,7 @@ private slots:
         // A cached analysis from before Geometry was listed.
         IdMap<UserPerformance> stale;
         stale.insert(11, UserPerformance(0, 0, 20));
-        await(CacheHandler::instance().setCoursePerformanceAnalysis(2, stale));
+        awaitTask(CacheHandler::instance().setCoursePerformanceAnalysis(2, stale));
         auto view = openCoursePage();
         resizeView(*view, 1280);
         clickShown(visibleItems(QStringLiteral("subjectCard")).first());
@@ -509,7 +509,7 @@ private slots:
         QCOMPARE(itemNamed(itemNamed(cards[1], QStringLiteral("cardAttempted")), QStringLiteral("compactValue"))->property("text").toString(),
                  QStringLiteral("4/10"));
         // The renewed analysis is cached for the next visit.
-        QTRY_VERIFY(await(CacheHandler::instance().getCoursePerformanceAnalysis(2)).value_or(IdMap<UserPerformance>()).contains(12));
+        QTRY_VERIFY(awaitTask(CacheHandler::instance().getCoursePerformanceAnalysis(2)).value_or(IdMap<UserPerformance>()).contains(12));
         QCOMPARE(topPage()->property("title").toString(), QStringLiteral("MTH"));
         shootPage(*view, QStringLiteral("topic_page"));
         clickShown(visibleItem(QStringLiteral("performanceMenuButton")));
@@ -578,7 +578,7 @@ private slots:
         QTRY_COMPARE(topicController()->state(), QStringLiteral("ready"));
         QTRY_COMPARE(topicController()->attempts(), qint64(0));
         QCOMPARE(textBelow(visibleItems(QStringLiteral("topicCard")).first(), QStringLiteral("cardStatus")), QStringLiteral("Not started yet"));
-        QCOMPARE(await(QuestionAttemptDb().getAttemptsByCourse(3)), qint64(2));
+        QCOMPARE(awaitTask(QuestionAttemptDb().getAttemptsByCourse(3)), qint64(2));
         // Back on the subject page: loaded again when shown.
         Router::instance()->pop();
         QTRY_COMPARE(performance->state(), QStringLiteral("ready"));
@@ -615,7 +615,7 @@ private slots:
         QTRY_COMPARE(lastMessage(), TopicPerformanceDetailController::kNothingToRetake);
         // A second query would run on the database after the first, which serves its reads in
         // order: once a later read has come back, a second query would have ended too.
-        QCOMPARE(await(QuestionAttemptDb().getAttemptsByCourse(2)), qint64(10));
+        QCOMPARE(awaitTask(QuestionAttemptDb().getAttemptsByCourse(2)), qint64(10));
         QCOMPARE(messages.size(), 1);
         QCOMPARE(busy.size(), 2);
         QVERIFY(!detail->retakeLoading());
@@ -683,7 +683,7 @@ private slots:
         learner.answers(1, 11, 8, 9);
         learner.answers(3, 31, 1, 1);
         // Storing an exam's answers drops the cached analysis.
-        await(CacheHandler::instance().deletePerformanceAnalysis());
+        awaitTask(CacheHandler::instance().deletePerformanceAnalysis());
         Helpers::setExamContentChooser([&learner](Helpers::ExamContentAction action, const QString &subtitle) {
             QCOMPARE(subtitle, QStringLiteral("Readiness Checker"));
             action(learner.package->exam_contents.front());
@@ -723,8 +723,8 @@ private slots:
         AssetFolder::setRoot(qEnvironmentVariable("BP_SOURCE_DIR"));
         const auto restore = qScopeGuard([] { AssetFolder::setRoot(QString()); });
         ProfileFixture profiles;
-        await(PrefService::instance().setScorePrediction(true));
-        QVERIFY(await(PrefService::instance().showScorePrediction()));
+        awaitTask(PrefService::instance().setScorePrediction(true));
+        QVERIFY(awaitTask(PrefService::instance().showScorePrediction()));
         auto view = openAppRootOnAboutPage();
         int chooserOpened = 0;
         Helpers::setExamContentChooser([&chooserOpened](Helpers::ExamContentAction, const QString &subtitle) {
@@ -732,7 +732,7 @@ private slots:
             ++chooserOpened;
         });
         // The launch actions offer it while the flag is set.
-        QVERIFY(await(BackgroundActionsHandler().showScorePrediction()));
+        QVERIFY(awaitTask(BackgroundActionsHandler().showScorePrediction()));
         QTRY_VERIFY(DialogService::instance()->isDialogOpen());
         QVERIFY(itemNamed(view->window().contentItem(), QStringLiteral("invitationHeading"), ItemVisibility::VisibleOnly));
         shootPage(*view, QStringLiteral("invitation"));
@@ -742,8 +742,8 @@ private slots:
             DialogService::instance()->closeTop();
         QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
         QCOMPARE(chooserOpened, proceed ? 1 : 0);
-        QTRY_VERIFY(!await(PrefService::instance().showScorePrediction()));
-        QVERIFY(!await(BackgroundActionsHandler().showScorePrediction()));
+        QTRY_VERIFY(!awaitTask(PrefService::instance().showScorePrediction()));
+        QVERIFY(!awaitTask(BackgroundActionsHandler().showScorePrediction()));
     }
 };
 

@@ -72,8 +72,8 @@ private slots:
                                                                     i < 7 ? QStringLiteral("A") : QStringLiteral("B"));
         made->calculate();
         ExamResult result = *made->examResult;
-        dbtest::await(ExamResultDb().createExamResultAndChildren(result));
-        const ExamResult saved = *dbtest::await(ExamResultDb().fetchByReference(result.reference));
+        awaitTask(ExamResultDb().createExamResultAndChildren(result));
+        const ExamResult saved = *awaitTask(ExamResultDb().fetchByReference(result.reference));
 
         view = std::make_unique<QmlView>();
         view->window().resize(1280, 720);

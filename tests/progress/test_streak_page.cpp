@@ -228,9 +228,9 @@ private slots:
         TempUserDb database;
         FakeClock clock(streakTime(2025, 3, 8));
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
-        QVERIFY(await(StreakDb().recordDay(StreakType::exam, streakTime(2025, 3, 8))));
+        QVERIFY(awaitTask(StreakDb().recordDay(StreakType::exam, streakTime(2025, 3, 8))));
         clock.set(streakTime(2025, 3, 9));
-        QVERIFY(await(StreakDb().recordDay(StreakType::flash_card, streakTime(2025, 3, 9))));
+        QVERIFY(awaitTask(StreakDb().recordDay(StreakType::flash_card, streakTime(2025, 3, 9))));
         QFETCH(int, daysLater);
         clock.set(streakTime(2025, 3, 9).addDays(daysLater));
         auto view = open();
@@ -251,10 +251,10 @@ private slots:
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
         for (int d : { 2, 4, 6, 8, 10 }) {
             clock.set(streakTime(2025, 3, d));
-            QVERIFY(await(StreakDb().recordDay(StreakType::exam, clock.now())));
+            QVERIFY(awaitTask(StreakDb().recordDay(StreakType::exam, clock.now())));
         }
         clock.set(streakTime(2025, 2, 14));
-        QVERIFY(await(StreakDb().recordDay(StreakType::study_note, clock.now())));
+        QVERIFY(awaitTask(StreakDb().recordDay(StreakType::study_note, clock.now())));
         clock.set(streakTime(2025, 3, 10, 18));
         auto view = open();
         QCOMPARE(streakText(QStringLiteral("monthTitle")), QStringLiteral("March 2025"));
@@ -319,7 +319,7 @@ private slots:
         QQuickItem *retry = itemNamed(topPage(), QStringLiteral("streakRetryButton"), ItemVisibility::VisibleOnly);
         QVERIFY(retry);
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
-        QVERIFY(await(StreakDb().recordDay(StreakType::exam, clock.now())));
+        QVERIFY(awaitTask(StreakDb().recordDay(StreakType::exam, clock.now())));
         QVERIFY(clickItem(retry));
         QTRY_COMPARE(controller()->state(), QStringLiteral("ready"));
         QCOMPARE(streakText(QStringLiteral("totalActiveText")), QStringLiteral("1 total active day"));
