@@ -1,3 +1,4 @@
+#include "app_root.h"
 #include "qml_items.h"
 #include "qml_view.h"
 #include "core/home/main_page_controller.h"
@@ -36,7 +37,7 @@ private slots:
         {
             QmlView view;
             view.window().resize(1280, 720);
-            QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
+            QVERIFY2(loadAppRoot(view, QString()),
                      qPrintable(view.errors()));
             QQuickItem *shown = Router::instance()->pushPage(QUrl(page));
             QVERIFY(shown);

@@ -1,6 +1,7 @@
 // The exam page pushed through the Router and driven by keys and clicks: its tabs, countdown,
 // keys, calculator, menu, submit dialogs, time-out and exit rules. With BP_SCREENSHOT_DIR set
 // (under Xvfb) the page, its sheet and dialogs are saved as pictures, light and dark.
+#include "app_root.h"
 #include "exam_fixtures.h"
 #include "exam_storage_fixture.h"
 #include "exam_test_fixture.h"
@@ -62,7 +63,7 @@ class TestExamPage : public QObject
         view.reset();
         view = std::make_unique<QmlView>();
         view->window().resize(size);
-        if (!view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }))
+        if (!loadAppRoot(*view, QString()))
             qWarning().noquote() << view->errors();
         view->root()->setSize(QSizeF(size));
         Router::instance()->push(QStringLiteral("/home"));

@@ -2,6 +2,7 @@
 // view scrolls, by the wheel and by the keyboard, far enough that its last line ends above the
 // previous/submit/next buttons. The passages are those of the built-in UTME sample's English papers
 // (content-src) and a longer one made here.
+#include "app_root.h"
 #include "exam_storage_fixture.h"
 #include "exam_test_fixture.h"
 #include "qml_items.h"
@@ -148,7 +149,7 @@ private slots:
         auto running = exam({ *subject });
         QmlView view;
         view.window().resize(size);
-        QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
+        QVERIFY2(loadAppRoot(view, QString()),
                  qPrintable(view.errors()));
         view.root()->setSize(QSizeF(size));
         Router::instance()->push(QStringLiteral("/home"));

@@ -1,6 +1,7 @@
 // A saved result reopened: the breakdown page (slabs, the tutor's lock, the result dialog opening
 // by itself, a failed rebuild), and one subject's question review with the smart review panel
 // and each way its reload can fail.
+#include "app_root.h"
 #include "exam_storage_fixture.h"
 #include "exam_test_fixture.h"
 #include "qml_items.h"
@@ -74,7 +75,7 @@ class TestExamReview : public QObject
     {
         view = std::make_unique<QmlView>();
         view->window().resize(width, 720);
-        if (!view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } })) {
+        if (!loadAppRoot(*view, QString())) {
             qWarning() << view->errors();
             return nullptr;
         }

@@ -1,6 +1,7 @@
 // The launch of a linked exam: the configuration's reading rules, the launch page's failures
 // against a stand-in main server (text and kind), "Try again", and the preparation that follows;
 // a linked exam sat twice keeps both attempts and every upload names the server's reference.
+#include "app_root.h"
 #include "exam_fixtures.h"
 #include "exam_storage_fixture.h"
 #include "exam_test_fixture.h"
@@ -91,7 +92,7 @@ class TestLinksLaunch : public QObject
     {
         view = std::make_unique<QmlView>();
         view->window().resize(1280, 720);
-        if (!view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } })) {
+        if (!loadAppRoot(*view, QString())) {
             qWarning().noquote() << view->errors();
             return nullptr;
         }

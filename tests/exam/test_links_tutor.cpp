@@ -1,5 +1,6 @@
 // The Tutor tab's event code: what is sent, the busy Submit button, and what follows each answer
 // of the main server (a stand-in on 127.0.0.1): the event's subject choice, or the reason why not.
+#include "app_root.h"
 #include "exam_fixtures.h"
 #include "exam_storage_fixture.h"
 #include "exam_test_fixture.h"
@@ -72,7 +73,7 @@ class TestLinksTutor : public QObject
     {
         view = std::make_unique<QmlView>();
         view->window().resize(1280, 720);
-        if (!view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } })) {
+        if (!loadAppRoot(*view, QString())) {
             qWarning().noquote() << view->errors();
             return nullptr;
         }

@@ -1,5 +1,6 @@
 // The saved-results list: the text of its cards, and the real page reached by its route, driven
 // by pointer and keys over stored results and the stand-in main server.
+#include "app_root.h"
 #include "exam_fixtures.h"
 #include "exam_storage_fixture.h"
 #include "qml_items.h"
@@ -67,7 +68,7 @@ class TestResultsSavedList : public QObject
     {
         view = std::make_unique<QmlView>();
         view->window().resize(1280, 720);
-        if (!view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } })) {
+        if (!loadAppRoot(*view, QString())) {
             qWarning() << view->errors();
             return nullptr;
         }

@@ -1,5 +1,6 @@
 // The printed result summary: its figures, the PDF read back with poppler's tools, the copy in
 // the documents folder, and the preview dialog loaded from its real QML.
+#include "app_root.h"
 #include "exam_test_fixture.h"
 #include "qml_items.h"
 #include "qml_view.h"
@@ -263,7 +264,7 @@ private slots:
         QFETCH(int, columns);
         QmlView view;
         view.window().resize(width, 720);
-        QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
+        QVERIFY2(loadAppRoot(view, QString()),
                  qPrintable(view.errors()));
         const auto exam = scoredExam();
         QJSValue props = view.engine().newObject();

@@ -1,5 +1,6 @@
 // The subject result detail: the history chart of a subject's earlier results, the theory
 // result's assessment table, and the detail page with its score card and topic table.
+#include "app_root.h"
 #include "exam_storage_fixture.h"
 #include "exam_test_fixture.h"
 #include "fake_time.h"
@@ -347,7 +348,7 @@ private slots:
         AppGlobalProvider::registerInstance(&provider);
         view = std::make_unique<QmlView>();
         view->window().resize(1280, 720);
-        QVERIFY2(view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
+        QVERIFY2(loadAppRoot(*view, QString()),
                  qPrintable(view->errors()));
         auto made = markedExam(questions, right);
         QQuickItem *page = Router::instance()->push(QStringLiteral("/subject-result-details-page"), argsOf(made));

@@ -2,6 +2,7 @@
 // while answering and after marking, its action bar at 359 and 360 wide, leaving with a written
 // answer, the saved list and the saved review (a question gone from its paper, the overview
 // opening by itself, marking a pending result from there). Screenshots go to BP_SCREENSHOT_DIR.
+#include "app_root.h"
 #include "await_task.h"
 #include "exam_fixtures.h"
 #include "exam_storage_fixture.h"
@@ -164,7 +165,7 @@ class TestTheoryPages : public QObject
         view = std::make_unique<QmlView>();
         view->window().resize(1280, 720);
         RouteGenerator::registerPage(QStringLiteral("/home"), RouteGenerator::placeholderUrl());
-        if (!view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QStringLiteral("/home") } })) {
+        if (!loadAppRoot(*view, QStringLiteral("/home"))) {
             qWarning() << view->errors();
             return false;
         }

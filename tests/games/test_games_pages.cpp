@@ -1,3 +1,4 @@
+#include "app_root.h"
 #include "fake_time.h"
 #include "qml_items.h"
 #include "qml_view.h"
@@ -36,7 +37,7 @@ class TestGamesPages : public QObject
         RandomSource::setInstance(_random.get());
         _view = std::make_unique<QmlView>();
         _view->window().resize(width, height);
-        QVERIFY2(_view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
+        QVERIFY2(loadAppRoot(*_view, QString()),
                  qPrintable(_view->errors()));
         _view->root()->setSize(QSizeF(width, height));
         Router::instance()->pushPage(RouteGenerator::placeholderUrl(), { { QStringLiteral("pageName"), QStringLiteral("Start") } },

@@ -1,3 +1,4 @@
+#include "app_root.h"
 #include "fake_time.h"
 #include "qml_items.h"
 #include "qml_view.h"
@@ -54,7 +55,7 @@ class TestSpeedChallengePages : public QObject
         FileReader::setActivePackageSource([package] { return package; });
         _view = std::make_unique<QmlView>();
         _view->window().resize(width, height);
-        QVERIFY2(_view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
+        QVERIFY2(loadAppRoot(*_view, QString()),
                  qPrintable(_view->errors()));
         _view->root()->setSize(QSizeF(width, height));
         Router::instance()->pushPage(RouteGenerator::placeholderUrl(), { { QStringLiteral("pageName"), QStringLiteral("Start") } },

@@ -1,6 +1,7 @@
 // A teacher's event: the subject chooser (its limit, chips and messages), the questions loaded
 // for the chosen papers (by topic or the paper's first ones), the refusals at start, and an event
 // that hides its results from the start page to the completion page and back to the Tutor tab.
+#include "app_root.h"
 #include "../exam/exam_storage_fixture.h"
 #include "../exam/links_test_content.h"
 #include "qml_items.h"
@@ -99,7 +100,7 @@ class TestEventCourses : public QObject
     {
         view = std::make_unique<QmlView>();
         view->window().resize(size);
-        if (!view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } })) {
+        if (!loadAppRoot(*view, QString())) {
             qWarning().noquote() << view->errors();
             return nullptr;
         }

@@ -1,6 +1,7 @@
 // The smart review panel in the review of a marked exam: loaded from its real QML inside the real
 // subject tab, over a real exam controller, with the routes recorded on the real router and a fake
 // review queue. With BP_SCREENSHOT_DIR set (under Xvfb) the panel is saved as pictures.
+#include "app_root.h"
 #include "../exam/exam_test_fixture.h"
 #include "qml_items.h"
 #include "qml_view.h"
@@ -200,7 +201,7 @@ private slots:
         rig = std::make_unique<ExamControllerRig>();
         Theme::instance()->setMode(qEnvironmentVariableIsSet("BP_DARK") ? Theme::Dark : Theme::Light);
         appRoot = std::make_unique<QmlView>();
-        QVERIFY2(appRoot->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { "initialRoute", QString() } }),
+        QVERIFY2(loadAppRoot(*appRoot, QString()),
                  qPrintable(appRoot->errors()));
     }
     void cleanup()

@@ -2,6 +2,7 @@
 // answers: the panel gets the review's exam controller and shows the subject's misses. The review
 // on the exam page just after the submission names the same topics and acts on them. With
 // BP_SCREENSHOT_DIR set (under Xvfb) the page is saved as pictures, light and dark.
+#include "app_root.h"
 #include "../exam/exam_storage_fixture.h"
 #include "../exam/exam_test_fixture.h"
 #include "../exam/review_content_fixture.h"
@@ -77,7 +78,7 @@ private slots:
 
         view = std::make_unique<QmlView>();
         view->window().resize(1280, 720);
-        QVERIFY2(view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
+        QVERIFY2(loadAppRoot(*view, QString()),
                  qPrintable(view->errors()));
         QQuickItem *breakdown = Router::instance()->push(QStringLiteral("/exam-preview-page"), QVariant::fromValue(saved));
         auto *preview = qobject_cast<ExamPreviewController *>(findDeep(breakdown, QStringLiteral("examPreviewController")));
@@ -120,7 +121,7 @@ private slots:
 
         view = std::make_unique<QmlView>();
         view->window().resize(1280, 720);
-        QVERIFY2(view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
+        QVERIFY2(loadAppRoot(*view, QString()),
                  qPrintable(view->errors()));
         QQuickItem *page = Router::instance()->push(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { running }));
         QVERIFY(page);

@@ -1,6 +1,7 @@
 // The study coach's chat page, loaded from its real QML over the real router with fake records
 // and fake content, driven by keys and clicks. With BP_SCREENSHOT_DIR set (under Xvfb) the page
 // is saved as pictures.
+#include "app_root.h"
 #include "coach_test_fixture.h"
 #include "progress_pages.h"
 #include "qml_items.h"
@@ -105,7 +106,7 @@ private slots:
         content = std::make_unique<CoachContent>();
         reads = std::make_unique<FakeCoachReads>();
         appRoot = std::make_unique<QmlView>();
-        QVERIFY2(appRoot->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { "initialRoute", QString() } }),
+        QVERIFY2(loadAppRoot(*appRoot, QString()),
                  qPrintable(appRoot->errors()));
         withoutPageTransitions(*appRoot);
         Router::instance()->push(QStringLiteral("/"));

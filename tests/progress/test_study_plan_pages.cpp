@@ -2,6 +2,7 @@
 // real router and dialog host, with the settings kept in memory, fake content and fake review
 // and topic reads for the plan generator. With BP_SCREENSHOT_DIR set (under Xvfb) the views are
 // saved as pictures.
+#include "app_root.h"
 #include "await_task.h"
 #include "fake_file_reader.h"
 #include "fake_time.h"
@@ -275,7 +276,7 @@ private slots:
         planLoads = 0;
         appRoot = std::make_unique<QmlView>();
         appRoot->window().resize(1280, 720);
-        QVERIFY2(appRoot->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { "initialRoute", QString() } }),
+        QVERIFY2(loadAppRoot(*appRoot, QString()),
                  qPrintable(appRoot->errors()));
         withoutPageTransitions(*appRoot);
         Router::instance()->push(QStringLiteral("/"));

@@ -1,3 +1,4 @@
+#include "app_root.h"
 #include "qml_items.h"
 #include "../../storage/database/db_test_support.h"
 #include "test_registry.h"
@@ -67,7 +68,7 @@ class TestAboutPages : public QObject
     {
         _view = std::make_unique<QmlView>();
         _view->window().resize(1280, 720);
-        if (!_view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }))
+        if (!loadAppRoot(*_view, QString()))
             qWarning().noquote() << _view->errors();
         return Router::instance()->push(route);
     }

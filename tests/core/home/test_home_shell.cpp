@@ -497,7 +497,7 @@ private slots:
             {
                 auto view = std::make_unique<QmlView>();
                 view->window().resize(1280, 720);
-                QVERIFY2(view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
+                QVERIFY2(loadAppRoot(*view, QString()),
                          qPrintable(view->errors()));
                 Router::instance()->push(QStringLiteral("/home"));
                 QVERIFY(waitSettled(view->root()));
@@ -511,7 +511,7 @@ private slots:
                 });
                 auto view = std::make_unique<QmlView>();
                 view->window().resize(1280, 720);
-                QVERIFY(view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }));
+                QVERIFY(loadAppRoot(*view, QString()));
                 Router::instance()->push(QStringLiteral("/home"));
                 QTRY_VERIFY(DialogService::instance()->isDialogOpen());
                 QVariant shown;
@@ -531,7 +531,7 @@ private slots:
             {
                 auto view = std::make_unique<QmlView>();
                 view->window().resize(420, 760);
-                QVERIFY(view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }));
+                QVERIFY(loadAppRoot(*view, QString()));
                 view->root()->setSize(QSizeF(420, 760));
                 Router::instance()->push(QStringLiteral("/home"));
                 QVERIFY(waitSettled(view->root()));

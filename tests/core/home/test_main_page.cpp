@@ -1,3 +1,4 @@
+#include "app_root.h"
 #include "qml_items.h"
 #include "await_task.h"
 #include "core_waits.h"
@@ -82,7 +83,7 @@ class TestMainPage : public QObject
     {
         _view = std::make_unique<QmlView>();
         _view->window().resize(width, height);
-        QVERIFY2(_view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
+        QVERIFY2(loadAppRoot(*_view, QString()),
                  qPrintable(_view->errors()));
         _view->window().resize(width, height);
         _fragment = Router::instance()->pushPage(FragmentUrl, { { QStringLiteral("controller"), QVariant::fromValue(_dashboard.get()) },

@@ -1,3 +1,4 @@
+#include "app_root.h"
 #include "await_task.h"
 #include "core_waits.h"
 #include "fake_time.h"
@@ -43,7 +44,7 @@ class TestSplashScreen : public QObject
     std::unique_ptr<QmlView> openRoot()
     {
         auto view = std::make_unique<QmlView>();
-        if (!view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }))
+        if (!loadAppRoot(*view, QString()))
             qWarning().noquote() << view->errors();
         view->window().resize(1280, 720);
         return view;
@@ -227,7 +228,7 @@ private slots:
         QmlView view;
         view.window().resize(1280, 720);
         view.window().setTitle(QStringLiteral("tutorella_online"));
-        QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml")), qPrintable(view.errors()));
+        QVERIFY2(loadAppRoot(view), qPrintable(view.errors()));
         QTRY_VERIFY(view.find(QStringLiteral("splashPage")));
         QTRY_COMPARE(view.window().title(), title);
         QCOMPARE(view.window().minimumSize(), QSize(1280, 720));

@@ -1,3 +1,4 @@
+#include "app_root.h"
 #include "core/routes/route_generator.h"
 #include "core/routes/router.h"
 #include "core/state/app_global_provider.h"
@@ -29,7 +30,7 @@ class TestRouterView : public QObject
     std::unique_ptr<QmlView> openRoot()
     {
         auto view = std::make_unique<QmlView>();
-        if (!view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }))
+        if (!loadAppRoot(*view, QString()))
             qWarning().noquote() << view->errors();
         return view;
     }
