@@ -202,7 +202,7 @@ private slots:
         QVERIFY2(lastTile <= buttonsTop, qPrintable(QStringLiteral("the tiles end at %1, the buttons begin at %2").arg(lastTile).arg(buttonsTop)));
         // The passage's last line is on screen at the end or was above it on the way.
         QVERIFY(passage->mapToScene(QPointF(0, passage->height())).y() <= buttonsTop);
-        grabLightAndDark(view, QStringLiteral("exam_page_end_%1x%2_%3").arg(size.width()).arg(size.height()).arg(paper));
+        screenshots::saveLightAndDark(view, QStringLiteral("exam_page_end_%1x%2_%3").arg(size.width()).arg(size.height()).arg(paper));
     }
 };
 

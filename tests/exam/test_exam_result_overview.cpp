@@ -208,7 +208,7 @@ private slots:
         QCOMPARE(itemNamed(content, QStringLiteral("resultHeroAverage"))->property("text").toString(),
                  QStringLiteral("Poor \u2022 29% average"));
         QCOMPARE(itemNamed(content, QStringLiteral("resultSubjectPercent"))->property("text").toString(), QStringLiteral("29%"));
-        grabLightAndDark(root, QStringLiteral("result_dialog_28_75"));
+        screenshots::saveLightAndDark(root, QStringLiteral("result_dialog_28_75"));
         QQuickItem *print = itemNamed(content, QStringLiteral("resultPrintButton"));
         QVERIFY(print);
         QMetaObject::invokeMethod(print, "clicked");
@@ -219,7 +219,7 @@ private slots:
         for (QQuickItem *row : itemsNamed(content, QStringLiteral("previewRowScore")))
             rows << row->property("text").toString();
         QCOMPARE(rows, QStringList { QStringLiteral("29") });
-        grabLightAndDark(root, QStringLiteral("print_preview_28_75"));
+        screenshots::saveLightAndDark(root, QStringLiteral("print_preview_28_75"));
         DialogService::instance()->closeTop();
         DialogService::instance()->closeTop();
     }

@@ -145,9 +145,9 @@ private slots:
         QCOMPARE(exam->mode, QStringLiteral("review"));
         QCOMPARE(exam->examResult->num_of_questions, qint64(43));
         QCOMPARE(DialogService::instance()->openCount(), 1);
-        grabLightAndDark(*view, QStringLiteral("breakdown_dialog"));
+        screenshots::saveLightAndDark(*view, QStringLiteral("breakdown_dialog"));
         DialogService::instance()->closeTop();
-        grabLightAndDark(*view, QStringLiteral("breakdown"));
+        screenshots::saveLightAndDark(*view, QStringLiteral("breakdown"));
         // The app bar's "Show overall result" opens it again.
         QQuickItem *again = nullptr;
         QTRY_VERIFY((again = itemNamed(view->window().contentItem(), QStringLiteral("showOverallResult"), ItemVisibility::VisibleOnly)));
@@ -202,7 +202,7 @@ private slots:
         QQuickItem *slab = nullptr;
         QTRY_VERIFY((slab = itemNamed(page, QStringLiteral("examPreviewSlab_0"))));
         QVERIFY(itemNamed(slab, QStringLiteral("slabLock")));
-        grabLightAndDark(*view, QStringLiteral("breakdown_locked"));
+        screenshots::saveLightAndDark(*view, QStringLiteral("breakdown_locked"));
         QCOMPARE(slabText(slab, QStringLiteral("slabMetric_Correct")), QStringLiteral("25"));
         QVERIFY(clickItem(slab));
         QTRY_COMPARE(MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString(),
@@ -281,7 +281,7 @@ private slots:
             QVERIFY(itemNamed(card, QStringLiteral("displayAllOptions")));
         }
         QCOMPARE(positions, (QStringList { "Question 1 of 3", "Question 2 of 3", "Question 3 of 3" }));
-        grabLightAndDark(*view, QStringLiteral("subject_review"));
+        screenshots::saveLightAndDark(*view, QStringLiteral("subject_review"));
         QCOMPARE(markers.mid(0, 2), (QStringList { markers[0], markers[0] }));
         QVERIFY(markers[2] != markers[0]);
     }

@@ -189,7 +189,7 @@ private slots:
         }
         QVERIFY(formulas > 0);
         QCOMPARE(renderer.typesetCount(), 0);
-        grabLightAndDark(*view, QStringLiteral("exam_shipped_formulas"));
+        screenshots::saveLightAndDark(*view, QStringLiteral("exam_shipped_formulas"));
         QCOMPARE(renderer.typesetCount(), 0);
     }
 };

@@ -1,6 +1,7 @@
 // The launch of a linked exam: the configuration's reading rules, the launch page's failures
 // against a stand-in main server (text and kind), "Try again", and the preparation that follows;
 // a linked exam sat twice keeps both attempts and every upload names the server's reference.
+#include "screenshots.h"
 #include "app_root.h"
 #include "exam_fixtures.h"
 #include "exam_storage_fixture.h"
@@ -120,13 +121,12 @@ class TestLinksLaunch : public QObject
     // Pictures of the page, light and dark, when BP_SCREENSHOT_DIR names a folder (under Xvfb).
     void grab(const QString &name)
     {
-        const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
-        if (folder.isEmpty())
+        if (!screenshots::wanted())
             return;
         for (const bool dark : { false, true }) {
             Theme::instance()->setMode(dark ? Theme::Dark : Theme::Light);
             QVERIFY(waitSettled(view->root()));
-            QVERIFY(view->grab(QDir(folder).filePath(name + (dark ? QStringLiteral("_dark.png") : QStringLiteral(".png")))));
+            QVERIFY(view->grab(screenshots::path(name + (dark ? QStringLiteral("_dark.png") : QStringLiteral(".png")))));
         }
         Theme::instance()->setMode(Theme::Light);
     }

@@ -1,5 +1,6 @@
 // The Tutor tab's event code: what is sent, the busy Submit button, and what follows each answer
 // of the main server (a stand-in on 127.0.0.1): the event's subject choice, or the reason why not.
+#include "screenshots.h"
 #include "app_root.h"
 #include "exam_fixtures.h"
 #include "exam_storage_fixture.h"
@@ -105,11 +106,7 @@ class TestLinksTutor : public QObject
     }
     void grab(const QString &name)
     {
-        const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
-        if (folder.isEmpty())
-            return;
-        QVERIFY(waitSettled(view->root()));
-        QVERIFY(view->grab(QDir(folder).filePath(name)));
+        QVERIFY(screenshots::save(*view, name)));
     }
 
     // The stack's pages go later than the view (deferred): let them go now, before the next case.

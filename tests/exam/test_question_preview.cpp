@@ -192,7 +192,7 @@ private slots:
             QVERIFY(!state->isVisible());
             QTRY_VERIFY(fragment->property("item").value<QQuickItem *>());
             QCOMPARE(page->property("subtitle").toString(), QStringLiteral("MTH 2019"));
-            grabLightAndDark(*view, QStringLiteral("bookmark_preview"));
+            screenshots::saveLightAndDark(*view, QStringLiteral("bookmark_preview"));
             return;
         }
         QVERIFY(state->isVisible());

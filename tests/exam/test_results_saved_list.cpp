@@ -1,5 +1,6 @@
 // The saved-results list: the text of its cards, and the real page reached by its route, driven
 // by pointer and keys over stored results and the stand-in main server.
+#include "screenshots.h"
 #include "app_root.h"
 #include "exam_fixtures.h"
 #include "exam_storage_fixture.h"
@@ -256,14 +257,7 @@ private slots:
         QTRY_VERIFY(itemNamed(page, QStringLiteral("savedResultBusy"), ItemVisibility::VisibleOnly));
         auto *menuButton = itemNamed(page, QStringLiteral("savedResultMenuButton"));
         QVERIFY(!menuButton->isEnabled());
-        if (!qEnvironmentVariableIsEmpty("BP_SCREENSHOT_DIR")) {
-            QVERIFY(waitSettled(view->root()));
-            view->grab(qEnvironmentVariable("BP_SCREENSHOT_DIR") + QStringLiteral("/saved_list_busy.png"));
-            Theme::instance()->setMode(Theme::Dark);
-            QVERIFY(waitSettled(view->root()));
-            view->grab(qEnvironmentVariable("BP_SCREENSHOT_DIR") + QStringLiteral("/saved_list_busy_dark.png"));
-            Theme::instance()->setMode(Theme::Light);
-        }
+        QVERIFY(screenshots::saveLightAndDark(*view, QStringLiteral("saved_list_busy"), QStringLiteral(".png")));
         c->upload(0); // a second upload of the same card does not start
         QTRY_VERIFY_WITH_TIMEOUT(roleText(c, 0, SavedResultsModel::UploadLabel) == QStringLiteral("Re-upload Result"), 5000);
         QVERIFY(!c->results()->data(c->results()->index(0), SavedResultsModel::Busy).toBool());

@@ -228,8 +228,7 @@ private slots:
         QVERIFY(summary.logo.isNull());
         const std::optional<QString> saved = PdfSummaryApi::generate(summary);
         QVERIFY(saved);
-        if (!qEnvironmentVariableIsEmpty("BP_SCREENSHOT_DIR"))
-            QFile::copy(*saved, qEnvironmentVariable("BP_SCREENSHOT_DIR") + QStringLiteral("/summary.pdf"));
+        screenshots::keep(*saved, QStringLiteral("summary.pdf"));
         const int pages = pdfPages(*saved);
         QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
         for (int page = 1; page <= pages; ++page)
@@ -280,7 +279,7 @@ private slots:
             scores << item->property("text").toString();
         QCOMPARE(scores, (QStringList { QStringLiteral("63"), QStringLiteral("70") }));
         QCOMPARE(itemNamed(root, QStringLiteral("previewHeaderLayout"))->property("columns").toInt(), columns);
-        grabLightAndDark(view, QStringLiteral("print_preview_%1").arg(width));
+        screenshots::saveLightAndDark(view, QStringLiteral("print_preview_%1").arg(width));
 
         QQuickItem *print = itemNamed(root, QStringLiteral("previewPrint"), ItemVisibility::VisibleOnly);
         QVERIFY(clickItem(print));

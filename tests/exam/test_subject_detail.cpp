@@ -297,7 +297,7 @@ private slots:
             }
         }
         if (width < 200)
-            grabLightAndDark(*view, QStringLiteral("assessment_table_narrow"));
+            screenshots::saveLightAndDark(*view, QStringLiteral("assessment_table_narrow"));
     }
 
     void bands_data()
@@ -372,14 +372,14 @@ private slots:
             QCOMPARE(cells, topicRow);
             QCOMPARE(itemNamed(topics, QStringLiteral("assessmentCell_0_3"))->property("text").toString(), QStringLiteral("Percent (%)"));
         }
-        if (!qEnvironmentVariableIsEmpty("BP_SCREENSHOT_DIR") && right == 2) {
+        if (screenshots::wanted() && right == 2) {
             for (int i = 0; i < 5; ++i) {
                 clock->set(QDateTime(QDate(2026, 11, 1).addDays(i), QTime(8, 0)));
                 storeSubject(1, 1 + i * 7 % 3, 3, QStringLiteral("shot%1").arg(i));
             }
             Router::instance()->pop();
             Router::instance()->push(QStringLiteral("/subject-result-details-page"), argsOf(made));
-            grabLightAndDark(*view, QStringLiteral("subject_detail"));
+            screenshots::saveLightAndDark(*view, QStringLiteral("subject_detail"));
         }
         view.reset();
         AppGlobalProvider::registerInstance(nullptr);

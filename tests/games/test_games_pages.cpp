@@ -1,3 +1,4 @@
+#include "screenshots.h"
 #include "app_root.h"
 #include "fake_time.h"
 #include "qml_items.h"
@@ -766,14 +767,13 @@ private slots:
     void screenshots()
     {
         QFETCH(bool, dark);
-        const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
-        if (folder.isEmpty())
+        if (!screenshots::wanted())
             QSKIP("BP_SCREENSHOT_DIR not set");
         Theme::instance()->setMode(dark ? Theme::Dark : Theme::Light);
         const QString suffix = dark ? QStringLiteral("_dark.png") : QStringLiteral("_light.png");
         auto shot = [&](const QString &name) {
             QVERIFY(waitSettled(_view->root()));
-            QVERIFY(_view->grab(QDir(folder).filePath(name + suffix)));
+            QVERIFY(_view->grab(screenshots::path(name + suffix)));
         };
         open();
         Router::instance()->push(QStringLiteral("/games"));

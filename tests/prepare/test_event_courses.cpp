@@ -1,6 +1,7 @@
 // A teacher's event: the subject chooser (its limit, chips and messages), the questions loaded
 // for the chosen papers (by topic or the paper's first ones), the refusals at start, and an event
 // that hides its results from the start page to the completion page and back to the Tutor tab.
+#include "screenshots.h"
 #include "app_root.h"
 #include "../exam/exam_storage_fixture.h"
 #include "../exam/links_test_content.h"
@@ -136,11 +137,7 @@ class TestEventCourses : public QObject
     }
     void grab(const QString &name)
     {
-        const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
-        if (!folder.isEmpty()) {
-            QVERIFY(waitSettled(view->root()));
-            QVERIFY(view->grab(QDir(folder).filePath(name)));
-        }
+        QVERIFY(screenshots::save(*view, name)));
     }
     // The subject with its question count and topics, as the chooser makes it.
     static ExamCourse chosen(qint64 courseId, const char *code, qint64 paperId, qint64 count, std::optional<std::vector<qint64>> topics = {})

@@ -2,6 +2,7 @@
 // figures in C++, and the real pages loaded in the application root over a content reader in memory
 // and the real user database (answers dated by the FakeClock). With BP_SHOT_DIR set, pictures of
 // the pages are saved there (run under Xvfb for faithful ones).
+#include "screenshots.h"
 #include "../storage/database/db_test_support.h"
 #include "test_registry.h"
 
@@ -159,12 +160,7 @@ void resizeView(QmlView &view, int width, int height = 720)
 
 void shootPage(QmlView &view, const QString &name)
 {
-    const QString folder = qEnvironmentVariable("BP_SHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    QVERIFY(waitSettled(view.root()));
-    view.grab(QDir(folder).filePath(name + QStringLiteral(".png")));
+    QVERIFY(screenshots::save(view, name + QStringLiteral(".png")));
 }
 
 QString lastMessage()

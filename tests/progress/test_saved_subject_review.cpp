@@ -103,7 +103,7 @@ private slots:
         // The stored answers, as the saved review rebuilt them: 3 wrong, 2 left unanswered.
         QCOMPARE(itemNamed(page, QStringLiteral("reviewPillWrong"))->property("text").toString(), QStringLiteral("Wrong: 3"));
         QCOMPARE(itemNamed(page, QStringLiteral("reviewPillUnattempted"))->property("text").toString(), QStringLiteral("Unattempted: 2"));
-        grabLightAndDark(*view, QStringLiteral("saved_subject_review_panel"));
+        screenshots::saveLightAndDark(*view, QStringLiteral("saved_subject_review_panel"));
     }
 
     // The exam page's own review, just after the submission: its subject came without topics
@@ -149,7 +149,7 @@ private slots:
         QVERIFY(row);
         QCOMPARE(row->property("title").toString(), QStringLiteral("Vectors"));
         QVERIFY(waitSettled(itemNamed(page, QStringLiteral("smartReviewPanel"))));
-        grabLightAndDark(*view, QStringLiteral("exam_page_smart_review"));
+        screenshots::saveLightAndDark(*view, QStringLiteral("exam_page_smart_review"));
 
         QQuickItem *practice = itemNamed(page, QStringLiteral("practiceTopicButton"), ItemVisibility::VisibleOnly);
         QVERIFY(practice && practice->isEnabled());

@@ -1,6 +1,7 @@
 // The streak page on "/streak": the calendar arithmetic in C++, and the real page in the application
 // root over the real streak stores, with study days recorded at times of the FakeClock. With
 // BP_SHOT_DIR set, pictures of the page are saved there (run under Xvfb for faithful ones).
+#include "screenshots.h"
 #include "../storage/database/db_test_support.h"
 #include "test_registry.h"
 
@@ -54,12 +55,7 @@ QString statOf(const QString &card)
 
 void shootStreakPage(QmlView &view, const QString &name)
 {
-    const QString folder = qEnvironmentVariable("BP_SHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    QVERIFY(waitSettled(view.root()));
-    view.grab(QDir(folder).filePath(name + QStringLiteral(".png")));
+    QVERIFY(screenshots::save(view, name + QStringLiteral(".png")));
 }
 
 }

@@ -1,6 +1,7 @@
 // The update views loaded from their QML: the "Subject Updates Available" dialog lists the offered
 // subjects and closes on "Not Now"; the "Check for Updates" button is busy while its check runs.
 // With BP_SCREENSHOT_DIR set (under Xvfb) the views are saved as pictures, light and dark.
+#include "screenshots.h"
 #include "app_root.h"
 #include "await_task.h"
 #include "qml_items.h"
@@ -78,11 +79,7 @@ class TestUpdateViews : public QObject
 
     void shoot(QmlView &view, const QString &name)
     {
-        const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
-        if (folder.isEmpty())
-            return;
-        waitSettled(view.root());
-        QVERIFY(view.grab(QDir(folder).filePath(name)));
+        QVERIFY(screenshots::save(view, name)));
     }
 
 private slots:

@@ -1,3 +1,4 @@
+#include "screenshots.h"
 #include "app_root.h"
 #include "qml_items.h"
 #include "../../storage/database/db_test_support.h"
@@ -96,12 +97,11 @@ class TestAboutPages : public QObject
     }
     void grab(const QString &name)
     {
-        const QString folder = qEnvironmentVariable("BP_GRAB_DIR");
-        if (!folder.isEmpty()) {
+        if (screenshots::wanted()) {
             QVERIFY(waitSettled(_view->root()));
             if (QQuickItem *page = Router::instance()->currentItem())
                 QVERIFY(waitSettled(page));
-            _view->grab(QDir(folder).filePath(name));
+            _view->grab(screenshots::path(name));
         }
     }
 
@@ -242,8 +242,8 @@ private slots:
     void contactTabPicture()
     {
         QFETCH(bool, dark);
-        if (qEnvironmentVariableIsEmpty("BP_GRAB_DIR"))
-            QSKIP("Set BP_GRAB_DIR to draw the page.");
+        if (!screenshots::wanted())
+            QSKIP("Set BP_SCREENSHOT_DIR to draw the page.");
         Theme::instance()->setMode(dark ? Theme::Dark : Theme::Light);
         Branding branding(std::nullopt, QStringLiteral("brightpath"));
         QVERIFY(open(QStringLiteral("/contact-us-page")));

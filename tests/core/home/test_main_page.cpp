@@ -1,3 +1,4 @@
+#include "screenshots.h"
 #include "app_root.h"
 #include "qml_items.h"
 #include "await_task.h"
@@ -149,9 +150,8 @@ class TestMainPage : public QObject
     }
     void grab(const QString &name)
     {
-        const QString folder = qEnvironmentVariable("BP_GRAB_DIR");
-        if (!folder.isEmpty())
-            _view->grab(QDir(folder).filePath(name));
+        if (screenshots::wanted())
+            _view->grab(screenshots::path(name));
     }
 
 private slots:
@@ -626,7 +626,7 @@ private slots:
         QTRY_COMPARE(Router::instance()->routeNames(), (QStringList { "/home", "/user-details-page" }));
     }
 
-    // --- pictures of the page (BP_GRAB_DIR) ---
+    // --- pictures of the page (BP_SCREENSHOT_DIR) ---
 
     void screenshots_data()
     {
@@ -637,8 +637,8 @@ private slots:
     void screenshots()
     {
         QFETCH(bool, dark);
-        if (qEnvironmentVariableIsEmpty("BP_GRAB_DIR"))
-            QSKIP("Set BP_GRAB_DIR to draw the page.");
+        if (!screenshots::wanted())
+            QSKIP("Set BP_SCREENSHOT_DIR to draw the page.");
         Theme::instance()->setMode(dark ? Theme::Dark : Theme::Light);
         FakeDashboard fake;
         fake.subjects = { { QStringLiteral("1"), QStringLiteral("Use of English") }, { QStringLiteral("2"), QStringLiteral("Mathematics") },

@@ -1,3 +1,4 @@
+#include "screenshots.h"
 #include "app_root.h"
 #include "await_task.h"
 #include "core_waits.h"
@@ -249,18 +250,15 @@ private slots:
         User learner(QStringLiteral("Ada"), QStringLiteral("0801"), QStringLiteral("ada"));
         _provider->setUser(learner);
         QTRY_VERIFY(!view->find<QQuickItem>(QStringLiteral("splashDisclaimer"))->isVisible());
-        if (qEnvironmentVariableIsSet("BP_GRAB"))
-            view->grab(qEnvironmentVariable("BP_GRAB"));
+        QVERIFY(screenshots::save(*view, QStringLiteral("splash_signed_in.png")));
     }
 
     // Pictures of the splash page at 1280 x 720, light and dark, when BP_SCREENSHOT_DIR names a
     // folder (run under Xvfb for faithful Material backgrounds).
     void screenshots()
     {
-        const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
-        if (folder.isEmpty())
+        if (!screenshots::wanted())
             QSKIP("BP_SCREENSHOT_DIR not set");
-        QDir().mkpath(folder);
         // The drawn logos of the build.
         const QString build = qEnvironmentVariable("BP_BUILD_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
         AssetFolder::setRoot(build + QStringLiteral("/data"));
@@ -276,7 +274,7 @@ private slots:
             QTRY_COMPARE(page->property("copyOpacity").toReal(), 1.0);
             QTRY_COMPARE(page->property("copyShift").toReal(), 0.0);
             QVERIFY(waitSettled(view->root()));
-            QVERIFY(view->grab(folder + QStringLiteral("/splash_") + QLatin1String(mode) + QStringLiteral(".png")));
+            QVERIFY(view->grab(screenshots::path(QStringLiteral("splash_") + QLatin1String(mode) + QStringLiteral(".png"))));
         }
         Theme::instance()->setModeName(QStringLiteral("light"));
     }

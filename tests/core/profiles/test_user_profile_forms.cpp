@@ -232,7 +232,7 @@ private slots:
             QVERIFY(turnWheelOver(findItem(item(field), part), -2, at));
         QTRY_VERIFY(form->property("contentY").toReal() > 20);
         if (field.isEmpty() && at.x() < 100)
-            examtest::grabLightAndDark(*view, QStringLiteral("profile_form_wheel_at_edge"));
+            screenshots::saveLightAndDark(*view, QStringLiteral("profile_form_wheel_at_edge"));
     }
 
     // A new profile is stored with trimmed texts and its colour, and is not activated.
