@@ -55,7 +55,7 @@ class TestChallengeViews : public QObject
 
     void shoot(const QString &name, bool dark)
     {
-        QVERIFY(screenshots::save(*_view, name + (dark ? "_dark.png" : "_light.png"))));
+        QVERIFY(screenshots::save(*_view, name + (dark ? "_dark.png" : "_light.png")));
     }
 
 private slots:

@@ -67,7 +67,7 @@ class TestCommunityViews : public QObject
 
     void shoot(const QString &name, bool dark)
     {
-        QVERIFY(screenshots::save(*_view, name + (dark ? "_dark.png" : "_light.png"))));
+        QVERIFY(screenshots::save(*_view, name + (dark ? "_dark.png" : "_light.png")));
     }
 
 private slots:

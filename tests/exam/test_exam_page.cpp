@@ -123,7 +123,7 @@ class TestExamPage : public QObject
     }
     void grab(const QString &name)
     {
-        QVERIFY(screenshots::save(*view, name)));
+        QVERIFY(screenshots::save(*view, name));
     }
     // Whether the page or one of its controls holds the focus, so that the exam keys reach it.
     bool pageHoldsFocus() const

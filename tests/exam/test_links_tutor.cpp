@@ -106,7 +106,7 @@ class TestLinksTutor : public QObject
     }
     void grab(const QString &name)
     {
-        QVERIFY(screenshots::save(*view, name)));
+        QVERIFY(screenshots::save(*view, name));
     }
 
     // The stack's pages go later than the view (deferred): let them go now, before the next case.

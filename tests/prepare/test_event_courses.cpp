@@ -137,7 +137,7 @@ class TestEventCourses : public QObject
     }
     void grab(const QString &name)
     {
-        QVERIFY(screenshots::save(*view, name)));
+        QVERIFY(screenshots::save(*view, name));
     }
     // The subject with its question count and topics, as the chooser makes it.
     static ExamCourse chosen(qint64 courseId, const char *code, qint64 paperId, qint64 count, std::optional<std::vector<qint64>> topics = {})

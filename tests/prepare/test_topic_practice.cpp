@@ -139,7 +139,7 @@ class TestTopicPractice : public QObject
     }
     void shoot(const QString &name)
     {
-        QVERIFY(screenshots::save(*_root, name + QStringLiteral(".png"))));
+        QVERIFY(screenshots::save(*_root, name + QStringLiteral(".png")));
     }
 
 private slots:

@@ -184,7 +184,7 @@ class TestPostExamReviewPanel : public QObject
     void press(const QString &name) { clickPanelItem(item(name)); }
     void shoot(const QString &name)
     {
-        QVERIFY(screenshots::save(*view, name + QStringLiteral(".png"))));
+        QVERIFY(screenshots::save(*view, name + QStringLiteral(".png")));
     }
 
 private slots:

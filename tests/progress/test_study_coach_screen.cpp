@@ -93,7 +93,7 @@ class TestStudyCoachScreen : public QObject
     }
     void shoot(const QString &name)
     {
-        QVERIFY(screenshots::save(*appRoot, name + QStringLiteral(".png"))));
+        QVERIFY(screenshots::save(*appRoot, name + QStringLiteral(".png")));
     }
 
 private slots:

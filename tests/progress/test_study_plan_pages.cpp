@@ -211,7 +211,7 @@ class TestStudyPlanPages : public QObject
     }
     void shoot(QmlView &view, const QString &name)
     {
-        QVERIFY(screenshots::save(view, name + QStringLiteral(".png"))));
+        QVERIFY(screenshots::save(view, name + QStringLiteral(".png")));
     }
 
     // Today's plan as the home page builds it.

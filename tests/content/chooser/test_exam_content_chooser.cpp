@@ -235,7 +235,7 @@ private slots:
         QCOMPARE(itemNamed(overlay, "dialogSubtitle")->property("text").toString(), QStringLiteral("Performance Analysis"));
         QCOMPARE(itemNamed(itemNamed(overlay, "examContentRow_4"), "examContentDetail")->property("text").toString(),
                  QStringLiteral("9 subjects"));
-        QVERIFY(screenshots::save(view, QStringLiteral("chooser_%1.png").arg(dark ? "dark" : "light"))));
+        QVERIFY(screenshots::save(view, QStringLiteral("chooser_%1.png").arg(dark ? "dark" : "light")));
         QQuickItem *area = itemNamed(itemNamed(overlay, "examContentRow_3"), "examContentRowArea");
         QVERIFY(area);
         QVERIFY(clickItem(area));

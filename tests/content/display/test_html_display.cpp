@@ -143,7 +143,7 @@ class TestHtmlDisplay : public QObject
 
     void shoot(QmlView &view, const QString &name)
     {
-        QVERIFY(screenshots::save(view, name)));
+        QVERIFY(screenshots::save(view, name));
     }
 
 private slots:

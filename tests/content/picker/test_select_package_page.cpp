@@ -85,7 +85,7 @@ class TestSelectPackagePage : public QObject
 
     void shoot(QmlView &view, const QString &name)
     {
-        QVERIFY(screenshots::save(view, name)));
+        QVERIFY(screenshots::save(view, name));
     }
 
     static bool shown(QQuickItem *item) { return item && item->isVisible() && item->opacity() > 0.99; }

@@ -139,7 +139,7 @@ class TestPackageSetupPage : public QObject
 
     void shoot(QmlView &view, const QString &name)
     {
-        QVERIFY(screenshots::save(view, name)));
+        QVERIFY(screenshots::save(view, name));
     }
 
     std::unique_ptr<QmlView> loadPage(std::shared_ptr<Package> package, bool dark = false)

@@ -79,7 +79,7 @@ class TestUpdateViews : public QObject
 
     void shoot(QmlView &view, const QString &name)
     {
-        QVERIFY(screenshots::save(view, name)));
+        QVERIFY(screenshots::save(view, name));
     }
 
 private slots:
