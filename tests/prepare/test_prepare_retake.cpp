@@ -9,7 +9,6 @@
 
 #include "core/state/app_global_provider.h"
 #include "core/theme/app_theme.h"
-#include "../exam/screenshots.h"
 #include "core/util/message_service.h"
 #include "model/page_args/exam_page_args.h"
 #include "model/page_args/retake_exam_dto.h"

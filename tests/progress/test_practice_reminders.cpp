@@ -16,7 +16,6 @@
 #include "progress/reminders/reminder_schedule.h"
 #include "progress/reminders/select_time_state.h"
 #include "qml_items.h"
-#include "../exam/screenshots.h"
 #include "test_registry.h"
 #include "wheel_input.h"
 

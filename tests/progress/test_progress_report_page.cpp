@@ -3,7 +3,6 @@
 // BP_SHOT_DIR set, pictures of the page are saved there (run under Xvfb for faithful ones).
 #include "screenshots.h"
 #include "report_test_fixture.h"
-#include "../exam/screenshots.h"
 #include "test_registry.h"
 
 #include "content/readers/file_reader.h"

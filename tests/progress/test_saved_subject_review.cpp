@@ -6,7 +6,7 @@
 #include "../exam/exam_storage_fixture.h"
 #include "../exam/exam_test_fixture.h"
 #include "../exam/review_content_fixture.h"
-#include "../exam/screenshots.h"
+#include "screenshots.h"
 #include "exam_fixtures.h"
 #include "qml_items.h"
 #include "qml_view.h"

@@ -23,7 +23,6 @@
 #include "model/packages/package_setting.h"
 #include "model/packages/package_stores.h"
 #include "support/asset_folder.h"
-#include "../../exam/screenshots.h"
 #include "test_registry.h"
 
 #include <QCoreApplication>

@@ -9,7 +9,7 @@
 #include "profile_fixture.h"
 #include "qml_view.h"
 #include "stand_in_server.h"
-#include "../../exam/screenshots.h"
+#include "screenshots.h"
 #include "test_registry.h"
 #include "wheel_input.h"
 
