@@ -4,7 +4,6 @@
 #include "storage/boxes/record_adapters.h"
 
 #include <QTest>
-#include <QTimeZone>
 
 #include <functional>
 #include <map>
@@ -41,9 +40,9 @@ void setBoxOnlyFields(User &user)
 {
     user.localUserId = QStringLiteral("usr_5d0c8f3e-0a51-4c1e-9a57-3b4f5e6d7c8b");
     user.isBaseUser = true;
-    user.createdAt = QDateTime::fromMSecsSinceEpoch(1767225600000, QTimeZone::UTC);
-    user.updatedAt = QDateTime::fromMSecsSinceEpoch(1767312000000, QTimeZone::UTC);
-    user.lastActiveAt = QDateTime::fromMSecsSinceEpoch(1767398400000, QTimeZone::UTC);
+    user.createdAt = QDateTime::fromMSecsSinceEpoch(1767225600000, Qt::UTC);
+    user.updatedAt = QDateTime::fromMSecsSinceEpoch(1767312000000, Qt::UTC);
+    user.lastActiveAt = QDateTime::fromMSecsSinceEpoch(1767398400000, Qt::UTC);
     user.profileColor = qint64(0xff336699);
 }
 
