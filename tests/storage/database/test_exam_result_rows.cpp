@@ -385,7 +385,7 @@ private slots:
             QSKIP("runs only as the child process of killedDuringABurst");
         DbConnection connection(folder);
         DbConnection::setInstance(&connection);
-        awaitTask(saveForever(), 600000);
+        awaitTask(saveForever(), std::chrono::minutes(10));
     }
 
     void killedDuringABurstLeavesOnlyWholeResults()
