@@ -63,6 +63,12 @@ void checkRecordTable(const QByteArray &text)
     QCOMPARE(jsonText(fromBox->toJson()), jsonText(json));
 }
 
+// JSON text written with ' for " (the rows stay readable).
+QByteArray recordJson(const char *text)
+{
+    return QByteArray(text).replace('\'', '"');
+}
+
 const std::map<QString, std::function<void(const QByteArray &)>> recordTableChecks {
     { QStringLiteral("Center"), checkRecordTable<Center> },
     { QStringLiteral("User"), checkRecordTable<User> },
@@ -88,57 +94,57 @@ private slots:
         QTest::addColumn<QByteArray>("json");
         QTest::newRow("center, every field")
             << QStringLiteral("Center")
-            << QByteArray(R"({"created_at":"2026-01-02 03:04:05","id":7,"name":"Bright Tutors",)"
-                          R"("logo":"https://centre.example/logo.png","logo_file_path":"/data/centers/7.png",)"
-                          R"("phone":"08010000000","email":"desk@centre.example","type":"tutorial",)"
-                          R"("address":"1 Marina Road","website":"https://centre.example","can_customize":true,)"
-                          R"("updated_at":"2026-02-03 04:05:06"})");
+            << recordJson("{'created_at':'2026-01-02 03:04:05','id':7,'name':'Bright Tutors',"
+                          "'logo':'https://centre.example/logo.png','logo_file_path':'/data/centers/7.png',"
+                          "'phone':'08010000000','email':'desk@centre.example','type':'tutorial',"
+                          "'address':'1 Marina Road','website':'https://centre.example','can_customize':true,"
+                          "'updated_at':'2026-02-03 04:05:06'}");
         QTest::newRow("center, only the id")
             << QStringLiteral("Center")
-            << QByteArray(R"({"created_at":null,"id":8,"name":null,"logo":null,"logo_file_path":null,"phone":null,)"
-                          R"("email":null,"type":null,"address":null,"website":null,"can_customize":false,"updated_at":null})");
+            << recordJson("{'created_at':null,'id':8,'name':null,'logo':null,'logo_file_path':null,'phone':null,"
+                          "'email':null,'type':null,'address':null,'website':null,'can_customize':false,'updated_at':null}");
         QTest::newRow("user, every field")
             << QStringLiteral("User")
-            << QByteArray(R"({"id":12,"username":"ada","name":"Ada Obi","phone":"08020000000","email":"ada@example.com",)"
-                          R"("country":"Ghana","gender":"female","type":"teacher","referrer":"bola","regno":"12345678AB"})");
+            << recordJson("{'id':12,'username':'ada','name':'Ada Obi','phone':'08020000000','email':'ada@example.com',"
+                          "'country':'Ghana','gender':'female','type':'teacher','referrer':'bola','regno':'12345678AB'}");
         QTest::newRow("user, no optional field")
             << QStringLiteral("User")
-            << QByteArray(R"({"id":null,"username":"u","name":"N","phone":"0","email":null,"country":"Nigeria",)"
-                          R"("gender":"male","type":"student","referrer":null,"regno":""})");
+            << recordJson("{'id':null,'username':'u','name':'N','phone':'0','email':null,'country':'Nigeria',"
+                          "'gender':'male','type':'student','referrer':null,'regno':''}");
         QTest::newRow("setting, every field")
             << QStringLiteral("Setting")
-            << QByteArray(R"({"active_user":3,"unique_key":"k-1","active_package":9,"is_first_launch":false})");
+            << recordJson("{'active_user':3,'unique_key':'k-1','active_package':9,'is_first_launch':false}");
         QTest::newRow("setting, nothing active")
             << QStringLiteral("Setting")
-            << QByteArray(R"({"active_user":null,"unique_key":"k-2","active_package":null,"is_first_launch":true})");
+            << recordJson("{'active_user':null,'unique_key':'k-2','active_package':null,'is_first_launch':true}");
         QTest::newRow("package setting, checked")
-            << QStringLiteral("PackageSetting") << QByteArray(R"({"package_id":9,"course_update_check_time":1767225600000})");
+            << QStringLiteral("PackageSetting") << recordJson("{'package_id':9,'course_update_check_time':1767225600000}");
         QTest::newRow("package setting, never checked")
-            << QStringLiteral("PackageSetting") << QByteArray(R"({"package_id":10,"course_update_check_time":null})");
+            << QStringLiteral("PackageSetting") << recordJson("{'package_id':10,'course_update_check_time':null}");
         QTest::newRow("related package")
             << QStringLiteral("RelatedPackage")
-            << QByteArray(R"({"id":4,"display_name":"WAEC","identifier":"W","logo":"https://p.example/w.png"})");
+            << recordJson("{'id':4,'display_name':'WAEC','identifier':'W','logo':'https://p.example/w.png'}");
         QTest::newRow("related package, no logo")
-            << QStringLiteral("RelatedPackage") << QByteArray(R"({"id":5,"display_name":"NECO","identifier":"N","logo":null})");
+            << QStringLiteral("RelatedPackage") << recordJson("{'id':5,'display_name':'NECO','identifier':'N','logo':null}");
         QTest::newRow("course status")
             << QStringLiteral("CourseStatus")
-            << QByteArray(R"({"id":3,"exam_content_id":1,"course_code":"PHY","downloaded":true,"topics_count":40,)"
-                          R"("sessions_count":12,"version":5,"installed_version":4,"isArchived":true,"file_size":1536})");
+            << recordJson("{'id':3,'exam_content_id':1,'course_code':'PHY','downloaded':true,'topics_count':40,"
+                          "'sessions_count':12,'version':5,'installed_version':4,'isArchived':true,'file_size':1536}");
         QTest::newRow("exam content")
             << QStringLiteral("ExamContent")
-            << QByteArray(R"({"id":1,"exam_name":"UTME","fullname":"Unified Tertiary Matriculation Examination",)"
-                          R"("courses":[{"id":3,"exam_content_id":1,"course_code":"PHY","downloaded":false,)"
-                          R"("topics_count":40,"sessions_count":12,"version":5,"installed_version":0,"isArchived":false,)"
-                          R"("file_size":0}],"downloadStatus":"partial"})");
+            << recordJson("{'id':1,'exam_name':'UTME','fullname':'Unified Tertiary Matriculation Examination',"
+                          "'courses':[{'id':3,'exam_content_id':1,'course_code':'PHY','downloaded':false,"
+                          "'topics_count':40,'sessions_count':12,'version':5,'installed_version':0,'isArchived':false,"
+                          "'file_size':0}],'downloadStatus':'partial'}");
         QTest::newRow("exam content, no subjects")
             << QStringLiteral("ExamContent")
-            << QByteArray(R"({"id":2,"exam_name":"WASSCE","fullname":null,"courses":[],"downloadStatus":"none"})");
+            << recordJson("{'id':2,'exam_name':'WASSCE','fullname':null,'courses':[],'downloadStatus':'none'}");
         QTest::newRow("package")
             << QStringLiteral("Package")
-            << QByteArray(R"({"id":8,"name":"JAMB","logo":null,"identifier":"U","exam_contents":[{"id":1,"exam_name":"UTME",)"
-                          R"("fullname":null,"courses":[],"downloadStatus":"all"}],"has_theory":true,"display_name":"JAMB UTME",)"
-                          R"("syllabus_url":"https://s.example/utme","topic_mapped":false,"year_version":"2026",)"
-                          R"("related_packages":[{"id":4,"display_name":"WAEC","identifier":"W","logo":null}]})");
+            << recordJson("{'id':8,'name':'JAMB','logo':null,'identifier':'U','exam_contents':[{'id':1,'exam_name':'UTME',"
+                          "'fullname':null,'courses':[],'downloadStatus':'all'}],'has_theory':true,'display_name':'JAMB UTME',"
+                          "'syllabus_url':'https://s.example/utme','topic_mapped':false,'year_version':'2026',"
+                          "'related_packages':[{'id':4,'display_name':'WAEC','identifier':'W','logo':null}]}");
     }
 
     void roundTrips()
