@@ -72,7 +72,7 @@ class TestFlashCards : public QObject
         if (!page || page->objectName() != QLatin1String("flashCardPracticePage"))
             return nullptr;
         FlashCardPracticeController *controller = practiceOf(page);
-        if (!QTest::qWaitFor([controller] { return controller->state() != QLatin1String("loading"); }, 10000))
+        if (!QTest::qWaitFor([controller] { return !controller->loading(); }, 10000))
             return nullptr;
         return page;
     }
@@ -209,7 +209,7 @@ private slots:
         QVERIFY(again);
         QCOMPARE(again->property("text").toString(), QStringLiteral("Practice again"));
         QMetaObject::invokeMethod(again, "clicked");
-        QTRY_COMPARE(practice->state(), QStringLiteral("card"));
+        QTRY_VERIFY(!practice->loading() && practice->isReady());
         QCOMPARE(practice->currentIndex(), 0);
         QCOMPARE(practice->count(), 5);
         QList<qint64> second;
@@ -222,7 +222,7 @@ private slots:
         // The same seed draws the same cards.
         seed(7);
         practice->initPractice();
-        QTRY_COMPARE(practice->state(), QStringLiteral("card"));
+        QTRY_VERIFY(!practice->loading() && practice->isReady());
         QList<qint64> third;
         for (int n = 0; n < 5; ++n) {
             third << practice->currentQuestion()->id;
@@ -248,7 +248,7 @@ private slots:
     {
         QQuickItem *page = open(5, 102);
         QVERIFY(page);
-        QCOMPARE(practiceOf(page)->state(), QStringLiteral("empty"));
+        QVERIFY(!practiceOf(page)->loading() && practiceOf(page)->errorText().isEmpty() && !practiceOf(page)->isReady());
         QObject *empty = findDeep(_root->root(), QStringLiteral("flashCardEmpty"));
         QVERIFY(empty && empty->property("visible").toBool());
         QCOMPARE(empty->property("title").toString(), QStringLiteral("This paper has no questions."));
