@@ -6,6 +6,7 @@
 #include "prepare_test_support.h"
 #include "qml_items.h"
 #include "test_registry.h"
+#include "test_wait.h"
 
 #include "core/dialogs/dialog_service.h"
 #include "core/streak/record_streak.h"
@@ -253,6 +254,27 @@ private slots:
         QVERIFY(empty && empty->property("visible").toBool());
         QCOMPARE(empty->property("title").toString(), QStringLiteral("This paper has no questions."));
         QVERIFY(!findDeep(_root->root(), QStringLiteral("flashCardLoading"))->property("visible").toBool());
+    }
+
+    // A paper that cannot be read shows the shared error with "Try again", which draws the cards.
+    void unreadablePaperOffersTryAgain()
+    {
+        _fixture->bank.failing = true;
+        QQuickItem *page = open(5);
+        QVERIFY(page);
+        FlashCardPracticeController *practice = practiceOf(page);
+        QVERIFY(!practice->errorText().isEmpty());
+        QObject *error = findDeep(_root->root(), QStringLiteral("flashCardError"));
+        QVERIFY(error && error->property("visible").toBool());
+        QCOMPARE(error->property("actionLabel").toString(), QStringLiteral("Try again"));
+        QVERIFY(!findDeep(_root->root(), QStringLiteral("flashCardEmpty"))->property("visible").toBool());
+        _fixture->bank.failing = false;
+        QQuickItem *tryAgain = itemNamed(qobject_cast<QQuickItem *>(error), QStringLiteral("emptyAction"), ItemVisibility::VisibleOnly);
+        QVERIFY(tryAgain);
+        QVERIFY(clickItem(tryAgain));
+        QTRY_VERIFY(!practice->loading() && practice->isReady());
+        QVERIFY(!error->property("visible").toBool());
+        QCOMPARE(practice->count(), 5);
     }
 
     void subjectDialogOpensThePractice()
