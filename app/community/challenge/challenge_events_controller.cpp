@@ -5,7 +5,8 @@
 #include "core/network/url.h"
 #include "core/routes/router.h"
 #include "core/state/app_global_provider.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
+#include "model/record_helpers.h"
 #include "model/server/event.h"
 #include "support/async.h"
 #include "support/clock.h"
@@ -86,7 +87,7 @@ QVariantMap ChallengeEventsController::cardOf(const Event &event, const QDateTim
     QString startsAt;
     if (event.starts_at && !event.starts_at->isEmpty()) {
         const std::optional<QDateTime> start = parseServerDateTime(*event.starts_at);
-        startsAt = start ? Helpers::dateToString(*start) : *event.starts_at;
+        startsAt = start ? currentDateTimeText(*start) : *event.starts_at;
     }
     const qint64 subjects = event.num_of_subjects;
     return {
@@ -153,7 +154,7 @@ void ChallengeEventsController::open(int row)
     const Event &event = _events.at(std::size_t(row));
     switch (event.getStatusByTime(*_statusTime)) {
     case EventStatus::pending:
-        Helpers::showMessage(notOpenText);
+        MessageService::instance()->showPage(notOpenText);
         return;
     case EventStatus::active:
         Router::instance()->push(QStringLiteral("select-challenge-courses"), QVariant::fromValue(std::make_shared<Event>(event)));

@@ -6,7 +6,7 @@
 #include "core/network/network_request.h"
 #include "core/network/url.h"
 #include "core/state/app_global_provider.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
 #include "model/server/paginated_data.h"
 #include "model/server/post.h"
 #include "model/server/thread.h"
@@ -94,7 +94,7 @@ void ShowThreadController::favourite()
     if (!_thread)
         return;
     if (!BaseProfileRule::allowsAppUser()) {
-        Helpers::showMessage(BaseProfileRule::message);
+        MessageService::instance()->showPage(BaseProfileRule::message);
         return;
     }
     spawn(sendFavourite());
@@ -119,7 +119,7 @@ QCoro::Task<> ShowThreadController::sendFavourite()
         emit threadChanged();
         co_return;
     }
-    Helpers::showMessage(result.ok() ? NetworkRequest::connectionText : result.error);
+    MessageService::instance()->showPage(result.ok() ? NetworkRequest::connectionText : result.error);
 }
 
 bool ShowThreadController::reply(const QString &text)
@@ -128,11 +128,11 @@ bool ShowThreadController::reply(const QString &text)
         return false;
     const QString content = text.trimmed();
     if (content.isEmpty()) {
-        Helpers::showMessage(blankReplyText);
+        MessageService::instance()->showPage(blankReplyText);
         return false;
     }
     if (!BaseProfileRule::allowsAppUser()) {
-        Helpers::showMessage(BaseProfileRule::message);
+        MessageService::instance()->showPage(BaseProfileRule::message);
         return false;
     }
     spawn(sendReply(content));
@@ -153,7 +153,7 @@ QCoro::Task<> ShowThreadController::sendReply(QString content)
     _replying = false;
     emit busyChanged();
     if (!result.ok() || !result.response->data) {
-        Helpers::showMessage(result.ok() ? NetworkRequest::connectionText : result.error);
+        MessageService::instance()->showPage(result.ok() ? NetworkRequest::connectionText : result.error);
         co_return;
     }
     emit replied();
@@ -164,7 +164,7 @@ QCoro::Task<> ShowThreadController::sendReply(QString content)
     emit stateChanged();
     if (ForumStateManager *forum = ForumStateManager::current())
         forum->replyPosted(_thread->id);
-    Helpers::showMessageWithGet(result.response->message);
+    MessageService::instance()->showGlobal(result.response->message);
 }
 
 void ShowThreadController::like(int row)
@@ -172,7 +172,7 @@ void ShowThreadController::like(int row)
     if (row < 0 || row >= _model->count())
         return;
     if (!BaseProfileRule::allowsAppUser()) {
-        Helpers::showMessage(BaseProfileRule::message);
+        MessageService::instance()->showPage(BaseProfileRule::message);
         return;
     }
     spawn(sendLike(_model->row(row).value(QStringLiteral("postId")).toLongLong(), true));
@@ -183,7 +183,7 @@ void ShowThreadController::dislike(int row)
     if (row < 0 || row >= _model->count())
         return;
     if (!BaseProfileRule::allowsAppUser()) {
-        Helpers::showMessage(BaseProfileRule::message);
+        MessageService::instance()->showPage(BaseProfileRule::message);
         return;
     }
     spawn(sendLike(_model->row(row).value(QStringLiteral("postId")).toLongLong(), false));
@@ -195,7 +195,7 @@ QCoro::Task<> ShowThreadController::sendLike(qint64 postId, bool isLike)
     QCoro::Task<ServerResult<Post>> request = NetworkRequest::postFor<Post>(url, Json::object(), NetworkRequest::defaultTimeout, this);
     const ServerResult<Post> result = co_await std::move(request);
     if (!result.ok() || !result.response->data) {
-        Helpers::showMessage(result.ok() ? NetworkRequest::connectionText : result.error);
+        MessageService::instance()->showPage(result.ok() ? NetworkRequest::connectionText : result.error);
         co_return;
     }
     // Only this counter takes the server's value; the other keeps what was loaded.

@@ -3,7 +3,7 @@
 #include "content/readers/file_reader.h"
 #include "core/dialogs/dialog_service.h"
 #include "core/routes/router.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
 #include "exam/exam_log.h"
 #include "exam/util/number_text.h"
 #include "model/exam/exam.h"
@@ -173,7 +173,7 @@ bool ExamPreviewController::openSubject(int row)
     if (!_exam || !_exam->examResult || row < 0 || std::size_t(row) >= _exam->examResult->examCourseResults.size())
         return false;
     if (!_exam->examResult->show_result) {
-        Helpers::showMessageWithGet(lockedText);
+        MessageService::instance()->showGlobal(lockedText);
         return false;
     }
     ExamCoursePreviewArgs args { *_exam->examResult, _exam->examResult->examCourseResults[std::size_t(row)] };

@@ -1,7 +1,7 @@
 #include "word_game_controller.h"
 
+#include "core/util/clipboard.h"
 #include "core/util/message_service.h"
-#include "core/util/helpers.h"
 #include "core/platform/share_service.h"
 #include "daily_word_selector.h"
 #include "support/async.h"
@@ -243,7 +243,7 @@ bool WordGameController::share()
         MessageService::instance()->showPageFor(QStringLiteral("Sharing is unavailable on this device."), 4000);
         return false;
     }
-    Helpers::copyToClipboard(text, ShareService::kCopiedMessage);
+    Clipboard::copy(text, ShareService::kCopiedMessage);
     return true;
 }
 

@@ -120,7 +120,7 @@ PlatformLayout {
                         color: Theme.primaryContainer
                         MaterialIcon {
                             anchors.centerIn: parent
-                            name: K.getSubjectIcon(card.courseCode)
+                            name: SubjectIcons.forSubject(card.courseCode)
                             color: Theme.onPrimaryContainer
                         }
                     }

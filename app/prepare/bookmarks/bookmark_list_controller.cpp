@@ -2,7 +2,8 @@
 
 #include "content/readers/file_reader.h"
 #include "core/routes/router.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
+#include "core/util/text_format.h"
 #include "prepare/prepare_log.h"
 #include "prepare/prepare_readers.h"
 #include "prepare/study/rows_model.h"
@@ -101,7 +102,7 @@ void BookmarkListController::fillRows()
         }
         rows.append({ bookmark.course_code,
                       bookmark.course_code + QStringLiteral(" - ") + session + QStringLiteral(" - No ") + QString::number(bookmark.question_no),
-                      topicTitle, Helpers::removeHtmlTags(bookmark.question).simplified(),
+                      topicTitle, TextFormat::removeHtmlTags(bookmark.question).simplified(),
                       QStringLiteral("Delete bookmarked question?"),
                       QStringLiteral("Remove ") + bookmark.course_code + QStringLiteral(" - ") + bookmark.session.value_or(QString())
                           + QStringLiteral(" - Question ") + QString::number(bookmark.question_no) + QStringLiteral(" from your bookmarks?"),
@@ -121,7 +122,7 @@ QCoro::Task<void> BookmarkListController::deleteBookmark(qint64 id)
 {
     const Res<> result = co_await guarded(this, BookmarkedQuestionDb().deleteById(id));
     reload();
-    Helpers::showMessage(result.message);
+    MessageService::instance()->showPage(result.message);
 }
 
 void BookmarkListController::open(int row)

@@ -4,7 +4,9 @@
 #include "content/setup/package_setup_controller.h"
 #include "core/routes/router.h"
 #include "core/state/app_global_provider.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
+#include "core/util/subject_icons.h"
+#include "core/util/text_format.h"
 #include "model/packages/package.h"
 #include "model/packages/package_setting.h"
 #include "model/page_args/exam_prepare_dto.h"
@@ -50,7 +52,7 @@ QVariant ExamSubjectChoiceModel::data(const QModelIndex &index, int role) const
     case CourseTitleRole:
         return course.course_title.value_or(QString());
     case SubjectIconRole:
-        return K::getSubjectIcon(course.course_code);
+        return SubjectIcons::forSubject(course.course_code);
     case SelectedRole:
         return choice != nullptr;
     case PaperLabelsRole: {
@@ -246,7 +248,7 @@ std::vector<ExamCourse> SelectExamCourseController::selectedExamCourses() const
 
 QList<int> SelectExamCourseController::countOptions(const CourseSession &paper)
 {
-    return Helpers::getIntervalList(int(paper.questions_count), 10);
+    return TextFormat::intervalList(int(paper.questions_count), 10);
 }
 
 void SelectExamCourseController::toggle(int row)
@@ -270,7 +272,7 @@ void SelectExamCourseController::onCourseSelected(const Course &course)
     if (!course.course_sessions || course.course_sessions->empty())
         return;
     if (_order.size() >= std::size_t(maxSubjects)) {
-        Helpers::showMessageWithGet(QStringLiteral("You cannot select more than 4 subjects(s)"));
+        MessageService::instance()->showGlobal(QStringLiteral("You cannot select more than 4 subjects(s)"));
         return;
     }
     CourseSession paper = course.course_sessions->front();
@@ -314,7 +316,7 @@ void SelectExamCourseController::chooseCount(int row, int count)
 void SelectExamCourseController::continueToSetup()
 {
     if (_order.empty()) {
-        Helpers::showMessage(QStringLiteral("Select at least 1 subject"));
+        MessageService::instance()->showPage(QStringLiteral("Select at least 1 subject"));
         return;
     }
     std::vector<ExamCourse> chosen;

@@ -52,7 +52,7 @@ PlatformLayout {
     }
     function showCompletionMessage() {
         const title = practice.completePractice()
-        DialogService.open("qrc:/BrightPath/Core/dialogs/MessageDialog.qml", {
+        MessageService.showDialog({
             title: title,
             content: completionContent,
             continueLabel: "Continue",

@@ -96,7 +96,7 @@ PlatformLayout {
                         color: Theme.primaryContainer
                         MaterialIcon {
                             anchors.centerIn: parent
-                            name: K.getSubjectIcon(pageState.courseCode)
+                            name: SubjectIcons.forSubject(pageState.courseCode)
                             size: 22
                             color: Theme.onPrimaryContainer
                         }

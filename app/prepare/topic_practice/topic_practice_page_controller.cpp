@@ -7,7 +7,7 @@
 #include "content/readers/file_reader.h"
 #include "core/routes/router.h"
 #include "core/state/app_global_provider.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
 #include "exam/session/exam_start_check.h"
 #include "model/exam/exam.h"
 #include "model/page_args/exam_page_args.h"
@@ -117,7 +117,7 @@ QCoro::Task<void> TopicPracticePageController::loadPage()
 void TopicPracticePageController::start()
 {
     if (loading() || !_arg || !startGathered())
-        Helpers::showMessage(kNothingChosen);
+        MessageService::instance()->showPage(kNothingChosen);
 }
 
 template <typename Q>
@@ -193,7 +193,7 @@ bool PrepareTopicPracticePageController::startGathered()
     try {
         ExamStartCheck::require(*exam);
     } catch (const StateError &refused) {
-        Helpers::showMessage(refused.message());
+        MessageService::instance()->showPage(refused.message());
         return true;
     }
     exam->prepareForStart();

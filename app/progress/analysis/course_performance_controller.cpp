@@ -3,7 +3,8 @@
 #include "content/readers/file_reader.h"
 #include "core/routes/router.h"
 #include "core/state/app_global_provider.h"
-#include "core/util/helpers.h"
+#include "core/util/readiness_score.h"
+#include "core/util/subject_icons.h"
 #include "model/page_args/course_performance_dto.h"
 #include "performance_card_model.h"
 #include "performance_history.h"
@@ -25,7 +26,7 @@ std::vector<PerformanceCardModel::Card> cardsOf(const IdMap<UserPerformance> &ta
         const auto listed = std::find_if(courses.begin(), courses.end(), [id = id](const Course &c) { return c.id == id; });
         if (listed == courses.end())
             continue;
-        cards.push_back({ id, listed->course_code, K::getSubjectIcon(listed->course_code),
+        cards.push_back({ id, listed->course_code, SubjectIcons::forSubject(listed->course_code),
                           listed->course_code + QStringLiteral(" topic performance"), tally.numOfAttempts,
                           tally.numOfCorrectAttempts, tally.numOfQuestions });
     }
@@ -134,7 +135,7 @@ void CoursePerformanceController::viewReadiness()
 QCoro::Task<void> CoursePerformanceController::runViewReadiness()
 {
     AppGlobalProvider *provider = AppGlobalProvider::isRegistered() ? &AppGlobalProvider::instance() : nullptr;
-    const bool ready = co_await guarded(this, Helpers::canShowReadinessScore(provider));
+    const bool ready = co_await guarded(this, ReadinessScore::canShow(provider));
     if (ready)
         showScorePredictionPage();
 }

@@ -3,7 +3,8 @@
 #include "content/readers/file_reader.h"
 #include "core/dialogs/dialog_service.h"
 #include "core/routes/router.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
+#include "core/util/subject_icons.h"
 #include "model/page_args/list_page_args.h"
 #include "performance_card_model.h"
 #include "performance_history.h"
@@ -81,7 +82,7 @@ QString TopicPerformanceController::courseCode() const
 
 QString TopicPerformanceController::subjectIcon() const
 {
-    return K::getSubjectIcon(courseCode());
+    return SubjectIcons::forSubject(courseCode());
 }
 
 QString TopicPerformanceController::topicCountText() const
@@ -213,9 +214,9 @@ QCoro::Task<void> TopicPerformanceController::runClear()
     self->_clearing = false;
     emit self->clearingChanged();
     if (!done) {
-        Helpers::showMessage(kClearFailed);
+        MessageService::instance()->showPage(kClearFailed);
         co_return;
     }
-    Helpers::showMessage(code + QStringLiteral(" performance history cleared"));
+    MessageService::instance()->showPage(code + QStringLiteral(" performance history cleared"));
     self->reload();
 }

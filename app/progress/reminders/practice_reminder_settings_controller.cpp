@@ -2,8 +2,9 @@
 
 #include "core/custom/custom_param.h"
 #include "core/dialogs/dialog_service.h"
-#include "core/util/helpers.h"
 #include "handle_practice_reminder.h"
+#include "core/util/message_service.h"
+#include "core/util/text_format.h"
 #include "progress/progress_log.h"
 #include "storage/prefs/pref_service.h"
 #include "support/async.h"
@@ -51,7 +52,7 @@ QVariant ReminderRowModel::data(const QModelIndex &index, int role) const
     case KeyRole:
         return key;
     case LabelRole:
-        return K::ucfirst(word);
+        return TextFormat::ucfirst(word);
     case WordRole:
         return word;
     case TimesRole:
@@ -132,7 +133,7 @@ bool PracticeReminderSettingsController::addTime(const QString &key, const QStri
     if (!at.isValid() || ReminderSchedule::dayWord(key).isEmpty())
         return false;
     if (!_rows->add(key, ReminderDto::fromDateTime(at), Clock::instance().today())) {
-        Helpers::showMessage(kDuplicate);
+        MessageService::instance()->showPage(kDuplicate);
         return false;
     }
     return true;
@@ -179,7 +180,7 @@ QCoro::Task<> PracticeReminderSettingsController::runSave()
         qCWarning(lcProgress) << "The reminder times could not be saved:" << error.what();
         _saving = false;
         emit savingChanged();
-        Helpers::showMessage(kSaveFailed);
+        MessageService::instance()->showPage(kSaveFailed);
         co_return;
     }
     try {
@@ -192,7 +193,7 @@ QCoro::Task<> PracticeReminderSettingsController::runSave()
     _stored = std::move(map);
     _saving = false;
     emit savingChanged();
-    Helpers::showMessageWithGet(kSaved);
+    MessageService::instance()->showGlobal(kSaved);
     emit closeRequested();
 }
 
