@@ -4,6 +4,7 @@
 // set-up page, "Download all" with progress on the tiles, "Continue", home; then a subject zip
 // imported from disk with the overlay. With BP_SCREENSHOT_DIR set (under Xvfb) each step is saved
 // as a picture.
+#include "screenshots.h"
 #include "app_entry.h"
 #include "content_stand_in.h"
 #include "qml_items.h"
@@ -79,11 +80,10 @@ class TestPackageRoad : public QObject
 
     void shoot(const QString &name)
     {
-        const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
-        if (folder.isEmpty())
+        if (!screenshots::wanted())
             return;
         QVERIFY(waitSettled(_window->contentItem()));
-        QVERIFY(_window->grabWindow().save(QDir(folder).filePath(name)));
+        QVERIFY(_window->grabWindow().save(screenshots::path(name)));
     }
 
 private slots:
@@ -141,7 +141,7 @@ private slots:
         QVERIFY(_served.join('\n').contains(QStringLiteral("/api/contents/packages")));
         QCOMPARE(textOf(itemNamed(top(), "packageCard_1", ItemVisibility::VisibleOnly), "packageCardAction"), QStringLiteral("Select package"));
         shoot(QStringLiteral("road_1_picker.png"));
-        if (!qEnvironmentVariableIsEmpty("BP_SCREENSHOT_DIR")) {
+        if (screenshots::wanted()) {
             const Theme::Mode shown = Theme::instance()->mode();
             Theme::instance()->setMode(Theme::Dark);
             shoot(QStringLiteral("road_1_picker_dark.png"));

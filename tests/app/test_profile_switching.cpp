@@ -2,6 +2,7 @@
 // empty data folder, the built-in package, three learners who each have subjects, a saved result, a
 // study plan and a reminder, and fifty switches through the profile page to the next learner, each
 // tearing the home page down and building it afresh. The program must live through them all.
+#include "screenshots.h"
 #include "../exam/exam_test_fixture.h"
 #include "app_entry.h"
 #include "await_task.h"
@@ -137,15 +138,13 @@ class TestProfileSwitching : public QObject
     // With BP_SCREENSHOT_DIR set (under Xvfb): the window in the light and the dark theme.
     void shoot(const QString &name)
     {
-        const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
-        if (folder.isEmpty())
+        if (!screenshots::wanted())
             return;
-        QDir().mkpath(folder);
         for (const char *mode : { "light", "dark" }) {
             Theme::instance()->setModeName(QString::fromLatin1(mode));
             QVERIFY(waitSettled(_window->contentItem()));
             QVERIFY(waitSettled(top()));
-            QVERIFY(_window->grabWindow().save(QDir(folder).filePath(name + QLatin1Char('_') + QLatin1String(mode) + QStringLiteral(".png"))));
+            QVERIFY(_window->grabWindow().save(screenshots::path(name + QLatin1Char('_') + QLatin1String(mode) + QStringLiteral(".png"))));
         }
         Theme::instance()->setModeName(QStringLiteral("light"));
     }

@@ -4,6 +4,7 @@
 // that keeps what is shown, the subject choice's refusals and the start that replaces the choice
 // with the exam page. With BP_SCREENSHOT_DIR set (under Xvfb) the views are saved as pictures,
 // light and dark.
+#include "screenshots.h"
 #include "main_server_rig.h"
 #include "app_root.h"
 #include "qml_items.h"
@@ -54,11 +55,7 @@ class TestChallengeViews : public QObject
 
     void shoot(const QString &name, bool dark)
     {
-        const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
-        if (folder.isEmpty())
-            return;
-        waitSettled(_view->root());
-        QVERIFY(_view->grab(QDir(folder).filePath(name + (dark ? "_dark.png" : "_light.png"))));
+        QVERIFY(screenshots::save(*_view, name + (dark ? "_dark.png" : "_light.png")));
     }
 
 private slots:

@@ -3,6 +3,7 @@
 // form, a new thread (posted and cancelled), "Get a Tutor", the centre finder's cards and
 // columns, and the feedback form's check. With BP_SCREENSHOT_DIR set (under Xvfb) the views are
 // saved as pictures, light and dark.
+#include "screenshots.h"
 #include "community_fixtures.h"
 #include "main_server_rig.h"
 #include "app_root.h"
@@ -66,11 +67,7 @@ class TestCommunityViews : public QObject
 
     void shoot(const QString &name, bool dark)
     {
-        const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
-        if (folder.isEmpty())
-            return;
-        waitSettled(_view->root());
-        QVERIFY(_view->grab(QDir(folder).filePath(name + (dark ? "_dark.png" : "_light.png"))));
+        QVERIFY(screenshots::save(*_view, name + (dark ? "_dark.png" : "_light.png")));
     }
 
 private slots:

@@ -5,6 +5,7 @@
 // and without faculty and summary, the career step's subject check and its result cards, and the
 // result pages once the guidance state has gone. With BP_SCREENSHOT_DIR set (under Xvfb) the
 // views are saved as pictures, light and dark.
+#include "screenshots.h"
 #include "community_fixtures.h"
 #include "await_task.h"
 #include "content_stand_in.h"
@@ -268,11 +269,7 @@ class TestGuidanceViews : public QObject
 
     void shoot(const QString &name, bool dark)
     {
-        const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
-        if (folder.isEmpty())
-            return;
-        waitSettled(_view->root());
-        QVERIFY(_view->grab(QDir(folder).filePath(name + (dark ? "_dark.png" : "_light.png"))));
+        QVERIFY(screenshots::save(*_view, name + (dark ? "_dark.png" : "_light.png")));
     }
 
 private slots:
@@ -352,7 +349,7 @@ private slots:
     void entryPictures()
     {
         QFETCH(bool, dark);
-        if (qEnvironmentVariableIsEmpty("BP_SCREENSHOT_DIR"))
+        if (!screenshots::wanted())
             QSKIP("pictures only");
         openEntry(dark);
         if (QTest::currentTestFailed())

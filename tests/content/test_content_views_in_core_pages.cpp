@@ -1,3 +1,5 @@
+#include "app_root.h"
+#include "qml_items.h"
 #include "qml_view.h"
 #include "core/home/main_page_controller.h"
 #include "core/routes/router.h"
@@ -14,19 +16,6 @@
 class TestContentViewsInCorePages : public QObject
 {
     Q_OBJECT
-
-    static QQuickItem *visualChild(QQuickItem *from, const QString &name)
-    {
-        if (!from)
-            return nullptr;
-        for (QQuickItem *child : from->childItems()) {
-            if (child->objectName() == name)
-                return child;
-            if (QQuickItem *found = visualChild(child, name))
-                return found;
-        }
-        return nullptr;
-    }
 
 private slots:
     void updateCheckerButtonOnTheAboutAndHomePages_data()
@@ -48,7 +37,7 @@ private slots:
         {
             QmlView view;
             view.window().resize(1280, 720);
-            QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
+            QVERIFY2(loadAppRoot(view, QString()),
                      qPrintable(view.errors()));
             QQuickItem *shown = Router::instance()->pushPage(QUrl(page));
             QVERIFY(shown);

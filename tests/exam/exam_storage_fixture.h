@@ -27,9 +27,9 @@ public:
         PrefService::setInstance(&prefs);
         prefs.setActivePackageSource([] { return std::optional<qint64>(12); });
         ActiveUserService::instance().setLocalUserId(learner);
-        dbtest::await(prefs.saveActiveUserId(learner));
+        awaitTask(prefs.saveActiveUserId(learner));
         // Opens the user database, so that its tables exist from the start.
-        dbtest::await(QuestionAttemptDb().fetchAll());
+        awaitTask(QuestionAttemptDb().fetchAll());
         server.start();
         qputenv("BP_MAIN_SERVER", server.url(QStringLiteral("/")).toString().toUtf8());
         AppSettings::resetServerOverrides();
@@ -46,7 +46,7 @@ public:
     // Lets every job already asked of the user database end, with what follows it on this
     // thread: the database runs its jobs one at a time, in order, so a read asked now ends after
     // them.
-    void awaitQueuedJobs() { dbtest::await(QuestionAttemptDb().fetchAll()); }
+    void awaitQueuedJobs() { awaitTask(QuestionAttemptDb().fetchAll()); }
 
     qint64 count(const QString &sql, const QVariantList &values = {})
     {

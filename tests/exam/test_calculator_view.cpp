@@ -1,4 +1,5 @@
 // With BP_SCREENSHOT_DIR set (under Xvfb) the calculator is saved as a picture.
+#include "screenshots.h"
 #include "qml_items.h"
 #include "qml_view.h"
 #include "test_registry.h"
@@ -39,9 +40,8 @@ private slots:
         QCOMPARE(display(view), QStringLiteral("18"));
         for (const char *label : {"/", "4"})
             click(view, QString::fromLatin1(label));
-        const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
-        if (!folder.isEmpty())
-            QVERIFY(view.grab(QDir(folder).filePath(QStringLiteral("calculator.png"))));
+        if (screenshots::wanted())
+            QVERIFY(view.grab(screenshots::path(QStringLiteral("calculator.png"))));
         click(view, QStringLiteral("="));
         QCOMPARE(display(view), QStringLiteral("4.5"));
         click(view, QStringLiteral("<"));

@@ -1,5 +1,6 @@
 // The subject tab of the exam page loaded from its real QML over a real exam controller, driven
 // by pointer and keyboard. With BP_SCREENSHOT_DIR set (under Xvfb) the tab is saved as pictures.
+#include "screenshots.h"
 #include "exam_test_fixture.h"
 #include "qml_items.h"
 #include "qml_view.h"
@@ -103,14 +104,14 @@ class TestExamCourseView : public QObject
     static void shoot(QmlView &view, const QString &name)
     {
         QVERIFY(waitSettled(view.root()));
-        QVERIFY(view.grab(QDir(qEnvironmentVariable("BP_SCREENSHOT_DIR")).filePath(name + QStringLiteral(".png"))));
+        QVERIFY(view.grab(screenshots::path(name + QStringLiteral(".png"))));
     }
     // A subject of the sample content: its course with topics, the paper and its first questions.
     static ExamCourse sampleSubject(int courseId, int paperId, int limit)
     {
         const QString folder = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../content-src/1/questions"));
         auto read = [&](const QString &name) {
-            QFile file(QDir(folder).filePath(name));
+            QFile file(screenshots::path(name));
             file.open(QIODevice::ReadOnly);
             return Json::parse(file.readAll().toStdString());
         };
@@ -399,7 +400,7 @@ private slots:
     // review with the smart-review header, wide and at 899 pixels, light and dark.
     void screenshots()
     {
-        if (qEnvironmentVariableIsEmpty("BP_SCREENSHOT_DIR"))
+        if (!screenshots::wanted())
             QSKIP("BP_SCREENSHOT_DIR not set");
         for (const bool dark : { false, true }) {
             Theme::instance()->setMode(dark ? Theme::Dark : Theme::Light);

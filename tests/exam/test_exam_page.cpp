@@ -1,6 +1,7 @@
 // The exam page pushed through the Router and driven by keys and clicks: its tabs, countdown,
 // keys, calculator, menu, submit dialogs, time-out and exit rules. With BP_SCREENSHOT_DIR set
 // (under Xvfb) the page, its sheet and dialogs are saved as pictures, light and dark.
+#include "app_root.h"
 #include "exam_fixtures.h"
 #include "exam_storage_fixture.h"
 #include "exam_test_fixture.h"
@@ -62,7 +63,7 @@ class TestExamPage : public QObject
         view.reset();
         view = std::make_unique<QmlView>();
         view->window().resize(size);
-        if (!view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }))
+        if (!loadAppRoot(*view, QString()))
             qWarning().noquote() << view->errors();
         view->root()->setSize(QSizeF(size));
         Router::instance()->push(QStringLiteral("/home"));
@@ -122,11 +123,7 @@ class TestExamPage : public QObject
     }
     void grab(const QString &name)
     {
-        const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
-        if (folder.isEmpty())
-            return;
-        QVERIFY(waitSettled(view->root()));
-        QVERIFY(view->grab(QDir(folder).filePath(name)));
+        QVERIFY(screenshots::save(*view, name));
     }
     // Whether the page or one of its controls holds the focus, so that the exam keys reach it.
     bool pageHoldsFocus() const
@@ -698,20 +695,20 @@ private slots:
                 key(Qt::Key_S);
                 QTRY_COMPARE(topDialogName(), QStringLiteral("keyboardSubmitDialog"));
                 if (pictures)
-                    grabLightAndDark(*view, shot + QStringLiteral("_confirm_again"));
+                    screenshots::saveLightAndDark(*view, shot + QStringLiteral("_confirm_again"));
                 key(Qt::Key_Y);
             } else {
                 click(item(QStringLiteral("examSubmitButton")));
                 QTRY_COMPARE(topDialogTitle(), QStringLiteral("Submit Exam"));
                 if (pictures)
-                    grabLightAndDark(*view, shot + QStringLiteral("_confirm_again"));
+                    screenshots::saveLightAndDark(*view, shot + QStringLiteral("_confirm_again"));
                 click(inTopDialog(QStringLiteral("dialogContinue")));
             }
             QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/event-exam-completed-message-page"));
             QVERIFY(!DialogService::instance()->isDialogOpen());
             QTRY_VERIFY(!stackBusy());
             if (pictures)
-                grabLightAndDark(*view, shot + QStringLiteral("_completed_again"));
+                screenshots::saveLightAndDark(*view, shot + QStringLiteral("_completed_again"));
             click(item(QStringLiteral("completedBackButton")));
             QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/exam-page"));
             QTRY_VERIFY(!stackBusy());
@@ -808,7 +805,7 @@ private slots:
     // Pictures of the page for looking at, light and dark.
     void screenshots()
     {
-        if (qEnvironmentVariable("BP_SCREENSHOT_DIR").isEmpty())
+        if (!screenshots::wanted())
             QSKIP("BP_SCREENSHOT_DIR is not set");
         for (const bool dark : { false, true }) {
             Theme::instance()->setMode(dark ? Theme::Dark : Theme::Light);

@@ -2,6 +2,7 @@
 // view scrolls, by the wheel and by the keyboard, far enough that its last line ends above the
 // previous/submit/next buttons. The passages are those of the built-in UTME sample's English papers
 // (content-src) and a longer one made here.
+#include "app_root.h"
 #include "exam_storage_fixture.h"
 #include "exam_test_fixture.h"
 #include "qml_items.h"
@@ -148,7 +149,7 @@ private slots:
         auto running = exam({ *subject });
         QmlView view;
         view.window().resize(size);
-        QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
+        QVERIFY2(loadAppRoot(view, QString()),
                  qPrintable(view.errors()));
         view.root()->setSize(QSizeF(size));
         Router::instance()->push(QStringLiteral("/home"));
@@ -201,7 +202,7 @@ private slots:
         QVERIFY2(lastTile <= buttonsTop, qPrintable(QStringLiteral("the tiles end at %1, the buttons begin at %2").arg(lastTile).arg(buttonsTop)));
         // The passage's last line is on screen at the end or was above it on the way.
         QVERIFY(passage->mapToScene(QPointF(0, passage->height())).y() <= buttonsTop);
-        grabLightAndDark(view, QStringLiteral("exam_page_end_%1x%2_%3").arg(size.width()).arg(size.height()).arg(paper));
+        screenshots::saveLightAndDark(view, QStringLiteral("exam_page_end_%1x%2_%3").arg(size.width()).arg(size.height()).arg(paper));
     }
 };
 

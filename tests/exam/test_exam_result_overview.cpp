@@ -1,5 +1,6 @@
 // The result overview of a scored exam, on its real view: the hero, the subject tiles, the ways
 // into a subject's details (or the tutor's lock) and to the study coach.
+#include "app_root.h"
 #include "exam_test_fixture.h"
 #include "qml_items.h"
 #include "qml_view.h"
@@ -157,7 +158,7 @@ private slots:
         RouteGenerator::registerPage(QStringLiteral("/home"), RouteGenerator::placeholderUrl());
         QmlView root;
         root.window().resize(1280, 720);
-        QVERIFY2(root.load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QStringLiteral("/home") } }),
+        QVERIFY2(loadAppRoot(root, QStringLiteral("/home")),
                  qPrintable(root.errors()));
         auto made = scored({ { 3, 1, 1 }, { 4, 4, 0 } }, showResult);
         QmlView view;
@@ -194,7 +195,7 @@ private slots:
     {
         QmlView root;
         root.window().resize(1280, 720);
-        QVERIFY2(root.load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
+        QVERIFY2(loadAppRoot(root, QString()),
                  qPrintable(root.errors()));
         auto made = scored({ { 80, 23, 10 } });
         QCOMPARE(made->examResult->score_percent, 28.75);
@@ -207,7 +208,7 @@ private slots:
         QCOMPARE(itemNamed(content, QStringLiteral("resultHeroAverage"))->property("text").toString(),
                  QStringLiteral("Poor \u2022 29% average"));
         QCOMPARE(itemNamed(content, QStringLiteral("resultSubjectPercent"))->property("text").toString(), QStringLiteral("29%"));
-        grabLightAndDark(root, QStringLiteral("result_dialog_28_75"));
+        screenshots::saveLightAndDark(root, QStringLiteral("result_dialog_28_75"));
         QQuickItem *print = itemNamed(content, QStringLiteral("resultPrintButton"));
         QVERIFY(print);
         QMetaObject::invokeMethod(print, "clicked");
@@ -218,7 +219,7 @@ private slots:
         for (QQuickItem *row : itemsNamed(content, QStringLiteral("previewRowScore")))
             rows << row->property("text").toString();
         QCOMPARE(rows, QStringList { QStringLiteral("29") });
-        grabLightAndDark(root, QStringLiteral("print_preview_28_75"));
+        screenshots::saveLightAndDark(root, QStringLiteral("print_preview_28_75"));
         DialogService::instance()->closeTop();
         DialogService::instance()->closeTop();
     }
@@ -228,7 +229,7 @@ private slots:
     {
         QmlView root;
         root.window().resize(1280, 720);
-        QVERIFY2(root.load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
+        QVERIFY2(loadAppRoot(root, QString()),
                  qPrintable(root.errors()));
         auto made = scored({ { 4, 3, 1 }, { 4, 2, 0 } });
         // The result dialog as the exam page opens it, in the same window.

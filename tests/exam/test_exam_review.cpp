@@ -1,6 +1,7 @@
 // A saved result reopened: the breakdown page (slabs, the tutor's lock, the result dialog opening
 // by itself, a failed rebuild), and one subject's question review with the smart review panel
 // and each way its reload can fail.
+#include "app_root.h"
 #include "exam_storage_fixture.h"
 #include "exam_test_fixture.h"
 #include "qml_items.h"
@@ -66,15 +67,15 @@ class TestExamReview : public QObject
         made->calculate();
         made->examResult->show_result = showResult;
         ExamResult result = *made->examResult;
-        dbtest::await(ExamResultDb().createExamResultAndChildren(result));
-        return *dbtest::await(ExamResultDb().fetchByReference(result.reference));
+        awaitTask(ExamResultDb().createExamResultAndChildren(result));
+        return *awaitTask(ExamResultDb().fetchByReference(result.reference));
     }
 
     QQuickItem *open(const QString &route, const QVariant &argument, int width = 1280)
     {
         view = std::make_unique<QmlView>();
         view->window().resize(width, 720);
-        if (!view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } })) {
+        if (!loadAppRoot(*view, QString())) {
             qWarning() << view->errors();
             return nullptr;
         }
@@ -144,9 +145,9 @@ private slots:
         QCOMPARE(exam->mode, QStringLiteral("review"));
         QCOMPARE(exam->examResult->num_of_questions, qint64(43));
         QCOMPARE(DialogService::instance()->openCount(), 1);
-        grabLightAndDark(*view, QStringLiteral("breakdown_dialog"));
+        screenshots::saveLightAndDark(*view, QStringLiteral("breakdown_dialog"));
         DialogService::instance()->closeTop();
-        grabLightAndDark(*view, QStringLiteral("breakdown"));
+        screenshots::saveLightAndDark(*view, QStringLiteral("breakdown"));
         // The app bar's "Show overall result" opens it again.
         QQuickItem *again = nullptr;
         QTRY_VERIFY((again = itemNamed(view->window().contentItem(), QStringLiteral("showOverallResult"), ItemVisibility::VisibleOnly)));
@@ -201,7 +202,7 @@ private slots:
         QQuickItem *slab = nullptr;
         QTRY_VERIFY((slab = itemNamed(page, QStringLiteral("examPreviewSlab_0"))));
         QVERIFY(itemNamed(slab, QStringLiteral("slabLock")));
-        grabLightAndDark(*view, QStringLiteral("breakdown_locked"));
+        screenshots::saveLightAndDark(*view, QStringLiteral("breakdown_locked"));
         QCOMPARE(slabText(slab, QStringLiteral("slabMetric_Correct")), QStringLiteral("25"));
         QVERIFY(clickItem(slab));
         QTRY_COMPARE(MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString(),
@@ -280,7 +281,7 @@ private slots:
             QVERIFY(itemNamed(card, QStringLiteral("displayAllOptions")));
         }
         QCOMPARE(positions, (QStringList { "Question 1 of 3", "Question 2 of 3", "Question 3 of 3" }));
-        grabLightAndDark(*view, QStringLiteral("subject_review"));
+        screenshots::saveLightAndDark(*view, QStringLiteral("subject_review"));
         QCOMPARE(markers.mid(0, 2), (QStringList { markers[0], markers[0] }));
         QVERIFY(markers[2] != markers[0]);
     }
@@ -302,7 +303,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(bool, tryAgain);
         const ExamResult saved = storeExam();
-        const auto subjects = dbtest::await(ExamCourseResultDb().fetchByExamReference(saved.reference));
+        const auto subjects = awaitTask(ExamCourseResultDb().fetchByExamReference(saved.reference));
         ExamCoursePreviewArgs args { saved, subjects.at(1) };
         const auto installedQuestions = content->questions;
         const auto installedCourses = content->courses;

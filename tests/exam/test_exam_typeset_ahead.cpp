@@ -2,6 +2,7 @@
 // one: those of question 5 are ready before the learner turns to it. A subject whose formulas
 // shipped with it shows them without the script engine (with BP_SCREENSHOT_DIR set, under Xvfb,
 // the page is saved light and dark).
+#include "app_root.h"
 #include "exam_storage_fixture.h"
 #include "exam_test_fixture.h"
 #include "screenshots.h"
@@ -76,7 +77,7 @@ class TestExamTypesetAhead : public QObject
         running = std::move(exam);
         view = std::make_unique<QmlView>();
         view->window().resize(1280, 720);
-        QVERIFY2(view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
+        QVERIFY2(loadAppRoot(*view, QString()),
                  qPrintable(view->errors()));
         view->root()->setSize(QSizeF(1280, 720));
         Router::instance()->push(QStringLiteral("/home"));
@@ -188,7 +189,7 @@ private slots:
         }
         QVERIFY(formulas > 0);
         QCOMPARE(renderer.typesetCount(), 0);
-        grabLightAndDark(*view, QStringLiteral("exam_shipped_formulas"));
+        screenshots::saveLightAndDark(*view, QStringLiteral("exam_shipped_formulas"));
         QCOMPARE(renderer.typesetCount(), 0);
     }
 };

@@ -1,6 +1,7 @@
 // Exam links: which links are exam links, and when the link service shows the launch page (the
 // root navigator holding a named page that is neither the splash page nor the profile form, no
 // exam being answered, one page per reference within 10 seconds, only the newest waiting link).
+#include "app_root.h"
 #include "exam_test_fixture.h"
 #include "fake_time.h"
 #include "qml_view.h"
@@ -48,7 +49,7 @@ class TestLinks : public QObject
     {
         view = std::make_unique<QmlView>();
         view->window().resize(1280, 720);
-        QVERIFY2(view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
+        QVERIFY2(loadAppRoot(*view, QString()),
                  qPrintable(view->errors()));
         QObject *stack = view->find(QStringLiteral("appStack"));
         QQmlExpression clear(qmlContext(stack), stack,

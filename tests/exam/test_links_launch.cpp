@@ -1,6 +1,8 @@
 // The launch of a linked exam: the configuration's reading rules, the launch page's failures
 // against a stand-in main server (text and kind), "Try again", and the preparation that follows;
 // a linked exam sat twice keeps both attempts and every upload names the server's reference.
+#include "screenshots.h"
+#include "app_root.h"
 #include "exam_fixtures.h"
 #include "exam_storage_fixture.h"
 #include "exam_test_fixture.h"
@@ -91,7 +93,7 @@ class TestLinksLaunch : public QObject
     {
         view = std::make_unique<QmlView>();
         view->window().resize(1280, 720);
-        if (!view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } })) {
+        if (!loadAppRoot(*view, QString())) {
             qWarning().noquote() << view->errors();
             return nullptr;
         }
@@ -119,13 +121,12 @@ class TestLinksLaunch : public QObject
     // Pictures of the page, light and dark, when BP_SCREENSHOT_DIR names a folder (under Xvfb).
     void grab(const QString &name)
     {
-        const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
-        if (folder.isEmpty())
+        if (!screenshots::wanted())
             return;
         for (const bool dark : { false, true }) {
             Theme::instance()->setMode(dark ? Theme::Dark : Theme::Light);
             QVERIFY(waitSettled(view->root()));
-            QVERIFY(view->grab(QDir(folder).filePath(name + (dark ? QStringLiteral("_dark.png") : QStringLiteral(".png")))));
+            QVERIFY(view->grab(screenshots::path(name + (dark ? QStringLiteral("_dark.png") : QStringLiteral(".png")))));
         }
         Theme::instance()->setMode(Theme::Light);
     }
@@ -366,7 +367,7 @@ private slots:
     void attemptsKeptAndUploadedUnderTheServerReference()
     {
         auto prepare = ExamLaunchPreparationService().prepare(ExamLaunchConfiguration::fromJson(launchConfig(3, 2)), QStringLiteral("adaobi"));
-        const std::shared_ptr<ExamPrepareDto> dto = dbtest::await(std::move(prepare));
+        const std::shared_ptr<ExamPrepareDto> dto = awaitTask(std::move(prepare));
         stores->server.on(examtest::individualPath, launchReply(Json { { "success", true }, { "message", "Uploaded" } }));
 
         QStringList localReferences;
@@ -382,10 +383,10 @@ private slots:
                 QVERIFY(exam.reference.startsWith(launchReference + QLatin1Char('-')));
             exam.calculate();
             ExamResult result = *exam.examResult;
-            dbtest::await(ExamResultDb().createExamResultAndChildren(result));
+            awaitTask(ExamResultDb().createExamResultAndChildren(result));
             localReferences << result.reference;
             UploadExamResult upload(result, provider.user, examtest::learner);
-            const ExamResultUploadOutcome outcome = dbtest::await(upload.run({}, false));
+            const ExamResultUploadOutcome outcome = awaitTask(upload.run({}, false));
             QVERIFY(outcome.success);
         }
         QCOMPARE(int(QSet<QString>(localReferences.begin(), localReferences.end()).size()), 3);

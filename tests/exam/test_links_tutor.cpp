@@ -1,5 +1,7 @@
 // The Tutor tab's event code: what is sent, the busy Submit button, and what follows each answer
 // of the main server (a stand-in on 127.0.0.1): the event's subject choice, or the reason why not.
+#include "screenshots.h"
+#include "app_root.h"
 #include "exam_fixtures.h"
 #include "exam_storage_fixture.h"
 #include "exam_test_fixture.h"
@@ -72,7 +74,7 @@ class TestLinksTutor : public QObject
     {
         view = std::make_unique<QmlView>();
         view->window().resize(1280, 720);
-        if (!view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } })) {
+        if (!loadAppRoot(*view, QString())) {
             qWarning().noquote() << view->errors();
             return nullptr;
         }
@@ -104,11 +106,7 @@ class TestLinksTutor : public QObject
     }
     void grab(const QString &name)
     {
-        const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
-        if (folder.isEmpty())
-            return;
-        QVERIFY(waitSettled(view->root()));
-        QVERIFY(view->grab(QDir(folder).filePath(name)));
+        QVERIFY(screenshots::save(*view, name));
     }
 
     // The stack's pages go later than the view (deferred): let them go now, before the next case.
@@ -214,11 +212,11 @@ private slots:
             sat->event_id = 7001;
             sat->calculate();
             ExamResult result = *sat->examResult;
-            dbtest::await(ExamResultDb().createExamResultAndChildren(result));
+            awaitTask(ExamResultDb().createExamResultAndChildren(result));
         }
 
         TutorExamController lookup;
-        dbtest::await(lookup.lookUp(situation == QLatin1String("empty") ? QStringLiteral("   ") : QStringLiteral("ENG1")));
+        awaitTask(lookup.lookUp(situation == QLatin1String("empty") ? QStringLiteral("   ") : QStringLiteral("ENG1")));
         QCOMPARE(examtest::lastMessage(), message);
         QCOMPARE(int(sentCodes().size()), requests);
         QVERIFY(!lookup.loading());

@@ -74,9 +74,9 @@ private slots:
                 store.save(copyWith(request));
         }
         QTRY_VERIFY(store.isIdle());
-        const std::optional<Json> saved = dbtest::await(stores.prefs.getExam());
+        const std::optional<Json> saved = awaitTask(stores.prefs.getExam());
         QCOMPARE(saved ? RecordingPendingStore::answersIn(*saved) : QString(), stored);
-        QCOMPARE(dbtest::await(stores.prefs.hasPendingExam()), !stored.isEmpty());
+        QCOMPARE(awaitTask(stores.prefs.hasPendingExam()), !stored.isEmpty());
     }
 
     // Changes of a copy are built on it off the UI thread; the box gets the whole copy with every
@@ -99,7 +99,7 @@ private slots:
         const quint64 last = store.change(copy, answer("101", "C"));
         QTRY_VERIFY(store.isIdle());
         QCOMPARE(store.lastWritten(), last);
-        std::optional<Json> saved = dbtest::await(stores.prefs.getExam());
+        std::optional<Json> saved = awaitTask(stores.prefs.getExam());
         QVERIFY(saved);
         QCOMPARE(RecordingPendingStore::answersIn(*saved), QStringLiteral("100=B,101=C"));
         QCOMPARE(saved->at("exam_courses").at(0).at("num_of_questions"), copyWith(QStringLiteral("A")).at("exam_courses").at(0).at("num_of_questions"));
@@ -110,7 +110,7 @@ private slots:
         const quint64 next = store.save(copyWith(QStringLiteral("C")));
         QCOMPARE(store.change(copy, answer("100", "D")), quint64(0));
         QTRY_VERIFY(store.isIdle());
-        saved = dbtest::await(stores.prefs.getExam());
+        saved = awaitTask(stores.prefs.getExam());
         QVERIFY(saved);
         QCOMPARE(RecordingPendingStore::answersIn(*saved), QStringLiteral("100=C"));
         QCOMPARE(store.lastWritten(), next);

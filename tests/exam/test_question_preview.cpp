@@ -1,5 +1,6 @@
 // The read-only question preview: its option rows, key and explanation on the real fragment, and
 // the saved bookmark's page reached by its route in each of its states.
+#include "app_root.h"
 #include "exam_storage_fixture.h"
 #include "qml_items.h"
 #include "qml_view.h"
@@ -77,7 +78,7 @@ class TestQuestionPreview : public QObject
     QQuickItem *openBookmark(const BookmarkedQuestion &saved)
     {
         view = std::make_unique<QmlView>();
-        if (!view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } })) {
+        if (!loadAppRoot(*view, QString())) {
             qWarning() << view->errors();
             return nullptr;
         }
@@ -191,7 +192,7 @@ private slots:
             QVERIFY(!state->isVisible());
             QTRY_VERIFY(fragment->property("item").value<QQuickItem *>());
             QCOMPARE(page->property("subtitle").toString(), QStringLiteral("MTH 2019"));
-            grabLightAndDark(*view, QStringLiteral("bookmark_preview"));
+            screenshots::saveLightAndDark(*view, QStringLiteral("bookmark_preview"));
             return;
         }
         QVERIFY(state->isVisible());

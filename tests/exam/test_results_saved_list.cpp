@@ -1,5 +1,7 @@
 // The saved-results list: the text of its cards, and the real page reached by its route, driven
 // by pointer and keys over stored results and the stand-in main server.
+#include "screenshots.h"
+#include "app_root.h"
 #include "exam_fixtures.h"
 #include "exam_storage_fixture.h"
 #include "qml_items.h"
@@ -49,7 +51,7 @@ Json row(const std::string &reference, int content = 3, Json uploadedAt = nullpt
 
 void save(const Json &exam)
 {
-    dbtest::await(ExamResultRows().saveExam(exam, {}));
+    awaitTask(ExamResultRows().saveExam(exam, {}));
 }
 
 }
@@ -67,7 +69,7 @@ class TestResultsSavedList : public QObject
     {
         view = std::make_unique<QmlView>();
         view->window().resize(1280, 720);
-        if (!view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } })) {
+        if (!loadAppRoot(*view, QString())) {
             qWarning() << view->errors();
             return nullptr;
         }
@@ -238,7 +240,7 @@ private slots:
     void uploadIsBusyThenOffersReupload()
     {
         save(row("uploaded-before"));
-        QVERIFY(dbtest::await(ExamResultDb().markAsUploaded(std::nullopt, learner, QStringLiteral("uploaded-before"))));
+        QVERIFY(awaitTask(ExamResultDb().markAsUploaded(std::nullopt, learner, QStringLiteral("uploaded-before"))));
         save(row("to-upload"));
         auto reply = StandInServer::Reply::json("{\"success\":true,\"message\":\"Result uploaded\"}");
         reply.delayMs = 400;
@@ -255,14 +257,7 @@ private slots:
         QTRY_VERIFY(itemNamed(page, QStringLiteral("savedResultBusy"), ItemVisibility::VisibleOnly));
         auto *menuButton = itemNamed(page, QStringLiteral("savedResultMenuButton"));
         QVERIFY(!menuButton->isEnabled());
-        if (!qEnvironmentVariableIsEmpty("BP_SCREENSHOT_DIR")) {
-            QVERIFY(waitSettled(view->root()));
-            view->grab(qEnvironmentVariable("BP_SCREENSHOT_DIR") + QStringLiteral("/saved_list_busy.png"));
-            Theme::instance()->setMode(Theme::Dark);
-            QVERIFY(waitSettled(view->root()));
-            view->grab(qEnvironmentVariable("BP_SCREENSHOT_DIR") + QStringLiteral("/saved_list_busy_dark.png"));
-            Theme::instance()->setMode(Theme::Light);
-        }
+        QVERIFY(screenshots::saveLightAndDark(*view, QStringLiteral("saved_list_busy"), QStringLiteral(".png")));
         c->upload(0); // a second upload of the same card does not start
         QTRY_VERIFY_WITH_TIMEOUT(roleText(c, 0, SavedResultsModel::UploadLabel) == QStringLiteral("Re-upload Result"), 5000);
         QVERIFY(!c->results()->data(c->results()->index(0), SavedResultsModel::Busy).toBool());

@@ -1,5 +1,6 @@
 // The printed result summary: its figures, the PDF read back with poppler's tools, the copy in
 // the documents folder, and the preview dialog loaded from its real QML.
+#include "app_root.h"
 #include "exam_test_fixture.h"
 #include "qml_items.h"
 #include "qml_view.h"
@@ -227,8 +228,7 @@ private slots:
         QVERIFY(summary.logo.isNull());
         const std::optional<QString> saved = PdfSummaryApi::generate(summary);
         QVERIFY(saved);
-        if (!qEnvironmentVariableIsEmpty("BP_SCREENSHOT_DIR"))
-            QFile::copy(*saved, qEnvironmentVariable("BP_SCREENSHOT_DIR") + QStringLiteral("/summary.pdf"));
+        screenshots::keep(*saved, QStringLiteral("summary.pdf"));
         const int pages = pdfPages(*saved);
         QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
         for (int page = 1; page <= pages; ++page)
@@ -263,7 +263,7 @@ private slots:
         QFETCH(int, columns);
         QmlView view;
         view.window().resize(width, 720);
-        QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
+        QVERIFY2(loadAppRoot(view, QString()),
                  qPrintable(view.errors()));
         const auto exam = scoredExam();
         QJSValue props = view.engine().newObject();
@@ -279,7 +279,7 @@ private slots:
             scores << item->property("text").toString();
         QCOMPARE(scores, (QStringList { QStringLiteral("63"), QStringLiteral("70") }));
         QCOMPARE(itemNamed(root, QStringLiteral("previewHeaderLayout"))->property("columns").toInt(), columns);
-        grabLightAndDark(view, QStringLiteral("print_preview_%1").arg(width));
+        screenshots::saveLightAndDark(view, QStringLiteral("print_preview_%1").arg(width));
 
         QQuickItem *print = itemNamed(root, QStringLiteral("previewPrint"), ItemVisibility::VisibleOnly);
         QVERIFY(clickItem(print));

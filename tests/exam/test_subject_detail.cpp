@@ -1,5 +1,6 @@
 // The subject result detail: the history chart of a subject's earlier results, the theory
 // result's assessment table, and the detail page with its score card and topic table.
+#include "app_root.h"
 #include "exam_storage_fixture.h"
 #include "exam_test_fixture.h"
 #include "fake_time.h"
@@ -41,7 +42,7 @@ void storeSubject(qint64 courseId, qint64 score, qint64 n, const QString &refere
     result.attempted = n;
     result.exam_reference = QStringLiteral("exam-") + reference;
     result.reference = reference;
-    dbtest::await(ExamCourseResultDb().create(result));
+    awaitTask(ExamCourseResultDb().create(result));
 }
 
 TheoryExamResult theoryResult(qint64 minutes, double percent, int answered, qint64 questions)
@@ -182,13 +183,13 @@ private slots:
     {
         auto kept = markedExam(4, 1);
         ExamResult keptResult = *kept->examResult;
-        dbtest::await(ExamResultDb().createExamResultAndChildren(keptResult));
+        awaitTask(ExamResultDb().createExamResultAndChildren(keptResult));
         auto gone = markedExam(4, 3);
         ExamResult goneResult = *gone->examResult;
-        dbtest::await(ExamResultDb().createExamResultAndChildren(goneResult));
-        const auto newest = dbtest::await(ExamResultDb().fetchByReference(goneResult.reference));
+        awaitTask(ExamResultDb().createExamResultAndChildren(goneResult));
+        const auto newest = awaitTask(ExamResultDb().fetchByReference(goneResult.reference));
         QVERIFY(newest && newest->id);
-        QVERIFY(dbtest::await(ExamResultDb().deleteById(*newest->id)).isSuccess);
+        QVERIFY(awaitTask(ExamResultDb().deleteById(*newest->id)).isSuccess);
 
         QQuickItem *chart = loadChart(1);
         QVERIFY(chart);
@@ -296,7 +297,7 @@ private slots:
             }
         }
         if (width < 200)
-            grabLightAndDark(*view, QStringLiteral("assessment_table_narrow"));
+            screenshots::saveLightAndDark(*view, QStringLiteral("assessment_table_narrow"));
     }
 
     void bands_data()
@@ -347,7 +348,7 @@ private slots:
         AppGlobalProvider::registerInstance(&provider);
         view = std::make_unique<QmlView>();
         view->window().resize(1280, 720);
-        QVERIFY2(view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
+        QVERIFY2(loadAppRoot(*view, QString()),
                  qPrintable(view->errors()));
         auto made = markedExam(questions, right);
         QQuickItem *page = Router::instance()->push(QStringLiteral("/subject-result-details-page"), argsOf(made));
@@ -371,14 +372,14 @@ private slots:
             QCOMPARE(cells, topicRow);
             QCOMPARE(itemNamed(topics, QStringLiteral("assessmentCell_0_3"))->property("text").toString(), QStringLiteral("Percent (%)"));
         }
-        if (!qEnvironmentVariableIsEmpty("BP_SCREENSHOT_DIR") && right == 2) {
+        if (screenshots::wanted() && right == 2) {
             for (int i = 0; i < 5; ++i) {
                 clock->set(QDateTime(QDate(2026, 11, 1).addDays(i), QTime(8, 0)));
                 storeSubject(1, 1 + i * 7 % 3, 3, QStringLiteral("shot%1").arg(i));
             }
             Router::instance()->pop();
             Router::instance()->push(QStringLiteral("/subject-result-details-page"), argsOf(made));
-            grabLightAndDark(*view, QStringLiteral("subject_detail"));
+            screenshots::saveLightAndDark(*view, QStringLiteral("subject_detail"));
         }
         view.reset();
         AppGlobalProvider::registerInstance(nullptr);

@@ -2,6 +2,8 @@
 // while answering and after marking, its action bar at 359 and 360 wide, leaving with a written
 // answer, the saved list and the saved review (a question gone from its paper, the overview
 // opening by itself, marking a pending result from there). Screenshots go to BP_SCREENSHOT_DIR.
+#include "screenshots.h"
+#include "app_root.h"
 #include "await_task.h"
 #include "exam_fixtures.h"
 #include "exam_storage_fixture.h"
@@ -164,7 +166,7 @@ class TestTheoryPages : public QObject
         view = std::make_unique<QmlView>();
         view->window().resize(1280, 720);
         RouteGenerator::registerPage(QStringLiteral("/home"), RouteGenerator::placeholderUrl());
-        if (!view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QStringLiteral("/home") } })) {
+        if (!loadAppRoot(*view, QStringLiteral("/home"))) {
             qWarning() << view->errors();
             return false;
         }
@@ -178,11 +180,9 @@ class TestTheoryPages : public QObject
     }
     void shoot(const QString &name)
     {
-        const QByteArray folder = qgetenv("BP_SCREENSHOT_DIR");
-        if (folder.isEmpty())
+        if (!screenshots::wanted())
             return;
-        waitSettled(view->root());
-        view->grab(QString::fromUtf8(folder) + QLatin1Char('/') + name + (Theme::instance()->dark() ? "_dark.png" : "_light.png"));
+        screenshots::save(*view, name + screenshots::themeSuffix());
     }
 
 private slots:
@@ -198,7 +198,7 @@ private slots:
         provider->package = std::make_shared<Package>();
         AppGlobalProvider::registerInstance(provider.get());
         TheoryReaderContent::setFactory([](qint64 id) { return std::make_unique<TheoryReader>(id); });
-        Theme::instance()->setMode(qgetenv("BP_SCREENSHOT_DARK") == "1" ? Theme::Dark : Theme::Light);
+        Theme::instance()->setMode(Theme::Light);
     }
     void cleanup()
     {
@@ -496,7 +496,7 @@ private slots:
         QVERIFY(first && last);
         QTRY_VERIFY_WITH_TIMEOUT(last->x() > first->x() + first->width() - 1 && first->width() > 50, 1000);
         shoot(QStringLiteral("theory_detail"));
-        if (!qEnvironmentVariableIsEmpty("BP_SCREENSHOT_DIR")) {
+        if (screenshots::wanted()) {
             // Dark, then a narrow window (one column, the narrow app bar) in both modes.
             Theme::instance()->setMode(Theme::Dark);
             shoot(QStringLiteral("theory_detail"));

@@ -101,9 +101,9 @@ private slots:
         QFETCH(QByteArray, head);
 
         ExamResult result = scoredResult(type, eventId);
-        dbtest::await(ExamResultDb().createExamResultAndChildren(result));
+        awaitTask(ExamResultDb().createExamResultAndChildren(result));
         UploadExamResult upload(result, withProfile ? std::optional<User>(profile()) : std::nullopt, learner);
-        const ExamResultUploadOutcome outcome = dbtest::await(upload.run({}, false));
+        const ExamResultUploadOutcome outcome = awaitTask(upload.run({}, false));
         QVERIFY(outcome.success);
         QCOMPARE(outcome.message, QStringLiteral("Result uploaded"));
         QCOMPARE(stores->server.requests().size(), 1);
@@ -126,12 +126,12 @@ private slots:
         running->reference = QStringLiteral("exam-ref-100");
         running->calculate();
         ExamResult stored = *running->examResult;
-        dbtest::await(ExamResultDb().createExamResultAndChildren(stored));
-        ExamResult fromList = *dbtest::await(ExamResultDb().fetchByReference(QStringLiteral("exam-ref-100")));
+        awaitTask(ExamResultDb().createExamResultAndChildren(stored));
+        ExamResult fromList = *awaitTask(ExamResultDb().fetchByReference(QStringLiteral("exam-ref-100")));
         fromList.examCourseResults.clear();
         fromList.num_of_questions = 0;
         UploadExamResult upload(fromList, std::nullopt, learner);
-        const Json body = dbtest::await(upload.buildParams());
+        const Json body = awaitTask(upload.buildParams());
         QCOMPARE(body.at("exam").at("examTotalQuestions").get<qint64>(), 100);
         QCOMPARE(body.at("exam").at("examCourses").size(), std::size_t(2));
         QCOMPARE(body.at("exam").at("examCourses").at(1).at("totalNumOfQuestions").get<qint64>(), 60);
@@ -156,7 +156,7 @@ private slots:
         QFETCH(QString, message);
 
         ExamResult result = scoredResult(QStringLiteral("normal"), std::nullopt);
-        dbtest::await(ExamResultDb().createExamResultAndChildren(result));
+        awaitTask(ExamResultDb().createExamResultAndChildren(result));
         StandInServer::Reply reply = StandInServer::Reply::json(answer, status);
         std::optional<FakeTimerFactory> timers;
         if (timeOut) {

@@ -1,3 +1,5 @@
+#include "screenshots.h"
+#include "app_root.h"
 #include "fake_time.h"
 #include "qml_items.h"
 #include "qml_view.h"
@@ -36,7 +38,7 @@ class TestGamesPages : public QObject
         RandomSource::setInstance(_random.get());
         _view = std::make_unique<QmlView>();
         _view->window().resize(width, height);
-        QVERIFY2(_view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
+        QVERIFY2(loadAppRoot(*_view, QString()),
                  qPrintable(_view->errors()));
         _view->root()->setSize(QSizeF(width, height));
         Router::instance()->pushPage(RouteGenerator::placeholderUrl(), { { QStringLiteral("pageName"), QStringLiteral("Start") } },
@@ -765,14 +767,13 @@ private slots:
     void screenshots()
     {
         QFETCH(bool, dark);
-        const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
-        if (folder.isEmpty())
+        if (!screenshots::wanted())
             QSKIP("BP_SCREENSHOT_DIR not set");
         Theme::instance()->setMode(dark ? Theme::Dark : Theme::Light);
         const QString suffix = dark ? QStringLiteral("_dark.png") : QStringLiteral("_light.png");
         auto shot = [&](const QString &name) {
             QVERIFY(waitSettled(_view->root()));
-            QVERIFY(_view->grab(QDir(folder).filePath(name + suffix)));
+            QVERIFY(_view->grab(screenshots::path(name + suffix)));
         };
         open();
         Router::instance()->push(QStringLiteral("/games"));

@@ -63,7 +63,7 @@ class TestBookmarkList : public QObject
             return nullptr;
         return controller;
     }
-    void store(const BookmarkedQuestion &b) { dbtest::await(BookmarkedQuestionDb().create(b)); }
+    void store(const BookmarkedQuestion &b) { awaitTask(BookmarkedQuestionDb().create(b)); }
 
 private slots:
     void init()
@@ -256,7 +256,7 @@ private slots:
         preview->bookmark();
         QTRY_COMPARE_WITH_TIMEOUT(done.count(), 2, 5000);
         QCOMPARE(done.last().first().toString(), QStringLiteral("This question has already been bookmarked"));
-        const std::vector<BookmarkedQuestion> stored = dbtest::await(BookmarkedQuestionDb().fetchAll());
+        const std::vector<BookmarkedQuestion> stored = awaitTask(BookmarkedQuestionDb().fetchAll());
         QCOMPARE(int(stored.size()), 1);
         QCOMPARE(stored.front().course_session_id, 101);
         QCOMPARE(stored.front().session.value_or(QString()), QStringLiteral("2019"));

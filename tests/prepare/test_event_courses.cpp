@@ -1,6 +1,8 @@
 // A teacher's event: the subject chooser (its limit, chips and messages), the questions loaded
 // for the chosen papers (by topic or the paper's first ones), the refusals at start, and an event
 // that hides its results from the start page to the completion page and back to the Tutor tab.
+#include "screenshots.h"
+#include "app_root.h"
 #include "../exam/exam_storage_fixture.h"
 #include "../exam/links_test_content.h"
 #include "qml_items.h"
@@ -99,7 +101,7 @@ class TestEventCourses : public QObject
     {
         view = std::make_unique<QmlView>();
         view->window().resize(size);
-        if (!view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } })) {
+        if (!loadAppRoot(*view, QString())) {
             qWarning().noquote() << view->errors();
             return nullptr;
         }
@@ -135,11 +137,7 @@ class TestEventCourses : public QObject
     }
     void grab(const QString &name)
     {
-        const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
-        if (!folder.isEmpty()) {
-            QVERIFY(waitSettled(view->root()));
-            QVERIFY(view->grab(QDir(folder).filePath(name)));
-        }
+        QVERIFY(screenshots::save(*view, name));
     }
     // The subject with its question count and topics, as the chooser makes it.
     static ExamCourse chosen(qint64 courseId, const char *code, qint64 paperId, qint64 count, std::optional<std::vector<qint64>> topics = {})
@@ -263,7 +261,7 @@ private slots:
         SeededRandom random(31);
         RandomSource::setInstance(&random);
         auto load = SelectEventCoursePageController::loadQuestions(FileReader::make(1), { chosen(1, "ENG", 101, count, topicIds) });
-        const std::vector<ExamCourse> subjects = dbtest::await(std::move(load));
+        const std::vector<ExamCourse> subjects = awaitTask(std::move(load));
         RandomSource::setInstance(nullptr);
         const QList<qint64> ids = eventQuestionIds(*subjects[0].questions);
         QCOMPARE(int(ids.size()), loaded);
@@ -309,7 +307,7 @@ private slots:
             chooser()->toggle(0);
         if (situation == QLatin1String("no learner"))
             provider.user.reset();
-        dbtest::await(pageState()->start());
+        awaitTask(pageState()->start());
         QCOMPARE(lastEventMessage(), message);
         QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/select-event-courses"));
         QVERIFY(!pageState()->loading());
@@ -326,7 +324,7 @@ private slots:
         chooser()->toggle(1);
         QQuickItem *name = item(QStringLiteral("participantNameField"));
         name->setProperty("text", QStringLiteral("Ada O."));
-        dbtest::await(pageState()->start());
+        awaitTask(pageState()->start());
         QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/exam-page"));
         QCOMPARE(Router::instance()->routeNames(), (QStringList { QStringLiteral("/home"), QStringLiteral("/exam-page") }));
         QQuickItem *examPage = Router::instance()->currentItem();
@@ -341,7 +339,7 @@ private slots:
         QVERIFY(exam.reference.startsWith(QStringLiteral("1event-event-mock-7001-")));
         QTRY_VERIFY(controller->isRunning());
         QVERIFY(controller->selectOption(QStringLiteral("A")));
-        QTRY_VERIFY(dbtest::await(PrefService::instance().hasPendingExam()));
+        QTRY_VERIFY(awaitTask(PrefService::instance().hasPendingExam()));
 
         QTest::keyClick(&view->window(), Qt::Key_S);
         QTRY_VERIFY(DialogService::instance()->isDialogOpen());
@@ -353,12 +351,12 @@ private slots:
         Theme::instance()->setMode(Theme::Light);
         QVERIFY(controller->isSubmitted());
         QVERIFY(!controller->selectOption(QStringLiteral("B")));
-        QTRY_VERIFY(!dbtest::await(PrefService::instance().hasPendingExam()));
+        QTRY_VERIFY(!awaitTask(PrefService::instance().hasPendingExam()));
 
         stores->server.on(eventPath, StandInServer::Reply::json(QByteArray::fromStdString(Json { { "success", true }, { "data", event } }.dump())));
         MessageService::instance()->showGlobal(QString());
         TutorExamController lookup;
-        QTRY_VERIFY_WITH_TIMEOUT((dbtest::await(lookup.lookUp(QStringLiteral("ENG-TEST-1"))), lastEventMessage() == TutorExamController::attemptedText), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((awaitTask(lookup.lookUp(QStringLiteral("ENG-TEST-1"))), lastEventMessage() == TutorExamController::attemptedText), 10000);
         QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/event-exam-completed-message-page"));
     }
 };

@@ -65,7 +65,7 @@ class TestPendingExamResume : public QObject
         std::vector<ExamCourse> subjects { ExamCourse::required(0, Course(1, "English"), CourseSession(101, 1, "2019")),
                                            ExamCourse::required(0, Course(2, "Mathematics"), CourseSession(201, 2, "2018")) };
         LoadQuestions load(*reader);
-        dbtest::await(load.applyToExamCourses(subjects));
+        awaitTask(load.applyToExamCourses(subjects));
         Exam::Args args;
         args.shuffle = true;
         auto exam = std::make_shared<Exam>(30, 1, std::move(subjects), QStringLiteral("Ada"), args);
@@ -97,7 +97,7 @@ class TestPendingExamResume : public QObject
         auto *content = dialog->property("contentItem").value<QQuickItem *>();
         return content ? itemNamed(content->parentItem(), name) : nullptr;
     }
-    bool hasCopy() { return dbtest::await(_prefs->hasPendingExam()); }
+    bool hasCopy() { return awaitTask(_prefs->hasPendingExam()); }
 
 private slots:
     void init()
@@ -112,7 +112,7 @@ private slots:
         _package = 12;
         _prefs->setActivePackageSource([this] { return std::optional<qint64>(_package); });
         ActiveUserService::instance().setLocalUserId(resumeLearner);
-        dbtest::await(_prefs->saveActiveUserId(resumeLearner));
+        awaitTask(_prefs->saveActiveUserId(resumeLearner));
         _reader = std::make_unique<ReaderFixture>(resumeSubjects());
         PendingExamDialogController::setRebuild([] { return std::make_unique<ReloadSavedExam>(&PrepareReaders::make); });
         _clock = std::make_unique<FakeClock>();
@@ -142,7 +142,7 @@ private slots:
     {
         const std::shared_ptr<Exam> ran = interruptedExam();
         QVERIFY(hasCopy());
-        const std::optional<Exam> back = dbtest::await(ReloadSavedExam(&PrepareReaders::make).run());
+        const std::optional<Exam> back = awaitTask(ReloadSavedExam(&PrepareReaders::make).run());
         QVERIFY(back);
         QCOMPARE(back->reference, ran->reference);
         QCOMPARE(back->timeRemaining, 1234);
@@ -235,7 +235,7 @@ private slots:
     {
         QFETCH(QString, kind);
         if (kind == QLatin1String("malformed")) {
-            dbtest::await(_prefs->saveExam(Json { { "duration", "thirty" }, { "exam_courses", Json::array() } }));
+            awaitTask(_prefs->saveExam(Json { { "duration", "thirty" }, { "exam_courses", Json::array() } }));
         } else {
             interruptedExam();
             _reader->subjects[0].papers[0].questions = 2;
@@ -259,7 +259,7 @@ private slots:
         interruptedExam();
         QObject *dialog = openDialog();
         QVERIFY(dialog);
-        dbtest::await(_prefs->removeExam());
+        awaitTask(_prefs->removeExam());
         QMetaObject::invokeMethod(inDialog(dialog, "startNowButton"), "clicked");
         QTRY_COMPARE(DialogService::instance()->openCount(), 2);
         QObject *message = findDeep(_root->root()->window()->contentItem(), "messageDialog");
@@ -278,16 +278,16 @@ private slots:
     void boundToLearnerAndPackage()
     {
         interruptedExam();
-        QVERIFY(dbtest::await(PendingExamCheck::hasOfferablePendingExam()));
+        QVERIFY(awaitTask(PendingExamCheck::hasOfferablePendingExam()));
         _package = 13;
-        QVERIFY(!dbtest::await(PendingExamCheck::hasOfferablePendingExam()));
+        QVERIFY(!awaitTask(PendingExamCheck::hasOfferablePendingExam()));
         _package = 12;
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_someone_else"));
-        dbtest::await(_prefs->saveActiveUserId(QStringLiteral("usr_someone_else")));
-        QVERIFY(!dbtest::await(PendingExamCheck::hasOfferablePendingExam()));
+        awaitTask(_prefs->saveActiveUserId(QStringLiteral("usr_someone_else")));
+        QVERIFY(!awaitTask(PendingExamCheck::hasOfferablePendingExam()));
         ActiveUserService::instance().setLocalUserId(resumeLearner);
-        dbtest::await(_prefs->saveActiveUserId(resumeLearner));
-        QVERIFY(dbtest::await(PendingExamCheck::hasOfferablePendingExam()));
+        awaitTask(_prefs->saveActiveUserId(resumeLearner));
+        QVERIFY(awaitTask(PendingExamCheck::hasOfferablePendingExam()));
     }
 
     // Killed between storing the result and removing the copy: the copy is dropped, not offered.
@@ -296,9 +296,9 @@ private slots:
         const std::shared_ptr<Exam> ran = interruptedExam();
         ran->calculate();
         QVERIFY(ran->examResult);
-        dbtest::await(ExamResultDb().createExamResultAndChildren(*ran->examResult));
+        awaitTask(ExamResultDb().createExamResultAndChildren(*ran->examResult));
         QVERIFY(hasCopy());
-        QVERIFY(!dbtest::await(PendingExamCheck::hasOfferablePendingExam()));
+        QVERIFY(!awaitTask(PendingExamCheck::hasOfferablePendingExam()));
         QVERIFY(!hasCopy());
     }
 
@@ -311,7 +311,7 @@ private slots:
         sources.isFirstLaunch = [] { return false; };
         sources.activePackage = [] { return std::shared_ptr<Package>(); };
         BackgroundActionsHandler handler(sources);
-        QCOMPARE(dbtest::await(handler.performLaunchActions()), BackgroundActionsHandler::LaunchAction::pendingExam);
+        QCOMPARE(awaitTask(handler.performLaunchActions()), BackgroundActionsHandler::LaunchAction::pendingExam);
         QTRY_VERIFY(findDeep(_root->root()->window()->contentItem(), "notifyPendingExamDialog"));
         DialogService::instance()->closeTop();
     }

@@ -3,12 +3,12 @@
 // the exam opened above the page with each question's passage, and a retake whose questions are
 // gone refused.
 
+#include "screenshots.h"
 #include "test_registry.h"
 #include "topic_test_support.h"
 
 #include "core/state/app_global_provider.h"
 #include "core/theme/app_theme.h"
-#include "../exam/screenshots.h"
 #include "core/util/message_service.h"
 #include "model/page_args/exam_page_args.h"
 #include "model/page_args/retake_exam_dto.h"
@@ -115,11 +115,11 @@ private slots:
         QCOMPARE(item("subjectLine")->property("value").toString(), QStringLiteral("BIO"));
         QCOMPARE(item("topicLine")->property("value").toString(), QStringLiteral("Cells"));
         QCOMPARE(Router::instance()->currentItem()->property("title").toString(), QStringLiteral("Retake Exam"));
-        if (attemptCount == 25 && !qEnvironmentVariableIsEmpty("BP_SCREENSHOT_DIR")) {
+        if (attemptCount == 25 && screenshots::wanted()) {
             for (const bool dark : { false, true }) {
                 Theme::instance()->setMode(dark ? Theme::Dark : Theme::Light);
                 QVERIFY(waitSettled(_root->root()));
-                QVERIFY(_root->grab(QDir(qEnvironmentVariable("BP_SCREENSHOT_DIR")).filePath(dark ? "retake_dark.png" : "retake_light.png")));
+                QVERIFY(_root->grab(screenshots::path(dark ? "retake_dark.png" : "retake_light.png")));
             }
             Theme::instance()->setMode(Theme::Light);
         }
@@ -224,7 +224,7 @@ private slots:
         QTRY_VERIFY((passage = item("passageHtml")));
         QVERIFY(passage->property("html").toString().contains(QStringLiteral("The river rose")));
         QVERIFY(item("instructionHtml")->property("html").toString().contains(QStringLiteral("Read the passage")));
-        examtest::grabLightAndDark(*_root, QStringLiteral("retake_passage"));
+        screenshots::saveLightAndDark(*_root, QStringLiteral("retake_passage"));
         QStringList shown;
         for (const Question &question : *exam->exam_courses.front().questions)
             shown << (question.getPassage(nullptr).isEmpty() ? QStringLiteral("-") : QStringLiteral("P"));

@@ -3,6 +3,7 @@
 // available, please try again later" with the dialog open, and the road on to the external
 // preparation page above the topic choice and from there into the exam.
 
+#include "screenshots.h"
 #include "test_registry.h"
 #include "topic_test_support.h"
 
@@ -115,12 +116,12 @@ class TestRetrieveTopicQuestions : public QObject
     }
     void shoot(const QString &name)
     {
-        if (qEnvironmentVariableIsEmpty("BP_SCREENSHOT_DIR"))
+        if (!screenshots::wanted())
             return;
         for (const bool dark : { false, true }) {
             Theme::instance()->setMode(dark ? Theme::Dark : Theme::Light);
             QVERIFY(waitSettled(_root->root()));
-            QVERIFY(_root->grab(QDir(qEnvironmentVariable("BP_SCREENSHOT_DIR")).filePath(name + (dark ? QStringLiteral("_dark.png") : QStringLiteral("_light.png")))));
+            QVERIFY(_root->grab(screenshots::path(name + (dark ? QStringLiteral("_dark.png") : QStringLiteral("_light.png")))));
         }
         Theme::instance()->setMode(Theme::Light);
     }

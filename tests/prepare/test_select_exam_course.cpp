@@ -287,7 +287,7 @@ private slots:
         // First opening reads the content and caches the list.
         QVERIFY(open(2));
         QVERIFY(_reader->reads > 0);
-        QTRY_VERIFY_WITH_TIMEOUT(dbtest::await(CacheHandler::instance().getCoursesList(2)).has_value(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(awaitTask(CacheHandler::instance().getCoursesList(2)).has_value(), 20000);
         Router::instance()->pop();
 
         _reader->reads = 0;

@@ -2,6 +2,7 @@
 // the row text, the dialog's papers and counts, a random paper drawn from the injected random
 // source, the preparation page that shows only the timer, loads questions only for subjects that
 // carry none, starts once however often it is pressed, and says when loading fails.
+#include "screenshots.h"
 #include "prepare_test_support.h"
 #include "../storage/database/db_test_support.h"
 #include "test_registry.h"
@@ -174,11 +175,10 @@ class TestTheorySetup : public QObject
     // With BP_SCREENSHOT_DIR set (under Xvfb) a picture of the window.
     void shoot(const QString &name)
     {
-        const QByteArray folder = qgetenv("BP_SCREENSHOT_DIR");
-        if (folder.isEmpty())
+        if (!screenshots::wanted())
             return;
         QVERIFY(waitSettled(_root->root()));
-        _root->grab(QString::fromUtf8(folder) + QLatin1Char('/') + name + (qgetenv("BP_SCREENSHOT_DARK") == "1" ? "_dark.png" : "_light.png"));
+        screenshots::save(*_root, name + screenshots::themeSuffix());
     }
     std::shared_ptr<TheoryExam> examOnTop()
     {
@@ -197,7 +197,7 @@ private slots:
         _state = std::make_unique<AppGlobalProvider>();
         _state->package = makePackage({ 3 }, true, true);
         AppGlobalProvider::registerInstance(_state.get());
-        Theme::instance()->setMode(qgetenv("BP_SCREENSHOT_DARK") == "1" ? Theme::Dark : Theme::Light);
+        Theme::instance()->setMode(Theme::Light);
         _root = openAppRoot();
         QVERIFY(_root->root());
     }

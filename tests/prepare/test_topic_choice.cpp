@@ -2,6 +2,7 @@
 // and theory with the learner's subjects first and only papers with theory questions), and the
 // topic choice with its search, its class filter and "Continue".
 
+#include "screenshots.h"
 #include "test_registry.h"
 #include "topic_test_support.h"
 
@@ -77,12 +78,12 @@ class TestTopicChoice : public QObject
     }
     void shoot(const QString &name)
     {
-        if (qEnvironmentVariableIsEmpty("BP_SCREENSHOT_DIR"))
+        if (!screenshots::wanted())
             return;
         for (const bool dark : { false, true }) {
             Theme::instance()->setMode(dark ? Theme::Dark : Theme::Light);
             QVERIFY(waitSettled(_root->root()));
-            QVERIFY(_root->grab(QDir(qEnvironmentVariable("BP_SCREENSHOT_DIR")).filePath(name + (dark ? QStringLiteral("_dark.png") : QStringLiteral("_light.png")))));
+            QVERIFY(_root->grab(screenshots::path(name + (dark ? QStringLiteral("_dark.png") : QStringLiteral("_light.png")))));
         }
         Theme::instance()->setMode(Theme::Light);
     }

@@ -2,6 +2,7 @@
 // the range tiles, and the two preparation pages on their real QML: gathering in the order ticked,
 // each question once, the objective exam that replaces the page and the theory hand-over.
 
+#include "screenshots.h"
 #include "test_registry.h"
 #include "topic_test_support.h"
 
@@ -138,10 +139,7 @@ class TestTopicPractice : public QObject
     }
     void shoot(const QString &name)
     {
-        if (qEnvironmentVariableIsEmpty("BP_SCREENSHOT_DIR"))
-            return;
-        QVERIFY(waitSettled(_root->root()));
-        QVERIFY(_root->grab(QDir(qEnvironmentVariable("BP_SCREENSHOT_DIR")).filePath(name + QStringLiteral(".png"))));
+        QVERIFY(screenshots::save(*_root, name + QStringLiteral(".png")));
     }
 
 private slots:

@@ -48,7 +48,7 @@ public:
         QuestionAttempt attempt(course, course * 100, ++_question, QStringLiteral("A"), std::chrono::seconds(seconds),
                                 correct ? 1 : 0);
         attempt.topic_id = topic;
-        dbtest::await(QuestionAttemptDb().create(attempt));
+        awaitTask(QuestionAttemptDb().create(attempt));
     }
     // correct of total answers of one subject and topic, one second apart.
     void answers(const QDateTime &when, qint64 course, std::optional<qint64> topic, int correct, int total, int seconds = 30)
@@ -64,7 +64,7 @@ public:
         args.created_at = when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         ExamResult stored(60, std::nullopt, 1, std::nullopt, QStringLiteral("normal"), QStringLiteral("exam"), subjects,
                           QStringLiteral("exam-") + QString::number(++_reference), true, QStringLiteral("User"), args);
-        dbtest::await(ExamResultDb().createExamResultAndChildren(stored));
+        awaitTask(ExamResultDb().createExamResultAndChildren(stored));
     }
     // A stored subject result of the course with that title.
     void subjectResult(qint64 course, const QString &title)
@@ -74,7 +74,7 @@ public:
         stored.course_id = course;
         stored.exam_reference = QStringLiteral("exam-") + QString::number(++_reference);
         stored.reference = stored.exam_reference + QStringLiteral("-1");
-        dbtest::await(ExamCourseResultDb().create(stored));
+        awaitTask(ExamCourseResultDb().create(stored));
     }
 
     FakeClock clock;

@@ -93,8 +93,8 @@ private slots:
     {
         QFETCH(QString, fault);
         TempUserDb temp;
-        await(CacheHandler::instance().setPerformanceAnalysis({}));
-        await(CacheHandler::instance().setCoursePerformanceAnalysis(1, {}));
+        awaitTask(CacheHandler::instance().setPerformanceAnalysis({}));
+        awaitTask(CacheHandler::instance().setCoursePerformanceAnalysis(1, {}));
         {
             DirectConnection file(temp.path());
             file.exec(QStringLiteral("CREATE TRIGGER fault %1 BEGIN SELECT RAISE(ABORT, 'disk full'); END").arg(fault));
@@ -109,15 +109,15 @@ private slots:
             file.exec("DROP TRIGGER fault");
         }
         ExamResult again = *exam->examResult;
-        await(SaveQuestionAttempts(*exam).storeWithResult(again));
+        awaitTask(SaveQuestionAttempts(*exam).storeWithResult(again));
         QCOMPARE(storedOfFinish(temp.path()), QStringLiteral("1/2/6/4/0"));
         // Stored already: a second store of the same result writes none of it again.
         ExamResult third = *exam->examResult;
-        await(SaveQuestionAttempts(*exam).storeWithResult(third));
+        awaitTask(SaveQuestionAttempts(*exam).storeWithResult(third));
         QCOMPARE(storedOfFinish(temp.path()), QStringLiteral("1/2/6/4/0"));
         QCOMPARE(third.created_at, again.created_at);
         QVERIFY(third.id);
-        for (const MistakeReviewItem &item : await(MistakeReviewQueueRepository().fetchAll()))
+        for (const MistakeReviewItem &item : awaitTask(MistakeReviewQueueRepository().fetchAll()))
             QCOMPARE(item.missed_count, 1);
     }
 };

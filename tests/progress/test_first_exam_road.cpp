@@ -2,6 +2,7 @@
 // three wrong answers and one right, submitted, and the page left. The home bar's streak then
 // counts one day, and the three missed questions wait in the review queue.
 
+#include "app_root.h"
 #include "../exam/exam_storage_fixture.h"
 #include "../exam/exam_test_fixture.h"
 #include "await_task.h"
@@ -64,7 +65,7 @@ private slots:
 
         QmlView view;
         view.window().resize(1280, 720);
-        QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
+        QVERIFY2(loadAppRoot(view, QString()),
                  qPrintable(view.errors()));
         view.root()->setSize(QSizeF(1280, 720));
         Router::instance()->push(QStringLiteral("/home"));
@@ -92,8 +93,8 @@ private slots:
         QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/home"));
 
         std::optional<StreakCount> streak;
-        QTRY_VERIFY((streak = dbtest::await(StreakCountDb().currentStreakCount())) && streak->count == 1);
-        const std::vector<MistakeReviewItem> queue = dbtest::await(MistakeReviewQueueRepository().fetchAll());
+        QTRY_VERIFY((streak = awaitTask(StreakCountDb().currentStreakCount())) && streak->count == 1);
+        const std::vector<MistakeReviewItem> queue = awaitTask(MistakeReviewQueueRepository().fetchAll());
         QList<qint64> queued;
         for (const MistakeReviewItem &entry : queue)
             queued << entry.question_id;

@@ -53,13 +53,13 @@ Json queueEntry(qint64 id, const QDateTime &due)
 
 void storeQueue(const Json &value)
 {
-    await(CacheDb().create(Cache(MistakeReviewQueueRepository::cacheKey(), QString::fromUtf8(jsonText(value))),
+    awaitTask(CacheDb().create(Cache(MistakeReviewQueueRepository::cacheKey(), QString::fromUtf8(jsonText(value))),
                            CacheScope::user));
 }
 
 std::optional<QString> storedQueue()
 {
-    const std::optional<Cache> row = await(CacheDb().fetchByKey(MistakeReviewQueueRepository::cacheKey(), CacheScope::user));
+    const std::optional<Cache> row = awaitTask(CacheDb().fetchByKey(MistakeReviewQueueRepository::cacheKey(), CacheScope::user));
     return row ? std::optional<QString>(row->value) : std::nullopt;
 }
 
@@ -228,9 +228,9 @@ private slots:
         TempUserDb temp;
         storeQueue(Json::array({ queueEntry(1, queueStart.addSecs(1)), queueEntry(2, queueStart), queueEntry(3, queueStart.addSecs(-1)) }));
         const MistakeReviewQueueRepository repository;
-        QCOMPARE(idsOf(await(repository.fetchAll())), (std::vector<qint64> { 3, 2, 1 }));
-        QCOMPARE(idsOf(await(repository.fetchDue())), (std::vector<qint64> { 3, 2 }));
-        QCOMPARE(await(repository.dueCount()), 2);
+        QCOMPARE(idsOf(awaitTask(repository.fetchAll())), (std::vector<qint64> { 3, 2, 1 }));
+        QCOMPARE(idsOf(awaitTask(repository.fetchDue())), (std::vector<qint64> { 3, 2 }));
+        QCOMPARE(awaitTask(repository.dueCount()), 2);
     }
 
     void dueAttemptsAreTheHundredEarliest()
@@ -241,8 +241,8 @@ private slots:
             list.push_back(queueEntry(id, id <= 150 ? queueStart.addSecs(-id * 60) : queueStart.addDays(1)));
         storeQueue(list);
         const MistakeReviewQueueRepository repository;
-        QCOMPARE(await(repository.dueCount()), 150);
-        const std::vector<QuestionAttempt> attempts = await(repository.fetchDueQuestionAttempts());
+        QCOMPARE(awaitTask(repository.dueCount()), 150);
+        const std::vector<QuestionAttempt> attempts = awaitTask(repository.fetchDueQuestionAttempts());
         QCOMPARE(attempts.size(), std::size_t(100));
         QCOMPARE(attempts.front().question_id, 150);
         QCOMPARE(attempts.back().question_id, 51);
@@ -256,9 +256,9 @@ private slots:
     void rightAnswersAloneWriteNothing()
     {
         TempUserDb temp;
-        await(MistakeReviewQueueRepository().recordQuestionAttempts({ attemptRecord(1, true), attemptRecord(2, true) }));
+        awaitTask(MistakeReviewQueueRepository().recordQuestionAttempts({ attemptRecord(1, true), attemptRecord(2, true) }));
         QVERIFY(!storedQueue());
-        await(MistakeReviewQueueRepository().recordQuestionAttempts({}));
+        awaitTask(MistakeReviewQueueRepository().recordQuestionAttempts({}));
         QVERIFY(!storedQueue());
     }
 
@@ -272,12 +272,12 @@ private slots:
         const QRegularExpression skipped17(QStringLiteral("entry 2 skipped"));
         QTest::ignoreMessage(QtWarningMsg, skipped2);
         QTest::ignoreMessage(QtWarningMsg, skipped17);
-        QCOMPARE(idsOf(await(MistakeReviewQueueRepository().fetchAll())), (std::vector<qint64> { 1, 3 }));
+        QCOMPARE(idsOf(awaitTask(MistakeReviewQueueRepository().fetchAll())), (std::vector<qint64> { 1, 3 }));
 
         QTest::ignoreMessage(QtWarningMsg, skipped2);
         QTest::ignoreMessage(QtWarningMsg, skipped17);
-        await(MistakeReviewQueueRepository().recordQuestionAttempts({ attemptRecord(4, false) }));
-        QCOMPARE(idsOf(await(MistakeReviewQueueRepository().fetchAll())), (std::vector<qint64> { 1, 3, 4 }));
+        awaitTask(MistakeReviewQueueRepository().recordQuestionAttempts({ attemptRecord(4, false) }));
+        QCOMPARE(idsOf(awaitTask(MistakeReviewQueueRepository().fetchAll())), (std::vector<qint64> { 1, 3, 4 }));
     }
 
     void rowThatIsNoListReadsEmpty_data()
@@ -291,9 +291,9 @@ private slots:
     {
         QFETCH(QString, value);
         TempUserDb temp;
-        await(CacheDb().create(Cache(MistakeReviewQueueRepository::cacheKey(), value), CacheScope::user));
+        awaitTask(CacheDb().create(Cache(MistakeReviewQueueRepository::cacheKey(), value), CacheScope::user));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(value) + QStringLiteral("$")));
-        QVERIFY(await(MistakeReviewQueueRepository().fetchAll()).empty());
+        QVERIFY(awaitTask(MistakeReviewQueueRepository().fetchAll()).empty());
         QCOMPARE(storedQueue(), std::optional<QString>(value));
     }
 
@@ -303,9 +303,9 @@ private slots:
         const MistakeReviewQueueRepository repository;
         auto exam = repository.recordQuestionAttempts(wrongAnswers(1, 40));
         auto panel = repository.recordQuestionAttempts({ attemptRecord(41, true), attemptRecord(1, true) }, true);
-        await(std::move(exam));
-        await(std::move(panel));
-        const std::vector<MistakeReviewItem> queue = await(repository.fetchAll());
+        awaitTask(std::move(exam));
+        awaitTask(std::move(panel));
+        const std::vector<MistakeReviewItem> queue = awaitTask(repository.fetchAll());
         QCOMPARE(queue.size(), std::size_t(41));
         const auto first = std::find_if(queue.begin(), queue.end(), [](const auto &item) { return item.question_id == 1; });
         QCOMPARE(first->missed_count, 2); // missed in the exam, then added by the panel
@@ -314,13 +314,13 @@ private slots:
     void profilesApart()
     {
         TempUserDb temp;
-        await(MistakeReviewQueueRepository().recordQuestionAttempts(wrongAnswers(1, 2)));
+        awaitTask(MistakeReviewQueueRepository().recordQuestionAttempts(wrongAnswers(1, 2)));
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_b"));
-        QVERIFY(await(MistakeReviewQueueRepository().fetchAll()).empty());
-        await(MistakeReviewQueueRepository().recordQuestionAttempts(wrongAnswers(3, 3)));
-        QCOMPARE(idsOf(await(MistakeReviewQueueRepository().fetchAll())), (std::vector<qint64> { 3 }));
+        QVERIFY(awaitTask(MistakeReviewQueueRepository().fetchAll()).empty());
+        awaitTask(MistakeReviewQueueRepository().recordQuestionAttempts(wrongAnswers(3, 3)));
+        QCOMPARE(idsOf(awaitTask(MistakeReviewQueueRepository().fetchAll())), (std::vector<qint64> { 3 }));
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
-        QCOMPARE(idsOf(await(MistakeReviewQueueRepository().fetchAll())), (std::vector<qint64> { 1, 2 }));
+        QCOMPARE(idsOf(awaitTask(MistakeReviewQueueRepository().fetchAll())), (std::vector<qint64> { 1, 2 }));
     }
 
     // --- the rows and the move of an older stored list ---
@@ -342,7 +342,7 @@ private slots:
         }
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("entry 1 \\(question 2\\) skipped: .*correct_answer")));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("entry 2 skipped")));
-        QCOMPARE(await(MistakeReviewQueueRepository().dueCount()), 2);
+        QCOMPARE(awaitTask(MistakeReviewQueueRepository().dueCount()), 2);
         {
             DirectConnection file(temp.path());
             QCOMPARE(file.column("SELECT entry FROM mistake_review_entry WHERE local_user_id = 'usr_a' ORDER BY id"),
@@ -354,7 +354,7 @@ private slots:
         }
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("entry 1 \\(question 2\\) skipped")));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("entry 2 skipped")));
-        QCOMPARE(idsOf(await(MistakeReviewQueueRepository().fetchAll())), (std::vector<qint64> { 3, 4, 5 }));
+        QCOMPARE(idsOf(awaitTask(MistakeReviewQueueRepository().fetchAll())), (std::vector<qint64> { 3, 4, 5 }));
         DirectConnection file(temp.path());
         QCOMPARE(file.scalar("SELECT COUNT(*) FROM mistake_review_entry").toInt(), 5);
     }
@@ -378,7 +378,7 @@ private slots:
             QCOMPARE(file.scalar("SELECT COUNT(*) FROM mistake_review_entry").toInt(), 0);
             file.exec("DROP TRIGGER refuse_third");
         }
-        QCOMPARE(idsOf(await(MistakeReviewQueueRepository().fetchAll())), (std::vector<qint64> { 1, 2, 3 }));
+        QCOMPARE(idsOf(awaitTask(MistakeReviewQueueRepository().fetchAll())), (std::vector<qint64> { 1, 2, 3 }));
         QVERIFY(!storedQueue());
     }
 
@@ -391,7 +391,7 @@ private slots:
         for (qint64 id = 1; id <= 300; ++id)
             list.push_back(queueEntry(id, queueStart.addSecs(id * 60)));
         storeQueue(list);
-        QCOMPARE(await(MistakeReviewQueueRepository().dueCount()), 0);
+        QCOMPARE(awaitTask(MistakeReviewQueueRepository().dueCount()), 0);
         {
             DirectConnection file(temp.path());
             file.exec("CREATE TABLE written (id INTEGER, question_id INTEGER)");
@@ -401,16 +401,16 @@ private slots:
                       "INSERT INTO written VALUES (NEW.id, NEW.question_id); END");
         }
         // 7 wrong (queued), 150 right (queued: moves up), 400 wrong (new), 401 right (not queued).
-        await(MistakeReviewQueueRepository().recordQuestionAttempts(
+        awaitTask(MistakeReviewQueueRepository().recordQuestionAttempts(
             { attemptRecord(7, false), attemptRecord(150, true), attemptRecord(400, false), attemptRecord(401, true) }));
         DirectConnection file(temp.path());
         QCOMPARE(file.column("SELECT question_id FROM written ORDER BY question_id"), (QStringList { "7", "150", "400" }));
         QCOMPARE(file.scalar("SELECT COUNT(*) FROM mistake_review_entry").toInt(), 301);
-        const std::vector<MistakeReviewItem> queue = await(MistakeReviewQueueRepository().fetchAll());
+        const std::vector<MistakeReviewItem> queue = awaitTask(MistakeReviewQueueRepository().fetchAll());
         QCOMPARE(queue.size(), std::size_t(301));
         QCOMPARE(queue.front().question_id, 1); // the earliest stays first
         file.exec("DELETE FROM written");
-        await(MistakeReviewQueueRepository().recordQuestionAttempts({ attemptRecord(402, true) }));
+        awaitTask(MistakeReviewQueueRepository().recordQuestionAttempts({ attemptRecord(402, true) }));
         QCOMPARE(file.scalar("SELECT COUNT(*) FROM written").toInt(), 0);
     }
 
@@ -429,8 +429,8 @@ private slots:
         subject.questionAttemptHandler.setAttempt(queuedQuestion(3), QStringLiteral(" a ")); // the key: right
         subject.questionAttemptHandler.setAttempt(queuedQuestion(4), QStringLiteral("D"));
         const Exam exam(60, 7, { subject }, QStringLiteral("Ada"));
-        await(SaveQuestionAttempts(exam).run());
-        const std::vector<MistakeReviewItem> queue = await(MistakeReviewQueueRepository().fetchAll());
+        awaitTask(SaveQuestionAttempts(exam).run());
+        const std::vector<MistakeReviewItem> queue = awaitTask(MistakeReviewQueueRepository().fetchAll());
         QCOMPARE(idsOf(queue), (std::vector<qint64> { 1, 2, 4 }));
         QCOMPARE(queue[2].correct_answer, QStringLiteral("C"));
         QCOMPARE(queue[2].exam_content_id, std::optional<qint64>(7));
@@ -443,8 +443,8 @@ private slots:
             throw StateError(QStringLiteral("queue broken"));
             co_return;
         });
-        await(CacheHandler::instance().setPerformanceAnalysis({}));
-        QVERIFY(await(CacheHandler::instance().getPerformanceAnalysis()));
+        awaitTask(CacheHandler::instance().setPerformanceAnalysis({}));
+        QVERIFY(awaitTask(CacheHandler::instance().getPerformanceAnalysis()));
         ExamCourse::Args args;
         args.questions = std::vector<Question> { queuedQuestion(1) };
         ExamCourse subject(Course(1, QStringLiteral("ENG")), std::nullopt, 1, makeActivityMap(), args);
@@ -452,8 +452,8 @@ private slots:
         subject.questionAttemptHandler.setAttempt(queuedQuestion(1), QStringLiteral("B"));
         const Exam exam(60, 7, { subject }, QStringLiteral("Ada"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not queued: queue broken")));
-        await(SaveQuestionAttempts(exam).run());
-        QVERIFY(!await(CacheHandler::instance().getPerformanceAnalysis()));
+        awaitTask(SaveQuestionAttempts(exam).run());
+        QVERIFY(!awaitTask(CacheHandler::instance().getPerformanceAnalysis()));
     }
 };
 

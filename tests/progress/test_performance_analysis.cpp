@@ -115,7 +115,7 @@ private slots:
         FakeContent content;
         sources.courseCounts = { { 3, { 6, 4 } }, { 1, { 0, 0 } } };
         content.questionCounts = { { 3, 40 } }; // subject 1 has no papers
-        const auto analysis = await(AnalyzeCoursesPerformance({ analysedCourse(3, "MTH"), analysedCourse(1, "ENG") }).run());
+        const auto analysis = awaitTask(AnalyzeCoursesPerformance({ analysedCourse(3, "MTH"), analysedCourse(1, "ENG") }).run());
         QCOMPARE(describeAnalysis(analysis), QStringLiteral("3:6/4/40 1:0/0/0"));
         // One query after another: both counts, then the content of the subject's own exam content.
         QCOMPARE(sources.calls, (QStringList { "attempts 3", "correct 3", "attempts 1", "correct 1" }));
@@ -134,7 +134,7 @@ private slots:
     {
         RecordingPerformance sources;
         sources.topicCounts[{ 2, 11 }] = { 5, 2 };
-        const auto analysis = await(AnalyzeTopicsPerformance(2, { analysedTopic(11, 2, 30), analysedTopic(10, 2, 8) }).run());
+        const auto analysis = awaitTask(AnalyzeTopicsPerformance(2, { analysedTopic(11, 2, 30), analysedTopic(10, 2, 8) }).run());
         QCOMPARE(describeAnalysis(analysis), QStringLiteral("11:5/2/30 10:0/0/8"));
         QCOMPARE(sources.calls, (QStringList { "attempts 2/11", "correct 2/11", "attempts 2/10", "correct 2/10" }));
     }
@@ -165,7 +165,7 @@ private slots:
         sources.chosen = { { "2", "Mathematics" } };
         const auto reader = FileReader::make(7);
 
-        const AnalyzeCoursesPerformanceResult result = await(AnalyzeCoursesPerformance::loadAndCache(*reader));
+        const AnalyzeCoursesPerformanceResult result = awaitTask(AnalyzeCoursesPerformance::loadAndCache(*reader));
 
         QCOMPARE(result.courses.size(), std::size_t(2));
         const bool counted = sources.calls.contains(QStringLiteral("attempts 1"));
@@ -190,7 +190,7 @@ private slots:
         content.courses[7] = { analysedCourse(1, "ENG") };
         sources.cacheWriteFails = true;
         const auto reader = FileReader::make(7);
-        const AnalyzeCoursesPerformanceResult result = await(AnalyzeCoursesPerformance::loadAndCache(*reader));
+        const AnalyzeCoursesPerformanceResult result = awaitTask(AnalyzeCoursesPerformance::loadAndCache(*reader));
         QCOMPARE(describeAnalysis(result.otherCourses), QStringLiteral("1:0/0/0"));
         QTRY_VERIFY(log.messages().join(QLatin1Char('\n')).contains(QStringLiteral("disk full")));
     }
@@ -252,17 +252,17 @@ private slots:
         const auto answer = [&](qint64 questionId, qint64 topicId, bool correct) {
             QuestionAttempt attempt(2, 90, questionId, QStringLiteral("A"), std::chrono::seconds(10), correct ? 1 : 0);
             attempt.topic_id = topicId;
-            await(attempts.updateOrCreate(attempt));
+            awaitTask(attempts.updateOrCreate(attempt));
         };
         answer(1, 11, false);
         answer(1, 11, true); // the same question again: still one answer, now correct
         answer(2, 11, false);
         answer(3, 12, true);
-        const auto topics = await(AnalyzeTopicsPerformance(2, { analysedTopic(11, 2, 30), analysedTopic(12, 2, 5), analysedTopic(13, 2, 1) }).run());
+        const auto topics = awaitTask(AnalyzeTopicsPerformance(2, { analysedTopic(11, 2, 30), analysedTopic(12, 2, 5), analysedTopic(13, 2, 1) }).run());
         QCOMPARE(describeAnalysis(topics), QStringLiteral("11:2/1/30 12:1/1/5 13:0/0/1"));
         FakeContent content;
         content.questionCounts = { { 2, 35 } };
-        QCOMPARE(describeAnalysis(await(AnalyzeCoursesPerformance({ analysedCourse(2, "MTH") }).run())), QStringLiteral("2:3/2/35"));
+        QCOMPARE(describeAnalysis(awaitTask(AnalyzeCoursesPerformance({ analysedCourse(2, "MTH") }).run())), QStringLiteral("2:3/2/35"));
         ActiveUserService::instance().setLocalUserId(std::nullopt);
     }
 };

@@ -2,6 +2,7 @@
 // figures in C++, and the real pages loaded in the application root over a content reader in memory
 // and the real user database (answers dated by the FakeClock). With BP_SHOT_DIR set, pictures of
 // the pages are saved there (run under Xvfb for faithful ones).
+#include "screenshots.h"
 #include "../storage/database/db_test_support.h"
 #include "test_registry.h"
 
@@ -115,7 +116,7 @@ struct Learner
         for (int i = 0; i < total; ++i) {
             QuestionAttempt attempt(courseId, courseId * 100, ++question, QStringLiteral("A"), std::chrono::seconds(20), i < correct ? 1 : 0);
             attempt.topic_id = topicId;
-            await(QuestionAttemptDb().create(attempt));
+            awaitTask(QuestionAttemptDb().create(attempt));
         }
     }
 
@@ -170,12 +171,7 @@ void resizeView(QmlView &view, int width, int height = 720)
 
 void shootPage(QmlView &view, const QString &name)
 {
-    const QString folder = qEnvironmentVariable("BP_SHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    QVERIFY(waitSettled(view.root()));
-    view.grab(QDir(folder).filePath(name + QStringLiteral(".png")));
+    QVERIFY(screenshots::save(view, name + QStringLiteral(".png")));
 }
 
 QString lastMessage()
@@ -506,7 +502,7 @@ private slots:
         // A cached analysis from before Geometry was listed.
         IdMap<UserPerformance> stale;
         stale.insert(11, UserPerformance(0, 0, 20));
-        await(CacheHandler::instance().setCoursePerformanceAnalysis(2, stale));
+        awaitTask(CacheHandler::instance().setCoursePerformanceAnalysis(2, stale));
         auto view = openCoursePage();
         resizeView(*view, 1280);
         clickShown(visibleItems(QStringLiteral("subjectCard")).first());
@@ -520,7 +516,7 @@ private slots:
         QCOMPARE(itemNamed(itemNamed(cards[1], QStringLiteral("cardAttempted")), QStringLiteral("compactValue"))->property("text").toString(),
                  QStringLiteral("4/10"));
         // The renewed analysis is cached for the next visit.
-        QTRY_VERIFY(await(CacheHandler::instance().getCoursePerformanceAnalysis(2)).value_or(IdMap<UserPerformance>()).contains(12));
+        QTRY_VERIFY(awaitTask(CacheHandler::instance().getCoursePerformanceAnalysis(2)).value_or(IdMap<UserPerformance>()).contains(12));
         QCOMPARE(topPage()->property("title").toString(), QStringLiteral("MTH"));
         shootPage(*view, QStringLiteral("topic_page"));
         clickShown(visibleItem(QStringLiteral("performanceMenuButton")));
@@ -589,7 +585,7 @@ private slots:
         QTRY_COMPARE(performancePageState(topicController()), QStringLiteral("ready"));
         QTRY_COMPARE(topicController()->attempts(), qint64(0));
         QCOMPARE(textBelow(visibleItems(QStringLiteral("topicCard")).first(), QStringLiteral("cardStatus")), QStringLiteral("Not started yet"));
-        QCOMPARE(await(QuestionAttemptDb().getAttemptsByCourse(3)), qint64(2));
+        QCOMPARE(awaitTask(QuestionAttemptDb().getAttemptsByCourse(3)), qint64(2));
         // Back on the subject page: loaded again when shown.
         Router::instance()->pop();
         QTRY_COMPARE(performancePageState(performance), QStringLiteral("ready"));
@@ -626,7 +622,7 @@ private slots:
         QTRY_COMPARE(lastMessage(), TopicPerformanceDetailController::kNothingToRetake);
         // A second query would run on the database after the first, which serves its reads in
         // order: once a later read has come back, a second query would have ended too.
-        QCOMPARE(await(QuestionAttemptDb().getAttemptsByCourse(2)), qint64(10));
+        QCOMPARE(awaitTask(QuestionAttemptDb().getAttemptsByCourse(2)), qint64(10));
         QCOMPARE(messages.size(), 1);
         QCOMPARE(busy.size(), 2);
         QVERIFY(!detail->retakeLoading());
@@ -694,7 +690,7 @@ private slots:
         learner.answers(1, 11, 8, 9);
         learner.answers(3, 31, 1, 1);
         // Storing an exam's answers drops the cached analysis.
-        await(CacheHandler::instance().deletePerformanceAnalysis());
+        awaitTask(CacheHandler::instance().deletePerformanceAnalysis());
         Helpers::setExamContentChooser([&learner](Helpers::ExamContentAction action, const QString &subtitle) {
             QCOMPARE(subtitle, QStringLiteral("Readiness Checker"));
             action(learner.package->exam_contents.front());
@@ -734,8 +730,8 @@ private slots:
         AssetFolder::setRoot(qEnvironmentVariable("BP_SOURCE_DIR"));
         const auto restore = qScopeGuard([] { AssetFolder::setRoot(QString()); });
         ProfileFixture profiles;
-        await(PrefService::instance().setScorePrediction(true));
-        QVERIFY(await(PrefService::instance().showScorePrediction()));
+        awaitTask(PrefService::instance().setScorePrediction(true));
+        QVERIFY(awaitTask(PrefService::instance().showScorePrediction()));
         auto view = openAppRootOnAboutPage();
         int chooserOpened = 0;
         Helpers::setExamContentChooser([&chooserOpened](Helpers::ExamContentAction, const QString &subtitle) {
@@ -743,7 +739,7 @@ private slots:
             ++chooserOpened;
         });
         // The launch actions offer it while the flag is set.
-        QVERIFY(await(BackgroundActionsHandler().showScorePrediction()));
+        QVERIFY(awaitTask(BackgroundActionsHandler().showScorePrediction()));
         QTRY_VERIFY(DialogService::instance()->isDialogOpen());
         QVERIFY(itemNamed(view->window().contentItem(), QStringLiteral("invitationHeading"), ItemVisibility::VisibleOnly));
         shootPage(*view, QStringLiteral("invitation"));
@@ -753,8 +749,8 @@ private slots:
             DialogService::instance()->closeTop();
         QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
         QCOMPARE(chooserOpened, proceed ? 1 : 0);
-        QTRY_VERIFY(!await(PrefService::instance().showScorePrediction()));
-        QVERIFY(!await(BackgroundActionsHandler().showScorePrediction()));
+        QTRY_VERIFY(!awaitTask(PrefService::instance().showScorePrediction()));
+        QVERIFY(!awaitTask(BackgroundActionsHandler().showScorePrediction()));
     }
 };
 

@@ -1,6 +1,8 @@
 // The smart review panel in the review of a marked exam: loaded from its real QML inside the real
 // subject tab, over a real exam controller, with the routes recorded on the real router and a fake
 // review queue. With BP_SCREENSHOT_DIR set (under Xvfb) the panel is saved as pictures.
+#include "screenshots.h"
+#include "app_root.h"
 #include "../exam/exam_test_fixture.h"
 #include "qml_items.h"
 #include "qml_view.h"
@@ -182,10 +184,7 @@ class TestPostExamReviewPanel : public QObject
     void press(const QString &name) { clickPanelItem(item(name)); }
     void shoot(const QString &name)
     {
-        if (qEnvironmentVariableIsEmpty("BP_SCREENSHOT_DIR"))
-            return;
-        QVERIFY(waitSettled(view->root()));
-        QVERIFY(view->grab(QDir(qEnvironmentVariable("BP_SCREENSHOT_DIR")).filePath(name + QStringLiteral(".png"))));
+        QVERIFY(screenshots::save(*view, name + QStringLiteral(".png")));
     }
 
 private slots:
@@ -198,9 +197,9 @@ private slots:
     void init()
     {
         rig = std::make_unique<ExamControllerRig>();
-        Theme::instance()->setMode(qEnvironmentVariableIsSet("BP_DARK") ? Theme::Dark : Theme::Light);
+        Theme::instance()->setMode(Theme::Light);
         appRoot = std::make_unique<QmlView>();
-        QVERIFY2(appRoot->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { "initialRoute", QString() } }),
+        QVERIFY2(loadAppRoot(*appRoot, QString()),
                  qPrintable(appRoot->errors()));
     }
     void cleanup()
@@ -433,7 +432,7 @@ private slots:
     // Pictures for looking at: the panel 700 px wide with stacked buttons.
     void narrowPicture()
     {
-        if (qEnvironmentVariableIsEmpty("BP_SCREENSHOT_DIR"))
+        if (!screenshots::wanted())
             QSKIP("pictures only with BP_SCREENSHOT_DIR");
         QVERIFY(openPanel({ "1|B|30", "1|C|20", "2|B|10", "2|A|150", "3|~|0", "-|A|10" }, QStringLiteral("<p>Note</p>"), { 700, 1800 }));
         shoot(QStringLiteral("panel_700"));

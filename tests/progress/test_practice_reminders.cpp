@@ -1,6 +1,7 @@
 // Weekly practice reminders: the schedule edits of the reminders page, the time dialog, the page
 // itself over the real preference store, and the scheduler on fake time (one notification per
 // slot, a profile switch dropping the old learner's times).
+#include "screenshots.h"
 #include "core/dialogs/dialog_service.h"
 #include "core/init/initial_setup.h"
 #include "core/platform/local_notifications.h"
@@ -15,7 +16,6 @@
 #include "progress/reminders/reminder_schedule.h"
 #include "progress/reminders/select_time_state.h"
 #include "qml_items.h"
-#include "../exam/screenshots.h"
 #include "test_registry.h"
 #include "wheel_input.h"
 
@@ -91,12 +91,7 @@ class TestPracticeReminders : public QObject
     }
     static void shoot(QmlView &view, const QString &name)
     {
-        const QString folder = qEnvironmentVariable("BP_SHOT_DIR");
-        if (folder.isEmpty())
-            return;
-        QDir().mkpath(folder);
-        QVERIFY(waitSettled(view.root()));
-        view.grab(QDir(folder).filePath(name + QStringLiteral(".png")));
+        QVERIFY(screenshots::save(view, name + QStringLiteral(".png")));
     }
 
 private slots:
@@ -297,7 +292,7 @@ private slots:
         const QColor text = box->property("contentItem").value<QQuickItem *>()->property("color").value<QColor>();
         QVERIFY2(text.lightnessF() > 0.6, qPrintable(text.name()));
         Theme::instance()->setModeName(QStringLiteral("light"));
-        examtest::grabLightAndDark(*view, QStringLiteral("select_time_dialog"));
+        screenshots::saveLightAndDark(*view, QStringLiteral("select_time_dialog"));
         DialogService::instance()->closeTop();
     }
 

@@ -12,7 +12,6 @@
 #include <ctime>
 
 using namespace reporttest;
-using dbtest::await;
 
 namespace {
 
@@ -136,7 +135,7 @@ class TestProgressReport : public QObject
     ProgressReport generate(const QDateTime &start, const QDateTime &end, const Sources &sources = {})
     {
         const ProgressReportRepository repository = sources.repository();
-        return await(repository.generate(start, end));
+        return awaitTask(repository.generate(start, end));
     }
 
 private slots:

@@ -1,8 +1,8 @@
 // The progress report page on "/progress-report", loaded from its real QML in the application
 // root: its states, the date toolbar and its pickers, the two share controls, and its layouts. With
 // BP_SHOT_DIR set, pictures of the page are saved there (run under Xvfb for faithful ones).
+#include "screenshots.h"
 #include "report_test_fixture.h"
-#include "../exam/screenshots.h"
 #include "test_registry.h"
 
 #include "content/readers/file_reader.h"
@@ -61,12 +61,7 @@ class TestProgressReportPage : public QObject
     }
     static void shoot(QmlView &view, const QString &name)
     {
-        const QString folder = qEnvironmentVariable("BP_SHOT_DIR");
-        if (folder.isEmpty())
-            return;
-        QDir().mkpath(folder);
-        QVERIFY(waitSettled(view.root()));
-        view.grab(QDir(folder).filePath(name + QStringLiteral(".png")));
+        QVERIFY(screenshots::save(view, name + QStringLiteral(".png")));
     }
     // The first icon (a text drawn from the icons font by its name) below root.
     static QQuickItem *iconIn(QQuickItem *root)
@@ -333,7 +328,7 @@ private slots:
                                     .arg(QLatin1String(name)).arg(width).arg(iconBox.x()).arg(iconBox.y())
                                     .arg(iconBox.width()).arg(iconBox.height()).arg(valueBox.x()).arg(valueBox.y())));
         }
-        examtest::grabLightAndDark(*view, QStringLiteral("report_highlights_%1").arg(width));
+        screenshots::saveLightAndDark(*view, QStringLiteral("report_highlights_%1").arg(width));
     }
 
     void layouts_data()

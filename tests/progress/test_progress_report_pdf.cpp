@@ -1,6 +1,7 @@
 // The progress report's PDF, read back with poppler's tools: its name, its sections, text kept
 // within the margins, and a long comparison flowing onto a second page. With BP_SHOT_DIR set, every
 // page is also turned into a PNG there for looking at.
+#include "screenshots.h"
 #include "await_task.h"
 #include "fake_time.h"
 #include "test_registry.h"
@@ -61,12 +62,10 @@ double rightmostWord(const QString &pdf)
 
 void keepPages(const QString &pdf, const QString &name)
 {
-    const QString folder = qEnvironmentVariable("BP_SHOT_DIR");
-    if (folder.isEmpty())
+    if (!screenshots::wanted())
         return;
-    QDir().mkpath(folder);
     run(QStringLiteral("pdftoppm"), { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), pdf,
-                                      QDir(folder).filePath(name) });
+                                      screenshots::path(name) });
 }
 
 ProgressReport sampleReport()

@@ -2,10 +2,11 @@
 // answers: the panel gets the review's exam controller and shows the subject's misses. The review
 // on the exam page just after the submission names the same topics and acts on them. With
 // BP_SCREENSHOT_DIR set (under Xvfb) the page is saved as pictures, light and dark.
+#include "app_root.h"
 #include "../exam/exam_storage_fixture.h"
 #include "../exam/exam_test_fixture.h"
 #include "../exam/review_content_fixture.h"
-#include "../exam/screenshots.h"
+#include "screenshots.h"
 #include "exam_fixtures.h"
 #include "qml_items.h"
 #include "qml_view.h"
@@ -72,12 +73,12 @@ private slots:
                                                                     i < 7 ? QStringLiteral("A") : QStringLiteral("B"));
         made->calculate();
         ExamResult result = *made->examResult;
-        dbtest::await(ExamResultDb().createExamResultAndChildren(result));
-        const ExamResult saved = *dbtest::await(ExamResultDb().fetchByReference(result.reference));
+        awaitTask(ExamResultDb().createExamResultAndChildren(result));
+        const ExamResult saved = *awaitTask(ExamResultDb().fetchByReference(result.reference));
 
         view = std::make_unique<QmlView>();
         view->window().resize(1280, 720);
-        QVERIFY2(view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
+        QVERIFY2(loadAppRoot(*view, QString()),
                  qPrintable(view->errors()));
         QQuickItem *breakdown = Router::instance()->push(QStringLiteral("/exam-preview-page"), QVariant::fromValue(saved));
         auto *preview = qobject_cast<ExamPreviewController *>(findDeep(breakdown, QStringLiteral("examPreviewController")));
@@ -102,7 +103,7 @@ private slots:
         // The stored answers, as the saved review rebuilt them: 3 wrong, 2 left unanswered.
         QCOMPARE(itemNamed(page, QStringLiteral("reviewPillWrong"))->property("text").toString(), QStringLiteral("Wrong: 3"));
         QCOMPARE(itemNamed(page, QStringLiteral("reviewPillUnattempted"))->property("text").toString(), QStringLiteral("Unattempted: 2"));
-        grabLightAndDark(*view, QStringLiteral("saved_subject_review_panel"));
+        screenshots::saveLightAndDark(*view, QStringLiteral("saved_subject_review_panel"));
     }
 
     // The exam page's own review, just after the submission: its subject came without topics
@@ -120,7 +121,7 @@ private slots:
 
         view = std::make_unique<QmlView>();
         view->window().resize(1280, 720);
-        QVERIFY2(view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
+        QVERIFY2(loadAppRoot(*view, QString()),
                  qPrintable(view->errors()));
         QQuickItem *page = Router::instance()->push(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { running }));
         QVERIFY(page);
@@ -148,7 +149,7 @@ private slots:
         QVERIFY(row);
         QCOMPARE(row->property("title").toString(), QStringLiteral("Vectors"));
         QVERIFY(waitSettled(itemNamed(page, QStringLiteral("smartReviewPanel"))));
-        grabLightAndDark(*view, QStringLiteral("exam_page_smart_review"));
+        screenshots::saveLightAndDark(*view, QStringLiteral("exam_page_smart_review"));
 
         QQuickItem *practice = itemNamed(page, QStringLiteral("practiceTopicButton"), ItemVisibility::VisibleOnly);
         QVERIFY(practice && practice->isEnabled());

@@ -1,6 +1,7 @@
 // The streak page on "/streak": the calendar arithmetic in C++, and the real page in the application
 // root over the real streak stores, with study days recorded at times of the FakeClock. With
 // BP_SHOT_DIR set, pictures of the page are saved there (run under Xvfb for faithful ones).
+#include "screenshots.h"
 #include "../storage/database/db_test_support.h"
 #include "test_registry.h"
 
@@ -54,12 +55,7 @@ QString statOf(const QString &card)
 
 void shootStreakPage(QmlView &view, const QString &name)
 {
-    const QString folder = qEnvironmentVariable("BP_SHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    QVERIFY(waitSettled(view.root()));
-    view.grab(QDir(folder).filePath(name + QStringLiteral(".png")));
+    QVERIFY(screenshots::save(view, name + QStringLiteral(".png")));
 }
 
 }
@@ -228,9 +224,9 @@ private slots:
         TempUserDb database;
         FakeClock clock(streakTime(2025, 3, 8));
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
-        QVERIFY(await(StreakDb().recordDay(StreakType::exam, streakTime(2025, 3, 8))));
+        QVERIFY(awaitTask(StreakDb().recordDay(StreakType::exam, streakTime(2025, 3, 8))));
         clock.set(streakTime(2025, 3, 9));
-        QVERIFY(await(StreakDb().recordDay(StreakType::flash_card, streakTime(2025, 3, 9))));
+        QVERIFY(awaitTask(StreakDb().recordDay(StreakType::flash_card, streakTime(2025, 3, 9))));
         QFETCH(int, daysLater);
         clock.set(streakTime(2025, 3, 9).addDays(daysLater));
         auto view = open();
@@ -251,10 +247,10 @@ private slots:
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
         for (int d : { 2, 4, 6, 8, 10 }) {
             clock.set(streakTime(2025, 3, d));
-            QVERIFY(await(StreakDb().recordDay(StreakType::exam, clock.now())));
+            QVERIFY(awaitTask(StreakDb().recordDay(StreakType::exam, clock.now())));
         }
         clock.set(streakTime(2025, 2, 14));
-        QVERIFY(await(StreakDb().recordDay(StreakType::study_note, clock.now())));
+        QVERIFY(awaitTask(StreakDb().recordDay(StreakType::study_note, clock.now())));
         clock.set(streakTime(2025, 3, 10, 18));
         auto view = open();
         QCOMPARE(streakText(QStringLiteral("monthTitle")), QStringLiteral("March 2025"));
@@ -320,7 +316,7 @@ private slots:
         QQuickItem *retry = itemNamed(topPage(), QStringLiteral("streakRetryButton"), ItemVisibility::VisibleOnly);
         QVERIFY(retry);
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
-        QVERIFY(await(StreakDb().recordDay(StreakType::exam, clock.now())));
+        QVERIFY(awaitTask(StreakDb().recordDay(StreakType::exam, clock.now())));
         QVERIFY(clickItem(retry));
         QTRY_VERIFY(!controller()->loading() && controller()->errorText().isEmpty());
         QCOMPARE(streakText(QStringLiteral("totalActiveText")), QStringLiteral("1 total active day"));

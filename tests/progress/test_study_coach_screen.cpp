@@ -1,6 +1,8 @@
 // The study coach's chat page, loaded from its real QML over the real router with fake records
 // and fake content, driven by keys and clicks. With BP_SCREENSHOT_DIR set (under Xvfb) the page
 // is saved as pictures.
+#include "screenshots.h"
+#include "app_root.h"
 #include "coach_test_fixture.h"
 #include "progress_pages.h"
 #include "qml_items.h"
@@ -91,21 +93,18 @@ class TestStudyCoachScreen : public QObject
     }
     void shoot(const QString &name)
     {
-        if (qEnvironmentVariableIsEmpty("BP_SCREENSHOT_DIR"))
-            return;
-        QVERIFY(waitSettled(appRoot->root()));
-        QVERIFY(appRoot->grab(QDir(qEnvironmentVariable("BP_SCREENSHOT_DIR")).filePath(name + QStringLiteral(".png"))));
+        QVERIFY(screenshots::save(*appRoot, name + QStringLiteral(".png")));
     }
 
 private slots:
     void initTestCase() { RouteGenerator::registerPage(QStringLiteral("/"), RouteGenerator::placeholderUrl()); }
     void init()
     {
-        Theme::instance()->setMode(qEnvironmentVariableIsSet("BP_DARK") ? Theme::Dark : Theme::Light);
+        Theme::instance()->setMode(Theme::Light);
         content = std::make_unique<CoachContent>();
         reads = std::make_unique<FakeCoachReads>();
         appRoot = std::make_unique<QmlView>();
-        QVERIFY2(appRoot->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { "initialRoute", QString() } }),
+        QVERIFY2(loadAppRoot(*appRoot, QString()),
                  qPrintable(appRoot->errors()));
         withoutPageTransitions(*appRoot);
         Router::instance()->push(QStringLiteral("/"));

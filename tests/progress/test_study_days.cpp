@@ -44,7 +44,7 @@ class TestStudyDays : public QObject
         clock->set(activity.made);
         const RecordStreak recording;
         clock->set(activity.run);
-        await(recording.run(activity.kind));
+        awaitTask(recording.run(activity.kind));
     }
 
 private slots:
@@ -107,7 +107,7 @@ private slots:
         for (const Activity &activity : activities)
             runActivity(activity);
 
-        const std::vector<Streak> stored = await(StreakDb().fetchAll());
+        const std::vector<Streak> stored = awaitTask(StreakDb().fetchAll());
         // Runs numbered in the order they started (the oldest day row first).
         QStringList batches;
         for (auto it = stored.rbegin(); it != stored.rend(); ++it)
@@ -120,7 +120,7 @@ private slots:
         QCOMPARE(seen, days);
         QList<int> counts;
         for (const QString &batch : batches)
-            counts << int(await(StreakCountDb().fetchByBatchReference(batch))->count);
+            counts << int(awaitTask(StreakCountDb().fetchByBatchReference(batch))->count);
         QCOMPARE(counts, runCounts);
     }
 
@@ -132,9 +132,9 @@ private slots:
         runActivity({ studyTime(2024, 3, 9, 20, 0), studyTime(2024, 3, 9, 20, 0), StreakType::exam });
         runActivity({ studyTime(2024, 3, 10, 23, 59, 59), studyTime(2024, 3, 11, 0, 0, 2), StreakType::flash_card });
         clock->set(studyTime(2024, 3, 11, 20, 0));
-        QCOMPARE(await(StreakCountDb().currentStreakCount())->count, 2);
+        QCOMPARE(awaitTask(StreakCountDb().currentStreakCount())->count, 2);
         clock->set(studyTime(2024, 3, 12, 0, 5));
-        QVERIFY(!await(StreakCountDb().currentStreakCount()));
+        QVERIFY(!awaitTask(StreakCountDb().currentStreakCount()));
     }
 
     void overlappingRunsRecordOnce()
@@ -145,18 +145,18 @@ private slots:
         const RecordStreak note;
         auto one = exam.run(StreakType::exam);
         auto two = note.run(StreakType::study_note);
-        await(std::move(one));
-        await(std::move(two));
-        QCOMPARE(await(StreakDb().fetchAll()).size(), size_t(1));
+        awaitTask(std::move(one));
+        awaitTask(std::move(two));
+        QCOMPARE(awaitTask(StreakDb().fetchAll()).size(), size_t(1));
         clock->set(studyTime(2024, 3, 11, 9, 0));
         const RecordStreak a;
         const RecordStreak b;
         auto three = a.run(StreakType::exam);
         auto four = b.run(StreakType::flash_card);
-        await(std::move(three));
-        await(std::move(four));
-        QCOMPARE(await(StreakDb().fetchAll()).size(), size_t(2));
-        QCOMPARE(await(StreakCountDb().currentStreakCount())->count, 2);
+        awaitTask(std::move(three));
+        awaitTask(std::move(four));
+        QCOMPARE(awaitTask(StreakDb().fetchAll()).size(), size_t(2));
+        QCOMPARE(awaitTask(StreakCountDb().currentStreakCount())->count, 2);
     }
 
     void profilesKeepTheirOwnDays()
@@ -164,12 +164,12 @@ private slots:
         TempUserDb temp;
         runActivity({ studyTime(2024, 3, 10, 9, 0), studyTime(2024, 3, 10, 9, 0), StreakType::exam });
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_b"));
-        QVERIFY(await(StreakDb().fetchAll()).empty());
+        QVERIFY(awaitTask(StreakDb().fetchAll()).empty());
         runActivity({ studyTime(2024, 3, 11, 9, 0), studyTime(2024, 3, 11, 9, 0), StreakType::flash_card });
-        QCOMPARE(await(StreakCountDb().currentStreakCount())->count, 1);
+        QCOMPARE(awaitTask(StreakCountDb().currentStreakCount())->count, 1);
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
         runActivity({ studyTime(2024, 3, 11, 10, 0), studyTime(2024, 3, 11, 10, 0), StreakType::exam });
-        QCOMPARE(await(StreakCountDb().currentStreakCount())->count, 2);
+        QCOMPARE(awaitTask(StreakCountDb().currentStreakCount())->count, 2);
     }
 
     // Callers start the run without waiting: a failure reaches the error sink.
@@ -184,7 +184,7 @@ private slots:
         ErrorSink::setHandler({});
         QVERIFY2(reported.first().contains(QStringLiteral("No active user is available.")), qPrintable(reported.first()));
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
-        QVERIFY(await(StreakDb().fetchAll()).empty());
+        QVERIFY(awaitTask(StreakDb().fetchAll()).empty());
     }
 };
 

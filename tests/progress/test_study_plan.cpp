@@ -231,8 +231,8 @@ private slots:
 
         TempUserDb database;
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
-        await(CacheDb().create(Cache(StudyPlanRepository::cacheKey(), QString::fromUtf8(jsonText(json))), CacheScope::user));
-        QVERIFY(!await(StudyPlanRepository().getSettings()));
+        awaitTask(CacheDb().create(Cache(StudyPlanRepository::cacheKey(), QString::fromUtf8(jsonText(json))), CacheScope::user));
+        QVERIFY(!awaitTask(StudyPlanRepository().getSettings()));
         ActiveUserService::instance().setLocalUserId(std::nullopt);
     }
 
@@ -240,18 +240,18 @@ private slots:
     {
         TempUserDb database;
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
-        QVERIFY(!await(StudyPlanRepository().getSettings()));
-        await(StudyPlanRepository().saveSettings(StudyPlanSettings::fromJson(goldenSettings())));
-        const std::optional<Cache> row = await(CacheDb().fetchByKey(StudyPlanRepository::cacheKey(), CacheScope::user));
+        QVERIFY(!awaitTask(StudyPlanRepository().getSettings()));
+        awaitTask(StudyPlanRepository().saveSettings(StudyPlanSettings::fromJson(goldenSettings())));
+        const std::optional<Cache> row = awaitTask(CacheDb().fetchByKey(StudyPlanRepository::cacheKey(), CacheScope::user));
         QCOMPARE(row->value, QString::fromUtf8(jsonText(goldenSettings())));
 
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_b"));
-        QVERIFY(!await(StudyPlanRepository().getSettings()));
-        await(CacheDb().create(Cache(StudyPlanRepository::cacheKey(), QStringLiteral("[1,2]")), CacheScope::user));
-        QVERIFY(!await(StudyPlanRepository().getSettings())); // not an object
+        QVERIFY(!awaitTask(StudyPlanRepository().getSettings()));
+        awaitTask(CacheDb().create(Cache(StudyPlanRepository::cacheKey(), QStringLiteral("[1,2]")), CacheScope::user));
+        QVERIFY(!awaitTask(StudyPlanRepository().getSettings())); // not an object
 
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
-        const std::optional<StudyPlanSettings> back = await(StudyPlanRepository().getSettings());
+        const std::optional<StudyPlanSettings> back = awaitTask(StudyPlanRepository().getSettings());
         QVERIFY(back);
         QCOMPARE(back->targetScore, qint64(280));
         ActiveUserService::instance().setLocalUserId(std::nullopt);
@@ -309,7 +309,7 @@ private slots:
     {
         FakeContent content;
         FakePlanReads reads;
-        const StudyPlanDashboardState state = await(StudyPlanGenerator().build(std::nullopt));
+        const StudyPlanDashboardState state = awaitTask(StudyPlanGenerator().build(std::nullopt));
         QVERIFY(!state.settings);
         QVERIFY(state.tasks.empty());
         QVERIFY(content.calls.isEmpty());
@@ -401,7 +401,7 @@ private slots:
             reads.setDue(int(dueAt[0]), dueAt[1], dueAt[2]);
 
         const StudyPlanDashboardState state
-            = await(StudyPlanGenerator().build(planSettings(examContentId, style, minutes, selected, {}, days)));
+            = awaitTask(StudyPlanGenerator().build(planSettings(examContentId, style, minutes, selected, {}, days)));
 
         QCOMPARE(describeTasks(state.tasks), tasks);
         QCOMPARE(state.dueReviewCount, int(reads.due.size()));
@@ -453,7 +453,7 @@ private slots:
         TopicScores scores;
         scores.read(tallies);
         const StudyPlanDashboardState state
-            = await(StudyPlanGenerator().build(planSettings(7, "mixed", 60, selected, weak, { 1 })));
+            = awaitTask(StudyPlanGenerator().build(planSettings(7, "mixed", 60, selected, weak, { 1 })));
         QCOMPARE(state.weakestTopicTitle.value_or(QString()) + (state.weakestTopicSubject ? "/" + *state.weakestTopicSubject : QString()),
                  weakest);
         QCOMPARE(scores.analysedCourses, searchOrder);
@@ -484,7 +484,7 @@ private slots:
         FakePlanReads reads;
         TopicScores scores;
         const StudyPlanDashboardState state
-            = await(StudyPlanGenerator().build(planSettings(7, "quickDrills", 60, selected, weak, { 1, 2, 3, 4, 5, 6, 7 })));
+            = awaitTask(StudyPlanGenerator().build(planSettings(7, "quickDrills", 60, selected, weak, { 1, 2, 3, 4, 5, 6, 7 })));
         QString read;
         for (const StudyPlanTask &task : state.tasks) {
             if (task.description == ::reading)
@@ -520,7 +520,7 @@ private slots:
         TopicScores scores;
         reads.setDue(due, 1, 11);
         reads.streak = streak;
-        const StudyPlanDashboardState state = await(StudyPlanGenerator().build(planSettings(7, "mixed", 60, selected, {}, { 1 })));
+        const StudyPlanDashboardState state = awaitTask(StudyPlanGenerator().build(planSettings(7, "mixed", 60, selected, {}, { 1 })));
         QCOMPARE(describeTasks(state.tasks).last().section(QLatin1Char('|'), 0, 1), drill);
     }
 
@@ -548,10 +548,10 @@ private slots:
         b.localUserId = QStringLiteral("usr_b");
         provider.activeProfile = a;
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
-        await(StudyPlanRepository().saveSettings(planSettings(7, "mixed", 60, { 1, 2 }, {}, { 1 })));
+        awaitTask(StudyPlanRepository().saveSettings(planSettings(7, "mixed", 60, { 1, 2 }, {}, { 1 })));
 
         HomeDashboardController dashboard(&provider);
-        await(dashboard.loadStudyPlan());
+        awaitTask(dashboard.loadStudyPlan());
         const auto state = dashboard.studyPlanState().value<StudyPlanDashboardState>();
         QCOMPARE(describeTasks(state.tasks).first(), QStringLiteral("Practice 20 MTH questions|Focus on Algebra.|1|11|20"));
         QCOMPARE(state.tasks.size(), std::size_t(3));
@@ -563,7 +563,7 @@ private slots:
             provider.activeProfile = b;
             ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_b"));
         };
-        await(second.loadStudyPlan());
+        awaitTask(second.loadStudyPlan());
         content.onCall = {};
         QCOMPARE(ActiveUserService::instance().localUserId(), std::optional<QString>(QStringLiteral("usr_b")));
         QVERIFY(!second.studyPlanState().value<StudyPlanDashboardState>().hasSettings());

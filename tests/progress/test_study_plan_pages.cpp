@@ -2,6 +2,8 @@
 // real router and dialog host, with the settings kept in memory, fake content and fake review
 // and topic reads for the plan generator. With BP_SCREENSHOT_DIR set (under Xvfb) the views are
 // saved as pictures.
+#include "screenshots.h"
+#include "app_root.h"
 #include "await_task.h"
 #include "fake_file_reader.h"
 #include "fake_time.h"
@@ -209,10 +211,7 @@ class TestStudyPlanPages : public QObject
     }
     void shoot(QmlView &view, const QString &name)
     {
-        if (qEnvironmentVariableIsEmpty("BP_SCREENSHOT_DIR"))
-            return;
-        QVERIFY(waitSettled(view.root()));
-        QVERIFY(view.grab(QDir(qEnvironmentVariable("BP_SCREENSHOT_DIR")).filePath(name + QStringLiteral(".png"))));
+        QVERIFY(screenshots::save(view, name + QStringLiteral(".png")));
     }
 
     // Today's plan as the home page builds it.
@@ -250,7 +249,7 @@ private slots:
     }
     void init()
     {
-        Theme::instance()->setMode(qEnvironmentVariableIsSet("BP_DARK") ? Theme::Dark : Theme::Light);
+        Theme::instance()->setMode(Theme::Light);
         clock = std::make_unique<FakeClock>(); // Saturday 14 March 2026, 09:30
         content = std::make_unique<FakeContent>();
         content->courses[7] = {
@@ -275,7 +274,7 @@ private slots:
         planLoads = 0;
         appRoot = std::make_unique<QmlView>();
         appRoot->window().resize(1280, 720);
-        QVERIFY2(appRoot->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { "initialRoute", QString() } }),
+        QVERIFY2(loadAppRoot(*appRoot, QString()),
                  qPrintable(appRoot->errors()));
         withoutPageTransitions(*appRoot);
         Router::instance()->push(QStringLiteral("/"));

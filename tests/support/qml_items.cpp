@@ -15,6 +15,17 @@ QQuickItem *itemNamed(QQuickItem *root, const QString &name, ItemVisibility visi
     return nullptr;
 }
 
+QQuickItem *visualChild(QQuickItem *from, const QString &name)
+{
+    if (!from)
+        return nullptr;
+    for (QQuickItem *child : from->childItems()) {
+        if (QQuickItem *found = itemNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &name)
 {
     QList<QQuickItem *> found;

@@ -11,6 +11,8 @@ class QQuickItem;
 enum class ItemVisibility { Any, VisibleOnly };
 QQuickItem *itemNamed(QQuickItem *root, const QString &name, ItemVisibility visibility = ItemVisibility::Any);
 QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &name);
+// The first item below from (from itself not counted) with that objectName, or nullptr.
+QQuickItem *visualChild(QQuickItem *from, const QString &name);
 // The first object of that name below root, through object children and visual children alike.
 QObject *findDeep(QObject *root, const QString &name);
 // The vertical scroll bars below root that are shown and have something to scroll.

@@ -1,6 +1,6 @@
 #include "setting.h"
 
-#include "model/json/json_fields.h"
+#include "model/json/record_json.h"
 #include "model/packages/package.h"
 
 #include <QUuid>
@@ -8,12 +8,7 @@
 
 Json Setting::toJson() const
 {
-    return JsonWriter()
-        .put("active_user", active_user)
-        .put("unique_key", unique_key)
-        .put("active_package", active_package)
-        .put("is_first_launch", is_first_launch)
-        .take();
+    return writeRecordFields(*this);
 }
 
 QCoro::Task<std::shared_ptr<Setting>> Setting::defaultSetting()

@@ -2,6 +2,7 @@
 
 #include "model/json/json_types.h"
 #include "model/packages/box_object.h"
+#include "model/record_fields.h"
 
 #include <QString>
 #include <qcoro/qcorofwd.h>
@@ -23,6 +24,19 @@ public:
     bool is_first_launch = true;
 
     Json toJson() const;
+    // An empty record for a reader to fill.
+    static Setting forReading() { return Setting(QString()); }
+
+    // The field table of the JSON and the box (model/record_fields.h).
+    template <typename Table, typename Self>
+    static void fields(Table &t, Self &s)
+    {
+        using namespace recordfield;
+        t.field("active_user", 0, s.active_user, optional);
+        t.field("unique_key", 1, s.unique_key, required);
+        t.field("active_package", 2, s.active_package, optional);
+        t.field("is_first_launch", 3, s.is_first_launch, required);
+    }
 
     // A new installation identifier (a UUID), first launch, nothing active.
     static QCoro::Task<std::shared_ptr<Setting>> defaultSetting();

@@ -1,6 +1,6 @@
 #include "user.h"
 
-#include "model/json/json_fields.h"
+#include "model/json/record_json.h"
 #include "model/packages/edition_info.h"
 
 User::User(QString name, QString phone, QString username)
@@ -12,32 +12,12 @@ User::User(QString name, QString phone, QString username)
 
 User User::fromJson(const Json &json)
 {
-    const JsonReader r(json, QStringLiteral("User"));
-    User user(r.required<QString>("name"), r.required<QString>("phone"), r.required<QString>("username"));
-    user.id = r.optional<qint64>("id");
-    user.email = r.optional<QString>("email");
-    user.country = r.value<QString>("country", QStringLiteral("Nigeria"));
-    user.gender = r.value<QString>("gender", QStringLiteral("male"));
-    user.type = r.value<QString>("type", QStringLiteral("student"));
-    user.referrer = r.optional<QString>("referrer");
-    user.regno = r.value<QString>("regno", QString());
-    return user;
+    return readRecordFields<User>(JsonReader(json, QStringLiteral("User")));
 }
 
 Json User::toJson() const
 {
-    return JsonWriter()
-        .put("id", id)
-        .put("username", username)
-        .put("name", name)
-        .put("phone", phone)
-        .put("email", email)
-        .put("country", country)
-        .put("gender", gender)
-        .put("type", type)
-        .put("referrer", referrer)
-        .put("regno", regno)
-        .take();
+    return writeRecordFields(*this);
 }
 
 User User::dummy()

@@ -1,41 +1,18 @@
 #include "course_status.h"
 
 #include "model/content/course.h"
-#include "model/json/json_fields.h"
+#include "model/json/record_json.h"
 
 #include <bit>
 
 CourseStatus CourseStatus::fromJson(const Json &json)
 {
-    const JsonReader r(json, QStringLiteral("CourseStatus"));
-    CourseStatus s;
-    s.id = r.required<qint64>("id");
-    s.exam_content_id = r.required<qint64>("exam_content_id");
-    s.course_code = r.required<QString>("course_code");
-    s.downloaded = r.value<bool>("downloaded", false);
-    s.topics_count = r.required<qint64>("topics_count");
-    s.sessions_count = r.required<qint64>("sessions_count");
-    s.version = r.value<qint64>("version", 0);
-    s.installed_version = r.value<qint64>("installed_version", 0);
-    s.isArchived = r.value<bool>("isArchived", false);
-    s.file_size = r.value<qint64>("file_size", 0);
-    return s;
+    return readRecordFields<CourseStatus>(JsonReader(json, QStringLiteral("CourseStatus")));
 }
 
 Json CourseStatus::toJson() const
 {
-    return JsonWriter()
-        .put("id", id)
-        .put("exam_content_id", exam_content_id)
-        .put("course_code", course_code)
-        .put("downloaded", downloaded)
-        .put("topics_count", topics_count)
-        .put("sessions_count", sessions_count)
-        .put("version", version)
-        .put("installed_version", installed_version)
-        .put("isArchived", isArchived)
-        .put("file_size", file_size)
-        .take();
+    return writeRecordFields(*this);
 }
 
 QString CourseStatus::fileSize() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/json/json_types.h"
+#include "model/record_fields.h"
 
 #include <QString>
 
@@ -25,6 +26,23 @@ public:
 
     static CourseStatus fromJson(const Json &json);
     Json toJson() const;
+
+    // The field table of the JSON and the box (model/record_fields.h).
+    template <typename Table, typename Self>
+    static void fields(Table &t, Self &c)
+    {
+        using namespace recordfield;
+        t.field("id", 0, c.id, required);
+        t.field("exam_content_id", 1, c.exam_content_id, required);
+        t.field("course_code", 2, c.course_code, required);
+        t.field("downloaded", 3, c.downloaded, orDefault(false));
+        t.field("topics_count", 4, c.topics_count, required);
+        t.field("sessions_count", 5, c.sessions_count, required);
+        t.field("version", 6, c.version, orDefault(qint64(0)));
+        t.field("installed_version", 7, c.installed_version, orDefault(qint64(0)));
+        t.field("isArchived", 8, c.isArchived, orDefault(false));
+        t.field("file_size", 9, c.file_size, orDefault(qint64(0)));
+    }
 
     // The size as text with two decimals and a unit up to "TB": 1536 -> "1.50 KB".
     QString fileSize() const;

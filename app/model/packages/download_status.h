@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/record_fields.h"
+
 #include <QString>
 
 // How many subjects of an exam content are downloaded.
@@ -11,3 +13,12 @@ QString downloadStatusName(DownloadStatus status);
 DownloadStatus downloadStatusFromName(const QString &name);
 // "DownloadStatus.all" and so on.
 QString downloadStatusText(DownloadStatus status);
+
+// Written by name in JSON.
+template <>
+struct recordfield::JsonText<DownloadStatus>
+{
+    static constexpr bool isText = true;
+    static QString write(DownloadStatus status) { return downloadStatusName(status); }
+    static DownloadStatus read(const QString &name) { return downloadStatusFromName(name); }
+};

@@ -2,7 +2,7 @@
 
 #include "edition_info.h"
 #include "package_setting.h"
-#include "model/json/json_fields.h"
+#include "model/json/record_json.h"
 #include "support/async.h"
 
 #include <qcoro/qcorotask.h>
@@ -12,37 +12,12 @@
 
 Package Package::fromJson(const Json &json)
 {
-    const JsonReader r(json, QStringLiteral("Package"));
-    Package p;
-    p.id = r.required<qint64>("id");
-    p.name = r.required<QString>("name");
-    p.logo = r.optional<QString>("logo");
-    p.identifier = r.required<QString>("identifier");
-    p.exam_contents = r.required<std::vector<ExamContent>>("exam_contents");
-    p.has_theory = r.required<bool>("has_theory");
-    p.display_name = r.required<QString>("display_name");
-    p.syllabus_url = r.value<QString>("syllabus_url", QString());
-    p.topic_mapped = r.value<bool>("topic_mapped", true);
-    p.year_version = r.required<QString>("year_version");
-    p.related_packages = r.value<std::vector<RelatedPackage>>("related_packages", {});
-    return p;
+    return readRecordFields<Package>(JsonReader(json, QStringLiteral("Package")));
 }
 
 Json Package::toJson() const
 {
-    return JsonWriter()
-        .put("id", id)
-        .put("name", name)
-        .put("logo", logo)
-        .put("identifier", identifier)
-        .put("exam_contents", exam_contents)
-        .put("has_theory", has_theory)
-        .put("display_name", display_name)
-        .put("syllabus_url", syllabus_url)
-        .put("topic_mapped", topic_mapped)
-        .put("year_version", year_version)
-        .put("related_packages", related_packages)
-        .take();
+    return writeRecordFields(*this);
 }
 
 QString Package::logoUrl() const

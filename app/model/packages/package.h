@@ -1,6 +1,7 @@
 #pragma once
 
 #include "box_object.h"
+#include "model/record_fields.h"
 #include "exam_content.h"
 #include "package_stores.h"
 #include "related_package.h"
@@ -31,6 +32,25 @@ public:
 
     static Package fromJson(const Json &json);
     Json toJson() const;
+
+    // The field table of the JSON and the box (model/record_fields.h); box field numbers 3 and
+    // 10 are not used.
+    template <typename Table, typename Self>
+    static void fields(Table &t, Self &p)
+    {
+        using namespace recordfield;
+        t.field("id", 0, p.id, required);
+        t.field("name", 1, p.name, required);
+        t.field("logo", 2, p.logo, optional);
+        t.field("identifier", 4, p.identifier, required);
+        t.field("exam_contents", 5, p.exam_contents, required);
+        t.field("has_theory", 6, p.has_theory, required);
+        t.field("display_name", 7, p.display_name, required);
+        t.field("syllabus_url", 8, p.syllabus_url, orDefaultInBoxToo(QString()));
+        t.field("topic_mapped", 9, p.topic_mapped, orDefault(true));
+        t.field("year_version", 11, p.year_version, required);
+        t.field("related_packages", 12, p.related_packages, orDefaultInBoxToo(std::vector<RelatedPackage>()));
+    }
 
     QString logoUrl() const;
     // The edition's syllabus page for the first exam content, else syllabus_url; nothing when

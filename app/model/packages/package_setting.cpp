@@ -1,11 +1,11 @@
 #include "package_setting.h"
 
-#include "model/json/json_fields.h"
+#include "model/json/record_json.h"
 #include "support/clock.h"
 
 Json PackageSetting::toJson() const
 {
-    return JsonWriter().put("package_id", package_id).put("course_update_check_time", course_update_check_time).take();
+    return writeRecordFields(*this);
 }
 
 QDateTime PackageSetting::courseUpdateCheckTime() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/json/json_types.h"
+#include "model/record_fields.h"
 
 #include <QString>
 
@@ -17,4 +18,15 @@ public:
 
     static RelatedPackage fromJson(const Json &json);
     Json toJson() const;
+
+    // The field table of the JSON and the box (model/record_fields.h).
+    template <typename Table, typename Self>
+    static void fields(Table &t, Self &p)
+    {
+        using namespace recordfield;
+        t.field("id", 0, p.id, required);
+        t.field("display_name", 1, p.display_name, required);
+        t.field("identifier", 2, p.identifier, required);
+        t.field("logo", 3, p.logo, optional);
+    }
 };

@@ -113,13 +113,28 @@ void BoxWriter::value(const BoxValue &value)
     }
 }
 
+namespace {
+
+template <typename Fields>
+void writeFields(BoxWriter &writer, const Fields &fields)
+{
+    writer.byte(static_cast<quint8>(fields.size()));
+    for (const auto &[number, fieldValue] : fields) {
+        writer.byte(number);
+        writer.value(fieldValue);
+    }
+}
+
+}
+
 void BoxWriter::fields(std::initializer_list<std::pair<quint8, BoxValue>> fields)
 {
-    byte(static_cast<quint8>(fields.size()));
-    for (const auto &[number, fieldValue] : fields) {
-        byte(number);
-        value(fieldValue);
-    }
+    writeFields(*this, fields);
+}
+
+void BoxWriter::fields(const std::vector<std::pair<quint8, BoxValue>> &fields)
+{
+    writeFields(*this, fields);
 }
 
 QByteArray encodeBoxValue(const BoxTypeRegistry &types, const BoxValue &value)

@@ -10,7 +10,8 @@
 // A record body is one byte with the number of fields, then per field one byte with its number
 // and the field's value. Readers skip field numbers they do not know.
 //
-// An adapter for a record type:
+// An adapter for a record type (a record with a field table uses FieldTableAdapter of
+// record_adapters.h, which writes and reads the body from the table):
 //     template <> struct BoxTypeId<Center> { static constexpr quint8 value = 4; };
 //     class CenterAdapter final : public BoxRecordAdapter<Center> {
 //         void writeRecord(BoxWriter &w, const Center &c) const override
@@ -27,6 +28,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <vector>
 
 class BoxObject;
 class BoxReader;
@@ -92,6 +94,7 @@ public:
     void value(const BoxValue &value);
     // A record body: the field count, then number and value of each field in the given order.
     void fields(std::initializer_list<std::pair<quint8, BoxValue>> fields);
+    void fields(const std::vector<std::pair<quint8, BoxValue>> &fields);
 
     const QByteArray &bytes() const { return _bytes; }
 

@@ -1,6 +1,7 @@
 // The exam-content chooser: when it asks, what its rows say, what a choice and "Close" do, and
 // the real dialog driven through the dialog host. With BP_SCREENSHOT_DIR set (under Xvfb) the
 // dialog is saved as a picture, light and dark.
+#include "screenshots.h"
 #include "await_task.h"
 #include "qml_items.h"
 #include "qml_view.h"
@@ -234,10 +235,7 @@ private slots:
         QCOMPARE(itemNamed(overlay, "dialogSubtitle")->property("text").toString(), QStringLiteral("Performance Analysis"));
         QCOMPARE(itemNamed(itemNamed(overlay, "examContentRow_4"), "examContentDetail")->property("text").toString(),
                  QStringLiteral("9 subjects"));
-        if (const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR"); !folder.isEmpty()) {
-            waitSettled(view.root());
-            QVERIFY(view.grab(QDir(folder).filePath(QStringLiteral("chooser_%1.png").arg(dark ? "dark" : "light"))));
-        }
+        QVERIFY(screenshots::save(view, QStringLiteral("chooser_%1.png").arg(dark ? "dark" : "light")));
         QQuickItem *area = itemNamed(itemNamed(overlay, "examContentRow_3"), "examContentRowArea");
         QVERIFY(area);
         QVERIFY(clickItem(area));

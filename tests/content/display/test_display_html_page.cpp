@@ -2,6 +2,7 @@
 // footer under it, or "Content unavailable"; the caller's image rule; and the study day recorded
 // when the page closes after five whole minutes (fake clock, fake recorder). With
 // BP_SCREENSHOT_DIR set (under Xvfb) a shipped study note with its figure is saved, light and dark.
+#include "screenshots.h"
 #include "fake_time.h"
 #include "qml_view.h"
 #include "content/content_install.h"
@@ -307,8 +308,7 @@ private slots:
     void screenshots()
     {
         QFETCH(bool, dark);
-        const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
-        if (folder.isEmpty())
+        if (!screenshots::wanted())
             QSKIP("BP_SCREENSHOT_DIR is not set");
         QmlView view;
         auto file = pageFile(studyNote);
@@ -322,7 +322,7 @@ private slots:
         auto *body = view.find<QQuickItem>(QStringLiteral("displayHtmlBody"));
         QTRY_VERIFY_WITH_TIMEOUT(body->property("ready").toBool(), typesetLimit);
         waitSettled(view.root());
-        QVERIFY(view.grab(QDir(folder).filePath(QStringLiteral("display_html_page_%1.png").arg(dark ? "dark" : "light"))));
+        QVERIFY(view.grab(screenshots::path(QStringLiteral("display_html_page_%1.png").arg(dark ? "dark" : "light"))));
         Theme::instance()->setMode(Theme::Light);
     }
 };

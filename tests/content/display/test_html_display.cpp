@@ -3,6 +3,7 @@
 // their 700-wide box, formulas as pictures (or their message as text); links go where they should;
 // content images are read only inside the content folders. With BP_SCREENSHOT_DIR set (under Xvfb)
 // shipped questions are saved as pictures, light and dark.
+#include "screenshots.h"
 #include "qml_items.h"
 #include "qml_view.h"
 #include "recording_link_opener.h"
@@ -142,11 +143,7 @@ class TestHtmlDisplay : public QObject
 
     void shoot(QmlView &view, const QString &name)
     {
-        const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
-        if (folder.isEmpty())
-            return;
-        waitSettled(view.root());
-        QVERIFY(view.grab(QDir(folder).filePath(name)));
+        QVERIFY(screenshots::save(view, name));
     }
 
 private slots:
@@ -453,7 +450,7 @@ private slots:
     void screenshots()
     {
         QFETCH(bool, dark);
-        if (qEnvironmentVariableIsEmpty("BP_SCREENSHOT_DIR"))
+        if (!screenshots::wanted())
             QSKIP("BP_SCREENSHOT_DIR is not set");
         const QString suffix = dark ? QStringLiteral("dark") : QStringLiteral("light");
         {

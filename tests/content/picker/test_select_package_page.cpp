@@ -2,6 +2,7 @@
 // with the current card, "Updating" then "Ready to choose", the empty view with "Try again", and
 // web logos (fetched from the stand-in server; the school icon when a logo cannot be loaded or
 // may not be fetched). With BP_SCREENSHOT_DIR set (under Xvfb) the views are saved as pictures.
+#include "screenshots.h"
 #include "qml_items.h"
 #include "qml_view.h"
 #include "stand_in_server.h"
@@ -84,11 +85,7 @@ class TestSelectPackagePage : public QObject
 
     void shoot(QmlView &view, const QString &name)
     {
-        const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
-        if (folder.isEmpty())
-            return;
-        waitSettled(view.root());
-        QVERIFY(view.grab(QDir(folder).filePath(name)));
+        QVERIFY(screenshots::save(view, name));
     }
 
     static bool shown(QQuickItem *item) { return item && item->isVisible() && item->opacity() > 0.99; }

@@ -2,6 +2,7 @@
 // their states (one transfer held mid-way with its bar), the header figures, "Continue" with and
 // without an installed subject, the import overlay and the help dialog. With BP_SCREENSHOT_DIR set
 // (under Xvfb) the page is saved as pictures, light and dark.
+#include "screenshots.h"
 #include "await_task.h"
 #include "content_fixtures.h"
 #include "qml_items.h"
@@ -138,11 +139,7 @@ class TestPackageSetupPage : public QObject
 
     void shoot(QmlView &view, const QString &name)
     {
-        const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
-        if (folder.isEmpty())
-            return;
-        waitSettled(view.root());
-        QVERIFY(view.grab(QDir(folder).filePath(name)));
+        QVERIFY(screenshots::save(view, name));
     }
 
     std::unique_ptr<QmlView> loadPage(std::shared_ptr<Package> package, bool dark = false)
@@ -371,11 +368,10 @@ private slots:
                 hiddenOtherwise = hiddenOtherwise && !overlay->isVisible();
         });
         connect(loader, &ContentLoaderController::progressChanged, this, [&] {
-            const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
-            if (grabbed || folder.isEmpty() || loader->progress() < 30)
+            if (grabbed || !screenshots::wanted() || loader->progress() < 30)
                 return;
             grabbed = true;
-            QVERIFY(view->grab(QDir(folder).filePath(QStringLiteral("import_overlay_%1.png").arg(dark ? "dark" : "light"))));
+            QVERIFY(view->grab(screenshots::path(QStringLiteral("import_overlay_%1.png").arg(dark ? "dark" : "light"))));
         });
         click(itemNamed(itemNamed(view->root(), "examContentCard_6"), "importFileButton"));
         QTRY_VERIFY_WITH_TIMEOUT(loader->status() == ContentLoaderController::Status::completed, 20000);

@@ -1,6 +1,8 @@
 // The update views loaded from their QML: the "Subject Updates Available" dialog lists the offered
 // subjects and closes on "Not Now"; the "Check for Updates" button is busy while its check runs.
 // With BP_SCREENSHOT_DIR set (under Xvfb) the views are saved as pictures, light and dark.
+#include "screenshots.h"
+#include "app_root.h"
 #include "await_task.h"
 #include "qml_items.h"
 #include "qml_view.h"
@@ -77,11 +79,7 @@ class TestUpdateViews : public QObject
 
     void shoot(QmlView &view, const QString &name)
     {
-        const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
-        if (folder.isEmpty())
-            return;
-        waitSettled(view.root());
-        QVERIFY(view.grab(QDir(folder).filePath(name)));
+        QVERIFY(screenshots::save(view, name));
     }
 
 private slots:
@@ -106,7 +104,7 @@ private slots:
     void updateNowOpensTheSetUpPage()
     {
         QmlView view;
-        QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
+        QVERIFY2(loadAppRoot(view, QString()),
                  qPrintable(view.errors()));
         auto offered = std::make_shared<Package>();
         offered->id = 46;

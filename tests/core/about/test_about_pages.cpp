@@ -1,3 +1,6 @@
+#include "screenshots.h"
+#include "app_root.h"
+#include "qml_items.h"
 #include "../../storage/database/db_test_support.h"
 #include "test_registry.h"
 
@@ -66,21 +69,9 @@ class TestAboutPages : public QObject
     {
         _view = std::make_unique<QmlView>();
         _view->window().resize(1280, 720);
-        if (!_view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }))
+        if (!loadAppRoot(*_view, QString()))
             qWarning().noquote() << _view->errors();
         return Router::instance()->push(route);
-    }
-    static QQuickItem *visualChild(QQuickItem *from, const QString &name)
-    {
-        if (!from)
-            return nullptr;
-        for (QQuickItem *child : from->childItems()) {
-            if (child->objectName() == name)
-                return child;
-            if (QQuickItem *found = visualChild(child, name))
-                return found;
-        }
-        return nullptr;
     }
     QQuickItem *item(const QString &name) { return visualChild(_view->window().contentItem(), name); }
     void click(QQuickItem *target)
@@ -106,12 +97,11 @@ class TestAboutPages : public QObject
     }
     void grab(const QString &name)
     {
-        const QString folder = qEnvironmentVariable("BP_GRAB_DIR");
-        if (!folder.isEmpty()) {
+        if (screenshots::wanted()) {
             QVERIFY(waitSettled(_view->root()));
             if (QQuickItem *page = Router::instance()->currentItem())
                 QVERIFY(waitSettled(page));
-            _view->grab(QDir(folder).filePath(name));
+            _view->grab(screenshots::path(name));
         }
     }
 
@@ -252,8 +242,8 @@ private slots:
     void contactTabPicture()
     {
         QFETCH(bool, dark);
-        if (qEnvironmentVariableIsEmpty("BP_GRAB_DIR"))
-            QSKIP("Set BP_GRAB_DIR to draw the page.");
+        if (!screenshots::wanted())
+            QSKIP("Set BP_SCREENSHOT_DIR to draw the page.");
         Theme::instance()->setMode(dark ? Theme::Dark : Theme::Light);
         Branding branding(std::nullopt, QStringLiteral("brightpath"));
         QVERIFY(open(QStringLiteral("/contact-us-page")));

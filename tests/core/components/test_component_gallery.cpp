@@ -1,3 +1,4 @@
+#include "app_root.h"
 #include "contrast_ratio.h"
 #include "qml_view.h"
 #include "core/dialogs/dialog_service.h"
@@ -227,7 +228,7 @@ private slots:
         Theme::instance()->setMode(Theme::Mode(mode));
         QmlView view;
         view.window().resize(1280, 720);
-        QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
+        QVERIFY2(loadAppRoot(view, QString()),
                  qPrintable(view.errors()));
         const int id = DialogService::instance()->openFor(url, properties);
         QVERIFY(id > 0);

@@ -1,3 +1,4 @@
+#include "qml_items.h"
 #include "await_task.h"
 #include "qml_view.h"
 #include "core/dialogs/dialog_service.h"
@@ -72,18 +73,6 @@ class TestDialogs : public QObject
         // Items a Repeater makes are reached through the visual tree of the popup.
         auto *content = shown->property("contentItem").value<QQuickItem *>();
         return content ? visualChild(content->parentItem(), name) : nullptr;
-    }
-    static QQuickItem *visualChild(QQuickItem *from, const QString &name)
-    {
-        if (!from)
-            return nullptr;
-        for (QQuickItem *child : from->childItems()) {
-            if (child->objectName() == name)
-                return child;
-            if (QQuickItem *found = visualChild(child, name))
-                return found;
-        }
-        return nullptr;
     }
     void click(QQuickItem *target)
     {

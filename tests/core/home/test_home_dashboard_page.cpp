@@ -1,3 +1,4 @@
+#include "screenshots.h"
 #include "core_waits.h"
 #include "home_test_support.h"
 #include "qml_view.h"
@@ -114,8 +115,7 @@ private slots:
         QCOMPARE(chips(view), (QStringList { "subjectChip_12", "subjectChip_3" }));
         QVERIFY(!shown(view, QStringLiteral("dashboardError")));
         QCOMPARE(sources.fetches, 1);
-        if (qEnvironmentVariableIsSet("BP_GRAB"))
-            view.grab(qEnvironmentVariable("BP_GRAB"));
+        QVERIFY(screenshots::save(view, QStringLiteral("home_dashboard.png")));
     }
 
     void aFailedLoadShowsItsErrorAndTryAgainLoadsAgain()
@@ -127,8 +127,7 @@ private slots:
         sources.fail();
         QTRY_VERIFY(shown(view, QStringLiteral("dashboardError")));
         QCOMPARE(text(view, QStringLiteral("dashboardErrorText")), QStringLiteral("No package is active."));
-        if (qEnvironmentVariableIsSet("BP_GRAB_ERROR"))
-            view.grab(qEnvironmentVariable("BP_GRAB_ERROR"));
+        QVERIFY(screenshots::save(view, QStringLiteral("home_dashboard_error.png")));
         QCOMPARE(sources.fetches, 0);
 
         auto *retry = view.find<QQuickItem>(QStringLiteral("dashboardRetryButton"));

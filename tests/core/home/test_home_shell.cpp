@@ -1,3 +1,4 @@
+#include "screenshots.h"
 #include "app_root.h"
 #include "await_task.h"
 #include "core_waits.h"
@@ -22,7 +23,6 @@
 #include "model/packages/package_setting.h"
 #include "model/packages/package_stores.h"
 #include "support/asset_folder.h"
-#include "../../exam/screenshots.h"
 #include "test_registry.h"
 
 #include <QCoreApplication>
@@ -343,7 +343,7 @@ private slots:
         QTRY_VERIFY(!drawer->property("visible").toBool());
         QVERIFY(!drawer->property("opened").toBool());
         if (width == 800)
-            examtest::grabLightAndDark(*view, QStringLiteral("narrow_drawer_entry_opened_page"));
+            screenshots::saveLightAndDark(*view, QStringLiteral("narrow_drawer_entry_opened_page"));
     }
 
     // The bell's badge: none at 0, the count from 1; the streak is dimmed at 0.
@@ -471,10 +471,8 @@ private slots:
     // first-subject dialog, and the narrow layout 420 wide with its drawer open.
     void screenshots()
     {
-        const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
-        if (folder.isEmpty())
+        if (!screenshots::wanted())
             QSKIP("BP_SCREENSHOT_DIR not set");
-        QDir().mkpath(folder);
         // The drawn logos of the build.
         const QString build = qEnvironmentVariable("BP_BUILD_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
         AssetFolder::setRoot(build + QStringLiteral("/data"));
@@ -497,12 +495,12 @@ private slots:
             {
                 auto view = std::make_unique<QmlView>();
                 view->window().resize(1280, 720);
-                QVERIFY2(view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
+                QVERIFY2(loadAppRoot(*view, QString()),
                          qPrintable(view->errors()));
                 Router::instance()->push(QStringLiteral("/home"));
                 QVERIFY(waitSettled(view->root()));
                 QVERIFY(waitSettled(Router::instance()->currentItem()));
-                QVERIFY(view->grab(folder + QStringLiteral("/home_desktop") + suffix));
+                QVERIFY(view->grab(screenshots::path(QStringLiteral("home_desktop") + suffix)));
             }
             {
                 _stores->subjects.clear();
@@ -511,7 +509,7 @@ private slots:
                 });
                 auto view = std::make_unique<QmlView>();
                 view->window().resize(1280, 720);
-                QVERIFY(view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }));
+                QVERIFY(loadAppRoot(*view, QString()));
                 Router::instance()->push(QStringLiteral("/home"));
                 QTRY_VERIFY(DialogService::instance()->isDialogOpen());
                 QVariant shown;
@@ -522,7 +520,7 @@ private slots:
                 QTRY_VERIFY(dialog->property("opened").toBool());
                 QVERIFY(waitSettled(dialog->property("contentItem").value<QQuickItem *>()->parentItem()));
                 QVERIFY(waitSettled(Router::instance()->currentItem()));
-                QVERIFY(view->grab(folder + QStringLiteral("/first_subject_dialog") + suffix));
+                QVERIFY(view->grab(screenshots::path(QStringLiteral("first_subject_dialog") + suffix)));
                 while (DialogService::instance()->isDialogOpen())
                     DialogService::instance()->closeTop();
                 Helpers::setExamContentChooser({});
@@ -531,18 +529,18 @@ private slots:
             {
                 auto view = std::make_unique<QmlView>();
                 view->window().resize(420, 760);
-                QVERIFY(view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }));
+                QVERIFY(loadAppRoot(*view, QString()));
                 view->root()->setSize(QSizeF(420, 760));
                 Router::instance()->push(QStringLiteral("/home"));
                 QVERIFY(waitSettled(view->root()));
                 QVERIFY(waitSettled(Router::instance()->currentItem()));
-                QVERIFY(view->grab(folder + QStringLiteral("/home_narrow") + suffix));
+                QVERIFY(view->grab(screenshots::path(QStringLiteral("home_narrow") + suffix)));
                 QObject *drawer = findDeep(view->root(), QStringLiteral("homeModalDrawer"));
                 QVERIFY(drawer);
                 QMetaObject::invokeMethod(drawer, "open");
                 QTRY_VERIFY(drawer->property("opened").toBool());
                 QVERIFY(waitSettled(view->root()));
-                QVERIFY(view->grab(folder + QStringLiteral("/home_narrow_drawer") + suffix));
+                QVERIFY(view->grab(screenshots::path(QStringLiteral("home_narrow_drawer") + suffix)));
             }
         }
         Theme::instance()->setModeName(QStringLiteral("light"));

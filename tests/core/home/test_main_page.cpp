@@ -1,3 +1,6 @@
+#include "screenshots.h"
+#include "app_root.h"
+#include "qml_items.h"
 #include "await_task.h"
 #include "core_waits.h"
 #include "home_test_support.h"
@@ -81,7 +84,7 @@ class TestMainPage : public QObject
     {
         _view = std::make_unique<QmlView>();
         _view->window().resize(width, height);
-        QVERIFY2(_view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
+        QVERIFY2(loadAppRoot(*_view, QString()),
                  qPrintable(_view->errors()));
         _view->window().resize(width, height);
         _fragment = Router::instance()->pushPage(FragmentUrl, { { QStringLiteral("controller"), QVariant::fromValue(_dashboard.get()) },
@@ -135,18 +138,6 @@ class TestMainPage : public QObject
         QMetaObject::invokeMethod(_view->find(QStringLiteral("dialogHost")), "dialog", Q_RETURN_ARG(QVariant, made), Q_ARG(QVariant, id));
         return made.value<QObject *>();
     }
-    static QQuickItem *visualChild(QQuickItem *from, const QString &name)
-    {
-        if (!from)
-            return nullptr;
-        for (QQuickItem *child : from->childItems()) {
-            if (child->objectName() == name)
-                return child;
-            if (QQuickItem *found = visualChild(child, name))
-                return found;
-        }
-        return nullptr;
-    }
     QQuickItem *dialogItem(int id, const QString &name)
     {
         QObject *shown = dialog(id);
@@ -159,9 +150,8 @@ class TestMainPage : public QObject
     }
     void grab(const QString &name)
     {
-        const QString folder = qEnvironmentVariable("BP_GRAB_DIR");
-        if (!folder.isEmpty())
-            _view->grab(QDir(folder).filePath(name));
+        if (screenshots::wanted())
+            _view->grab(screenshots::path(name));
     }
 
 private slots:
@@ -636,7 +626,7 @@ private slots:
         QTRY_COMPARE(Router::instance()->routeNames(), (QStringList { "/home", "/user-details-page" }));
     }
 
-    // --- pictures of the page (BP_GRAB_DIR) ---
+    // --- pictures of the page (BP_SCREENSHOT_DIR) ---
 
     void screenshots_data()
     {
@@ -647,8 +637,8 @@ private slots:
     void screenshots()
     {
         QFETCH(bool, dark);
-        if (qEnvironmentVariableIsEmpty("BP_GRAB_DIR"))
-            QSKIP("Set BP_GRAB_DIR to draw the page.");
+        if (!screenshots::wanted())
+            QSKIP("Set BP_SCREENSHOT_DIR to draw the page.");
         Theme::instance()->setMode(dark ? Theme::Dark : Theme::Light);
         FakeDashboard fake;
         fake.subjects = { { QStringLiteral("1"), QStringLiteral("Use of English") }, { QStringLiteral("2"), QStringLiteral("Mathematics") },

@@ -1,3 +1,4 @@
+#include "app_root.h"
 #include "await_task.h"
 #include "qml_items.h"
 #include "qml_view.h"
@@ -240,7 +241,7 @@ private slots:
         });
         MessageService::instance()->showGlobal(QString()); // forget earlier messages
         QmlView root;
-        QVERIFY(root.load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }));
+        QVERIFY(loadAppRoot(root, QString()));
         Router::instance()->push(QStringLiteral("/home"));
 
         SideDrawerMenu().trigger(key);
@@ -299,7 +300,7 @@ private slots:
         awaitTask(_prefs->saveActiveTheme(*themeModeFromName(stored)));
 
         QmlView root;
-        QVERIFY2(root.load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
+        QVERIFY2(loadAppRoot(root, QString()),
                  qPrintable(root.errors()));
         Router::instance()->push(QStringLiteral("/home"));
         Router::instance()->push(QStringLiteral("/about-page"));

@@ -1,3 +1,5 @@
+#include "screenshots.h"
+#include "app_root.h"
 #include "await_task.h"
 #include "core_waits.h"
 #include "fake_time.h"
@@ -43,7 +45,7 @@ class TestSplashScreen : public QObject
     std::unique_ptr<QmlView> openRoot()
     {
         auto view = std::make_unique<QmlView>();
-        if (!view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }))
+        if (!loadAppRoot(*view, QString()))
             qWarning().noquote() << view->errors();
         view->window().resize(1280, 720);
         return view;
@@ -227,7 +229,7 @@ private slots:
         QmlView view;
         view.window().resize(1280, 720);
         view.window().setTitle(QStringLiteral("tutorella_online"));
-        QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml")), qPrintable(view.errors()));
+        QVERIFY2(loadAppRoot(view), qPrintable(view.errors()));
         QTRY_VERIFY(view.find(QStringLiteral("splashPage")));
         QTRY_COMPARE(view.window().title(), title);
         QCOMPARE(view.window().minimumSize(), QSize(1280, 720));
@@ -248,18 +250,15 @@ private slots:
         User learner(QStringLiteral("Ada"), QStringLiteral("0801"), QStringLiteral("ada"));
         _provider->setUser(learner);
         QTRY_VERIFY(!view->find<QQuickItem>(QStringLiteral("splashDisclaimer"))->isVisible());
-        if (qEnvironmentVariableIsSet("BP_GRAB"))
-            view->grab(qEnvironmentVariable("BP_GRAB"));
+        QVERIFY(screenshots::save(*view, QStringLiteral("splash_signed_in.png")));
     }
 
     // Pictures of the splash page at 1280 x 720, light and dark, when BP_SCREENSHOT_DIR names a
     // folder (run under Xvfb for faithful Material backgrounds).
     void screenshots()
     {
-        const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
-        if (folder.isEmpty())
+        if (!screenshots::wanted())
             QSKIP("BP_SCREENSHOT_DIR not set");
-        QDir().mkpath(folder);
         // The drawn logos of the build.
         const QString build = qEnvironmentVariable("BP_BUILD_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
         AssetFolder::setRoot(build + QStringLiteral("/data"));
@@ -275,7 +274,7 @@ private slots:
             QTRY_COMPARE(page->property("copyOpacity").toReal(), 1.0);
             QTRY_COMPARE(page->property("copyShift").toReal(), 0.0);
             QVERIFY(waitSettled(view->root()));
-            QVERIFY(view->grab(folder + QStringLiteral("/splash_") + QLatin1String(mode) + QStringLiteral(".png")));
+            QVERIFY(view->grab(screenshots::path(QStringLiteral("splash_") + QLatin1String(mode) + QStringLiteral(".png"))));
         }
         Theme::instance()->setModeName(QStringLiteral("light"));
     }

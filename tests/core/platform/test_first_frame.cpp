@@ -1,6 +1,7 @@
 // The program's first frame under a real X server (Xvfb, 1280 x 800): the window appears already
 // drawn, showing the splash on the page background in the stored theme, light or dark. Set
 // BP_SCREENSHOT_DIR to keep the pictures.
+#include "screenshots.h"
 #include "await_task.h"
 #include "core/partners/partner_edition_info.h"
 #include "core/partners/partner_params.h"
@@ -103,9 +104,7 @@ private slots:
             drawn = image.pixelColor(x, 295) != corner;
         QVERIFY(drawn);
 
-        const QString keep = qEnvironmentVariable("BP_SCREENSHOT_DIR");
-        if (!keep.isEmpty())
-            QFile::copy(png, QDir(keep).filePath(QStringLiteral("first_frame_") + mode + QStringLiteral(".png")));
+        screenshots::keep(png, QStringLiteral("first_frame_") + mode + QStringLiteral(".png"));
     }
 };
 

@@ -9,7 +9,7 @@
 #include "profile_fixture.h"
 #include "qml_view.h"
 #include "stand_in_server.h"
-#include "../../exam/screenshots.h"
+#include "screenshots.h"
 #include "test_registry.h"
 #include "wheel_input.h"
 
@@ -232,7 +232,7 @@ private slots:
             QVERIFY(turnWheelOver(findItem(item(field), part), -2, at));
         QTRY_VERIFY(form->property("contentY").toReal() > 20);
         if (field.isEmpty() && at.x() < 100)
-            examtest::grabLightAndDark(*view, QStringLiteral("profile_form_wheel_at_edge"));
+            screenshots::saveLightAndDark(*view, QStringLiteral("profile_form_wheel_at_edge"));
     }
 
     // A new profile is stored with trimmed texts and its colour, and is not activated.

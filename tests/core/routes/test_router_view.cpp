@@ -1,3 +1,5 @@
+#include "screenshots.h"
+#include "app_root.h"
 #include "core/routes/route_generator.h"
 #include "core/routes/router.h"
 #include "core/state/app_global_provider.h"
@@ -29,7 +31,7 @@ class TestRouterView : public QObject
     std::unique_ptr<QmlView> openRoot()
     {
         auto view = std::make_unique<QmlView>();
-        if (!view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }))
+        if (!loadAppRoot(*view, QString()))
             qWarning().noquote() << view->errors();
         return view;
     }
@@ -246,10 +248,8 @@ private slots:
     // names a folder (run under Xvfb for faithful Material backgrounds).
     void screenshots()
     {
-        const QString folder = qEnvironmentVariable("BP_SCREENSHOT_DIR");
-        if (folder.isEmpty())
+        if (!screenshots::wanted())
             QSKIP("BP_SCREENSHOT_DIR not set");
-        QDir().mkpath(folder);
         for (const char *mode : { "light", "dark" }) {
             Theme::instance()->setModeName(QString::fromLatin1(mode));
             auto view = openRoot();
@@ -258,12 +258,12 @@ private slots:
             Router::instance()->push(QStringLiteral("/study-coach"));
             QVERIFY(waitSettled(view->root()));
             QVERIFY(waitSettled(Router::instance()->currentItem()));
-            QVERIFY(view->grab(folder + QStringLiteral("/placeholder_desktop_") + QLatin1String(mode) + QStringLiteral(".png")));
+            QVERIFY(view->grab(screenshots::path(QStringLiteral("placeholder_desktop_") + QLatin1String(mode) + QStringLiteral(".png"))));
             view->window().resize(420, 760);
             view->root()->setSize(QSizeF(420, 760));
             QVERIFY(waitSettled(view->root()));
             QVERIFY(waitSettled(Router::instance()->currentItem()));
-            QVERIFY(view->grab(folder + QStringLiteral("/placeholder_narrow_") + QLatin1String(mode) + QStringLiteral(".png")));
+            QVERIFY(view->grab(screenshots::path(QStringLiteral("placeholder_narrow_") + QLatin1String(mode) + QStringLiteral(".png"))));
         }
         Theme::instance()->setModeName(QStringLiteral("light"));
     }

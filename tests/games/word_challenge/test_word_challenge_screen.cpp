@@ -1,5 +1,6 @@
 // The Word Challenge page on "/word-challenge", loaded from its real QML in the application root
 // and driven by keys and clicks, over small word lists and the real preference store.
+#include "app_root.h"
 #include "test_registry.h"
 #include "word_game_fixture.h"
 
@@ -150,7 +151,7 @@ private slots:
         _fixture = std::make_unique<WordGameFixture>(OneAnswer);
         _fixture->platformReducedMotion = true; // page transitions and the reveal at once unless a test wants them
         _view = std::make_unique<QmlView>();
-        QVERIFY2(_view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }),
+        QVERIFY2(loadAppRoot(*_view, QString()),
                  qPrintable(_view->errors()));
         QObject *stack = _view->find(QStringLiteral("appStack"));
         QQmlExpression clear(qmlContext(stack), stack,

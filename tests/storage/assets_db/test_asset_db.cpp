@@ -94,26 +94,26 @@ private slots:
     {
         AssetDbConnection::instance().database();
         QVERIFY(!QFile::exists(copyFile()));
-        QCOMPARE(await(CourseDb().listCourses(2)).size(), size_t(2));
+        QCOMPARE(awaitTask(CourseDb().listCourses(2)).size(), size_t(2));
         QVERIFY(QFile::exists(copyFile()));
         QCOMPARE(fileBytes(copyFile()), fileBytes(assetFile()));
     }
 
     void identicalCopyIsKeptAndChangedAssetIsCopiedAgain()
     {
-        await(CourseDb().listCourses(2));
+        awaitTask(CourseDb().listCourses(2));
         {
             // A mark in the copy shows whether it was replaced.
             DirectConnection file(copyFile());
             file.exec(QStringLiteral("INSERT INTO courses (id, exam_content_id, course_code) VALUES (50, 2, 'MRK')"));
         }
         restart();
-        QCOMPARE(await(CourseDb().listCourses(2)).size(), size_t(3));
+        QCOMPARE(awaitTask(CourseDb().listCourses(2)).size(), size_t(3));
 
         restart();
         makeDatabase(assetFile(), 1, true,
                      QStringLiteral("INSERT INTO courses (id, exam_content_id, course_code) VALUES (7, 2, 'NEW')"));
-        const std::vector<Course> courses = await(CourseDb().listCourses(2));
+        const std::vector<Course> courses = awaitTask(CourseDb().listCourses(2));
         QCOMPARE(courses.size(), size_t(1));
         QCOMPARE(courses.front().course_code, QStringLiteral("NEW"));
     }
@@ -122,22 +122,22 @@ private slots:
     {
         // A copy made before the asset's hash was kept beside it.
         QFile::copy(assetFile(), copyFile());
-        QCOMPARE(await(CourseDb().listCourses(2)).size(), size_t(2));
+        QCOMPARE(awaitTask(CourseDb().listCourses(2)).size(), size_t(2));
         QVERIFY(QFile::exists(connection->database().assetHashPath()));
 
         restart();
         QFile::remove(connection->database().assetHashPath());
         makeDatabase(copyFile(), 1, true,
                      QStringLiteral("INSERT INTO courses (id, exam_content_id, course_code) VALUES (8, 2, 'OLD')"));
-        QCOMPARE(await(CourseDb().listCourses(2)).size(), size_t(2)); // a different copy is replaced
+        QCOMPARE(awaitTask(CourseDb().listCourses(2)).size(), size_t(2)); // a different copy is replaced
     }
 
     void damagedCopyIsReplacedOnce()
     {
-        await(CourseDb().listCourses(2));
+        awaitTask(CourseDb().listCourses(2));
         restart();
         writeBytes(copyFile(), QByteArray(4096, 'x'));
-        QCOMPARE(await(CourseDb().listCourses(2)).size(), size_t(2));
+        QCOMPARE(awaitTask(CourseDb().listCourses(2)).size(), size_t(2));
     }
 
     void damagedAssetFailsEveryQuery()
@@ -169,7 +169,7 @@ private slots:
             QVERIFY(!failureOf(CourseDb().find(1)).isEmpty()); // the failure is kept
             return;
         }
-        QCOMPARE(int(await(CourseDb().listCourses(2)).size()), courses);
+        QCOMPARE(int(awaitTask(CourseDb().listCourses(2)).size()), courses);
         AssetDbConnection::setInstance(nullptr);
         connection.reset(); // closes the file
         DirectConnection file(copyFile());
@@ -182,7 +182,7 @@ private slots:
 
     void findFailsWithoutARow()
     {
-        QCOMPARE(await(CourseDb().find(1)).course_code, QStringLiteral("BIO"));
+        QCOMPARE(awaitTask(CourseDb().find(1)).course_code, QStringLiteral("BIO"));
         QVERIFY(!failureOf(CourseDb().find(99)).isEmpty());
         QVERIFY(!failureOf(CourseSessionDb().find(99)).isEmpty());
         QVERIFY(!failureOf(QuestionDb().find(99)).isEmpty());
@@ -202,12 +202,12 @@ private slots:
     {
         QFETCH(qint64, course);
         QFETCH(qint64, total);
-        QCOMPARE(await(CourseSessionDb().getSumQuestionsCountForCourseId(course)), total);
+        QCOMPARE(awaitTask(CourseSessionDb().getSumQuestionsCountForCourseId(course)), total);
     }
 
     void coursesWithTheirPapersAndTopics()
     {
-        const std::vector<Course> courses = await(CourseDb().listCoursesWithTopicsAndSessions(2));
+        const std::vector<Course> courses = awaitTask(CourseDb().listCoursesWithTopicsAndSessions(2));
         QCOMPARE(courses.size(), size_t(2));
         const Course &biology = courses[0].id == 1 ? courses[0] : courses[1];
         const Course &economics = courses[0].id == 2 ? courses[0] : courses[1];
@@ -216,22 +216,22 @@ private slots:
         QVERIFY(economics.course_sessions && economics.course_sessions->empty());
         QCOMPARE(economics.topics->size(), size_t(1));
         QCOMPARE(economics.topics->front().title, QStringLiteral("Demand"));
-        QVERIFY(await(CourseDb().listCoursesWithTopicsAndSessions(5)).empty());
+        QVERIFY(awaitTask(CourseDb().listCoursesWithTopicsAndSessions(5)).empty());
     }
 
     void emptyIdListsGiveEmptyLists()
     {
-        QVERIFY(await(CourseSessionDb().getSessionsForCourseIds({})).empty());
-        QVERIFY(await(TopicDb().getTopicsForCourseIds({})).empty());
-        QVERIFY(await(QuestionDb().getQuestionsForIds({})).empty());
-        QCOMPARE(await(QuestionDb().getQuestionsForIds({ 1001, 1002, 77 })).size(), size_t(2));
-        QCOMPARE(await(TopicDb().getTopicsForCourseIds({ 1, 2 })).size(), size_t(3));
+        QVERIFY(awaitTask(CourseSessionDb().getSessionsForCourseIds({})).empty());
+        QVERIFY(awaitTask(TopicDb().getTopicsForCourseIds({})).empty());
+        QVERIFY(awaitTask(QuestionDb().getQuestionsForIds({})).empty());
+        QCOMPARE(awaitTask(QuestionDb().getQuestionsForIds({ 1001, 1002, 77 })).size(), size_t(2));
+        QCOMPARE(awaitTask(TopicDb().getTopicsForCourseIds({ 1, 2 })).size(), size_t(3));
     }
 
     void theoryReadingOfAPaper()
     {
-        const auto objective = await(QuestionDb().fetchQuestionsForCourseSessionId(11));
-        const auto theory = await(QuestionDb().fetchTheoryQuestionsForCourseSessionId(11));
+        const auto objective = awaitTask(QuestionDb().fetchQuestionsForCourseSessionId(11));
+        const auto theory = awaitTask(QuestionDb().fetchTheoryQuestionsForCourseSessionId(11));
         QCOMPARE(theory.size(), objective.size());
         for (std::size_t i = 0; i < theory.size(); ++i)
             QCOMPARE(theory[i].id, objective[i].id);
@@ -240,7 +240,7 @@ private slots:
 
         // Question 1005 has no option B: unreadable as an objective question only.
         QVERIFY(!failureOf(QuestionDb().fetchQuestionsForCourseSessionId(12)).isEmpty());
-        QCOMPARE(await(QuestionDb().fetchTheoryQuestionsForCourseSessionId(12)).size(), size_t(1));
+        QCOMPARE(awaitTask(QuestionDb().fetchTheoryQuestionsForCourseSessionId(12)).size(), size_t(1));
     }
 };
 

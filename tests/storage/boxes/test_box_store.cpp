@@ -80,11 +80,6 @@ std::shared_ptr<Box> open(BoxStore &store, const QString &name)
     return awaitTask(store.openBox(name));
 }
 
-void await(QFuture<void> future)
-{
-    awaitTask(std::move(future));
-}
-
 QByteArray hex(const char *text)
 {
     return QByteArray::fromHex(text);
@@ -143,7 +138,7 @@ private slots:
         {
             auto box = open(*store, QStringLiteral("values"));
             for (std::size_t i = 0; i < values[which].size(); ++i)
-                await(box->put(qint64(i), values[which][i]));
+                awaitTask(box->put(qint64(i), values[which][i]));
             awaitTask(store->closeBox(QStringLiteral("values")));
         }
         auto box = open(*store, QStringLiteral("values"));
@@ -213,12 +208,12 @@ private slots:
         {
             auto store = makeStore(folder);
             auto box = open(*store, QStringLiteral("keys"));
-            await(box->put(QStringLiteral("b"), 1));
-            await(box->put(qint64(30), 2));
-            await(box->put(qint64(-4), 3));
-            await(box->put(QStringLiteral("12"), 4)); // a text key is not the integer 12
-            await(box->put(qint64(12), 5));
-            await(box->put(QStringLiteral("a"), 6));
+            awaitTask(box->put(QStringLiteral("b"), 1));
+            awaitTask(box->put(qint64(30), 2));
+            awaitTask(box->put(qint64(-4), 3));
+            awaitTask(box->put(QStringLiteral("12"), 4)); // a text key is not the integer 12
+            awaitTask(box->put(qint64(12), 5));
+            awaitTask(box->put(QStringLiteral("a"), 6));
         }
         auto store = makeStore(folder);
         auto box = open(*store, QStringLiteral("keys"));
@@ -244,8 +239,8 @@ private slots:
             QCOMPARE(heldAs<QString>(box->get(qint64(1))), QStringLiteral("second"));
             QFuture<void> removed = box->remove(qint64(2));
             QVERIFY(!box->contains(qint64(2)));
-            await(written);
-            await(removed);
+            awaitTask(written);
+            awaitTask(removed);
         }
         auto store = makeStore(folder);
         auto box = open(*store, QStringLiteral("dup"));
@@ -273,11 +268,11 @@ private slots:
             auto sample = std::make_shared<Sample>();
             sample->name = QStringLiteral("before");
             QVERIFY(!sample->isInBox());
-            await(box->put(QStringLiteral("one"), BoxValue::ofRecord(sample)));
+            awaitTask(box->put(QStringLiteral("one"), BoxValue::ofRecord(sample)));
             const auto held = box->getRecord<Sample>(QStringLiteral("one"));
             QCOMPARE(held.get(), sample.get());
             held->name = QStringLiteral("after");
-            await(held->save());
+            awaitTask(held->save());
 
             Sample copy = *held;
             QVERIFY(!copy.isInBox());
@@ -294,7 +289,7 @@ private slots:
     {
         auto store = makeStore(dir.filePath(QStringLiteral("delete")));
         auto box = open(*store, QStringLiteral("gone"));
-        await(box->put(qint64(1), 1));
+        awaitTask(box->put(qint64(1), 1));
         awaitTask(store->deleteBoxFromDisk(QStringLiteral("gone")));
         QVERIFY(!store->isBoxOpen(QStringLiteral("gone")));
         QVERIFY(!box->isOpen());

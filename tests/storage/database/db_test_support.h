@@ -1,8 +1,9 @@
 #pragma once
 
-// Small helpers for the user-database tests: awaiting a task from a test function, a user
-// database over a temporary folder, and a second connection for looking at the file directly.
+// Small helpers for the user-database tests: the failure of a task, a user database over a
+// temporary folder, and a second connection for looking at the file directly.
 
+#include "await_task.h"
 #include "model/json/json_fields.h"
 #include "storage/database/db_connection.h"
 #include "storage/users/active_user_service.h"
@@ -27,56 +28,12 @@
 
 namespace dbtest {
 
-template <typename T>
-QCoro::Task<> captureInto(QCoro::Task<T> task, std::optional<T> *value, std::exception_ptr *error, bool *done)
-{
-    try {
-        value->emplace(co_await std::move(task));
-    } catch (...) {
-        *error = std::current_exception();
-    }
-    *done = true;
-}
-
-inline QCoro::Task<> captureVoid(QCoro::Task<> task, std::exception_ptr *error, bool *done)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        *error = std::current_exception();
-    }
-    *done = true;
-}
-
-// Runs the event loop until the task ends; gives its value or rethrows its failure.
-template <typename T>
-T await(QCoro::Task<T> task, int timeoutMs = 20000)
-{
-    bool done = false;
-    std::exception_ptr error;
-    if constexpr (std::is_void_v<T>) {
-        captureVoid(std::move(task), &error, &done);
-        if (!QTest::qWaitFor([&] { return done; }, timeoutMs))
-            throw std::runtime_error("task did not finish in time");
-        if (error)
-            std::rethrow_exception(error);
-    } else {
-        std::optional<T> value;
-        captureInto(std::move(task), &value, &error, &done);
-        if (!QTest::qWaitFor([&] { return done; }, timeoutMs))
-            throw std::runtime_error("task did not finish in time");
-        if (error)
-            std::rethrow_exception(error);
-        return std::move(*value);
-    }
-}
-
 // The message of the failure of a task, or "" when it succeeded.
 template <typename T>
 QString failureOf(QCoro::Task<T> task)
 {
     try {
-        await(std::move(task));
+        awaitTask(std::move(task));
     } catch (const AppError &e) {
         return e.message();
     } catch (const std::exception &e) {

@@ -144,14 +144,14 @@ private slots:
     {
         TempUserDb temp;
         const ExamResultRows rows;
-        const auto first = await(rows.saveExam(exam("exam-1"), { subject("exam-1", "s1"), subject("exam-1", "s2") }));
+        const auto first = awaitTask(rows.saveExam(exam("exam-1"), { subject("exam-1", "s1"), subject("exam-1", "s2") }));
         QVERIFY(!first.existed);
         JCOMPARE(first.row["created_at"], Row("2024-05-06 08:00:00"));
 
-        await(rows.markUploaded(std::nullopt, QStringLiteral("usr_a"), QStringLiteral("exam-1")));
+        awaitTask(rows.markUploaded(std::nullopt, QStringLiteral("usr_a"), QStringLiteral("exam-1")));
         Row again = exam("exam-1");
         again["username"] = "Someone else";
-        const auto second = await(rows.saveExam(again, { subject("exam-1", "s3") }));
+        const auto second = awaitTask(rows.saveExam(again, { subject("exam-1", "s3") }));
         QVERIFY(second.existed);
         JCOMPARE(second.row["username"], Row("Ada"));
         JCOMPARE(second.row["is_uploaded"], Row(1));
@@ -159,11 +159,11 @@ private slots:
         QVERIFY(second.row["id"].is_number_integer());
         JCOMPARE(second.row["show_result"], Row(false));
         JCOMPARE(second.row["score_percent"], Row(103.35));
-        QCOMPARE(await(countOf("SELECT COUNT(*) FROM exam_result")), 1);
-        QCOMPARE(await(countOf("SELECT COUNT(*) FROM exam_course_result")), 2);
+        QCOMPARE(awaitTask(countOf("SELECT COUNT(*) FROM exam_result")), 1);
+        QCOMPARE(awaitTask(countOf("SELECT COUNT(*) FROM exam_course_result")), 2);
 
         // Subject rows: the stored time of the save, JSON text of the nested maps.
-        const auto whole = await(rows.examByReference(QStringLiteral("exam-1")));
+        const auto whole = awaitTask(rows.examByReference(QStringLiteral("exam-1")));
         QVERIFY(whole);
         QCOMPARE(references(whole->subjects), QStringList({ "s1", "s2" }));
         JCOMPARE(whole->subjects[0]["created_at"], Row("2024-05-06 08:00:00"));
@@ -175,8 +175,8 @@ private slots:
         TempUserDb temp;
         Row e = exam("exam-own");
         e["created_at"] = "2023-12-31 23:59:59";
-        JCOMPARE(await(ExamResultRows().saveExam(e, {})).row["created_at"], Row("2023-12-31 23:59:59"));
-        const auto whole = await(ExamResultRows().examByReference(QStringLiteral("exam-own")));
+        JCOMPARE(awaitTask(ExamResultRows().saveExam(e, {})).row["created_at"], Row("2023-12-31 23:59:59"));
+        const auto whole = awaitTask(ExamResultRows().examByReference(QStringLiteral("exam-own")));
         JCOMPARE(whole->exam["created_at"], Row("2023-12-31 23:59:59"));
         QVERIFY(whole->subjects.empty());
     }
@@ -185,33 +185,33 @@ private slots:
     {
         TempUserDb temp;
         const ExamResultRows rows;
-        await(rows.saveExam(exam("exam-1"), { subject("exam-1", "s1") }));
+        awaitTask(rows.saveExam(exam("exam-1"), { subject("exam-1", "s1") }));
         setUser(QStringLiteral("usr_b"));
-        QVERIFY(!await(rows.saveExam(exam("exam-1"), { subject("exam-1", "s1") })).existed);
-        QCOMPARE(await(countOf("SELECT COUNT(*) FROM exam_result WHERE local_user_id = 'usr_b'")), 1);
-        QCOMPARE(await(countOf("SELECT COUNT(*) FROM exam_course_result WHERE local_user_id = 'usr_b'")), 1);
+        QVERIFY(!awaitTask(rows.saveExam(exam("exam-1"), { subject("exam-1", "s1") })).existed);
+        QCOMPARE(awaitTask(countOf("SELECT COUNT(*) FROM exam_result WHERE local_user_id = 'usr_b'")), 1);
+        QCOMPARE(awaitTask(countOf("SELECT COUNT(*) FROM exam_course_result WHERE local_user_id = 'usr_b'")), 1);
     }
 
     void aStoredSubjectIsSkippedAndTheOthersInserted()
     {
         TempUserDb temp;
         const ExamResultRows rows;
-        QVERIFY(await(rows.saveSubject(subject("exam-1", "s2"))));
-        QVERIFY(!await(rows.saveSubject(subject("exam-1", "s2"))));
-        await(rows.saveExam(exam("exam-1"), { subject("exam-1", "s1"), subject("exam-1", "s2"), subject("exam-1", "s3") }));
-        QCOMPARE(await(countOf("SELECT COUNT(*) FROM exam_course_result")), 3);
+        QVERIFY(awaitTask(rows.saveSubject(subject("exam-1", "s2"))));
+        QVERIFY(!awaitTask(rows.saveSubject(subject("exam-1", "s2"))));
+        awaitTask(rows.saveExam(exam("exam-1"), { subject("exam-1", "s1"), subject("exam-1", "s2"), subject("exam-1", "s3") }));
+        QCOMPARE(awaitTask(countOf("SELECT COUNT(*) FROM exam_course_result")), 3);
     }
 
     void failureAtTheThirdSubjectLeavesNoRowOfTheExam()
     {
         TempUserDb temp;
-        await(execute("CREATE TRIGGER fail_third BEFORE INSERT ON exam_course_result WHEN NEW.reference = 's3' "
+        awaitTask(execute("CREATE TRIGGER fail_third BEFORE INSERT ON exam_course_result WHEN NEW.reference = 's3' "
                       "BEGIN SELECT RAISE(ABORT, 'injected failure'); END"));
         const QString error = failureOf(ExamResultRows().saveExam(
             exam("exam-1"), { subject("exam-1", "s1"), subject("exam-1", "s2"), subject("exam-1", "s3") }));
         QVERIFY2(error.contains("injected failure"), qPrintable(error));
-        QCOMPARE(await(countOf("SELECT COUNT(*) FROM exam_result")), 0);
-        QCOMPARE(await(countOf("SELECT COUNT(*) FROM exam_course_result")), 0);
+        QCOMPARE(awaitTask(countOf("SELECT COUNT(*) FROM exam_result")), 0);
+        QCOMPARE(awaitTask(countOf("SELECT COUNT(*) FROM exam_course_result")), 0);
     }
 
     void concurrentSavesOfOneReferenceWriteOnce()
@@ -220,21 +220,21 @@ private slots:
         const ExamResultRows rows;
         auto a = rows.saveExam(exam("exam-1"), { subject("exam-1", "s1") });
         auto b = rows.saveExam(exam("exam-1"), { subject("exam-1", "s1") });
-        const bool existedA = await(std::move(a)).existed;
-        const bool existedB = await(std::move(b)).existed;
+        const bool existedA = awaitTask(std::move(a)).existed;
+        const bool existedB = awaitTask(std::move(b)).existed;
         QCOMPARE(int(existedA) + int(existedB), 1);
-        QCOMPARE(await(countOf("SELECT COUNT(*) FROM exam_result")), 1);
-        QCOMPARE(await(countOf("SELECT COUNT(*) FROM exam_course_result")), 1);
+        QCOMPARE(awaitTask(countOf("SELECT COUNT(*) FROM exam_result")), 1);
+        QCOMPARE(awaitTask(countOf("SELECT COUNT(*) FROM exam_course_result")), 1);
     }
 
     void duplicatesLeftByOlderFilesGiveTheNewestRow()
     {
         TempUserDb temp;
-        await(execute("CREATE TABLE IF NOT EXISTS x (y)")); // opens the file
-        await(execute("INSERT INTO exam_result (local_user_id, reference, username) VALUES ('usr_a', 'dup', 'old')"));
-        await(execute("INSERT INTO exam_result (local_user_id, reference, username) VALUES ('usr_a', 'dup', 'new')"));
+        awaitTask(execute("CREATE TABLE IF NOT EXISTS x (y)")); // opens the file
+        awaitTask(execute("INSERT INTO exam_result (local_user_id, reference, username) VALUES ('usr_a', 'dup', 'old')"));
+        awaitTask(execute("INSERT INTO exam_result (local_user_id, reference, username) VALUES ('usr_a', 'dup', 'new')"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("2 rows for exam_result reference dup"));
-        const auto whole = await(ExamResultRows().examByReference(QStringLiteral("dup")));
+        const auto whole = awaitTask(ExamResultRows().examByReference(QStringLiteral("dup")));
         JCOMPARE(whole->exam["username"], Row("new"));
     }
 
@@ -242,21 +242,21 @@ private slots:
     {
         TempUserDb temp;
         const ExamResultRows rows;
-        await(rows.saveExam(exam("a1", 1), {}));
-        await(rows.saveExam(exam("a2", 5), {}));
-        await(rows.saveExam(exam("other-package", 9), {}));
-        await(rows.saveExam(exam("a3", 1), {}));
+        awaitTask(rows.saveExam(exam("a1", 1), {}));
+        awaitTask(rows.saveExam(exam("a2", 5), {}));
+        awaitTask(rows.saveExam(exam("other-package", 9), {}));
+        awaitTask(rows.saveExam(exam("a3", 1), {}));
         setUser(QStringLiteral("usr_b"));
-        await(rows.saveExam(exam("b1", 1), {}));
+        awaitTask(rows.saveExam(exam("b1", 1), {}));
         setUser(QStringLiteral("usr_a"));
 
-        QCOMPARE(references(await(rows.latestExams(100))), QStringList({ "a3", "a2", "a1" }));
-        QCOMPARE(references(await(rows.latestExams(2))), QStringList({ "a3", "a2" }));
+        QCOMPARE(references(awaitTask(rows.latestExams(100))), QStringList({ "a3", "a2", "a1" }));
+        QCOMPARE(references(awaitTask(rows.latestExams(2))), QStringList({ "a3", "a2" }));
         ActivePackage::setDefaultExamContentIds(QList<int> {});
-        QVERIFY(await(rows.latestExams(100)).empty());
+        QVERIFY(awaitTask(rows.latestExams(100)).empty());
         ActivePackage::setDefaultExamContentIds(std::nullopt);
-        QVERIFY(await(rows.latestExams(100)).empty());
-        QVERIFY(await(rows.examsInRange(QDateTime(QDate(2000, 1, 1), QTime()), QDateTime(QDate(2100, 1, 1), QTime()))).empty());
+        QVERIFY(awaitTask(rows.latestExams(100)).empty());
+        QVERIFY(awaitTask(rows.examsInRange(QDateTime(QDate(2000, 1, 1), QTime()), QDateTime(QDate(2100, 1, 1), QTime()))).empty());
     }
 
     void dateRangeHasInclusiveBoundsAndKeepsTheNewestRows()
@@ -266,7 +266,7 @@ private slots:
         const auto saveAt = [&](const std::string &ref, const char *when) {
             Row e = exam(ref);
             e["created_at"] = when;
-            await(rows.saveExam(e, {}));
+            awaitTask(rows.saveExam(e, {}));
         };
         saveAt("before", "2024-05-01 07:59:59");
         saveAt("start", "2024-05-01 08:00:00");
@@ -274,11 +274,11 @@ private slots:
         saveAt("after", "2024-05-02 08:00:01");
         const QDateTime start(QDate(2024, 5, 1), QTime(8, 0, 0));
         const QDateTime end(QDate(2024, 5, 2), QTime(8, 0, 0, 999));
-        QCOMPARE(references(await(rows.examsInRange(start, end))), QStringList({ "start", "end" }));
-        QVERIFY(await(rows.examsInRange(end, start)).empty());
+        QCOMPARE(references(awaitTask(rows.examsInRange(start, end))), QStringList({ "start", "end" }));
+        QVERIFY(awaitTask(rows.examsInRange(end, start)).empty());
 
         // More than the cap: the newest of the range come back, oldest first.
-        await(DbConnection::instance().driftDatabase().transaction([](QSqlDatabase &db) {
+        awaitTask(DbConnection::instance().driftDatabase().transaction([](QSqlDatabase &db) {
             for (int i = 0; i < ExamResultRows::rangeCap + 5; ++i)
                 runSql(db,
                        QStringLiteral("INSERT INTO exam_result (local_user_id, reference, exam_content_id, created_at) "
@@ -286,7 +286,7 @@ private slots:
                        { QStringLiteral("bulk-%1").arg(i),
                          QDateTime(QDate(2024, 6, 1), QTime(0, 0)).addSecs(i).toString("yyyy-MM-dd HH:mm:ss") });
         }));
-        const auto capped = await(rows.examsInRange(QDateTime(QDate(2024, 6, 1), QTime()), QDateTime(QDate(2024, 7, 1), QTime())));
+        const auto capped = awaitTask(rows.examsInRange(QDateTime(QDate(2024, 6, 1), QTime()), QDateTime(QDate(2024, 7, 1), QTime())));
         QCOMPARE(int(capped.size()), ExamResultRows::rangeCap);
         JCOMPARE(capped.front()["reference"], Row("bulk-5"));
         JCOMPARE(capped.back()["reference"], Row("bulk-1004"));
@@ -296,68 +296,68 @@ private slots:
     {
         TempUserDb temp;
         const ExamResultRows rows;
-        await(rows.saveExam(exam("e1", 1, 77), { subject("e1", "e1-s") }));
-        await(rows.saveExam(exam("e2", 1, 77), { subject("e2", "e2-s1"), subject("e2", "e2-s2") }));
-        const auto found = await(rows.examByEventId(77));
+        awaitTask(rows.saveExam(exam("e1", 1, 77), { subject("e1", "e1-s") }));
+        awaitTask(rows.saveExam(exam("e2", 1, 77), { subject("e2", "e2-s1"), subject("e2", "e2-s2") }));
+        const auto found = awaitTask(rows.examByEventId(77));
         QVERIFY(found);
         JCOMPARE(found->exam["reference"], Row("e2"));
         QCOMPARE(references(found->subjects), QStringList({ "e2-s1", "e2-s2" }));
-        QVERIFY(!await(rows.examByEventId(78)));
+        QVERIFY(!awaitTask(rows.examByEventId(78)));
     }
 
     void markUploadedByIdByReferenceAndMiss()
     {
         TempUserDb temp;
         const ExamResultRows rows;
-        await(rows.saveExam(exam("r1"), {}));
-        await(rows.saveExam(exam("r2"), {}));
-        const qint64 idOfR2 = await(rows.examByReference(QStringLiteral("r2")))->exam["id"].get<qint64>();
+        awaitTask(rows.saveExam(exam("r1"), {}));
+        awaitTask(rows.saveExam(exam("r2"), {}));
+        const qint64 idOfR2 = awaitTask(rows.examByReference(QStringLiteral("r2")))->exam["id"].get<qint64>();
 
         // With an id the reference does not matter.
-        QCOMPARE(await(rows.markUploaded(idOfR2, QStringLiteral("usr_a"), QStringLiteral("r1"))),
+        QCOMPARE(awaitTask(rows.markUploaded(idOfR2, QStringLiteral("usr_a"), QStringLiteral("r1"))),
                  std::optional<QString>(QStringLiteral("2024-05-06 08:00:00")));
-        JCOMPARE(await(rows.examByReference(QStringLiteral("r1")))->exam["is_uploaded"], Row(0));
-        JCOMPARE(await(rows.examByReference(QStringLiteral("r2")))->exam["is_uploaded"], Row(1));
+        JCOMPARE(awaitTask(rows.examByReference(QStringLiteral("r1")))->exam["is_uploaded"], Row(0));
+        JCOMPARE(awaitTask(rows.examByReference(QStringLiteral("r2")))->exam["is_uploaded"], Row(1));
         // Without an id, by reference.
-        QVERIFY(await(rows.markUploaded(std::nullopt, QStringLiteral("usr_a"), QStringLiteral("r1"))));
-        JCOMPARE(await(rows.examByReference(QStringLiteral("r1")))->exam["is_uploaded"], Row(1));
+        QVERIFY(awaitTask(rows.markUploaded(std::nullopt, QStringLiteral("usr_a"), QStringLiteral("r1"))));
+        JCOMPARE(awaitTask(rows.examByReference(QStringLiteral("r1")))->exam["is_uploaded"], Row(1));
         // Misses: unknown reference, another learner.
-        QCOMPARE(await(rows.markUploaded(std::nullopt, QStringLiteral("usr_a"), QStringLiteral("nope"))), std::nullopt);
-        QCOMPARE(await(rows.markUploaded(idOfR2, QStringLiteral("usr_b"), QString())), std::nullopt);
+        QCOMPARE(awaitTask(rows.markUploaded(std::nullopt, QStringLiteral("usr_a"), QStringLiteral("nope"))), std::nullopt);
+        QCOMPARE(awaitTask(rows.markUploaded(idOfR2, QStringLiteral("usr_b"), QString())), std::nullopt);
         // The upload needs no active profile: the caller passes the learner.
         ActiveUserService::instance().setLocalUserId(std::nullopt);
-        QVERIFY(await(rows.markUploaded(idOfR2, QStringLiteral("usr_a"), QString())));
+        QVERIFY(awaitTask(rows.markUploaded(idOfR2, QStringLiteral("usr_a"), QString())));
     }
 
     void deleteRemovesTheExamWithItsSubjects()
     {
         TempUserDb temp;
         const ExamResultRows rows;
-        await(rows.saveExam(exam("d1"), { subject("d1", "d1-a", 7), subject("d1", "d1-b", 7) }));
-        await(rows.saveExam(exam("d2"), { subject("d2", "d2-a", 7) }));
-        const qint64 id = await(rows.examByReference(QStringLiteral("d1")))->exam["id"].get<qint64>();
+        awaitTask(rows.saveExam(exam("d1"), { subject("d1", "d1-a", 7), subject("d1", "d1-b", 7) }));
+        awaitTask(rows.saveExam(exam("d2"), { subject("d2", "d2-a", 7) }));
+        const qint64 id = awaitTask(rows.examByReference(QStringLiteral("d1")))->exam["id"].get<qint64>();
 
         setUser(QStringLiteral("usr_b"));
-        QVERIFY(!await(rows.deleteExam(id)));
+        QVERIFY(!awaitTask(rows.deleteExam(id)));
         setUser(QStringLiteral("usr_a"));
-        QVERIFY(await(rows.deleteExam(id)));
-        QVERIFY(!await(rows.deleteExam(id)));
-        QVERIFY(!await(rows.examByReference(QStringLiteral("d1"))));
-        QVERIFY(await(rows.subjectsOfExam(QStringLiteral("d1"))).empty());
-        QCOMPARE(references(await(rows.subjectsOfCourse(7, 20))), QStringList({ "d2-a" }));
+        QVERIFY(awaitTask(rows.deleteExam(id)));
+        QVERIFY(!awaitTask(rows.deleteExam(id)));
+        QVERIFY(!awaitTask(rows.examByReference(QStringLiteral("d1"))));
+        QVERIFY(awaitTask(rows.subjectsOfExam(QStringLiteral("d1"))).empty());
+        QCOMPARE(references(awaitTask(rows.subjectsOfCourse(7, 20))), QStringList({ "d2-a" }));
     }
 
     void subjectHistoryIsNewestFirstAndCapped()
     {
         TempUserDb temp;
         const ExamResultRows rows;
-        await(rows.saveExam(exam("h1"), { subject("h1", "h1-m", 7), subject("h1", "h1-e", 8) }));
-        await(rows.saveExam(exam("h2"), { subject("h2", "h2-m", 7) }));
-        QCOMPARE(references(await(rows.subjectsOfCourse(7, 20))), QStringList({ "h2-m", "h1-m" }));
-        QCOMPARE(references(await(rows.subjectsOfCourse(7, 1))), QStringList({ "h2-m" }));
-        JCOMPARE((*await(rows.subjectByReference(QStringLiteral("h1-e"))))["course_id"], Row(8));
+        awaitTask(rows.saveExam(exam("h1"), { subject("h1", "h1-m", 7), subject("h1", "h1-e", 8) }));
+        awaitTask(rows.saveExam(exam("h2"), { subject("h2", "h2-m", 7) }));
+        QCOMPARE(references(awaitTask(rows.subjectsOfCourse(7, 20))), QStringList({ "h2-m", "h1-m" }));
+        QCOMPARE(references(awaitTask(rows.subjectsOfCourse(7, 1))), QStringList({ "h2-m" }));
+        JCOMPARE((*awaitTask(rows.subjectByReference(QStringLiteral("h1-e"))))["course_id"], Row(8));
         setUser(QStringLiteral("usr_b"));
-        QVERIFY(await(rows.subjectsOfCourse(7, 20)).empty());
+        QVERIFY(awaitTask(rows.subjectsOfCourse(7, 20)).empty());
     }
 
     void everyLearnerOperationNeedsAnActiveProfile()
@@ -385,7 +385,7 @@ private slots:
             QSKIP("runs only as the child process of killedDuringABurst");
         DbConnection connection(folder);
         DbConnection::setInstance(&connection);
-        await(saveForever(), 600000);
+        awaitTask(saveForever(), std::chrono::minutes(10));
     }
 
     void killedDuringABurstLeavesOnlyWholeResults()

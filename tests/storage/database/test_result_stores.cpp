@@ -93,33 +93,33 @@ private slots:
         TempUserDb temp;
         const ExamResultDb db;
         ExamResult first = result("exam-1", { subject("exam-1", "s1", 40), subject("exam-1", "s2", 60) });
-        await(db.createExamResultAndChildren(first));
+        awaitTask(db.createExamResultAndChildren(first));
         QCOMPARE(first.created_at, std::optional<QString>("2024-05-06 08:00:00"));
         QVERIFY(!first.id);
 
         clock->advance(std::chrono::minutes(5));
-        QVERIFY(await(db.markAsUploaded(std::nullopt, QStringLiteral("usr_a"), QStringLiteral("exam-1"))));
+        QVERIFY(awaitTask(db.markAsUploaded(std::nullopt, QStringLiteral("usr_a"), QStringLiteral("exam-1"))));
 
         ExamResult again = result("exam-1");
         again.username = QStringLiteral("Changed");
-        await(db.createExamResultAndChildren(again));
+        awaitTask(db.createExamResultAndChildren(again));
         QVERIFY(again.id);
         QCOMPARE(again.created_at, std::optional<QString>("2024-05-06 08:00:00"));
         QCOMPARE(again.is_uploaded, 1);
         QCOMPARE(again.uploaded_at, std::optional<QString>("2024-05-06 08:05:00"));
         QCOMPARE(again.username, QStringLiteral("Changed")); // other fields stay as they were
 
-        const std::optional<ExamResult> stored = await(db.fetchByReference(QStringLiteral("exam-1")));
+        const std::optional<ExamResult> stored = awaitTask(db.fetchByReference(QStringLiteral("exam-1")));
         QVERIFY(stored);
         QCOMPARE(stored->username, QStringLiteral("Ada"));
         QCOMPARE(stored->show_result, false);
         QCOMPARE(stored->score_percent, 75.5);
         QCOMPARE(int(stored->examCourseResults.size()), 2);
         QCOMPARE(stored->num_of_questions, 100);
-        QCOMPARE(await(db.fetchAll()).size(), size_t(1));
-        QCOMPARE(await(db.fetchAll()).front().num_of_questions, 0);
+        QCOMPARE(awaitTask(db.fetchAll()).size(), size_t(1));
+        QCOMPARE(awaitTask(db.fetchAll()).front().num_of_questions, 0);
 
-        const auto history = await(ExamCourseResultDb().fetchByCourseId(7, 1));
+        const auto history = awaitTask(ExamCourseResultDb().fetchByCourseId(7, 1));
         QCOMPARE(history.size(), size_t(1));
         QCOMPARE(history.front().reference, QStringLiteral("s2"));
     }
@@ -129,15 +129,15 @@ private slots:
         TempUserDb temp;
         const ExamResultDb db;
         ExamResult e = result("exam-1", { subject("exam-1", "s1", 40) });
-        await(db.createExamResultAndChildren(e));
-        const qint64 id = *await(db.fetchByReference(QStringLiteral("exam-1")))->id;
-        const Res<> done = await(db.deleteById(id));
+        awaitTask(db.createExamResultAndChildren(e));
+        const qint64 id = *awaitTask(db.fetchByReference(QStringLiteral("exam-1")))->id;
+        const Res<> done = awaitTask(db.deleteById(id));
         QVERIFY(done.isSuccess);
         QCOMPARE(done.message, QStringLiteral("Record deleted successfully"));
-        const Res<> again = await(db.deleteById(id));
+        const Res<> again = awaitTask(db.deleteById(id));
         QVERIFY(!again.isSuccess);
         QCOMPARE(again.message, QStringLiteral("Operation failed"));
-        QVERIFY(await(ExamCourseResultDb().fetchByExamReference(QStringLiteral("exam-1"))).empty());
+        QVERIFY(awaitTask(ExamCourseResultDb().fetchByExamReference(QStringLiteral("exam-1"))).empty());
     }
 
     void theoryResultIsCreatedOnceAndMarkedUnderTheLearnerOfTheSave()
@@ -151,12 +151,12 @@ private slots:
         t.score_percent = 75;
         auto mark = db.updateScores(t);
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_b")); // switch meanwhile
-        await(std::move(save));
-        QVERIFY(await(std::move(mark)));
-        await(db.create(t)); // a second save writes nothing (under usr_b it is a new row)
+        awaitTask(std::move(save));
+        QVERIFY(awaitTask(std::move(mark)));
+        awaitTask(db.create(t)); // a second save writes nothing (under usr_b it is a new row)
 
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
-        const std::optional<TheoryExamResult> stored = await(db.fetchByReference(QStringLiteral("theory-exam-1")));
+        const std::optional<TheoryExamResult> stored = awaitTask(db.fetchByReference(QStringLiteral("theory-exam-1")));
         QVERIFY(stored);
         QCOMPARE(stored->score, 1.5);
         QCOMPARE(stored->score_percent, 75.0);
@@ -165,7 +165,7 @@ private slots:
         QCOMPARE(stored->updated_at, std::optional<QString>("2024-05-06 08:00:00"));
 
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_b"));
-        const std::optional<TheoryExamResult> other = await(db.fetchByReference(QStringLiteral("theory-exam-1")));
+        const std::optional<TheoryExamResult> other = awaitTask(db.fetchByReference(QStringLiteral("theory-exam-1")));
         QVERIFY(other);
         QCOMPARE(other->is_evaluated, false); // a new row starts unevaluated
         QCOMPARE(other->score, 1.5);
@@ -174,7 +174,7 @@ private slots:
     void markingAnUnsavedTheoryResultMatchesNothing()
     {
         TempUserDb temp;
-        QVERIFY(!await(TheoryExamResultDb().updateScores(theory(QStringLiteral("never-saved")))));
+        QVERIFY(!awaitTask(TheoryExamResultDb().updateScores(theory(QStringLiteral("never-saved")))));
     }
 
     void theoryListIsScopedNewestFirstAndCapped()
@@ -182,13 +182,13 @@ private slots:
         TempUserDb temp;
         TheoryExamResultDb db;
         for (int i = 0; i < TheoryExamResultDb::listLimit + 2; ++i)
-            await(db.create(theory(QStringLiteral("t-%1").arg(i))));
-        await(db.create(theory(QStringLiteral("other"), 9)));
-        const auto all = await(db.fetchAll());
+            awaitTask(db.create(theory(QStringLiteral("t-%1").arg(i))));
+        awaitTask(db.create(theory(QStringLiteral("other"), 9)));
+        const auto all = awaitTask(db.fetchAll());
         QCOMPARE(int(all.size()), TheoryExamResultDb::listLimit);
         QCOMPARE(all.front().reference, QStringLiteral("t-51"));
         ActivePackage::setDefaultExamContentIds(std::nullopt);
-        QVERIFY(await(db.fetchAll()).empty());
+        QVERIFY(awaitTask(db.fetchAll()).empty());
     }
 
     // A stored theory row without answer text reads as no answers; the rest of the list stands.
@@ -208,7 +208,7 @@ private slots:
         TempUserDb temp;
         TheoryExamResultDb db;
         for (const char *reference : { "t-1", "t-2", "t-3" })
-            await(db.create(theory(QString::fromLatin1(reference))));
+            awaitTask(db.create(theory(QString::fromLatin1(reference))));
         {
             DirectConnection direct(temp.path());
             QSqlQuery update(direct.db());
@@ -218,7 +218,7 @@ private slots:
             QCOMPARE(update.numRowsAffected(), 1);
         }
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("theory_exam_result row \"t-2\" without question_activities")));
-        const auto all = await(db.fetchAll());
+        const auto all = awaitTask(db.fetchAll());
         QCOMPARE(int(all.size()), 3);
         QCOMPARE(all[1].reference, QStringLiteral("t-2"));
         QVERIFY(all[1].questionActivities->empty());
@@ -230,20 +230,20 @@ private slots:
         TempUserDb temp;
         ActiveUserService::instance().setLocalUserId(std::nullopt);
         const AppNotificationDb db;
-        QVERIFY(!await(db.last()));
-        QCOMPARE(await(db.unreadNotificationCount()), 0);
+        QVERIFY(!awaitTask(db.last()));
+        QCOMPARE(awaitTask(db.unreadNotificationCount()), 0);
 
         AppNotification dated(QStringLiteral("One"), QStringLiteral("first"));
         dated.created_at = QStringLiteral("2020-01-01 00:00:00");
-        await(db.create(dated));
-        await(db.create(AppNotification(QStringLiteral("Two"), QStringLiteral("second"))));
+        awaitTask(db.create(dated));
+        awaitTask(db.create(AppNotification(QStringLiteral("Two"), QStringLiteral("second"))));
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_b"));
         AppNotification third(QStringLiteral("Three"), QStringLiteral("third"));
         third.payload = QStringLiteral("{\"actions\":null}");
-        await(db.create(third));
+        awaitTask(db.create(third));
 
-        QCOMPARE(await(db.unreadNotificationCount()), 3);
-        const std::optional<AppNotification> last = await(db.last());
+        QCOMPARE(awaitTask(db.unreadNotificationCount()), 3);
+        const std::optional<AppNotification> last = awaitTask(db.last());
         QVERIFY(last);
         QCOMPARE(last->title, QStringLiteral("Three"));
         QCOMPARE(last->payload, std::optional<QString>("{\"actions\":null}"));

@@ -141,7 +141,7 @@ private slots:
         temp.db();
         QVERIFY2(!QFile::exists(temp.path()), "making the database must not touch the file");
 
-        QCOMPARE(await(selectOne()), 1);
+        QCOMPARE(awaitTask(selectOne()), 1);
         QVERIFY(QFile::exists(temp.path()));
         temp.connection.reset();
 
@@ -216,7 +216,7 @@ private slots:
 
         TempUserDb temp;
         writeOldFile(temp.path(), version);
-        QCOMPARE(await(selectOne()), 1);
+        QCOMPARE(awaitTask(selectOne()), 1);
         temp.connection.reset();
 
         DirectConnection c(temp.path());
@@ -251,7 +251,7 @@ private slots:
         FixedProfileProvider profiles(QStringLiteral("usr_default"));
         TempUserDb temp;
         writeOldFile(temp.path(), 2);
-        QCOMPARE(await(selectOne()), 1);
+        QCOMPARE(awaitTask(selectOne()), 1);
         QCOMPARE(profiles.calls, 1);
         QCOMPARE(ActiveUserService::instance().localUserId(), std::optional<QString>(QStringLiteral("usr_default")));
         temp.connection.reset();
@@ -277,7 +277,7 @@ private slots:
 
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_later"));
         temp.restart();
-        QCOMPARE(await(selectOne()), 1);
+        QCOMPARE(awaitTask(selectOne()), 1);
         temp.connection.reset();
         DirectConnection c(temp.path());
         QCOMPARE(c.scalar("PRAGMA user_version").toInt(), 7);
@@ -320,10 +320,10 @@ private slots:
     void currentFileIsOpenedWithoutChange()
     {
         TempUserDb temp;
-        QCOMPARE(await(selectOne()), 1);
+        QCOMPARE(awaitTask(selectOne()), 1);
         temp.restart();
         const QByteArray before = fileBytes(temp.path());
-        QCOMPARE(await(selectOne()), 1);
+        QCOMPARE(awaitTask(selectOne()), 1);
         temp.connection.reset();
         QCOMPARE(fileBytes(temp.path()), before);
     }
@@ -351,15 +351,15 @@ private slots:
         QCoro::Task<int> first = selectOne();
         QCoro::Task<int> second = selectOne();
         QCoro::Task<int> third = selectOne();
-        QCOMPARE(await(std::move(third)), 1);
-        QCOMPARE(await(std::move(first)), 1);
-        QCOMPARE(await(std::move(second)), 1);
+        QCOMPARE(awaitTask(std::move(third)), 1);
+        QCOMPARE(awaitTask(std::move(first)), 1);
+        QCOMPARE(awaitTask(std::move(second)), 1);
     }
 
     void jobsRunOnTheWorkerAndTheUiKeepsTicking()
     {
         TempUserDb temp;
-        QCOMPARE(await(selectOne()), 1);
+        QCOMPARE(awaitTask(selectOne()), 1);
 
         QAtomicInt ticks = 0;
         QTimer timer;
@@ -383,7 +383,7 @@ private slots:
                 QThread::msleep(1);
             return ticks.loadRelaxed() >= seen + 3 ? rows : -2;
         };
-        QCOMPARE(await(DbConnection::instance().driftDatabase().run(job)), 10000);
+        QCOMPARE(awaitTask(DbConnection::instance().driftDatabase().run(job)), 10000);
     }
 
     void transactionRollsBackWhenTheJobFails()
@@ -398,7 +398,7 @@ private slots:
             QSqlQuery q = runSql(db, QStringLiteral("SELECT COUNT(*) FROM app_notification"));
             return q.next() ? q.value(0).toInt() : -1;
         };
-        QCOMPARE(await(DbConnection::instance().driftDatabase().run(count)), 0);
+        QCOMPARE(awaitTask(DbConnection::instance().driftDatabase().run(count)), 0);
     }
 
     void boundValuesNeverChangeTheStatement()
@@ -417,7 +417,7 @@ private slots:
                 found << q.value(0).toString();
             return found;
         };
-        QCOMPARE(await(DbConnection::instance().driftDatabase().run(job)), QStringList { hostile });
+        QCOMPARE(awaitTask(DbConnection::instance().driftDatabase().run(job)), QStringList { hostile });
     }
 
     // The row reader takes a stored value only when it is of its column's kind.
@@ -454,7 +454,7 @@ private slots:
                 return error.message().contains(QStringLiteral("Column %1 of kinds holds").arg(column)) ? QString() : error.message();
             }
         };
-        QCOMPARE(await(DbConnection::instance().driftDatabase().run(job)), read);
+        QCOMPARE(awaitTask(DbConnection::instance().driftDatabase().run(job)), read);
     }
 
     // A record reading a row's cells straight from the query gets what it gets from the row's
@@ -533,7 +533,7 @@ private slots:
             each(std::type_identity<QString> {}, "text");
             return differences;
         };
-        QCOMPARE(await(DbConnection::instance().driftDatabase().run(job)), QStringList {});
+        QCOMPARE(awaitTask(DbConnection::instance().driftDatabase().run(job)), QStringList {});
     }
 };
 

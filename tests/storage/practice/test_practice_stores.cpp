@@ -86,12 +86,12 @@ private slots:
         TempUserDb temp;
         const QuestionAttemptDb db;
         QuestionAttempt first = answer(5, QStringLiteral("A"), 0, 1, 10, 30s);
-        await(db.updateOrCreate(first));
+        awaitTask(db.updateOrCreate(first));
         QVERIFY(!first.id);
 
         clock->advance(2h);
         QuestionAttempt second = answer(5, QStringLiteral("C"), 1, 1, 10, 99s);
-        await(db.updateOrCreate(second));
+        awaitTask(db.updateOrCreate(second));
         QVERIFY(second.id);
 
         DirectConnection file(temp.path());
@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(q.value(5).toString(), QStringLiteral("2024-05-06 10:00:00"));
         QVERIFY(!q.next());
 
-        const std::optional<QuestionAttempt> stored = await(db.fetchByQuestionId(5));
+        const std::optional<QuestionAttempt> stored = awaitTask(db.fetchByQuestionId(5));
         QVERIFY(stored);
         QCOMPARE(stored->attempt, QStringLiteral("C"));
         QCOMPARE(stored->created_at, std::optional<QString>("2024-05-06 08:00:00"));
@@ -120,16 +120,16 @@ private slots:
         TempUserDb temp;
         const QuestionAttemptDb db;
         QuestionAttempt earlier = answer(5, QStringLiteral("A"), 0, 1, 10, 30s);
-        await(db.updateOrCreate(earlier));
+        awaitTask(db.updateOrCreate(earlier));
         activate(learnerB);
         QuestionAttempt others = answer(6, QStringLiteral("D"), 0);
-        await(db.updateOrCreate(others));
+        awaitTask(db.updateOrCreate(others));
         activate(learnerA);
 
         clock->advance(1h);
         std::vector<QuestionAttempt> list { answer(5, QStringLiteral("C"), 1, 1, 10, 99s), answer(6, QStringLiteral("B"), 0),
                                             answer(7, QStringLiteral("A"), 1), answer(6, QStringLiteral("C"), 1) };
-        await(db.updateOrCreateAll(list));
+        awaitTask(db.updateOrCreateAll(list));
         QVERIFY(list[0].id);
         QVERIFY(!list[1].id);
         QVERIFY(list[3].id);
@@ -150,10 +150,10 @@ private slots:
     {
         TempUserDb temp;
         QuestionAttempt blank = answer(8, QString(), 0);
-        await(QuestionAttemptDb().updateOrCreate(blank));
-        await(QuestionAttemptDb().updateOrCreate(blank));
-        QCOMPARE(await(QuestionAttemptDb().fetchByQuestionId(8))->attempt, QString());
-        QCOMPARE(await(QuestionAttemptDb().fetchAll()).size(), size_t(1));
+        awaitTask(QuestionAttemptDb().updateOrCreate(blank));
+        awaitTask(QuestionAttemptDb().updateOrCreate(blank));
+        QCOMPARE(awaitTask(QuestionAttemptDb().fetchByQuestionId(8))->attempt, QString());
+        QCOMPARE(awaitTask(QuestionAttemptDb().fetchAll()).size(), size_t(1));
     }
 
     void countsAndFailList()
@@ -162,31 +162,31 @@ private slots:
         const QuestionAttemptDb db;
         for (QuestionAttempt a : { answer(1, "A", 1, 1, 10), answer(2, "B", 0, 1, 10), answer(3, "C", 0, 1, 11),
                                    answer(4, "D", 0, 1, std::nullopt), answer(5, "A", 1, 2, 10) })
-            await(db.updateOrCreate(a));
-        QCOMPARE(await(db.getAttemptsByCourse(1)), 4);
-        QCOMPARE(await(db.getCorrectAttemptsByCourse(1)), 1);
-        QCOMPARE(await(db.getAttemptsByCourseTopic(1, 10)), 2);
-        QCOMPARE(await(db.getCorrectAttemptsByCourseTopic(1, 10)), 1);
-        QCOMPARE(await(db.fetchFailAttemptsByCourseTopic(1, 10)).size(), size_t(1));
+            awaitTask(db.updateOrCreate(a));
+        QCOMPARE(awaitTask(db.getAttemptsByCourse(1)), 4);
+        QCOMPARE(awaitTask(db.getCorrectAttemptsByCourse(1)), 1);
+        QCOMPARE(awaitTask(db.getAttemptsByCourseTopic(1, 10)), 2);
+        QCOMPARE(awaitTask(db.getCorrectAttemptsByCourseTopic(1, 10)), 1);
+        QCOMPARE(awaitTask(db.fetchFailAttemptsByCourseTopic(1, 10)).size(), size_t(1));
 
         // Answered again, now rightly: counted as correct, no longer failed.
         QuestionAttempt again = answer(2, "A", 1, 1, 10);
-        await(db.updateOrCreate(again));
-        QCOMPARE(await(db.getAttemptsByCourse(1)), 4);
-        QCOMPARE(await(db.getCorrectAttemptsByCourse(1)), 2);
-        QCOMPARE(await(db.getCorrectAttemptsByCourseTopic(1, 10)), 2);
-        QVERIFY(await(db.fetchFailAttemptsByCourseTopic(1, 10)).empty());
-        const auto failed = await(db.fetchFailAttemptsByCourseTopic(1, 11));
+        awaitTask(db.updateOrCreate(again));
+        QCOMPARE(awaitTask(db.getAttemptsByCourse(1)), 4);
+        QCOMPARE(awaitTask(db.getCorrectAttemptsByCourse(1)), 2);
+        QCOMPARE(awaitTask(db.getCorrectAttemptsByCourseTopic(1, 10)), 2);
+        QVERIFY(awaitTask(db.fetchFailAttemptsByCourseTopic(1, 10)).empty());
+        const auto failed = awaitTask(db.fetchFailAttemptsByCourseTopic(1, 11));
         QCOMPARE(failed.size(), size_t(1));
         QCOMPARE(failed.front().question_id, 3);
-        QCOMPARE(await(db.getAttemptsByCourse(9)), 0);
+        QCOMPARE(awaitTask(db.getAttemptsByCourse(9)), 0);
     }
 
     void fetchAllAndDateRangeBounds()
     {
         TempUserDb temp;
         const QuestionAttemptDb db;
-        await(db.fetchAll()); // creates the file
+        awaitTask(db.fetchAll()); // creates the file
         // Ids ascend while created_at descends, so the two orders differ.
         const QDateTime base(QDate(2024, 5, 1), QTime(10, 0, 0));
         {
@@ -197,13 +197,13 @@ private slots:
                                          "VALUES (?, 1, 1, ?, 1, 'A', 1, ?)"),
                           { learnerA, i, currentDateTimeText(base.addSecs(1000 - i)) });
         }
-        const auto all = await(db.fetchAll());
+        const auto all = awaitTask(db.fetchAll());
         QCOMPARE(all.size(), size_t(600));
         QCOMPARE(all.front().question_id, 601);
         QCOMPARE(all.back().question_id, 2);
 
         // [base + 500 s, base + 510 s]: rows 500 down to 490; row 489 lies one second after the end.
-        const auto range = await(db.fetchByDateRange(base.addSecs(500), base.addSecs(510)));
+        const auto range = awaitTask(db.fetchByDateRange(base.addSecs(500), base.addSecs(510)));
         QCOMPARE(range.size(), size_t(11));
         QCOMPARE(range.front().question_id, 500);
         QCOMPARE(range.back().question_id, 490);
@@ -234,7 +234,7 @@ private slots:
         QFETCH(int, last);
         TempUserDb temp;
         const QuestionAttemptDb db;
-        await(db.fetchAll()); // creates the file
+        awaitTask(db.fetchAll()); // creates the file
         const QDateTime base(QDate(2024, 5, 1), QTime(10, 0, 0));
         {
             DirectConnection file(temp.path());
@@ -252,7 +252,7 @@ private slots:
             }
             QVERIFY(file.db().commit());
         }
-        const auto range = await(db.fetchByDateRange(base, base.addSecs(rows + 1)));
+        const auto range = awaitTask(db.fetchByDateRange(base, base.addSecs(rows + 1)));
         QCOMPARE(int(range.size()), std::min(rows, QuestionAttemptDb::dateRangeLimit));
         QCOMPARE(int(range.front().question_id), first);
         QCOMPARE(int(range.back().question_id), last);
@@ -279,19 +279,19 @@ private slots:
         const QuestionAttemptDb db;
         if (withRows) {
             for (QuestionAttempt a : { answer(1, "A", 1, 7, 70), answer(2, "B", 0, 7, 71), answer(3, "C", 0, 8, 70) })
-                await(db.updateOrCreate(a));
+                awaitTask(db.updateOrCreate(a));
         }
         activate(learnerB);
         QuestionAttempt other = answer(1, "A", 1, 7, 70);
-        await(db.updateOrCreate(other));
-        await(CacheHandler::instance().setPerformanceAnalysis(tally(7, 1)));
+        awaitTask(db.updateOrCreate(other));
+        awaitTask(CacheHandler::instance().setPerformanceAnalysis(tally(7, 1)));
         activate(learnerA);
         CacheHandler &cache = CacheHandler::instance();
-        await(cache.setPerformanceAnalysis(tally(7, 3)));
-        await(cache.setCoursePerformanceAnalysis(7, tally(70, 2)));
-        await(cache.setCoursePerformanceAnalysis(8, tally(70, 1)));
+        awaitTask(cache.setPerformanceAnalysis(tally(7, 3)));
+        awaitTask(cache.setCoursePerformanceAnalysis(7, tally(70, 2)));
+        awaitTask(cache.setCoursePerformanceAnalysis(8, tally(70, 1)));
 
-        const int n = byTopic ? await(db.deleteByCourseTopic(7, 70)) : await(db.deleteByCourse(7));
+        const int n = byTopic ? awaitTask(db.deleteByCourseTopic(7, 70)) : awaitTask(db.deleteByCourse(7));
         QCOMPARE(n, deleted);
 
         DirectConnection file(temp.path());
@@ -313,7 +313,7 @@ private slots:
         QCOMPARE(failureOf(CacheDb().fetchByKey(QStringLiteral("performance_analysis"), CacheScope::user)), message);
         QVERIFY(!QFile::exists(temp.path()));
         // The global scope needs no learner.
-        QCOMPARE(await(CacheDb().deleteAll()).message, QStringLiteral("Record cleared successfully"));
+        QCOMPARE(awaitTask(CacheDb().deleteAll()).message, QStringLiteral("Record cleared successfully"));
     }
 
     // --- profile isolation: what learner B sees and changes of learner A's rows ---
@@ -334,14 +334,14 @@ private slots:
         TempUserDb temp;
         // Learner A's rows.
         QuestionAttempt a = answer(5, "A", 1, 1, 10);
-        await(QuestionAttemptDb().updateOrCreate(a));
-        await(BookmarkedQuestionDb().create(bookmark(5)));
-        QVERIFY(await(StreakDb().recordDay(StreakType::exam, clock->now())));
-        await(CacheDb().create(Cache(QStringLiteral("k"), QStringLiteral("a")), CacheScope::user));
-        const qint64 attemptId = *(await(QuestionAttemptDb().fetchByQuestionId(5))->id);
-        const qint64 bookmarkId = *(await(BookmarkedQuestionDb().fetchByQuestionId(5))->id);
-        const StreakCount run = *await(StreakCountDb().currentStreakCount());
-        const qint64 cacheId = *(await(CacheDb().fetchByKey(QStringLiteral("k"), CacheScope::user))->id);
+        awaitTask(QuestionAttemptDb().updateOrCreate(a));
+        awaitTask(BookmarkedQuestionDb().create(bookmark(5)));
+        QVERIFY(awaitTask(StreakDb().recordDay(StreakType::exam, clock->now())));
+        awaitTask(CacheDb().create(Cache(QStringLiteral("k"), QStringLiteral("a")), CacheScope::user));
+        const qint64 attemptId = *(awaitTask(QuestionAttemptDb().fetchByQuestionId(5))->id);
+        const qint64 bookmarkId = *(awaitTask(BookmarkedQuestionDb().fetchByQuestionId(5))->id);
+        const StreakCount run = *awaitTask(StreakCountDb().currentStreakCount());
+        const qint64 cacheId = *(awaitTask(CacheDb().fetchByKey(QStringLiteral("k"), CacheScope::user))->id);
         DirectConnection file(temp.path());
         const QString before = file.column(QStringLiteral("SELECT * FROM question_attempt")).join(',')
             + file.column(QStringLiteral("SELECT count || end_date FROM streak_count")).join(',')
@@ -350,45 +350,45 @@ private slots:
         activate(learnerB);
         qint64 seen = 0; // rows learner B saw or changed
         if (operation == "attempt fetchByQuestionId")
-            seen = await(QuestionAttemptDb().fetchByQuestionId(5)).has_value();
+            seen = awaitTask(QuestionAttemptDb().fetchByQuestionId(5)).has_value();
         else if (operation == "attempt fetchAll")
-            seen = qint64(await(QuestionAttemptDb().fetchAll()).size());
+            seen = qint64(awaitTask(QuestionAttemptDb().fetchAll()).size());
         else if (operation == "attempt count")
-            seen = await(QuestionAttemptDb().getAttemptsByCourse(1)) + await(QuestionAttemptDb().getAttemptsByCourseTopic(1, 10));
+            seen = awaitTask(QuestionAttemptDb().getAttemptsByCourse(1)) + awaitTask(QuestionAttemptDb().getAttemptsByCourseTopic(1, 10));
         else if (operation == "attempt update") {
             QuestionAttempt forged = answer(5, "D", 0);
             forged.id = attemptId;
-            seen = await(QuestionAttemptDb().update(forged));
+            seen = awaitTask(QuestionAttemptDb().update(forged));
         } else if (operation == "attempt deleteByCourse")
-            seen = await(QuestionAttemptDb().deleteByCourse(1));
+            seen = awaitTask(QuestionAttemptDb().deleteByCourse(1));
         else if (operation == "bookmark fetchAll")
-            seen = qint64(await(BookmarkedQuestionDb().fetchAll()).size());
+            seen = qint64(awaitTask(BookmarkedQuestionDb().fetchAll()).size());
         else if (operation == "bookmark fetchByQuestionId")
-            seen = await(BookmarkedQuestionDb().fetchByQuestionId(5)).has_value();
+            seen = awaitTask(BookmarkedQuestionDb().fetchByQuestionId(5)).has_value();
         else if (operation == "bookmark deleteById") {
-            const Res<> res = await(BookmarkedQuestionDb().deleteById(bookmarkId));
+            const Res<> res = awaitTask(BookmarkedQuestionDb().deleteById(bookmarkId));
             QCOMPARE(res.message, QStringLiteral("Operation failed"));
             seen = res.isSuccess;
         } else if (operation == "streak fetchAll")
-            seen = qint64(await(StreakDb().fetchAll()).size());
+            seen = qint64(awaitTask(StreakDb().fetchAll()).size());
         else if (operation == "streak last")
-            seen = await(StreakDb().last()).has_value();
+            seen = awaitTask(StreakDb().last()).has_value();
         else if (operation == "streak fetchByReference")
-            seen = await(StreakDb().fetchByReference(QStringLiteral("2024-05-06"))).has_value();
+            seen = awaitTask(StreakDb().fetchByReference(QStringLiteral("2024-05-06"))).has_value();
         else if (operation == "run fetchByBatchReference")
-            seen = await(StreakCountDb().fetchByBatchReference(run.batch_reference)).has_value();
+            seen = awaitTask(StreakCountDb().fetchByBatchReference(run.batch_reference)).has_value();
         else if (operation == "run current")
-            seen = await(StreakCountDb().currentStreakCount()).has_value();
+            seen = awaitTask(StreakCountDb().currentStreakCount()).has_value();
         else if (operation == "run best")
-            seen = await(StreakCountDb().fetchBestStreak()).has_value();
+            seen = awaitTask(StreakCountDb().fetchBestStreak()).has_value();
         else if (operation == "run incrementCount")
-            seen = await(StreakCountDb().incrementCount(run));
+            seen = awaitTask(StreakCountDb().incrementCount(run));
         else if (operation == "cache fetchByKey")
-            seen = await(CacheDb().fetchByKey(QStringLiteral("k"), CacheScope::user)).has_value();
+            seen = awaitTask(CacheDb().fetchByKey(QStringLiteral("k"), CacheScope::user)).has_value();
         else if (operation == "cache deleteByKey")
-            seen = await(CacheDb().deleteByKey(QStringLiteral("k"), CacheScope::user)).isSuccess;
+            seen = awaitTask(CacheDb().deleteByKey(QStringLiteral("k"), CacheScope::user)).isSuccess;
         else if (operation == "cache updateValue")
-            await(CacheDb().updateValue(cacheId, Cache(QStringLiteral("k"), QStringLiteral("b")), CacheScope::user));
+            awaitTask(CacheDb().updateValue(cacheId, Cache(QStringLiteral("k"), QStringLiteral("b")), CacheScope::user));
         else
             QFAIL("unknown operation");
         QCOMPARE(seen, 0);
@@ -407,20 +407,20 @@ private slots:
     {
         TempUserDb temp;
         const BookmarkedQuestionDb db;
-        const Res<> first = await(db.create(bookmark(9, 1)));
+        const Res<> first = awaitTask(db.create(bookmark(9, 1)));
         QVERIFY(first.isSuccess);
         QCOMPARE(first.message, QStringLiteral("Question bookmarked successfully"));
 
         ActivePackage::setDefaultExamContentIds(QList<int> { 3 });
-        const Res<> again = await(db.create(bookmark(9, 3)));
+        const Res<> again = awaitTask(db.create(bookmark(9, 3)));
         QVERIFY(again.isSuccess);
         QCOMPARE(again.message, QStringLiteral("This question has already been bookmarked"));
-        QVERIFY(await(db.fetchAll()).empty()); // the bookmark belongs to exam content 1
+        QVERIFY(awaitTask(db.fetchAll()).empty()); // the bookmark belongs to exam content 1
 
         DirectConnection file(temp.path());
         QCOMPARE(rowsOf(file, QStringLiteral("bookmarked_question"), learnerA), 1);
         QCOMPARE(file.scalar(QStringLiteral("SELECT session IS NULL FROM bookmarked_question")).toInt(), 0);
-        QCOMPARE(await(db.fetchByQuestionId(9))->session, std::optional<QString>(""));
+        QCOMPARE(awaitTask(db.fetchByQuestionId(9))->session, std::optional<QString>(""));
     }
 
     void bookmarkListFollowsTheActivePackage_data()
@@ -441,10 +441,10 @@ private slots:
         TempUserDb temp;
         const BookmarkedQuestionDb db;
         for (int content = 1; content <= 3; ++content)
-            await(db.create(bookmark(content, content)));
+            awaitTask(db.create(bookmark(content, content)));
         ActivePackage::setDefaultExamContentIds(package);
         QList<qint64> listed;
-        for (const BookmarkedQuestion &b : await(db.fetchAll(limit)))
+        for (const BookmarkedQuestion &b : awaitTask(db.fetchAll(limit)))
             listed << b.question_id;
         QCOMPARE(listed, questions);
     }
@@ -454,12 +454,12 @@ private slots:
     {
         TempUserDb temp;
         const BookmarkedQuestionDb db;
-        await(db.create(bookmark(4)));
-        const qint64 id = *await(db.fetchByQuestionId(4))->id;
-        const Res<> done = await(db.deleteById(id));
+        awaitTask(db.create(bookmark(4)));
+        const qint64 id = *awaitTask(db.fetchByQuestionId(4))->id;
+        const Res<> done = awaitTask(db.deleteById(id));
         QVERIFY(done.isSuccess);
         QCOMPARE(done.message, QStringLiteral("Record deleted successfully"));
-        const Res<> again = await(db.deleteById(id));
+        const Res<> again = awaitTask(db.deleteById(id));
         QVERIFY(!again.isSuccess);
         QCOMPARE(again.message, QStringLiteral("Operation failed"));
     }
@@ -486,25 +486,25 @@ private slots:
         QFETCH(bool, visible);
         TempUserDb temp;
         const CacheDb db;
-        await(db.create(Cache(QStringLiteral("key"), QStringLiteral("first")), writeScope));
+        awaitTask(db.create(Cache(QStringLiteral("key"), QStringLiteral("first")), writeScope));
         activate(reader);
-        QCOMPARE(await(db.fetchByKey(QStringLiteral("key"), readScope)).has_value(), visible);
+        QCOMPARE(awaitTask(db.fetchByKey(QStringLiteral("key"), readScope)).has_value(), visible);
         // A create in the reading scope writes the same row only when it was visible.
-        await(db.create(Cache(QStringLiteral("key"), QStringLiteral("second")), readScope));
+        awaitTask(db.create(Cache(QStringLiteral("key"), QStringLiteral("second")), readScope));
         DirectConnection file(temp.path());
         QCOMPARE(file.scalar(QStringLiteral("SELECT COUNT(*) FROM cache")).toInt(), visible ? 1 : 2);
-        QCOMPARE(await(db.fetchByKey(QStringLiteral("key"), readScope))->value, QStringLiteral("second"));
+        QCOMPARE(awaitTask(db.fetchByKey(QStringLiteral("key"), readScope))->value, QStringLiteral("second"));
     }
 
     void cacheCreateOnExistingKeyKeepsTheRow()
     {
         TempUserDb temp;
         const CacheDb db;
-        await(db.create(Cache(QStringLiteral("key"), QStringLiteral("1")), CacheScope::user));
-        const Cache first = *await(db.fetchByKey(QStringLiteral("key"), CacheScope::user));
+        awaitTask(db.create(Cache(QStringLiteral("key"), QStringLiteral("1")), CacheScope::user));
+        const Cache first = *awaitTask(db.fetchByKey(QStringLiteral("key"), CacheScope::user));
         clock->advance(1h);
-        await(db.create(Cache(QStringLiteral("key"), QStringLiteral("2")), CacheScope::user));
-        const Cache second = *await(db.fetchByKey(QStringLiteral("key"), CacheScope::user));
+        awaitTask(db.create(Cache(QStringLiteral("key"), QStringLiteral("2")), CacheScope::user));
+        const Cache second = *awaitTask(db.fetchByKey(QStringLiteral("key"), CacheScope::user));
         QCOMPARE(second.id, first.id);
         QCOMPARE(second.created_at, std::optional<QString>("2024-05-06 08:00:00"));
         QCOMPARE(second.updated_at, std::optional<QString>("2024-05-06 09:00:00"));
@@ -517,8 +517,8 @@ private slots:
         const CacheDb db;
         auto one = db.create(Cache(QStringLiteral("key"), QStringLiteral("1")), CacheScope::global);
         auto two = db.create(Cache(QStringLiteral("key"), QStringLiteral("2")), CacheScope::global);
-        await(std::move(one));
-        await(std::move(two));
+        awaitTask(std::move(one));
+        awaitTask(std::move(two));
         DirectConnection file(temp.path());
         QCOMPARE(file.scalar(QStringLiteral("SELECT COUNT(*) FROM cache")).toInt(), 1);
     }
@@ -536,23 +536,23 @@ private slots:
         };
         auto one = db.change(QStringLiteral("key"), CacheScope::user, append(QStringLiteral("a")));
         auto two = db.change(QStringLiteral("key"), CacheScope::user, append(QStringLiteral("b")));
-        QVERIFY(await(std::move(one)));
-        QVERIFY(await(std::move(two)));
-        QCOMPARE(await(db.fetchByKey(QStringLiteral("key"), CacheScope::user))->value, QStringLiteral("ab"));
+        QVERIFY(awaitTask(std::move(one)));
+        QVERIFY(awaitTask(std::move(two)));
+        QCOMPARE(awaitTask(db.fetchByKey(QStringLiteral("key"), CacheScope::user))->value, QStringLiteral("ab"));
 
-        QVERIFY(!await(db.change(QStringLiteral("key"), CacheScope::user,
+        QVERIFY(!awaitTask(db.change(QStringLiteral("key"), CacheScope::user,
                                  [](const std::optional<QString> &) { return std::optional<QString>(); })));
         QVERIFY(!failureOf(db.change(QStringLiteral("key"), CacheScope::user,
                                      [](const std::optional<QString> &) -> std::optional<QString> {
                                          throw StateError(QStringLiteral("bad"));
                                      }))
                      .isEmpty());
-        QCOMPARE(await(db.fetchByKey(QStringLiteral("key"), CacheScope::user))->value, QStringLiteral("ab"));
+        QCOMPARE(awaitTask(db.fetchByKey(QStringLiteral("key"), CacheScope::user))->value, QStringLiteral("ab"));
         DirectConnection file(temp.path());
         QCOMPARE(file.scalar(QStringLiteral("SELECT COUNT(*) FROM cache")).toInt(), 1);
         activate(QStringLiteral("usr_other"));
-        QVERIFY(await(db.change(QStringLiteral("key"), CacheScope::user, append(QStringLiteral("c")))));
-        QCOMPARE(await(db.fetchByKey(QStringLiteral("key"), CacheScope::user))->value, QStringLiteral("c"));
+        QVERIFY(awaitTask(db.change(QStringLiteral("key"), CacheScope::user, append(QStringLiteral("c")))));
+        QCOMPARE(awaitTask(db.fetchByKey(QStringLiteral("key"), CacheScope::user))->value, QStringLiteral("c"));
     }
 
     void courseListAge_data()
@@ -572,9 +572,9 @@ private slots:
         CacheHandler &cache = CacheHandler::instance();
         Course course(2, QStringLiteral("MTH"));
         course.course_title = QStringLiteral("Mathematics");
-        await(cache.setCourseList(3, { course }));
+        awaitTask(cache.setCourseList(3, { course }));
         clock->advance(std::chrono::seconds(ageSeconds));
-        const auto list = await(cache.getCoursesList(3));
+        const auto list = awaitTask(cache.getCoursesList(3));
         QCOMPARE(list.has_value(), served);
         if (served) {
             QCOMPARE(list->size(), size_t(1));
@@ -587,13 +587,13 @@ private slots:
     void courseListWithoutUpdateTimeIsServed()
     {
         TempUserDb temp;
-        await(CacheHandler::instance().setCourseList(3, {}));
+        awaitTask(CacheHandler::instance().setCourseList(3, {}));
         {
             DirectConnection file(temp.path());
             file.exec(QStringLiteral("UPDATE cache SET updated_at = NULL"));
         }
         clock->advance(std::chrono::hours(24 * 30));
-        const auto list = await(CacheHandler::instance().getCoursesList(3));
+        const auto list = awaitTask(CacheHandler::instance().getCoursesList(3));
         QVERIFY(list);
         QVERIFY(list->empty());
     }
@@ -618,7 +618,7 @@ private slots:
         QFETCH(QString, value);
         TempUserDb temp;
         CacheHandler &cache = CacheHandler::instance();
-        await(CacheDb().deleteAll()); // creates the file
+        awaitTask(CacheDb().deleteAll()); // creates the file
         {
             DirectConnection file(temp.path());
             file.exec(QStringLiteral("INSERT INTO cache (local_user_id, key, value, created_at, updated_at) "
@@ -626,11 +626,11 @@ private slots:
                       { owner.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(owner), key, value });
         }
         if (key.startsWith(QLatin1String("list_")))
-            QVERIFY(!await(cache.getCoursesList(3)));
+            QVERIFY(!awaitTask(cache.getCoursesList(3)));
         else if (key == QLatin1String("performance_analysis"))
-            QVERIFY(!await(cache.getPerformanceAnalysis()));
+            QVERIFY(!awaitTask(cache.getPerformanceAnalysis()));
         else
-            QVERIFY(!await(cache.getCoursePerformanceAnalysis(7)));
+            QVERIFY(!awaitTask(cache.getCoursePerformanceAnalysis(7)));
         DirectConnection file(temp.path());
         QCOMPARE(file.scalar(QStringLiteral("SELECT COUNT(*) FROM cache")).toInt(), 0);
     }
@@ -639,44 +639,44 @@ private slots:
     {
         TempUserDb temp;
         CacheHandler &cache = CacheHandler::instance();
-        QVERIFY(!await(cache.getPerformanceAnalysis()));
-        await(cache.setPerformanceAnalysis({}));
-        const auto empty = await(cache.getPerformanceAnalysis());
+        QVERIFY(!awaitTask(cache.getPerformanceAnalysis()));
+        awaitTask(cache.setPerformanceAnalysis({}));
+        const auto empty = awaitTask(cache.getPerformanceAnalysis());
         QVERIFY(empty);
         QVERIFY(empty->empty());
 
         IdMap<UserPerformance> topics;
         topics.insert(12, UserPerformance(6, 4, 10));
         topics.insert(3, UserPerformance(1, 0, 2));
-        await(cache.setCoursePerformanceAnalysis(7, topics));
-        const auto read = await(cache.getCoursePerformanceAnalysis(7));
+        awaitTask(cache.setCoursePerformanceAnalysis(7, topics));
+        const auto read = awaitTask(cache.getCoursePerformanceAnalysis(7));
         QVERIFY(read);
         QCOMPARE(read->size(), size_t(2));
         QCOMPARE(read->find(12)->numOfCorrectAttempts, 4);
         QCOMPARE(read->find(3)->numOfQuestions, 2);
-        QVERIFY(!await(cache.getCoursePerformanceAnalysis(8)));
+        QVERIFY(!awaitTask(cache.getCoursePerformanceAnalysis(8)));
     }
 
     void cacheDeletes()
     {
         TempUserDb temp;
         const CacheDb db;
-        const Res<> none = await(db.deleteAll());
+        const Res<> none = awaitTask(db.deleteAll());
         QVERIFY(none.isSuccess);
         QCOMPARE(none.message, QStringLiteral("Record cleared successfully"));
 
-        await(db.create(Cache(QStringLiteral("key"), QStringLiteral("mine")), CacheScope::user));
-        await(db.create(Cache(QStringLiteral("key"), QStringLiteral("shared")), CacheScope::global));
-        await(db.create(Cache(QStringLiteral("other"), QStringLiteral("shared")), CacheScope::global));
-        const Res<> cleared = await(db.deleteAll());
+        awaitTask(db.create(Cache(QStringLiteral("key"), QStringLiteral("mine")), CacheScope::user));
+        awaitTask(db.create(Cache(QStringLiteral("key"), QStringLiteral("shared")), CacheScope::global));
+        awaitTask(db.create(Cache(QStringLiteral("other"), QStringLiteral("shared")), CacheScope::global));
+        const Res<> cleared = awaitTask(db.deleteAll());
         QVERIFY(cleared.isSuccess);
         DirectConnection file(temp.path());
         QCOMPARE(cacheKeys(file), QStringList { "usr_a:key" });
 
-        const Res<> absent = await(db.deleteByKey(QStringLiteral("key"), CacheScope::global));
+        const Res<> absent = awaitTask(db.deleteByKey(QStringLiteral("key"), CacheScope::global));
         QVERIFY(!absent.isSuccess);
         QCOMPARE(absent.message, QStringLiteral("Operation failed"));
-        const Res<> present = await(db.deleteByKey(QStringLiteral("key"), CacheScope::user));
+        const Res<> present = awaitTask(db.deleteByKey(QStringLiteral("key"), CacheScope::user));
         QVERIFY(present.isSuccess);
         QCOMPARE(present.message, QStringLiteral("Record deleted successfully"));
         QVERIFY(cacheKeys(file).isEmpty());

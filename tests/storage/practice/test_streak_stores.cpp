@@ -75,9 +75,9 @@ private slots:
         QFETCH(QString, endDate);
         QFETCH(bool, current);
         TempUserDb temp;
-        await(StreakCountDb().create(runEnding(endDate)));
+        awaitTask(StreakCountDb().create(runEnding(endDate)));
         clock->set(now);
-        const std::optional<StreakCount> run = await(StreakCountDb().currentStreakCount());
+        const std::optional<StreakCount> run = awaitTask(StreakCountDb().currentStreakCount());
         QCOMPARE(run.has_value(), current);
         if (current)
             QCOMPARE(run->end_date, endDate);
@@ -87,26 +87,26 @@ private slots:
     {
         TempUserDb temp;
         const StreakCountDb db;
-        QVERIFY(!await(db.currentStreakCount()));
-        QVERIFY(!await(db.fetchBestStreak()));
-        await(db.create(runEnding(QStringLiteral("2024-03-01 10:00:00"), 9, QStringLiteral("old"))));
-        await(db.create(runEnding(QStringLiteral("2024-03-10 00:10:00"), 5, QStringLiteral("a"))));
-        await(db.create(runEnding(QStringLiteral("2024-03-09 10:00:00"), 2, QStringLiteral("b"))));
-        QCOMPARE(await(db.currentStreakCount())->batch_reference, QStringLiteral("b"));
-        QCOMPARE(await(db.fetchBestStreak())->batch_reference, QStringLiteral("old"));
-        QCOMPARE(await(db.fetchByBatchReference(QStringLiteral("a")))->count, 5);
-        QVERIFY(!await(db.fetchByBatchReference(QStringLiteral("none"))));
+        QVERIFY(!awaitTask(db.currentStreakCount()));
+        QVERIFY(!awaitTask(db.fetchBestStreak()));
+        awaitTask(db.create(runEnding(QStringLiteral("2024-03-01 10:00:00"), 9, QStringLiteral("old"))));
+        awaitTask(db.create(runEnding(QStringLiteral("2024-03-10 00:10:00"), 5, QStringLiteral("a"))));
+        awaitTask(db.create(runEnding(QStringLiteral("2024-03-09 10:00:00"), 2, QStringLiteral("b"))));
+        QCOMPARE(awaitTask(db.currentStreakCount())->batch_reference, QStringLiteral("b"));
+        QCOMPARE(awaitTask(db.fetchBestStreak())->batch_reference, QStringLiteral("old"));
+        QCOMPARE(awaitTask(db.fetchByBatchReference(QStringLiteral("a")))->count, 5);
+        QVERIFY(!awaitTask(db.fetchByBatchReference(QStringLiteral("none"))));
     }
 
     void incrementCountsFromTheStoredValue()
     {
         TempUserDb temp;
         const StreakCountDb db;
-        await(db.create(runEnding(QStringLiteral("2024-03-09 10:00:00"), 1)));
-        const StreakCount read = *await(db.fetchByBatchReference(QStringLiteral("ref")));
-        QCOMPARE(await(db.incrementCount(read)), 1);
-        QCOMPARE(await(db.incrementCount(read)), 1); // the same stale record: still one more
-        const StreakCount stored = *await(db.fetchByBatchReference(QStringLiteral("ref")));
+        awaitTask(db.create(runEnding(QStringLiteral("2024-03-09 10:00:00"), 1)));
+        const StreakCount read = *awaitTask(db.fetchByBatchReference(QStringLiteral("ref")));
+        QCOMPARE(awaitTask(db.incrementCount(read)), 1);
+        QCOMPARE(awaitTask(db.incrementCount(read)), 1); // the same stale record: still one more
+        const StreakCount stored = *awaitTask(db.fetchByBatchReference(QStringLiteral("ref")));
         QCOMPARE(stored.count, 3);
         QCOMPARE(stored.end_date, QStringLiteral("2024-03-10 00:30:00"));
         QCOMPARE(stored.start_date, QStringLiteral("2024-01-01 08:00:00"));
@@ -144,18 +144,18 @@ private slots:
         TempUserDb temp;
         for (const QDateTime &day : days) {
             clock->set(day);
-            await(StreakDb().recordDay(StreakType::flash_card, day));
+            awaitTask(StreakDb().recordDay(StreakType::flash_card, day));
         }
-        const std::vector<Streak> recorded = await(StreakDb().fetchAll());
+        const std::vector<Streak> recorded = awaitTask(StreakDb().fetchAll());
         QCOMPARE(int(recorded.size()), dayRows);
         QCOMPARE(recorded.front().date_reference, endDate.left(10));
         QCOMPARE(recorded.front().practice_type, QStringLiteral("flash_card"));
         DirectConnection file(temp.path());
         QCOMPARE(file.scalar(QStringLiteral("SELECT COUNT(*) FROM streak_count")).toInt(), runs);
-        const StreakCount newest = *await(StreakCountDb().fetchByBatchReference(recorded.front().batch_reference));
+        const StreakCount newest = *awaitTask(StreakCountDb().fetchByBatchReference(recorded.front().batch_reference));
         QCOMPARE(newest.count, lastCount);
         QCOMPARE(newest.end_date, endDate);
-        QCOMPARE(await(StreakCountDb().currentStreakCount())->batch_reference, newest.batch_reference);
+        QCOMPARE(awaitTask(StreakCountDb().currentStreakCount())->batch_reference, newest.batch_reference);
     }
 
     // A study at 23:59:59 whose rows are written after midnight: its run ends on the day of the
@@ -174,19 +174,19 @@ private slots:
         TempUserDb temp;
         if (dayBefore) {
             clock->set(at(2024, 3, 9, 18, 0));
-            QVERIFY(await(StreakDb().recordDay(StreakType::exam, clock->now())));
+            QVERIFY(awaitTask(StreakDb().recordDay(StreakType::exam, clock->now())));
         }
         clock->set(at(2024, 3, 11, 0, 0, 2));
-        QVERIFY(await(StreakDb().recordDay(StreakType::flash_card, at(2024, 3, 10, 23, 59, 59))));
-        const std::optional<Streak> day = await(StreakDb().last());
+        QVERIFY(awaitTask(StreakDb().recordDay(StreakType::flash_card, at(2024, 3, 10, 23, 59, 59))));
+        const std::optional<Streak> day = awaitTask(StreakDb().last());
         QCOMPARE(day->date_reference, QStringLiteral("2024-03-10"));
-        const StreakCount run = *await(StreakCountDb().fetchByBatchReference(day->batch_reference));
+        const StreakCount run = *awaitTask(StreakCountDb().fetchByBatchReference(day->batch_reference));
         QCOMPARE(run.count, count);
         QCOMPARE(run.end_date, QStringLiteral("2024-03-10 23:59:59"));
-        QCOMPARE(await(StreakCountDb().currentStreakCount())->count, count);
+        QCOMPARE(awaitTask(StreakCountDb().currentStreakCount())->count, count);
         // 11 March passes without study.
         clock->set(at(2024, 3, 12, 0, 30));
-        QVERIFY(!await(StreakCountDb().currentStreakCount()));
+        QVERIFY(!awaitTask(StreakCountDb().currentStreakCount()));
     }
 
     void overlappingRecordingsCountOnce()
@@ -195,18 +195,18 @@ private slots:
         const QDateTime first = at(2024, 3, 10, 9, 0);
         auto one = StreakDb().recordDay(StreakType::exam, first);
         auto two = StreakDb().recordDay(StreakType::study_note, first);
-        QCOMPARE(int(await(std::move(one))) + int(await(std::move(two))), 1);
+        QCOMPARE(int(awaitTask(std::move(one))) + int(awaitTask(std::move(two))), 1);
 
         const QDateTime next = at(2024, 3, 11, 9, 0);
         clock->set(next);
         auto three = StreakDb().recordDay(StreakType::exam, next);
         auto four = StreakDb().recordDay(StreakType::exam, next);
-        await(std::move(three));
-        await(std::move(four));
-        QCOMPARE(await(StreakDb().fetchAll()).size(), size_t(2));
-        QCOMPARE(await(StreakCountDb().currentStreakCount())->count, 2);
-        QCOMPARE(await(StreakDb().last())->date_reference, QStringLiteral("2024-03-11"));
-        QCOMPARE(await(StreakDb().fetchByReference(QStringLiteral("2024-03-10")))->practice_type, QStringLiteral("exam"));
+        awaitTask(std::move(three));
+        awaitTask(std::move(four));
+        QCOMPARE(awaitTask(StreakDb().fetchAll()).size(), size_t(2));
+        QCOMPARE(awaitTask(StreakCountDb().currentStreakCount())->count, 2);
+        QCOMPARE(awaitTask(StreakDb().last())->date_reference, QStringLiteral("2024-03-11"));
+        QCOMPARE(awaitTask(StreakDb().fetchByReference(QStringLiteral("2024-03-10")))->practice_type, QStringLiteral("exam"));
     }
 };
 

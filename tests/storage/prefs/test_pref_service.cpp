@@ -330,7 +330,7 @@ private slots:
         again->course_update_check_time = 1700000000000;
         awaitTask(prefs->savePackageSettings());
         restart();
-        QCOMPARE(awaitTask(prefs->center())->created_at, std::nullopt);
+        QCOMPARE(awaitTask(prefs->center())->created_at, std::optional<QString>(QStringLiteral("2026-01-01"))); // box field 11
         const auto settings = awaitTask(prefs->packageSettings());
         QCOMPARE(settings.at(QStringLiteral("12"))->course_update_check_time, std::optional<qint64>(1700000000000));
     }

@@ -62,11 +62,11 @@ private slots:
     {
         StoredId store;
         store.value = QStringLiteral("usr_stored");
-        await(ActiveUserService::instance().initialize(store));
+        awaitTask(ActiveUserService::instance().initialize(store));
         QCOMPARE(requiredOrError(), QStringLiteral("usr_stored"));
 
         store.value.reset();
-        await(ActiveUserService::instance().initialize(store));
+        awaitTask(ActiveUserService::instance().initialize(store));
         QCOMPARE(ActiveUserService::instance().localUserId(), std::optional<QString>());
         QCOMPARE(requiredOrError(), QStringLiteral("error: No active user is available."));
     }
