@@ -1,0 +1,62 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import BrightPath.Core
+import BrightPath.Shell
+
+// The narrow home layout's bottom navigation: one item per tab; the selected one in the brand
+// colour.
+Rectangle {
+    id: bar
+    objectName: "bottomBarFragment"
+    property var tabs: []
+    property int currentIndex: 0
+    signal tabChosen(int position)
+
+    implicitHeight: 64
+    color: (Theme.dark ? "#212121" : Theme.primary50)
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+        Repeater {
+            model: bar.tabs
+            onItemAdded: function(index, item) {
+                item.chosen.connect(bar.tabChosen)
+                item.current = Qt.binding(() => index === bar.currentIndex)
+            }
+            delegate: ItemDelegate {
+                id: item
+                required property var modelData
+                required property int index
+                property bool current: false
+                readonly property color tint: current ? Theme.primary500 : K.textColor
+                signal chosen(int position)
+                objectName: "bottomBarItem_" + modelData.key
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1 // equal shares
+                Layout.fillHeight: true
+                onClicked: item.chosen(item.index)
+                contentItem: Column {
+                    spacing: 2
+                    MaterialIcon {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        name: item.modelData.icon
+                        size: 24
+                        color: item.tint
+                    }
+                    Label {
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        text: item.modelData.label
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        font.pixelSize: 12
+                        font.bold: item.current
+                        color: item.tint
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,42 @@
+import QtQuick
+import QtQuick.Controls
+import BrightPath.Core
+import BrightPath.Shell
+
+// One entry of the side drawer: icon and title; highlighted (teal on a pale tile) while the home
+// shell shows the tab it stands for.
+ItemDelegate {
+    id: item
+    property string title
+    property string iconName
+    property bool highlighted_: false
+    property bool desktop: false
+
+    height: 44
+    leftInset: desktop ? 5 : 0
+    rightInset: desktop ? 5 : 0
+    leftPadding: 16 + leftInset
+    rightPadding: 12 + rightInset
+    Accessible.name: title
+
+    background: Rectangle {
+        radius: 6
+        color: item.highlighted_ ? (Theme.dark ? "#BDBDBD" : "#E2FEFB")
+                                 : (item.hovered ? Qt.rgba(1, 1, 1, 0.08) : "transparent")
+    }
+    contentItem: Row {
+        spacing: 16
+        MaterialIcon {
+            anchors.verticalCenter: parent.verticalCenter
+            name: item.iconName
+            size: 20
+            color: item.highlighted_ ? "#00897A" : (Theme.dark ? "#9E9E9E" : "white")
+        }
+        Label {
+            anchors.verticalCenter: parent.verticalCenter
+            text: item.title
+            font.pixelSize: 12
+            color: item.highlighted_ ? "#00897A" : (Theme.dark ? "#E0E0E0" : "white")
+        }
+    }
+}

@@ -1,0 +1,395 @@
+#include "../../storage/database/db_test_support.h"
+#include "test_registry.h"
+
+#include "await_task.h"
+#include "core_waits.h"
+#include "qml_view.h"
+#include "support/asset_folder.h"
+#include "recording_link_opener.h"
+#include "shell/about/about_page_controller.h"
+#include "core/custom/custom_param.h"
+#include "core/dialogs/dialog_service.h"
+#include "core/partners/partner_params.h"
+#include "core/routes/router.h"
+#include "core/theme/app_theme.h"
+#include "core/util/message_service.h"
+#include "storage/practice/cache_db.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QTest>
+
+using namespace dbtest;
+
+namespace {
+
+Center centre()
+{
+    Center c;
+    c.id = 8;
+    c.name = QStringLiteral("Bright Minds Tutorial Centre");
+    c.phone = QStringLiteral("08031234567");
+    c.email = QStringLiteral("hello@brightminds.example");
+    c.website = QStringLiteral("https://brightminds.example");
+    return c;
+}
+
+// The branding of one test: a tutorial centre's customisation or none, over an edition.
+class Branding
+{
+public:
+    Branding(std::optional<Center> center, const QString &edition)
+        : _edition(PartnerParams::make(edition))
+        , _param(std::make_unique<CustomParam>(std::move(center), *_edition))
+    {
+        CustomParam::setInstance(_param.get());
+    }
+    ~Branding() { CustomParam::setInstance(nullptr); }
+    const PartnerParams &edition() const { return *_edition; }
+
+private:
+    std::unique_ptr<PartnerParams> _edition;
+    std::unique_ptr<CustomParam> _param;
+};
+
+}
+
+class TestAboutPages : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QmlView> _view;
+
+    QQuickItem *open(const QString &route)
+    {
+        _view = std::make_unique<QmlView>();
+        _view->window().resize(1280, 720);
+        if (!_view->load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }))
+            qWarning().noquote() << _view->errors();
+        return Router::instance()->push(route);
+    }
+    static QQuickItem *visualChild(QQuickItem *from, const QString &name)
+    {
+        if (!from)
+            return nullptr;
+        for (QQuickItem *child : from->childItems()) {
+            if (child->objectName() == name)
+                return child;
+            if (QQuickItem *found = visualChild(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    QQuickItem *item(const QString &name) { return visualChild(_view->window().contentItem(), name); }
+    void click(QQuickItem *target)
+    {
+        QVERIFY(target);
+        QVERIFY(target->isVisible());
+        QVERIFY(clickItem(target));
+    }
+    // The contact rows shown, as "label: value".
+    QStringList shownContactRows()
+    {
+        QStringList rows;
+        auto *list = item(QStringLiteral("contactUsFragment"));
+        const int count = list->property("count").toInt();
+        for (int i = 0; i < count; ++i) {
+            QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, i), Q_ARG(int, 0));
+            QQuickItem *row = nullptr;
+            QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, i));
+            if (row)
+                rows << row->property("label").toString() + QStringLiteral(": ") + row->property("value").toString();
+        }
+        return rows;
+    }
+    void grab(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("BP_GRAB_DIR");
+        if (!folder.isEmpty()) {
+            QVERIFY(waitSettled(_view->root()));
+            if (QQuickItem *page = Router::instance()->currentItem())
+                QVERIFY(waitSettled(page));
+            _view->grab(QDir(folder).filePath(name));
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // The program's pictures, drawn by the build.
+        if (const QString build = qEnvironmentVariable("BP_BUILD_DIR"); !build.isEmpty())
+            AssetFolder::setRoot(build + QStringLiteral("/data"));
+    }
+    void cleanup()
+    {
+        _view.reset();
+        Theme::instance()->setMode(Theme::Light);
+    }
+
+    // --- contact rows by customisation ---
+
+    void contactRows_data()
+    {
+        QTest::addColumn<bool>("customised");
+        QTest::addColumn<QString>("edition");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("customised: four rows with the centre's values")
+            << true << "tutorella"
+            << QStringList { "Website: https://brightminds.example", "Email: hello@brightminds.example", "Phone: 08031234567",
+                             "Whatsapp: 08031234567" };
+        QTest::newRow("shipped edition: five rows, no Instagram or Twitter page")
+            << false << "brightpath"
+            << QStringList { "Website: https://www.brightpath.example", "Email: support@brightpath.example",
+                             "Phone: +2340000000000", "Whatsapp: +2340000000000", "Facebook: https://facebook.example/brightpath" };
+        QTest::newRow("an edition without a Facebook page still shows the row")
+            << false << "calyxo"
+            << QStringList { "Website: https://www.calyxo.example", "Email: support@calyxo.example", "Phone: +2340000000000",
+                             "Whatsapp: +2340000000000", "Facebook: " };
+        QTest::newRow("default edition: every social row")
+            << false << "tutorella"
+            << QStringList { "Website: https://www.tutorella.example", "Email: support@tutorella.example", "Phone: +2340000000000",
+                             "Whatsapp: +2340000000000", "Facebook: https://facebook.example/tutorella",
+                             "Instagram: https://instagram.example/tutorella", "Twitter: https://x.example/tutorella" };
+    }
+    void contactRows()
+    {
+        QFETCH(bool, customised);
+        QFETCH(QString, edition);
+        QFETCH(QStringList, rows);
+        Branding branding(customised ? std::optional<Center>(centre()) : std::nullopt, edition);
+        QVERIFY(open(QStringLiteral("/contact-us-page")));
+        QTRY_VERIFY(item(QStringLiteral("contactUsFragment")));
+        QTRY_COMPARE(shownContactRows(), rows);
+    }
+
+    void contactActions_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("link");
+        QTest::newRow("website") << "contact_website" << "https://brightminds.example";
+        QTest::newRow("email: a new e-mail") << "contact_email"
+                                             << QString::fromUtf8(UrlLauncher::emailLink(QStringLiteral("hello@brightminds.example")).toEncoded());
+        QTest::newRow("phone") << "contact_phone" << "tel:08031234567";
+        QTest::newRow("whatsapp greets the centre")
+            << "contact_whatsapp" << QString::fromUtf8(UrlLauncher::whatsappLink(QStringLiteral("08031234567"),
+                                                                                  QStringLiteral("Hello Bright Minds Tutorial Centre")).toEncoded());
+    }
+    void contactActions()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, link);
+        RecordingLinkOpener opener;
+        Branding branding(centre(), QStringLiteral("tutorella"));
+        QVERIFY(open(QStringLiteral("/contact-us-page")));
+        QTRY_VERIFY(item(row));
+        QQuickItem *slab = item(row);
+        QVERIFY(waitSettled(slab));
+        // The row itself, left of its copy button.
+        const QPointF point = slab->mapToScene(QPointF(60, slab->height() / 2));
+        QTest::mouseClick(&_view->window(), Qt::LeftButton, {}, point.toPoint());
+        QTRY_COMPARE(opener.sent(), QStringList { link });
+    }
+
+    void copyButtonCopiesTheValue()
+    {
+        RecordingLinkOpener opener;
+        Branding branding(centre(), QStringLiteral("tutorella"));
+        QVERIFY(open(QStringLiteral("/contact-us-page")));
+        QTRY_VERIFY(item(QStringLiteral("contact_email")));
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        click(visualChild(item(QStringLiteral("contact_email")), QStringLiteral("contactCopy")));
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("hello@brightminds.example"));
+        QCOMPARE(MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString(), QStringLiteral("Text copied"));
+        QVERIFY(opener.opened.isEmpty()); // copying opens nothing
+    }
+
+    // --- questions and answers ---
+
+    void faqsWordForWord()
+    {
+        Branding branding(std::nullopt, QStringLiteral("brightpath"));
+        QVERIFY(open(QStringLiteral("/contact-us-page")));
+        click(item(QStringLiteral("faqTab")));
+        QTRY_VERIFY(item(QStringLiteral("faq_4")));
+        QStringList questions;
+        for (int i = 0; i < 5; ++i)
+            questions << visualChild(item(QStringLiteral("faq_%1").arg(i)), QStringLiteral("faqQuestion"))->property("text").toString();
+        QCOMPARE(questions, (QStringList { "What is Brightpath?", "How do I use this platform?",
+                                           "What sets Brightpath apart from other exam preparation tools?",
+                                           "Does Brightpath help with my exam speed and accuracy?",
+                                           "Does this app have Calculator and standard shortcut keys?" }));
+        // Collapsed at first; a tap opens the answer.
+        QQuickItem *second = item(QStringLiteral("faq_1"));
+        QQuickItem *answer = visualChild(second, QStringLiteral("faqAnswer"));
+        QVERIFY(!answer->isVisible());
+        click(visualChild(second, QStringLiteral("faqHeader")));
+        QTRY_VERIFY(answer->isVisible());
+        QVERIFY(second->property("isExpanded").toBool());
+        QCOMPARE(answer->property("text").toString(),
+                 QStringLiteral("Brightpath is created to help you practice past questions in real  exam conditions. \n"
+                                "Download and install either the Mobile or Desktop version of the app and start practicing"));
+        grab(QStringLiteral("faq-light.png"));
+        Theme::instance()->setMode(Theme::Dark);
+        grab(QStringLiteral("faq-dark.png"));
+        click(visualChild(second, QStringLiteral("faqHeader")));
+        QTRY_VERIFY(!answer->isVisible());
+
+        const auto faqs = FaqListModel::getFaqs(QStringLiteral("Brightpath"));
+        QCOMPARE(faqs.at(0).second, QStringLiteral("Brightpath is a JAMB CBT Practice Software designed to help students prepare for the JAMB/UTME exams. It provides a platform for practicing past questions, improving subject knowledge, and enhancing speed and accuracy."));
+        QCOMPARE(faqs.at(2).second, QStringLiteral("Brightpath distinguishes itself by offering professionally evaluated past questions and answers with detailed explanations. It also simulates real-time exam conditions, helping students become better prepared."));
+        QCOMPARE(faqs.at(3).second, QStringLiteral("Yes, Brightpath simulates real exam conditions, which helps students become familiar with the format and time constraints. Regular practice with the software can improve speed and accuracy in answering questions."));
+        QCOMPARE(faqs.at(4).second, QStringLiteral("Yes, our exam interface is built to JAMB/UTME standard. It has a standard calculator and is equipped with the JAMB approved 8 keys shortcut which can help you take exams without using your mouse."));
+    }
+
+    void contactTabPicture_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void contactTabPicture()
+    {
+        QFETCH(bool, dark);
+        if (qEnvironmentVariableIsEmpty("BP_GRAB_DIR"))
+            QSKIP("Set BP_GRAB_DIR to draw the page.");
+        Theme::instance()->setMode(dark ? Theme::Dark : Theme::Light);
+        Branding branding(std::nullopt, QStringLiteral("brightpath"));
+        QVERIFY(open(QStringLiteral("/contact-us-page")));
+        QTRY_VERIFY(item(QStringLiteral("contact_facebook")));
+        grab(QStringLiteral("contact-%1.png").arg(dark ? "dark" : "light"));
+        QVERIFY(open(QStringLiteral("/about-page")));
+        QTRY_VERIFY(item(QStringLiteral("aboutVersion")));
+        grab(QStringLiteral("about-%1-1.png").arg(dark ? "dark" : "light"));
+        auto *scroller = item(QStringLiteral("aboutScroll"));
+        scroller->setProperty("contentY", std::max(0.0, scroller->property("contentHeight").toDouble() - scroller->height()));
+        grab(QStringLiteral("about-%1-2.png").arg(dark ? "dark" : "light"));
+    }
+
+    // --- the about page ---
+
+    void locale_data()
+    {
+        QTest::addColumn<QString>("localeName");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("NG") << "en_NG" << "Ng";
+        QTest::newRow("with an encoding") << "en_GB.UTF-8" << "Gb";
+        QTest::newRow("no country") << "C" << "Not available";
+        QTest::newRow("language only") << "en" << "Not available";
+    }
+    void locale()
+    {
+        QFETCH(QString, localeName);
+        QFETCH(QString, shown);
+        QCOMPARE(AboutPageController::localeCountryText(localeName), shown);
+    }
+
+    void aboutPageShowsTheBranding_data()
+    {
+        QTest::addColumn<bool>("customised");
+        QTest::addColumn<QStringList>("values");
+        QTest::newRow("customised: the centre's details")
+            << true << QStringList { "Bright Minds Tutorial Centre", "08031234567", "hello@brightminds.example", "https://brightminds.example" };
+        QTest::newRow("the edition's details")
+            << false << QStringList { "Brightpath", "+2340000000000", "support@brightpath.example", "https://www.brightpath.example" };
+    }
+    void aboutPageShowsTheBranding()
+    {
+        QFETCH(bool, customised);
+        QFETCH(QStringList, values);
+        Branding branding(customised ? std::optional<Center>(centre()) : std::nullopt, QStringLiteral("brightpath"));
+        QQuickItem *page = open(QStringLiteral("/about-page"));
+        QVERIFY(page);
+        QCOMPARE(page->objectName(), QStringLiteral("aboutPage"));
+        auto *controller = page->findChild<AboutPageController *>();
+        controller->setLocaleName(QStringLiteral("en_NG"));
+        QStringList shown;
+        for (const char *row : { "aboutName", "aboutPhone", "aboutEmail", "aboutWebsite" })
+            shown << item(QString::fromLatin1(row))->property("value").toString();
+        QCOMPARE(shown, values);
+        QCOMPARE(item(QStringLiteral("aboutAppName"))->property("text").toString(), values.first());
+        QCOMPARE(item(QStringLiteral("aboutLocale"))->property("value").toString(), QStringLiteral("Ng"));
+        QCOMPARE(item(QStringLiteral("aboutVersion"))->property("text").toString(),
+                 QStringLiteral("Version ") + QStringLiteral(BP_TEST_APP_VERSION) + QStringLiteral(" • Build ") + QStringLiteral(BP_TEST_BUILD_NUMBER));
+    }
+
+    void aboutLinks_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("link");
+        QTest::newRow("phone") << "aboutPhone" << "tel:+2340000000000";
+        QTest::newRow("email") << "aboutEmail" << "mailto:support@brightpath.example";
+        QTest::newRow("website") << "aboutWebsite" << "https://www.brightpath.example";
+        QTest::newRow("rate this app: the web site") << "aboutRate" << "https://www.brightpath.example";
+        QTest::newRow("privacy policy: the web site") << "aboutPrivacy" << "https://www.brightpath.example";
+        QTest::newRow("terms of service: the web site") << "aboutTerms" << "https://www.brightpath.example";
+    }
+    void aboutLinks()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, link);
+        RecordingLinkOpener opener;
+        Branding branding(std::nullopt, QStringLiteral("brightpath"));
+        QVERIFY(open(QStringLiteral("/about-page")));
+        QTRY_VERIFY(item(row));
+        QQuickItem *target = item(row);
+        auto *scroller = item(QStringLiteral("aboutScroll"));
+        scroller->setProperty("contentY", std::max(0.0, target->mapToItem(scroller->childItems().first(), QPointF()).y() - 40));
+        click(target);
+        QTRY_COMPARE(opener.sent(), QStringList { link });
+    }
+
+    void clearCache_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("confirmed: global rows go") << true;
+        QTest::newRow("cancelled: nothing goes") << false;
+    }
+    void clearCache()
+    {
+        QFETCH(bool, confirm);
+        TempUserDb temp;
+        ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
+        awaitTask(CacheDb().create(Cache(QStringLiteral("course_list_1"), QStringLiteral("[]")), CacheScope::global));
+        awaitTask(CacheDb().create(Cache(QStringLiteral("performance_analysis"), QStringLiteral("{}")), CacheScope::user));
+        Branding branding(std::nullopt, QStringLiteral("brightpath"));
+        QVERIFY(open(QStringLiteral("/about-page")));
+        QTRY_VERIFY(item(QStringLiteral("aboutClearCache")));
+        QQuickItem *row = item(QStringLiteral("aboutClearCache"));
+        auto *scroller = item(QStringLiteral("aboutScroll"));
+        scroller->setProperty("contentY", std::max(0.0, row->mapToItem(scroller->childItems().first(), QPointF()).y() - 40));
+        click(row);
+        QTRY_VERIFY(DialogService::instance()->isDialogOpen());
+        QVariant shown;
+        QMetaObject::invokeMethod(item(QStringLiteral("dialogHost")), "dialog", Q_RETURN_ARG(QVariant, shown),
+                                  Q_ARG(QVariant, DialogService::instance()->topId()));
+        QObject *dialog = shown.value<QObject *>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->property("title").toString(), QStringLiteral("Clear cached content?"));
+        QCOMPARE(dialog->property("message").toString(), QStringLiteral("Downloaded and temporary cached items will be removed."));
+        QCOMPARE(dialog->property("continueLabel").toString(), QStringLiteral("Clear cache"));
+        QVERIFY(dialog->property("isDestructive").toBool());
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        const QVariantMap before = MessageService::instance()->lastMessage();
+        auto *content = dialog->property("contentItem").value<QQuickItem *>();
+        click(visualChild(content->parentItem(), confirm ? QStringLiteral("dialogContinue") : QStringLiteral("dialogCancel")));
+        QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
+        if (confirm) {
+            QTRY_COMPARE(MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString(),
+                         QStringLiteral("Record cleared successfully"));
+        } else {
+            QVERIFY(waitPostedEvents()); // the dismissal has reached the page
+            QCOMPARE(MessageService::instance()->lastMessage(), before);
+        }
+        DirectConnection file(temp.path());
+        const QStringList expected = confirm ? QStringList { "usr_a:performance_analysis" }
+                                             : QStringList { "global:course_list_1", "usr_a:performance_analysis" };
+        QCOMPARE(file.column(QStringLiteral("SELECT COALESCE(local_user_id, 'global') || ':' || key FROM cache ORDER BY id")), expected);
+        _view.reset();
+        ActiveUserService::instance().setLocalUserId(std::nullopt);
+    }
+};
+
+BP_TEST_MAIN(TestAboutPages)
+#include "test_about_pages.moc"
