@@ -30,15 +30,15 @@ struct RouteEntry
     RouteArgumentKind kind = RouteArgumentKind::None;
     QString typeName;  // the expected argument type ("int", "ExamPageDto", ...); empty for None
     RouteArgumentPassing passing = RouteArgumentPassing::Unchanged;
-    // Where the page's view is: the QML module ("BrightPath.Shell") and the file in it
-    // ("home/SplashScreenPage.qml", "home/HomePage.qml"). No module: the page is not in the program
+    // Where the page's view is: the QML module ("BrightPath.Core") and the file in it
+    // ("profiles/UserSwitcherPage.qml"). No module: the page is not in the program
     // yet and the route shows the placeholder page.
     QString module;
     QString file;
 
     // The entry with the module and file of its page.
     RouteEntry loads(const char *qmlModule, const char *qmlFile) &&;
-    // The page's view in the module's resources ("qrc:/BrightPath/Shell/home/SplashScreenPage.qml"); empty
+    // The page's view in the module's resources ("qrc:/BrightPath/Core/profiles/UserSwitcherPage.qml"); empty
     // without a module.
     QUrl fileUrl() const;
 };
