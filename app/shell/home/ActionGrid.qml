@@ -1,6 +1,5 @@
 import QtQuick
 import BrightPath.Core
-import BrightPath.Shell
 
 // A staggered grid of home tiles, 12 pixels apart both ways; it takes the height of its tiles and
 // leaves scrolling to the page.

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import BrightPath.Core
-import BrightPath.Shell
 
 // The narrow home layout's bottom navigation: one item per tab; the selected one in the brand
 // colour.

@@ -1,6 +1,5 @@
 import QtQuick
 import BrightPath.Core
-import BrightPath.Shell
 
 // An image clipped to the circle of its size. source: a file URL, or a program asset path
 // ("assets/images/...").

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import BrightPath.Core
-import BrightPath.Shell
 
 // The desktop tab rail: one entry per tab, the icon above the label; the current one in the brand
 // colours. A tap hands its position to tabChosen.

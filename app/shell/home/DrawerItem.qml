@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import BrightPath.Core
-import BrightPath.Shell
 
 // One entry of the side drawer: icon and title; highlighted (teal on a pale tile) while the home
 // shell shows the tab it stands for.

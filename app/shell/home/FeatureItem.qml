@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import BrightPath.Core
-import BrightPath.Shell
 
 // One card of the learning toolkit: the icon in a tinted square, the title, the description cut
 // to three lines and a forward arrow, all in one tap target named "<title>. <action label>".

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import BrightPath.Core
-import BrightPath.Shell
 
 // A titled card of the home page: overline, title, optional description and its content below.
 // A tinted section has a light brand tint behind it.

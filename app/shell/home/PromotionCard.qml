@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import BrightPath.Core
-import BrightPath.Shell
 
 // A card of the promotion row: a picture, a badge, a title, a line of text and a link line in the
 // card's accent colour. The whole card is one tap target.

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import BrightPath.Core
 import BrightPath.Shell
 
 // The featured cards: the video lessons card (when the edition has a YouTube link) and the mock

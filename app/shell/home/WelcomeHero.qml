@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import BrightPath.Core
-import BrightPath.Shell
 
 // The welcome card: badge, headline and line beside the picture from a width of 700, else above
 // it; a diagonal gradient of the edition's primary and accent colours, stronger in the dark theme.

@@ -6,7 +6,7 @@
 #include "qml_view.h"
 #include "support/asset_folder.h"
 #include "recording_link_opener.h"
-#include "shell/about/about_page_controller.h"
+#include "core/about/about_page_controller.h"
 #include "core/custom/custom_param.h"
 #include "core/dialogs/dialog_service.h"
 #include "core/partners/partner_params.h"
