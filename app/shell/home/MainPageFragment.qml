@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -71,12 +69,9 @@ Item {
             }
 
             // The study-plan card of progress analytics.
-            Loader {
-                objectName: "studyPlanCard"
+            StudyPlanDashboardCard {
                 Layout.fillWidth: true
-                sourceComponent: StudyPlanDashboardCard {
-                    controller: fragment.controller
-                }
+                controller: fragment.controller
             }
 
             HomeSection {
@@ -182,9 +177,11 @@ Item {
                     width: parent.width
                     active: page.relatedPackageIds.length > 0
                     visible: active
-                    sourceComponent: RelatedPackages {
-                        packages: page.relatedPackages
-                        activePackageId: page.activePackageId
+                    sourceComponent: RelatedPackages {}
+                    onLoaded: {
+                        const packages = item as RelatedPackages
+                        packages.packages = page.relatedPackages
+                        packages.activePackageId = page.activePackageId
                     }
                 }
                 Component.onCompleted: page.loadRelatedPackages()

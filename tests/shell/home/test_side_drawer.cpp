@@ -6,6 +6,7 @@
 #include "core/custom/custom_param.h"
 #include "core/dialogs/dialog_service.h"
 #include "shell/home/side_drawer_menu.h"
+#include "shell/home/study_destinations.h"
 #include "core/partners/partner_params.h"
 #include "core/routes/route_generator.h"
 #include "core/routes/router.h"
@@ -22,6 +23,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -187,36 +189,39 @@ private slots:
         QCOMPARE(view.root()->property("implicitWidth").toReal(), width < 600 ? 240.0 : 249.0);
     }
 
-    // What an entry does: a route, a message or a link; destinations of later subsystems show
-    // their placeholder.
+    // What an entry does: a route, a page, a message, a link or one of the destinations the Home
+    // tab shares (recorded here); the package picker, which the program's assembly names, shows its
+    // placeholder.
     void entryActions_data()
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<bool>("subjects");  // the learner has preferred subjects
         QTest::addColumn<QString>("route");   // the topmost route afterwards ("" for a direct page)
         QTest::addColumn<QString>("pageName"); // of a placeholder page, when one is expected
+        QTest::addColumn<QString>("page");    // objectName of the page on top, when one is expected
+        QTest::addColumn<QString>("destination"); // the shared destination opened, when one is expected
         QTest::addColumn<QString>("message"); // the last message, when one is expected
         QTest::addColumn<QString>("link");    // part of the link handed over, when one is expected
 
-        QTest::newRow("Student Profiles") << "studentProfiles" << false << "/user-switcher-page" << "" << "" << "";
-        QTest::newRow("Feedback") << "feedback" << false << "/feedback-page" << "" << "" << "";
-        QTest::newRow("Saved Results") << "savedResults" << false << "/list-saved-result-page" << "" << "" << "";
-        QTest::newRow("Progress Report") << "progressReport" << false << "/progress-report" << "" << "" << "";
-        QTest::newRow("Bookmarks") << "bookmarks" << false << "/list-bookmarked-questions-page" << "" << "" << "";
-        QTest::newRow("Notifications") << "notifications" << false << "/notifications-page" << "" << "" << "";
-        QTest::newRow("Reminder Settings") << "reminderSettings" << false << "/practice-reminder-settings" << "" << "" << "";
-        QTest::newRow("Contact Us") << "contactUs" << false << "/contact-us-page" << "" << "" << "";
-        QTest::newRow("About") << "about" << false << "/about-page" << "" << "" << "";
-        QTest::newRow("Theory Results History") << "theoryResults" << false << "" << "ListTheorySavedResult" << "" << "";
-        QTest::newRow("Rate Us: no in-app rating here") << "rateUs" << false << "/home" << ""
+        QTest::newRow("Student Profiles") << "studentProfiles" << false << "/user-switcher-page" << "" << "" << "" << "" << "";
+        QTest::newRow("Feedback") << "feedback" << false << "/feedback-page" << "" << "" << "" << "" << "";
+        QTest::newRow("Saved Results") << "savedResults" << false << "/list-saved-result-page" << "" << "" << "" << "" << "";
+        QTest::newRow("Progress Report") << "progressReport" << false << "/progress-report" << "" << "" << "" << "" << "";
+        QTest::newRow("Bookmarks") << "bookmarks" << false << "/list-bookmarked-questions-page" << "" << "" << "" << "" << "";
+        QTest::newRow("Notifications") << "notifications" << false << "/notifications-page" << "" << "" << "" << "" << "";
+        QTest::newRow("Reminder Settings") << "reminderSettings" << false << "/practice-reminder-settings" << "" << "" << "" << "" << "";
+        QTest::newRow("Contact Us") << "contactUs" << false << "/contact-us-page" << "" << "" << "" << "" << "";
+        QTest::newRow("About") << "about" << false << "/about-page" << "" << "" << "" << "" << "";
+        QTest::newRow("Theory Results History") << "theoryResults" << false << "" << "" << "listTheorySavedResult" << "" << "" << "";
+        QTest::newRow("Rate Us: no in-app rating here") << "rateUs" << false << "/home" << "" << "" << ""
                                                          << "Please head over to the App Store and give us a 5 star" << "";
-        QTest::newRow("Readiness Checker without subjects") << "readinessChecker" << false << "/home" << ""
+        QTest::newRow("Readiness Checker without subjects") << "readinessChecker" << false << "/home" << "" << "" << ""
                                                              << "Kindly update your profile with your subjects." << "";
-        QTest::newRow("Readiness Checker with subjects") << "readinessChecker" << true << "" << "showScorePredictionPage" << "" << "";
-        QTest::newRow("Flash Card") << "flashCard" << false << "" << "SelectFlashCardSubjectDialog" << "" << "";
-        QTest::newRow("Analyze Performance") << "analyzePerformance" << false << "" << "CoursePerformancePage" << "" << "";
-        QTest::newRow("Other Packages") << "otherPackages" << false << "" << "SelectPackagePage" << "" << "";
-        QTest::newRow("Chat Us") << "chatUs" << false << "/home" << "" << "" << "text=Hello%20";
+        QTest::newRow("Readiness Checker with subjects") << "readinessChecker" << true << "/home" << "" << "" << "readiness" << "" << "";
+        QTest::newRow("Flash Card") << "flashCard" << false << "/home" << "" << "" << "flash cards 3" << "" << "";
+        QTest::newRow("Analyze Performance") << "analyzePerformance" << false << "/home" << "" << "" << "performance 3" << "" << "";
+        QTest::newRow("Other Packages") << "otherPackages" << false << "" << "SelectPackagePage" << "" << "" << "" << "";
+        QTest::newRow("Chat Us") << "chatUs" << false << "/home" << "" << "" << "" << "" << "text=Hello%20";
     }
 
     void entryActions()
@@ -225,6 +230,8 @@ private slots:
         QFETCH(bool, subjects);
         QFETCH(QString, route);
         QFETCH(QString, pageName);
+        QFETCH(QString, page);
+        QFETCH(QString, destination);
         QFETCH(QString, message);
         QFETCH(QString, link);
         awaitTask(_prefs->saveActiveUserId(QStringLiteral("usr_1")));
@@ -238,6 +245,13 @@ private slots:
             chosen.id = 3;
             action(chosen);
         });
+        QString opened;
+        StudyDestinations::Sources destinations;
+        destinations.flashCards = [&opened](const ExamContent &content) { opened = QStringLiteral("flash cards ") + QString::number(content.id); };
+        destinations.coursePerformance = [&opened](const ExamContent &content) { opened = QStringLiteral("performance ") + QString::number(content.id); };
+        destinations.scorePrediction = [&opened] { opened = QStringLiteral("readiness"); };
+        StudyDestinations::setDefaultSources(std::move(destinations));
+        const auto forgetDestinations = qScopeGuard([] { StudyDestinations::setDefaultSources({}); });
         MessageService::instance()->showGlobal(QString()); // forget earlier messages
         QmlView root;
         QVERIFY(root.load(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml"), { { QStringLiteral("initialRoute"), QString() } }));
@@ -247,14 +261,15 @@ private slots:
         QTRY_COMPARE(Router::instance()->currentRouteName(), route);
         if (!pageName.isEmpty())
             QTRY_COMPARE(Router::instance()->currentItem()->property("pageName").toString(), pageName);
+        if (!page.isEmpty())
+            QTRY_COMPARE(Router::instance()->currentItem()->objectName(), page);
+        QTRY_COMPARE(opened, destination);
         if (!message.isEmpty())
             QTRY_COMPARE(MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString(), message);
         Helpers::setExamContentChooser({});
-        if (key == QLatin1String("flashCard") || key == QLatin1String("analyzePerformance")) {
+        if (key == QLatin1String("flashCard") || key == QLatin1String("analyzePerformance"))
             QCOMPARE(subtitles, QStringList { key == QLatin1String("flashCard") ? QStringLiteral("Flash Card Exercise")
                                                                                 : QStringLiteral("Performance Analysis") });
-            QCOMPARE(Router::instance()->currentItem()->property("routeArgument").toInt(), 3);
-        }
         if (!link.isEmpty()) {
             QCOMPARE(opener.opened.size(), 1);
             QVERIFY2(opener.sent().first().contains(link + CustomParam::instance().appName()), qPrintable(opener.sent().first()));
