@@ -2,7 +2,6 @@
 
 #include "core/routes/router.h"
 #include "prepare/courses/select_class_controller.h"
-#include "core/util/helpers.h"
 #include "model/page_args/list_page_args.h"
 #include "model/page_args/select_practice_topic_arg.h"
 #include "prepare/prepare_log.h"
