@@ -108,6 +108,12 @@ function(bp_import_qml target)
   target_link_libraries(${target} PRIVATE ${_imports})
 endfunction()
 
+# What sets the program's route table before main, for the test and tool programs that navigate
+# without the application's assembly (the application sets it as it starts): BP_ROUTE_TABLE_SET in
+# a program that links the shell, BP_ROUTE_TABLE_SOURCES (with the table itself) in one that does not.
+set(BP_ROUTE_TABLE_SET ${PROJECT_SOURCE_DIR}/tests/support/program/route_table_set.cpp)
+set(BP_ROUTE_TABLE_SOURCES ${PROJECT_SOURCE_DIR}/app/shell/routes/route_table.cpp ${BP_ROUTE_TABLE_SET})
+
 # The headers that nearly every test includes (Qt Test, Qt Quick, QCoro, the JSON library and the
 # test support), precompiled once per test program.
 set(BP_TEST_PCH_HEADERS

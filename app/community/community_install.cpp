@@ -1,13 +1,9 @@
 #include "community_install.h"
 
-#include "guidance/gc_pages.h"
 #include "notifications/retrieve_notifications.h"
 #include "core/home/home_dashboard_controller.h"
-#include "core/home/side_drawer_menu.h"
-#include "core/home/study_destinations.h"
 #include "core/init/app_settings.h"
 #include "model/practice/app_notification.h"
-#include "model/server/thread.h"
 #include "support/async.h"
 
 #include <QUrl>
@@ -35,7 +31,4 @@ void fetchAnnouncements(std::function<void()> done)
 void installCommunity()
 {
     HomeDashboardController::setAnnouncementFetcher(&fetchAnnouncements);
-    StudyDestinations::setTutorPage(QUrl(QStringLiteral("qrc:/BrightPath/Community/tutors/SelectTutorTypePage.qml")));
-    StudyDestinations::setForumTab(QUrl(QStringLiteral("qrc:/BrightPath/Community/forum/ForumPageFragment.qml")));
-    SideDrawerMenu::setOpener(QStringLiteral("SelectGcOptions"), [](qint64) { GcPages::openEntry(); });
 }

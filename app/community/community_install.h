@@ -1,4 +1,5 @@
 #pragma once
 
-// Fills the interfaces the lower layers declare with the community services' parts. Called once by the entry after installProgress().
+// Fills the interfaces the lower layers declare with the community services' parts (the home
+// dashboard's announcement fetch). Called once by the program's assembly after installProgress().
 void installCommunity();

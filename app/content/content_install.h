@@ -1,9 +1,8 @@
 #pragma once
 
-// Fills the interfaces the lower layers declare with the content subsystem's parts: the start-up
-// step that fixes the content folders, the default catalogue that seeds an empty package box, the
-// package picker page, the exam-content chooser and the dialogs of downloads and update checks.
-// Called once by the entry after installCore().
+// Fills the interfaces the lower layers declare with the content subsystem's parts: the default
+// catalogue that seeds an empty package box and the dialogs of downloads and update checks.
+// Called once by the program's assembly after installCore().
 void installContent();
 
 class QQmlEngine;

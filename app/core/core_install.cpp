@@ -5,7 +5,6 @@
 #include "core/state/app_global_provider.h"
 #include "core/state/platform_state_manager.h"
 #include "core/users/register_user_details.h"
-#include "core/users/user_profile_service.h"
 #include "model/packages/package.h"
 #include "storage/database/active_package.h"
 #include "storage/prefs/pref_service.h"
@@ -38,9 +37,6 @@ void installCore()
 
     static const ProviderActivePackage activePackage;
     ActivePackage::setInstance(&activePackage);
-
-    // Local profiles serve the start-up's default-profile step and profile switches.
-    UserProfileService::install();
 
     PrefService &prefs = PrefService::instance();
     prefs.setActivePackageSource([]() -> std::optional<qint64> {

@@ -1,11 +1,6 @@
 #include "progress_install.h"
 
-#include "analysis/score_prediction.h"
-#include "core/home/background_actions_handler.h"
 #include "core/home/home_dashboard_controller.h"
-#include "core/home/study_destinations.h"
-#include "core/routes/router.h"
-#include "core/home/main_page_controller.h"
 #include "core/init/initial_setup.h"
 #include "core/platform/local_notifications.h"
 #include "core/streak/record_streak.h"
@@ -13,8 +8,6 @@
 #include "exam/course_view/smart_review_slot.h"
 #include "exam/submission/mistake_review_queue.h"
 #include "mistake_review/mistake_review_queue_repository.h"
-#include "model/packages/exam_content.h"
-#include "model/page_args/course_performance_dto.h"
 #include "model/page_args/progress_report_page_args.h"
 #include "reminders/desktop_notifications.h"
 #include "reminders/handle_practice_reminder.h"
@@ -87,17 +80,7 @@ void installProgress()
     });
     UserProfileService::install([] { return planReminders(false); });
     InitialSetup::addBackgroundTask([] { return planReminders(false); });
-    // The smart review of a marked subject, and today's study plan on the home page.
+    // The smart review of a marked subject, and today's study plan on the home dashboard.
     SmartReviewSlot::setPanel(QUrl(QStringLiteral("qrc:/BrightPath/Progress/smart_review/PostExamReviewPanel.qml")));
     HomeDashboardController::setStudyPlanSource(&studyPlanSummary, QVariant::fromValue(StudyPlanDashboardState::empty()));
-    // Performance analysis and the readiness estimate, from the drawer, the home page and the
-    // launch actions.
-    StudyDestinations::setCoursePerformance([](const ExamContent &examContent) {
-        auto dto = std::make_shared<CoursePerformanceDto>();
-        dto->examContentId = examContent.id;
-        Router::instance()->push(QStringLiteral("course-performance-page"), QVariant::fromValue(dto));
-    });
-    StudyDestinations::setScorePrediction(&showScorePredictionPage);
-    BackgroundActionsHandler::setReadinessInvitation(&ScorePredictionDialogue::generalPop);
-    MainPageController::setStudyPlanCard(QUrl(QStringLiteral("qrc:/BrightPath/Progress/study_plan/StudyPlanDashboardCard.qml")));
 }

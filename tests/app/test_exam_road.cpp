@@ -12,7 +12,7 @@
 #include "app_entry.h"
 #include "qml_items.h"
 #include "core/dialogs/dialog_service.h"
-#include "core/home/background_actions_handler.h"
+#include "shell/home/background_actions_handler.h"
 #include "core/routes/router.h"
 #include "core/state/app_global_provider.h"
 #include "exam/resume/pending_exam_check.h"

@@ -11,7 +11,7 @@
 #include "qml_view.h"
 #include "community/community_install.h"
 #include "community/forum/forum_state_manager.h"
-#include "core/home/study_destinations.h"
+#include "shell/home/study_destinations.h"
 #include "core/routes/route_generator.h"
 #include "core/routes/router.h"
 #include "core/theme/app_theme.h"
@@ -217,7 +217,7 @@ private slots:
     {
         QmlView view;
         view.window().resize(1280, 720);
-        QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Core/home/HomeTabView.qml"), { { QStringLiteral("key"), QStringLiteral("forum") } }),
+        QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Shell/home/HomeTabView.qml"), { { QStringLiteral("key"), QStringLiteral("forum") } }),
                  qPrintable(view.errors()));
         QTRY_VERIFY(itemShown(itemNamed(view.root(), "threadList")));
         QVERIFY(!itemNamed(view.root(), "tabPlaceholder") || !itemShown(itemNamed(view.root(), "tabPlaceholder")));

@@ -16,7 +16,7 @@
 #include "community/community_install.h"
 #include "community/guidance/gc_state.h"
 #include "core/home/home_dashboard_controller.h"
-#include "core/home/side_drawer_menu.h"
+#include "shell/home/side_drawer_menu.h"
 #include "core/init/app_settings.h"
 #include "core/links/url_launcher.h"
 #include "core/network/network_request.h"

@@ -1,7 +1,7 @@
 #include "app_root.h"
 #include "qml_items.h"
 #include "qml_view.h"
-#include "core/home/main_page_controller.h"
+#include "shell/home/main_page_controller.h"
 #include "core/routes/router.h"
 #include "core/state/app_global_provider.h"
 #include "model/packages/package.h"
@@ -21,8 +21,8 @@ private slots:
     void updateCheckerButtonOnTheAboutAndHomePages_data()
     {
         QTest::addColumn<QString>("page");
-        QTest::newRow("about page") << "qrc:/BrightPath/Core/about/AboutPage.qml";
-        QTest::newRow("home tab") << "qrc:/BrightPath/Core/home/MainPageFragment.qml";
+        QTest::newRow("about page") << "qrc:/BrightPath/Shell/about/AboutPage.qml";
+        QTest::newRow("home tab") << "qrc:/BrightPath/Shell/home/MainPageFragment.qml";
     }
     void updateCheckerButtonOnTheAboutAndHomePages()
     {

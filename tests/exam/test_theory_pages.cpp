@@ -13,9 +13,8 @@
 
 #include "content/readers/file_reader.h"
 #include "core/dialogs/dialog_service.h"
-#include "core/home/side_drawer_menu.h"
+#include "shell/home/side_drawer_menu.h"
 #include "exam/subject_detail/course_result_history.h"
-#include "exam/exam_install.h"
 #include "core/routes/route_generator.h"
 #include "core/routes/router.h"
 #include "core/state/app_global_provider.h"
@@ -427,7 +426,6 @@ private slots:
     // The side drawer's "Theory Results History" opens the list.
     void drawerOpensTheSavedList()
     {
-        installExam();
         QVERIFY(openRoot());
         SideDrawerMenu menu;
         menu.trigger(QStringLiteral("theoryResults"));

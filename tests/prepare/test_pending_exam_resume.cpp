@@ -7,7 +7,7 @@
 
 #include "../storage/database/db_test_support.h"
 #include "core/dialogs/dialog_service.h"
-#include "core/home/background_actions_handler.h"
+#include "shell/home/background_actions_handler.h"
 #include "exam/loaders/load_questions.h"
 #include "exam/resume/pending_exam_check.h"
 #include "exam/resume/pending_exam_dialog_controller.h"
@@ -16,7 +16,6 @@
 #include "exam/session/pending_exam_store.h"
 #include "fake_time.h"
 #include "model/page_args/exam_page_args.h"
-#include "prepare/prepare_install.h"
 #include "qml_items.h"
 #include "storage/boxes/box_store.h"
 #include "storage/database/exam_result_db.h"
@@ -302,10 +301,9 @@ private slots:
         QVERIFY(!hasCopy());
     }
 
-    // Through the launch actions as installed: the pending exam takes the turn and the dialog opens.
+    // Through the launch actions as the shell has them: the pending exam takes the turn and the dialog opens.
     void launchActionsOfferIt()
     {
-        installPrepare();
         interruptedExam();
         BackgroundActionsHandler::Sources sources;
         sources.isFirstLaunch = [] { return false; };

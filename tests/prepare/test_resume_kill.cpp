@@ -17,7 +17,6 @@
 #include "model/page_args/exam_page_args.h"
 #include "prepare/exam_course/select_exam_course_controller.h"
 #include "prepare/prepare_exam/prepare_exam_page_controller.h"
-#include "prepare/prepare_install.h"
 #include "prepare/retake/prepare_retake_exam_controller.h"
 #include "model/page_args/retake_exam_dto.h"
 #include "prepare/tiles/exam_content_buttons.h"
@@ -72,7 +71,6 @@ int runChild(const QString &folder, const QString &phase)
     AppGlobalProvider state;
     state.package = makePackage({ 1 }, false);
     AppGlobalProvider::registerInstance(&state);
-    installPrepare();
     std::unique_ptr<QmlView> root = openAppRoot();
     if (!root->root())
         return 2;

@@ -7,7 +7,7 @@
 #include "test_registry.h"
 
 #include "core/dialogs/dialog_service.h"
-#include "core/home/background_actions_handler.h"
+#include "shell/home/background_actions_handler.h"
 #include "core/platform/platform_folders.h"
 #include "core/routes/router.h"
 #include "core/theme/app_semantic_colors.h"

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-// Loads a QML view (a file of a linked QML module, e.g. "qrc:/BrightPath/Core/home/SplashScreenPage.qml")
+// Loads a QML view (a file of a linked QML module, e.g. "qrc:/BrightPath/Shell/home/SplashScreenPage.qml")
 // into an offscreen window so a test can find its items by objectName and drive them.
 class QmlView
 {

@@ -16,7 +16,6 @@
 #include "model/packages/package.h"
 #include "prepare/exam_course/select_exam_course_controller.h"
 #include "prepare/prepare_exam/prepare_exam_page_controller.h"
-#include "prepare/prepare_install.h"
 #include "prepare/practice_type/select_practice_type_param.h"
 #include "prepare/tiles/exam_content_buttons.h"
 #include "storage/boxes/box_store.h"
@@ -128,7 +127,6 @@ int main(int argc, char *argv[])
         window.grabWindow().save(out + QLatin1Char('/') + name + QLatin1Char('-') + mode + QStringLiteral(".png"));
     };
 
-    installPrepare();
     // The home page with its exam tiles, and "All Exam Contents".
     Router::instance()->clearAndPush(QStringLiteral("/home"));
     settle(600);

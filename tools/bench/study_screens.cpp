@@ -17,7 +17,6 @@
 #include "prepare/flash_cards/flash_card_practice_controller.h"
 #include "prepare/flash_cards/flash_card_practice_dto.h"
 #include "prepare/literature/literature_controllers.h"
-#include "prepare/prepare_install.h"
 #include "prepare/prepare_readers.h"
 #include "prepare/search/question_search_controller.h"
 #include "prepare/study/load_study_materials.h"
@@ -174,7 +173,6 @@ int main(int argc, char *argv[])
         settle(wait);
         window.grabWindow().save(out + QLatin1Char('/') + name + QLatin1Char('-') + mode + QStringLiteral(".png"));
     };
-    installPrepare();
 
     // Search with marked hits and the status line.
     ExamContent utme = package->exam_contents.front();

@@ -109,7 +109,7 @@ ColumnLayout {
             id: preferred
             objectName: "gcUserSubjects"
             width: Math.min(measure.implicitWidth, chips.width)
-            model: HomeShell.homeDashboardController().userSubjects
+            model: GcPages.preferredSubjects()
             onEditRequested: GcPages.editPreferredSubjects()
         }
     }

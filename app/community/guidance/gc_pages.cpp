@@ -2,6 +2,7 @@
 
 #include "core/dialogs/select_user_subjects_controller.h"
 #include "core/home/home_dashboard_controller.h"
+#include "core/home/preferred_subjects_model.h"
 #include "core/routes/router.h"
 #include "core/util/helpers.h"
 #include "model/packages/exam_content.h"
@@ -24,6 +25,11 @@ QCoro::Task<void> editSubjectsOf(qint64 examContentId)
 }
 
 } // namespace
+
+PreferredSubjectsModel *GcPages::preferredSubjects()
+{
+    return homeDashboardController().userSubjectsModel();
+}
 
 bool GcPages::isTopPage(QObject *page)
 {

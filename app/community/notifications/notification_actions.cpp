@@ -1,6 +1,6 @@
 #include "notification_actions.h"
 
-#include "core/home/home_shell.h"
+#include "core/home/home_tabs.h"
 #include "core/links/url_launcher.h"
 #include "core/partners/partner_params.h"
 #include "core/platform/local_notifications.h"
@@ -28,7 +28,7 @@ QString textOf(const Json &object, const char *key)
 QList<HomeTab> homeTabs()
 {
     const Package *package = AppGlobalProvider::isRegistered() ? AppGlobalProvider::instance().package.get() : nullptr;
-    return HomeShell::getTabPages(PartnerParams::instance(), package);
+    return homeTabPages(PartnerParams::instance(), package);
 }
 
 }

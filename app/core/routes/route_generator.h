@@ -31,14 +31,14 @@ struct RouteEntry
     QString typeName;  // the expected argument type ("int", "ExamPageDto", ...); empty for None
     RouteArgumentPassing passing = RouteArgumentPassing::Unchanged;
     // Where the page's view is: the QML module ("BrightPath.Core") and the file in it
-    // ("home/SplashScreenPage.qml", "home/HomePage.qml"). No module: the page is not in the program
+    // ("profiles/UserSwitcherPage.qml"). No module: the page is not in the program
     // yet and the route shows the placeholder page.
     QString module;
     QString file;
 
     // The entry with the module and file of its page.
     RouteEntry loads(const char *qmlModule, const char *qmlFile) &&;
-    // The page's view in the module's resources ("qrc:/BrightPath/Core/home/SplashScreenPage.qml"); empty
+    // The page's view in the module's resources ("qrc:/BrightPath/Core/profiles/UserSwitcherPage.qml"); empty
     // without a module.
     QUrl fileUrl() const;
 };
@@ -62,7 +62,10 @@ struct GeneratedRoute
 class RouteGenerator
 {
 public:
-    // The table, in its fixed order (63 entries), built on first use.
+    // The table names the pages of every layer, so the program's assembly (the shell, above them
+    // all) sets it once before the first navigation; until then no route is known.
+    static void setTable(QList<RouteEntry> table);
+    // The table in its fixed order.
     static const QList<RouteEntry> &routes();
     static const RouteEntry *find(const QString &name);
 

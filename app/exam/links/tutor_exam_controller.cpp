@@ -16,7 +16,7 @@
 
 namespace {
 
-QString shortened(const QString &text)
+QString shortenedTutorMessage(const QString &text)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.size() <= TutorExamController::maxMessageLength)
@@ -87,7 +87,7 @@ QCoro::Task<void> TutorExamController::lookUp(QString code)
         // An error status with an empty body gives no words of the server's: the learner still
         // hears that it failed.
         const QString failure = answer.failure.trimmed().isEmpty() ? NetworkRequest::connectionText : answer.failure;
-        MessageService::instance()->showGlobal(shortened(failure));
+        MessageService::instance()->showGlobal(shortenedTutorMessage(failure));
         co_return;
     }
 

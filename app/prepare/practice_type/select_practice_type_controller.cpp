@@ -1,22 +1,12 @@
 #include "select_practice_type_controller.h"
 
 #include "core/routes/router.h"
-#include "core/util/message_service.h"
+#include "prepare/courses/select_class_controller.h"
 #include "model/page_args/list_page_args.h"
 #include "model/page_args/select_practice_topic_arg.h"
 #include "prepare/prepare_log.h"
 
 #include <algorithm>
-
-namespace {
-
-SelectPracticeTypeController::ClassChooser &classChooser()
-{
-    static SelectPracticeTypeController::ClassChooser chooser;
-    return chooser;
-}
-
-}
 
 SelectPracticeTypeController::SelectPracticeTypeController(QObject *parent)
     : QObject(parent)
@@ -53,11 +43,6 @@ double SelectPracticeTypeController::cardWidth(double width)
     return std::max(0.0, (width - (columns - 1) * 16.0) / columns);
 }
 
-void SelectPracticeTypeController::setClassChooser(ClassChooser chooser)
-{
-    classChooser() = std::move(chooser);
-}
-
 void SelectPracticeTypeController::practiceByTopic()
 {
     const qint64 examContentId = _param.examContentId;
@@ -78,8 +63,5 @@ void SelectPracticeTypeController::practiceByYear()
 
 void SelectPracticeTypeController::practiceByClass()
 {
-    if (classChooser())
-        classChooser()(_param.isTheory, _param.examContentId);
-    else
-        MessageService::instance()->showGlobal(QStringLiteral("Practice by class is not available yet."));
+    SelectClassController::open(_param.isTheory, _param.examContentId);
 }

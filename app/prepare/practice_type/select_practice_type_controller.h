@@ -38,11 +38,6 @@ public:
     Q_INVOKABLE void practiceByYear();
     Q_INVOKABLE void practiceByClass();
 
-    // The class chooser of topic practice, installed by the layer that owns it: opens it for
-    // (isTheory, exam content id).
-    using ClassChooser = std::function<void(bool isTheory, qint64 examContentId)>;
-    static void setClassChooser(ClassChooser chooser);
-
 signals:
     void paramChanged();
 

@@ -6,17 +6,13 @@
 #include "model/packages/package.h"
 #include "model/page_args/list_page_args.h"
 #include "prepare/practice_type/select_practice_type_param.h"
+#include "prepare/study/load_study_materials.h"
 
 #include <QUrl>
 #include <QVariant>
 
 namespace {
 
-ExamContentButtons::StudyMaterialOpener &studyMaterialOpener()
-{
-    static ExamContentButtons::StudyMaterialOpener opener;
-    return opener;
-}
 
 // The exam content for whose tiles the tap happens goes to the front of the stored order.
 void markSelected(const std::shared_ptr<const Package> &package, qint64 examContentId)
@@ -46,11 +42,6 @@ std::shared_ptr<const Package> ExamContentButtons::activePackage()
 QUrl ExamContentButtons::listPageUrl()
 {
     return QUrl(QStringLiteral("qrc:/BrightPath/Prepare/tiles/ListExamContentPage.qml"));
-}
-
-void ExamContentButtons::setStudyMaterialOpener(StudyMaterialOpener opener)
-{
-    studyMaterialOpener() = std::move(opener);
 }
 
 void ExamContentButtons::processButtons()
@@ -99,11 +90,8 @@ void ExamContentButtons::processButtons()
                       markSelected(package, content.id);
                       if (content.id == 5) {
                           Router::instance()->push(QStringLiteral("/list-novel-page"), QVariant::fromValue(content));
-                      } else if (studyMaterialOpener()) {
-                          studyMaterialOpener()(content.id);
                       } else {
-                          Router::instance()->push(QStringLiteral("/list-courses-grid-page"),
-                                                   QVariant::fromValue(ListCourseDetail { content.id, QStringLiteral("Study Materials"), {} }));
+                          LoadStudyMaterials(content.id).run();
                       }
                   } });
             if (id != 5)

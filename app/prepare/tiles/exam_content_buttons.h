@@ -31,11 +31,6 @@ public:
     // "Explore More Exams": opens the list of every exam content of the package.
     HomeTile getMoreButton() const;
 
-    // What a Study Material tile of an exam content other than 5 opens; the study-material lists
-    // install it. Until then the tile opens their route with the exam content.
-    using StudyMaterialOpener = std::function<void(qint64 examContentId)>;
-    static void setStudyMaterialOpener(StudyMaterialOpener opener);
-
     static std::shared_ptr<const Package> activePackage();
     // The view of "All Exam Contents".
     static QUrl listPageUrl();

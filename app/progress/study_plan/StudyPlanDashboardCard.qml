@@ -11,8 +11,8 @@ Rectangle {
     id: card
     objectName: "studyPlanDashboardCard"
 
-    // The dashboard whose plan is shown (the registered one when none is given).
-    property HomeDashboardController controller: HomeShell.homeDashboardController()
+    // The dashboard whose plan is shown.
+    property HomeDashboardController controller: null
     readonly property var plan: controller ? controller.studyPlanState : null
     readonly property bool hasPlan: plan !== null && plan !== undefined && plan.hasSettings === true
     readonly property bool wide: width >= 360

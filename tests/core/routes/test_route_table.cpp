@@ -168,7 +168,9 @@ private slots:
     {
         RouteGenerator::resetPages();
         QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("/speed-challenge-intro")).url, RouteGenerator::placeholderUrl());
-        QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("/")).url, QUrl(QStringLiteral("qrc:/BrightPath/Core/home/SplashScreenPage.qml")));
+        QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("/")).url, RouteGenerator::placeholderUrl());
+        QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("/user-switcher-page")).url,
+                 QUrl(QStringLiteral("qrc:/BrightPath/Core/profiles/UserSwitcherPage.qml")));
         const QUrl speed(QStringLiteral("qrc:/BrightPath/Games/SpeedChallengeIntroScreen.qml"));
         RouteGenerator::registerPage(QStringLiteral("/speed-challenge-intro"), speed);
         QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("/speed-challenge-intro")).url, speed);

@@ -1,5 +1,0 @@
-#include "games_install.h"
-
-void installGames()
-{
-}

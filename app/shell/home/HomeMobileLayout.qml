@@ -1,0 +1,81 @@
+import QtQuick
+import QtQuick.Controls
+import BrightPath.Core
+import BrightPath.Shell
+
+// The narrow home layout: the app bar with the drawer's menu button, the tab of its own index
+// (from the route's index, the first tab when there is none or it lies outside the list), the
+// bottom bar and the modal drawer, which closes when a page opens over the home page. The shared
+// page index is left alone.
+Page {
+    id: mobile
+    objectName: "homeMobileLayout"
+    // The route's tab index (an int), or undefined.
+    property var initialIndex
+    property int index: Responsive.clampTabIndex(typeof initialIndex === "number" ? initialIndex : 0, HomeShell.tabs.length)
+    readonly property bool canPop: index === 0
+    readonly property alias drawer: modalDrawer
+
+    function chooseTab(position) {
+        mobile.index = Responsive.clampTabIndex(position, HomeShell.tabs.length)
+    }
+    // Back: another tab goes to the Home tab first; on the Home tab the page closes.
+    function goBack() {
+        if (!mobile.canPop) {
+            mobile.index = 0
+            return true
+        }
+        return Router.pop()
+    }
+
+    Component.onCompleted: HomeShell.selectSubjects(function() { HomeShell.refresh() })
+    background: Rectangle { color: Theme.semantic.background }
+
+    Shortcut {
+        sequence: "Alt+Left"
+        enabled: Router.currentRouteName === "/home"
+        onActivated: mobile.goBack()
+    }
+    TapHandler {
+        acceptedButtons: Qt.BackButton
+        onTapped: mobile.goBack()
+    }
+
+    header: AppBarFragment {
+        title: mobile.index < HomeShell.tabs.length ? HomeShell.tabs[mobile.index].label : ""
+        onMenuRequested: modalDrawer.open()
+    }
+    footer: BottomBarFragment {
+        tabs: HomeShell.tabs
+        currentIndex: mobile.index
+        onTabChosen: position => mobile.chooseTab(position)
+    }
+
+    HomeTabView {
+        objectName: "homeMobileTab"
+        anchors.fill: parent
+        anchors.margins: 8
+        key: HomeShell.tabKeys[mobile.index] || "home"
+    }
+
+    // An entry that opened a page closes the drawer, so that the page is in view.
+    Connections {
+        target: Router
+        function onStackChanged() { modalDrawer.close() }
+    }
+
+    Drawer {
+        id: modalDrawer
+        objectName: "homeModalDrawer"
+        edge: Qt.LeftEdge
+        width: sideDrawer.implicitWidth
+        height: mobile.height
+        padding: 0
+        background: Item {}
+        SideDrawer {
+            id: sideDrawer
+            anchors.fill: parent
+            onCloseRequested: modalDrawer.close()
+        }
+    }
+}

@@ -1,0 +1,120 @@
+import QtQuick
+import QtQuick.Controls
+import BrightPath.Core
+import BrightPath.Shell
+
+// The home shell's menu: the header (logo and application name), every destination that is not
+// a home tab, the theme switch, and the web site and e-mail address. Fixed on the left of the
+// desktop layout; the narrow layout opens it as a modal drawer. Below 600 a tap asks the holder
+// to close the drawer before the entry acts.
+Rectangle {
+    id: drawer
+    objectName: "sideDrawer"
+    readonly property real windowWidth: WindowWidth.value
+    readonly property bool desktop: windowWidth >= 1024
+    // Read again when the theme, the width or the shell's state changes.
+    readonly property var entries: {
+        Theme.dark
+        HomeShell.tabs
+        return SideDrawerMenu.entriesFor(windowWidth)
+    }
+    signal closeRequested()
+
+    function activate(key) {
+        if (SideDrawerMenu.closesOnTap(drawer.windowWidth))
+            drawer.closeRequested()
+        SideDrawerMenu.trigger(key)
+    }
+
+    implicitWidth: SideDrawerMenu.drawerWidth(windowWidth)
+    color: Theme.dark ? "black" : Theme.primary900
+
+    Flickable {
+        id: list
+        objectName: "sideDrawerList"
+        anchors.fill: parent
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        contentWidth: width
+        contentHeight: column.implicitHeight
+        ScrollBar.vertical: ScrollBar {}
+
+        Column {
+            id: column
+            width: list.width
+            topPadding: 20
+            bottomPadding: 20
+            spacing: 0
+
+            CircleImage {
+                objectName: "drawerHeaderLogo"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 70
+                height: 70
+                source: CustomParam.logoSource
+            }
+            Label {
+                objectName: "drawerHeaderName"
+                width: parent.width
+                topPadding: 8
+                bottomPadding: 12
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: CustomParam.appName
+                font.pixelSize: 16
+                font.bold: true
+                color: "white"
+            }
+            Rectangle {
+                width: parent.width
+                height: 1
+                color: Qt.rgba(1, 1, 1, 0.2)
+            }
+            Item { width: 1; height: 6 }
+
+            Repeater {
+                model: drawer.entries
+                onItemAdded: function(index, item) { item.activated.connect(drawer.activate) }
+                delegate: DrawerItem {
+                    id: entry
+                    required property var modelData
+                    signal activated(string key)
+                    objectName: "drawerEntry_" + modelData.key
+                    width: parent ? parent.width : 0
+                    desktop: WindowWidth.value >= 1024
+                    title: modelData.title
+                    iconName: modelData.icon
+                    highlighted_: modelData.pageIndex >= 0 && App.controller.pageIndex === modelData.pageIndex
+                    onClicked: entry.activated(entry.modelData.key)
+                }
+            }
+
+            Item { width: 1; height: 8 }
+            Rectangle {
+                width: parent.width
+                height: 2
+                color: Qt.rgba(1, 1, 1, 0.3)
+            }
+            Label {
+                objectName: "drawerFooterUrl"
+                width: parent.width
+                topPadding: 10
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WrapAnywhere
+                text: CustomParam.appUrl
+                font.pixelSize: 12
+                color: Theme.dark ? "#E0E0E0" : "white"
+            }
+            Label {
+                objectName: "drawerFooterEmail"
+                width: parent.width
+                topPadding: 4
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WrapAnywhere
+                text: CustomParam.appEmail
+                font.pixelSize: 12
+                color: Theme.dark ? "#E0E0E0" : "white"
+            }
+        }
+    }
+}

@@ -1,0 +1,167 @@
+#include "background_actions_handler.h"
+
+#include "content/updates/content_update_checker.h"
+#include "core/dialogs/app_rating_prompt.h"
+#include "core/state/app_global_provider.h"
+#include "exam/resume/pending_exam_check.h"
+#include "exam/resume/pending_exam_dialog_controller.h"
+#include "model/packages/package.h"
+#include "model/packages/package_setting.h"
+#include "model/packages/package_stores.h"
+#include "progress/analysis/score_prediction.h"
+#include "storage/prefs/pref_service.h"
+#include "support/async.h"
+#include "support/clock.h"
+#include "support/errors.h"
+#include "support/timers.h"
+
+#include <qcoro/qcorotask.h>
+
+namespace {
+
+struct LaunchHooks
+{
+    BackgroundActionsHandler::Sources sources;
+    std::function<void()> pendingExamDialog;
+    std::function<void()> readinessInvitation;
+    BackgroundActionsHandler::CourseUpdateCheck courseUpdateCheck;
+};
+
+// The offers of the features: exam's pending-exam dialog, progress analytics' readiness
+// invitation and the content layer's update check (tests replace them).
+LaunchHooks &launchHooks()
+{
+    static LaunchHooks installed { {}, &PendingExamDialogController::open, &ScorePredictionDialogue::generalPop,
+                                   &ContentUpdateChecker::checkForCourseUpdatesAtLaunch };
+    return installed;
+}
+
+BackgroundActionsHandler::Sources launchWithDefaults(BackgroundActionsHandler::Sources sources)
+{
+    const BackgroundActionsHandler::Sources &fallback = launchHooks().sources;
+    if (!sources.isFirstLaunch)
+        sources.isFirstLaunch = fallback.isFirstLaunch;
+    if (!sources.isFirstLaunch)
+        sources.isFirstLaunch = [] { return AppGlobalProvider::instance().isFirstLaunchFlag(); };
+    if (!sources.activePackage)
+        sources.activePackage = fallback.activePackage;
+    if (!sources.activePackage)
+        sources.activePackage = [] { return AppGlobalProvider::instance().package; };
+    if (!sources.hasPendingExam)
+        sources.hasPendingExam = fallback.hasPendingExam;
+    if (!sources.hasPendingExam)
+        sources.hasPendingExam = &PendingExamCheck::hasOfferablePendingExam;
+    if (!sources.maybeShowRatingPrompt)
+        sources.maybeShowRatingPrompt = fallback.maybeShowRatingPrompt;
+    if (!sources.maybeShowRatingPrompt)
+        sources.maybeShowRatingPrompt = &AppRatingPromptDialog::maybeShow;
+    if (!sources.showScorePrediction)
+        sources.showScorePrediction = fallback.showScorePrediction;
+    if (!sources.showScorePrediction)
+        sources.showScorePrediction = [] { return PrefService::instance().showScorePrediction(); };
+    return sources;
+}
+
+// Records now as the package's last update check, in the stored package settings.
+QCoro::Task<> stampCheckTime(qint64 packageId, qint64 nowMs)
+{
+    PackageStores &stores = PackageStores::instance();
+    PackageSettingsMap settings = co_await stores.packageSettings();
+    const QString key = QString::number(packageId);
+    auto it = settings.find(key);
+    if (it == settings.end() || !it->second)
+        it = settings.insert_or_assign(key, std::make_shared<PackageSetting>(packageId)).first;
+    it->second->course_update_check_time = nowMs;
+    co_await stores.savePackageSettings(std::move(settings));
+}
+
+}
+
+void BackgroundActionsHandler::setDefaultSources(Sources sources)
+{
+    launchHooks().sources = std::move(sources);
+}
+
+void BackgroundActionsHandler::setPendingExamDialog(std::function<void()> open)
+{
+    launchHooks().pendingExamDialog = std::move(open);
+}
+
+void BackgroundActionsHandler::setReadinessInvitation(std::function<void()> open)
+{
+    launchHooks().readinessInvitation = std::move(open);
+}
+
+void BackgroundActionsHandler::setCourseUpdateCheck(CourseUpdateCheck check)
+{
+    launchHooks().courseUpdateCheck = std::move(check);
+}
+
+BackgroundActionsHandler::BackgroundActionsHandler(Sources sources)
+    : _sources(launchWithDefaults(std::move(sources)))
+{
+}
+
+void BackgroundActionsHandler::runLaunchActions()
+{
+    // The handler lives as long as its actions; nothing cancels them when the page closes.
+    auto handler = std::make_shared<BackgroundActionsHandler>(*this);
+    spawn([](std::shared_ptr<BackgroundActionsHandler> self) -> QCoro::Task<> {
+        co_await sleepFor(std::chrono::seconds(1));
+        co_await self->performLaunchActions();
+    }(std::move(handler)));
+}
+
+QCoro::Task<BackgroundActionsHandler::LaunchAction> BackgroundActionsHandler::performLaunchActions()
+{
+    if (_sources.isFirstLaunch())
+        co_return LaunchAction::firstLaunch;
+
+    const bool pending = co_await _sources.hasPendingExam();
+    if (pending && launchHooks().pendingExamDialog) {
+        launchHooks().pendingExamDialog();
+        co_return LaunchAction::pendingExam;
+    }
+    if (co_await _sources.maybeShowRatingPrompt())
+        co_return LaunchAction::ratingPrompt;
+    if (co_await showScorePrediction())
+        co_return LaunchAction::readiness;
+    if (co_await _checkForCourseUpdates(_sources.activePackage()))
+        co_return LaunchAction::courseUpdateCheck;
+    co_return LaunchAction::none;
+}
+
+QCoro::Task<bool> BackgroundActionsHandler::showScorePrediction()
+{
+    try {
+        const bool show = co_await _sources.showScorePrediction();
+        if (!show || !launchHooks().readinessInvitation)
+            co_return false;
+        launchHooks().readinessInvitation();
+        co_return true;
+    } catch (...) {
+        co_return false;
+    }
+}
+
+QCoro::Task<bool> BackgroundActionsHandler::_checkForCourseUpdates(std::shared_ptr<Package> package)
+{
+    if (!package)
+        throw StateError(QStringLiteral("No package is active."));
+    const std::shared_ptr<PackageSetting> setting = co_await package->getPackageSetting();
+    const QDateTime now = Clock::instance().now();
+    if (!setting || !setting->course_update_check_time) {
+        // Never checked: the weekly rhythm starts now instead of never.
+        if (setting)
+            setting->course_update_check_time = now.toMSecsSinceEpoch();
+        co_await stampCheckTime(package->id, now.toMSecsSinceEpoch());
+        co_return false;
+    }
+    const QDateTime lastCheck = QDateTime::fromMSecsSinceEpoch(*setting->course_update_check_time);
+    if (lastCheck.secsTo(now) < updateCheckIntervalSeconds)
+        co_return false;
+    if (!launchHooks().courseUpdateCheck)
+        co_return false;
+    CourseUpdateCheck check = launchHooks().courseUpdateCheck;
+    co_return co_await check(std::move(package));
+}

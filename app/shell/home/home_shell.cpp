@@ -1,0 +1,158 @@
+#include "home_shell.h"
+
+#include "background_actions_handler.h"
+#include "core/home/home_dashboard_controller.h"
+#include "core/home/home_tabs.h"
+
+#include "core/dialogs/select_user_subjects_controller.h"
+#include "core/partners/partner_params.h"
+#include "core/state/app_global_provider.h"
+#include "core/state/platform_state_manager.h"
+#include "core/util/helpers.h"
+#include "core/layout/responsive.h"
+#include "model/learner/user.h"
+#include "model/packages/package.h"
+#include "support/async.h"
+
+#include <QJSEngine>
+#include <QPointer>
+#include <QVariantMap>
+#include <qcoro/qcorotask.h>
+
+namespace {
+
+const Package *shellPackage()
+{
+    return AppGlobalProvider::isRegistered() ? AppGlobalProvider::instance().package.get() : nullptr;
+}
+
+}
+
+HomeShell::HomeShell(QObject *parent)
+    : QObject(parent)
+{
+    refresh();
+}
+
+void HomeShell::refresh()
+{
+    _tabs = tabPages();
+    _tabKeys.clear();
+    for (const QVariant &tab : std::as_const(_tabs))
+        _tabKeys << tab.toMap().value(QStringLiteral("key")).toString();
+    QObject::disconnect(_pageIndexConnection);
+    if (PlatformStateManager::isRegistered())
+        _pageIndexConnection = connect(&PlatformStateManager::instance(), &PlatformStateManager::pageIndexChanged, this,
+                                       &HomeShell::desktopIndexChanged);
+    emit tabsChanged();
+    emit desktopIndexChanged();
+}
+
+int HomeShell::desktopIndex() const
+{
+    const int index = PlatformStateManager::isRegistered() ? PlatformStateManager::instance().pageIndex() : 0;
+    return clampTabIndex(index, int(_tabs.size()));
+}
+
+QVariantList HomeShell::tabPages() const
+{
+    QVariantList list;
+    for (const HomeTab &tab : homeTabPages(PartnerParams::instance(), shellPackage()))
+        list.append(QVariantMap { { QStringLiteral("key"), tab.key }, { QStringLiteral("label"), tab.label },
+                                  { QStringLiteral("icon"), tab.icon } });
+    return list;
+}
+
+QString HomeShell::packageName() const
+{
+    const Package *package = shellPackage();
+    return package ? package->display_name : QString();
+}
+
+QString HomeShell::activeProfileName() const
+{
+    if (!AppGlobalProvider::isRegistered() || !AppGlobalProvider::instance().activeProfile)
+        return QString();
+    return AppGlobalProvider::instance().activeProfile->name;
+}
+
+HomeDashboardController *HomeShell::homeDashboardController() const
+{
+    HomeDashboardController *controller = &::homeDashboardController();
+    QJSEngine::setObjectOwnership(controller, QJSEngine::CppOwnership);
+    return controller;
+}
+
+void HomeShell::chooseDesktopTab(int position, const QStringList &tabKeys)
+{
+    const int index = clampTabIndex(position, int(tabKeys.size()));
+    PlatformStateManager &state = PlatformStateManager::instance();
+    state.changePageByIndex(index);
+    if (index < tabKeys.size() && tabKeys.at(index) == QLatin1String("profile"))
+        state.popPage(true);
+}
+
+void HomeShell::runLaunchActions()
+{
+    BackgroundActionsHandler().runLaunchActions();
+}
+
+void HomeShell::selectSubjects(const QJSValue &done)
+{
+    std::function<void()> rebuild = [done]() {
+        QJSValue callback = done;
+        if (callback.isCallable())
+            callback.call();
+    };
+    spawn([](std::function<void()> finished) -> QCoro::Task<> {
+        co_await _selectSubjects(std::move(finished));
+    }(std::move(rebuild)));
+}
+
+namespace {
+
+// While the first-subjects prompt runs (from reading the stored subjects until the chooser is
+// dismissed or the subjects dialog is answered), another layout of the home page built meanwhile
+// (the window crossing the breakpoint as it settles) asks nothing: the learner is asked once.
+bool subjectsPromptRunning = false;
+
+struct SubjectsPrompt
+{
+    SubjectsPrompt() { subjectsPromptRunning = true; }
+    ~SubjectsPrompt() { subjectsPromptRunning = false; }
+    SubjectsPrompt(const SubjectsPrompt &) = delete;
+    SubjectsPrompt &operator=(const SubjectsPrompt &) = delete;
+};
+
+}
+
+QCoro::Task<bool> HomeShell::_selectSubjects(std::function<void()> done)
+{
+    const std::shared_ptr<Package> package = AppGlobalProvider::instance().package;
+    if (!package)
+        throw StateError(QStringLiteral("No package is active."));
+    if (subjectsPromptRunning)
+        co_return false;
+    // Held by the chooser's action (dropped with it when the chooser is dismissed) and then by
+    // the subjects dialog's flow.
+    auto prompt = std::make_shared<SubjectsPrompt>();
+    const SubjectChoices subjects = co_await package->userSubjects();
+    if (!subjects.empty())
+        co_return false;
+    // The chooser calls back at most once, at once when the choice is trivial.
+    Helpers::showExamContentSelectDialog([package, done, prompt](const ExamContent &content) {
+        spawn(askSubjects(package, content.id, done, prompt));
+    });
+    co_return true;
+}
+
+QCoro::Task<> HomeShell::askSubjects(std::shared_ptr<Package> package, qint64 examContentId, std::function<void()> done,
+                                     std::shared_ptr<void> prompt)
+{
+    const std::optional<SubjectChoices> selection = co_await showSelectUserSubjectsDialog(SubjectChoices {}, examContentId);
+    if (!selection)
+        co_return;
+    co_await package->saveUserSubjects(*selection, examContentId);
+    if (done)
+        done();
+}

@@ -1,0 +1,83 @@
+#include "start_application.h"
+
+#include "app_entry.h"
+#include "shell/shell_log.h"
+
+#include "core/platform/desktop_entry.h"
+#include "core/platform/host_channel.h"
+#include "core/init/app_settings.h"
+#include "core/init/init_main.h"
+#include "core/init/initial_setup.h"
+#include "core/init/root_view.h"
+#include "core/partners/partner_edition_info.h"
+#include "core/partners/partner_params.h"
+#include "core/platform/platform_folders.h"
+#include "core/state/app_global_provider.h"
+#include "core/theme/app_theme.h"
+#include "core/users/register_user_details.h"
+#include "core/users/user_profile_service.h"
+#include "support/async.h"
+#include "support/own_files.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QStringList>
+#include <qcoro/qcorotask.h>
+
+namespace {
+
+QCoro::Task<> startUp(RootView *view)
+{
+    co_await initMain(*view);
+}
+
+}
+
+int startApplication(QQuickWindow *window, const QStringList &arguments, const bp_host_channels *channels)
+{
+    if (!window) {
+        qCCritical(lcShell) << "There is no window to show the application in.";
+        return 1;
+    }
+    assembleApplication();
+    if (channels) {
+        // The link stream first: this start's link waits in it for the exam-link service.
+        HostChannel::attach(channels);
+        // With the data root in force: the desktop's link handler entry for this program. The
+        // first view does not need it: it is written (and the desktop's tools run) after the first
+        // frame.
+        RootView::addAfterFirstFrame(&DesktopEntry::ensureForThisProgram);
+    }
+    // The program's files hold the device's server key, the learner's records and the error log:
+    // for this user alone. Folders made by an earlier version lose group and other access.
+    OwnFiles::restrictNewFiles();
+    // The edition of this build, fixed before anything reads the edition parameters.
+    PartnerParams::_partner = QStringLiteral(BP_EDITION);
+    if (!PlatformFolders::applyDataRoot())
+        qCWarning(lcShell) << "The data root folder named by BP_DATA_ROOT cannot be prepared.";
+    for (const QString &folder : { PlatformFolders::editionFolder(), PlatformFolders::applicationSupport() }) {
+        if (!OwnFiles::makeFolderPrivate(folder))
+            qCWarning(lcShell) << "The folder" << folder << "cannot be made private.";
+    }
+
+    AppSettings::applyArguments(arguments);
+    // Without configured servers (the built-in placeholder addresses) the server requests are
+    // skipped: a first run sends nothing and says so once.
+    AppSettings::noteUnconfiguredServers();
+
+    // The style can be chosen only before the first Qt Quick Controls view is loaded.
+    if (QQuickStyle::name() != QLatin1String("Material"))
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+    // The theme's typeface, registered before the first view asks for it.
+    loadThemeFonts();
+    // A change between light and dark blends the theme's colours.
+    Theme::instance()->setAnimatesChanges(true);
+
+    // Kept for the life of the process, parented to the application object.
+    auto *view = new RootView(window);
+    view->setParent(QCoreApplication::instance());
+    spawn(startUp(view));
+    return 0;
+}
