@@ -1,5 +1,6 @@
 // The saved-results list: the text of its cards, and the real page reached by its route, driven
 // by pointer and keys over stored results and the stand-in main server.
+#include "fixed_active_package.h"
 #include "exam_fixtures.h"
 #include "exam_storage_fixture.h"
 #include "qml_items.h"
@@ -21,6 +22,7 @@
 
 #include <QQuickItem>
 #include <QTest>
+#include <optional>
 
 using namespace examtest;
 
@@ -59,6 +61,7 @@ class TestResultsSavedList : public QObject
     Q_OBJECT
 
     std::unique_ptr<ExamStores> stores;
+    std::optional<FixedActivePackage> activePackage;
     std::unique_ptr<AppGlobalProvider> provider;
     std::unique_ptr<QmlView> view;
 
@@ -86,7 +89,7 @@ private slots:
     void init()
     {
         stores = std::make_unique<ExamStores>();
-        ActivePackage::setDefaultExamContentIds(QList<int> { 3 });
+        activePackage.emplace(QList<int> { 3 });
         provider = std::make_unique<AppGlobalProvider>();
         provider->package = std::make_shared<Package>();
         provider->package->display_name = QStringLiteral("Acme");
@@ -97,7 +100,7 @@ private slots:
         view.reset();
         AppGlobalProvider::registerInstance(nullptr);
         provider.reset();
-        ActivePackage::setDefaultExamContentIds(std::nullopt);
+        activePackage.reset();
         stores.reset();
     }
 

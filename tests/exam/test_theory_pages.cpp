@@ -2,9 +2,11 @@
 // while answering and after marking, its action bar at 359 and 360 wide, leaving with a written
 // answer, the saved list and the saved review (a question gone from its paper, the overview
 // opening by itself, marking a pending result from there). Screenshots go to BP_SCREENSHOT_DIR.
+#include "fixed_active_package.h"
 #include "await_task.h"
 #include "exam_fixtures.h"
 #include "exam_storage_fixture.h"
+#include "installed_readers.h"
 #include "qml_items.h"
 #include "qml_view.h"
 #include "test_registry.h"
@@ -30,6 +32,8 @@
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QTest>
+
+#include <optional>
 
 using namespace examtest;
 
@@ -140,9 +144,11 @@ class TestTheoryPages : public QObject
     Q_OBJECT
 
     std::unique_ptr<ExamStores> stores;
+    std::optional<FixedActivePackage> activePackage;
     std::unique_ptr<StandInServer> content;
     std::unique_ptr<AppGlobalProvider> provider;
     std::unique_ptr<QmlView> view;
+    std::optional<InstalledReaders<>> readers;
 
     // The dialog opened last by the dialog service, or null.
     QObject *topDialog()
@@ -189,7 +195,7 @@ private slots:
     void init()
     {
         stores = std::make_unique<ExamStores>();
-        ActivePackage::setDefaultExamContentIds(QList<int> { 3 });
+        activePackage.emplace(QList<int> { 3 });
         content = std::make_unique<StandInServer>();
         QVERIFY(content->start());
         qputenv("BP_CONTENT_SERVER", content->url(QStringLiteral("/")).toString().toUtf8());
@@ -197,7 +203,7 @@ private slots:
         provider = std::make_unique<AppGlobalProvider>();
         provider->package = std::make_shared<Package>();
         AppGlobalProvider::registerInstance(provider.get());
-        TheoryReaderContent::setFactory([](qint64 id) { return std::make_unique<TheoryReader>(id); });
+        readers.emplace([](qint64 id) { return std::make_unique<TheoryReader>(id); });
         Theme::instance()->setMode(qgetenv("BP_SCREENSHOT_DARK") == "1" ? Theme::Dark : Theme::Light);
     }
     void cleanup()
@@ -206,13 +212,13 @@ private slots:
             DialogService::instance()->closeTop();
         view.reset();
         RouteGenerator::resetPages();
-        TheoryReaderContent::setFactory({});
+        readers.reset();
         AppGlobalProvider::registerInstance(nullptr);
         provider.reset();
         qunsetenv("BP_CONTENT_SERVER");
         AppSettings::resetServerOverrides();
         content.reset();
-        ActivePackage::setDefaultExamContentIds(std::nullopt);
+        activePackage.reset();
         stores.reset();
     }
 

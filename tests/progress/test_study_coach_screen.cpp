@@ -5,6 +5,7 @@
 #include "progress_pages.h"
 #include "qml_items.h"
 #include "qml_view.h"
+#include "installed_readers.h"
 #include "test_registry.h"
 
 #include "core/routes/route_generator.h"
@@ -20,6 +21,7 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
+#include <optional>
 
 using namespace coachtest;
 
@@ -303,8 +305,9 @@ private slots:
         QFETCH(QVariantMap, payload);
         QFETCH(bool, withPackage);
         QFETCH(QString, message);
+        std::optional<InstalledActivePackage> noPackage;
         if (!withPackage)
-            FileReader::setActivePackageSource([] { return std::shared_ptr<Package>(); });
+            noPackage.emplace([] { return std::shared_ptr<Package>(); });
         QSignalSpy messages(MessageService::instance(), &MessageService::messageRequested);
         StudyCoachScreenController controller;
         controller.openSuggestion({ QStringLiteral("Card"), QString(), StudyCoachSuggestionType(type), payload });
