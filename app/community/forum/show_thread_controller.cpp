@@ -11,6 +11,7 @@
 #include "model/server/post.h"
 #include "model/server/thread.h"
 #include "support/async.h"
+#include "support/errors.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -29,7 +30,7 @@ QVariantMap rowOf(const Post &post)
 }
 
 ShowThreadController::ShowThreadController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
     , _model(new RecordListModel({ "postId", "author", "createdAt", "content", "likes", "dislikes" }, this))
 {
 }
@@ -48,8 +49,8 @@ void ShowThreadController::setThread(const QVariant &thread)
     else
         _thread.reset();
     emit threadChanged();
-    if (_complete)
-        load();
+    if (isComplete())
+        reload();
 }
 
 QString ShowThreadController::title() const { return _thread ? _thread->title : QString(); }
@@ -61,32 +62,16 @@ QString ShowThreadController::author() const
 int ShowThreadController::postsCount() const { return _thread ? int(_thread->posts_count) : 0; }
 int ShowThreadController::favouritesCount() const { return _thread ? int(_thread->favourites_count) : 0; }
 
-void ShowThreadController::componentComplete()
-{
-    _complete = true;
-    if (_thread)
-        load();
-}
-
-void ShowThreadController::load()
-{
-    spawn(loadReplies());
-}
-
-QCoro::Task<> ShowThreadController::loadReplies()
+QCoro::Task<> ShowThreadController::loadPage()
 {
     if (!_thread)
         co_return;
-    _errorText.clear();
-    emit stateChanged();
     const QString url = Url::url(Url::forumThreadPosts(), { { QStringLiteral("thread"), QVariant(_thread->id) } });
-    NetworkRequest::LoadingCallback loading = [this](bool value) {
-        _loading = value;
-        emit stateChanged();
-    };
-    NetworkRequest::FailCallback failed = [this](const QString &text) {
-        _errorText = text.isEmpty() ? QStringLiteral("Check your connection and try again.") : text;
-        emit stateChanged();
+    // The page's loading flag follows the whole load.
+    NetworkRequest::LoadingCallback loading = [](bool) {};
+    std::optional<QString> failure;
+    NetworkRequest::FailCallback failed = [&failure](const QString &text) {
+        failure = text.isEmpty() ? QStringLiteral("Check your connection and try again.") : text;
     };
     NetworkRequest::Callback<PaginatedData<Post>> received = [this](const BaseResponse<PaginatedData<Post>> &response) {
         QList<QVariantMap> rows;
@@ -100,6 +85,8 @@ QCoro::Task<> ShowThreadController::loadReplies()
     };
     co_await NetworkRequest::get<PaginatedData<Post>>(url, std::move(loading), std::move(failed), std::move(received), {},
                                                       NetworkRequest::defaultTimeout, this);
+    if (failure)
+        throw AppError(*failure);
 }
 
 void ShowThreadController::favourite()

@@ -12,32 +12,21 @@
 #include <qcoro/qcorotask.h>
 
 BookmarkListController::BookmarkListController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
     , _model(new RowsModel({ "courseCode", "title", "topic", "question", "deleteTitle", "deleteMessage", "createdAt" }, this))
 {
 }
 
 BookmarkListController::~BookmarkListController() = default;
 
-void BookmarkListController::componentComplete()
+QCoro::Task<void> BookmarkListController::loadPage()
 {
-    refreshData();
-}
-
-void BookmarkListController::refreshData()
-{
-    spawn(load());
-}
-
-QCoro::Task<void> BookmarkListController::load()
-{
-    _loading = true;
-    emit loadingChanged();
+    const int load = currentLoad();
     std::vector<BookmarkedQuestion> list = co_await guarded(this, BookmarkedQuestionDb().fetchAll());
+    if (load != currentLoad())
+        co_return;
     _list = std::move(list);
-    _loading = false;
     fillRows();
-    emit loadingChanged();
     emit refreshed();
     for (const BookmarkedQuestion &bookmark : _list) {
         if (!_courseSessions.count(bookmark.course_session_id) && !_sessionsReading.contains(bookmark.course_session_id)) {
@@ -131,7 +120,7 @@ void BookmarkListController::remove(int row)
 QCoro::Task<void> BookmarkListController::deleteBookmark(qint64 id)
 {
     const Res<> result = co_await guarded(this, BookmarkedQuestionDb().deleteById(id));
-    refreshData();
+    reload();
     Helpers::showMessage(result.message);
 }
 

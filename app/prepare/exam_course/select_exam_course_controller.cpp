@@ -105,7 +105,7 @@ void ExamSubjectChoiceModel::rowChanged(int row)
 }
 
 SelectExamCourseController::SelectExamCourseController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
     , _model(new ExamSubjectChoiceModel(this))
     , _alive(std::make_shared<bool>(true))
 {
@@ -119,19 +119,8 @@ void SelectExamCourseController::setExamContentId(int id)
         return;
     _examContentId = id;
     emit examContentIdChanged();
-    if (_complete)
-        retry();
-}
-
-void SelectExamCourseController::componentComplete()
-{
-    _complete = true;
-    retry();
-}
-
-void SelectExamCourseController::retry()
-{
-    spawn(load());
+    if (isComplete())
+        reload();
 }
 
 QString SelectExamCourseController::statusText() const
@@ -152,20 +141,24 @@ bool SelectExamCourseController::canAddSubjects() const
     return content && _courses.size() < content->courses.size();
 }
 
-QCoro::Task<void> SelectExamCourseController::load()
+QString SelectExamCourseController::errorTextFor(const std::exception_ptr &) const
+{
+    return QStringLiteral("Subjects could not be loaded from this content package.");
+}
+
+QCoro::Task<void> SelectExamCourseController::loadPage()
 {
     const qint64 examContentId = _examContentId;
     _courses.clear();
     _papers.clear();
     _order.clear();
     _selection.clear();
-    _errorText.clear();
-    _loading = true;
     _loaded = false;
     _model->reset();
     emit stateChanged();
     emit selectionChanged();
 
+    std::exception_ptr failure;
     try {
         std::optional<std::vector<Course>> cached = co_await guarded(this, CacheHandler::instance().getCoursesList(examContentId));
         std::vector<Course> loadedCourses;
@@ -201,13 +194,12 @@ QCoro::Task<void> SelectExamCourseController::load()
         throw;
     } catch (const std::exception &error) {
         qCWarning(lcPrepare) << "The subjects of exam content" << examContentId << "could not be loaded:" << error.what();
-        _errorText = QStringLiteral("Subjects could not be loaded from this content package.");
+        failure = std::current_exception();
     }
-    _loading = false;
     _model->reset();
     emit stateChanged();
-    if (!_loaded)
-        co_return;
+    if (failure)
+        std::rethrow_exception(failure);
     // The preset subjects are ticked once the new list is in place.
     const std::weak_ptr<bool> alive = _alive;
     QTimer::singleShot(0, this, [this, alive] {

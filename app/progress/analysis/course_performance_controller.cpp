@@ -35,7 +35,7 @@ std::vector<PerformanceCardModel::Card> cardsOf(const IdMap<UserPerformance> &ta
 }
 
 CoursePerformanceController::CoursePerformanceController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
     , _userCourses(new PerformanceCardModel(this))
     , _otherCourses(new PerformanceCardModel(this))
 {
@@ -57,41 +57,29 @@ void CoursePerformanceController::setArgument(const QVariant &argument)
     emit argumentChanged();
 }
 
-void CoursePerformanceController::setState(const QString &state)
-{
-    _state = state;
-    emit stateChanged();
-}
-
 QString CoursePerformanceController::userSubtitle() const
 {
     const std::size_t n = _mine.size();
     return QString::number(n) + QStringLiteral(" selected ") + (n == 1 ? QStringLiteral("subject") : QStringLiteral("subjects"));
 }
 
-void CoursePerformanceController::load()
+void CoursePerformanceController::pageShown()
+{
+    if (!loading() && _loadedGeneration != PerformanceHistory::instance().generation())
+        reload();
+}
+
+QCoro::Task<void> CoursePerformanceController::loadPage()
 {
     if (!_reader)
         _reader = FileReader::make(_examContentId);
-    setState(QStringLiteral("loading"));
-    spawn(runLoad());
-}
-
-void CoursePerformanceController::pageShown()
-{
-    if (_state != QLatin1String("loading") && _loadedGeneration != PerformanceHistory::instance().generation())
-        load();
-}
-
-QCoro::Task<void> CoursePerformanceController::runLoad()
-{
-    const int request = ++_request;
+    const int request = currentLoad();
     const int generation = PerformanceHistory::instance().generation();
     try {
         // The reader stays with this load even if the page goes meanwhile.
         const std::shared_ptr<FileReader> reader = _reader;
         AnalyzeCoursesPerformanceResult result = co_await guarded(this, AnalyzeCoursesPerformance::loadAndCache(*reader));
-        if (request != _request)
+        if (request != currentLoad())
             co_return;
         _courses = std::move(result.courses);
         _mine = std::move(result.userCourses);
@@ -99,15 +87,14 @@ QCoro::Task<void> CoursePerformanceController::runLoad()
     } catch (const OwnerGone &) {
         throw;
     } catch (const std::exception &e) {
-        if (request != _request)
+        if (request != currentLoad())
             co_return;
         qCWarning(lcProgress) << "Subject performance: the analysis failed:" << e.what();
         _courses.clear();
         _mine = {};
         _others = {};
         _loadedGeneration = generation;
-        setState(QStringLiteral("error"));
-        co_return;
+        throw;
     }
     _loadedGeneration = generation;
     UserPerformance total(0, 0, 0);
@@ -121,7 +108,8 @@ QCoro::Task<void> CoursePerformanceController::runLoad()
     _total = total;
     _userCourses->setCards(cardsOf(_mine, _courses));
     _otherCourses->setCards(cardsOf(_others, _courses));
-    setState(_mine.empty() && _others.empty() ? QStringLiteral("empty") : QStringLiteral("ready"));
+    _empty = _mine.empty() && _others.empty();
+    emit stateChanged();
 }
 
 void CoursePerformanceController::openCourse(bool mine, int row)

@@ -102,7 +102,7 @@ void ReminderRowModel::refresh()
 }
 
 PracticeReminderSettingsController::PracticeReminderSettingsController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
     , _rows(new ReminderRowModel(this))
 {
     connect(_rows, &ReminderRowModel::edited, this, &PracticeReminderSettingsController::summaryChanged);
@@ -118,18 +118,12 @@ QString PracticeReminderSettingsController::subtitle() const
     return QStringLiteral("Choose when ") + CustomParam::instance().appName() + QStringLiteral(" should remind you to practise");
 }
 
-void PracticeReminderSettingsController::load()
-{
-    spawn(runLoad());
-}
-
-QCoro::Task<> PracticeReminderSettingsController::runLoad()
+QCoro::Task<> PracticeReminderSettingsController::loadPage()
 {
     ReminderMap map = co_await guarded(this, PrefService::instance().reminders());
     _stored = map;
     _rows->setMap(std::move(map));
-    _loading = false;
-    emit loadingChanged();
+    _read = true;
 }
 
 bool PracticeReminderSettingsController::addTime(const QString &key, const QString &isoDateTime)
@@ -166,7 +160,7 @@ void PracticeReminderSettingsController::removeReminder(const QString &key, int 
 
 void PracticeReminderSettingsController::save()
 {
-    if (_saving || _loading)
+    if (_saving || !_read || loading())
         return;
     _saving = true;
     emit savingChanged();
@@ -204,7 +198,7 @@ QCoro::Task<> PracticeReminderSettingsController::runSave()
 
 bool PracticeReminderSettingsController::hasUnsavedEdits() const
 {
-    return !_loading && scheduleIds(_rows->map()) != scheduleIds(_stored);
+    return _read && !loading() && scheduleIds(_rows->map()) != scheduleIds(_stored);
 }
 
 void PracticeReminderSettingsController::requestClose()
