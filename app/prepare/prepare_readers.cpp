@@ -5,26 +5,15 @@
 #include "model/learner/user.h"
 #include "model/packages/package.h"
 
-namespace {
-
-PrepareReaders::Factory &readerFactory()
+PrepareReaders &PrepareReaders::processDefault()
 {
-    static PrepareReaders::Factory factory;
-    return factory;
+    static PrepareReaders readers;
+    return readers;
 }
 
-}
-
-std::unique_ptr<FileReader> PrepareReaders::make(qint64 examContentId)
+std::unique_ptr<FileReader> PrepareReaders::makeReader(qint64 examContentId)
 {
-    if (readerFactory())
-        return readerFactory()(examContentId);
     return FileReader::make(examContentId);
-}
-
-void PrepareReaders::setFactory(Factory factory)
-{
-    readerFactory() = std::move(factory);
 }
 
 std::shared_ptr<Package> activePackageOfState()

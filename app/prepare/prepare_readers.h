@@ -1,8 +1,9 @@
 #pragma once
 
+#include "support/replaceable.h"
+
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 class FileReader;
@@ -13,13 +14,19 @@ std::shared_ptr<Package> activePackageOfState();
 // The candidate name of a new exam: the learner's username, or "User" without one.
 QString candidateName();
 
-// How the preparation pages get the content reader of an exam content: FileReader::make unless a
-// factory is installed (tests install readers over fixtures).
-class PrepareReaders
+// How the preparation pages get the content reader of an exam content: FileReader::make, unless
+// tests install readers over fixtures.
+class PrepareReaders : public Replaceable<PrepareReaders>
 {
 public:
-    using Factory = std::function<std::unique_ptr<FileReader>(qint64 examContentId)>;
-    static std::unique_ptr<FileReader> make(qint64 examContentId);
-    // An empty factory restores FileReader::make.
-    static void setFactory(Factory factory);
+    virtual ~PrepareReaders() = default;
+
+    // The reader as the installed PrepareReaders makes it.
+    static std::unique_ptr<FileReader> make(qint64 examContentId) { return instance().makeReader(examContentId); }
+
+    virtual std::unique_ptr<FileReader> makeReader(qint64 examContentId);
+
+private:
+    friend Replaceable<PrepareReaders>;
+    static PrepareReaders &processDefault();
 };

@@ -9,10 +9,12 @@
 #include "model/json/json_fields.h"
 #include "model/packages/package.h"
 #include "support/asset_folder.h"
+#include "installed_readers.h"
 #include "test_registry.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 
 namespace {
 
@@ -201,10 +203,11 @@ void TestFileReader::listCoursesOfBuiltInComesFromTheAssetListOnly()
 void TestFileReader::archiveListCoursesFollowsTheActivePackage()
 {
     FileReaderArchive reader(3);
-    FileReader::setActivePackageSource({});
+    ActivePackageSource::setInstance(nullptr);
     QVERIFY_THROWS_EXCEPTION(StateError, awaitTask(reader.listCourses()));
 
-    FileReader::setActivePackageSource([this] { return _package; });
+    std::optional<InstalledActivePackage> packageSource;
+    packageSource.emplace([this] { return _package; });
     const auto courses = awaitTask(reader.listCourses());
     QCOMPARE(recordIds(courses), (QList<qint64> { 31, 33 }));
     QCOMPARE(courses.at(1).course_title, std::optional<QString>("Biology"));
@@ -213,7 +216,7 @@ void TestFileReader::archiveListCoursesFollowsTheActivePackage()
 
     FileReaderArchive other(4);
     QVERIFY_THROWS_EXCEPTION(StateError, awaitTask(other.listCourses()));
-    FileReader::setActivePackageSource({});
+    packageSource.reset();
 }
 
 void TestFileReader::classesFilesTwoNames()

@@ -164,19 +164,22 @@ private:
 
 // Installs readers over the subjects for every exam content while it lives; calls lists every
 // read of the content.
-class SpecContent
+class SpecContent final : public FileReaderFactory
 {
 public:
     explicit SpecContent(std::vector<SubjectSpec> subjects)
         : subjects(std::move(subjects))
     {
-        FileReader::setFactory([this](qint64 examContentId) -> std::unique_ptr<FileReader> {
-            return std::make_unique<SpecReader>(examContentId, this->subjects, &calls);
-        });
+        setInstance(this);
     }
-    ~SpecContent() { FileReader::setFactory({}); }
+    ~SpecContent() override { setInstance(nullptr); }
     SpecContent(const SpecContent &) = delete;
     SpecContent &operator=(const SpecContent &) = delete;
+
+    std::unique_ptr<FileReader> makeReader(qint64 examContentId) override
+    {
+        return std::make_unique<SpecReader>(examContentId, subjects, &calls);
+    }
 
     std::vector<SubjectSpec> subjects;
     QStringList calls;

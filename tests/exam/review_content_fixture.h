@@ -16,7 +16,7 @@
 
 namespace examtest {
 
-struct ReviewContent
+struct ReviewContent final : FileReaderFactory
 {
     std::vector<Course> courses;
     std::map<qint64, std::vector<CourseSession>> papers;     // by course id
@@ -26,9 +26,11 @@ struct ReviewContent
     QStringList calls;
 
     ReviewContent();
-    ~ReviewContent();
+    ~ReviewContent() override;
     ReviewContent(const ReviewContent &) = delete;
     ReviewContent &operator=(const ReviewContent &) = delete;
+
+    std::unique_ptr<FileReader> makeReader(qint64 examContentId) override;
 
     void check(const QString &call)
     {
@@ -100,14 +102,17 @@ private:
 
 inline ReviewContent::ReviewContent()
 {
-    FileReader::setFactory([this](qint64 examContentId) -> std::unique_ptr<FileReader> {
-        return std::make_unique<ReviewReader>(examContentId, *this);
-    });
+    setInstance(this);
 }
 
 inline ReviewContent::~ReviewContent()
 {
-    FileReader::setFactory({});
+    setInstance(nullptr);
+}
+
+inline std::unique_ptr<FileReader> ReviewContent::makeReader(qint64 examContentId)
+{
+    return std::make_unique<ReviewReader>(examContentId, *this);
 }
 
 }

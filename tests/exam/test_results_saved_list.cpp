@@ -2,6 +2,7 @@
 // by pointer and keys over stored results and the stand-in main server.
 #include "screenshots.h"
 #include "app_root.h"
+#include "fixed_active_package.h"
 #include "exam_fixtures.h"
 #include "exam_storage_fixture.h"
 #include "qml_items.h"
@@ -23,6 +24,7 @@
 
 #include <QQuickItem>
 #include <QTest>
+#include <optional>
 
 using namespace examtest;
 
@@ -61,6 +63,7 @@ class TestResultsSavedList : public QObject
     Q_OBJECT
 
     std::unique_ptr<ExamStores> stores;
+    std::optional<FixedActivePackage> activePackage;
     std::unique_ptr<AppGlobalProvider> provider;
     std::unique_ptr<QmlView> view;
 
@@ -88,7 +91,7 @@ private slots:
     void init()
     {
         stores = std::make_unique<ExamStores>();
-        ActivePackage::setDefaultExamContentIds(QList<int> { 3 });
+        activePackage.emplace(QList<int> { 3 });
         provider = std::make_unique<AppGlobalProvider>();
         provider->package = std::make_shared<Package>();
         provider->package->display_name = QStringLiteral("Acme");
@@ -99,7 +102,7 @@ private slots:
         view.reset();
         AppGlobalProvider::registerInstance(nullptr);
         provider.reset();
-        ActivePackage::setDefaultExamContentIds(std::nullopt);
+        activePackage.reset();
         stores.reset();
     }
 

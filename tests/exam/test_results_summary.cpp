@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QQuickItem>
+#include <optional>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -75,6 +76,25 @@ int pdfPages(const QString &file)
 
 }
 
+// Writes down the job of every print dialog asked for, while it lives.
+class RecordingPrintDialog final : public SummaryPrintDialog
+{
+public:
+    explicit RecordingPrintDialog(QStringList &jobs)
+        : _jobs(jobs)
+    {
+        setInstance(this);
+    }
+    ~RecordingPrintDialog() override { setInstance(nullptr); }
+    RecordingPrintDialog(const RecordingPrintDialog &) = delete;
+    RecordingPrintDialog &operator=(const RecordingPrintDialog &) = delete;
+
+    void open(const QString &jobName, const ExamResultSummary &) override { _jobs << jobName; }
+
+private:
+    QStringList &_jobs;
+};
+
 class TestResultsSummary : public QObject
 {
     Q_OBJECT
@@ -82,6 +102,7 @@ class TestResultsSummary : public QObject
     std::unique_ptr<QTemporaryDir> home;
     std::unique_ptr<AppGlobalProvider> provider;
     QStringList printed;
+    std::optional<RecordingPrintDialog> printDialog;
     QByteArray oldHome;
 
     QString documents() const { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
@@ -99,11 +120,11 @@ private slots:
         provider->package->display_name = QStringLiteral("Acme");
         AppGlobalProvider::registerInstance(provider.get());
         printed.clear();
-        PdfSummaryApi::setPrintHandler([this](const QString &job, const ExamResultSummary &) { printed << job; });
+        printDialog.emplace(printed);
     }
     void cleanup()
     {
-        PdfSummaryApi::setPrintHandler({});
+        printDialog.reset();
         AppGlobalProvider::registerInstance(nullptr);
         provider.reset();
         qputenv("HOME", oldHome);

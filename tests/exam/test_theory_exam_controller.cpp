@@ -2,6 +2,7 @@
 // time-up, the seconds booked per question, moving at the ends, submission storing a pending row,
 // marking against the stand-in content server on 127.0.0.1 and its scores, a failed marking that
 // keeps the row pending and is completed by a later run, and the texts of the result views.
+#include "fixed_active_package.h"
 #include "await_task.h"
 #include "exam_fixtures.h"
 #include "exam_storage_fixture.h"
@@ -18,6 +19,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <optional>
 
 using namespace examtest;
 using namespace std::chrono_literals;
@@ -41,6 +43,7 @@ class TestTheoryExamController : public QObject
     Q_OBJECT
 
     std::unique_ptr<ExamStores> stores;
+    std::optional<FixedActivePackage> activePackage;
     std::unique_ptr<StandInServer> content;
 
     std::unique_ptr<TheoryExamController> controllerFor(const std::shared_ptr<TheoryExam> &exam)
@@ -58,7 +61,7 @@ private slots:
     void init()
     {
         stores = std::make_unique<ExamStores>();
-        ActivePackage::setDefaultExamContentIds(QList<int> { 3 });
+        activePackage.emplace(QList<int> { 3 });
         content = std::make_unique<StandInServer>();
         QVERIFY(content->start());
         qputenv("BP_CONTENT_SERVER", content->url(QStringLiteral("/")).toString().toUtf8());
@@ -69,7 +72,7 @@ private slots:
         qunsetenv("BP_CONTENT_SERVER");
         AppSettings::resetServerOverrides();
         content.reset();
-        ActivePackage::setDefaultExamContentIds(std::nullopt);
+        activePackage.reset();
         stores.reset();
     }
 

@@ -4,9 +4,11 @@
 // opening by itself, marking a pending result from there). Screenshots go to BP_SCREENSHOT_DIR.
 #include "screenshots.h"
 #include "app_root.h"
+#include "fixed_active_package.h"
 #include "await_task.h"
 #include "exam_fixtures.h"
 #include "exam_storage_fixture.h"
+#include "installed_readers.h"
 #include "qml_items.h"
 #include "qml_view.h"
 #include "test_registry.h"
@@ -31,6 +33,8 @@
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QTest>
+
+#include <optional>
 
 using namespace examtest;
 
@@ -141,9 +145,11 @@ class TestTheoryPages : public QObject
     Q_OBJECT
 
     std::unique_ptr<ExamStores> stores;
+    std::optional<FixedActivePackage> activePackage;
     std::unique_ptr<StandInServer> content;
     std::unique_ptr<AppGlobalProvider> provider;
     std::unique_ptr<QmlView> view;
+    std::optional<InstalledReaders<>> readers;
 
     // The dialog opened last by the dialog service, or null.
     QObject *topDialog()
@@ -188,7 +194,7 @@ private slots:
     void init()
     {
         stores = std::make_unique<ExamStores>();
-        ActivePackage::setDefaultExamContentIds(QList<int> { 3 });
+        activePackage.emplace(QList<int> { 3 });
         content = std::make_unique<StandInServer>();
         QVERIFY(content->start());
         qputenv("BP_CONTENT_SERVER", content->url(QStringLiteral("/")).toString().toUtf8());
@@ -196,7 +202,7 @@ private slots:
         provider = std::make_unique<AppGlobalProvider>();
         provider->package = std::make_shared<Package>();
         AppGlobalProvider::registerInstance(provider.get());
-        TheoryReaderContent::setFactory([](qint64 id) { return std::make_unique<TheoryReader>(id); });
+        readers.emplace([](qint64 id) { return std::make_unique<TheoryReader>(id); });
         Theme::instance()->setMode(Theme::Light);
     }
     void cleanup()
@@ -205,13 +211,13 @@ private slots:
             DialogService::instance()->closeTop();
         view.reset();
         RouteGenerator::resetPages();
-        TheoryReaderContent::setFactory({});
+        readers.reset();
         AppGlobalProvider::registerInstance(nullptr);
         provider.reset();
         qunsetenv("BP_CONTENT_SERVER");
         AppSettings::resetServerOverrides();
         content.reset();
-        ActivePackage::setDefaultExamContentIds(std::nullopt);
+        activePackage.reset();
         stores.reset();
     }
 

@@ -7,6 +7,7 @@
 //     bank.addSubject(1, 10, "MTH", { 6, 6 }); // exam content 1, subject 10, two papers of 6
 //     SpeedChallengeQuestionService service(bank.maker());
 
+#include "installed_readers.h"
 #include "content/readers/file_reader.h"
 #include "games/speed_cbt_challenge/speed_challenge_question_service.h"
 #include "model/packages/exam_content.h"
@@ -18,6 +19,7 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <set>
 
 inline Question speedQuestion(qint64 id, qint64 paperId, QString text, QString answer, QStringList options = {})
@@ -67,7 +69,7 @@ struct SpeedBank
     ~SpeedBank();
 
 private:
-    bool _installed = false;
+    std::optional<InstalledReaders<>> _installed;
 };
 
 class SpeedBankReader final : public FileReader
@@ -130,15 +132,10 @@ inline SpeedChallengeQuestionService::ReaderMaker SpeedBank::maker()
 
 inline void SpeedBank::install()
 {
-    FileReader::setFactory(maker());
-    _installed = true;
+    _installed.emplace(maker());
 }
 
-inline SpeedBank::~SpeedBank()
-{
-    if (_installed)
-        FileReader::setFactory({});
-}
+inline SpeedBank::~SpeedBank() = default;
 
 // An exam content with its own subject list (the fallback of the subject list).
 inline ExamContent speedExamContent(qint64 id, const QString &name, const QList<std::pair<qint64, QString>> &subjects = {})

@@ -32,6 +32,7 @@ class TestSpeedChallengePages : public QObject
     std::unique_ptr<SeededRandom> _random;
     std::unique_ptr<SpeedBank> _bank;
     std::shared_ptr<Package> _package;
+    std::optional<InstalledActivePackage> _packageSource;
     std::unique_ptr<QmlView> _view;
 
     void open(int width = 1280, int height = 720)
@@ -53,7 +54,7 @@ class TestSpeedChallengePages : public QObject
             _package->exam_contents = { utme, speedExamContent(3, QStringLiteral("WASSCE")) };
         }
         const std::shared_ptr<Package> package = _package;
-        FileReader::setActivePackageSource([package] { return package; });
+        _packageSource.emplace([package] { return package; });
         _view = std::make_unique<QmlView>();
         _view->window().resize(width, height);
         QVERIFY2(loadAppRoot(*_view, QString()),
@@ -173,7 +174,7 @@ private slots:
             DialogService::instance()->closeTop();
         _view.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        FileReader::setActivePackageSource({});
+        _packageSource.reset();
         _bank.reset();
         _package.reset();
         RandomSource::setInstance(nullptr);

@@ -111,14 +111,15 @@ private:
     Bank &_bank;
 };
 
-class BankFixture
+class BankFixture final : public PrepareReaders
 {
 public:
-    BankFixture()
-    {
-        PrepareReaders::setFactory([this](qint64 examContentId) { return std::make_unique<BankReader>(examContentId, bank); });
-    }
-    ~BankFixture() { PrepareReaders::setFactory({}); }
+    BankFixture() { setInstance(this); }
+    ~BankFixture() override { setInstance(nullptr); }
+    BankFixture(const BankFixture &) = delete;
+    BankFixture &operator=(const BankFixture &) = delete;
+
+    std::unique_ptr<FileReader> makeReader(qint64 examContentId) override { return std::make_unique<BankReader>(examContentId, bank); }
 
     Bank bank;
 };

@@ -4,6 +4,7 @@
 // subjects, papers and questions made in the test, and small record builders.
 
 #include "content/readers/file_reader.h"
+#include "installed_readers.h"
 #include "memory_package_stores.h"
 #include "model/json/json_fields.h"
 #include "model/packages/package.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -157,19 +159,24 @@ private:
 };
 
 // Installs readers over the given subjects for every exam content while it lives.
-class ReaderFixture
+class ReaderFixture final : public PrepareReaders
 {
 public:
     explicit ReaderFixture(std::vector<SubjectFixture> subjects)
         : subjects(std::move(subjects))
     {
-        PrepareReaders::setFactory([this](qint64 examContentId) {
-            auto reader = std::make_unique<FakeReader>(examContentId, this->subjects, &reads);
-            reader->failListing = failListing;
-            return reader;
-        });
+        setInstance(this);
     }
-    ~ReaderFixture() { PrepareReaders::setFactory({}); }
+    ~ReaderFixture() override { setInstance(nullptr); }
+    ReaderFixture(const ReaderFixture &) = delete;
+    ReaderFixture &operator=(const ReaderFixture &) = delete;
+
+    std::unique_ptr<FileReader> makeReader(qint64 examContentId) override
+    {
+        auto reader = std::make_unique<FakeReader>(examContentId, subjects, &reads);
+        reader->failListing = failListing;
+        return reader;
+    }
 
     std::vector<SubjectFixture> subjects;
     int reads = 0;

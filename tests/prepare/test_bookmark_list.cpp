@@ -2,6 +2,7 @@
 // learner, deleting with the confirmation, the paper and topic of each row read once per page, a
 // paper the reader no longer finds; and the search's question page that bookmarks.
 
+#include "fixed_active_package.h"
 #include "bank_fixture.h"
 #include "prepare_test_support.h"
 #include "qml_items.h"
@@ -24,6 +25,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <optional>
 
 using namespace banktest;
 
@@ -49,6 +51,7 @@ class TestBookmarkList : public QObject
     Q_OBJECT
 
     std::unique_ptr<dbtest::TempUserDb> _db;
+    std::optional<FixedActivePackage> _activePackage;
     std::unique_ptr<BankFixture> _fixture;
     std::unique_ptr<QmlView> _root;
 
@@ -70,7 +73,7 @@ private slots:
     {
         _db = std::make_unique<dbtest::TempUserDb>();
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
-        ActivePackage::setDefaultExamContentIds(QList<int> { 3 });
+        _activePackage.emplace(QList<int> { 3 });
         _fixture = std::make_unique<BankFixture>();
         Bank &bank = _fixture->bank;
         bank.courses = { course(1, "CHEM"), course(2, "PHY") };
@@ -91,7 +94,7 @@ private slots:
         QTRY_COMPARE(_fixture->bank.underWay, 0);
         _fixture.reset();
         ActiveUserService::instance().setLocalUserId(std::nullopt);
-        ActivePackage::setDefaultExamContentIds(std::nullopt);
+        _activePackage.reset();
         preparetest::drainDatabase(_db->db());
         _db.reset();
     }

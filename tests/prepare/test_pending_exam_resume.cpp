@@ -113,7 +113,7 @@ private slots:
         ActiveUserService::instance().setLocalUserId(resumeLearner);
         awaitTask(_prefs->saveActiveUserId(resumeLearner));
         _reader = std::make_unique<ReaderFixture>(resumeSubjects());
-        PendingExamDialogController::setRebuild([] { return std::make_unique<ReloadSavedExam>(&PrepareReaders::make); });
+        PendingExamDialogController::setDefaultSources({ [] { return std::make_unique<ReloadSavedExam>(&PrepareReaders::make); } });
         _clock = std::make_unique<FakeClock>();
         _timers = std::make_unique<FakeTimerFactory>(_clock.get());
         _root = openAppRoot();
@@ -127,7 +127,7 @@ private slots:
         drainDatabase(_db->db());
         _timers.reset();
         _clock.reset();
-        PendingExamDialogController::setRebuild({});
+        PendingExamDialogController::setDefaultSources({});
         _reader.reset();
         ActiveUserService::instance().setLocalUserId(std::nullopt);
         PrefService::setInstance(nullptr);

@@ -330,13 +330,15 @@ private slots:
     {
         PrepareExamPageController *controller = open(dtoOf({ chosenSubject(1, "English", 101, "2019", 10) }));
         QVERIFY(controller);
-        PrepareReaders::setFactory([](qint64) -> std::unique_ptr<FileReader> { throw std::runtime_error("content folder missing"); });
+        std::optional<InstalledReaders<PrepareReaders>> failing;
+        failing.emplace([](qint64) -> std::unique_ptr<FileReader> { throw std::runtime_error("content folder missing"); });
         controller->start();
         QTRY_VERIFY(!controller->errorText().isEmpty());
         QVERIFY(!controller->busy());
         QVERIFY(item("startExamButton")->isEnabled());
         QVERIFY(item("prepareRetry")->isVisible());
 
+        failing.reset();
         _reader.reset();
         _reader = std::make_unique<ReaderFixture>(prepareExamSubjects());
         QMetaObject::invokeMethod(item("prepareRetry"), "clicked");

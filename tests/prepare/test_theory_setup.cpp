@@ -152,6 +152,7 @@ class TestTheorySetup : public QObject
     std::unique_ptr<AppGlobalProvider> _state;
     std::unique_ptr<QmlView> _root;
     TheoryBankReader::Shared _bank;
+    std::optional<InstalledReaders<PrepareReaders>> _readers;
 
     SelectTheoryExamCourseController *openList()
     {
@@ -193,7 +194,7 @@ private slots:
         _stores = std::make_unique<MemoryPackageStores>();
         _bank = TheoryBankReader::Shared {};
         _bank.subjects = theorySubjects();
-        PrepareReaders::setFactory([this](qint64 id) { return std::make_unique<TheoryBankReader>(id, &_bank); });
+        _readers.emplace([this](qint64 id) { return std::make_unique<TheoryBankReader>(id, &_bank); });
         _state = std::make_unique<AppGlobalProvider>();
         _state->package = makePackage({ 3 }, true, true);
         AppGlobalProvider::registerInstance(_state.get());
@@ -206,7 +207,7 @@ private slots:
         _root.reset();
         AppGlobalProvider::registerInstance(nullptr);
         _state.reset();
-        PrepareReaders::setFactory({});
+        _readers.reset();
         _stores.reset();
         // The subject list that the list page caches without waiting reaches the database first.
         drainDatabase(_db->db());

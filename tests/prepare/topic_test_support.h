@@ -146,14 +146,18 @@ private:
 };
 
 // Installs readers over the bank for every exam content while it lives.
-class TopicBankFixture
+class TopicBankFixture final : public PrepareReaders
 {
 public:
-    TopicBankFixture()
+    TopicBankFixture() { setInstance(this); }
+    ~TopicBankFixture() override { setInstance(nullptr); }
+    TopicBankFixture(const TopicBankFixture &) = delete;
+    TopicBankFixture &operator=(const TopicBankFixture &) = delete;
+
+    std::unique_ptr<FileReader> makeReader(qint64 examContentId) override
     {
-        PrepareReaders::setFactory([this](qint64 examContentId) { return std::make_unique<TopicBankReader>(examContentId, bank); });
+        return std::make_unique<TopicBankReader>(examContentId, bank);
     }
-    ~TopicBankFixture() { PrepareReaders::setFactory({}); }
 
     TopicBank bank;
 };

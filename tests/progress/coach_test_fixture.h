@@ -4,6 +4,7 @@
 // coach reads them, and an installed package of two exam contents over FakeContent (header only).
 
 #include "fake_file_reader.h"
+#include "installed_readers.h"
 
 #include "content/readers/file_reader.h"
 #include "model/exam/exam_result.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace coachtest {
 
@@ -93,6 +95,7 @@ struct CoachContent
 {
     FakeContent content;
     std::shared_ptr<Package> package = std::make_shared<Package>();
+    std::optional<InstalledActivePackage> packageSource;
 
     CoachContent()
     {
@@ -109,9 +112,8 @@ struct CoachContent
         wassce.exam_name = QStringLiteral("WASSCE");
         package->id = 3;
         package->exam_contents = { utme, wassce };
-        FileReader::setActivePackageSource([this] { return package; });
+        packageSource.emplace([this] { return package; });
     }
-    ~CoachContent() { FileReader::setActivePackageSource({}); }
 };
 
 }

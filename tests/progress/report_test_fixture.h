@@ -4,6 +4,7 @@
 // a temporary folder, the active learner "usr_a", an active package of exam contents 1 and 2 as
 // the stores see it, and a standing clock. Rows are stored at the times given.
 
+#include "fixed_active_package.h"
 #include "../storage/database/db_test_support.h"
 
 #include "fake_time.h"
@@ -16,6 +17,7 @@
 #include "storage/practice/question_attempt_db.h"
 
 #include <memory>
+#include <optional>
 
 namespace reporttest {
 
@@ -32,11 +34,11 @@ public:
     {
         db = std::make_unique<dbtest::TempUserDb>();
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
-        ActivePackage::setDefaultExamContentIds(QList<int> { 1, 2 });
+        activePackage.emplace(QList<int> { 1, 2 });
     }
     ~ReportFixture()
     {
-        ActivePackage::setDefaultExamContentIds(std::nullopt);
+        activePackage.reset();
         ActiveUserService::instance().setLocalUserId(std::nullopt);
         db.reset();
     }
@@ -79,6 +81,7 @@ public:
 
     FakeClock clock;
     std::unique_ptr<dbtest::TempUserDb> db;
+    std::optional<FixedActivePackage> activePackage;
 
 private:
     qint64 _question = 0;

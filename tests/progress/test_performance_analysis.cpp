@@ -1,4 +1,5 @@
 #include "../storage/database/db_test_support.h"
+#include "installed_readers.h"
 #include "test_registry.h"
 
 #include "fake_file_reader.h"
@@ -9,6 +10,8 @@
 #include "progress/performance/performance_sources.h"
 #include "storage/practice/cache_handler.h"
 #include "storage/practice/question_attempt_db.h"
+
+#include <optional>
 
 
 using namespace dbtest;
@@ -216,9 +219,10 @@ private slots:
 
     void noActivePackageFails()
     {
-        FileReader::setActivePackageSource([] { return std::shared_ptr<Package>(); });
+        std::optional<InstalledActivePackage> noPackage;
+        noPackage.emplace([] { return std::shared_ptr<Package>(); });
         const QString failure = failureOf(PerformanceSources::processDefault().userSubjects());
-        FileReader::setActivePackageSource({});
+        noPackage.reset();
         QCOMPARE(failure, QStringLiteral("No package is active."));
     }
 

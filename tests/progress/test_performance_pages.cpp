@@ -4,6 +4,7 @@
 // the pages are saved there (run under Xvfb for faithful ones).
 #include "screenshots.h"
 #include "../storage/database/db_test_support.h"
+#include "installed_readers.h"
 #include "test_registry.h"
 
 #include "core/dialogs/dialog_service.h"
@@ -45,6 +46,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <optional>
 
 using namespace dbtest;
 
@@ -96,11 +98,11 @@ struct Learner
         examContent.id = 7;
         made->exam_contents.push_back(examContent);
         package = made;
-        FileReader::setActivePackageSource([made] { return made; });
+        packageSource.emplace([made] { return made; });
     }
     ~Learner()
     {
-        FileReader::setActivePackageSource({});
+        packageSource.reset();
         ActiveUserService::instance().setLocalUserId(std::nullopt);
     }
     void choose(const QList<qint64> &ids)
@@ -125,6 +127,7 @@ struct Learner
     FakeContent content;
     MemoryPackageStores stores;
     std::shared_ptr<Package> package;
+    std::optional<InstalledActivePackage> packageSource;
     qint64 question = 0;
 };
 

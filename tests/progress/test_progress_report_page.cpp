@@ -3,6 +3,7 @@
 // BP_SHOT_DIR set, pictures of the page are saved there (run under Xvfb for faithful ones).
 #include "screenshots.h"
 #include "report_test_fixture.h"
+#include "installed_readers.h"
 #include "test_registry.h"
 
 #include "content/readers/file_reader.h"
@@ -23,6 +24,7 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <optional>
 
 using namespace reporttest;
 
@@ -31,6 +33,7 @@ class TestProgressReportPage : public QObject
     Q_OBJECT
 
     QTemporaryDir dataRoot;
+    std::optional<InstalledActivePackage> packageSource;
 
     static ProgressReportPageController *controller()
     {
@@ -117,11 +120,11 @@ private slots:
             content.courses.push_back(status);
         }
         package->exam_contents.push_back(content);
-        FileReader::setActivePackageSource([package] { return package; });
+        packageSource.emplace([package] { return package; });
     }
     void cleanupTestCase()
     {
-        FileReader::setActivePackageSource({});
+        packageSource.reset();
     }
     void cleanup()
     {

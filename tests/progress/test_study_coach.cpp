@@ -2,6 +2,7 @@
 // answers from (through fake reads and fake content), the readiness estimate and every reply,
 // compared character for character.
 #include "coach_test_fixture.h"
+#include "installed_readers.h"
 #include "test_registry.h"
 
 #include "await_task.h"
@@ -12,6 +13,7 @@
 #include "progress/coach/study_coach_template_service.h"
 
 #include <QTest>
+#include <optional>
 
 using namespace coachtest;
 
@@ -270,11 +272,12 @@ private slots:
     void noPackageLeavesContentOut()
     {
         FakeContent content;
-        FileReader::setActivePackageSource([] { return std::shared_ptr<Package>(); });
+        std::optional<InstalledActivePackage> noPackage;
+        noPackage.emplace([] { return std::shared_ptr<Package>(); });
         FakeCoachReads reads;
         reads.answer(1, 11, false, 3);
         const StudyCoachContext context = awaitTask(StudyCoachRepository().buildContext());
-        FileReader::setActivePackageSource({});
+        noPackage.reset();
         QVERIFY(context.localContents.empty());
         QVERIFY(context.subjectNames().isEmpty());
         QVERIFY(context.topicNames().isEmpty());

@@ -7,6 +7,7 @@
 #include "progress_pages.h"
 #include "qml_items.h"
 #include "qml_view.h"
+#include "installed_readers.h"
 #include "test_registry.h"
 
 #include "core/routes/route_generator.h"
@@ -22,6 +23,7 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
+#include <optional>
 
 using namespace coachtest;
 
@@ -302,8 +304,9 @@ private slots:
         QFETCH(QVariantMap, payload);
         QFETCH(bool, withPackage);
         QFETCH(QString, message);
+        std::optional<InstalledActivePackage> noPackage;
         if (!withPackage)
-            FileReader::setActivePackageSource([] { return std::shared_ptr<Package>(); });
+            noPackage.emplace([] { return std::shared_ptr<Package>(); });
         QSignalSpy messages(MessageService::instance(), &MessageService::messageRequested);
         StudyCoachScreenController controller;
         controller.openSuggestion({ QStringLiteral("Card"), QString(), StudyCoachSuggestionType(type), payload });

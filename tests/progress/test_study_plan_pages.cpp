@@ -10,6 +10,7 @@
 #include "progress_pages.h"
 #include "qml_items.h"
 #include "qml_view.h"
+#include "installed_readers.h"
 #include "test_registry.h"
 #include "wheel_input.h"
 
@@ -38,6 +39,7 @@
 #include <qcoro/qcorotimer.h>
 #include <QSignalSpy>
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -135,6 +137,7 @@ class TestStudyPlanPages : public QObject
     std::unique_ptr<FakeClock> clock;
     std::unique_ptr<FakeContent> content;
     std::shared_ptr<Package> package;
+    std::optional<InstalledActivePackage> packageSource;
     std::unique_ptr<MemoryPlanStore> store;
     std::unique_ptr<QuietPlanReads> planReads;
     std::unique_ptr<QmlView> appRoot;
@@ -266,7 +269,7 @@ private slots:
         };
         package = std::make_shared<Package>();
         package->exam_contents = { examContent(7, "UTME"), examContent(8, "WASSCE") };
-        FileReader::setActivePackageSource([this] { return package; });
+        packageSource.emplace([this] { return package; });
         provider = std::make_unique<AppGlobalProvider>();
         provider->package = package;
         store = std::make_unique<MemoryPlanStore>();
@@ -288,7 +291,7 @@ private slots:
         planReads.reset();
         store.reset();
         provider.reset();
-        FileReader::setActivePackageSource({});
+        packageSource.reset();
         package.reset();
         content.reset();
         clock.reset();

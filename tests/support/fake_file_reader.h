@@ -18,7 +18,7 @@
 // The records of every exam content, by exam content id. Every call is written down in calls
 // ("listCourses 7", "sumQuestions 7 12", ...); a content id listed in failing makes every call fail.
 // onCall, when set, runs at every call (to make something happen in the middle of a reading).
-struct FakeContent
+struct FakeContent final : FileReaderFactory
 {
     std::map<qint64, std::vector<Course>> courses;       // each with its topics and papers, if any
     std::map<qint64, qint64> questionCounts;             // subject id -> sum of its papers' counts
@@ -27,9 +27,11 @@ struct FakeContent
     std::function<void(const QString &call)> onCall;
 
     FakeContent();
-    ~FakeContent();
+    ~FakeContent() override;
     FakeContent(const FakeContent &) = delete;
     FakeContent &operator=(const FakeContent &) = delete;
+
+    std::unique_ptr<FileReader> makeReader(qint64 examContentId) override;
 
     void check(qint64 examContentId, const QString &call)
     {
@@ -123,12 +125,15 @@ private:
 
 inline FakeContent::FakeContent()
 {
-    FileReader::setFactory([this](qint64 examContentId) -> std::unique_ptr<FileReader> {
-        return std::make_unique<FakeFileReader>(examContentId, *this);
-    });
+    setInstance(this);
 }
 
 inline FakeContent::~FakeContent()
 {
-    FileReader::setFactory({});
+    setInstance(nullptr);
+}
+
+inline std::unique_ptr<FileReader> FakeContent::makeReader(qint64 examContentId)
+{
+    return std::make_unique<FakeFileReader>(examContentId, *this);
 }

@@ -3,7 +3,7 @@
 // Stands in for the desktop's URL handler while it lives: every link the program hands over is
 // recorded instead of opened. Header-only (the link launcher lives in the app core).
 //     RecordingLinkOpener opener;
-//     UrlLauncher::instance().makePhoneCall("0801 234");
+//     UrlLauncherAll::instance().makePhoneCall("0801 234");
 //     QCOMPARE(opener.opened.size(), 1);
 
 #include "core/links/url_launcher.h"

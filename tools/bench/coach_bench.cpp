@@ -7,6 +7,7 @@
 //   coach_bench [runs]
 #include "bank_gen.h"
 #include "bench_support.h"
+#include "../../tests/support/installed_readers.h"
 #include "content/cipher/m_crypt.h"
 #include "content/files/file_handler.h"
 #include "content/readers/content_files.h"
@@ -96,7 +97,7 @@ int main(int argc, char **argv)
         }
         package->exam_contents.push_back(examContent);
     }
-    FileReader::setActivePackageSource([package] { return package; });
+    const InstalledActivePackage packageSource([package] { return package; });
 
     // The learner: 600 answers spread over the topics, a third of them wrong.
     DbConnection connection(dir.filePath(QStringLiteral("db")));
@@ -149,6 +150,5 @@ int main(int argc, char **argv)
     std::printf("  floor (topics)    median %8.2f ms   first / floor = %.2f (goal <= 2)\n", floor, floor > 0 ? first / floor : 0.0);
     std::printf("  later answers     median %8.2f ms   (goal < 50)\n", bench::median(laterMs));
     DbConnection::setInstance(nullptr);
-    FileReader::setActivePackageSource({});
     return 0;
 }

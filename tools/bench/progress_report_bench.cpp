@@ -5,6 +5,7 @@
 //    ordered SELECTs, which skip the stores' newest-rows cap).
 // 2. ProgressReportPdfService::writePdf of that report (twelve monthly rows).
 //   progress_report_bench [runs]
+#include "../../tests/support/fixed_active_package.h"
 #include "bench_support.h"
 #include "progress/report/progress_report_pdf_service.h"
 #include "progress/report/progress_report_repository.h"
@@ -149,7 +150,7 @@ int main(int argc, char **argv)
     DbConnection connection(dir.path());
     DbConnection::setInstance(&connection);
     ActiveUserService::instance().setLocalUserId(kUser);
-    ActivePackage::setDefaultExamContentIds(QList<int> { 1 });
+    const FixedActivePackage activePackage(QList<int> { 1 });
     wait(QuestionAttemptDb().fetchAll()); // makes the database
 
     {

@@ -4,6 +4,7 @@
 // texts (goal under 50 ms). Each run of the first query starts cold (a new service, the decoded-file
 // cache dropped).
 //   search_bench [runs]
+#include "../../tests/support/installed_readers.h"
 #include "bench_support.h"
 #include "bank_gen.h"
 #include "content_pack.h"
@@ -90,7 +91,7 @@ int main(int argc, char *argv[])
     auto package = std::make_shared<Package>();
     package->id = 1;
     package->exam_contents = { content };
-    FileReader::setActivePackageSource([package] { return package; });
+    const InstalledActivePackage packageSource([package] { return package; });
 
     // The bytes the first query reads: the subjects' sessions files and the papers' question files.
     QStringList files;

@@ -4,6 +4,8 @@
 // same run (the subjects with topics and papers, the topic tallies of each subject, the due count,
 // the due questions, the streak).
 //   study_plan_bench [runs]
+#include "../../tests/support/fixed_active_package.h"
+#include "../../tests/support/installed_readers.h"
 #include "bank_gen.h"
 #include "bench_queue.h"
 #include "bench_support.h"
@@ -118,7 +120,7 @@ int main(int argc, char **argv)
     DbConnection connection(dir.path());
     DbConnection::setInstance(&connection);
     ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_bench"));
-    ActivePackage::setDefaultExamContentIds(QList<int> { int(examContent) });
+    const FixedActivePackage activePackage(QList<int> { int(examContent) });
     // The learner's stored choices (none): the topic tallies look at the learner's subjects.
     BoxStore boxes;
     boxes.init(dir.path() + QStringLiteral("/boxes"));
@@ -146,7 +148,7 @@ int main(int argc, char **argv)
         return 1;
     }
     package->exam_contents.push_back(content);
-    FileReader::setActivePackageSource([package] { return package; });
+    const InstalledActivePackage packageSource([package] { return package; });
 
     std::vector<Course> courses = wait(FileReader::make(examContent)->listCoursesWithTopicsAndSessions());
     if (courses.empty()) {

@@ -3,7 +3,9 @@
 // the bookmark list, the study subjects (one locked), a topic list, a study note with its video
 // and "Practice", the novels and the reading text's chapters. Run under Xvfb:
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bin/study_screens <build dir> <out dir> light|dark
+#include "../../tests/support/fixed_active_package.h"
 #include "bench_support.h"
+#include "../../tests/support/installed_readers.h"
 
 #include "content/readers/file_reader.h"
 #include "core/dialogs/dialog_service.h"
@@ -42,6 +44,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -139,7 +142,7 @@ int main(int argc, char *argv[])
     prefs.setActivePackageSource([] { return std::optional<qint64>(12); });
     bench::wait(prefs.init());
     ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_screens"));
-    ActivePackage::setDefaultExamContentIds(QList<int> { 1, 5 });
+    const FixedActivePackage activePackage(QList<int> { 1, 5 });
 
     auto package = std::make_shared<Package>();
     package->id = 12;
@@ -153,7 +156,8 @@ int main(int argc, char *argv[])
     AppGlobalProvider state;
     state.package = package;
     AppGlobalProvider::registerInstance(&state);
-    PrepareReaders::setFactory([](qint64 id) { return std::make_unique<ScreensReader>(id); });
+    std::optional<InstalledReaders<PrepareReaders>> readers;
+    readers.emplace([](qint64 id) { return std::make_unique<ScreensReader>(id); });
 
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
@@ -260,7 +264,7 @@ int main(int argc, char *argv[])
     Router::instance()->clearAndPush(QStringLiteral("/list-reading-text-chapters-page"));
     shot(QStringLiteral("11-reading-text"), 900);
 
-    PrepareReaders::setFactory({});
+    readers.reset();
     AppGlobalProvider::registerInstance(nullptr);
     delete made;
     return 0;

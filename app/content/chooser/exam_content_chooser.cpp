@@ -55,7 +55,7 @@ ExamContentChooser::Row ExamContentChooser::rowOf(const ExamContent &examContent
     return row;
 }
 
-void ExamContentChooser::setSources(Sources sources)
+void ExamContentChooser::setDefaultSources(Sources sources)
 {
     chooserSources() = std::move(sources);
 }

@@ -50,7 +50,7 @@ public:
         std::function<QCoro::Task<QVariant>(QVariantMap)> showDialog;
     };
     // Empty fields take the application's own (App.provider's package, DialogService).
-    static void setSources(Sources sources);
+    static void setDefaultSources(Sources sources);
 
     // The chooser that Helpers::showExamContentSelectDialog runs.
     static void show(Helpers::ExamContentAction action, QString subtitle);

@@ -57,7 +57,7 @@ bool isStrictBase64(QByteArrayView text)
 
 } // namespace
 
-MCrypt &MCrypt::instance()
+MCrypt &MCrypt::processDefault()
 {
     static MCrypt cipher(setting("BP_CONTENT_KEY", BP_CONTENT_KEY_HEX), setting("BP_CONTENT_IV", BP_CONTENT_IV_HEX));
     return cipher;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/errors.h"
+#include "support/replaceable.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -21,12 +22,9 @@ public:
 // BP_CONTENT_IV), which the environment variables of the same names override at run time. They
 // are never logged. Every call starts from the fixed IV, so each file deciphers on its own; the
 // object holds no cipher state between calls and may be used from several threads at once.
-class MCrypt
+class MCrypt : public Replaceable<MCrypt>
 {
 public:
-    // The process-wide cipher, set up at first use from the settings above.
-    static MCrypt &instance();
-
     // A cipher over the given key and IV. Each must be 16 printable ASCII characters; otherwise
     // a ContentCipherError is thrown.
     MCrypt(const QByteArray &key, const QByteArray &iv);
@@ -43,6 +41,10 @@ public:
     static bool isValidSetting(const QByteArray &value);
 
 private:
+    friend Replaceable<MCrypt>;
+    // The process-wide cipher, set up at first use from the settings above.
+    static MCrypt &processDefault();
+
     QByteArray _key;
     QByteArray _iv;
 };

@@ -29,7 +29,7 @@ void ensureFolder(const QString &path)
 
 } // namespace
 
-FileHandler &FileHandler::instance()
+FileHandler &FileHandler::processDefault()
 {
     static FileHandler handler;
     return handler;

@@ -1,17 +1,16 @@
 #pragma once
 
+#include "support/replaceable.h"
+
 #include <QString>
 #include <qcoro/qcorofwd.h>
 
 // Where content lives on disk: the zip folder (downloaded subject archives, one sub-folder per
 // exam content) and the extract folder (the unpacked question banks, one folder per exam content,
 // shared by all its subjects). Paths use "/" as the separator on every platform.
-class FileHandler
+class FileHandler : public Replaceable<FileHandler>
 {
 public:
-    // The shared instance, made at first use.
-    static FileHandler &instance();
-
     FileHandler() = default;
 
     // The application-support folder + "/content"; created with its parents when missing. Computed
@@ -36,6 +35,10 @@ public:
     static QString confinedPath(const QString &folder, const QString &name);
 
 private:
+    friend Replaceable<FileHandler>;
+    // The shared instance, made at first use.
+    static FileHandler &processDefault();
+
     QString _zipDir;
     QString _extractDir;
 };

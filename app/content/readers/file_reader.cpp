@@ -8,17 +8,10 @@
 #include "support/errors.h"
 
 #include <QDir>
-#include <QMutex>
 #include <qcoro/qcorotask.h>
 
 #include <algorithm>
 #include <unordered_set>
-
-namespace {
-QMutex sourceLock;
-FileReader::PackageSource packageSource;
-FileReader::Factory readerFactory;
-} // namespace
 
 FileReader::FileReader(qint64 examContentId)
     : examContentId(examContentId)
@@ -30,20 +23,25 @@ FileDomain FileReader::getDomain(qint64 examContentId)
     return examContentId == 1 || examContentId == 5 ? FileDomain::json : FileDomain::archive;
 }
 
-void FileReader::setFactory(Factory factory)
-{
-    const QMutexLocker locker(&sourceLock);
-    readerFactory = std::move(factory);
-}
-
 std::unique_ptr<FileReader> FileReader::make(qint64 examContentId)
 {
-    {
-        const QMutexLocker locker(&sourceLock);
-        if (readerFactory)
-            return readerFactory(examContentId);
-    }
-    switch (getDomain(examContentId)) {
+    return FileReaderFactory::instance().makeReader(examContentId);
+}
+
+std::shared_ptr<Package> FileReader::activePackage()
+{
+    return ActivePackageSource::instance().package();
+}
+
+FileReaderFactory &FileReaderFactory::processDefault()
+{
+    static FileReaderFactory factory;
+    return factory;
+}
+
+std::unique_ptr<FileReader> FileReaderFactory::makeReader(qint64 examContentId)
+{
+    switch (FileReader::getDomain(examContentId)) {
     case FileDomain::db:
         return std::make_unique<FileReaderDb>(examContentId);
     case FileDomain::json:
@@ -54,19 +52,14 @@ std::unique_ptr<FileReader> FileReader::make(qint64 examContentId)
     return std::make_unique<FileReaderArchive>(examContentId);
 }
 
-void FileReader::setActivePackageSource(PackageSource source)
+ActivePackageSource &ActivePackageSource::processDefault()
 {
-    const QMutexLocker locker(&sourceLock);
-    packageSource = std::move(source);
+    static ActivePackageSource source;
+    return source;
 }
 
-std::shared_ptr<Package> FileReader::activePackage()
+std::shared_ptr<Package> ActivePackageSource::package() const
 {
-    {
-        const QMutexLocker locker(&sourceLock);
-        if (packageSource)
-            return packageSource();
-    }
     return AppGlobalProvider::isRegistered() ? AppGlobalProvider::instance().package : nullptr;
 }
 

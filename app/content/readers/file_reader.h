@@ -6,6 +6,7 @@
 #include "model/content/question.h"
 #include "model/content/theory_question.h"
 #include "model/content/topic.h"
+#include "support/replaceable.h"
 
 #include <QMap>
 #include <QString>
@@ -34,20 +35,14 @@ public:
 
     const qint64 examContentId;
 
-    // FileReaderJson for the built-in exam contents (1 and 5), else FileReaderArchive.
-    // A factory installed with setFactory (tests) makes the reader instead.
+    // The reader of an exam content, as the installed FileReaderFactory makes it.
     static std::unique_ptr<FileReader> make(qint64 examContentId);
-    using Factory = std::function<std::unique_ptr<FileReader>(qint64 examContentId)>;
-    // Replaces the readers that make gives; an empty factory restores the real ones.
-    static void setFactory(Factory factory);
     static FileDomain getDomain(qint64 examContentId);
     // The reader of the active package's first exam content (package order); a StateError when
     // no package is active or it has no exam content.
     static std::unique_ptr<FileReader> forMain();
 
-    // The active package: AppGlobalProvider's, unless a source is installed (tests).
-    using PackageSource = std::function<std::shared_ptr<Package>()>;
-    static void setActivePackageSource(PackageSource source);
+    // The active package, as the installed ActivePackageSource gives it.
     static std::shared_ptr<Package> activePackage();
 
     virtual QCoro::Task<std::vector<Course>> listCourses() = 0;
@@ -84,4 +79,30 @@ public:
     // The formulas files in a content folder (an exam content's unpacked folder, or the built-in
     // content's asset folder).
     static QStringList formulasFilesIn(const QString &contentFolder);
+};
+
+// Makes the readers of FileReader::make: FileReaderJson for the built-in exam contents (1 and 5),
+// else FileReaderArchive. Tests install readers over fixtures.
+class FileReaderFactory : public Replaceable<FileReaderFactory>
+{
+public:
+    virtual ~FileReaderFactory() = default;
+    virtual std::unique_ptr<FileReader> makeReader(qint64 examContentId);
+
+private:
+    friend Replaceable<FileReaderFactory>;
+    static FileReaderFactory &processDefault();
+};
+
+// The active package that the readers read (FileReader::activePackage): AppGlobalProvider's, or
+// none before the start-up made it. Tests install their own.
+class ActivePackageSource : public Replaceable<ActivePackageSource>
+{
+public:
+    virtual ~ActivePackageSource() = default;
+    virtual std::shared_ptr<Package> package() const;
+
+private:
+    friend Replaceable<ActivePackageSource>;
+    static ActivePackageSource &processDefault();
 };

@@ -400,7 +400,6 @@ private:
 
 namespace {
 
-TexRenderer *installedRenderer = nullptr;
 TexRenderer *defaultRenderer = nullptr;
 
 // The transform that places a nested <svg> viewport (x, y, width, height, viewBox, the default
@@ -498,10 +497,8 @@ TexSvg TexSvg::failure(const QString &message)
     return result;
 }
 
-TexRenderer &TexRenderer::instance()
+TexRenderer &TexRenderer::processDefault()
 {
-    if (installedRenderer)
-        return *installedRenderer;
     // Asked for by views and by the image provider's thread alike.
     static QMutex creation;
     const QMutexLocker locker(&creation);
@@ -515,11 +512,6 @@ TexRenderer &TexRenderer::instance()
         });
     }
     return *defaultRenderer;
-}
-
-void TexRenderer::setInstance(TexRenderer *renderer)
-{
-    installedRenderer = renderer;
 }
 
 QString TexRenderer::tooLongMessage()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/replaceable.h"
+
 #include <QColor>
 #include <QFuture>
 #include <QImage>
@@ -58,7 +60,7 @@ struct TexRendererLimits
 // never passes maxImageSide and maxImagePixels. When the renderer is destroyed the
 // formulas still queued are dropped, the running one is stopped, and the wait for its thread has a
 // limit.
-class TexRenderer : public QObject
+class TexRenderer : public QObject, public Replaceable<TexRenderer>
 {
     Q_OBJECT
 
@@ -74,12 +76,6 @@ public:
     // lower device pixel ratio (the same logical size, fewer pixels).
     static constexpr int maxImageSide = 4096;
     static constexpr double maxImagePixels = 4096.0 * 1024;
-
-    // The process-wide renderer (the bundled script of the asset folder, the disk cache in the
-    // application-data folder); made on first use, stopped when the application quits. Tests
-    // install their own with setInstance.
-    static TexRenderer &instance();
-    static void setInstance(TexRenderer *renderer);
 
     // diskCacheFolder may be empty (no disk cache).
     TexRenderer(QString scriptPath, QString diskCacheFolder, Limits limits = {}, QObject *parent = nullptr);
@@ -134,6 +130,12 @@ public:
     struct State;
 
 private:
+    friend Replaceable<TexRenderer>;
+    // The process-wide renderer (the bundled script of the asset folder, the disk cache in the
+    // application-data folder); made on first use, stopped when the application quits. Tests
+    // install their own with setInstance.
+    static TexRenderer &processDefault();
+
     QFuture<TexSvg> enqueue(const QString &tex, bool ahead);
 
     std::shared_ptr<State> _state;

@@ -44,7 +44,7 @@ ErrorLog::~ErrorLog()
     _writer.join();
 }
 
-ErrorLog &ErrorLog::instance()
+ErrorLog &ErrorLog::processDefault()
 {
     static ErrorLog *const log = new ErrorLog;
     return *log;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/replaceable.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QString>
@@ -19,7 +21,7 @@
 // entries waiting for it are bounded (kQueueEntries, kQueueChars): past that, new entries are
 // dropped and counted, and one entry saying how many were dropped takes their place. At 5 MB the
 // file is moved to "error_log.1.txt" (the one older file kept) and a new one is begun.
-class ErrorLog
+class ErrorLog : public Replaceable<ErrorLog>
 {
 public:
     struct Stamp
@@ -44,10 +46,6 @@ public:
     ErrorLog(const ErrorLog &) = delete;
     ErrorLog &operator=(const ErrorLog &) = delete;
 
-    // The process's log, made on first use and never freed (hooks may call it while the process
-    // ends).
-    static ErrorLog &instance();
-
     // One entry: "yyyy-MM-dd HH:mm:ss.zzz" (+ three microsecond digits when not zero), " - ", the
     // text, a line break.
     static QString formatEntry(const Stamp &stamp, const QString &text);
@@ -67,6 +65,11 @@ public:
     QString path() const;
 
 private:
+    friend Replaceable<ErrorLog>;
+    // The process's log, made on first use and never freed (hooks may call it while the process
+    // ends).
+    static ErrorLog &processDefault();
+
     void run();
     void write(const QString &entry);
     // Opens the log file for appending into _file; the one place it is opened.

@@ -51,12 +51,7 @@ LinkOpener &LinkOpener::processDefault()
     return opener;
 }
 
-UrlLauncher &UrlLauncher::instance()
-{
-    return UrlLauncherAll::instance();
-}
-
-UrlLauncherAll &UrlLauncherAll::instance()
+UrlLauncherAll &UrlLauncherAll::processDefault()
 {
     static UrlLauncherAll *launcher = [] {
         auto *made = new UrlLauncherAll();

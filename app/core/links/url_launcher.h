@@ -30,9 +30,6 @@ class UrlLauncher : public QObject
     QML_ANONYMOUS
 
 public:
-    // The process-wide launcher (a UrlLauncherAll, made on first use).
-    static UrlLauncher &instance();
-
     // Opens the link when it is one the program lets out.
     virtual void launch(const QUrl &url) = 0;
 
@@ -58,7 +55,7 @@ protected:
 
 // The launcher of this platform; also adds launchUrl for links given as text. In QML it is the
 // singleton UrlLauncher.
-class UrlLauncherAll : public UrlLauncher
+class UrlLauncherAll : public UrlLauncher, public Replaceable<UrlLauncherAll>
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(UrlLauncher)
@@ -66,7 +63,6 @@ class UrlLauncherAll : public UrlLauncher
     Q_PROPERTY(QString rosteraUrl READ rosteraUrl CONSTANT)
 
 public:
-    static UrlLauncherAll &instance();
     static UrlLauncherAll *create(QQmlEngine *, QJSEngine *);
 
     void launch(const QUrl &url) override;
@@ -77,5 +73,9 @@ public:
     static QString rosteraUrl();
 
 private:
+    friend Replaceable<UrlLauncherAll>;
+    // The process-wide launcher, made on first use.
+    static UrlLauncherAll &processDefault();
+
     UrlLauncherAll() = default;
 };

@@ -190,7 +190,7 @@ QNetworkAccessManager *QmlNetworkAccessFactory::create(QObject *parent)
     return new GuardedAccessManager(parent);
 }
 
-QmlNetworkAccessFactory &QmlNetworkAccessFactory::instance()
+QmlNetworkAccessFactory &QmlNetworkAccessFactory::processDefault()
 {
     static QmlNetworkAccessFactory factory;
     return factory;

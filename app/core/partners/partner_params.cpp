@@ -32,7 +32,7 @@ PartnerParams::PartnerParams(const Values &values)
     _syllabusUrls = contacts.syllabusUrls;
 }
 
-PartnerParams &PartnerParams::instance()
+PartnerParams &PartnerParams::processDefault()
 {
     // Made once, from the code in force at the first call; never rebuilt, never freed.
     static PartnerParams *const edition = make(_partner).release();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/replaceable.h"
+
 #include <QColor>
 #include <QList>
 #include <QMap>
@@ -12,7 +14,7 @@
 // The edition of this build: display name, logo, brand colours, contact details, syllabus links,
 // feature switches and the partner code sent to the servers. One subclass per edition; the one
 // object of the process is chosen once from the edition code (`_partner`) and never rebuilt.
-class PartnerParams : public QObject
+class PartnerParams : public QObject, public Replaceable<PartnerParams>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -64,10 +66,8 @@ public:
     // read once, by the first call of instance().
     static QString _partner;
 
-    // The one edition object of the process, made from `_partner` on the first call.
-    static PartnerParams &instance();
     // A new edition object for an edition code: exact, case-sensitive match; any unknown code gives
-    // the default edition. instance() is made through this.
+    // the default edition. The process default is made through this.
     static std::unique_ptr<PartnerParams> make(const QString &code);
 
     // Whether the edition code (read now, not the edition object) is the default edition's.
@@ -140,6 +140,10 @@ protected:
     explicit PartnerParams(const Values &values);
 
 private:
+    friend Replaceable<PartnerParams>;
+    // The one edition object of the process, made from `_partner` on the first call.
+    static PartnerParams &processDefault();
+
     static QColor color(quint32 rgb) { return QColor::fromRgb(QRgb(0xFF000000u | rgb)); }
 
     QString _logo;

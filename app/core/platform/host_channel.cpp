@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-IncomingLinks &IncomingLinks::instance()
+IncomingLinks &IncomingLinks::processDefault()
 {
     static IncomingLinks *links = [] {
         auto *made = new IncomingLinks();

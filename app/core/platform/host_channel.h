@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/replaceable.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -13,13 +15,11 @@ struct bp_host_channels;
 // start hands over, in order. Links wait here until someone listens (the exam-link service
 // subscribes at start-up); from then on each one is passed on as it comes. Texts that are not
 // links are dropped.
-class IncomingLinks : public QObject
+class IncomingLinks : public QObject, public Replaceable<IncomingLinks>
 {
     Q_OBJECT
 public:
     using Receiver = std::function<void(const QUrl &link)>;
-
-    static IncomingLinks &instance();
 
     // One listener; the links that came before are delivered first, from the event loop. The
     // subscription ends with context.
@@ -31,6 +31,9 @@ public:
     QList<QUrl> waiting() const { return _waiting; }
 
 private:
+    friend Replaceable<IncomingLinks>;
+    static IncomingLinks &processDefault();
+
     void drain();
 
     QList<QUrl> _waiting;

@@ -26,7 +26,7 @@ MetaAppEventsService::MetaAppEventsService(std::unique_ptr<FacebookMetaAppEvents
 {
 }
 
-MetaAppEventsService &MetaAppEventsService::instance()
+MetaAppEventsService &MetaAppEventsService::processDefault()
 {
     static MetaAppEventsService service(
         std::make_unique<FacebookMetaAppEventsClient>(), [] { return false; },

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/replaceable.h"
+
 #include <QString>
 #include <qcoro/qcorofwd.h>
 
@@ -18,7 +20,7 @@ public:
 // Reports the app launch (once per process) and completed exams to the app-events reporter where
 // the platform supports it; on this desktop platform nothing is sent. Never fails to a caller:
 // failures go to the error logger (the debug console).
-class MetaAppEventsService
+class MetaAppEventsService : public Replaceable<MetaAppEventsService>
 {
 public:
     using SupportChecker = std::function<bool()>;
@@ -27,13 +29,14 @@ public:
     MetaAppEventsService(std::unique_ptr<FacebookMetaAppEventsClient> client, SupportChecker isSupported,
                          ErrorLogger logError);
 
-    static MetaAppEventsService &instance();
-
     QCoro::Task<void> trackAppLaunch();
     QCoro::Task<void> trackExamCompleted();
     bool launchTracked() const { return _launchTracked; }
 
 private:
+    friend Replaceable<MetaAppEventsService>;
+    static MetaAppEventsService &processDefault();
+
     std::unique_ptr<FacebookMetaAppEventsClient> _client;
     SupportChecker _isSupported;
     ErrorLogger _logError;

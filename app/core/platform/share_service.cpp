@@ -7,7 +7,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-ShareService &ShareService::instance()
+ShareService &ShareService::processDefault()
 {
     static ShareService *service = [] {
         auto *made = new ShareService();

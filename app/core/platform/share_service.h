@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/replaceable.h"
+
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
@@ -7,7 +9,7 @@
 // Sharing on this desktop: text goes to the clipboard ("Copied to the clipboard"); a file is shown
 // in its folder by the file manager, its text (if any) on the clipboard. In QML the singleton
 // ShareService.
-class ShareService : public QObject
+class ShareService : public QObject, public Replaceable<ShareService>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -16,7 +18,6 @@ class ShareService : public QObject
 public:
     static inline const QString kCopiedMessage = QStringLiteral("Copied to the clipboard");
 
-    static ShareService &instance();
     static ShareService *create(QQmlEngine *, QJSEngine *) { return &instance(); }
 
     Q_INVOKABLE void shareText(const QString &text);
@@ -24,5 +25,8 @@ public:
     Q_INVOKABLE bool shareFile(const QString &path, const QString &text = QString());
 
 private:
+    friend Replaceable<ShareService>;
+    static ShareService &processDefault();
+
     ShareService() = default;
 };

@@ -15,7 +15,7 @@ ExamDeepLinkService::ExamDeepLinkService(QObject *parent)
 {
 }
 
-ExamDeepLinkService &ExamDeepLinkService::instance()
+ExamDeepLinkService &ExamDeepLinkService::processDefault()
 {
     static ExamDeepLinkService *service = [] {
         auto *made = new ExamDeepLinkService();

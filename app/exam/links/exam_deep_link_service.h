@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exam_deep_link.h"
+#include "support/replaceable.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -18,7 +19,7 @@ class Timer;
 // other than the splash page and the learner-profile form is on top, and no exam is being
 // answered. Only the newest waiting link is kept; a reference delivered less than 10 seconds ago
 // is dropped. One process-wide instance; tests make their own.
-class ExamDeepLinkService : public QObject
+class ExamDeepLinkService : public QObject, public Replaceable<ExamDeepLinkService>
 {
     Q_OBJECT
 public:
@@ -28,8 +29,6 @@ public:
     static constexpr qint64 repeatWindowMilliseconds = 10000;
 
     explicit ExamDeepLinkService(QObject *parent = nullptr);
-
-    static ExamDeepLinkService &instance();
 
     // Subscribes once to the incoming-link stream; a second call does nothing.
     void initialize();
@@ -42,6 +41,9 @@ public:
     std::optional<QString> pendingReference() const;
 
 private:
+    friend Replaceable<ExamDeepLinkService>;
+    static ExamDeepLinkService &processDefault();
+
     void schedulePendingDelivery();
     void tick();
     bool mustWait() const;

@@ -13,24 +13,25 @@
 
 namespace {
 
-PendingExamDialogController::Rebuild &pendingRebuild()
+PendingExamDialogController::Sources &defaultPendingExamSources()
 {
-    static PendingExamDialogController::Rebuild rebuild;
-    return rebuild;
+    static PendingExamDialogController::Sources sources;
+    return sources;
 }
 
 }
 
 PendingExamDialogController::PendingExamDialogController(QObject *parent)
     : QObject(parent)
+    , _sources(defaultPendingExamSources())
 {
 }
 
 PendingExamDialogController::~PendingExamDialogController() = default;
 
-void PendingExamDialogController::setRebuild(Rebuild rebuild)
+void PendingExamDialogController::setDefaultSources(Sources sources)
 {
-    pendingRebuild() = std::move(rebuild);
+    defaultPendingExamSources() = std::move(sources);
 }
 
 QString PendingExamDialogController::dialogUrl()
@@ -68,7 +69,7 @@ QCoro::Task<void> PendingExamDialogController::continueExam()
     emit stateChanged();
     std::optional<Exam> exam;
     try {
-        const std::unique_ptr<ReloadSavedExam> reload = pendingRebuild() ? pendingRebuild()() : std::make_unique<ReloadSavedExam>();
+        const std::unique_ptr<ReloadSavedExam> reload = _sources.rebuild();
         exam = co_await guarded(this, reload->run());
     } catch (const OwnerGone &) {
         throw;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reload_saved_exam.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -7,9 +9,6 @@
 
 #include <functional>
 #include <memory>
-
-class Exam;
-class ReloadSavedExam;
 
 // The "Pending Exam" offer: "Later" keeps the copy, "No, Discard" removes it, "Yes, Start Now"
 // rebuilds the exam (loading meanwhile) and opens "/exam-page" on it. A copy that is gone shows
@@ -34,9 +33,14 @@ public:
     Q_INVOKABLE void startNow();
     QCoro::Task<void> continueExam();
 
-    // The rebuild the dialog runs; tests install one over their own readers.
     using Rebuild = std::function<std::unique_ptr<ReloadSavedExam>()>;
-    static void setRebuild(Rebuild rebuild);
+    struct Sources
+    {
+        // The rebuild the dialog runs: over the content readers; tests rebuild over their own.
+        Rebuild rebuild = [] { return std::make_unique<ReloadSavedExam>(); };
+    };
+    // The sources of dialogs made later; tests install fakes, empty sources restore the defaults.
+    static void setDefaultSources(Sources sources);
 
     // The dialog's view, opened by the launch actions.
     static QString dialogUrl();
@@ -50,6 +54,7 @@ signals:
     void recordMissing();
 
 private:
+    Sources _sources;
     bool _loading = false;
     QString _failureText;
 };

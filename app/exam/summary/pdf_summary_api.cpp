@@ -20,12 +20,6 @@
 
 namespace {
 
-PdfSummaryApi::PrintHandler &printHandler()
-{
-    static PdfSummaryApi::PrintHandler handler;
-    return handler;
-}
-
 // The colours as the document takes them: red, green and blue, alpha dropped.
 QColor opaque(const QColor &color)
 {
@@ -220,16 +214,19 @@ std::optional<QString> PdfSummaryApi::generate(const ExamResultSummary &summary)
 {
     const QByteArray bytes = document(summary);
     const QString jobName = summary.title + QStringLiteral(".pdf");
-    if (printHandler())
-        printHandler()(jobName, summary);
-    else
-        openSystemPrintDialog(jobName, summary);
+    SummaryPrintDialog::instance().open(jobName, summary);
     return PdfApi::saveDocument(jobName, bytes);
 }
 
-void PdfSummaryApi::setPrintHandler(PrintHandler handler)
+SummaryPrintDialog &SummaryPrintDialog::processDefault()
 {
-    printHandler() = std::move(handler);
+    static SummaryPrintDialog dialog;
+    return dialog;
+}
+
+void SummaryPrintDialog::open(const QString &jobName, const ExamResultSummary &summary)
+{
+    openSystemPrintDialog(jobName, summary);
 }
 
 QString PdfApi::safeFileName(const QString &fileName)

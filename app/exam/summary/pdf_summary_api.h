@@ -1,9 +1,10 @@
 #pragma once
 
+#include "support/replaceable.h"
+
 #include <QByteArray>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 struct ExamResultSummary;
@@ -15,10 +16,6 @@ class QPagedPaintDevice;
 class PdfSummaryApi
 {
 public:
-    // Hands the summary to the system print dialog with a job name; the dialog prints what
-    // paint() draws on the chosen printer.
-    using PrintHandler = std::function<void(const QString &jobName, const ExamResultSummary &summary)>;
-
     // Paints the summary onto a paged device (a PDF writer or a printer).
     static void paint(const ExamResultSummary &summary, QPagedPaintDevice &device);
     // The summary as PDF bytes.
@@ -26,9 +23,19 @@ public:
     // Opens the print dialog (not awaited) and saves the document into the documents folder;
     // gives the saved file or none.
     static std::optional<QString> generate(const ExamResultSummary &summary);
+};
 
-    // The print dialog opener; an empty handler restores the system print dialog.
-    static void setPrintHandler(PrintHandler handler);
+// Hands a summary to the system print dialog with a job name; the dialog prints what
+// PdfSummaryApi::paint draws on the chosen printer. Tests install their own.
+class SummaryPrintDialog : public Replaceable<SummaryPrintDialog>
+{
+public:
+    virtual ~SummaryPrintDialog() = default;
+    virtual void open(const QString &jobName, const ExamResultSummary &summary);
+
+private:
+    friend Replaceable<SummaryPrintDialog>;
+    static SummaryPrintDialog &processDefault();
 };
 
 // Writes documents into the user's documents folder.

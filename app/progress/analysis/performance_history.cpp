@@ -1,6 +1,6 @@
 #include "performance_history.h"
 
-PerformanceHistory &PerformanceHistory::instance()
+PerformanceHistory &PerformanceHistory::processDefault()
 {
     static PerformanceHistory *history = new PerformanceHistory();
     return *history;

@@ -1,16 +1,16 @@
 #pragma once
 
+#include "support/replaceable.h"
+
 #include <QObject>
 
 // Tells the performance pages that part of the learner's answer history was cleared, so a page
 // that shows figures from before the clear loads them again when it is shown next.
-class PerformanceHistory : public QObject
+class PerformanceHistory : public QObject, public Replaceable<PerformanceHistory>
 {
     Q_OBJECT
 
 public:
-    static PerformanceHistory &instance();
-
     // Counts the clears of this run; a page remembers the count its figures were loaded at.
     int generation() const { return _generation; }
     void noteCleared(qint64 courseId);
@@ -19,6 +19,9 @@ signals:
     void cleared(qint64 courseId);
 
 private:
+    friend Replaceable<PerformanceHistory>;
+    static PerformanceHistory &processDefault();
+
     PerformanceHistory() = default;
     int _generation = 0;
 };

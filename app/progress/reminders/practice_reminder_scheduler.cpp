@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-PracticeReminderScheduler &PracticeReminderScheduler::instance()
+PracticeReminderScheduler &PracticeReminderScheduler::processDefault()
 {
     static PracticeReminderScheduler *scheduler = [] {
         auto *made = new PracticeReminderScheduler();

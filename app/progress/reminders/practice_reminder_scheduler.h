@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reminder_schedule.h"
+#include "support/replaceable.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -16,12 +17,10 @@ class Timer;
 // machine is noticed), and shows one notification per time slot through LocalNotifications. A slot
 // is due during its whole minute; one found more than half an hour late (the machine slept
 // through it) is skipped. Time comes from Clock and the TimerFactory.
-class PracticeReminderScheduler : public QObject
+class PracticeReminderScheduler : public QObject, public Replaceable<PracticeReminderScheduler>
 {
     Q_OBJECT
 public:
-    static PracticeReminderScheduler &instance();
-
     explicit PracticeReminderScheduler(QObject *parent = nullptr);
 
     // Replaces the planned times with those of the days "1" to "7" of the schedule.
@@ -44,6 +43,9 @@ signals:
     void reminded(const QDateTime &slot);
 
 private:
+    friend Replaceable<PracticeReminderScheduler>;
+    static PracticeReminderScheduler &processDefault();
+
     struct Slot
     {
         int weekday;

@@ -4,23 +4,16 @@
 
 namespace {
 
-class SettableActivePackage final : public ActivePackage
+class NoActivePackage final : public ActivePackage
 {
 public:
-    std::optional<QList<int>> ids;
-    std::optional<QList<int>> examContentIds() const override { return ids; }
+    std::optional<QList<int>> examContentIds() const override { return std::nullopt; }
 };
-
-SettableActivePackage defaultSource;
 
 }
 
 const ActivePackage &ActivePackage::processDefault()
 {
-    return defaultSource;
-}
-
-void ActivePackage::setDefaultExamContentIds(std::optional<QList<int>> ids)
-{
-    defaultSource.ids = std::move(ids);
+    static const NoActivePackage none;
+    return none;
 }

@@ -8,7 +8,7 @@
 
 // The active content package as the stores see it: the ids of its exam contents, or none while
 // no package is active. The app core's AppGlobalProvider installs its own source at start-up;
-// until then (and in tests) the settable default below answers.
+// until then the default answers none. Tests install their own.
 class ActivePackage : public Replaceable<const ActivePackage>
 {
     friend Replaceable<const ActivePackage>;
@@ -18,7 +18,4 @@ class ActivePackage : public Replaceable<const ActivePackage>
 public:
     virtual ~ActivePackage() = default;
     virtual std::optional<QList<int>> examContentIds() const = 0;
-
-    // Sets what the default source answers (none: no active package).
-    static void setDefaultExamContentIds(std::optional<QList<int>> ids);
 };

@@ -13,7 +13,7 @@ const QString performanceKey = QStringLiteral("performance_analysis");
 
 }
 
-CacheHandler &CacheHandler::instance()
+CacheHandler &CacheHandler::processDefault()
 {
     static CacheHandler handler;
     return handler;

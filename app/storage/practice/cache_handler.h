@@ -4,6 +4,7 @@
 #include "model/content/course.h"
 #include "model/json/json_types.h"
 #include "model/practice/user_performance.h"
+#include "support/replaceable.h"
 
 #include <qcoro/qcorofwd.h>
 
@@ -14,12 +15,9 @@
 // days after it was written) and the learner's performance analyses by subject and by topic
 // (user scope, no age limit). A stored value that cannot be decoded counts as absent: the row is
 // deleted and logged, so one bad row cannot break the pages that read it.
-class CacheHandler
+class CacheHandler : public Replaceable<CacheHandler>
 {
 public:
-    // The one shared instance, made on first use.
-    static CacheHandler &instance();
-
     QCoro::Task<void> setCourseList(qint64 examContentId, std::vector<Course> courses);
     // None when there is no row, it is older than 7 whole days, or it cannot be read (any error).
     QCoro::Task<std::optional<std::vector<Course>>> getCoursesList(qint64 examContentId);
@@ -40,6 +38,10 @@ public:
     static constexpr int courseListMaxAgeDays = 7;
 
 private:
+    friend Replaceable<CacheHandler>;
+    // The one shared instance, made on first use.
+    static CacheHandler &processDefault();
+
     CacheHandler() = default;
 
     static QString _getCourseListKey(qint64 examContentId);

@@ -5,7 +5,7 @@
 
 #include <qcoro/qcorotask.h>
 
-ActiveUserService &ActiveUserService::instance()
+ActiveUserService &ActiveUserService::processDefault()
 {
     static ActiveUserService service;
     return service;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/replaceable.h"
+
 #include <QString>
 #include <qcoro/qcorofwd.h>
 
@@ -17,11 +19,9 @@ public:
 
 // The in-memory id of the active local profile. Every store of the user database reads it when
 // an operation starts; everything here runs on the UI thread.
-class ActiveUserService
+class ActiveUserService : public Replaceable<ActiveUserService>
 {
 public:
-    static ActiveUserService &instance();
-
     // Loads the id from the preference store (also when none is stored). On a failure of the
     // store the id stays as it was and the failure is passed on.
     QCoro::Task<void> initialize(ActiveUserIdStore &store);
@@ -34,6 +34,9 @@ public:
     void setLocalUserId(std::optional<QString> id) { _localUserId = std::move(id); }
 
 private:
+    friend Replaceable<ActiveUserService>;
+    static ActiveUserService &processDefault();
+
     ActiveUserService() = default;
     std::optional<QString> _localUserId;
 };

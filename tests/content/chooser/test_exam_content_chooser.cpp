@@ -63,7 +63,7 @@ class TestExamContentChooser : public QObject
             _shown = properties;
             return [](QVariant answer) -> QCoro::Task<QVariant> { co_return answer; }(_answer);
         };
-        ExamContentChooser::setSources(std::move(sources));
+        ExamContentChooser::setDefaultSources(std::move(sources));
     }
 
     // The order of the package's exam contents as stored, the last chosen first.
@@ -101,7 +101,7 @@ private slots:
     {
         while (DialogService::instance()->isDialogOpen())
             DialogService::instance()->closeTop();
-        ExamContentChooser::setSources({});
+        ExamContentChooser::setDefaultSources({});
         PrefService::setInstance(nullptr);
         BoxStore::setInstance(nullptr);
         _prefs.reset();
@@ -218,7 +218,7 @@ private slots:
         QFETCH(bool, dark);
         ExamContentChooser::Sources sources;
         sources.activePackage = [this] { return _active; };
-        ExamContentChooser::setSources(std::move(sources));
+        ExamContentChooser::setDefaultSources(std::move(sources));
         _active = chooserPackage(40, { 1, 3, 4 });
         _active->exam_contents[2].fullname.reset();
         _active->exam_contents[2].courses.resize(9);

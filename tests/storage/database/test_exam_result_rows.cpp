@@ -1,3 +1,4 @@
+#include "fixed_active_package.h"
 #include "db_test_support.h"
 #include "fake_time.h"
 #include "storage/database/active_package.h"
@@ -10,6 +11,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <algorithm>
+#include <optional>
 
 using namespace dbtest;
 using Row = nlohmann::ordered_json;
@@ -125,18 +127,19 @@ class TestExamResultRows : public QObject
     Q_OBJECT
 
     std::unique_ptr<FakeClock> clock;
+    std::optional<FixedActivePackage> activePackage;
 
 private slots:
     void init()
     {
         clock = std::make_unique<FakeClock>(QDateTime(QDate(2024, 5, 6), QTime(8, 0, 0)));
         setUser(QStringLiteral("usr_a"));
-        ActivePackage::setDefaultExamContentIds(QList<int> { 1, 5 });
+        activePackage.emplace(QList<int> { 1, 5 });
     }
     void cleanup()
     {
         ActiveUserService::instance().setLocalUserId(std::nullopt);
-        ActivePackage::setDefaultExamContentIds(std::nullopt);
+        activePackage.reset();
         clock.reset();
     }
 
@@ -252,9 +255,9 @@ private slots:
 
         QCOMPARE(references(awaitTask(rows.latestExams(100))), QStringList({ "a3", "a2", "a1" }));
         QCOMPARE(references(awaitTask(rows.latestExams(2))), QStringList({ "a3", "a2" }));
-        ActivePackage::setDefaultExamContentIds(QList<int> {});
+        activePackage->set(QList<int> {});
         QVERIFY(awaitTask(rows.latestExams(100)).empty());
-        ActivePackage::setDefaultExamContentIds(std::nullopt);
+        activePackage->set(std::nullopt);
         QVERIFY(awaitTask(rows.latestExams(100)).empty());
         QVERIFY(awaitTask(rows.examsInRange(QDateTime(QDate(2000, 1, 1), QTime()), QDateTime(QDate(2100, 1, 1), QTime()))).empty());
     }

@@ -1,3 +1,4 @@
+#include "fixed_active_package.h"
 #include "db_test_support.h"
 #include "test_registry.h"
 
@@ -9,6 +10,7 @@
 #include "storage/database/theory_exam_result_db.h"
 
 #include <QRegularExpression>
+#include <optional>
 
 using namespace dbtest;
 using Row = nlohmann::ordered_json;
@@ -73,18 +75,19 @@ class TestResultStores : public QObject
     Q_OBJECT
 
     std::unique_ptr<FakeClock> clock;
+    std::optional<FixedActivePackage> activePackage;
 
 private slots:
     void init()
     {
         clock = std::make_unique<FakeClock>(QDateTime(QDate(2024, 5, 6), QTime(8, 0, 0)));
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
-        ActivePackage::setDefaultExamContentIds(QList<int> { 1 });
+        activePackage.emplace(QList<int> { 1 });
     }
     void cleanup()
     {
         ActiveUserService::instance().setLocalUserId(std::nullopt);
-        ActivePackage::setDefaultExamContentIds(std::nullopt);
+        activePackage.reset();
         clock.reset();
     }
 
@@ -187,7 +190,7 @@ private slots:
         const auto all = awaitTask(db.fetchAll());
         QCOMPARE(int(all.size()), TheoryExamResultDb::listLimit);
         QCOMPARE(all.front().reference, QStringLiteral("t-51"));
-        ActivePackage::setDefaultExamContentIds(std::nullopt);
+        activePackage->set(std::nullopt);
         QVERIFY(awaitTask(db.fetchAll()).empty());
     }
 

@@ -1,3 +1,4 @@
+#include "fixed_active_package.h"
 #include "../database/db_test_support.h"
 #include "test_registry.h"
 
@@ -12,6 +13,7 @@
 #include "storage/practice/streak_db.h"
 
 #include <algorithm>
+#include <optional>
 
 using namespace dbtest;
 using namespace std::chrono_literals;
@@ -64,18 +66,19 @@ class TestPracticeStores : public QObject
     Q_OBJECT
 
     std::unique_ptr<FakeClock> clock;
+    std::optional<FixedActivePackage> activePackage;
 
 private slots:
     void init()
     {
         clock = std::make_unique<FakeClock>(QDateTime(QDate(2024, 5, 6), QTime(8, 0, 0)));
         activate(learnerA);
-        ActivePackage::setDefaultExamContentIds(QList<int> { 1 });
+        activePackage.emplace(QList<int> { 1 });
     }
     void cleanup()
     {
         activate(std::nullopt);
-        ActivePackage::setDefaultExamContentIds(std::nullopt);
+        activePackage.reset();
         clock.reset();
     }
 
@@ -411,7 +414,7 @@ private slots:
         QVERIFY(first.isSuccess);
         QCOMPARE(first.message, QStringLiteral("Question bookmarked successfully"));
 
-        ActivePackage::setDefaultExamContentIds(QList<int> { 3 });
+        activePackage->set(QList<int> { 3 });
         const Res<> again = awaitTask(db.create(bookmark(9, 3)));
         QVERIFY(again.isSuccess);
         QCOMPARE(again.message, QStringLiteral("This question has already been bookmarked"));
@@ -442,7 +445,7 @@ private slots:
         const BookmarkedQuestionDb db;
         for (int content = 1; content <= 3; ++content)
             awaitTask(db.create(bookmark(content, content)));
-        ActivePackage::setDefaultExamContentIds(package);
+        activePackage->set(package);
         QList<qint64> listed;
         for (const BookmarkedQuestion &b : awaitTask(db.fetchAll(limit)))
             listed << b.question_id;
