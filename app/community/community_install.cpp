@@ -1,6 +1,6 @@
 #include "community_install.h"
 
-#include "guidance/gc_pages.h"
+#include "guidance/guidance_pages.h"
 #include "notifications/retrieve_notifications.h"
 #include "core/home/home_dashboard_controller.h"
 #include "core/home/side_drawer_menu.h"
@@ -37,5 +37,5 @@ void installCommunity()
     HomeDashboardController::setAnnouncementFetcher(&fetchAnnouncements);
     StudyDestinations::setTutorPage(QUrl(QStringLiteral("qrc:/BrightPath/Community/tutors/SelectTutorTypePage.qml")));
     StudyDestinations::setForumTab(QUrl(QStringLiteral("qrc:/BrightPath/Community/forum/ForumPageFragment.qml")));
-    SideDrawerMenu::setOpener(QStringLiteral("SelectGcOptions"), [](qint64) { GcPages::openEntry(); });
+    SideDrawerMenu::setOpener(QStringLiteral("SelectGcOptions"), [](qint64) { GuidancePages::openEntry(); });
 }

@@ -12,7 +12,7 @@ import BrightPath.Community
 ColumnLayout {
     id: view
 
-    property GcState gcState: null
+    property GuidanceState guidanceState: null
     // Course maps {id, course_code, course_title}.
     property var courses: []
     property string title
@@ -90,8 +90,8 @@ ColumnLayout {
                             color: "white"
                         }
                         onClicked: {
-                            if (view.gcState)
-                                view.gcState.deleteCourse(chip.modelData.id)
+                            if (view.guidanceState)
+                                view.guidanceState.deleteCourse(chip.modelData.id)
                         }
                     }
                 }
@@ -110,7 +110,7 @@ ColumnLayout {
             objectName: "gcUserSubjects"
             width: Math.min(measure.implicitWidth, chips.width)
             model: HomeShell.homeDashboardController().userSubjects
-            onEditRequested: GcPages.editPreferredSubjects()
+            onEditRequested: GuidancePages.editPreferredSubjects()
         }
     }
 }

@@ -6,35 +6,35 @@ import BrightPath.Community
 
 // Department Guidance: pick a department; continue asks for its detail and, when the answer has
 // been stored, opens the detail page, but only while this step is still the page on top.
-GcScreen {
+GuidanceScreen {
     id: page
     objectName: "gcDepartmentGuidanceScreen"
 
-    required property GcState gcState
+    required property GuidanceState guidanceState
 
     title: "Department Guidance"
     heading: "Select any course of your choice"
     stepCount: 2
-    loadingState: gcState
+    loadingState: guidanceState
     onContinueRequested: controller.continueDepartmentGuidance()
 
-    GetGcController {
+    GuidanceController {
         id: controller
-        state: page.gcState
+        state: page.guidanceState
         onDepartmentInfoReady: {
-            if (GcPages.isTopPage(page))
-                Router.pushPage(Qt.resolvedUrl("GcDepartmentInfo.qml"), { "gcState": page.gcState })
+            if (GuidancePages.isTopPage(page))
+                Router.pushPage(Qt.resolvedUrl("GuidanceDepartmentInfo.qml"), { "guidanceState": page.guidanceState })
         }
     }
 
-    GcDepartmentFilter {
+    GuidanceDepartmentFilter {
         objectName: "gcDepartmentFilter"
         Layout.fillWidth: true
-        departments: page.gcState ? page.gcState.allDepartments : []
-        selected: page.gcState ? page.gcState.selectedDepartment : ({})
+        departments: page.guidanceState ? page.guidanceState.allDepartments : []
+        selected: page.guidanceState ? page.guidanceState.selectedDepartment : ({})
         onChosen: (departmentId) => {
-            if (page.gcState)
-                page.gcState.select(departmentId)
+            if (page.guidanceState)
+                page.guidanceState.select(departmentId)
         }
     }
 }

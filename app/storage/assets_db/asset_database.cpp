@@ -1,4 +1,4 @@
-#include "asset_drift_db_service.h"
+#include "asset_database.h"
 
 #include "asset_db_schema.h"
 #include "model/json/json_fields.h"
@@ -39,13 +39,13 @@ void writeWhole(const QString &path, const QByteArray &bytes)
 
 }
 
-AssetDriftDbService::AssetDriftDbService(QString filePath, QString assetFilePath)
+AssetDatabase::AssetDatabase(QString filePath, QString assetFilePath)
     : _filePath(std::move(filePath))
     , _assetFilePath(std::move(assetFilePath))
 {
 }
 
-QByteArray AssetDriftDbService::_readAsset() const
+QByteArray AssetDatabase::_readAsset() const
 {
     bool ok = false;
     const QByteArray asset = fileBytes(_assetFilePath, &ok);
@@ -54,7 +54,7 @@ QByteArray AssetDriftDbService::_readAsset() const
     return asset;
 }
 
-void AssetDriftDbService::_writeCopy(const QByteArray &asset, const QByteArray &assetHash) const
+void AssetDatabase::_writeCopy(const QByteArray &asset, const QByteArray &assetHash) const
 {
     if (!QDir().mkpath(QFileInfo(_filePath).absolutePath()))
         throw DatabaseError(QStringLiteral("Cannot create the folder of %1").arg(_filePath));
@@ -62,7 +62,7 @@ void AssetDriftDbService::_writeCopy(const QByteArray &asset, const QByteArray &
     writeWhole(assetHashPath(), assetHash);
 }
 
-QString AssetDriftDbService::_getPathForContent(const QByteArray &asset) const
+QString AssetDatabase::_getPathForContent(const QByteArray &asset) const
 {
     const QByteArray assetHash = sha256Hex(asset);
     if (!QFile::exists(_filePath)) {
@@ -83,7 +83,7 @@ QString AssetDriftDbService::_getPathForContent(const QByteArray &asset) const
     return _filePath;
 }
 
-QCoro::Task<int> AssetDriftDbService::_readVersion()
+QCoro::Task<int> AssetDatabase::_readVersion()
 {
     _worker = std::make_unique<SqlWorker>(_filePath);
     auto version = _worker->submit([](QSqlDatabase &db) {
@@ -94,7 +94,7 @@ QCoro::Task<int> AssetDriftDbService::_readVersion()
     co_return stored;
 }
 
-QCoro::Task<> AssetDriftDbService::_open()
+QCoro::Task<> AssetDatabase::_open()
 {
     const QByteArray asset = _readAsset();
     _getPathForContent(asset);

@@ -4,7 +4,7 @@
 #include <qcoro/qcorofwd.h>
 
 // Where the key-value boxes live: the edition folder inside the user's documents folder.
-class HiveDatabase
+class EditionFolder
 {
 public:
     // The edition's display name made safe as a folder name.

@@ -19,13 +19,13 @@ class Course;
 // department list, the chosen department and institution category, the subjects of the career
 // guide and the last answer of each of the three guidance requests.
 //
-// The entry page creates it (`GcState { id: gcState }`); creating one registers it as instance()
+// The entry page creates it (`GuidanceState { id: guidanceState }`); creating one registers it as instance()
 // (the newest one alive) and starts the one load of the department list; destroying it
 // deregisters it. Every later guidance page receives it as a property and must cope with it being
 // gone. Each answer replaces what the state held, never merges into it. Every change emits
 // changed() (the rebuild of every bound view), except the loading flag and the category, which
 // have their own signals.
-class GcState : public QObject
+class GuidanceState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -55,11 +55,11 @@ public:
 
     static inline const QString defaultSchoolCategory = QStringLiteral("university");
 
-    explicit GcState(QObject *parent = nullptr);
-    ~GcState() override;
+    explicit GuidanceState(QObject *parent = nullptr);
+    ~GuidanceState() override;
 
-    // The newest GcState alive, or nullptr when none is.
-    static GcState *instance();
+    // The newest GuidanceState alive, or nullptr when none is.
+    static GuidanceState *instance();
 
     static QStringList schoolCategories();
 
@@ -93,7 +93,7 @@ public:
     // error log.
     void allDepartment();
     // Replaces the department list; loading ends.
-    void addGCInfo(std::vector<Department> departments);
+    void addDepartments(std::vector<Department> departments);
     void toggleLoad(bool loading);
     void addDepartmentInfo(Department department);
     void addInstituteOfferings(std::vector<TertiaryInstitutionDepartment> offerings);

@@ -1,4 +1,4 @@
-#include "drift_db_service.h"
+#include "user_database.h"
 
 #include "sql_statement.h"
 #include "user_db_schema.h"
@@ -9,12 +9,12 @@
 
 #include <qcoro/qcorotask.h>
 
-DriftDbService::DriftDbService(QString filePath)
+UserDatabase::UserDatabase(QString filePath)
     : _worker(std::move(filePath))
 {
 }
 
-QCoro::Task<> DriftDbService::_open()
+QCoro::Task<> UserDatabase::_open()
 {
     const int stored = co_await _worker.submit([](QSqlDatabase &db) {
         QSqlQuery query = runSql(db, QStringLiteral("PRAGMA user_version"));
@@ -42,7 +42,7 @@ QCoro::Task<> DriftDbService::_open()
     co_await _worker.submitTransaction(std::move(job));
 }
 
-QCoro::Task<QString> DriftDbService::_resolveMigrationUserId()
+QCoro::Task<QString> UserDatabase::_resolveMigrationUserId()
 {
     ActiveUserService &users = ActiveUserService::instance();
     if (users.localUserId() && !users.localUserId()->isEmpty())
@@ -58,7 +58,7 @@ QCoro::Task<QString> DriftDbService::_resolveMigrationUserId()
     throw StateError(QStringLiteral("A local user profile is required to migrate student records."));
 }
 
-void DriftDbService::_create(QSqlDatabase &db)
+void UserDatabase::_create(QSqlDatabase &db)
 {
     for (const TableDef &table : UserDbSchema::tables())
         runSql(db, table.createStatement());
@@ -67,7 +67,7 @@ void DriftDbService::_create(QSqlDatabase &db)
         runSql(db, statement);
 }
 
-void DriftDbService::_upgrade(QSqlDatabase &db, int from, const QString &migrationUserId)
+void UserDatabase::_upgrade(QSqlDatabase &db, int from, const QString &migrationUserId)
 {
     if (from < 4) {
         const ColumnDef owner { QStringLiteral("local_user_id"), SqlKind::Text, true, std::nullopt, {} };
@@ -88,13 +88,13 @@ void DriftDbService::_upgrade(QSqlDatabase &db, int from, const QString &migrati
             runSql(db, statement);
 }
 
-void DriftDbService::_createUserOwnershipIndexes(QSqlDatabase &db)
+void UserDatabase::_createUserOwnershipIndexes(QSqlDatabase &db)
 {
     for (const QString &statement : UserDbSchema::ownershipIndexStatements())
         runSql(db, statement);
 }
 
-void DriftDbService::_backfillLocalUserIds(QSqlDatabase &db, const QString &migrationUserId)
+void UserDatabase::_backfillLocalUserIds(QSqlDatabase &db, const QString &migrationUserId)
 {
     for (const QString &table : UserDbSchema::ownerTables())
         runSql(db, QStringLiteral("UPDATE %1 SET local_user_id = ? WHERE local_user_id IS NULL").arg(table),

@@ -10,14 +10,14 @@
 // The words and layout rules of the guidance pages, kept here so they can be tested without a
 // view: headings, the institution's state line, the requirement chips of a department, the
 // department search and the entry page's card columns.
-class GcTexts : public QObject
+class GuidanceTexts : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 
 public:
-    explicit GcTexts(QObject *parent = nullptr) : QObject(parent) {}
+    explicit GuidanceTexts(QObject *parent = nullptr) : QObject(parent) {}
 
     // The entry page's option cards stand two per row from this body width.
     static constexpr double twoCardsFrom = 700;

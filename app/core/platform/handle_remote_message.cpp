@@ -1,4 +1,4 @@
-#include "handle_firebase_remote_message.h"
+#include "handle_remote_message.h"
 
 #include "core/core_log.h"
 #include "core/init/initial_setup.h"
@@ -20,7 +20,7 @@ std::optional<QString> RemoteMessage::value(const QString &key) const
     return std::nullopt;
 }
 
-bool HandleFirebaseRemoteMessage::canDisplay(const RemoteMessage &message, const QString &editionCountry)
+bool HandleRemoteMessage::canDisplay(const RemoteMessage &message, const QString &editionCountry)
 {
     const auto vendor = message.value(QStringLiteral("vendor"));
     if (vendor && *vendor != QLatin1String("undefined"))
@@ -29,7 +29,7 @@ bool HandleFirebaseRemoteMessage::canDisplay(const RemoteMessage &message, const
     return country.toLower() == editionCountry.toLower();
 }
 
-QString HandleFirebaseRemoteMessage::payloadOf(const RemoteMessage &message)
+QString HandleRemoteMessage::payloadOf(const RemoteMessage &message)
 {
     Json object = Json::object();
     for (const auto &[key, value] : message.data)
@@ -37,7 +37,7 @@ QString HandleFirebaseRemoteMessage::payloadOf(const RemoteMessage &message)
     return QString::fromStdString(object.dump());
 }
 
-QCoro::Task<> HandleFirebaseRemoteMessage::run(RemoteMessage message, bool showNotification)
+QCoro::Task<> HandleRemoteMessage::run(RemoteMessage message, bool showNotification)
 {
     co_await InitialSetup().init(false);
     if (!LocalNotifications::isMade())

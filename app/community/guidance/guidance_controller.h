@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gc_values.h"
+#include "guidance_request.h"
 #include "model/json/json_types.h"
 
 #include <QObject>
@@ -13,32 +13,32 @@
 #include <vector>
 
 class Course;
-class GcState;
-Q_MOC_INCLUDE("gc_state.h")
+class GuidanceState;
+Q_MOC_INCLUDE("guidance_state.h")
 
-// The requests of one guidance step page: the page creates one (`GetGcController { state:
-// gcState }`) and owns it. Each continue action checks the step's choice, sends its request to the
+// The requests of one guidance step page: the page creates one (`GuidanceController { state:
+// guidanceState }`) and owns it. Each continue action checks the step's choice, sends its request to the
 // content server through NetworkRequest, stores a successful answer in the state (replacing the
 // earlier one) and then emits its ready signal, on which the step page opens its result page.
 // Requests belong to the controller: once it is destroyed (the step page closed) nothing of a late
 // answer lands, no message, no signal. Failures are shown with Helpers::showMessageWithGet: the
 // client's failure sentence, or failedText when the answer's `ok` is not true.
-class GetGcController : public QObject
+class GuidanceController : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(GcState *state READ state WRITE setState NOTIFY stateChanged)
+    Q_PROPERTY(GuidanceState *state READ state WRITE setState NOTIFY stateChanged)
 
 public:
     static inline const QString selectCourseText = QStringLiteral("Please select a course");
     static inline const QString selectSubjectsText = QStringLiteral("Please select 4 subjects");
     static inline const QString failedText = QStringLiteral("Something went wrong please try again later");
 
-    explicit GetGcController(QObject *parent = nullptr);
-    ~GetGcController() override;
+    explicit GuidanceController(QObject *parent = nullptr);
+    ~GuidanceController() override;
 
-    GcState *state() const;
-    void setState(GcState *state);
+    GuidanceState *state() const;
+    void setState(GuidanceState *state);
 
     // School Finder: "Please select a course" without a chosen department, else the institutions
     // of the state's category that offer it.
@@ -49,11 +49,11 @@ public:
     // there are exactly four, else the departments they open.
     Q_INVOKABLE void continueCareer();
 
-    QCoro::Task<void> makeRequest(GC_VALUES kind);
+    QCoro::Task<void> makeRequest(GuidanceRequest kind);
     QCoro::Task<void> getDepartmentInfo();
     QCoro::Task<void> getInstituteOffering();
     // The career request for these subjects (their ids are sent as course_ids, in this order).
-    QCoro::Task<void> getCourseOferring(std::vector<Course> subjects);
+    QCoro::Task<void> getCourseOffering(std::vector<Course> subjects);
 
 signals:
     void stateChanged();
@@ -68,7 +68,7 @@ private:
     // GETs the address with the raw-answer handler, on behalf of this controller.
     QCoro::Task<Json> send(QString url, std::function<void(const Json &)> read);
 
-    QPointer<GcState> _state;
+    QPointer<GuidanceState> _state;
     bool _requestInFlight = false;
     bool _readingSubjects = false;
 };

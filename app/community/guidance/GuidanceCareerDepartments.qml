@@ -7,17 +7,17 @@ import BrightPath.Community
 // Career Guide result: the departments the chosen subjects open, in answer order, each a card
 // that opens on its summary; the school icon when there are none. "Finish" closes the page.
 // Without a guidance state (the entry page has gone) it shows nothing.
-GcScreen {
+GuidanceScreen {
     id: page
     objectName: "gcCareerDepartments"
 
-    required property GcState gcState
-    readonly property var departments: gcState ? gcState.departmentsOfferings : []
+    required property GuidanceState guidanceState
+    readonly property var departments: guidanceState ? guidanceState.departmentsOfferings : []
 
     title: "Career Guidance"
-    heading: gcState ? GcTexts.careerHeading(gcState.chosenSubjects, departments.length > 0) : ""
+    heading: guidanceState ? GuidanceTexts.careerHeading(guidanceState.chosenSubjects, departments.length > 0) : ""
     stepCount: 1
-    loadingState: gcState
+    loadingState: guidanceState
     continueLabel: "Finish"
     onContinueRequested: Router.pop()
 
@@ -26,7 +26,7 @@ GcScreen {
         Layout.alignment: Qt.AlignHCenter
         Layout.preferredWidth: 50
         Layout.preferredHeight: 50
-        visible: page.gcState !== null && page.departments.length === 0
+        visible: page.guidanceState !== null && page.departments.length === 0
         name: "school"
         size: 50
         color: Theme.primary500
@@ -35,7 +35,7 @@ GcScreen {
     Repeater {
         objectName: "gcCareerList"
         model: page.departments
-        delegate: GcCareerView {
+        delegate: GuidanceCareerView {
             required property var modelData
             required property int index
             objectName: "careerView_" + index

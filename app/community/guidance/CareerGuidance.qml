@@ -7,24 +7,24 @@ import BrightPath.Community
 // Career Guide: the learner's four preferred subjects of the active package; continue asks which
 // departments they open and, when the answer has been stored, opens the result page, but only
 // while this step is still the page on top.
-GcScreen {
+GuidanceScreen {
     id: page
     objectName: "gcCareerGuidance"
 
-    required property GcState gcState
+    required property GuidanceState guidanceState
 
     title: "Career Guidance"
     heading: "Select any subject of your choice"
     stepCount: 2
-    loadingState: gcState
+    loadingState: guidanceState
     onContinueRequested: controller.continueCareer()
 
-    GetGcController {
+    GuidanceController {
         id: controller
-        state: page.gcState
+        state: page.guidanceState
         onCareerDepartmentsReady: {
-            if (GcPages.isTopPage(page))
-                Router.pushPage(Qt.resolvedUrl("GcCareerDepartments.qml"), { "gcState": page.gcState })
+            if (GuidancePages.isTopPage(page))
+                Router.pushPage(Qt.resolvedUrl("GuidanceCareerDepartments.qml"), { "guidanceState": page.guidanceState })
         }
     }
 
@@ -37,8 +37,8 @@ GcScreen {
             objectName: "gcRequiredCourseView"
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(parent.width, page.windowWidth < 1024 ? 350 : 450)
-            gcState: page.gcState
-            courses: page.gcState ? page.gcState.chosenSubjects : []
+            guidanceState: page.guidanceState
+            courses: page.guidanceState ? page.guidanceState.chosenSubjects : []
             title: "Course"
         }
     }

@@ -1,7 +1,7 @@
-#include "get_gc_controller.h"
+#include "guidance_controller.h"
 
-#include "gc_answers.h"
-#include "gc_state.h"
+#include "guidance_answers.h"
+#include "guidance_state.h"
 #include "community/community_log.h"
 #include "core/network/network_request.h"
 #include "core/network/url.h"
@@ -20,7 +20,7 @@ namespace {
 
 // The loading flag of the state that was current when the request started; nothing once the
 // state is gone.
-NetworkRequest::LoadingCallback loadingOf(QPointer<GcState> state)
+NetworkRequest::LoadingCallback loadingOf(QPointer<GuidanceState> state)
 {
     return [state](bool loading) {
         if (state)
@@ -51,12 +51,12 @@ Answer readAnswer(const Json &value, const char *dataKind)
 
 }
 
-GetGcController::GetGcController(QObject *parent)
+GuidanceController::GuidanceController(QObject *parent)
     : QObject(parent)
 {
 }
 
-GetGcController::~GetGcController()
+GuidanceController::~GuidanceController()
 {
     // A request cut short by the page closing never reports its end: its loading flag would stay
     // set on the state that the other guidance pages share.
@@ -64,30 +64,30 @@ GetGcController::~GetGcController()
         _state->toggleLoad(false);
 }
 
-GcState *GetGcController::state() const
+GuidanceState *GuidanceController::state() const
 {
     return _state.data();
 }
 
-void GetGcController::setState(GcState *state)
+void GuidanceController::setState(GuidanceState *state)
 {
     if (_state == state)
         return;
     if (_state)
-        disconnect(_state, &QObject::destroyed, this, &GetGcController::stateChanged);
+        disconnect(_state, &QObject::destroyed, this, &GuidanceController::stateChanged);
     _state = state;
     // A state that goes away (the guidance entry page closed) reads as none from then on.
     if (state)
-        connect(state, &QObject::destroyed, this, &GetGcController::stateChanged);
+        connect(state, &QObject::destroyed, this, &GuidanceController::stateChanged);
     emit stateChanged();
 }
 
-bool GetGcController::canSend() const
+bool GuidanceController::canSend() const
 {
     return _state && !_state->loading() && !_requestInFlight && !_readingSubjects;
 }
 
-void GetGcController::continueSchoolFinder()
+void GuidanceController::continueSchoolFinder()
 {
     if (!canSend())
         return;
@@ -95,10 +95,10 @@ void GetGcController::continueSchoolFinder()
         Helpers::showMessageWithGet(selectCourseText);
         return;
     }
-    spawn(makeRequest(GC_VALUES::GC_INSTITUTE));
+    spawn(makeRequest(GuidanceRequest::Institutes));
 }
 
-void GetGcController::continueDepartmentGuidance()
+void GuidanceController::continueDepartmentGuidance()
 {
     if (!canSend())
         return;
@@ -106,31 +106,31 @@ void GetGcController::continueDepartmentGuidance()
         Helpers::showMessageWithGet(selectCourseText);
         return;
     }
-    spawn(makeRequest(GC_VALUES::GC_DEPARTMENT_INFORMATIONS));
+    spawn(makeRequest(GuidanceRequest::DepartmentInformation));
 }
 
-void GetGcController::continueCareer()
+void GuidanceController::continueCareer()
 {
     if (!canSend())
         return;
     spawn(career());
 }
 
-QCoro::Task<void> GetGcController::makeRequest(GC_VALUES kind)
+QCoro::Task<void> GuidanceController::makeRequest(GuidanceRequest kind)
 {
     switch (kind) {
-    case GC_VALUES::GC_INSTITUTE:
+    case GuidanceRequest::Institutes:
         co_await getInstituteOffering();
         break;
-    case GC_VALUES::GC_DEPARTMENT_INFORMATIONS:
+    case GuidanceRequest::DepartmentInformation:
         co_await getDepartmentInfo();
         break;
     }
 }
 
-QCoro::Task<void> GetGcController::getDepartmentInfo()
+QCoro::Task<void> GuidanceController::getDepartmentInfo()
 {
-    const QPointer<GcState> state = _state;
+    const QPointer<GuidanceState> state = _state;
     if (!state || !state->selectedDepartment())
         co_return;
     const qint64 departmentId = state->selectedDepartment()->id;
@@ -152,9 +152,9 @@ QCoro::Task<void> GetGcController::getDepartmentInfo()
     emit departmentInfoReady();
 }
 
-QCoro::Task<void> GetGcController::getInstituteOffering()
+QCoro::Task<void> GuidanceController::getInstituteOffering()
 {
-    const QPointer<GcState> state = _state;
+    const QPointer<GuidanceState> state = _state;
     if (!state || !state->selectedDepartment())
         co_return;
     const QString url = Url::institutesOffering(state->selectedDepartment()->id, state->schoolCategory());
@@ -176,7 +176,7 @@ QCoro::Task<void> GetGcController::getInstituteOffering()
     emit instituteOfferingsReady();
 }
 
-QCoro::Task<void> GetGcController::career()
+QCoro::Task<void> GuidanceController::career()
 {
     const std::shared_ptr<Package> package =
         AppGlobalProvider::isRegistered() ? AppGlobalProvider::instance().package : nullptr;
@@ -208,12 +208,12 @@ QCoro::Task<void> GetGcController::career()
         Helpers::showMessageWithGet(selectSubjectsText);
         co_return;
     }
-    co_await getCourseOferring(std::move(subjects));
+    co_await getCourseOffering(std::move(subjects));
 }
 
-QCoro::Task<void> GetGcController::getCourseOferring(std::vector<Course> subjects)
+QCoro::Task<void> GuidanceController::getCourseOffering(std::vector<Course> subjects)
 {
-    const QPointer<GcState> state = _state;
+    const QPointer<GuidanceState> state = _state;
     if (!state)
         co_return;
     Json courseIds = Json::array();
@@ -245,7 +245,7 @@ QCoro::Task<void> GetGcController::getCourseOferring(std::vector<Course> subject
     emit careerDepartmentsReady();
 }
 
-QCoro::Task<Json> GetGcController::send(QString url, std::function<void(const Json &)> read)
+QCoro::Task<Json> GuidanceController::send(QString url, std::function<void(const Json &)> read)
 {
     _requestInFlight = true;
     QCoro::Task<Json> request = NetworkRequest::get(std::move(url), loadingOf(_state), &showFailure,

@@ -1,6 +1,6 @@
-#include "gc_state.h"
+#include "guidance_state.h"
 
-#include "gc_answers.h"
+#include "guidance_answers.h"
 #include "content/readers/file_reader_json.h"
 #include "community/community_log.h"
 #include "model/json/json_fields.h"
@@ -11,9 +11,9 @@
 namespace {
 
 // The newest last.
-std::vector<GcState *> &registry()
+std::vector<GuidanceState *> &registry()
 {
-    static std::vector<GcState *> states;
+    static std::vector<GuidanceState *> states;
     return states;
 }
 
@@ -64,33 +64,33 @@ QVariantList itemsOf(const std::vector<Record> &records)
 
 }
 
-GcState::GcState(QObject *parent)
+GuidanceState::GuidanceState(QObject *parent)
     : QObject(parent)
 {
     registry().push_back(this);
     allDepartment();
 }
 
-GcState::~GcState()
+GuidanceState::~GuidanceState()
 {
     auto &states = registry();
     states.erase(std::remove(states.begin(), states.end(), this), states.end());
 }
 
-GcState *GcState::instance()
+GuidanceState *GuidanceState::instance()
 {
     const auto &states = registry();
     return states.empty() ? nullptr : states.back();
 }
 
-QStringList GcState::schoolCategories()
+QStringList GuidanceState::schoolCategories()
 {
     return { QStringLiteral("university"), QStringLiteral("polytechnic"), QStringLiteral("monotechnic"),
              QStringLiteral("college-of-education"), QStringLiteral("college-of-health-sciences"),
              QStringLiteral("innovation-enterprise") };
 }
 
-QVariantList GcState::allDepartmentItems() const
+QVariantList GuidanceState::allDepartmentItems() const
 {
     QVariantList items;
     items.reserve(qsizetype(_allDepartments.size()));
@@ -99,27 +99,27 @@ QVariantList GcState::allDepartmentItems() const
     return items;
 }
 
-QVariantMap GcState::selectedDepartmentMap() const
+QVariantMap GuidanceState::selectedDepartmentMap() const
 {
     return _selectedDepartment ? toVariant(_selectedDepartment->toJson()).toMap() : QVariantMap();
 }
 
-QVariantMap GcState::departmentInfoMap() const
+QVariantMap GuidanceState::departmentInfoMap() const
 {
     return _departmentInfo ? toVariant(_departmentInfo->toJson()).toMap() : QVariantMap();
 }
 
-QVariantList GcState::instituteOfferingItems() const
+QVariantList GuidanceState::instituteOfferingItems() const
 {
     return itemsOf(_instituteOfferings);
 }
 
-QVariantList GcState::departmentsOfferingItems() const
+QVariantList GuidanceState::departmentsOfferingItems() const
 {
     return itemsOf(_departmentsOfferings);
 }
 
-QVariantList GcState::chosenSubjectItems() const
+QVariantList GuidanceState::chosenSubjectItems() const
 {
     QVariantList items;
     items.reserve(qsizetype(_chosenSubjects.size()));
@@ -130,7 +130,7 @@ QVariantList GcState::chosenSubjectItems() const
     return items;
 }
 
-void GcState::select(qint64 departmentId)
+void GuidanceState::select(qint64 departmentId)
 {
     const auto found = std::find_if(_allDepartments.begin(), _allDepartments.end(),
                                     [departmentId](const Department &department) { return department.id == departmentId; });
@@ -139,7 +139,7 @@ void GcState::select(qint64 departmentId)
     emit changed();
 }
 
-void GcState::changeSchoolCategory(const QString &category)
+void GuidanceState::changeSchoolCategory(const QString &category)
 {
     if (!schoolCategories().contains(category)) {
         qCWarning(lcCommunity).noquote() << "guidance: unknown institution category" << category;
@@ -150,7 +150,7 @@ void GcState::changeSchoolCategory(const QString &category)
     emit changed();
 }
 
-void GcState::deleteCourse(qint64 id)
+void GuidanceState::deleteCourse(qint64 id)
 {
     if (_chosenSubjects.empty())
         return;
@@ -160,7 +160,7 @@ void GcState::deleteCourse(qint64 id)
     emit changed();
 }
 
-QString GcState::getFile()
+QString GuidanceState::getFile()
 {
     const std::optional<QString> text = FileReaderJson::loadFile(departmentsAsset, false);
     if (!text)
@@ -168,25 +168,25 @@ QString GcState::getFile()
     return *text;
 }
 
-void GcState::allDepartment()
+void GuidanceState::allDepartment()
 {
     if (!_allDepartments.empty())
         return;
     try {
-        addGCInfo(ParseToModel::departmentModelFromJson(getFile()));
+        addDepartments(ParseToModel::departmentModelFromJson(getFile()));
     } catch (const AppError &error) {
         ErrorSink::report(QStringLiteral("Guidance department list: %1").arg(error.message()));
     }
 }
 
-void GcState::addGCInfo(std::vector<Department> departments)
+void GuidanceState::addDepartments(std::vector<Department> departments)
 {
     _allDepartments = std::move(departments);
     toggleLoad(false);
     emit changed();
 }
 
-void GcState::toggleLoad(bool loading)
+void GuidanceState::toggleLoad(bool loading)
 {
     if (_loading == loading)
         return;
@@ -194,25 +194,25 @@ void GcState::toggleLoad(bool loading)
     emit loadingChanged();
 }
 
-void GcState::addDepartmentInfo(Department department)
+void GuidanceState::addDepartmentInfo(Department department)
 {
     _departmentInfo = std::move(department);
     emit changed();
 }
 
-void GcState::addInstituteOfferings(std::vector<TertiaryInstitutionDepartment> offerings)
+void GuidanceState::addInstituteOfferings(std::vector<TertiaryInstitutionDepartment> offerings)
 {
     _instituteOfferings = std::move(offerings);
     emit changed();
 }
 
-void GcState::addDepartmentsOfferings(std::vector<Department> departments)
+void GuidanceState::addDepartmentsOfferings(std::vector<Department> departments)
 {
     _departmentsOfferings = std::move(departments);
     emit changed();
 }
 
-void GcState::setChosenSubjects(std::vector<Course> subjects)
+void GuidanceState::setChosenSubjects(std::vector<Course> subjects)
 {
     _chosenSubjects = std::move(subjects);
     emit changed();

@@ -20,13 +20,13 @@
 // upgrades the file to version 7 inside one transaction together with the version write, so a
 // failure leaves the file as it was. A file newer than version 7 is refused untouched. A failed
 // opening is kept: every later statement of the run fails with the same error.
-class DriftDbService : public LazyOpening
+class UserDatabase : public LazyOpening
 {
 public:
     static constexpr int schemaVersion = UserDbSchema::version;
 
     // Opens nothing: the file is touched by the first statement.
-    explicit DriftDbService(QString filePath);
+    explicit UserDatabase(QString filePath);
 
     const QString &filePath() const { return _worker.filePath(); }
     // Closes the file and ends the worker thread (see SqlWorker::close).

@@ -6,14 +6,14 @@
 // Navigation of the guidance pages: whether a step is still the page on top (a step opens its
 // result page only then), the entry page that the side drawer's "Career Guide" pushes, and the
 // editing of the learner's preferred subjects from the career step.
-class GcPages : public QObject
+class GuidancePages : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 
 public:
-    explicit GcPages(QObject *parent = nullptr) : QObject(parent) {}
+    explicit GuidancePages(QObject *parent = nullptr) : QObject(parent) {}
 
     // True when the page is the topmost page of the application's page stack.
     Q_INVOKABLE static bool isTopPage(QObject *page);

@@ -6,25 +6,25 @@ import BrightPath.Community
 
 // The guidance entry ("Career Guide" of the side drawer): three flows that share the guidance
 // state this page owns. The state is made with the page (which starts the one load of the
-// department list) and goes away with it; every step page gets it as gcState.
-GcScreen {
+// department list) and goes away with it; every step page gets it as guidanceState.
+GuidanceScreen {
     id: page
     objectName: "selectGcOptions"
 
-    readonly property alias gcState: guidanceState
+    readonly property alias guidanceState: guidanceState
 
     title: "Guidance"
     heading: "Choose guidance"
     hideContinue: true
     showProgress: false
 
-    GcState {
+    GuidanceState {
         id: guidanceState
         objectName: "gcState"
     }
 
     function open(file: string, properties: var) {
-        properties.gcState = guidanceState
+        properties.guidanceState = guidanceState
         Router.pushPage(Qt.resolvedUrl(file), properties)
     }
 
@@ -49,7 +49,7 @@ GcScreen {
         Layout.fillWidth: true
         Layout.topMargin: 4
         spacing: 12
-        readonly property real cardWidth: GcTexts.optionCardWidth(width)
+        readonly property real cardWidth: GuidanceTexts.optionCardWidth(width)
 
         GuidanceOption {
             objectName: "gcOptionSchoolFinder"
@@ -57,7 +57,7 @@ GcScreen {
             glyph: "account_balance"
             title: "School Finder"
             description: "Find institutions that offer the course you want to study."
-            onClicked: page.open("GcSelectUniScreen.qml", {})
+            onClicked: page.open("GuidanceSelectUniScreen.qml", {})
         }
         GuidanceOption {
             objectName: "gcOptionDepartment"
@@ -65,7 +65,7 @@ GcScreen {
             glyph: "menu_book"
             title: "Department Guidance"
             description: "Review department summaries and entry requirements."
-            onClicked: page.open("GcDepartmentGuidanceScreen.qml", { "heading": "Select any course of your choice" })
+            onClicked: page.open("DepartmentGuidanceScreen.qml", { "heading": "Select any course of your choice" })
         }
         GuidanceOption {
             objectName: "gcOptionCareer"
@@ -73,7 +73,7 @@ GcScreen {
             glyph: "work"
             title: "Career Guide"
             description: "Explore career options and narrow down your direction."
-            onClicked: page.open("GcCareerGuidance.qml", { "heading": "Select any subject of your choice" })
+            onClicked: page.open("CareerGuidance.qml", { "heading": "Select any subject of your choice" })
         }
     }
 

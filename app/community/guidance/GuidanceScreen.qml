@@ -15,7 +15,7 @@ PlatformLayout {
     property string pageName
 
     // The guidance state whose loading flag the continue button follows (may be null or gone).
-    property GcState loadingState: null
+    property GuidanceState loadingState: null
     property string heading
     property string continueLabel: "Continue"
     property bool hideContinue: false
@@ -44,7 +44,7 @@ PlatformLayout {
             height: 5
             from: 0
             to: 1
-            value: GcTexts.progressValue(screen.stepCount)
+            value: GuidanceTexts.progressValue(screen.stepCount)
             Accessible.name: "Guidance progress"
             background: Rectangle {
                 implicitHeight: 5

@@ -20,7 +20,7 @@ ColumnLayout {
     property var selected: ({})
     readonly property bool hasSelection: !!selected && selected.name !== undefined && selected.name !== null
     readonly property string shownName: hasSelection ? selected.name : "Select Course of choice"
-    readonly property var matches: GcTexts.filterDepartments(departments, search.text)
+    readonly property var matches: GuidanceTexts.filterDepartments(departments, search.text)
     signal chosen(var departmentId)
 
     spacing: 6

@@ -1,4 +1,4 @@
-#include "hive_database.h"
+#include "edition_folder.h"
 
 #include "model/json/json_fields.h"
 #include "model/packages/edition_info.h"
@@ -9,7 +9,7 @@
 #include <QStandardPaths>
 #include <qcoro/qcorotask.h>
 
-QString HiveDatabase::safeFolderName(const QString &name)
+QString EditionFolder::safeFolderName(const QString &name)
 {
     QString safe;
     safe.reserve(name.size());
@@ -30,18 +30,18 @@ QString HiveDatabase::safeFolderName(const QString &name)
     return safe;
 }
 
-QString HiveDatabase::databaseName()
+QString EditionFolder::folderName()
 {
     return safeFolderName(EditionInfo::instance().displayName());
 }
 
-QString HiveDatabase::folder()
+QString EditionFolder::folder()
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return QDir(documents).filePath(databaseName());
 }
 
-QCoro::Task<> HiveDatabase::initDatabase()
+QCoro::Task<> EditionFolder::initBoxStore()
 {
     BoxStore::instance().init(folder());
     co_return;

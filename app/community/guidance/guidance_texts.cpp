@@ -1,11 +1,11 @@
-#include "gc_texts.h"
+#include "guidance_texts.h"
 
 #include "core/links/url_launcher.h"
 #include "core/util/helpers.h"
 
 #include <QUrl>
 
-QString GcTexts::capitalize(const QString &text)
+QString GuidanceTexts::capitalize(const QString &text)
 {
     QStringList words = text.split(QLatin1Char(' '));
     for (QString &word : words)
@@ -13,20 +13,20 @@ QString GcTexts::capitalize(const QString &text)
     return words.join(QLatin1Char(' '));
 }
 
-QString GcTexts::stateLine(const QString &state)
+QString GuidanceTexts::stateLine(const QString &state)
 {
     if (state.isEmpty())
         return QString();
     return K::ucfirst(state) + QStringLiteral(" State");
 }
 
-QString GcTexts::offeringHeading(const QString &category, const QString &departmentName, bool found)
+QString GuidanceTexts::offeringHeading(const QString &category, const QString &departmentName, bool found)
 {
     return (found ? QStringLiteral("Every ") : QStringLiteral("No ")) + category + QStringLiteral(" offering ")
         + departmentName + QLatin1Char('.');
 }
 
-QString GcTexts::careerHeading(const QVariantList &chosenSubjects, bool found)
+QString GuidanceTexts::careerHeading(const QVariantList &chosenSubjects, bool found)
 {
     QStringList codes;
     for (const QVariant &subject : chosenSubjects)
@@ -35,32 +35,32 @@ QString GcTexts::careerHeading(const QVariantList &chosenSubjects, bool found)
         + QLatin1Char('.');
 }
 
-QString GcTexts::schoolFinderHeading(const QString &lead)
+QString GuidanceTexts::schoolFinderHeading(const QString &lead)
 {
     return lead + QStringLiteral(". Choose an institution type, then search for a course.");
 }
 
-QString GcTexts::departmentHeading(const QString &name)
+QString GuidanceTexts::departmentHeading(const QString &name)
 {
     return name + QLatin1Char('.');
 }
 
-int GcTexts::optionColumns(double availableWidth)
+int GuidanceTexts::optionColumns(double availableWidth)
 {
     return availableWidth >= twoCardsFrom ? 2 : 1;
 }
 
-double GcTexts::optionCardWidth(double availableWidth)
+double GuidanceTexts::optionCardWidth(double availableWidth)
 {
     return optionColumns(availableWidth) == 2 ? (availableWidth - cardSpacing) / 2 : availableWidth;
 }
 
-double GcTexts::progressValue(int stepCount)
+double GuidanceTexts::progressValue(int stepCount)
 {
     return stepCount > 1 ? 1.0 / stepCount : 1.0;
 }
 
-QStringList GcTexts::requirementTitles(const QVariantList &requirements, const QString &type)
+QStringList GuidanceTexts::requirementTitles(const QVariantList &requirements, const QString &type)
 {
     QStringList titles;
     for (const QVariant &entry : requirements) {
@@ -75,12 +75,12 @@ QStringList GcTexts::requirementTitles(const QVariantList &requirements, const Q
     return titles;
 }
 
-QString GcTexts::noRequirementsText(const QString &type)
+QString GuidanceTexts::noRequirementsText(const QString &type)
 {
     return QStringLiteral("No ") + type + QStringLiteral(" requirements are listed.");
 }
 
-QVariantList GcTexts::filterDepartments(const QVariantList &departments, const QString &query)
+QVariantList GuidanceTexts::filterDepartments(const QVariantList &departments, const QString &query)
 {
     const QString wanted = query.trimmed();
     if (wanted.isEmpty())
@@ -93,12 +93,12 @@ QVariantList GcTexts::filterDepartments(const QVariantList &departments, const Q
     return found;
 }
 
-QString GcTexts::websiteLabel(const QString &website)
+QString GuidanceTexts::websiteLabel(const QString &website)
 {
     return website.isEmpty() ? QStringLiteral("Website unavailable") : QStringLiteral("Visit institution website");
 }
 
-void GcTexts::visitWebsite(const QString &website)
+void GuidanceTexts::visitWebsite(const QString &website)
 {
     if (website.isEmpty()) {
         Helpers::showMessageWithGet(QStringLiteral("Website not available"));

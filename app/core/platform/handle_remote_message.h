@@ -20,7 +20,7 @@ struct RemoteMessage
 
 // Stores and shows a push message. There is no push-messaging service on this desktop platform,
 // so nothing calls it here; a platform that has one behaves as below.
-class HandleFirebaseRemoteMessage
+class HandleRemoteMessage
 {
 public:
     // Runs the start-up without background tasks, makes the notification service when needed,

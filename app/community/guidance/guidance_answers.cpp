@@ -1,4 +1,4 @@
-#include "gc_answers.h"
+#include "guidance_answers.h"
 
 #include "model/json/json_fields.h"
 

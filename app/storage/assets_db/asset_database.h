@@ -23,13 +23,13 @@
 //  3. version step: version 0 gets the seven tables and version 1 in one transaction, version 1
 //     is used as it is, any other version fails.
 // A failed opening is kept: every later query of the run fails with the same error.
-class AssetDriftDbService : public LazyOpening
+class AssetDatabase : public LazyOpening
 {
 public:
     static constexpr int schemaVersion = 1;
 
     // Touches no file.
-    AssetDriftDbService(QString filePath, QString assetFilePath);
+    AssetDatabase(QString filePath, QString assetFilePath);
 
     const QString &filePath() const { return _filePath; }
     // Closes the file and ends the worker thread (see SqlWorker::close).

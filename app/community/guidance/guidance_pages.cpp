@@ -1,4 +1,4 @@
-#include "gc_pages.h"
+#include "guidance_pages.h"
 
 #include "core/dialogs/select_user_subjects_controller.h"
 #include "core/home/home_dashboard_controller.h"
@@ -25,17 +25,17 @@ QCoro::Task<void> editSubjectsOf(qint64 examContentId)
 
 } // namespace
 
-bool GcPages::isTopPage(QObject *page)
+bool GuidancePages::isTopPage(QObject *page)
 {
     return page && Router::instance()->currentItem() == page;
 }
 
-void GcPages::openEntry()
+void GuidancePages::openEntry()
 {
-    Router::instance()->pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Community/guidance/SelectGcOptions.qml")));
+    Router::instance()->pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Community/guidance/SelectGuidanceOptions.qml")));
 }
 
-void GcPages::editPreferredSubjects()
+void GuidancePages::editPreferredSubjects()
 {
     Helpers::showExamContentSelectDialog([](const ExamContent &examContent) { spawn(editSubjectsOf(examContent.id)); },
                                          QStringLiteral("Preferred Subjects"));

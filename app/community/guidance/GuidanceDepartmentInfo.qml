@@ -7,31 +7,31 @@ import BrightPath.Community
 // Department Guidance result: the department's faculty and summary when the answer has them,
 // then its UTME and SSCE subject requirements. "Okay" closes the page. Without a guidance state
 // (the entry page has gone) it shows nothing.
-GcScreen {
+GuidanceScreen {
     id: page
     objectName: "gcDepartmentInfo"
 
-    required property GcState gcState
+    required property GuidanceState guidanceState
     // The chosen department's name (an empty text when none is chosen).
     function nameOf(record: var): string {
         return record && record.name ? record.name : ""
     }
-    readonly property var info: gcState ? gcState.departmentInfo : ({})
+    readonly property var info: guidanceState ? guidanceState.departmentInfo : ({})
     readonly property var faculty: info && info.faculty ? info.faculty : null
     readonly property string about: info && info.description ? info.description : ""
     readonly property var requirements: info && info.department_course_requirements ? info.department_course_requirements : []
 
     title: "Department Guidance"
-    heading: gcState && gcState.hasSelectedDepartment ? GcTexts.departmentHeading(page.nameOf(gcState.selectedDepartment)) : ""
+    heading: guidanceState && guidanceState.hasSelectedDepartment ? GuidanceTexts.departmentHeading(page.nameOf(guidanceState.selectedDepartment)) : ""
     stepCount: 1
-    loadingState: gcState
+    loadingState: guidanceState
     continueLabel: "Okay"
     onContinueRequested: Router.pop()
 
     ColumnLayout {
         objectName: "gcDepartmentSections"
         Layout.fillWidth: true
-        visible: page.gcState !== null
+        visible: page.guidanceState !== null
         spacing: 16
 
         InfoSection {

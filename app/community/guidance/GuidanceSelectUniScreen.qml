@@ -7,25 +7,25 @@ import BrightPath.Community
 // School Finder: an institution category and a department; continue asks which institutions of
 // the category offer it and, when the answer has been stored, opens the result page, but only
 // while this step is still the page on top.
-GcScreen {
+GuidanceScreen {
     id: page
     objectName: "gcSelectUniScreen"
 
-    required property GcState gcState
+    required property GuidanceState guidanceState
     property string lead: "Select any course of your choice"
 
     title: "School Finder"
-    heading: GcTexts.schoolFinderHeading(lead)
+    heading: GuidanceTexts.schoolFinderHeading(lead)
     stepCount: 2
-    loadingState: gcState
+    loadingState: guidanceState
     onContinueRequested: controller.continueSchoolFinder()
 
-    GetGcController {
+    GuidanceController {
         id: controller
-        state: page.gcState
+        state: page.guidanceState
         onInstituteOfferingsReady: {
-            if (GcPages.isTopPage(page))
-                Router.pushPage(Qt.resolvedUrl("GcUniOffering.qml"), { "gcState": page.gcState })
+            if (GuidancePages.isTopPage(page))
+                Router.pushPage(Qt.resolvedUrl("GuidanceUniOffering.qml"), { "guidanceState": page.guidanceState })
         }
     }
 
@@ -34,24 +34,24 @@ GcScreen {
         Layout.fillWidth: true
         Layout.maximumWidth: 520
         Layout.alignment: Qt.AlignHCenter
-        choices: page.gcState ? page.gcState.schoolCategories : []
-        current: page.gcState ? page.gcState.schoolCategory : ""
+        choices: page.guidanceState ? page.guidanceState.schoolCategories : []
+        current: page.guidanceState ? page.guidanceState.schoolCategory : ""
         onChosen: (index) => {
-            if (page.gcState)
-                page.gcState.changeSchoolCategory(choices[index])
+            if (page.guidanceState)
+                page.guidanceState.changeSchoolCategory(choices[index])
         }
     }
     Item {
         implicitHeight: 8
     }
-    GcDepartmentFilter {
+    GuidanceDepartmentFilter {
         objectName: "gcDepartmentFilter"
         Layout.fillWidth: true
-        departments: page.gcState ? page.gcState.allDepartments : []
-        selected: page.gcState ? page.gcState.selectedDepartment : ({})
+        departments: page.guidanceState ? page.guidanceState.allDepartments : []
+        selected: page.guidanceState ? page.guidanceState.selectedDepartment : ({})
         onChosen: (departmentId) => {
-            if (page.gcState)
-                page.gcState.select(departmentId)
+            if (page.guidanceState)
+                page.guidanceState.select(departmentId)
         }
     }
 }

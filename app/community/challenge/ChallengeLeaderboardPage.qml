@@ -7,7 +7,7 @@ import BrightPath.Community
 // argument) in the server's order. A failed refresh keeps the rows on screen.
 PlatformLayout {
     id: page
-    objectName: "challengeLeaderboradPage"
+    objectName: "challengeLeaderboardPage"
 
     property string routeName
     property string pageName

@@ -7,22 +7,22 @@ import BrightPath.Community
 // School Finder result: the institutions of the chosen category that offer the chosen
 // department, in answer order; the school icon when there are none. "Finish" closes the page.
 // Without a guidance state (the entry page has gone) it shows nothing.
-GcScreen {
+GuidanceScreen {
     id: page
     objectName: "gcUniOffering"
 
-    required property GcState gcState
+    required property GuidanceState guidanceState
     // The chosen department's name (an empty text when none is chosen).
     function nameOf(record: var): string {
         return record && record.name ? record.name : ""
     }
-    readonly property var offerings: gcState ? gcState.instituteOfferings : []
-    readonly property string departmentName: gcState ? page.nameOf(gcState.selectedDepartment) : ""
+    readonly property var offerings: guidanceState ? guidanceState.instituteOfferings : []
+    readonly property string departmentName: guidanceState ? page.nameOf(guidanceState.selectedDepartment) : ""
 
     title: "School Finder"
-    heading: gcState ? GcTexts.offeringHeading(gcState.schoolCategory, departmentName, offerings.length > 0) : ""
+    heading: guidanceState ? GuidanceTexts.offeringHeading(guidanceState.schoolCategory, departmentName, offerings.length > 0) : ""
     stepCount: 1
-    loadingState: gcState
+    loadingState: guidanceState
     continueLabel: "Finish"
     onContinueRequested: Router.pop()
 
@@ -31,7 +31,7 @@ GcScreen {
         Layout.alignment: Qt.AlignHCenter
         Layout.preferredWidth: 50
         Layout.preferredHeight: 50
-        visible: page.gcState !== null && page.offerings.length === 0
+        visible: page.guidanceState !== null && page.offerings.length === 0
         name: "school"
         size: 50
         color: Theme.primary500
