@@ -38,7 +38,7 @@ QString EditionFolder::folderName()
 QString EditionFolder::folder()
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QDir(documents).filePath(databaseName());
+    return QDir(documents).filePath(folderName());
 }
 
 QCoro::Task<> EditionFolder::initBoxStore()
