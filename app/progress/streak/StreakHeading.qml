@@ -1,0 +1,12 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import BrightPath.Core
+import BrightPath.Progress
+
+// A section's heading on the streak page.
+Label {
+    font.pixelSize: 18
+    font.weight: Font.DemiBold
+    color: Theme.onSurface
+}
