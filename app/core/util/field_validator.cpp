@@ -1,6 +1,6 @@
-#include "my_validator.h"
+#include "field_validator.h"
 
-MyValidator &MyValidator::required()
+FieldValidator &FieldValidator::required()
 {
     if (!_value || _value->isEmpty()) {
         _valid = false;

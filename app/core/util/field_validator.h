@@ -6,7 +6,7 @@
 #include <optional>
 
 // The outcome of a field check: valid, and the messages of the failed rules.
-struct MyValidatorResponse
+struct FieldValidation
 {
     bool valid = true;
     QStringList messages;
@@ -15,17 +15,17 @@ struct MyValidatorResponse
 };
 
 // The required-value check of the feedback form's comment field.
-class MyValidator
+class FieldValidator
 {
 public:
-    explicit MyValidator(std::optional<QString> value)
+    explicit FieldValidator(std::optional<QString> value)
         : _value(std::move(value))
     {
     }
 
     // An absent or empty value fails with "Please enter a comment".
-    MyValidator &required();
-    MyValidatorResponse getResponse() const { return { _valid, _messages }; }
+    FieldValidator &required();
+    FieldValidation getResponse() const { return { _valid, _messages }; }
 
 private:
     std::optional<QString> _value;
