@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import BrightPath.Core
 import BrightPath.Progress
-// qmllint disable unqualified
+// Delegates read their model roles by name.
+// qmllint disable unqualified property
 
 // The month calendar of the streak page: the month's title with the previous and next month
 // buttons, the weekday initials and one circle per day.
