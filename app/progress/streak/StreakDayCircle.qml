@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import BrightPath.Core
-import BrightPath.Progress
 
 // One day of the streak calendar or week strip: a tick on a study day, else the day's number;
 // a missed day is tinted in the month calendar, today is ringed.

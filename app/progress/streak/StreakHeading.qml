@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import BrightPath.Core
-import BrightPath.Progress
 
 // A section's heading on the streak page.
 Label {

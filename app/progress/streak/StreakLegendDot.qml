@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import BrightPath.Core
-import BrightPath.Progress
 
 // One colour of the streak calendar's legend and what it means.
 Row {

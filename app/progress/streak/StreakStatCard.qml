@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import BrightPath.Core
-import BrightPath.Progress
 
 // One figure of the streak page: an icon, the value and what it counts.
 Rectangle {
