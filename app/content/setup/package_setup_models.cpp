@@ -3,7 +3,7 @@
 #include "package_setup_controller.h"
 
 #include "content/download/download_queue_model.h"
-#include "core/util/helpers.h"
+#include "core/util/subject_icons.h"
 #include "model/packages/course_status.h"
 #include "model/packages/exam_content.h"
 #include "model/packages/package.h"
@@ -104,7 +104,7 @@ QVariant CourseTileModel::data(const QModelIndex &index, int role) const
     case SizeTextRole:
         return course->fileSize();
     case SubjectIconRole:
-        return K::getSubjectIcon(course->course_code);
+        return SubjectIcons::forSubject(course->course_code);
     case AccessibleNameRole:
         return course->course_code + QStringLiteral(". ") + state.label + QStringLiteral(". ") + course->fileSize();
     default:
