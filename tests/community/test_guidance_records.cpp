@@ -2,9 +2,9 @@
 // (only the value true is a success), the writers' key orders as golden JSON, the decoder of the
 // department list and the department list the program ships.
 #include "community/guidance/department.h"
-#include "community/guidance/gc_answers.h"
-#include "community/guidance/gc_state.h"
-#include "community/guidance/get_gc_controller.h"
+#include "community/guidance/guidance_answers.h"
+#include "community/guidance/guidance_state.h"
+#include "community/guidance/guidance_controller.h"
 #include "community/guidance/tertiary_institution.h"
 #include "content/readers/file_reader_json.h"
 #include "model/json/json_fields.h"
@@ -314,7 +314,7 @@ void TestGuidanceRecords::departmentList()
 void TestGuidanceRecords::shippedDepartmentList()
 {
     AssetFolder::setRoot(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
-    const QString text = GcState::getFile();
+    const QString text = GuidanceState::getFile();
     AssetFolder::setRoot(QString());
     const Json raw = parseJson(text);
     const std::vector<Department> departments = ParseToModel::departmentModelFromJson(text);

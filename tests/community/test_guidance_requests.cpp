@@ -6,8 +6,8 @@
 #include "community_fixtures.h"
 #include "memory_package_stores.h"
 #include "content_stand_in.h"
-#include "community/guidance/gc_state.h"
-#include "community/guidance/get_gc_controller.h"
+#include "community/guidance/guidance_state.h"
+#include "community/guidance/guidance_controller.h"
 #include "core/init/app_settings.h"
 #include "core/network/network_request.h"
 #include "core/state/app_global_provider.h"
@@ -125,7 +125,7 @@ SubjectChoices subjects(std::initializer_list<std::pair<const char *, const char
 
 const SubjectChoices kSciences = subjects({ { "1", "English Language" }, { "2", "Mathematics" }, { "3", "Physics" }, { "4", "Chemistry" } });
 
-qint64 idOf(const GcState &state, const QString &name)
+qint64 idOf(const GuidanceState &state, const QString &name)
 {
     for (const Department &department : state.allDepartments())
         if (department.name == name)
@@ -143,10 +143,10 @@ QStringList namesOf(const std::vector<Department> &departments)
 
 // Runs one step's continue action and waits until its request has ended (the loading flag has
 // gone up and down again).
-void continueStep(GetGcController &controller, const QString &step)
+void continueStep(GuidanceController &controller, const QString &step)
 {
-    GcState *state = controller.state();
-    QSignalSpy loading(state, &GcState::loadingChanged);
+    GuidanceState *state = controller.state();
+    QSignalSpy loading(state, &GuidanceState::loadingChanged);
     if (step == QLatin1String("school finder"))
         controller.continueSchoolFinder();
     else if (step == QLatin1String("department guidance"))
@@ -195,14 +195,14 @@ private slots:
         QFETCH(QString, category);
         QFETCH(QStringList, institutions);
         GuidanceRequestRig rig;
-        GcState state;
+        GuidanceState state;
         const qint64 id = idOf(state, department);
         QVERIFY(id != 0);
         state.select(id);
         state.changeSchoolCategory(category);
-        GetGcController controller;
+        GuidanceController controller;
         controller.setState(&state);
-        QSignalSpy ready(&controller, &GetGcController::instituteOfferingsReady);
+        QSignalSpy ready(&controller, &GuidanceController::instituteOfferingsReady);
 
         continueStep(controller, QStringLiteral("school finder"));
 
@@ -222,11 +222,11 @@ private slots:
     void pathOfDepartmentTwelve()
     {
         GuidanceRequestRig rig;
-        GcState state;
+        GuidanceState state;
         state.select(12);
         QCOMPARE(state.selectedDepartment()->id, 12);
         state.changeSchoolCategory(QStringLiteral("college-of-education"));
-        GetGcController controller;
+        GuidanceController controller;
         controller.setState(&state);
         continueStep(controller, QStringLiteral("school finder"));
         QCOMPARE(rig.paths(), QStringList { "GET /brochure/api/departments/12/tertiary-institution-departments/college-of-education" });
@@ -236,12 +236,12 @@ private slots:
     void departmentGuidance()
     {
         GuidanceRequestRig rig;
-        GcState state;
+        GuidanceState state;
         state.select(idOf(state, QStringLiteral("Medicine")));
         const qint64 id = state.selectedDepartment()->id;
-        GetGcController controller;
+        GuidanceController controller;
         controller.setState(&state);
-        QSignalSpy ready(&controller, &GetGcController::departmentInfoReady);
+        QSignalSpy ready(&controller, &GuidanceController::departmentInfoReady);
 
         continueStep(controller, QStringLiteral("department guidance"));
 
@@ -288,10 +288,10 @@ private slots:
         if (!scripted.isEmpty())
             rig.server.answerWith(kFindPath, jsonAnswer(200, scripted));
         rig.prefer(kSciences);
-        GcState state;
-        GetGcController controller;
+        GuidanceState state;
+        GuidanceController controller;
         controller.setState(&state);
-        QSignalSpy ready(&controller, &GetGcController::careerDepartmentsReady);
+        QSignalSpy ready(&controller, &GuidanceController::careerDepartmentsReady);
 
         continueStep(controller, QStringLiteral("career"));
 
@@ -335,10 +335,10 @@ private slots:
         rig.prefer(preferred);
         if (!package)
             rig.provider.package.reset();
-        GcState state;
-        GetGcController controller;
+        GuidanceState state;
+        GuidanceController controller;
         controller.setState(&state);
-        QSignalSpy ready(&controller, &GetGcController::careerDepartmentsReady);
+        QSignalSpy ready(&controller, &GuidanceController::careerDepartmentsReady);
         controller.continueCareer();
         QTRY_COMPARE(rig.shown(), QStringList { "Please select 4 subjects" });
         QVERIFY(probeServer(rig.server, probePath));
@@ -351,8 +351,8 @@ private slots:
     void stepsNeedADepartment()
     {
         GuidanceRequestRig rig;
-        GcState state;
-        GetGcController controller;
+        GuidanceState state;
+        GuidanceController controller;
         controller.setState(&state);
         controller.continueSchoolFinder();
         controller.continueDepartmentGuidance();
@@ -369,7 +369,7 @@ private slots:
         QTest::addColumn<int>("status"); // 0: the connection is refused
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("message");
-        const QString failed = GetGcController::failedText;
+        const QString failed = GuidanceController::failedText;
         const QString connection = NetworkRequest::connectionText;
         const QStringList steps { "school finder", "department guidance", "career" };
         const QByteArray law = R"({"id": 14, "name": "Law", "faculty_id": 3})";
@@ -398,7 +398,7 @@ private slots:
         QFETCH(QString, message);
         GuidanceRequestRig rig;
         rig.prefer(kSciences);
-        GcState state;
+        GuidanceState state;
         const qint64 id = idOf(state, QStringLiteral("Law"));
         state.select(id);
         const QString path = step == QLatin1String("career") ? kFindPath
@@ -409,12 +409,12 @@ private slots:
             GuidanceRequestRig::pointAt(GuidanceRequestRig::refusedAddress());
         else
             rig.server.answerWith(path, jsonAnswer(status, body));
-        GetGcController controller;
+        GuidanceController controller;
         controller.setState(&state);
-        QSignalSpy institutes(&controller, &GetGcController::instituteOfferingsReady);
-        QSignalSpy detail(&controller, &GetGcController::departmentInfoReady);
-        QSignalSpy career(&controller, &GetGcController::careerDepartmentsReady);
-        QSignalSpy changed(&state, &GcState::changed);
+        QSignalSpy institutes(&controller, &GuidanceController::instituteOfferingsReady);
+        QSignalSpy detail(&controller, &GuidanceController::departmentInfoReady);
+        QSignalSpy career(&controller, &GuidanceController::careerDepartmentsReady);
+        QSignalSpy changed(&state, &GuidanceState::changed);
 
         continueStep(controller, step);
 
@@ -445,13 +445,13 @@ private slots:
         GuidanceRequestRig rig;
         rig.prefer(kSciences);
         rig.server.setBrochureDelay(400);
-        GcState state;
+        GuidanceState state;
         state.select(idOf(state, QStringLiteral("Medicine")));
-        auto controller = std::make_unique<GetGcController>();
+        auto controller = std::make_unique<GuidanceController>();
         controller->setState(&state);
         int opened = 0;
-        for (auto signal : { &GetGcController::instituteOfferingsReady, &GetGcController::departmentInfoReady,
-                             &GetGcController::careerDepartmentsReady })
+        for (auto signal : { &GuidanceController::instituteOfferingsReady, &GuidanceController::departmentInfoReady,
+                             &GuidanceController::careerDepartmentsReady })
             QObject::connect(controller.get(), signal, [&opened] { ++opened; });
         if (step == QLatin1String("school finder"))
             controller->continueSchoolFinder();
@@ -476,9 +476,9 @@ private slots:
 
         // The next step page's request goes ahead.
         rig.server.setBrochureDelay(0);
-        GetGcController next;
+        GuidanceController next;
         next.setState(&state);
-        QSignalSpy ready(&next, &GetGcController::departmentInfoReady);
+        QSignalSpy ready(&next, &GuidanceController::departmentInfoReady);
         continueStep(next, QStringLiteral("department guidance"));
         QCOMPARE(ready.count(), 1);
     }
@@ -489,12 +489,12 @@ private slots:
     {
         GuidanceRequestRig rig;
         rig.server.setBrochureDelay(300);
-        auto state = std::make_unique<GcState>();
+        auto state = std::make_unique<GuidanceState>();
         state->select(idOf(*state, QStringLiteral("Law")));
-        GetGcController controller;
+        GuidanceController controller;
         controller.setState(state.get());
-        QSignalSpy stateChanged(&controller, &GetGcController::stateChanged);
-        QSignalSpy ready(&controller, &GetGcController::departmentInfoReady);
+        QSignalSpy stateChanged(&controller, &GuidanceController::stateChanged);
+        QSignalSpy ready(&controller, &GuidanceController::departmentInfoReady);
         QSignalSpy answered(&NetworkRequest::accessManager(), &QNetworkAccessManager::finished);
         controller.continueDepartmentGuidance();
         QTRY_COMPARE(rig.server.requests().size(), 1);
@@ -519,28 +519,28 @@ private slots:
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport BrightPath.Community\n"
                           "Item {\n"
-                          "  property int departments: gcState.allDepartments.length\n"
-                          "  property string chosen: gcState.hasSelectedDepartment ? gcState.selectedDepartment.name : ''\n"
+                          "  property int departments: guidanceState.allDepartments.length\n"
+                          "  property string chosen: guidanceState.hasSelectedDepartment ? guidanceState.selectedDepartment.name : ''\n"
                           "  property string opened: ''\n"
-                          "  property bool busy: gcState.loading\n"
-                          "  GcState { id: gcState }\n"
-                          "  GetGcController { id: step; state: gcState\n"
-                          "    onDepartmentInfoReady: opened = gcState.departmentInfo.name }\n"
-                          "  function choose(id) { gcState.select(id) }\n"
+                          "  property bool busy: guidanceState.loading\n"
+                          "  GuidanceState { id: guidanceState }\n"
+                          "  GuidanceController { id: step; state: guidanceState\n"
+                          "    onDepartmentInfoReady: opened = guidanceState.departmentInfo.name }\n"
+                          "  function choose(id) { guidanceState.select(id) }\n"
                           "  function go() { step.continueDepartmentGuidance() }\n"
                           "}\n",
                           QUrl(QStringLiteral("qrc:/guidance_test.qml")));
         std::unique_ptr<QObject> page(component.create());
         QVERIFY2(page, qPrintable(component.errorString()));
         QVERIFY(page->property("departments").toInt() > 0);
-        QCOMPARE(GcState::instance() != nullptr, true);
+        QCOMPARE(GuidanceState::instance() != nullptr, true);
         QMetaObject::invokeMethod(page.get(), "choose", Q_ARG(QVariant, QVariant(14.0)));
         QCOMPARE(page->property("chosen").toString(), QStringLiteral("Law"));
         QMetaObject::invokeMethod(page.get(), "go");
         QTRY_COMPARE_WITH_TIMEOUT(page->property("opened").toString(), QStringLiteral("Law"), 10000);
         QVERIFY(!page->property("busy").toBool());
         page.reset();
-        QCOMPARE(GcState::instance(), nullptr);
+        QCOMPARE(GuidanceState::instance(), nullptr);
     }
 
     // While a request is under way the continue actions send nothing more.
@@ -548,11 +548,11 @@ private slots:
     {
         GuidanceRequestRig rig;
         rig.server.setBrochureDelay(300);
-        GcState state;
+        GuidanceState state;
         state.select(idOf(state, QStringLiteral("Law")));
-        GetGcController controller;
+        GuidanceController controller;
         controller.setState(&state);
-        QSignalSpy ready(&controller, &GetGcController::departmentInfoReady);
+        QSignalSpy ready(&controller, &GuidanceController::departmentInfoReady);
         controller.continueDepartmentGuidance();
         controller.continueDepartmentGuidance();
         controller.continueSchoolFinder();
@@ -567,9 +567,9 @@ private slots:
     void answersReplaceEarlierOnes()
     {
         GuidanceRequestRig rig;
-        GcState state;
+        GuidanceState state;
         state.select(idOf(state, QStringLiteral("Law")));
-        GetGcController controller;
+        GuidanceController controller;
         controller.setState(&state);
         continueStep(controller, QStringLiteral("school finder"));
         QVERIFY(!state.instituteOfferings().empty());
@@ -584,28 +584,28 @@ private slots:
     void departmentListLoadedOnce()
     {
         GuidanceRequestRig rig;
-        GcState state;
+        GuidanceState state;
         const QVariantList first = state.allDepartmentItems();
         QVERIFY(!state.allDepartments().empty());
         const std::size_t shipped = state.allDepartments().size();
 
         QTemporaryDir other;
         QVERIFY(QDir(other.path()).mkpath(QStringLiteral("assets/content/gc_content")));
-        QFile file(other.path() + QStringLiteral("/") + GcState::departmentsAsset);
+        QFile file(other.path() + QStringLiteral("/") + GuidanceState::departmentsAsset);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(R"([{"id": 900, "name": "Only Department", "faculty_id": 1}])");
         file.close();
         AssetFolder::setRoot(other.path());
 
         for (int entry = 0; entry < 3; ++entry) {
-            GetGcController step;
+            GuidanceController step;
             step.setState(&state);
             state.allDepartment();
         }
         QCOMPARE(state.allDepartments().size(), shipped);
         QCOMPARE(state.allDepartmentItems(), first);
 
-        GcState fresh;
+        GuidanceState fresh;
         QCOMPARE(namesOf(fresh.allDepartments()), QStringList { "Only Department" });
     }
 
@@ -617,14 +617,14 @@ private slots:
         QStringList reported;
         ErrorSink::setHandler([&reported](const QString &text) { reported.append(text); });
         {
-            GcState state;
+            GuidanceState state;
             QVERIFY(state.allDepartments().empty());
             QVERIFY(!state.loading());
         }
         ErrorSink::setHandler({});
         AssetFolder::setRoot(QString());
         QCOMPARE(reported.size(), 1);
-        QVERIFY(reported.first().contains(GcState::departmentsAsset));
+        QVERIFY(reported.first().contains(GuidanceState::departmentsAsset));
     }
 
     // select keeps the department chosen before when given an id that is not in the list (the
@@ -643,10 +643,10 @@ private slots:
         QFETCH(qint64, second);
         QFETCH(QString, kept);
         GuidanceRequestRig rig;
-        GcState state;
+        GuidanceState state;
         QVERIFY(!state.hasSelectedDepartment());
         QVERIFY(state.selectedDepartmentMap().isEmpty());
-        QSignalSpy changed(&state, &GcState::changed);
+        QSignalSpy changed(&state, &GuidanceState::changed);
         state.select(idOf(state, QStringLiteral("Medicine")));
         state.select(second);
         QCOMPARE(changed.count(), 2);
@@ -658,16 +658,16 @@ private slots:
     void registeredInstance()
     {
         GuidanceRequestRig rig;
-        QCOMPARE(GcState::instance(), nullptr);
-        auto first = std::make_unique<GcState>();
-        QCOMPARE(GcState::instance(), first.get());
+        QCOMPARE(GuidanceState::instance(), nullptr);
+        auto first = std::make_unique<GuidanceState>();
+        QCOMPARE(GuidanceState::instance(), first.get());
         {
-            GcState second;
-            QCOMPARE(GcState::instance(), &second);
+            GuidanceState second;
+            QCOMPARE(GuidanceState::instance(), &second);
         }
-        QCOMPARE(GcState::instance(), first.get());
+        QCOMPARE(GuidanceState::instance(), first.get());
         first.reset();
-        QCOMPARE(GcState::instance(), nullptr);
+        QCOMPARE(GuidanceState::instance(), nullptr);
     }
 
     // Removing a chosen subject removes every subject with that id and rebuilds; on an empty list
@@ -675,8 +675,8 @@ private slots:
     void chosenSubjectsAndCategory()
     {
         GuidanceRequestRig rig;
-        GcState state;
-        QSignalSpy changed(&state, &GcState::changed);
+        GuidanceState state;
+        QSignalSpy changed(&state, &GuidanceState::changed);
         state.deleteCourse(3);
         QCOMPARE(changed.count(), 0);
         std::vector<Course> chosen;
@@ -688,7 +688,7 @@ private slots:
         QCOMPARE(state.chosenSubjectItems().at(1).toMap().value(QStringLiteral("course_code")).toString(), QStringLiteral("Chemistry"));
 
         QCOMPARE(state.schoolCategory(), QStringLiteral("university"));
-        QSignalSpy category(&state, &GcState::schoolCategoryChanged);
+        QSignalSpy category(&state, &GuidanceState::schoolCategoryChanged);
         state.changeSchoolCategory(QStringLiteral("innovation-enterprise"));
         state.changeSchoolCategory(QStringLiteral("../show"));
         QCOMPARE(state.schoolCategory(), QStringLiteral("innovation-enterprise"));

@@ -1,7 +1,7 @@
 // The words and layout rules of the guidance pages: capitalised categories, the state line, the
 // result headings, the requirement chips of one exam, the department search, the option cards'
 // columns and the progress of a step.
-#include "community/guidance/gc_texts.h"
+#include "community/guidance/guidance_texts.h"
 #include "test_registry.h"
 
 #include <QtTest>
@@ -48,7 +48,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, shown);
-        QCOMPARE(GcTexts::capitalize(text), shown);
+        QCOMPARE(GuidanceTexts::capitalize(text), shown);
     }
 
     void stateLine_data()
@@ -64,22 +64,22 @@ private slots:
     {
         QFETCH(QString, state);
         QFETCH(QString, line);
-        QCOMPARE(GcTexts::stateLine(state), line);
+        QCOMPARE(GuidanceTexts::stateLine(state), line);
     }
 
     void headings()
     {
-        QCOMPARE(GcTexts::offeringHeading("university", "Medicine", true), QStringLiteral("Every university offering Medicine."));
-        QCOMPARE(GcTexts::offeringHeading("monotechnic", "Law", false), QStringLiteral("No monotechnic offering Law."));
-        QCOMPARE(GcTexts::offeringHeading("college-of-education", "Law", true),
+        QCOMPARE(GuidanceTexts::offeringHeading("university", "Medicine", true), QStringLiteral("Every university offering Medicine."));
+        QCOMPARE(GuidanceTexts::offeringHeading("monotechnic", "Law", false), QStringLiteral("No monotechnic offering Law."));
+        QCOMPARE(GuidanceTexts::offeringHeading("college-of-education", "Law", true),
                  QStringLiteral("Every college-of-education offering Law."));
 
         const QVariantList chosen { QVariantMap { { "course_code", "ENG" } }, QVariantMap { { "course_code", "MTH" } } };
-        QCOMPARE(GcTexts::careerHeading(chosen, true), QStringLiteral("Courses for ENG, MTH."));
-        QCOMPARE(GcTexts::careerHeading(chosen, false), QStringLiteral("No Courses for ENG, MTH."));
-        QCOMPARE(GcTexts::careerHeading({}, false), QStringLiteral("No Courses for ."));
+        QCOMPARE(GuidanceTexts::careerHeading(chosen, true), QStringLiteral("Courses for ENG, MTH."));
+        QCOMPARE(GuidanceTexts::careerHeading(chosen, false), QStringLiteral("No Courses for ENG, MTH."));
+        QCOMPARE(GuidanceTexts::careerHeading({}, false), QStringLiteral("No Courses for ."));
 
-        QCOMPARE(GcTexts::schoolFinderHeading("Select any course of your choice"),
+        QCOMPARE(GuidanceTexts::schoolFinderHeading("Select any course of your choice"),
                  QStringLiteral("Select any course of your choice. Choose an institution type, then search for a course."));
     }
 
@@ -103,7 +103,7 @@ private slots:
         QFETCH(QVariantList, requirements);
         QFETCH(QString, type);
         QFETCH(QStringList, titles);
-        QCOMPARE(GcTexts::requirementTitles(requirements, type), titles);
+        QCOMPARE(GuidanceTexts::requirementTitles(requirements, type), titles);
     }
 
     void filterDepartments_data()
@@ -123,7 +123,7 @@ private slots:
         const QVariantList all { department(1, "Medicine and Surgery"), department(2, "Civil Engineering"),
                                  department(3, "Petroleum Engineering"), department(4, "Law") };
         QList<qint64> found;
-        for (const QVariant &entry : GcTexts::filterDepartments(all, query))
+        for (const QVariant &entry : GuidanceTexts::filterDepartments(all, query))
             found.append(entry.toMap().value("id").toLongLong());
         QCOMPARE(found, ids);
     }
@@ -143,8 +143,8 @@ private slots:
         QFETCH(double, available);
         QFETCH(int, columns);
         QFETCH(double, cardWidth);
-        QCOMPARE(GcTexts::optionColumns(available), columns);
-        QCOMPARE(GcTexts::optionCardWidth(available), cardWidth);
+        QCOMPARE(GuidanceTexts::optionColumns(available), columns);
+        QCOMPARE(GuidanceTexts::optionCardWidth(available), cardWidth);
     }
 
     void progress_data()
@@ -161,7 +161,7 @@ private slots:
     {
         QFETCH(int, steps);
         QFETCH(double, value);
-        QCOMPARE(GcTexts::progressValue(steps), value);
+        QCOMPARE(GuidanceTexts::progressValue(steps), value);
     }
 };
 

@@ -14,7 +14,7 @@
 #include "qml_items.h"
 #include "qml_view.h"
 #include "community/community_install.h"
-#include "community/guidance/gc_state.h"
+#include "community/guidance/guidance_state.h"
 #include "core/home/home_dashboard_controller.h"
 #include "shell/home/side_drawer_menu.h"
 #include "core/init/app_settings.h"
@@ -121,7 +121,7 @@ class TestGuidanceViews : public QObject
         return itemNamed(_view->window().contentItem(), name, ItemVisibility::VisibleOnly);
     }
     QString topName() const { return top() ? top()->objectName() : QString(); }
-    GcState *stateOf(QQuickItem *page) const { return page ? qobject_cast<GcState *>(page->property("gcState").value<QObject *>()) : nullptr; }
+    GuidanceState *stateOf(QQuickItem *page) const { return page ? qobject_cast<GuidanceState *>(page->property("guidanceState").value<QObject *>()) : nullptr; }
 
     // The root view with its page stack, without page transitions, and a first page under the
     // pages of the test so that they can close.
@@ -142,7 +142,7 @@ class TestGuidanceViews : public QObject
         SideDrawerMenu drawer;
         drawer.trigger(QStringLiteral("careerGuide"));
         QTRY_COMPARE(topName(), QStringLiteral("selectGcOptions"));
-        GcState *state = stateOf(top());
+        GuidanceState *state = stateOf(top());
         QVERIFY(state);
         QTRY_VERIFY(!state->allDepartments().empty());
         QVERIFY(!state->loading());
@@ -329,7 +329,7 @@ private slots:
         QVERIFY(!itemShown(named(QStringLiteral("gcContinue"))));
         QVERIFY(!itemShown(named(QStringLiteral("gcProgress"))));
 
-        GcState *state = stateOf(page);
+        GuidanceState *state = stateOf(page);
         const QList<std::pair<QString, QString>> steps { { "gcOptionSchoolFinder", "gcSelectUniScreen" },
                                                          { "gcOptionDepartment", "gcDepartmentGuidanceScreen" },
                                                          { "gcOptionCareer", "gcCareerGuidance" } };
@@ -532,7 +532,7 @@ private slots:
         openEntry(false);
         if (QTest::currentTestFailed())
             return;
-        GcState *state = stateOf(top());
+        GuidanceState *state = stateOf(top());
         qint64 lawId = 0;
         for (const auto &department : state->allDepartments())
             if (department.name == QLatin1String("Law"))
@@ -607,7 +607,7 @@ private slots:
         shoot(QStringLiteral("guidance_career_step"), dark);
         continueTo(QStringLiteral("gcCareerDepartments"));
 
-        GcState *state = stateOf(top());
+        GuidanceState *state = stateOf(top());
         QStringList codes;
         for (const QVariant &subject : state->chosenSubjectItems())
             codes << subject.toMap().value(QStringLiteral("course_code")).toString();
@@ -657,9 +657,9 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("button");
-        QTest::newRow("school finder") << "GcUniOffering.qml" << "Finish";
-        QTest::newRow("department") << "GcDepartmentInfo.qml" << "Okay";
-        QTest::newRow("career") << "GcCareerDepartments.qml" << "Finish";
+        QTest::newRow("school finder") << "GuidanceUniOffering.qml" << "Finish";
+        QTest::newRow("department") << "GuidanceDepartmentInfo.qml" << "Okay";
+        QTest::newRow("career") << "GuidanceCareerDepartments.qml" << "Finish";
     }
     void resultWithoutState()
     {
@@ -668,10 +668,10 @@ private slots:
         openRoot(false);
         if (QTest::currentTestFailed())
             return;
-        auto *state = new GcState;
+        auto *state = new GuidanceState;
         QTRY_VERIFY(!state->allDepartments().empty());
         Router::instance()->pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Community/guidance/") + file),
-                                     { { QStringLiteral("gcState"), QVariant::fromValue<QObject *>(state) } });
+                                     { { QStringLiteral("guidanceState"), QVariant::fromValue<QObject *>(state) } });
         QVERIFY(top());
         QCOMPARE(stateOf(top()), state);
         delete state;
@@ -701,7 +701,7 @@ private slots:
         openEntry(false);
         if (QTest::currentTestFailed())
             return;
-        GcState *state = stateOf(top());
+        GuidanceState *state = stateOf(top());
         QVERIFY(click(QStringLiteral("gcOptionDepartment")));
         QTRY_COMPARE(topName(), QStringLiteral("gcDepartmentGuidanceScreen"));
         chooseDepartment(QStringLiteral("medicine"), QStringLiteral("Medicine"));

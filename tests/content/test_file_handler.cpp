@@ -7,7 +7,7 @@
 #include "core/partners/partner_params.h"
 #include "core/platform/platform_folders.h"
 #include "model/packages/edition_info.h"
-#include "storage/packages/hive_database.h"
+#include "storage/packages/edition_folder.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>

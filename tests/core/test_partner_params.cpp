@@ -17,7 +17,7 @@ private slots:
         QTest::addColumn<QString>("className");
         QTest::addColumn<QString>("displayName");
         QTest::addColumn<QString>("partnerCode");
-        QTest::newRow("brightpath") << "brightpath" << "LumoraParams" << "Brightpath" << "brightpath";
+        QTest::newRow("brightpath") << "brightpath" << "BrightpathParams" << "Brightpath" << "brightpath";
         QTest::newRow("Brightpath (capital)") << "Brightpath" << "TutorellaParams" << "Tutorella" << "";
         QTest::newRow("northgate (lower case)") << "northgate" << "TutorellaParams" << "Tutorella" << "";
         QTest::newRow("NORTHGATE") << "NORTHGATE" << "NorthgateParams" << "Northgate CBT Practice" << "NORTHGATE";

@@ -1,4 +1,4 @@
-#include "core/platform/handle_firebase_remote_message.h"
+#include "core/platform/handle_remote_message.h"
 #include "core/platform/local_notifications.h"
 #include "test_registry.h"
 
@@ -64,14 +64,14 @@ private slots:
         RemoteMessage message;
         for (qsizetype i = 0; i + 1 < data.size(); i += 2)
             message.data.emplace_back(data[i], data[i + 1]);
-        QCOMPARE(HandleFirebaseRemoteMessage::canDisplay(message, editionCountry), shown);
+        QCOMPARE(HandleRemoteMessage::canDisplay(message, editionCountry), shown);
     }
 
     void payloadKeepsTheDataKeysInOrder()
     {
         RemoteMessage message;
         message.data = { { "type", "progress_report" }, { "start", "2026-03-01" }, { "message_title", "Report" } };
-        QCOMPARE(HandleFirebaseRemoteMessage::payloadOf(message),
+        QCOMPARE(HandleRemoteMessage::payloadOf(message),
                  QStringLiteral(R"({"type":"progress_report","start":"2026-03-01","message_title":"Report"})"));
     }
 };

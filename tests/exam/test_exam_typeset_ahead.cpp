@@ -44,7 +44,7 @@ Question formulaQuestion(qint64 id, qint64 paperId, int n)
 QString texOfMathml(const std::string &mathml)
 {
     const HtmlDocument document = HtmlDocument::parse(mathml);
-    return QString::fromStdString(MathmlToTex::_mathElementToTex(document.root()->findFirst("math")));
+    return QString::fromStdString(MathmlToTex::mathElementToTex(document.root()->findFirst("math")));
 }
 
 Json sourceJson(const QString &name)

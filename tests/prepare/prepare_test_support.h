@@ -190,7 +190,7 @@ public:
 #include "await_task.h"
 #include "qml_items.h"
 #include "qml_view.h"
-#include "storage/database/drift_db_service.h"
+#include "storage/database/user_database.h"
 
 #include <QQmlContext>
 #include <QQmlExpression>
@@ -229,7 +229,7 @@ inline QVariantList intList(std::initializer_list<int> values)
 // Waits until the database has run every statement given to it so far (a page that caches a list
 // without waiting leaves its write queued). Statements run one at a time in the order given, so an
 // empty one given now ends after them.
-inline void drainDatabase(DriftDbService &database)
+inline void drainDatabase(UserDatabase &database)
 {
     awaitTask(database.run([](QSqlDatabase &) {}));
 }

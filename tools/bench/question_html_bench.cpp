@@ -57,7 +57,7 @@ size_t pipeline(const Question &question)
 {
     size_t bytes = 0;
     for (const std::string &html : question) {
-        const HtmlDocument document = HtmlCleaning::_purifyData(html);
+        const HtmlDocument document = HtmlCleaning::purifyData(html);
         for (const RichTextBlock &block : RichTextSerialiser::serialise(document))
             bytes += block.html.size();
     }
@@ -79,7 +79,7 @@ size_t qtImport(const Question &question)
 {
     size_t blocks = 0;
     for (const std::string &html : question) {
-        for (const RichTextBlock &block : RichTextSerialiser::serialise(HtmlCleaning::_purifyData(html))) {
+        for (const RichTextBlock &block : RichTextSerialiser::serialise(HtmlCleaning::purifyData(html))) {
             QTextDocument document;
             document.setHtml(QString::fromStdString(block.html));
             blocks += document.blockCount();

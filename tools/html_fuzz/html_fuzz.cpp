@@ -44,13 +44,13 @@ size_t count(std::string_view text, std::string_view what)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const std::string_view html(reinterpret_cast<const char *>(data), size);
-    const HtmlDocument document = HtmlCleaning::_purifyData(html);
+    const HtmlDocument document = HtmlCleaning::purifyData(html);
 
     std::vector<HtmlNode *> maths;
     document.root()->findAll("math", maths);
     for (const HtmlNode *math : maths) {
-        const std::string tex = MathmlToTex::_mathElementToTex(math);
-        const std::optional<std::string> annotation = MathmlToTex::_extractTexAnnotation(math);
+        const std::string tex = MathmlToTex::mathElementToTex(math);
+        const std::optional<std::string> annotation = MathmlToTex::extractTexAnnotation(math);
         if (annotation && !htmltext::isBlank(*annotation))
             continue; // authored TeX is passed on as written
         if (!MathmlToTex::isBalanced(tex))
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::vector<HtmlNode *> tables;
     document.root()->findAll("table", tables);
     for (const HtmlNode *table : tables) {
-        (void)HtmlTable::_shouldUseAppRenderer(table);
+        (void)HtmlTable::shouldUseAppRenderer(table);
         const HtmlTable::Grid grid = HtmlTable::layout(table);
         for (const HtmlTable::GridCell &cell : grid.cells) {
             if (cell.column < 0 || cell.column + cell.columnSpan > grid.columns || cell.rowSpan < 1)

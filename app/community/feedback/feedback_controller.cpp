@@ -3,8 +3,8 @@
 #include "core/network/network_request.h"
 #include "core/network/url.h"
 #include "core/state/app_global_provider.h"
+#include "core/util/field_validator.h"
 #include "core/util/message_service.h"
-#include "core/util/my_validator.h"
 #include "model/learner/user.h"
 #include "support/async.h"
 
@@ -42,7 +42,7 @@ void FeedbackController::send()
     if (_loading)
         return;
     // Only an empty comment fails: one of blanks is sent as typed.
-    const MyValidatorResponse check = MyValidator(_comment).required().getResponse();
+    const FieldValidation check = FieldValidator(_comment).required().getResponse();
     _commentError = check.valid ? QString() : check.message();
     emit formChanged();
     if (!_commentError.isEmpty()) {

@@ -15,7 +15,7 @@ ItemDelegate {
 
     property var choices: []
     property string current
-    readonly property string currentLabel: GcTexts.capitalize(current)
+    readonly property string currentLabel: GuidanceTexts.capitalize(current)
     signal chosen(int index)
 
     implicitWidth: 520
@@ -85,7 +85,7 @@ ItemDelegate {
                     objectName: "dropDownEntry_" + modelData
                     width: menu.availableWidth
                     height: 48
-                    text: GcTexts.capitalize(modelData)
+                    text: GuidanceTexts.capitalize(modelData)
                     font.bold: modelData === control.current
                     highlighted: modelData === control.current
                     onClicked: {

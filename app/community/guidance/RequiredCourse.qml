@@ -12,7 +12,7 @@ Flow {
     // DepartmentCourseRequirement maps of the department, every exam mixed.
     property var requirements: []
     property string examType
-    readonly property var titles: GcTexts.requirementTitles(requirements, examType)
+    readonly property var titles: GuidanceTexts.requirementTitles(requirements, examType)
 
     spacing: 8
 
@@ -54,7 +54,7 @@ Flow {
         visible: view.titles.length === 0
         width: view.width
         textFormat: Text.PlainText
-        text: GcTexts.noRequirementsText(view.examType)
+        text: GuidanceTexts.noRequirementsText(view.examType)
         wrapMode: Text.Wrap
         color: Theme.onSurfaceVariant
     }

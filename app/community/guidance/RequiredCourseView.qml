@@ -12,7 +12,7 @@ import BrightPath.Community
 ColumnLayout {
     id: view
 
-    property GcState gcState: null
+    property GuidanceState guidanceState: null
     // Course maps {id, course_code, course_title}.
     property var courses: []
     property string title
@@ -90,8 +90,8 @@ ColumnLayout {
                             color: "white"
                         }
                         onClicked: {
-                            if (view.gcState)
-                                view.gcState.deleteCourse(chip.modelData.id)
+                            if (view.guidanceState)
+                                view.guidanceState.deleteCourse(chip.modelData.id)
                         }
                     }
                 }
@@ -109,8 +109,8 @@ ColumnLayout {
             id: preferred
             objectName: "gcUserSubjects"
             width: Math.min(measure.implicitWidth, chips.width)
-            model: GcPages.preferredSubjects()
-            onEditRequested: GcPages.editPreferredSubjects()
+            model: GuidancePages.preferredSubjects()
+            onEditRequested: GuidancePages.editPreferredSubjects()
         }
     }
 }

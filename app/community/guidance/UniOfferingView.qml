@@ -84,7 +84,7 @@ Rectangle {
         InfoRow {
             objectName: "institutionState"
             glyph: "map"
-            value: card.institution && card.institution.state ? GcTexts.stateLine(card.institution.state) : ""
+            value: card.institution && card.institution.state ? GuidanceTexts.stateLine(card.institution.state) : ""
         }
         InfoRow {
             objectName: "institutionEmail"
@@ -99,7 +99,7 @@ Rectangle {
             flat: true
             leftPadding: 14
             rightPadding: 14
-            text: GcTexts.websiteLabel(card.website)
+            text: GuidanceTexts.websiteLabel(card.website)
             Accessible.name: text
             background: Rectangle {
                 implicitHeight: 40
@@ -124,7 +124,7 @@ Rectangle {
                     font.bold: true
                 }
             }
-            onClicked: GcTexts.visitWebsite(card.website)
+            onClicked: GuidanceTexts.visitWebsite(card.website)
         }
     }
 

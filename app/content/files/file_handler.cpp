@@ -1,6 +1,6 @@
 #include "file_handler.h"
 
-#include "storage/packages/hive_database.h"
+#include "storage/packages/edition_folder.h"
 
 #include "support/errors.h"
 
@@ -52,7 +52,7 @@ QCoro::Task<QString> FileHandler::getExtractDir()
     // The edition folder, named as for the boxes and the error log (the display name made safe
     // as a folder name).
     platformFolder(QStandardPaths::DocumentsLocation, "documents");
-    const QString path = QDir::fromNativeSeparators(HiveDatabase::folder()) + QStringLiteral("/content");
+    const QString path = QDir::fromNativeSeparators(EditionFolder::folder()) + QStringLiteral("/content");
     ensureFolder(path);
     _extractDir = path;
     co_return path;

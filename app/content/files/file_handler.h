@@ -17,7 +17,7 @@ public:
     // once, then the same text is returned. A folder that cannot be had or made raises an AppError
     // and nothing is cached.
     QCoro::Task<QString> getZipDir();
-    // The edition folder (HiveDatabase::folder(): the documents folder + "/" + the edition's
+    // The edition folder (EditionFolder::folder(): the documents folder + "/" + the edition's
     // display name made safe as a folder name) + "/content"; as above.
     QCoro::Task<QString> getExtractDir();
 

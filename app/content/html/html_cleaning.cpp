@@ -99,17 +99,17 @@ bool isTrimmedBlock(const HtmlNode *node)
 
 } // namespace
 
-HtmlDocument HtmlCleaning::_purifyData(std::string_view html)
+HtmlDocument HtmlCleaning::purifyData(std::string_view html)
 {
     HtmlDocument document = HtmlDocument::parse(html);
-    _applyClassStyleCompatibility(document.root());
-    _applyDimensionAttributeCompatibility(document.root());
-    _preserveEmptyBlockSpacing(document.root());
-    _removeTrailingEmptySpacing(document);
+    applyClassStyleCompatibility(document.root());
+    applyDimensionAttributeCompatibility(document.root());
+    preserveEmptyBlockSpacing(document.root());
+    removeTrailingEmptySpacing(document);
     return document;
 }
 
-void HtmlCleaning::_applyClassStyleCompatibility(HtmlNode *root)
+void HtmlCleaning::applyClassStyleCompatibility(HtmlNode *root)
 {
     forEachElement(root, [](HtmlNode *element) {
         const std::string *classes = element->attribute("class");
@@ -121,15 +121,15 @@ void HtmlCleaning::_applyClassStyleCompatibility(HtmlNode *root)
                 if (entry.name == name)
                     declarations.emplace_back(entry.declaration);
             }
-            for (std::string &declaration : _spacingClassToDeclarations(name))
+            for (std::string &declaration : spacingClassToDeclarations(name))
                 declarations.push_back(std::move(declaration));
         }
         if (!declarations.empty())
-            _appendInlineStyle(element, declarations);
+            appendInlineStyle(element, declarations);
     });
 }
 
-std::vector<std::string> HtmlCleaning::_spacingClassToDeclarations(std::string_view name)
+std::vector<std::string> HtmlCleaning::spacingClassToDeclarations(std::string_view name)
 {
     // ^(m|p)([trblxy]?)-(\d+)$
     if (name.size() < 3 || (name[0] != 'm' && name[0] != 'p'))
@@ -167,7 +167,7 @@ std::vector<std::string> HtmlCleaning::_spacingClassToDeclarations(std::string_v
     return {};
 }
 
-void HtmlCleaning::_appendInlineStyle(HtmlNode *element, const std::vector<std::string> &declarations)
+void HtmlCleaning::appendInlineStyle(HtmlNode *element, const std::vector<std::string> &declarations)
 {
     std::string style;
     if (const std::string *current = element->attribute("style")) {
@@ -188,7 +188,7 @@ void HtmlCleaning::_appendInlineStyle(HtmlNode *element, const std::vector<std::
     element->setAttribute("style", std::move(style));
 }
 
-void HtmlCleaning::_applyDimensionAttributeCompatibility(HtmlNode *root)
+void HtmlCleaning::applyDimensionAttributeCompatibility(HtmlNode *root)
 {
     forEachElement(root, [](HtmlNode *element) {
         const std::string *width = element->attribute("width");
@@ -197,18 +197,18 @@ void HtmlCleaning::_applyDimensionAttributeCompatibility(HtmlNode *root)
             return;
         const std::string style = htmltext::toLowerAscii(element->attributeOr("style"));
         std::vector<std::string> declarations;
-        const std::string widthCss = _dimensionAttributeToCss(width);
+        const std::string widthCss = dimensionAttributeToCss(width);
         if (!widthCss.empty() && !declares(style, "width"))
             declarations.push_back("width: " + widthCss);
-        const std::string heightCss = _dimensionAttributeToCss(height);
+        const std::string heightCss = dimensionAttributeToCss(height);
         if (!heightCss.empty() && !declares(style, "height"))
             declarations.push_back("height: " + heightCss);
         if (!declarations.empty())
-            _appendInlineStyle(element, declarations);
+            appendInlineStyle(element, declarations);
     });
 }
 
-std::string HtmlCleaning::_dimensionAttributeToCss(const std::string *value)
+std::string HtmlCleaning::dimensionAttributeToCss(const std::string *value)
 {
     if (!value)
         return {};
@@ -226,7 +226,7 @@ std::string HtmlCleaning::_dimensionAttributeToCss(const std::string *value)
     return {};
 }
 
-void HtmlCleaning::_preserveEmptyBlockSpacing(HtmlNode *root)
+void HtmlCleaning::preserveEmptyBlockSpacing(HtmlNode *root)
 {
     forEachElement(root, [](HtmlNode *element) {
         if ((element->tag() == "p" || element->tag() == "div") && !element->hasChildElement()
@@ -235,19 +235,19 @@ void HtmlCleaning::_preserveEmptyBlockSpacing(HtmlNode *root)
     });
 }
 
-void HtmlCleaning::_removeTrailingEmptySpacing(HtmlDocument &document)
+void HtmlCleaning::removeTrailingEmptySpacing(HtmlDocument &document)
 {
     if (HtmlNode *body = document.body())
-        _trimTrailingEmptyNodes(body);
+        trimTrailingEmptyNodes(body);
 }
 
-void HtmlCleaning::_trimTrailingEmptyNodes(HtmlNode *node)
+void HtmlCleaning::trimTrailingEmptyNodes(HtmlNode *node)
 {
     for (const auto &child : node->children()) {
         if (isTrimmedBlock(child.get()))
-            _trimTrailingEmptyNodes(child.get());
+            trimTrailingEmptyNodes(child.get());
     }
-    _trimTrailingEmptyInlineNodes(node);
+    trimTrailingEmptyInlineNodes(node);
     const bool paragraph = node->isElement("p");
     const bool division = node->isElement("div");
     if ((paragraph || division) && node->children().empty())
@@ -255,7 +255,7 @@ void HtmlCleaning::_trimTrailingEmptyNodes(HtmlNode *node)
     if (paragraph)
         return;
     while (HtmlNode *last = node->lastChild()) {
-        if (!_isTrailingEmptyNode(last))
+        if (!isTrailingEmptyNode(last))
             break;
         node->removeLastChild();
     }
@@ -263,28 +263,28 @@ void HtmlCleaning::_trimTrailingEmptyNodes(HtmlNode *node)
         node->appendElement("br");
 }
 
-void HtmlCleaning::_trimTrailingEmptyInlineNodes(HtmlNode *node)
+void HtmlCleaning::trimTrailingEmptyInlineNodes(HtmlNode *node)
 {
     while (HtmlNode *last = node->lastChild()) {
-        const bool blankText = last->isText() && _isWhitespaceOnly(last->text());
-        const bool emptySpan = last->isElement("span") && _isTrailingEmptyNode(last);
+        const bool blankText = last->isText() && isWhitespaceOnly(last->text());
+        const bool emptySpan = last->isElement("span") && isTrailingEmptyNode(last);
         if (!blankText && !emptySpan)
             break;
         node->removeLastChild();
     }
 }
 
-bool HtmlCleaning::_isTrailingEmptyNode(const HtmlNode *node)
+bool HtmlCleaning::isTrailingEmptyNode(const HtmlNode *node)
 {
     if (node->isText())
-        return _isWhitespaceOnly(node->text());
+        return isWhitespaceOnly(node->text());
     if (node->isElement("br"))
         return true;
     if (node->isElement("p") || node->isElement("div") || node->isElement("span")) {
-        if (!_isWhitespaceOnly(node->textContent()))
+        if (!isWhitespaceOnly(node->textContent()))
             return false;
         for (const auto &child : node->children()) {
-            if (!_isTrailingEmptyNode(child.get()))
+            if (!isTrailingEmptyNode(child.get()))
                 return false;
         }
         return true;
@@ -292,7 +292,7 @@ bool HtmlCleaning::_isTrailingEmptyNode(const HtmlNode *node)
     return false;
 }
 
-bool HtmlCleaning::_isWhitespaceOnly(std::string_view text)
+bool HtmlCleaning::isWhitespaceOnly(std::string_view text)
 {
     return htmltext::isWhitespaceOnly(text);
 }

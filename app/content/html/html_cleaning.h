@@ -14,28 +14,28 @@ class HtmlCleaning
 public:
     // Parses the text as a full document and runs the four passes in order. Render from the
     // document's `html` element.
-    static HtmlDocument _purifyData(std::string_view html);
+    static HtmlDocument purifyData(std::string_view html);
 
     // Pass 1: utility and spacing classes, appended to the inline style.
-    static void _applyClassStyleCompatibility(HtmlNode *root);
+    static void applyClassStyleCompatibility(HtmlNode *root);
     // The declarations of a spacing class such as "mx-3" (empty for any other name, and for a
     // number too large to double in 64 bits).
-    static std::vector<std::string> _spacingClassToDeclarations(std::string_view className);
+    static std::vector<std::string> spacingClassToDeclarations(std::string_view className);
     // Appends the declarations after the element's own style: "own; a; b;".
-    static void _appendInlineStyle(HtmlNode *element, const std::vector<std::string> &declarations);
+    static void appendInlineStyle(HtmlNode *element, const std::vector<std::string> &declarations);
 
     // Pass 2: width and height attributes, appended to the inline style unless it states them.
-    static void _applyDimensionAttributeCompatibility(HtmlNode *root);
+    static void applyDimensionAttributeCompatibility(HtmlNode *root);
     // The CSS value of a width or height attribute, or an empty text for none.
-    static std::string _dimensionAttributeToCss(const std::string *value);
+    static std::string dimensionAttributeToCss(const std::string *value);
 
     // Pass 3: an empty `p` or `div` gets a `br` so that it keeps its line.
-    static void _preserveEmptyBlockSpacing(HtmlNode *root);
+    static void preserveEmptyBlockSpacing(HtmlNode *root);
 
     // Pass 4: empty paragraphs, breaks and blank text at the end of the body and of each block go.
-    static void _removeTrailingEmptySpacing(HtmlDocument &document);
-    static void _trimTrailingEmptyNodes(HtmlNode *node);
-    static void _trimTrailingEmptyInlineNodes(HtmlNode *node);
-    static bool _isTrailingEmptyNode(const HtmlNode *node);
-    static bool _isWhitespaceOnly(std::string_view text);
+    static void removeTrailingEmptySpacing(HtmlDocument &document);
+    static void trimTrailingEmptyNodes(HtmlNode *node);
+    static void trimTrailingEmptyInlineNodes(HtmlNode *node);
+    static bool isTrailingEmptyNode(const HtmlNode *node);
+    static bool isWhitespaceOnly(std::string_view text);
 };

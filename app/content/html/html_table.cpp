@@ -37,28 +37,28 @@ int spanOf(const HtmlNode *cell, std::string_view attribute, int limit, int zero
 
 } // namespace
 
-bool HtmlTable::_shouldUseAppRenderer(const HtmlNode *table)
+bool HtmlTable::shouldUseAppRenderer(const HtmlNode *table)
 {
-    return _hasBlockCellContent(table) || _hasDimensions(table);
+    return hasBlockCellContent(table) || hasDimensions(table);
 }
 
-bool HtmlTable::_hasBlockCellContent(const HtmlNode *table)
+bool HtmlTable::hasBlockCellContent(const HtmlNode *table)
 {
-    for (const HtmlNode *row : _getRows(table)) {
+    for (const HtmlNode *row : getRows(table)) {
         for (const auto &cell : row->children()) {
-            if (isCell(cell.get()) && _containsBlockElement(cell.get()))
+            if (isCell(cell.get()) && containsBlockElement(cell.get()))
                 return true;
         }
     }
     return false;
 }
 
-bool HtmlTable::_containsBlockElement(const HtmlNode *node)
+bool HtmlTable::containsBlockElement(const HtmlNode *node)
 {
     for (const auto &child : node->children()) {
         if (!child->isElement())
             continue;
-        if (isBlockElement(child.get()) || _containsBlockElement(child.get()))
+        if (isBlockElement(child.get()) || containsBlockElement(child.get()))
             return true;
     }
     return false;
@@ -67,7 +67,7 @@ bool HtmlTable::_containsBlockElement(const HtmlNode *node)
 bool HtmlTable::isBlockElement(const HtmlNode *element)
 {
     if (const std::string *style = element->attribute("style")) {
-        if (const std::optional<std::string> display = _styleProperty(*style, "display")) {
+        if (const std::optional<std::string> display = styleProperty(*style, "display")) {
             const std::string value = htmltext::toLowerAscii(*display);
             if (value == "block" || value == "flex" || value == "grid" || value == "list-item" || value == "table")
                 return true;
@@ -84,15 +84,15 @@ bool HtmlTable::isBlockElement(const HtmlNode *element)
     return std::find(std::begin(blocks), std::end(blocks), element->tag()) != std::end(blocks);
 }
 
-bool HtmlTable::_hasDimensions(const HtmlNode *table)
+bool HtmlTable::hasDimensions(const HtmlNode *table)
 {
     if (table->hasAttribute("width") || table->hasAttribute("height"))
         return true;
     const std::string style = table->attributeOr("style");
-    return _styleProperty(style, "width").has_value() || _styleProperty(style, "height").has_value();
+    return styleProperty(style, "width").has_value() || styleProperty(style, "height").has_value();
 }
 
-std::optional<std::string> HtmlTable::_styleProperty(std::string_view style, std::string_view property)
+std::optional<std::string> HtmlTable::styleProperty(std::string_view style, std::string_view property)
 {
     // (^|;)\s*<property>\s*:\s*([^;]+), any case; the first match.
     for (size_t i = 0; i <= style.size(); ++i) {
@@ -109,15 +109,15 @@ std::optional<std::string> HtmlTable::_styleProperty(std::string_view style, std
     return std::nullopt;
 }
 
-HtmlTable::ResolvedDimensions HtmlTable::_elementDimensions(const HtmlNode *element, double availableWidth,
+HtmlTable::ResolvedDimensions HtmlTable::elementDimensions(const HtmlNode *element, double availableWidth,
                                                             bool includeWidth)
 {
     const std::string style = element->attributeOr("style");
     const auto dimension = [&](std::string_view name) -> std::optional<double> {
         if (const std::string *attribute = element->attribute(name))
-            return _resolveDimension(attribute, availableWidth); // the attribute wins, read or not
-        const std::optional<std::string> fromStyle = _styleProperty(style, name);
-        return _resolveDimension(fromStyle ? &*fromStyle : nullptr, availableWidth);
+            return resolveDimension(attribute, availableWidth); // the attribute wins, read or not
+        const std::optional<std::string> fromStyle = styleProperty(style, name);
+        return resolveDimension(fromStyle ? &*fromStyle : nullptr, availableWidth);
     };
     ResolvedDimensions result;
     if (includeWidth)
@@ -126,7 +126,7 @@ HtmlTable::ResolvedDimensions HtmlTable::_elementDimensions(const HtmlNode *elem
     return result;
 }
 
-std::optional<double> HtmlTable::_resolveDimension(const std::string *text, double availableWidth)
+std::optional<double> HtmlTable::resolveDimension(const std::string *text, double availableWidth)
 {
     if (!text)
         return std::nullopt;
@@ -149,7 +149,7 @@ std::optional<double> HtmlTable::_resolveDimension(const std::string *text, doub
     return htmltext::parseDecimal(value);
 }
 
-std::vector<const HtmlNode *> HtmlTable::_getRows(const HtmlNode *table)
+std::vector<const HtmlNode *> HtmlTable::getRows(const HtmlNode *table)
 {
     std::vector<const HtmlNode *> rows;
     for (const auto &child : table->children()) {
@@ -168,7 +168,7 @@ std::vector<const HtmlNode *> HtmlTable::_getRows(const HtmlNode *table)
 HtmlTable::Grid HtmlTable::layout(const HtmlNode *table)
 {
     Grid grid;
-    grid.rows = _getRows(table);
+    grid.rows = getRows(table);
     const int rowCount = static_cast<int>(grid.rows.size());
     std::vector<std::vector<bool>> taken(grid.rows.size());
     for (int r = 0; r < rowCount; ++r) {

@@ -44,19 +44,19 @@ public:
     static constexpr int maxColumnSpan = 1000;
     static constexpr int maxRowSpan = 65534;
 
-    static bool _shouldUseAppRenderer(const HtmlNode *table);
-    static bool _hasBlockCellContent(const HtmlNode *table);
-    static bool _containsBlockElement(const HtmlNode *node);
-    static bool _hasDimensions(const HtmlNode *table);
+    static bool shouldUseAppRenderer(const HtmlNode *table);
+    static bool hasBlockCellContent(const HtmlNode *table);
+    static bool containsBlockElement(const HtmlNode *node);
+    static bool hasDimensions(const HtmlNode *table);
 
     // The value of the first declaration of the property in a style text (any case), trimmed.
-    static std::optional<std::string> _styleProperty(std::string_view style, std::string_view property);
-    static ResolvedDimensions _elementDimensions(const HtmlNode *element, double availableWidth,
+    static std::optional<std::string> styleProperty(std::string_view style, std::string_view property);
+    static ResolvedDimensions elementDimensions(const HtmlNode *element, double availableWidth,
                                                  bool includeWidth = true);
-    static std::optional<double> _resolveDimension(const std::string *text, double availableWidth);
+    static std::optional<double> resolveDimension(const std::string *text, double availableWidth);
 
     // The table's rows: row children, and the rows of its head, body and foot sections, in order.
-    static std::vector<const HtmlNode *> _getRows(const HtmlNode *table);
+    static std::vector<const HtmlNode *> getRows(const HtmlNode *table);
     // The cells of the rows placed in a grid, spans included.
     static Grid layout(const HtmlNode *table);
 

@@ -175,7 +175,7 @@ public:
 void Converter::node(const HtmlNode *n, std::string &out)
 {
     if (n->isText()) {
-        appendTex(out, MathmlToTex::_tokenTextToTex(n->text()));
+        appendTex(out, MathmlToTex::tokenTextToTex(n->text()));
         return;
     }
     if (!n->isElement())
@@ -281,12 +281,12 @@ void Converter::node(const HtmlNode *n, std::string &out)
         return;
     }
     if (isOneOf(tag, { "mi", "mn", "mo", "ci", "cn", "csymbol" })) {
-        appendTex(out, MathmlToTex::_tokenTextToTex(n->textContent()));
+        appendTex(out, MathmlToTex::tokenTextToTex(n->textContent()));
         return;
     }
     if (isOneOf(tag, { "mtext", "ms", "cs" })) {
         out += "\\text{";
-        out += MathmlToTex::_escapeTexText(htmltext::trimmed(n->textContent()));
+        out += MathmlToTex::escapeTexText(htmltext::trimmed(n->textContent()));
         out += '}';
         return;
     }
@@ -438,7 +438,7 @@ std::string Converter::apply(const std::vector<HtmlNode *> &c)
     if (name == "ci" || name == "csymbol") {
         const std::string text = op->textContent();
         name = std::string(htmltext::trimmed(text));
-        shown = MathmlToTex::_tokenTextToTex(text);
+        shown = MathmlToTex::tokenTextToTex(text);
     } else if (const std::string_view *value = lookup(operatorTable, name)) {
         shown = std::string(*value);
     } else {
@@ -500,17 +500,17 @@ std::string Converter::apply(const std::vector<HtmlNode *> &c)
 
 } // namespace
 
-std::string MathmlToTex::_mathElementToTex(const HtmlNode *element)
+std::string MathmlToTex::mathElementToTex(const HtmlNode *element)
 {
-    if (const std::optional<std::string> annotation = _extractTexAnnotation(element)) {
+    if (const std::optional<std::string> annotation = extractTexAnnotation(element)) {
         const std::string_view tex = htmltext::trimmed(*annotation);
         if (!tex.empty())
-            return _normalizeTex(tex);
+            return normalizeTex(tex);
     }
-    return _normalizeTex(_parseMathRecursive(element, {}));
+    return normalizeTex(parseMathRecursive(element, {}));
 }
 
-std::optional<std::string> MathmlToTex::_extractTexAnnotation(const HtmlNode *element)
+std::optional<std::string> MathmlToTex::extractTexAnnotation(const HtmlNode *element)
 {
     std::vector<HtmlNode *> annotations;
     element->findAll("annotation", annotations);
@@ -521,18 +521,18 @@ std::optional<std::string> MathmlToTex::_extractTexAnnotation(const HtmlNode *el
     return std::nullopt;
 }
 
-std::string MathmlToTex::_parseMathRecursive(const HtmlNode *node, std::string textSoFar)
+std::string MathmlToTex::parseMathRecursive(const HtmlNode *node, std::string textSoFar)
 {
     Converter().node(node, textSoFar);
     return textSoFar;
 }
 
-std::string MathmlToTex::_parseContentApply(const std::vector<HtmlNode *> &children)
+std::string MathmlToTex::parseContentApply(const std::vector<HtmlNode *> &children)
 {
     return Converter().apply(children);
 }
 
-std::string MathmlToTex::_tokenTextToTex(std::string_view text)
+std::string MathmlToTex::tokenTextToTex(std::string_view text)
 {
     const std::string_view token = htmltext::trimmed(text);
     if (const std::string_view *value = lookup(tokenTable, token))
@@ -550,7 +550,7 @@ std::string MathmlToTex::_tokenTextToTex(std::string_view text)
     return out;
 }
 
-std::string MathmlToTex::_escapeTexText(std::string_view text)
+std::string MathmlToTex::escapeTexText(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
@@ -568,7 +568,7 @@ std::string MathmlToTex::_escapeTexText(std::string_view text)
     return out;
 }
 
-std::string MathmlToTex::_normalizeTex(std::string_view tex)
+std::string MathmlToTex::normalizeTex(std::string_view tex)
 {
     std::string out;
     out.reserve(tex.size() + 16);

@@ -15,21 +15,21 @@ class MathmlToTex
 public:
     // The TeX of a `math` element: its first TeX annotation when that is not blank, else the
     // conversion of the MathML.
-    static std::string _mathElementToTex(const HtmlNode *element);
+    static std::string mathElementToTex(const HtmlNode *element);
     // The text of the first `annotation` whose encoding contains "tex" (any case); none when
     // there is no such annotation.
-    static std::optional<std::string> _extractTexAnnotation(const HtmlNode *element);
+    static std::optional<std::string> extractTexAnnotation(const HtmlNode *element);
     // The text so far followed by the conversion of the node.
-    static std::string _parseMathRecursive(const HtmlNode *node, std::string textSoFar);
+    static std::string parseMathRecursive(const HtmlNode *node, std::string textSoFar);
     // The conversion of a content-markup `apply` from its element children.
-    static std::string _parseContentApply(const std::vector<HtmlNode *> &children);
+    static std::string parseContentApply(const std::vector<HtmlNode *> &children);
     // A token's text: a table value, a written-out entity ("&alpha;" gives "\alpha"), or the text
     // with the characters that TeX treats specially escaped.
-    static std::string _tokenTextToTex(std::string_view text);
+    static std::string tokenTextToTex(std::string_view text);
     // Text for "\text{...}": backslash, braces, $, &, #, _ and % escaped.
-    static std::string _escapeTexText(std::string_view text);
+    static std::string escapeTexText(std::string_view text);
     // Unicode symbols to TeX commands, outside "\text{...}".
-    static std::string _normalizeTex(std::string_view tex);
+    static std::string normalizeTex(std::string_view tex);
 
     // True when the braces (unescaped) and the \left/\right pairs of the TeX are balanced.
     static bool isBalanced(std::string_view tex);

@@ -17,7 +17,7 @@ QStringList toStringList(const std::vector<std::string> &values)
 QList<QuestionHtmlBlock> QuestionHtml::render(const QString &html)
 {
     const QByteArray utf8 = html.toUtf8();
-    const HtmlDocument document = HtmlCleaning::_purifyData(std::string_view(utf8.constData(), utf8.size()));
+    const HtmlDocument document = HtmlCleaning::purifyData(std::string_view(utf8.constData(), utf8.size()));
     QList<QuestionHtmlBlock> out;
     for (const RichTextBlock &block : RichTextSerialiser::serialise(document)) {
         QuestionHtmlBlock item;

@@ -470,7 +470,7 @@ void Writer::element(const HtmlNode *e, const Context &parent, Output &out, bool
         return;
     if (tag == "math") {
         MathPlaceholder math;
-        math.tex = MathmlToTex::_mathElementToTex(e);
+        math.tex = MathmlToTex::mathElementToTex(e);
         const Context context = contextOf(parseStyle(e->attributeOr("style")), parent);
         math.fontSize = context.fontSize;
         math.color = context.color;
@@ -610,7 +610,7 @@ void Writer::element(const HtmlNode *e, const Context &parent, Output &out, bool
         if (const std::string *alt = e->attribute("alt"))
             appendAttribute(start, "alt", *alt);
         for (const char *side : { "width", "height" }) {
-            const std::optional<std::string> css = HtmlTable::_styleProperty(e->attributeOr("style"), side);
+            const std::optional<std::string> css = HtmlTable::styleProperty(e->attributeOr("style"), side);
             std::optional<double> size = css ? lengthPx(*css, context.fontSize) : std::nullopt;
             if (!size) {
                 if (const std::string *attribute = e->attribute(side))
@@ -715,7 +715,7 @@ void Writer::table(const HtmlNode *e, const Context &parent, Output &out)
 {
     const Declarations declarations = parseStyle(e->attributeOr("style"));
     const Context context = contextOf(declarations, parent);
-    const bool own = HtmlTable::_shouldUseAppRenderer(e);
+    const bool own = HtmlTable::shouldUseAppRenderer(e);
     const HtmlTable::Grid grid = HtmlTable::layout(e);
     anchor(e, out);
     if (own && grid.rows.empty())
@@ -739,7 +739,7 @@ void Writer::table(const HtmlNode *e, const Context &parent, Output &out)
         tableStyle.emplace_back("color", *color);
     out.html += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"0\"";
     if (own) {
-        const HtmlTable::ResolvedDimensions size = HtmlTable::_elementDimensions(e, HtmlTable::availableWidth);
+        const HtmlTable::ResolvedDimensions size = HtmlTable::elementDimensions(e, HtmlTable::availableWidth);
         if (size.width && *size.width >= 1)
             appendAttribute(out.html, "width", formatNumber(std::min(*size.width, 100000.0)));
         else

@@ -5,7 +5,7 @@
 #include "core/network/network_request.h"
 #include "core/network/url.h"
 #include "model/json/json_fields.h"
-#include "storage/packages/hive_database.h"
+#include "storage/packages/edition_folder.h"
 #include "storage/prefs/pref_service.h"
 
 #include <QFileInfo>
@@ -14,7 +14,7 @@
 
 QString CustomizationHandler::getFilePath()
 {
-    return HiveDatabase::folder() + QStringLiteral("/custom_logo.jpg");
+    return EditionFolder::folder() + QStringLiteral("/custom_logo.jpg");
 }
 
 bool CustomizationHandler::_isCustomImageDownloaded()

@@ -6,7 +6,7 @@
 #include "core/network/network_request.h"
 #include "core/state/app_global_provider.h"
 #include "core/state/platform_state_manager.h"
-#include "storage/packages/hive_database.h"
+#include "storage/packages/edition_folder.h"
 #include "storage/prefs/pref_service.h"
 #include "storage/users/active_user_service.h"
 #include "storage/users/default_profile_provider.h"
@@ -116,7 +116,7 @@ InitialSetup::Steps InitialSetup::standardSteps()
     s.registerError = &registerError;
     s.installHttpOverrides = &installHttpOverrides;
     s.loadTimeZones = &loadTimeZones;
-    s.initDatabase = &HiveDatabase::initDatabase;
+    s.initDatabase = &EditionFolder::initBoxStore;
     s.initPreferences = &initPreferences;
     s.ensureDefaultProfile = &ensureDefaultProfile;
     s.initActiveUser = &initActiveUser;

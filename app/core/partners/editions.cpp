@@ -63,7 +63,7 @@ TutorellaParams::TutorellaParams()
 {
 }
 
-LumoraParams::LumoraParams()
+BrightpathParams::BrightpathParams()
     : PartnerParams(values("brightpath", "Brightpath", "logo_lumora.png", kSkyRedOrange, false, false,
                            { Link::Instagram, Link::Twitter, Link::Youtube }))
 {

@@ -12,11 +12,11 @@ public:
     TutorellaParams();
 };
 
-class LumoraParams final : public PartnerParams
+class BrightpathParams final : public PartnerParams
 {
     Q_OBJECT
 public:
-    LumoraParams();
+    BrightpathParams();
 };
 
 class VeloraParams final : public PartnerParams

@@ -42,7 +42,7 @@ PartnerParams &PartnerParams::processDefault()
 std::unique_ptr<PartnerParams> PartnerParams::make(const QString &code)
 {
     if (code == QLatin1String("brightpath"))
-        return std::make_unique<LumoraParams>();
+        return std::make_unique<BrightpathParams>();
     if (code == QLatin1String("orvaneacademy"))
         return std::make_unique<OrvaneParams>();
     if (code == QLatin1String("calyxo"))

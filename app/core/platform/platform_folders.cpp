@@ -1,6 +1,6 @@
 #include "platform_folders.h"
 
-#include "storage/packages/hive_database.h"
+#include "storage/packages/edition_folder.h"
 #include "support/own_files.h"
 
 #include <QDir>
@@ -20,7 +20,7 @@ QString PlatformFolders::applicationSupport()
 QString PlatformFolders::editionFolder()
 {
     // The same folder as the key-value store's, with the display name made safe as a folder name.
-    return QDir::fromNativeSeparators(HiveDatabase::folder());
+    return QDir::fromNativeSeparators(EditionFolder::folder());
 }
 
 bool PlatformFolders::applyDataRoot()

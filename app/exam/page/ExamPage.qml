@@ -129,46 +129,9 @@ PlatformLayout {
     }
     StackView.onActivated: page.takeBackFocus()
 
-    // The subject tabs, in the app bar under the title.
-    TabBar {
+    ExamSubjectTabs {
         id: subjectTabs
-        objectName: "examSubjectTabs"
-        Material.accent: Theme.primary500
-        background: Item {}
-        onCurrentIndexChanged: if (pageState.controller) pageState.controller.tabChanged(currentIndex)
-
-        Repeater {
-            model: pageState.subjectCodes
-            delegate: TabButton {
-                id: tab
-                required property string modelData
-                required property int index
-                objectName: "examSubjectTab_" + index
-                text: modelData
-                focusPolicy: Qt.StrongFocus
-                Accessible.name: "Subject " + modelData
-                contentItem: Label {
-                    text: tab.text
-                    font.bold: true
-                    font.pixelSize: 14
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                    color: tab.checked ? "white" : "#BDBDBD"
-                    elide: Text.ElideRight
-                }
-                function moveTo(target) {
-                    const bar = tab.TabBar.tabBar
-                    if (!bar || target < 0 || target >= bar.count)
-                        return
-                    bar.setCurrentIndex(target)
-                    bar.itemAt(target).forceActiveFocus(Qt.TabFocusReason)
-                }
-                Keys.onLeftPressed: (event) => { event.accepted = true; tab.moveTo(tab.index - 1) }
-                Keys.onRightPressed: (event) => { event.accepted = true; tab.moveTo(tab.index + 1) }
-                Keys.onReturnPressed: tab.moveTo(tab.index)
-                Keys.onEnterPressed: tab.moveTo(tab.index)
-            }
-        }
+        pageState: pageState
     }
 
     // Made by the app bar's loader; it reaches the page by its id.
@@ -219,58 +182,9 @@ PlatformLayout {
 
     // qmllint enable unqualified
 
-    // The question menu: bookmark the question on screen, or report an error in it.
-    Menu {
+    ExamQuestionMenu {
         id: questionMenu
-        objectName: "examQuestionMenu"
-        width: 220
-        background: Rectangle {
-            implicitWidth: 220
-            color: Theme.primary50
-            radius: 4
-        }
-        delegate: MenuItem {
-            id: entry
-            objectName: "examMenuEntry_" + (action ? action.text : "")
-            implicitHeight: 48
-            contentItem: Row {
-                spacing: 12
-                leftPadding: 4
-                MaterialIcon {
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: entry.action ? entry.action.icon.name : ""
-                    color: Theme.primary500
-                    size: 22
-                }
-                Label {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: entry.text
-                    color: Theme.primary500
-                    font.pixelSize: 15
-                }
-            }
-            background: Rectangle {
-                color: entry.highlighted ? Qt.rgba(0, 0, 0, 0.08) : "transparent"
-            }
-            Keys.onReturnPressed: if (entry.action) entry.action.trigger()
-            Keys.onEnterPressed: if (entry.action) entry.action.trigger()
-        }
-        Action {
-            text: "Bookmark"
-            icon.name: "bookmark"
-            onTriggered: {
-                questionMenu.close()
-                pageState.bookmarkQuestion()
-            }
-        }
-        Action {
-            text: "Report Error"
-            icon.name: "error"
-            onTriggered: {
-                questionMenu.close()
-                pageState.reportError()
-            }
-        }
+        pageState: pageState
     }
 
     // The calculator in a bottom sheet; each opening starts a new one. Escape or a press outside

@@ -78,7 +78,7 @@ ExamPageController::~ExamPageController()
 {
     // The page goes: its dialogs go with it, without running their actions.
     disconnect(DialogService::instance(), nullptr, this, nullptr);
-    closeOwnDialogs();
+    _dialogs.closeAll();
 }
 
 QVariant ExamPageController::examArgument() const
@@ -190,7 +190,7 @@ void ExamPageController::requestSubmit()
         { QStringLiteral("continueLabel"), QStringLiteral("Yes") },
         { QStringLiteral("cancelLabel"), QStringLiteral("No") },
     };
-    ask(confirmDialogUrl, properties, [this](std::optional<bool> answer) {
+    _dialogs.ask(confirmDialogUrl, properties, [this](std::optional<bool> answer) {
         if (answer.value_or(false))
             submitConfirmed();
     });
@@ -204,7 +204,7 @@ void ExamPageController::requestKeyboardSubmit()
         showResult();
         return;
     }
-    ask(keyboardSubmitDialogUrl, {}, [this](std::optional<bool> answer) {
+    _dialogs.ask(keyboardSubmitDialogUrl, {}, [this](std::optional<bool> answer) {
         if (answer.value_or(false))
             submitConfirmed();
     });
@@ -239,7 +239,7 @@ void ExamPageController::showCompleted()
 void ExamPageController::onSubmitted(ExamActions::SubmitOutcome outcome)
 {
     // A confirmation still open (the countdown ended under it) has nothing left to ask.
-    closeOwnDialogs();
+    _dialogs.closeAll();
     emit submitted();
     if (outcome == ExamActions::SubmitOutcome::ShowResult) {
         showResult();
@@ -270,7 +270,7 @@ void ExamPageController::requestExit()
             { QStringLiteral("cancelLabel"), QStringLiteral("Cancel") },
             { QStringLiteral("isDestructive"), true },
         };
-        ask(confirmDialogUrl, properties, [this](std::optional<bool> answer) {
+        _dialogs.ask(confirmDialogUrl, properties, [this](std::optional<bool> answer) {
             _exiting = false;
             if (!answer.value_or(false) || !_controller)
                 return;
@@ -287,7 +287,7 @@ void ExamPageController::requestExit()
             { QStringLiteral("continueLabel"), QStringLiteral("Save") },
             { QStringLiteral("cancelLabel"), QStringLiteral("No") },
         };
-        ask(confirmDialogUrl, properties, [this](std::optional<bool> answer) {
+        _dialogs.ask(confirmDialogUrl, properties, [this](std::optional<bool> answer) {
             _exiting = false;
             if (!answer || !_controller)
                 return;
@@ -318,33 +318,4 @@ void ExamPageController::reportError()
     const Question *question = _controller->getCurrentQuestion();
     if (subject && question)
         ErrorReportController::show(*subject, *question);
-}
-
-void ExamPageController::ask(const QString &url, const QVariantMap &properties, Answer then)
-{
-    DialogService *service = DialogService::instance();
-    const int id = service->openFor(url, properties);
-    if (id < 0 || !service->isOpen(id)) {
-        then(std::nullopt);
-        return;
-    }
-    _dialogIds.insert(id);
-    emit askingChanged();
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(service, &DialogService::closed, this,
-                          [this, id, connection, then = std::move(then)](int closedId, const QVariant &result) {
-                              if (closedId != id)
-                                  return;
-                              disconnect(*connection);
-                              _dialogIds.remove(id);
-                              emit askingChanged();
-                              then(DialogService::resultOf(result));
-                          });
-}
-
-void ExamPageController::closeOwnDialogs()
-{
-    const QSet<int> open = _dialogIds;
-    for (int id : open)
-        DialogService::instance()->close(id);
 }

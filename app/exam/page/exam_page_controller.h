@@ -3,6 +3,8 @@
 #include "exam/session/exam_controller.h"
 #include "exam/submission/exam_actions.h"
 
+#include "core/dialogs/page_dialogs.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -68,7 +70,7 @@ public:
     bool showsSubmitButton() const;
     QString submitLabel() const;
     QString submitIcon() const;
-    bool asking() const { return !_dialogIds.isEmpty(); }
+    bool asking() const { return !_dialogs.isEmpty(); }
 
     // The countdown of a timed exam; the page calls it after its first frame.
     Q_INVOKABLE void start();
@@ -96,20 +98,15 @@ signals:
     void closeRequested();
 
 private:
-    using Answer = std::function<void(std::optional<bool>)>;
-    // Opens a dialog of the dialog service and gives its outcome to then (none when dismissed
-    // or when it cannot be shown).
-    void ask(const QString &url, const QVariantMap &properties, Answer then);
     void submitConfirmed();
     // The exam belongs to an event that hides its results from the candidate.
     bool hidesResult() const;
     void showCompleted();
     void onSubmitted(ExamActions::SubmitOutcome outcome);
-    void closeOwnDialogs();
 
     QVariant _argument;
     std::shared_ptr<Exam> _exam;
     QPointer<ExamController> _controller;
-    QSet<int> _dialogIds;
+    PageDialogs _dialogs { this, [this] { emit askingChanged(); } };
     bool _exiting = false;
 };

@@ -12,7 +12,6 @@
 #include "model/theory/theory_exam.h"
 #include "storage/database/theory_exam_result_db.h"
 #include "support/async.h"
-#include "support/clock.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -27,91 +26,22 @@ std::shared_ptr<TheoryExam> examOf(const QVariant &argument)
 
 }
 
-TheoryQuestionListModel::TheoryQuestionListModel(TheoryExamController *owner)
-    : QAbstractListModel(owner)
-    , _owner(owner)
-{
-}
-
-int TheoryQuestionListModel::rowCount(const QModelIndex &parent) const
-{
-    if (parent.isValid() || !_owner->_exam)
-        return 0;
-    return int(_owner->_exam->questions.size());
-}
-
-QVariant TheoryQuestionListModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
-    const TheoryExam &exam = *_owner->_exam;
-    const TheoryQuestion &question = exam.questions[std::size_t(index.row())];
-    const QuestionActivity *activity = exam.questionActivities->find(question.id);
-    switch (role) {
-    case QuestionIdRole:
-        return double(question.id);
-    case QuestionNoRole:
-        return double(question.question_no);
-    case CourseSessionIdRole:
-        return double(question.course_session_id);
-    case QuestionHtmlRole:
-        return question.question;
-    case AnswerHtmlRole:
-        return question.answer;
-    case VideoLinkRole:
-        return question.video_link.value_or(QString());
-    case AttemptRole:
-        return activity && activity->attempt ? *activity->attempt : QString();
-    case AnsweredRole:
-        return activity && activity->hasWrittenAnswer();
-    case HasActivityRole:
-        return activity != nullptr;
-    case ScoreRole:
-        return activity ? activity->score : 0.0;
-    case CommentRole:
-        return activity && activity->comment ? *activity->comment : QString();
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> TheoryQuestionListModel::roleNames() const
-{
-    return { { QuestionIdRole, "questionId" },     { QuestionNoRole, "questionNo" }, { CourseSessionIdRole, "courseSessionId" },
-             { QuestionHtmlRole, "questionHtml" }, { AnswerHtmlRole, "answerHtml" }, { VideoLinkRole, "videoLink" },
-             { AttemptRole, "attempt" },           { AnsweredRole, "answered" },     { HasActivityRole, "hasActivity" },
-             { ScoreRole, "score" },               { CommentRole, "comment" } };
-}
-
-void TheoryQuestionListModel::reset()
-{
-    beginResetModel();
-    endResetModel();
-    emit countChanged();
-}
-
-void TheoryQuestionListModel::refresh()
-{
-    if (rowCount() > 0)
-        emit dataChanged(index(0), index(rowCount() - 1));
-}
-
 TheoryExamController::TheoryExamController(QObject *parent)
     : QObject(parent)
     , _model(new TheoryQuestionListModel(this))
+    , _timing(this, [this] { emit remainingChanged(); }, [this] { submit(); })
     , _markingTimeout(ProcessTheoryQuestions::defaultTimeout)
+    , _dialogs(this)
 {
 }
 
 TheoryExamController::~TheoryExamController()
 {
     ExamsInProgress::end(this);
-    stopCountdown();
+    _timing.stop();
     // The page goes: its dialogs go with it, without running their actions.
     disconnect(DialogService::instance(), nullptr, this, nullptr);
-    const QSet<int> open = _dialogIds;
-    for (int id : open)
-        DialogService::instance()->close(id);
+    _dialogs.closeAll();
 }
 
 QVariant TheoryExamController::examArgument() const
@@ -129,11 +59,11 @@ void TheoryExamController::setExamArgument(const QVariant &argument)
         qCWarning(lcExam) << "The theory exam page was opened without a theory exam.";
         return;
     }
-    _remaining = _exam->examProperty.useTimer ? _exam->timeRemaining : 0;
+    _timing.setExam(_exam);
     // Exam links wait while the answers are being written.
     if (!review())
         ExamsInProgress::begin(this);
-    _model->reset();
+    _model->setExam(_exam);
     emit examChanged();
     emit currentIndexChanged();
     emit modeChanged();
@@ -159,7 +89,7 @@ double TheoryExamController::progress() const
 
 QString TheoryExamController::remainingText() const
 {
-    return ExamTimer::displayText(_remaining);
+    return ExamTimer::displayText(_timing.remainingSeconds());
 }
 
 int TheoryExamController::examContentId() const
@@ -222,49 +152,14 @@ TheoryResultStore &TheoryExamController::store()
 
 void TheoryExamController::start()
 {
-    if (!_exam || _started)
-        return;
-    _started = true;
-    _questionStart = Clock::instance().now();
-    if (!_exam->examProperty.useTimer)
-        return;
-    _timer = new ExamTimer(
-        [this](qint64 seconds) {
-            _exam->timeRemaining = seconds;
-            _remaining = seconds;
-            emit remainingChanged();
-        },
-        [this] { submit(); }, [] {}, this);
-    _timer->start(_exam->timeRemaining);
-}
-
-void TheoryExamController::stopCountdown()
-{
-    if (_timer)
-        _timer->stop();
-}
-
-void TheoryExamController::bookTime(int index)
-{
-    if (!_exam || !_exam->examProperty.useTimer || index < 0 || index >= questionCount())
-        return;
-    const TheoryQuestion &question = _exam->questions[std::size_t(index)];
-    QuestionActivity *activity = _exam->questionActivities->find(question.id);
-    if (!activity) {
-        QuestionActivity fresh = QuestionActivity::blank(question.course_session_id);
-        fresh.visited = true;
-        activity = &_exam->questionActivities->insert(question.id, std::move(fresh));
-    }
-    const QDateTime now = Clock::instance().now();
-    activity->updateTimeSpent(_questionStart.msecsTo(now) / 1000);
-    _questionStart = now;
+    _timing.start();
 }
 
 void TheoryExamController::setQuestionIndex(int index)
 {
     if (!_exam || index < 0 || index >= int(_exam->num_of_questions) || index >= questionCount())
         return;
-    bookTime(_currentIndex);
+    _timing.book(_currentIndex);
     if (index == _currentIndex)
         return;
     _currentIndex = index;
@@ -323,7 +218,7 @@ void TheoryExamController::requestSubmit()
         { QStringLiteral("continueLabel"), QStringLiteral("Submit exam") },
         { QStringLiteral("cancelLabel"), QStringLiteral("Cancel") },
     };
-    ask(confirmDialogUrl, properties, [this](std::optional<bool> answer) {
+    _dialogs.ask(confirmDialogUrl, properties, [this](std::optional<bool> answer) {
         if (answer.value_or(false))
             submit();
     });
@@ -347,11 +242,9 @@ QCoro::Task<void> TheoryExamController::submitExam()
     _submitting = true;
     emit busyChanged();
     // A confirmation still open (time ran out under it) has nothing left to ask.
-    const QSet<int> open = _dialogIds;
-    for (int id : open)
-        DialogService::instance()->close(id);
-    stopCountdown();
-    bookTime(_currentIndex);
+    _dialogs.closeAll();
+    _timing.stop();
+    _timing.book(_currentIndex);
     const std::shared_ptr<TheoryExam> exam = _exam;
     try {
         auto saving = exam->saveExam(store());
@@ -381,7 +274,7 @@ void TheoryExamController::requestEvaluate()
         { QStringLiteral("continueLabel"), QStringLiteral("Evaluate exam") },
         { QStringLiteral("cancelLabel"), QStringLiteral("Cancel") },
     };
-    ask(confirmDialogUrl, properties, [this](std::optional<bool> answer) {
+    _dialogs.ask(confirmDialogUrl, properties, [this](std::optional<bool> answer) {
         if (answer.value_or(false))
             evaluate();
     });
@@ -459,7 +352,7 @@ void TheoryExamController::showOverview()
         return;
     const int id = DialogService::instance()->openFor(overviewUrl, { { QStringLiteral("controller"), QVariant::fromValue(this) } });
     if (id >= 0)
-        _dialogIds.insert(id);
+        _dialogs.track(id);
 }
 
 void TheoryExamController::requestExit()
@@ -475,30 +368,10 @@ void TheoryExamController::requestExit()
         { QStringLiteral("cancelLabel"), QStringLiteral("Keep writing") },
         { QStringLiteral("isDestructive"), true },
     };
-    ask(confirmDialogUrl, properties, [this](std::optional<bool> answer) {
+    _dialogs.ask(confirmDialogUrl, properties, [this](std::optional<bool> answer) {
         if (answer.value_or(false)) {
-            stopCountdown();
+            _timing.stop();
             emit closeRequested();
         }
     });
-}
-
-void TheoryExamController::ask(const QString &url, const QVariantMap &properties, Answer then)
-{
-    DialogService *service = DialogService::instance();
-    const int id = service->openFor(url, properties);
-    if (id < 0 || !service->isOpen(id)) {
-        then(std::nullopt);
-        return;
-    }
-    _dialogIds.insert(id);
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(service, &DialogService::closed, this,
-                          [this, id, connection, then = std::move(then)](int closedId, const QVariant &result) {
-                              if (closedId != id)
-                                  return;
-                              disconnect(*connection);
-                              _dialogIds.remove(id);
-                              then(DialogService::resultOf(result));
-                          });
 }

@@ -1,69 +1,25 @@
 #pragma once
 
-#include <QAbstractListModel>
-#include <QDateTime>
+#include "theory_exam_timing.h"
+#include "theory_question_list_model.h"
+
+#include "core/dialogs/page_dialogs.h"
+
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <QVariant>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorofwd.h>
 
 #include <chrono>
-#include <functional>
 #include <memory>
-#include <optional>
 
-class ExamTimer;
 class TheoryExam;
-class TheoryExamController;
 class TheoryResultStore;
 
-// The questions of a theory exam, one row each, as the question pages show them: the prompt and
-// the suggested answer (HTML), the answer typed so far, and after marking the mark and comment.
-// Typing does not touch the rows (the answer field keeps its own text); marking refreshes them.
-class TheoryQuestionListModel : public QAbstractListModel
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Given by TheoryExamController")
-    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
-
-public:
-    enum Role {
-        QuestionIdRole = Qt::UserRole + 1,
-        QuestionNoRole,
-        CourseSessionIdRole,
-        QuestionHtmlRole,
-        AnswerHtmlRole,
-        VideoLinkRole,
-        AttemptRole,      // the stored answer as typed ("" when none)
-        AnsweredRole,     // the answer is not blank
-        HasActivityRole,
-        ScoreRole,        // the mark in per cent (0 without an activity)
-        CommentRole,      // the examiner's comment ("" when none)
-    };
-
-    explicit TheoryQuestionListModel(TheoryExamController *owner);
-
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-    void reset();
-    void refresh();
-
-signals:
-    void countChanged();
-
-private:
-    TheoryExamController *_owner;
-};
-
-// Runs one theory exam: the current question and the move between questions, the countdown of a
-// timed exam with the seconds booked per question (whole seconds, the fraction dropped at each
-// booking), the typed answers (stored as typed), submission (a pending result row, then review)
+// Runs one theory exam: the current question and the move between questions, its time (a
+// TheoryExamTiming), the typed answers (stored as typed), submission (a pending result row, then review)
 // and marking by the content server, after which the exam is scored, the row updated and the
 // result overview opened. A marking that fails says so and leaves the result pending, so it can be
 // run again from the page, from the overview, or later from the saved review (which runs this
@@ -119,7 +75,7 @@ public:
     int currentIndex() const { return _currentIndex; }
     QString positionText() const;
     double progress() const;
-    int remainingSeconds() const { return int(_remaining); }
+    int remainingSeconds() const { return int(_timing.remainingSeconds()); }
     QString remainingText() const;
     int examContentId() const;
     QString courseCode() const;
@@ -179,25 +135,16 @@ signals:
     void markingFinished(bool success);
 
 private:
-    using Answer = std::function<void(std::optional<bool>)>;
-    void ask(const QString &url, const QVariantMap &properties, Answer then);
-    void bookTime(int index);
-    void stopCountdown();
     TheoryResultStore &store();
 
     std::shared_ptr<TheoryExam> _exam;
     QVariant _argument;
     TheoryQuestionListModel *_model;
-    ExamTimer *_timer = nullptr;
-    QDateTime _questionStart;
+    TheoryExamTiming _timing;
     int _currentIndex = 0;
-    qint64 _remaining = 0;
-    bool _started = false;
     bool _submitting = false;
     bool _marking = false;
     TheoryResultStore *_store = nullptr;
     std::chrono::milliseconds _markingTimeout;
-    QSet<int> _dialogIds;
-
-    friend class TheoryQuestionListModel;
+    PageDialogs _dialogs;
 };

@@ -1,27 +1,14 @@
 #include "maths_sprint_controller.h"
 
 #include "games/common/game_clock.h"
-#include "support/async.h"
-#include "support/timers.h"
 
 #include <QJSEngine>
-#include <qcoro/qcorotask.h>
 
 #include <algorithm>
-#include <functional>
 
 namespace {
 
 const QString kSprintStaySharp = QStringLiteral("Stay sharp!");
-
-// Waits, then tells the controller (when it still lives) that the move after an answer is due.
-QCoro::Task<void> waitForMove(QPointer<MathsSprintController> controller, std::chrono::milliseconds wait,
-                              std::function<void(MathsSprintController *)> due)
-{
-    co_await sleepFor(wait);
-    if (controller)
-        due(controller.data());
-}
 
 }
 
@@ -30,12 +17,38 @@ MathsSprintController::MathsSprintController(QObject *parent)
     , _category(MathsSprintTables::categories().first())
     , _difficulty(MathsSprintTables::difficulties().first())
     , _mode(MathsSprintTables::modes().first())
-    , _remainingSeconds(_mode.durationSeconds.value_or(0))
     , _feedback(kSprintStaySharp)
+    , _run(this, { [this] { notify(); }, [this] { completeSprint(); }, [this] { nextOrComplete(); } })
+    , _pages(this)
 {
+    _run.setLimit(limit());
 }
 
 MathsSprintController::~MathsSprintController() = default;
+
+MathsSprintController::Status MathsSprintController::status() const
+{
+    switch (_run.phase()) {
+    case GameRun::Phase::Idle:
+        return Setup;
+    case GameRun::Phase::Countdown:
+        return Countdown;
+    case GameRun::Phase::Playing:
+        return Playing;
+    case GameRun::Phase::Paused:
+        return Paused;
+    case GameRun::Phase::Completed:
+        return Completed;
+    }
+    return Setup;
+}
+
+std::optional<int> MathsSprintController::limit() const
+{
+    if (!_mode.isTimed)
+        return std::nullopt;
+    return _mode.durationSeconds.value_or(0);
+}
 
 double MathsSprintController::progress() const
 {
@@ -71,87 +84,39 @@ void MathsSprintController::selectMode(const QString &id)
 {
     if (const auto found = MathsSprintTables::mode(id)) {
         _mode = *found;
-        _remainingSeconds = _mode.durationSeconds.value_or(0);
+        _run.setLimit(limit());
         notify();
     }
 }
 
 void MathsSprintController::resetRun()
 {
-    stopClock();
-    _score = 0;
-    _streak = 0;
-    _bestStreak = 0;
-    _correctCount = 0;
-    _wrongCount = 0;
+    _run.reset(limit());
     _skippedCount = 0;
-    _elapsedSeconds = 0;
-    _remainingSeconds = _mode.durationSeconds.value_or(0);
-    _questionStartSecond = 0;
     _input.clear();
     _feedback = kSprintStaySharp;
     _inputError.reset();
-    _isAnswerLocked = false;
     _results = {};
     _result.reset();
-    // A move still waiting belongs to the run that ends here.
-    ++_moveSerial;
-    _moveDueOnResume = false;
 }
 
 void MathsSprintController::prepareSprint()
 {
     resetRun();
     _currentQuestion = _generator.generateQuestion(_category, _difficulty);
-    _status = Countdown;
+    _run.countDown();
     notify();
 }
 
 void MathsSprintController::startPlaying()
 {
-    _status = Playing;
-    _questionStartSecond = _elapsedSeconds;
+    _run.play();
     notify();
-    startClock();
-}
-
-void MathsSprintController::startClock()
-{
-    stopClock();
-    if (!_timer) {
-        _timer = TimerFactory::instance().createTimer(this);
-        connect(_timer, &Timer::timeout, this, &MathsSprintController::tick);
-    }
-    _timer->setSingleShot(false);
-    _timer->start(std::chrono::seconds(1));
-}
-
-void MathsSprintController::stopClock()
-{
-    if (_timer)
-        _timer->stop();
-}
-
-void MathsSprintController::tick()
-{
-    ++_elapsedSeconds;
-    if (!_mode.isTimed) {
-        notify();
-        return;
-    }
-    if (_remainingSeconds > 1) {
-        --_remainingSeconds;
-        notify();
-        return;
-    }
-    _remainingSeconds = 0;
-    notify();
-    completeSprint();
 }
 
 void MathsSprintController::appendInput(const QString &key)
 {
-    if (_status != Playing || _isAnswerLocked)
+    if (status() != Playing || _run.isAnswerLocked())
         return;
     const bool hadError = _inputError.has_value();
     _inputError.reset();
@@ -171,7 +136,7 @@ void MathsSprintController::appendInput(const QString &key)
 
 void MathsSprintController::backspace()
 {
-    if (_status != Playing || _isAnswerLocked || _input.isEmpty())
+    if (status() != Playing || _run.isAnswerLocked() || _input.isEmpty())
         return;
     _input.chop(1);
     _inputError.reset();
@@ -180,100 +145,69 @@ void MathsSprintController::backspace()
 
 void MathsSprintController::clearInput()
 {
-    if (_status != Playing || _isAnswerLocked)
+    if (status() != Playing || _run.isAnswerLocked())
         return;
     _input.clear();
     _inputError.reset();
     notify();
 }
 
-int MathsSprintController::secondsOnQuestion() const
+MathsSprintQuestionResult MathsSprintController::resultOf(const MathsSprintQuestion &question) const
 {
-    return std::max(1, _elapsedSeconds - _questionStartSecond);
+    MathsSprintQuestionResult result;
+    result.questionText = question.questionText;
+    result.correctAnswer = question.answer;
+    result.secondsTaken = _run.secondsOnQuestion();
+    result.explanation = question.explanation;
+    result.category = question.category;
+    result.difficulty = question.difficulty;
+    return result;
 }
 
 void MathsSprintController::submitAnswer()
 {
-    if (_status != Playing || _isAnswerLocked || !_currentQuestion)
+    if (status() != Playing || _run.isAnswerLocked() || !_currentQuestion)
         return;
     if (_input.trimmed().isEmpty()) {
         _inputError = QStringLiteral("Enter an answer before submitting.");
         notify();
         return;
     }
-    _isAnswerLocked = true;
+    _run.lockAnswer();
     _inputError.reset();
-    const int seconds = secondsOnQuestion();
     const MathsSprintQuestion &question = *_currentQuestion;
+    MathsSprintQuestionResult result = resultOf(question);
     const bool right = _checker.isCorrect(question, _input);
     const MathsSprintScoreEvent event = right
-        ? _scoring.scoreCorrect(_streak, _difficulty, _bestStreak, _category.id == QLatin1String("word_problems"), seconds)
-        : _scoring.scoreWrong(_bestStreak);
-    _score = std::clamp<qint64>(_score + event.points, 0, maxScore);
-    _streak = event.streak;
-    _bestStreak = event.bestStreak;
+        ? _scoring.scoreCorrect(_run.streak(), _difficulty, _run.bestStreak(), _category.id == QLatin1String("word_problems"),
+                                result.secondsTaken)
+        : _scoring.scoreWrong(_run.bestStreak());
+    _run.score(right, event.points, event.streak, event.bestStreak);
     _feedback = right ? event.feedback : QStringLiteral("Correct answer: ") + question.answer;
-    if (right)
-        ++_correctCount;
-    else
-        ++_wrongCount;
-    MathsSprintQuestionResult result;
-    result.questionText = question.questionText;
-    result.correctAnswer = question.answer;
     result.userAnswer = _input;
     result.isCorrect = right;
     result.skipped = false;
-    result.secondsTaken = seconds;
     result.points = event.points;
-    result.explanation = question.explanation;
-    result.category = question.category;
-    result.difficulty = question.difficulty;
     _results.append(result);
     notify();
-    scheduleMove(650);
+    _run.waitThenMove(650);
 }
 
 void MathsSprintController::skipQuestion()
 {
-    if (_status != Playing || _isAnswerLocked || !_currentQuestion)
+    if (status() != Playing || _run.isAnswerLocked() || !_currentQuestion)
         return;
-    _isAnswerLocked = true;
+    _run.lockAnswer();
     ++_skippedCount;
-    _streak = 0;
+    _run.breakStreak();
     _feedback = QStringLiteral("Skipped. Keep calculating!");
-    const MathsSprintQuestion &question = *_currentQuestion;
-    MathsSprintQuestionResult result;
-    result.questionText = question.questionText;
-    result.correctAnswer = question.answer;
+    MathsSprintQuestionResult result = resultOf(*_currentQuestion);
     result.isCorrect = false;
     result.skipped = true;
-    result.secondsTaken = secondsOnQuestion();
     result.points = 0;
-    result.explanation = question.explanation;
-    result.category = question.category;
-    result.difficulty = question.difficulty;
     _results.append(result);
     notify();
-    scheduleMove(450);
-}
-
-void MathsSprintController::scheduleMove(int milliseconds)
-{
-    const quint64 serial = ++_moveSerial;
-    _moveDueOnResume = false;
-    auto due = [serial](MathsSprintController *controller) { controller->moveDue(serial); };
-    spawn(waitForMove(QPointer<MathsSprintController>(this), std::chrono::milliseconds(milliseconds), std::move(due)));
-}
-
-void MathsSprintController::moveDue(quint64 serial)
-{
-    // Only the latest wait of the current run counts.
-    if (serial != _moveSerial || !_isAnswerLocked)
-        return;
-    if (_status == Playing)
-        nextOrComplete();
-    else if (_status == Paused)
-        _moveDueOnResume = true;
+    _run.waitThenMove(450);
 }
 
 void MathsSprintController::nextOrComplete()
@@ -282,10 +216,9 @@ void MathsSprintController::nextOrComplete()
     if (!_mode.questionCount || _results.size() < count) {
         _input.clear();
         _inputError.reset();
-        _isAnswerLocked = false;
         _feedback = kSprintStaySharp;
         _currentQuestion = _generator.generateQuestion(_category, _difficulty);
-        _questionStartSecond = _elapsedSeconds;
+        _run.nextQuestion();
         notify();
         return;
     }
@@ -294,49 +227,40 @@ void MathsSprintController::nextOrComplete()
 
 void MathsSprintController::pause()
 {
-    if (_status != Playing)
-        return;
-    stopClock();
-    _status = Paused;
-    notify();
+    if (_run.pause())
+        notify();
 }
 
 void MathsSprintController::resume()
 {
-    if (_status != Paused)
+    if (!_run.resume())
         return;
-    _status = Playing;
     notify();
-    startClock();
-    if (_moveDueOnResume) {
-        _moveDueOnResume = false;
+    if (_run.takeMoveDueOnResume())
         nextOrComplete();
-    }
 }
 
 void MathsSprintController::quitSprint()
 {
-    stopClock();
     resetRun();
-    _status = Setup;
+    _run.quit(limit());
     notify();
 }
 
 void MathsSprintController::completeSprint()
 {
-    if (_status == Completed)
+    if (status() == Completed)
         return;
-    stopClock();
-    _moveDueOnResume = false;
+    _run.complete();
     MathsSprintResult result;
-    result.score = _score;
-    result.correct = _correctCount;
-    result.wrong = _wrongCount;
+    result.score = _run.points();
+    result.correct = _run.correctCount();
+    result.wrong = _run.wrongCount();
     result.skipped = _skippedCount;
-    result.attempted = _correctCount + _wrongCount;
-    result.accuracy = result.attempted > 0 ? double(_correctCount) / double(result.attempted) * 100.0 : 0.0;
+    result.attempted = result.correct + result.wrong;
+    result.accuracy = result.attempted > 0 ? double(result.correct) / double(result.attempted) * 100.0 : 0.0;
     result.averageSeconds = _stats.averageTime(_results);
-    result.bestStreak = _bestStreak;
+    result.bestStreak = _run.bestStreak();
     result.category = _category;
     result.difficulty = _difficulty;
     result.mode = _mode;
@@ -345,26 +269,18 @@ void MathsSprintController::completeSprint()
     result.message = message;
     result.questionResults = _results;
     _result = std::move(result);
-    _status = Completed;
     notify();
 }
 
 void MathsSprintController::dispose()
 {
     _isDisposed = true;
-    stopClock();
+    _run.stopClock();
 }
 
 void MathsSprintController::attachPage(QObject *page)
 {
-    if (!page || _pages.contains(page))
-        return;
-    _pages.insert(page);
-    connect(page, &QObject::destroyed, this, [this](QObject *gone) {
-        _pages.remove(gone);
-        if (_pages.isEmpty())
-            deleteLater();
-    });
+    _pages.attach(page);
 }
 
 namespace {

@@ -6,18 +6,17 @@
 #include "maths_sprint_result.h"
 #include "maths_sprint_scoring_service.h"
 
+#include "games/common/game_run.h"
+
 #include <QObject>
-#include <QPointer>
-#include <QSet>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
-class Timer;
-
-// Runs one Maths Sprint from the learner's choices to its result. The intro page makes it (through
-// MathsSprint.newController) and hands the same object to the countdown, play and result pages.
+// Runs one Maths Sprint from the learner's choices to its result, on a GameRun (clock, tally and
+// the wait after an answer). The intro page makes it (through MathsSprint.newController) and
+// hands the same object to the countdown, play and result pages.
 // Every change emits changed() until dispose(); after that the controller is silent. Each page
 // that shows it registers with attachPage(); once the last of them has gone the controller
 // deletes itself.
@@ -73,7 +72,7 @@ public:
     QString difficultyTitle() const { return _difficulty.title; }
     QString modeTitle() const { return _mode.title; }
     bool isTimed() const { return _mode.isTimed; }
-    Status status() const { return _status; }
+    Status status() const;
     const std::optional<MathsSprintQuestion> &currentQuestion() const { return _currentQuestion; }
     bool hasQuestion() const { return _currentQuestion.has_value(); }
     QString questionText() const { return _currentQuestion ? _currentQuestion->questionText : QString(); }
@@ -81,21 +80,21 @@ public:
     bool hasResult() const { return _result.has_value(); }
     MathsSprintResult resultValue() const { return _result.value_or(MathsSprintResult {}); }
     const QList<MathsSprintQuestionResult> &results() const { return _results; }
-    qint64 score() const { return _score; }
-    double scoreValue() const { return double(_score); }
-    int streak() const { return _streak; }
-    int bestStreak() const { return _bestStreak; }
-    int correctCount() const { return _correctCount; }
-    int wrongCount() const { return _wrongCount; }
+    qint64 score() const { return _run.points(); }
+    double scoreValue() const { return double(_run.points()); }
+    int streak() const { return _run.streak(); }
+    int bestStreak() const { return _run.bestStreak(); }
+    int correctCount() const { return _run.correctCount(); }
+    int wrongCount() const { return _run.wrongCount(); }
     int skippedCount() const { return _skippedCount; }
-    int remainingSeconds() const { return _remainingSeconds; }
-    int elapsedSeconds() const { return _elapsedSeconds; }
-    int questionStartSecond() const { return _questionStartSecond; }
+    int remainingSeconds() const { return _run.remainingSeconds(); }
+    int elapsedSeconds() const { return _run.elapsedSeconds(); }
+    int questionStartSecond() const { return _run.questionStartSecond(); }
     QString input() const { return _input; }
     QString feedback() const { return _feedback; }
     const std::optional<QString> &inputError() const { return _inputError; }
     QString inputErrorText() const { return _inputError.value_or(QString()); }
-    bool isAnswerLocked() const { return _isAnswerLocked; }
+    bool isAnswerLocked() const { return _run.isAnswerLocked(); }
     bool isDisposed() const { return _isDisposed; }
     // 0 without a question count, else results / count, clamped to 0..1.
     double progress() const;
@@ -126,7 +125,7 @@ public:
     // A page that shows this controller; the controller deletes itself once every such page has gone.
     Q_INVOKABLE void attachPage(QObject *page);
 
-    static constexpr qint64 maxScore = qint64(1) << 31;
+    static constexpr qint64 maxScore = GameRun::maxScore;
 
 signals:
     void changed();
@@ -134,13 +133,10 @@ signals:
 private:
     void notify();
     void resetRun();
-    void startClock();
-    void stopClock();
-    void tick();
+    // The mode's time limit; none for the counted mode.
+    std::optional<int> limit() const;
     void nextOrComplete();
-    void scheduleMove(int milliseconds);
-    void moveDue(quint64 serial);
-    int secondsOnQuestion() const;
+    MathsSprintQuestionResult resultOf(const MathsSprintQuestion &question) const;
 
     MathsSprintQuestionGenerator _generator;
     MathsSprintAnswerChecker _checker;
@@ -150,30 +146,17 @@ private:
     MathsSprintCategory _category;
     MathsSprintDifficulty _difficulty;
     MathsSprintMode _mode;
-    Status _status = Setup;
     std::optional<MathsSprintQuestion> _currentQuestion;
     std::optional<MathsSprintResult> _result;
     QList<MathsSprintQuestionResult> _results;
-    qint64 _score = 0;
-    int _streak = 0;
-    int _bestStreak = 0;
-    int _correctCount = 0;
-    int _wrongCount = 0;
     int _skippedCount = 0;
-    int _remainingSeconds = 60;
-    int _elapsedSeconds = 0;
-    int _questionStartSecond = 0;
     QString _input;
     QString _feedback;
     std::optional<QString> _inputError;
-    bool _isAnswerLocked = false;
     bool _isDisposed = false;
 
-    Timer *_timer = nullptr;
-    // The wait after an answer or a skip: its number, and whether it ended while paused.
-    quint64 _moveSerial = 0;
-    bool _moveDueOnResume = false;
-    QSet<QObject *> _pages;
+    GameRun _run;
+    GamePages _pages;
 };
 
 // The Maths Sprint tables for the intro page, and the maker of controllers.

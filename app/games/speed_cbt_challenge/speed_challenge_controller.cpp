@@ -5,26 +5,16 @@
 #include "games_log.h"
 #include "model/packages/package.h"
 #include "support/async.h"
-#include "support/timers.h"
 
 #include <QJSEngine>
+#include <QPointer>
 #include <qcoro/qcorotask.h>
 
 #include <algorithm>
-#include <functional>
 
 namespace {
 
 const QString kKeepGoing = QStringLiteral("Keep going!");
-
-// Waits, then tells the controller (when it still lives) that the move after an answer is due.
-QCoro::Task<void> waitForMove(QPointer<SpeedChallengeController> controller, std::chrono::milliseconds wait,
-                              std::function<void(SpeedChallengeController *)> due)
-{
-    co_await sleepFor(wait);
-    if (controller)
-        due(controller.data());
-}
 
 QCoro::Task<void> runInitialize(SpeedChallengeController *controller, std::vector<ExamContent> examContents)
 {
@@ -70,12 +60,36 @@ SpeedChallengeController::SpeedChallengeController(SpeedChallengeQuestionService
     , _questionService(std::move(questionService))
     , _mode(SpeedChallengeMode::all().first())
     , _feedback(kKeepGoing)
-    , _remainingSeconds(_mode.timeLimitSeconds)
-    , _questionStartSeconds(_mode.timeLimitSeconds)
+    , _run(this, { [this] { notify(); }, [this] { completeDueToTime(); }, [this] { advanceOrComplete(); } })
+    , _pages(this)
 {
+    _run.setLimit(_mode.timeLimitSeconds);
 }
 
 SpeedChallengeController::~SpeedChallengeController() = default;
+
+SpeedChallengeController::Status SpeedChallengeController::status() const
+{
+    switch (_run.phase()) {
+    case GameRun::Phase::Idle:
+        return _setupStatus;
+    case GameRun::Phase::Countdown:
+        return Countdown;
+    case GameRun::Phase::Playing:
+        return Playing;
+    case GameRun::Phase::Paused:
+        return Paused;
+    case GameRun::Phase::Completed:
+        return Completed;
+    }
+    return _setupStatus;
+}
+
+void SpeedChallengeController::setSetupStatus(Status status)
+{
+    _setupStatus = status;
+    _run.leave();
+}
 
 void SpeedChallengeController::notify()
 {
@@ -205,12 +219,12 @@ QCoro::Task<void> SpeedChallengeController::selectExamContent(std::optional<Exam
     _courses.clear();
     _errorMessage.reset();
     if (!examContent) {
-        if (_status == Loading)
-            _status = Setup;
+        if (status() == Loading)
+            setSetupStatus(Setup);
         notify();
         co_return;
     }
-    _status = Loading;
+    setSetupStatus(Loading);
     notify();
     try {
         std::vector<Course> courses = co_await guarded(this, _questionService.listCourses(*examContent));
@@ -219,14 +233,14 @@ QCoro::Task<void> SpeedChallengeController::selectExamContent(std::optional<Exam
         _courses = std::move(courses);
         if (!_courses.empty())
             _selectedCourse = _courses.front();
-        _status = Setup;
+        setSetupStatus(Setup);
     } catch (const OwnerGone &) {
         throw;
     } catch (const std::exception &error) {
         if (serial != _selectionSerial)
             co_return;
         qCWarning(lcGames) << "Speed challenge: no subjects for exam content" << examContent->id << error.what();
-        _status = Error;
+        setSetupStatus(Error);
         _errorMessage = QStringLiteral("Questions are not available for this selection yet. Please try another exam.");
     }
     notify();
@@ -279,10 +293,11 @@ void SpeedChallengeController::selectMode(const QString &id)
     const std::optional<SpeedChallengeMode> found = SpeedChallengeMode::byId(id);
     if (!found)
         return;
-    if (_status != Setup && _status != Error && _status != Loading)
+    const Status now = status();
+    if (now != Setup && now != Error && now != Loading)
         return;
     _mode = *found;
-    _remainingSeconds = _mode.timeLimitSeconds;
+    _run.setLimit(_mode.timeLimitSeconds);
     notify();
 }
 
@@ -298,11 +313,11 @@ QCoro::Task<bool> SpeedChallengeController::prepareChallenge()
         notify();
         co_return false;
     }
-    if (_status != Setup && _status != Error)
+    if (status() != Setup && status() != Error)
         co_return false;
     const Course course = *_selectedCourse;
     const ExamContent examContent = *_selectedExamContent;
-    _status = Loading;
+    setSetupStatus(Loading);
     _preparing = true;
     _errorMessage.reset();
     notify();
@@ -316,7 +331,7 @@ QCoro::Task<bool> SpeedChallengeController::prepareChallenge()
     } catch (const std::exception &error) {
         qCWarning(lcGames) << "Speed challenge: the questions of subject" << course.id << "could not be read:" << error.what();
         _preparing = false;
-        _status = Setup;
+        setSetupStatus(Setup);
         _errorMessage = QStringLiteral("We could not start this challenge. Please try again.");
         notify();
         co_return false;
@@ -324,7 +339,7 @@ QCoro::Task<bool> SpeedChallengeController::prepareChallenge()
     _preparing = false;
     const SpeedChallengeMode mode = _mode;
     if (int(drawn.size()) < mode.questionCount) {
-        _status = Setup;
+        setSetupStatus(Setup);
         _errorMessage = QStringLiteral("Not enough questions available for this challenge. Please choose another subject or challenge mode.");
         notify();
         co_return false;
@@ -333,107 +348,45 @@ QCoro::Task<bool> SpeedChallengeController::prepareChallenge()
     _questions = std::move(drawn);
     ++_questionsSerial;
     resetRun();
-    _status = Countdown;
+    _run.countDown();
     notify();
     co_return true;
 }
 
 void SpeedChallengeController::resetRun()
 {
-    stopTimer();
+    _run.reset(_mode.timeLimitSeconds);
     _currentIndex = 0;
-    _score = 0;
-    _streak = 0;
-    _bestStreak = 0;
-    _correctCount = 0;
-    _wrongCount = 0;
     _timedOutCount = 0;
     _selectedAnswer.reset();
-    _isAnswerLocked = false;
     _results.clear();
     _result.reset();
     _feedback = kKeepGoing;
-    _remainingSeconds = _mode.timeLimitSeconds;
-    _questionStartSeconds = _mode.timeLimitSeconds;
-    // A move still waiting belongs to the run that ends here.
-    ++_moveSerial;
-    _moveDueOnResume = false;
 }
 
 void SpeedChallengeController::startPlaying()
 {
-    _status = Playing;
-    _questionStartSeconds = _remainingSeconds;
+    _run.play();
     notify();
-    startTimer();
-}
-
-void SpeedChallengeController::startTimer()
-{
-    stopTimer();
-    if (!_timer) {
-        _timer = TimerFactory::instance().createTimer(this);
-        connect(_timer, &Timer::timeout, this, &SpeedChallengeController::tick);
-    }
-    _timer->setSingleShot(false);
-    _timer->start(std::chrono::seconds(1));
-}
-
-void SpeedChallengeController::stopTimer()
-{
-    if (_timer)
-        _timer->stop();
-}
-
-void SpeedChallengeController::tick()
-{
-    if (_remainingSeconds > 1) {
-        --_remainingSeconds;
-        notify();
-        return;
-    }
-    _remainingSeconds = 0;
-    notify();
-    completeDueToTime();
 }
 
 void SpeedChallengeController::submitAnswer(const QString &letter)
 {
     const Question *question = currentQuestion();
-    if (_status != Playing || _isAnswerLocked || !question)
+    if (status() != Playing || _run.isAnswerLocked() || !question)
         return;
-    _isAnswerLocked = true;
+    _run.lockAnswer();
     _selectedAnswer = letter;
     const bool correct = SpeedChallengeAnswers::isCorrect(*question, letter);
-    const int seconds = std::max(1, _questionStartSeconds - _remainingSeconds);
-    const SpeedChallengeScoreEvent event = _scoringService.scoreAnswer(_mode.secondsPerQuestion(), _streak, _bestStreak, correct, seconds);
-    _score = std::clamp<qint64>(_score + event.points, 0, maxScore);
-    _streak = event.streak;
-    _bestStreak = event.bestStreak;
+    const int seconds = _run.secondsOnQuestion();
+    const SpeedChallengeScoreEvent event
+        = _scoringService.scoreAnswer(_mode.secondsPerQuestion(), _run.streak(), _run.bestStreak(), correct, seconds);
+    _run.score(correct, event.points, event.streak, event.bestStreak);
     _feedback = event.feedback;
-    if (correct)
-        ++_correctCount;
-    else
-        ++_wrongCount;
     _results.push_back({ *question, *currentCourse(), SpeedChallengeAnswers::normalize(question->answer), letter, correct, false,
                          seconds, event.points });
     notify();
-
-    const quint64 serial = ++_moveSerial;
-    _moveDueOnResume = false;
-    auto due = [serial](SpeedChallengeController *controller) { controller->moveDue(serial); };
-    spawn(waitForMove(QPointer<SpeedChallengeController>(this), std::chrono::milliseconds(moveDelayMs), std::move(due)));
-}
-
-void SpeedChallengeController::moveDue(quint64 serial)
-{
-    // Only the latest wait of the current run counts; a time-up or a quit during it wins.
-    if (serial != _moveSerial || !_isAnswerLocked)
-        return;
-    if (_status == Playing)
-        advanceOrComplete();
-    else if (_status == Paused)
-        _moveDueOnResume = true;
+    _run.waitThenMove(moveDelayMs);
 }
 
 void SpeedChallengeController::advanceOrComplete()
@@ -441,8 +394,7 @@ void SpeedChallengeController::advanceOrComplete()
     if (std::size_t(_currentIndex) + 1 < _questions.size()) {
         ++_currentIndex;
         _selectedAnswer.reset();
-        _isAnswerLocked = false;
-        _questionStartSeconds = _remainingSeconds;
+        _run.nextQuestion();
         _feedback = kKeepGoing;
         notify();
         return;
@@ -452,99 +404,82 @@ void SpeedChallengeController::advanceOrComplete()
 
 void SpeedChallengeController::pause()
 {
-    if (_status != Playing)
-        return;
-    stopTimer();
-    _status = Paused;
-    notify();
+    if (_run.pause())
+        notify();
 }
 
 void SpeedChallengeController::resume()
 {
-    if (_status != Paused)
+    if (!_run.resume())
         return;
-    _status = Playing;
     notify();
-    startTimer();
-    if (_moveDueOnResume) {
-        _moveDueOnResume = false;
+    if (_run.takeMoveDueOnResume())
         advanceOrComplete();
-    }
 }
 
 void SpeedChallengeController::quitChallenge()
 {
-    stopTimer();
-    _status = Setup;
+    _setupStatus = Setup;
     resetRun();
+    _run.quit(_mode.timeLimitSeconds);
     notify();
 }
 
 void SpeedChallengeController::completeDueToTime()
 {
-    if (_status == Completed)
+    if (status() == Completed)
         return;
     completeRun(true);
 }
 
 void SpeedChallengeController::completeRun(bool timedOut)
 {
-    stopTimer();
-    ++_moveSerial;
-    _moveDueOnResume = false;
+    _run.complete();
     if (timedOut) {
         for (std::size_t i = std::size_t(std::max(0, _currentIndex)); i < _questions.size(); ++i) {
             const bool current = i == std::size_t(_currentIndex);
             if (current && _selectedAnswer)
                 continue;
             const SpeedChallengeQuestion &entry = _questions[i];
-            const int seconds = current ? std::max(1, _questionStartSeconds - _remainingSeconds) : 0;
+            const int seconds = current ? _run.secondsOnQuestion() : 0;
             _results.push_back({ entry.question, entry.course, SpeedChallengeAnswers::normalize(entry.question.answer), std::nullopt,
                                  false, true, seconds, 0 });
         }
     }
     _timedOutCount = int(std::count_if(_results.begin(), _results.end(), [](const auto &one) { return one.timedOut; }));
     const int answered = int(_results.size()) - _timedOutCount;
-    const int secondsUsed = _mode.timeLimitSeconds - _remainingSeconds;
+    const int secondsUsed = _mode.timeLimitSeconds - _run.remainingSeconds();
     const double average = answered > 0 ? double(secondsUsed) / double(answered) : 0.0;
-    const double accuracy = _questions.empty() ? 0.0 : double(_correctCount) / double(_questions.size()) * 100.0;
+    const double accuracy = _questions.empty() ? 0.0 : double(_run.correctCount()) / double(_questions.size()) * 100.0;
     const int perQuestion = _mode.secondsPerQuestion();
-    const QString label = _scoringService.labelFor(accuracy, average, perQuestion, _bestStreak);
+    const QString label = _scoringService.labelFor(accuracy, average, perQuestion, _run.bestStreak());
 
     SpeedChallengeResult result;
     result.totalQuestions = int(_questions.size());
-    result.correct = _correctCount;
-    result.wrong = _wrongCount;
+    result.correct = _run.correctCount();
+    result.wrong = _run.wrongCount();
     result.unanswered = _timedOutCount;
-    result.score = _score;
+    result.score = _run.points();
     result.accuracy = accuracy;
     result.secondsUsed = secondsUsed;
     result.averageSeconds = average;
-    result.bestStreak = _bestStreak;
+    result.bestStreak = _run.bestStreak();
     result.title = _scoringService.titleFor(label);
-    result.message = _scoringService.messageFor(_bestStreak, label, perQuestion, accuracy, average);
+    result.message = _scoringService.messageFor(_run.bestStreak(), label, perQuestion, accuracy, average);
     result.questionResults = _results;
     _result = std::move(result);
-    _status = Completed;
     notify();
 }
 
 void SpeedChallengeController::dispose()
 {
     _isDisposed = true;
-    stopTimer();
+    _run.stopClock();
 }
 
 void SpeedChallengeController::attachPage(QObject *page)
 {
-    if (!page || _pages.contains(page))
-        return;
-    _pages.insert(page);
-    connect(page, &QObject::destroyed, this, [this](QObject *gone) {
-        _pages.remove(gone);
-        if (_pages.isEmpty())
-            deleteLater();
-    });
+    _pages.attach(page);
 }
 
 QVariantList SpeedChallenge::modes() const

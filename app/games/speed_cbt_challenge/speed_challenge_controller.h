@@ -4,11 +4,11 @@
 #include "speed_challenge_question_service.h"
 #include "speed_challenge_scoring_service.h"
 
+#include "games/common/game_run.h"
+
 #include "model/packages/exam_content.h"
 
 #include <QObject>
-#include <QPointer>
-#include <QSet>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorofwd.h>
@@ -16,13 +16,12 @@
 #include <optional>
 #include <vector>
 
-class Timer;
-
 // Runs one Speed CBT Challenge from the learner's choices (exam, subject, mode) to its result. The
 // intro page makes it (through SpeedChallenge.newController) and hands the same object to the
-// countdown, play and result pages. Every change emits changed() until dispose(); after that the
-// controller is silent. Each page that shows it registers with attachPage(); once the last of them
-// has gone the controller deletes itself. Its clock runs on the timer factory.
+// countdown, play and result pages. The run itself (clock, tally, the wait after an answer) is a
+// GameRun. Every change emits changed() until dispose(); after that the controller is silent. Each
+// page that shows it registers with attachPage(); once the last of them has gone the controller
+// deletes itself.
 class SpeedChallengeController : public QObject
 {
     Q_OBJECT
@@ -75,7 +74,7 @@ public:
                                       QObject *parent = nullptr);
     ~SpeedChallengeController() override;
 
-    Status status() const { return _status; }
+    Status status() const;
     const std::optional<QString> &errorMessage() const { return _errorMessage; }
     QString errorText() const { return _errorMessage.value_or(QString()); }
     bool isPreparing() const { return _preparing; }
@@ -93,19 +92,20 @@ public:
     bool hasResult() const { return _result.has_value(); }
     SpeedChallengeResult resultValue() const { return _result.value_or(SpeedChallengeResult {}); }
     int currentIndex() const { return _currentIndex; }
-    qint64 score() const { return _score; }
-    double scoreValue() const { return double(_score); }
-    int streak() const { return _streak; }
-    int bestStreak() const { return _bestStreak; }
-    int correctCount() const { return _correctCount; }
-    int wrongCount() const { return _wrongCount; }
+    qint64 score() const { return _run.points(); }
+    double scoreValue() const { return double(_run.points()); }
+    int streak() const { return _run.streak(); }
+    int bestStreak() const { return _run.bestStreak(); }
+    int correctCount() const { return _run.correctCount(); }
+    int wrongCount() const { return _run.wrongCount(); }
     int timedOutCount() const { return _timedOutCount; }
-    int remainingSeconds() const { return _remainingSeconds; }
-    int questionStartSeconds() const { return _questionStartSeconds; }
+    int remainingSeconds() const { return _run.remainingSeconds(); }
+    // The remaining seconds when the current question showed.
+    int questionStartSeconds() const { return _mode.timeLimitSeconds - _run.questionStartSecond(); }
     QString feedback() const { return _feedback; }
     const std::optional<QString> &selectedAnswer() const { return _selectedAnswer; }
     QString selectedAnswerText() const { return _selectedAnswer.value_or(QString()); }
-    bool isAnswerLocked() const { return _isAnswerLocked; }
+    bool isAnswerLocked() const { return _run.isAnswerLocked(); }
     bool isDisposed() const { return _isDisposed; }
     // The question and subject at currentIndex; none past the end.
     const Question *currentQuestion() const;
@@ -158,7 +158,7 @@ public:
     // A page that shows this controller; the controller deletes itself once every such page has gone.
     Q_INVOKABLE void attachPage(QObject *page);
 
-    static constexpr qint64 maxScore = qint64(1) << 31;
+    static constexpr qint64 maxScore = GameRun::maxScore;
     static constexpr int moveDelayMs = 720;
 
 signals:
@@ -171,11 +171,9 @@ signals:
 private:
     void notify();
     void resetRun();
-    void startTimer();
-    void stopTimer();
-    void tick();
+    // A status outside a run: Setup, Loading or Error.
+    void setSetupStatus(Status status);
     void advanceOrComplete();
-    void moveDue(quint64 serial);
     void completeRun(bool timedOut);
 
     SpeedChallengeQuestionService _questionService;
@@ -187,21 +185,14 @@ private:
     std::optional<ExamContent> _selectedExamContent;
     std::optional<Course> _selectedCourse;
     SpeedChallengeMode _mode;
-    Status _status = Setup;
+    // The status while no run is under way (Setup, Loading or Error).
+    Status _setupStatus = Setup;
     std::optional<SpeedChallengeResult> _result;
     std::optional<QString> _errorMessage;
     QString _feedback;
     int _currentIndex = 0;
-    qint64 _score = 0;
-    int _streak = 0;
-    int _bestStreak = 0;
-    int _correctCount = 0;
-    int _wrongCount = 0;
     int _timedOutCount = 0;
-    int _remainingSeconds = 180;
-    int _questionStartSeconds = 180;
     std::optional<QString> _selectedAnswer;
-    bool _isAnswerLocked = false;
     bool _isDisposed = false;
     // The questions of a run are being drawn (status Loading).
     bool _preparing = false;
@@ -211,11 +202,8 @@ private:
     // The latest subject-list request; an older answer is dropped.
     quint64 _selectionSerial = 0;
 
-    Timer *_timer = nullptr;
-    // The wait after an answer: its number, and whether it ended while paused.
-    quint64 _moveSerial = 0;
-    bool _moveDueOnResume = false;
-    QSet<QObject *> _pages;
+    GameRun _run;
+    GamePages _pages;
 };
 
 // The Speed CBT Challenge's modes for the intro page, the maker of controllers and the texts of

@@ -16,7 +16,7 @@ void ExamProperty::setDisplayOptions(const QString &examMode)
     showAnswer = !exam;
     showExplanation = !exam;
     useTimer = exam;
-    higlightOptionSelection = examMode == QLatin1String("review");
+    highlightOptionSelection = examMode == QLatin1String("review");
 }
 
 ExamProperty ExamProperty::fromJson(const Json &json)
@@ -26,7 +26,7 @@ ExamProperty ExamProperty::fromJson(const Json &json)
     p.showAnswer = r.required<bool>("showAnswer");
     p.showExplanation = r.required<bool>("showExplanation");
     p.useTimer = r.required<bool>("useTimer");
-    p.higlightOptionSelection = r.required<bool>("higlightOptionSelection");
+    p.highlightOptionSelection = r.required<bool>("higlightOptionSelection");
     p.mode = r.required<QString>("mode");
     return p;
 }
@@ -37,7 +37,7 @@ Json ExamProperty::toJson() const
         .put("showAnswer", showAnswer)
         .put("showExplanation", showExplanation)
         .put("useTimer", useTimer)
-        .put("higlightOptionSelection", higlightOptionSelection)
+        .put("higlightOptionSelection", highlightOptionSelection)
         .put("mode", mode)
         .take();
 }

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import BrightPath.Core
 import BrightPath.Exam
 import BrightPath.Progress
@@ -136,133 +135,7 @@ Column {
     }
 
     // --- insight sections ---
-    component InsightSection: Rectangle {
-        id: section
-        property string key
-        property string icon
-        property string title
-        property color tint
-        property int count
-        property string note
-        property string emptyText
-        property var chips: []
-        property var rows: []
-        readonly property bool empty: count === 0
-        // Ids of the file are not seen inside an inline component: its colours are its own.
-        readonly property color textColor: Theme.dark ? "#EEEEEE" : "#212121"
-        readonly property color mutedColor: Theme.dark ? "#BDBDBD" : "#616161"
-
-        objectName: "insight_" + key
-        width: parent ? parent.width : 0
-        implicitHeight: sectionColumn.implicitHeight + 24
-        radius: 12
-        color: Theme.dark ? "#262626" : "white"
-        border.color: Theme.dark ? "#424242" : "#E0E0E0"
-
-        Column {
-            id: sectionColumn
-            x: 12
-            y: 12
-            width: parent.width - 24
-            spacing: 8
-            RowLayout {
-                width: parent.width
-                spacing: 8
-                MaterialIcon {
-                    name: section.icon
-                    color: section.tint
-                }
-                Label {
-                    Layout.fillWidth: true
-                    text: section.title
-                    font.bold: true
-                    color: section.textColor
-                    elide: Text.ElideRight
-                }
-                Rectangle {
-                    objectName: "badge_" + section.key
-                    property string text: String(section.count)
-                    implicitWidth: Math.max(26, badgeLabel.implicitWidth + 14)
-                    implicitHeight: 22
-                    radius: 11
-                    color: Qt.rgba(section.tint.r, section.tint.g, section.tint.b, 0.14)
-                    Label {
-                        id: badgeLabel
-                        anchors.centerIn: parent
-                        text: parent.text
-                        font.bold: true
-                        font.pixelSize: 12
-                        color: section.tint
-                    }
-                }
-            }
-            Label {
-                objectName: "note_" + section.key
-                visible: section.note.length > 0
-                text: section.note
-                font.pixelSize: 12
-                color: section.mutedColor
-            }
-            Label {
-                objectName: "empty_" + section.key
-                visible: section.empty
-                width: parent.width
-                wrapMode: Text.WordWrap
-                text: section.emptyText
-                color: section.mutedColor
-            }
-            Flow {
-                visible: !section.empty && section.chips.length > 0
-                width: parent.width
-                spacing: 6
-                Repeater {
-                    model: section.chips
-                    delegate: Rectangle {
-                        required property string modelData
-                        objectName: "chip_" + section.key
-                        property string text: modelData
-                        implicitWidth: chipLabel.implicitWidth + 16
-                        implicitHeight: chipLabel.implicitHeight + 8
-                        radius: 8
-                        color: Qt.rgba(section.tint.r, section.tint.g, section.tint.b, Theme.dark ? 0.22 : 0.10)
-                        Label {
-                            id: chipLabel
-                            anchors.centerIn: parent
-                            text: parent.modelData
-                            font.pixelSize: 13
-                            color: section.textColor
-                        }
-                    }
-                }
-            }
-            Repeater {
-                model: section.empty ? [] : section.rows
-                delegate: RowLayout {
-                    required property var modelData
-                    objectName: "topicRow"
-                    property string title: modelData.title
-                    property string lost: modelData.lost
-                    width: sectionColumn.width
-                    spacing: 8
-                    Label {
-                        Layout.fillWidth: true
-                        text: parent.modelData.title
-                        maximumLineCount: 2
-                        wrapMode: Text.WordWrap
-                        elide: Text.ElideRight
-                        color: section.textColor
-                    }
-                    Label {
-                        text: parent.modelData.lost
-                        font.bold: true
-                        color: "#E53935"
-                    }
-                }
-            }
-        }
-    }
-
-    InsightSection {
+    ReviewInsightSection {
         key: "wrong"
         icon: "cancel"
         title: "Wrong Answers"
@@ -271,7 +144,7 @@ Column {
         chips: review.wrongChips
         emptyText: "No wrong answers in this subject."
     }
-    InsightSection {
+    ReviewInsightSection {
         key: "unattempted"
         icon: "help_outline"
         title: "Unattempted Questions"
@@ -280,7 +153,7 @@ Column {
         chips: review.unattemptedChips
         emptyText: "You attempted every question."
     }
-    InsightSection {
+    ReviewInsightSection {
         key: "slow"
         icon: "schedule"
         title: "Slow Questions"
@@ -290,7 +163,7 @@ Column {
         note: "Threshold: " + review.slowThreshold + "s"
         emptyText: "No question crossed the slow-time threshold."
     }
-    InsightSection {
+    ReviewInsightSection {
         key: "topics"
         icon: "trending_down"
         title: "Topics With Most Lost Marks"
@@ -299,7 +172,7 @@ Column {
         rows: review.topicRows
         emptyText: "No topic lost marks in this result."
     }
-    InsightSection {
+    ReviewInsightSection {
         key: "correctSlow"
         icon: "timer"
         title: "Correct But Too Slow"

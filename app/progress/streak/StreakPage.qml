@@ -133,12 +133,12 @@ PlatformLayout {
                 RowLayout {
                     width: parent.width
                     spacing: 12
-                    StatCard { objectName: "bestStreakCard"; iconName: "emoji_events"; value: String(streak.bestStreak); label: "Best streak" }
-                    StatCard { objectName: "activeMonthCard"; iconName: "calendar_month"; value: String(streak.activeThisMonth); label: "Active this month" }
-                    StatCard { objectName: "consistencyCard"; iconName: "insights"; value: streak.consistencyText; label: "Consistency" }
+                    StreakStatCard { objectName: "bestStreakCard"; iconName: "emoji_events"; value: String(streak.bestStreak); label: "Best streak" }
+                    StreakStatCard { objectName: "activeMonthCard"; iconName: "calendar_month"; value: String(streak.activeThisMonth); label: "Active this month" }
+                    StreakStatCard { objectName: "consistencyCard"; iconName: "insights"; value: streak.consistencyText; label: "Consistency" }
                 }
 
-                Heading { text: "This week" }
+                StreakHeading { text: "This week" }
                 Row {
                     objectName: "weekStrip"
                     width: parent.width
@@ -155,7 +155,7 @@ PlatformLayout {
                                 text: model.letter
                                 color: Theme.onSurfaceVariant
                             }
-                            DayCircle {
+                            StreakDayCircle {
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 day: model.day
                                 dayState: model.dayState
@@ -167,88 +167,9 @@ PlatformLayout {
                 }
 
                 // The month calendar.
-                Rectangle {
-                    objectName: "calendarCard"
+                StreakCalendarCard {
                     width: Math.min(parent.width, 620)
-                    height: calendarColumn.implicitHeight + 32
-                    radius: 16
-                    color: Theme.cardColor
-                    border.width: 1
-                    border.color: Theme.cardBorder
-                    Column {
-                        id: calendarColumn
-                        x: 16
-                        y: 16
-                        width: parent.width - 32
-                        spacing: 10
-                        RowLayout {
-                            width: parent.width
-                            Label {
-                                objectName: "monthTitle"
-                                Layout.fillWidth: true
-                                text: streak.monthTitle
-                                font.pixelSize: 17
-                                font.weight: Font.DemiBold
-                                color: Theme.onSurface
-                            }
-                            ToolButton {
-                                objectName: "previousMonthButton"
-                                Accessible.name: "Previous month"
-                                ToolTip.visible: hovered
-                                ToolTip.text: "Previous month"
-                                hoverEnabled: true
-                                contentItem: MaterialIcon { name: "chevron_left"; color: Theme.onSurface }
-                                onClicked: streak.changeMonth(-1)
-                            }
-                            ToolButton {
-                                objectName: "nextMonthButton"
-                                Accessible.name: "Next month"
-                                ToolTip.visible: hovered
-                                ToolTip.text: "Next month"
-                                hoverEnabled: true
-                                enabled: streak.canGoNext
-                                contentItem: MaterialIcon { name: "chevron_right"; color: Theme.onSurface; opacity: parent.enabled ? 1 : 0.35 }
-                                onClicked: streak.changeMonth(1)
-                            }
-                        }
-                        Grid {
-                            width: parent.width
-                            columns: 7
-                            Repeater {
-                                model: ["M", "T", "W", "T", "F", "S", "S"]
-                                delegate: Label {
-                                    width: calendarColumn.width / 7
-                                    horizontalAlignment: Text.AlignHCenter
-                                    text: modelData
-                                    color: Theme.onSurfaceVariant
-                                    font.weight: Font.DemiBold
-                                }
-                            }
-                        }
-                        Grid {
-                            objectName: "monthGrid"
-                            width: parent.width
-                            columns: 7
-                            rowSpacing: 6
-                            Repeater {
-                                model: streak.month
-                                delegate: Item {
-                                    objectName: model.day > 0 ? "dayCell" : "emptyCell"
-                                    width: calendarColumn.width / 7
-                                    height: 40
-                                    Accessible.role: Accessible.StaticText
-                                    Accessible.name: model.spoken
-                                    DayCircle {
-                                        anchors.centerIn: parent
-                                        visible: model.day > 0
-                                        day: model.day
-                                        dayState: model.dayState
-                                        isToday: model.isToday
-                                    }
-                                }
-                            }
-                        }
-                    }
+                    controller: streak
                 }
 
                 // The legend.
@@ -266,13 +187,13 @@ PlatformLayout {
                         y: 12
                         width: parent.width - 32
                         spacing: 20
-                        LegendDot { tint: page.activeColor; label: "Active day" }
-                        LegendDot { tint: page.missedColor; label: "No activity" }
-                        LegendDot { tint: PerformanceFormat.surfaceHighest(Theme.dark); label: "Upcoming" }
+                        StreakLegendDot { tint: page.activeColor; label: "Active day" }
+                        StreakLegendDot { tint: page.missedColor; label: "No activity" }
+                        StreakLegendDot { tint: PerformanceFormat.surfaceHighest(Theme.dark); label: "Upcoming" }
                     }
                 }
 
-                Heading { text: "Your activity" }
+                StreakHeading { text: "Your activity" }
                 Rectangle {
                     objectName: "activityCard"
                     width: parent.width
@@ -353,75 +274,5 @@ PlatformLayout {
                 }
             }
         }
-    }
-
-    component Heading: Label {
-        font.pixelSize: 18
-        font.weight: Font.DemiBold
-        color: Theme.onSurface
-    }
-
-    component StatCard: Rectangle {
-        id: stat
-        property string iconName
-        property string value
-        property string label
-        Layout.fillWidth: true
-        Layout.preferredWidth: 1
-        implicitHeight: statColumn.implicitHeight + 28
-        radius: 14
-        color: Theme.cardColor
-        border.width: 1
-        border.color: Theme.cardBorder
-        Accessible.role: Accessible.StaticText
-        Accessible.name: label + " " + value
-        Column {
-            id: statColumn
-            x: 14
-            y: 14
-            width: parent.width - 28
-            spacing: 4
-            MaterialIcon { name: stat.iconName; color: Theme.primary500 }
-            Label { objectName: "statValue"; text: stat.value; font.pixelSize: 22; font.weight: Font.Bold; color: Theme.onSurface }
-            Label { width: parent.width; text: stat.label; font.pixelSize: 12; color: Theme.onSurfaceVariant; elide: Text.ElideRight }
-        }
-    }
-
-    component DayCircle: Rectangle {
-        property int day
-        property string dayState
-        property bool isToday
-        property bool weekStyle: false
-        property color activeColor: Theme.primary500
-        property color missedColor: Qt.rgba(Theme.errorContainer.r, Theme.errorContainer.g, Theme.errorContainer.b, 0.55)
-        width: 34
-        height: 34
-        radius: 17
-        color: dayState === "active" ? activeColor
-             : (dayState === "missed" && !weekStyle ? missedColor : "transparent")
-        border.width: isToday ? 2 : 0
-        border.color: Theme.onSurface
-        MaterialIcon {
-            anchors.centerIn: parent
-            visible: parent.dayState === "active"
-            name: "check"
-            size: 20
-            color: "white"
-        }
-        Label {
-            anchors.centerIn: parent
-            visible: parent.dayState !== "active"
-            text: String(parent.day)
-            color: Theme.onSurface
-            opacity: parent.dayState === "upcoming" ? (parent.weekStyle ? 0.5 : 0.4) : 1
-        }
-    }
-
-    component LegendDot: Row {
-        property color tint
-        property string label
-        spacing: 8
-        Rectangle { width: 14; height: 14; radius: 7; color: parent.tint; anchors.verticalCenter: parent.verticalCenter }
-        Label { text: parent.label; color: Theme.onSurface; anchors.verticalCenter: parent.verticalCenter }
     }
 }

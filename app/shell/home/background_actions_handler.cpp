@@ -126,7 +126,7 @@ QCoro::Task<BackgroundActionsHandler::LaunchAction> BackgroundActionsHandler::pe
         co_return LaunchAction::ratingPrompt;
     if (co_await showScorePrediction())
         co_return LaunchAction::readiness;
-    if (co_await _checkForCourseUpdates(_sources.activePackage()))
+    if (co_await checkForCourseUpdates(_sources.activePackage()))
         co_return LaunchAction::courseUpdateCheck;
     co_return LaunchAction::none;
 }
@@ -144,7 +144,7 @@ QCoro::Task<bool> BackgroundActionsHandler::showScorePrediction()
     }
 }
 
-QCoro::Task<bool> BackgroundActionsHandler::_checkForCourseUpdates(std::shared_ptr<Package> package)
+QCoro::Task<bool> BackgroundActionsHandler::checkForCourseUpdates(std::shared_ptr<Package> package)
 {
     if (!package)
         throw StateError(QStringLiteral("No package is active."));

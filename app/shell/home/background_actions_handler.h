@@ -64,7 +64,7 @@ public:
     // The update check for the package: a package that never recorded a check gets now recorded
     // (its weekly rhythm starts today) and no check; a check older than 7 days (exactly 7 counts)
     // starts one through the content layer. True when a check was started. Fails without a package.
-    QCoro::Task<bool> _checkForCourseUpdates(std::shared_ptr<Package> package);
+    QCoro::Task<bool> checkForCourseUpdates(std::shared_ptr<Package> package);
 
 private:
     Sources _sources;

@@ -105,7 +105,7 @@ void HomeShell::selectSubjects(const QJSValue &done)
             callback.call();
     };
     spawn([](std::function<void()> finished) -> QCoro::Task<> {
-        co_await _selectSubjects(std::move(finished));
+        co_await startSubjectPrompt(std::move(finished));
     }(std::move(rebuild)));
 }
 
@@ -126,7 +126,7 @@ struct SubjectsPrompt
 
 }
 
-QCoro::Task<bool> HomeShell::_selectSubjects(std::function<void()> done)
+QCoro::Task<bool> HomeShell::startSubjectPrompt(std::function<void()> done)
 {
     const std::shared_ptr<Package> package = AppGlobalProvider::instance().package;
     if (!package)

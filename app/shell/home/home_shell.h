@@ -61,9 +61,9 @@ public:
     // is called. Failures go to the error log.
     Q_INVOKABLE void selectSubjects(const QJSValue &done = QJSValue());
     // The prompt's first step: true when the learner was asked (no subjects stored yet).
-    static QCoro::Task<bool> _selectSubjects(std::function<void()> done = {});
+    static QCoro::Task<bool> startSubjectPrompt(std::function<void()> done = {});
     // The subject dialog for the chosen exam content; a submitted choice is stored, then done().
-    // prompt: held until the dialog is answered or dismissed (see _selectSubjects).
+    // prompt: held until the dialog is answered or dismissed (see startSubjectPrompt).
     static QCoro::Task<void> askSubjects(std::shared_ptr<Package> package, qint64 examContentId, std::function<void()> done,
                                          std::shared_ptr<void> prompt);
 

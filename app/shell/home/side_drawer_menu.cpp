@@ -1,6 +1,6 @@
 #include "side_drawer_menu.h"
 
-#include "community/guidance/gc_pages.h"
+#include "community/guidance/guidance_pages.h"
 #include "core/custom/custom_param.h"
 #include "core/dialogs/dialog_service.h"
 #include "shell/home/study_destinations.h"
@@ -109,7 +109,7 @@ void SideDrawerMenu::trigger(const QString &key)
     } else if (key == QLatin1String("forum")) {
         router->push(QStringLiteral("/forum-list-threads"));
     } else if (key == QLatin1String("careerGuide")) {
-        GcPages::openEntry();
+        GuidancePages::openEntry();
     } else if (key == QLatin1String("readinessChecker")) {
         spawn(openReadinessChecker());
     } else if (key == QLatin1String("feedback")) {

@@ -120,10 +120,10 @@ void SplashScreenController::start()
     _sources = splashWithDefaults({});
     // A centre stored by this step shows from the next start.
     spawn(_sources.checkForCustomization());
-    spawn(_initProvider());
+    spawn(loadProvider());
 }
 
-QCoro::Task<> SplashScreenController::_initProvider()
+QCoro::Task<> SplashScreenController::loadProvider()
 {
     std::shared_ptr<Setting> setting;
     std::shared_ptr<User> user;

@@ -58,7 +58,7 @@ public:
 
     // The page's start-up: the customisation step (not awaited) and the reads and navigation.
     void start();
-    QCoro::Task<void> _initProvider();
+    QCoro::Task<void> loadProvider();
     QCoro::Task<void> handlePageNavigation(std::shared_ptr<Setting> setting, bool hasStoredProfile);
 
     void classBegin() override {}

@@ -59,7 +59,7 @@ QList<RouteEntry> routeTable()
         none("/event-exam-completed-message-page", "EventExamCompletedMessage").loads("BrightPath.Exam", "completion/EventExamCompletedMessage.qml"),
         none("list-challenge-events", "ListChallengeEvents").loads("BrightPath.Community", "challenge/ListChallengeEvents.qml"),
         required("select-challenge-courses", "SelectChallengeCoursesPage", "Event").loads("BrightPath.Community", "challenge/SelectChallengeCoursesPage.qml"),
-        required("list-challenge-leaderboard-page", "ChallengeLeaderboradPage", "Event").loads("BrightPath.Community", "challenge/ChallengeLeaderboradPage.qml"),
+        required("list-challenge-leaderboard-page", "ChallengeLeaderboardPage", "Event").loads("BrightPath.Community", "challenge/ChallengeLeaderboardPage.qml"),
         required("/subject-result-details-page", "SubjectResultDetailPage", "SubjectResultDetailArgs").loads("BrightPath.Exam", "subject_detail/SubjectResultDetailPage.qml"),
         required("/prepare-retake-exam-page", "PrepareRetakeExamPage", "RetakeExamDto").loads("BrightPath.Prepare", "retake/PrepareRetakeExamPage.qml"),
         none("/contact-us-page", "ContactUsPage").loads("BrightPath.Core", "about/ContactUsPage.qml"),

@@ -31,15 +31,15 @@ AssetDbConnection &AssetDbConnection::processDefault()
 
 void AssetDbConnection::close()
 {
-    if (_assetDriftDbService)
-        _assetDriftDbService->close();
+    if (_assetDatabase)
+        _assetDatabase->close();
 }
 
-AssetDriftDbService &AssetDbConnection::database()
+AssetDatabase &AssetDbConnection::database()
 {
-    if (!_assetDriftDbService)
-        _assetDriftDbService = constructAssetDb();
-    return *_assetDriftDbService;
+    if (!_assetDatabase)
+        _assetDatabase = constructAssetDb();
+    return *_assetDatabase;
 }
 
 QString AssetDbConnection::assetPath()
@@ -55,7 +55,7 @@ QString AssetDbConnection::filePath() const
     return QDir(folder).filePath(QStringLiteral("mydatabase.db"));
 }
 
-std::unique_ptr<AssetDriftDbService> AssetDbConnection::constructAssetDb() const
+std::unique_ptr<AssetDatabase> AssetDbConnection::constructAssetDb() const
 {
-    return std::make_unique<AssetDriftDbService>(filePath(), AssetFolder::filePath(assetPath()));
+    return std::make_unique<AssetDatabase>(filePath(), AssetFolder::filePath(assetPath()));
 }

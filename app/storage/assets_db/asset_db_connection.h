@@ -1,6 +1,6 @@
 #pragma once
 
-#include "asset_drift_db_service.h"
+#include "asset_database.h"
 #include "support/replaceable.h"
 
 #include <QString>
@@ -22,7 +22,7 @@ public:
     ~AssetDbConnection();
 
     // Built at the first call, then kept; making it touches no file.
-    AssetDriftDbService &database();
+    AssetDatabase &database();
     // Closes the database when it was made. The process default closes itself when the
     // application quits.
     void close();
@@ -32,8 +32,8 @@ public:
     QString filePath() const;
 
 private:
-    std::unique_ptr<AssetDriftDbService> constructAssetDb() const;
+    std::unique_ptr<AssetDatabase> constructAssetDb() const;
 
     QString _supportFolder;
-    std::unique_ptr<AssetDriftDbService> _assetDriftDbService;
+    std::unique_ptr<AssetDatabase> _assetDatabase;
 };

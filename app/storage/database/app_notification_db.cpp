@@ -30,7 +30,7 @@ QCoro::Task<> AppNotificationDb::create(const AppNotification &notification) con
                               "VALUES (?, ?, ?, ?, ?)"),
                values);
     };
-    auto task = DbConnection::instance().driftDatabase().run(job);
+    auto task = DbConnection::instance().database().run(job);
     co_await std::move(task);
 }
 
@@ -41,7 +41,7 @@ QCoro::Task<std::optional<AppNotification>> AppNotificationDb::last() const
         std::vector<nlohmann::ordered_json> rows = readRows(q, UserDbSchema::table(QStringLiteral("app_notification")));
         return rows.empty() ? std::optional<nlohmann::ordered_json>() : std::optional(std::move(rows.front()));
     };
-    auto task = DbConnection::instance().driftDatabase().run(job);
+    auto task = DbConnection::instance().database().run(job);
     const std::optional<nlohmann::ordered_json> row = co_await std::move(task);
     std::optional<AppNotification> notification;
     if (row)
@@ -55,7 +55,7 @@ QCoro::Task<qint64> AppNotificationDb::unreadNotificationCount() const
         QSqlQuery q = runSql(db, QStringLiteral("SELECT COUNT(*) FROM app_notification WHERE viewed_at IS NULL"));
         return q.next() ? q.value(0).toLongLong() : qint64(0);
     };
-    auto task = DbConnection::instance().driftDatabase().run(job);
+    auto task = DbConnection::instance().database().run(job);
     const qint64 count = co_await std::move(task);
     co_return count;
 }

@@ -33,14 +33,14 @@ void DbConnection::close()
         _database->close();
 }
 
-DriftDbService &DbConnection::driftDatabase()
+UserDatabase &DbConnection::database()
 {
     if (!_database)
         _database = constructDb();
     return *_database;
 }
 
-QString DbConnection::_getMainDb() const
+QString DbConnection::databasePath() const
 {
     const QString folder = _supportFolder.isEmpty()
         ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
@@ -48,7 +48,7 @@ QString DbConnection::_getMainDb() const
     return QDir(folder).filePath(QStringLiteral("drift_app.db"));
 }
 
-std::unique_ptr<DriftDbService> DbConnection::constructDb() const
+std::unique_ptr<UserDatabase> DbConnection::constructDb() const
 {
-    return std::make_unique<DriftDbService>(_getMainDb());
+    return std::make_unique<UserDatabase>(databasePath());
 }

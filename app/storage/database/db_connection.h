@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drift_db_service.h"
+#include "user_database.h"
 #include "support/replaceable.h"
 
 #include <QString>
@@ -8,7 +8,7 @@
 #include <memory>
 
 // The process-wide holder of the one user database. Every store reaches the database through
-// DbConnection::instance().driftDatabase() for each operation and keeps no reference of its own.
+// DbConnection::instance().database() for each operation and keeps no reference of its own.
 class DbConnection : public Replaceable<DbConnection>
 {
     friend Replaceable<DbConnection>;
@@ -22,19 +22,19 @@ public:
     ~DbConnection();
 
     // Built at the first call, then kept; making it opens nothing.
-    DriftDbService &driftDatabase();
-    // The user database of the current connection: instance().driftDatabase().
-    static DriftDbService &userDatabase() { return instance().driftDatabase(); }
+    UserDatabase &database();
+    // The user database of the current connection: instance().database().
+    static UserDatabase &userDatabase() { return instance().database(); }
     // Closes the database when it was made. The process default closes itself when the
     // application quits.
     void close();
 
     // The path of the database file.
-    QString _getMainDb() const;
+    QString databasePath() const;
 
 private:
-    std::unique_ptr<DriftDbService> constructDb() const;
+    std::unique_ptr<UserDatabase> constructDb() const;
 
     QString _supportFolder;
-    std::unique_ptr<DriftDbService> _database;
+    std::unique_ptr<UserDatabase> _database;
 };

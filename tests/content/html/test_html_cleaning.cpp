@@ -100,7 +100,7 @@ void TestHtmlCleaning::cleans()
     QFETCH(QString, input);
     QFETCH(QString, cleaned);
     const QByteArray utf8 = input.toUtf8();
-    const HtmlDocument document = HtmlCleaning::_purifyData(std::string_view(utf8.constData(), utf8.size()));
+    const HtmlDocument document = HtmlCleaning::purifyData(std::string_view(utf8.constData(), utf8.size()));
     QVERIFY(document.body());
     QCOMPARE(QString::fromStdString(document.body()->innerHtml()), cleaned);
 }
@@ -131,14 +131,14 @@ void TestHtmlCleaning::spacingClasses()
     QFETCH(QString, name);
     QFETCH(QStringList, declarations);
     QStringList got;
-    for (const std::string &declaration : HtmlCleaning::_spacingClassToDeclarations(name.toStdString()))
+    for (const std::string &declaration : HtmlCleaning::spacingClassToDeclarations(name.toStdString()))
         got.append(QString::fromStdString(declaration));
     QCOMPARE(got, declarations);
 }
 
 void TestHtmlCleaning::addsHtmlHeadAndBody()
 {
-    const HtmlDocument document = HtmlCleaning::_purifyData("plain <b>text</b>");
+    const HtmlDocument document = HtmlCleaning::purifyData("plain <b>text</b>");
     QVERIFY(document.htmlElement());
     QCOMPARE(QString::fromStdString(document.root()->innerHtml()),
              QStringLiteral("<html><head></head><body>plain <b>text</b></body></html>"));
@@ -150,7 +150,7 @@ void TestHtmlCleaning::veryDeepNestingIsFlattened()
     for (int i = 0; i < 100000; ++i)
         html += "<span>";
     html += "deep";
-    const HtmlDocument document = HtmlCleaning::_purifyData(html);
+    const HtmlDocument document = HtmlCleaning::purifyData(html);
     QVERIFY(document.body());
     QCOMPARE(QString::fromStdString(document.body()->textContent()), QStringLiteral("deep"));
     int depth = 0;

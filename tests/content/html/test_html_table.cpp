@@ -69,11 +69,11 @@ void TestHtmlTable::dimensions()
     QFETCH(QString, height);
     const Parsed parsed = parsedTable(table + "<tr><td>a</td></tr></table>");
     QVERIFY(parsed.table);
-    const HtmlTable::ResolvedDimensions dimensions = HtmlTable::_elementDimensions(parsed.table, 700);
+    const HtmlTable::ResolvedDimensions dimensions = HtmlTable::elementDimensions(parsed.table, 700);
     QCOMPARE(size(dimensions.width), width);
     QCOMPARE(size(dimensions.height), height);
     // Without the width, only the height is resolved.
-    const HtmlTable::ResolvedDimensions heightOnly = HtmlTable::_elementDimensions(parsed.table, 700, false);
+    const HtmlTable::ResolvedDimensions heightOnly = HtmlTable::elementDimensions(parsed.table, 700, false);
     QCOMPARE(size(heightOnly.width), QStringLiteral("none"));
     QCOMPARE(size(heightOnly.height), height);
 }
@@ -97,8 +97,8 @@ void TestHtmlTable::resolvesDimension()
     QFETCH(QString, text);
     QFETCH(QString, resolved);
     const std::string value = text.toStdString();
-    QCOMPARE(size(HtmlTable::_resolveDimension(&value, 700)), resolved);
-    QCOMPARE(size(HtmlTable::_resolveDimension(nullptr, 700)), QStringLiteral("none"));
+    QCOMPARE(size(HtmlTable::resolveDimension(&value, 700)), resolved);
+    QCOMPARE(size(HtmlTable::resolveDimension(nullptr, 700)), QStringLiteral("none"));
 }
 
 void TestHtmlTable::styleProperty_data()
@@ -117,7 +117,7 @@ void TestHtmlTable::styleProperty()
 {
     QFETCH(QString, style);
     QFETCH(QString, value);
-    const std::optional<std::string> found = HtmlTable::_styleProperty(style.toStdString(), "width");
+    const std::optional<std::string> found = HtmlTable::styleProperty(style.toStdString(), "width");
     QCOMPARE(found ? QString::fromStdString(*found) : QStringLiteral("none"), value);
 }
 
@@ -145,7 +145,7 @@ void TestHtmlTable::decides()
     QFETCH(bool, own);
     const Parsed parsed = parsedTable(html);
     QVERIFY(parsed.table);
-    QCOMPARE(HtmlTable::_shouldUseAppRenderer(parsed.table), own);
+    QCOMPARE(HtmlTable::shouldUseAppRenderer(parsed.table), own);
 }
 
 void TestHtmlTable::laysOut_data()

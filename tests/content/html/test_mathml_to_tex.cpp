@@ -18,7 +18,7 @@ QString texOf(const QString &html)
     const HtmlNode *math = document.root()->findFirst("math");
     if (!math)
         return QStringLiteral("<no math element>");
-    return QString::fromStdString(MathmlToTex::_mathElementToTex(math));
+    return QString::fromStdString(MathmlToTex::mathElementToTex(math));
 }
 
 bool hasUnescapedPercent(std::string_view tex)
@@ -220,7 +220,7 @@ void TestMathmlToTex::tableEntriesStayApartFromALetter()
     QFETCH(QString, mathml);
     QFETCH(QString, tex);
     const std::string converted = texOf(mathml).toStdString();
-    const std::string expected = MathmlToTex::_normalizeTex(tex.toStdString());
+    const std::string expected = MathmlToTex::normalizeTex(tex.toStdString());
     QCOMPARE(texControlWords(converted), texControlWords(expected));
     QVERIFY2(QString::fromStdString(converted).endsWith(QLatin1Char('x')), converted.c_str());
 }
@@ -242,7 +242,7 @@ void TestMathmlToTex::shippedFormulasAreBalanced()
             std::vector<HtmlNode *> maths;
             document.root()->findAll("math", maths);
             for (const HtmlNode *math : maths) {
-                const std::string tex = MathmlToTex::_mathElementToTex(math);
+                const std::string tex = MathmlToTex::mathElementToTex(math);
                 ++formulas;
                 QVERIFY2(MathmlToTex::isBalanced(tex), (file.fileName().toStdString() + ": " + tex).c_str());
                 QVERIFY2(!hasUnescapedPercent(tex), (file.fileName().toStdString() + ": " + tex).c_str());
@@ -279,7 +279,7 @@ void TestMathmlToTex::fixtureFormulasAreBalanced()
 
 void TestMathmlToTex::escapesText()
 {
-    QCOMPARE(QString::fromStdString(MathmlToTex::_escapeTexText("a\\b{c}$&#_%")),
+    QCOMPARE(QString::fromStdString(MathmlToTex::escapeTexText("a\\b{c}$&#_%")),
              QStringLiteral("a\\textbackslash{}b\\{c\\}\\$\\&\\#\\_\\%"));
 }
 
@@ -301,7 +301,7 @@ void TestMathmlToTex::normalisesOutsideText()
 {
     QFETCH(QString, input);
     QFETCH(QString, output);
-    QCOMPARE(QString::fromStdString(MathmlToTex::_normalizeTex(input.toStdString())), output);
+    QCOMPARE(QString::fromStdString(MathmlToTex::normalizeTex(input.toStdString())), output);
 }
 
 BP_TEST_GUILESS_MAIN(TestMathmlToTex)

@@ -15,7 +15,7 @@ namespace {
 std::vector<RichTextBlock> render(const QString &html)
 {
     const QByteArray utf8 = html.toUtf8();
-    return RichTextSerialiser::serialise(HtmlCleaning::_purifyData(std::string_view(utf8.constData(), utf8.size())));
+    return RichTextSerialiser::serialise(HtmlCleaning::purifyData(std::string_view(utf8.constData(), utf8.size())));
 }
 
 QString kinds(const std::vector<RichTextBlock> &blocks)

@@ -343,7 +343,7 @@ private slots:
             const std::string mathml = entry.table == "operator" ? "<math><" + key + "/><ci>x</ci></math>"
                                                                  : "<math><mi>" + key + "</mi><mi>x</mi></math>";
             const HtmlDocument document = HtmlDocument::parse(mathml);
-            const QString tex = QString::fromStdString(MathmlToTex::_mathElementToTex(document.root()->findFirst("math")));
+            const QString tex = QString::fromStdString(MathmlToTex::mathElementToTex(document.root()->findFirst("math")));
             const TexSvg svg = typesetNow(renderer, tex);
             if (!svg.ok() || svg.svg.contains(QLatin1String("data-mml-node=\"mtext\" fill=\"red\"")))
                 unknown.append(tex + QStringLiteral(" (") + QString::fromStdString(key) + QStringLiteral(")"));

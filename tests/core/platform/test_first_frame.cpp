@@ -6,7 +6,7 @@
 #include "core/partners/partner_edition_info.h"
 #include "core/partners/partner_params.h"
 #include "core/platform/platform_folders.h"
-#include "storage/packages/hive_database.h"
+#include "storage/packages/edition_folder.h"
 #include "storage/prefs/pref_service.h"
 #include "storage/storage_install.h"
 #include "support/errors.h"
@@ -67,7 +67,7 @@ private slots:
         QVERIFY(PlatformFolders::applyDataRoot());
         installStorage();
         try {
-            awaitTask(HiveDatabase::initDatabase());
+            awaitTask(EditionFolder::initBoxStore());
             awaitTask(PrefService::instance().saveActiveTheme(dark ? ThemeMode::dark : ThemeMode::light));
         } catch (const std::exception &error) {
             QFAIL(error.what());

@@ -38,7 +38,7 @@ private slots:
         QCOMPARE(routes.first().name, QStringLiteral("/home"));
         QCOMPARE(routes[1].name, QStringLiteral("/"));
         QCOMPARE(routes[33].name, QStringLiteral("list-challenge-events"));
-        QCOMPARE(routes[35].page, QStringLiteral("ChallengeLeaderboradPage"));
+        QCOMPARE(routes[35].page, QStringLiteral("ChallengeLeaderboardPage"));
         QCOMPARE(routes.last().name, QStringLiteral("/streak"));
         QSet<QString> names;
         for (const auto &route : routes)

@@ -54,10 +54,10 @@ private slots:
 
     void twoEditionsDifferOnlyInTheirSchemeColours()
     {
-        const auto lumora = PartnerParams::make(QStringLiteral("brightpath"));
+        const auto brightpath = PartnerParams::make(QStringLiteral("brightpath"));
         const auto velora = PartnerParams::make(QStringLiteral("velora"));
         for (bool dark : { false, true }) {
-            const ThemeData a = ThemeData::build(*lumora, dark);
+            const ThemeData a = ThemeData::build(*brightpath, dark);
             const ThemeData b = ThemeData::build(*velora, dark);
             QVERIFY(a.scheme != b.scheme);
             QVERIFY(a.scheme.primaryContainer != b.scheme.primaryContainer);

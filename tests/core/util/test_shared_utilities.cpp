@@ -2,7 +2,7 @@
 #include "core/util/clipboard.h"
 #include "core/util/fixed_colors.h"
 #include "core/util/message_service.h"
-#include "core/util/my_validator.h"
+#include "core/util/field_validator.h"
 #include "core/util/phone_no_formatter.h"
 #include "core/util/subject_icons.h"
 #include "core/util/text_format.h"
@@ -139,7 +139,7 @@ private slots:
         QCOMPARE(PhoneNoFormatter(QStringLiteral("0803 - 1")).phone(), QStringLiteral("08031"));
     }
 
-    void myValidator_data()
+    void fieldValidator_data()
     {
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<bool>("valid");
@@ -149,12 +149,12 @@ private slots:
         QTest::newRow("blank is a value") << QVariant(QStringLiteral(" ")) << true << "";
         QTest::newRow("text") << QVariant(QStringLiteral("Good")) << true << "";
     }
-    void myValidator()
+    void fieldValidator()
     {
         QFETCH(QVariant, value);
         QFETCH(bool, valid);
         QFETCH(QString, message);
-        const auto response = MyValidator(value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt)
+        const auto response = FieldValidator(value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt)
                                   .required()
                                   .getResponse();
         QCOMPARE(response.valid, valid);
@@ -163,7 +163,7 @@ private slots:
 
     void validatorMessagesJoinWithoutBlank()
     {
-        MyValidator validator(std::nullopt);
+        FieldValidator validator(std::nullopt);
         QCOMPARE(validator.required().required().getResponse().message(),
                  QStringLiteral("Please enter a comment,Please enter a comment"));
     }

@@ -122,7 +122,7 @@ private slots:
         exam.setMode("review");
         QVERIFY(exam.isReview());
         QVERIFY(exam.examProperty.showAnswer && exam.examProperty.showExplanation);
-        QVERIFY(exam.examProperty.higlightOptionSelection && !exam.examProperty.useTimer);
+        QVERIFY(exam.examProperty.highlightOptionSelection && !exam.examProperty.useTimer);
     }
 
     void preparationOptions()
@@ -354,7 +354,7 @@ private slots:
         const ExamResult stored(40, 5, 3, QString("EX-1"), "challenge", "exam", 1, "exam-123", true, "Ada");
         const Exam exam = Exam::fromExamResult(stored, { subjectWith({ 1 }) });
         QVERIFY(exam.isReview());
-        QVERIFY(exam.examProperty.higlightOptionSelection);
+        QVERIFY(exam.examProperty.highlightOptionSelection);
         QCOMPARE(exam.reference, QString("exam-123"));
         QCOMPARE(exam.exam_no, std::optional<QString>("EX-1"));
         QCOMPARE(exam.examType, QString("challenge"));

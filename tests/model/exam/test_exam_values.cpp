@@ -36,7 +36,7 @@ private slots:
         QCOMPARE(p.mode, mode);
         QTEST(p.showExplanation, "showExplanation");
         QTEST(p.useTimer, "useTimer");
-        QTEST(p.higlightOptionSelection, "highlight");
+        QTEST(p.highlightOptionSelection, "highlight");
         QCOMPARE(p.isReview(), mode == "review");
     }
 
@@ -45,7 +45,7 @@ private slots:
         ExamProperty p = ExamProperty::fromExamMode("exam");
         p.setDisplayOptions("review");
         QCOMPARE(p.mode, QString("exam"));
-        QVERIFY(p.higlightOptionSelection && p.showAnswer && !p.useTimer);
+        QVERIFY(p.highlightOptionSelection && p.showAnswer && !p.useTimer);
         QVERIFY(!p.isReview());
     }
 

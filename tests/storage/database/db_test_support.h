@@ -65,7 +65,7 @@ public:
         DbConnection::setInstance(connection.get());
     }
     QString path() const { return QDir(dir.path()).filePath(QStringLiteral("drift_app.db")); }
-    DriftDbService &db() { return connection->driftDatabase(); }
+    UserDatabase &db() { return connection->database(); }
 
     QTemporaryDir dir;
     std::unique_ptr<DbConnection> connection;

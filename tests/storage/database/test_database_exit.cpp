@@ -38,7 +38,7 @@ QCoro::Task<> useDatabases(QString which)
 {
     try {
         if (which.contains(QLatin1String("user"))) {
-            const int one = co_await DbConnection::instance().driftDatabase().run(&selectOne);
+            const int one = co_await DbConnection::instance().database().run(&selectOne);
             say(QStringLiteral("user %1").arg(one));
         }
         if (which.contains(QLatin1String("content"))) {

@@ -82,14 +82,14 @@ QCoro::Task<int> countOf(QString sql, QVariantList values = {})
         QSqlQuery q = runSql(db, sql, values);
         return q.next() ? q.value(0).toInt() : -1;
     };
-    const int count = co_await DbConnection::instance().driftDatabase().run(job);
+    const int count = co_await DbConnection::instance().database().run(job);
     co_return count;
 }
 
 QCoro::Task<> execute(QString sql, QVariantList values = {})
 {
     auto job = [sql, values](QSqlDatabase &db) { runSql(db, sql, values); };
-    co_await DbConnection::instance().driftDatabase().run(job);
+    co_await DbConnection::instance().database().run(job);
 }
 
 QStringList references(const std::vector<Row> &rows)
@@ -281,7 +281,7 @@ private slots:
         QVERIFY(awaitTask(rows.examsInRange(end, start)).empty());
 
         // More than the cap: the newest of the range come back, oldest first.
-        awaitTask(DbConnection::instance().driftDatabase().transaction([](QSqlDatabase &db) {
+        awaitTask(DbConnection::instance().database().transaction([](QSqlDatabase &db) {
             for (int i = 0; i < ExamResultRows::rangeCap + 5; ++i)
                 runSql(db,
                        QStringLiteral("INSERT INTO exam_result (local_user_id, reference, exam_content_id, created_at) "

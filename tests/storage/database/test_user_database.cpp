@@ -99,7 +99,7 @@ QCoro::Task<int> selectOne()
         QSqlQuery q = runSql(db, QStringLiteral("SELECT 1"));
         return q.next() ? q.value(0).toInt() : 0;
     };
-    const int one = co_await DbConnection::instance().driftDatabase().run(job);
+    const int one = co_await DbConnection::instance().database().run(job);
     co_return one;
 }
 
@@ -383,7 +383,7 @@ private slots:
                 QThread::msleep(1);
             return ticks.loadRelaxed() >= seen + 3 ? rows : -2;
         };
-        QCOMPARE(awaitTask(DbConnection::instance().driftDatabase().run(job)), 10000);
+        QCOMPARE(awaitTask(DbConnection::instance().database().run(job)), 10000);
     }
 
     void transactionRollsBackWhenTheJobFails()
@@ -393,12 +393,12 @@ private slots:
             runSql(db, QStringLiteral("INSERT INTO app_notification (title) VALUES (?)"), { QStringLiteral("one") });
             runSql(db, QStringLiteral("INSERT INTO streak (practice_type) VALUES (?)"), { QStringLiteral("exam") });
         };
-        QVERIFY(failureOf(DbConnection::instance().driftDatabase().transaction(job)).contains("NOT NULL"));
+        QVERIFY(failureOf(DbConnection::instance().database().transaction(job)).contains("NOT NULL"));
         auto count = [](QSqlDatabase &db) {
             QSqlQuery q = runSql(db, QStringLiteral("SELECT COUNT(*) FROM app_notification"));
             return q.next() ? q.value(0).toInt() : -1;
         };
-        QCOMPARE(awaitTask(DbConnection::instance().driftDatabase().run(count)), 0);
+        QCOMPARE(awaitTask(DbConnection::instance().database().run(count)), 0);
     }
 
     void boundValuesNeverChangeTheStatement()
@@ -417,7 +417,7 @@ private slots:
                 found << q.value(0).toString();
             return found;
         };
-        QCOMPARE(awaitTask(DbConnection::instance().driftDatabase().run(job)), QStringList { hostile });
+        QCOMPARE(awaitTask(DbConnection::instance().database().run(job)), QStringList { hostile });
     }
 
     // The row reader takes a stored value only when it is of its column's kind.
@@ -454,7 +454,7 @@ private slots:
                 return error.message().contains(QStringLiteral("Column %1 of kinds holds").arg(column)) ? QString() : error.message();
             }
         };
-        QCOMPARE(awaitTask(DbConnection::instance().driftDatabase().run(job)), read);
+        QCOMPARE(awaitTask(DbConnection::instance().database().run(job)), read);
     }
 
     // A record reading a row's cells straight from the query gets what it gets from the row's
@@ -533,7 +533,7 @@ private slots:
             each(std::type_identity<QString> {}, "text");
             return differences;
         };
-        QCOMPARE(awaitTask(DbConnection::instance().driftDatabase().run(job)), QStringList {});
+        QCOMPARE(awaitTask(DbConnection::instance().database().run(job)), QStringList {});
     }
 };
 

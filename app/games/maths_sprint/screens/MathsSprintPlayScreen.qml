@@ -266,69 +266,17 @@ GamePage {
     }
 
     // The pause overlay: a dark veil over the body, under the app bar.
-    Rectangle {
-        id: overlay
-        objectName: "pauseOverlay"
+    GamePauseOverlay {
         parent: page.contentItem
-        anchors.fill: parent
-        z: 100
         visible: page.paused
-        color: Qt.rgba(0, 0, 0, 0.6)
-        onVisibleChanged: {
-            if (visible)
-                resumeButton.forceActiveFocus()
-            else {
-                page.forceActiveFocus()
-                page.restoreFocus()
-            }
-        }
-
-        MouseArea {
-            anchors.fill: parent
-            hoverEnabled: true
-            onWheel: wheel => wheel.accepted = true
-        }
-        Rectangle {
-            anchors.centerIn: parent
-            width: Math.min(360, parent.width - 48)
-            implicitHeight: pauseColumn.implicitHeight + 48
-            radius: 20
-            color: Theme.semantic.surface
-            ColumnLayout {
-                id: pauseColumn
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.top: parent.top
-                anchors.margins: 24
-                spacing: 14
-                MaterialIcon {
-                    Layout.alignment: Qt.AlignHCenter
-                    name: "pause_circle"
-                    size: 56
-                    color: Theme.primary500
-                }
-                Label {
-                    Layout.alignment: Qt.AlignHCenter
-                    text: "Sprint Paused"
-                    font.pixelSize: 22
-                    font.bold: true
-                    color: Theme.onSurface
-                }
-                GamePrimaryButton {
-                    id: resumeButton
-                    objectName: "resumeButton"
-                    Layout.fillWidth: true
-                    label: "Resume"
-                    iconName: "play_arrow"
-                    onClicked: page.controller.resume()
-                }
-                GameOutlinedButton {
-                    objectName: "quitSprintButton"
-                    Layout.fillWidth: true
-                    label: "Quit Sprint"
-                    onClicked: page.quitFromOverlay()
-                }
-            }
+        title: "Sprint Paused"
+        quitLabel: "Quit Sprint"
+        quitObjectName: "quitSprintButton"
+        onResumeRequested: page.controller.resume()
+        onQuitRequested: page.quitFromOverlay()
+        onDismissed: {
+            page.forceActiveFocus()
+            page.restoreFocus()
         }
     }
 }

@@ -1,0 +1,48 @@
+#include "guidance_pages.h"
+
+#include "core/dialogs/select_user_subjects_controller.h"
+#include "core/home/home_dashboard_controller.h"
+#include "core/home/preferred_subjects_model.h"
+#include "core/routes/router.h"
+#include "core/util/helpers.h"
+#include "model/packages/exam_content.h"
+#include "support/async.h"
+
+#include <QPointer>
+#include <QUrl>
+#include <qcoro/qcorotask.h>
+
+namespace {
+
+QCoro::Task<void> editSubjectsOf(qint64 examContentId)
+{
+    const QPointer<HomeDashboardController> dashboard = &homeDashboardController();
+    const SubjectChoices current = dashboard->userSubjects();
+    const std::optional<SubjectChoices> chosen = co_await showSelectUserSubjectsDialog(current, examContentId);
+    if (!chosen || !dashboard)
+        co_return;
+    co_await dashboard->saveUserSubjects(*chosen, examContentId);
+}
+
+} // namespace
+
+PreferredSubjectsModel *GuidancePages::preferredSubjects()
+{
+    return homeDashboardController().userSubjectsModel();
+}
+
+bool GuidancePages::isTopPage(QObject *page)
+{
+    return page && Router::instance()->currentItem() == page;
+}
+
+void GuidancePages::openEntry()
+{
+    Router::instance()->pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Community/guidance/SelectGuidanceOptions.qml")));
+}
+
+void GuidancePages::editPreferredSubjects()
+{
+    Helpers::showExamContentSelectDialog([](const ExamContent &examContent) { spawn(editSubjectsOf(examContent.id)); },
+                                         QStringLiteral("Preferred Subjects"));
+}

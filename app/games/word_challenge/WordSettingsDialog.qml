@@ -1,0 +1,120 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import BrightPath.Core
+import BrightPath.Games
+
+// The Word Challenge's settings: haptics, contrast and motion switches, the instructions, and,
+// after a confirmation, resetting the practice puzzle or clearing the statistics.
+Dialog {
+    id: settingsDialog
+    required property WordGameController controller
+    objectName: "wordSettingsDialog"
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    focus: true
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.accent: Theme.primary
+    Material.background: Theme.dialogBackground
+    Material.foreground: Theme.onSurface
+    title: "Game Settings"
+    width: Math.min(parent ? parent.width - 32 : 460, 460)
+    background: Rectangle { radius: 20; color: Theme.dialogBackground }
+    // The settings as they were when the dialog opened, changed by its switches.
+    property bool haptics: true
+    property bool contrast: false
+    property bool motion: false
+    // "Instructions" was chosen (the dialog has closed).
+    signal instructionsRequested()
+
+    onAboutToShow: {
+        haptics = controller.hapticsEnabled
+        contrast = controller.highContrast
+        motion = controller.reducedMotion
+    }
+    onOpened: hapticsSwitch.forceActiveFocus()
+
+    function confirm(title, message, action) {
+        DialogService.open("qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml",
+                           { title: title, message: message, continueLabel: "Confirm", cancelLabel: "Cancel",
+                             continueAction: action })
+    }
+
+    Column {
+        width: settingsDialog.availableWidth
+        spacing: 0
+        Switch {
+            id: hapticsSwitch
+            objectName: "wordSettingHaptics"
+            width: parent.width
+            text: "Haptic feedback"
+            checked: settingsDialog.haptics
+            onToggled: { settingsDialog.haptics = checked; settingsDialog.controller.setHapticsEnabled(checked) }
+        }
+        Switch {
+            objectName: "wordSettingContrast"
+            width: parent.width
+            text: "High contrast"
+            checked: settingsDialog.contrast
+            onToggled: { settingsDialog.contrast = checked; settingsDialog.controller.setHighContrast(checked) }
+        }
+        Switch {
+            objectName: "wordSettingMotion"
+            width: parent.width
+            text: "Reduce animation"
+            checked: settingsDialog.motion
+            onToggled: { settingsDialog.motion = checked; settingsDialog.controller.setReducedMotion(checked) }
+        }
+        ItemDelegate {
+            objectName: "wordSettingInstructions"
+            width: parent.width
+            text: "Instructions"
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+            onClicked: { settingsDialog.close(); settingsDialog.instructionsRequested() }
+        }
+        ItemDelegate {
+            objectName: "wordSettingResetPractice"
+            width: parent.width
+            visible: !settingsDialog.controller.isDaily
+            height: visible ? implicitHeight : 0
+            text: "Reset practice puzzle"
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+            onClicked: {
+                settingsDialog.close()
+                settingsDialog.confirm("Reset practice puzzle?", "Your current practice progress will be removed.",
+                                       function() { settingsDialog.controller.resetPracticeNow() })
+            }
+        }
+        ItemDelegate {
+            objectName: "wordSettingClearStatistics"
+            width: parent.width
+            text: "Clear statistics"
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+            onClicked: {
+                settingsDialog.close()
+                settingsDialog.confirm("Clear local statistics?",
+                                       "This removes your Word Challenge statistics on this device. Daily puzzle progress is kept.",
+                                       function() { settingsDialog.controller.clearStatisticsNow() })
+            }
+        }
+    }
+    footer: Item {
+        implicitHeight: settingsClose.implicitHeight + 16
+        Button {
+            id: settingsClose
+            objectName: "wordSettingsClose"
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            anchors.top: parent.top
+            text: "Close"
+            flat: true
+            Keys.onReturnPressed: settingsClose.clicked()
+            Keys.onEnterPressed: settingsClose.clicked()
+            onClicked: settingsDialog.close()
+        }
+    }
+}
