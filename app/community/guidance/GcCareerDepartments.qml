@@ -11,7 +11,8 @@ GcScreen {
     id: page
     objectName: "gcCareerDepartments"
 
-    required property GcState gcState
+    property var routeArgument
+    property GcState gcState: routeArgument ?? null
     readonly property var departments: gcState ? gcState.departmentsOfferings : []
 
     title: "Career Guidance"

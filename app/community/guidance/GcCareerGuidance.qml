@@ -11,7 +11,8 @@ GcScreen {
     id: page
     objectName: "gcCareerGuidance"
 
-    required property GcState gcState
+    property var routeArgument
+    property GcState gcState: routeArgument ?? null
 
     title: "Career Guidance"
     heading: "Select any subject of your choice"
@@ -24,7 +25,7 @@ GcScreen {
         state: page.gcState
         onCareerDepartmentsReady: {
             if (GcPages.isTopPage(page))
-                Router.pushPage(Qt.resolvedUrl("GcCareerDepartments.qml"), { "gcState": page.gcState })
+                Router.push("/guidance-career-departments-page", page.gcState)
         }
     }
 

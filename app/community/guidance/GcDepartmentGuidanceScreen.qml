@@ -10,7 +10,8 @@ GcScreen {
     id: page
     objectName: "gcDepartmentGuidanceScreen"
 
-    required property GcState gcState
+    property var routeArgument
+    property GcState gcState: routeArgument ?? null
 
     title: "Department Guidance"
     heading: "Select any course of your choice"
@@ -23,7 +24,7 @@ GcScreen {
         state: page.gcState
         onDepartmentInfoReady: {
             if (GcPages.isTopPage(page))
-                Router.pushPage(Qt.resolvedUrl("GcDepartmentInfo.qml"), { "gcState": page.gcState })
+                Router.push("/guidance-department-info-page", page.gcState)
         }
     }
 

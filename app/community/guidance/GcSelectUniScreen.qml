@@ -11,7 +11,8 @@ GcScreen {
     id: page
     objectName: "gcSelectUniScreen"
 
-    required property GcState gcState
+    property var routeArgument
+    property GcState gcState: routeArgument ?? null
     property string lead: "Select any course of your choice"
 
     title: "School Finder"
@@ -25,7 +26,7 @@ GcScreen {
         state: page.gcState
         onInstituteOfferingsReady: {
             if (GcPages.isTopPage(page))
-                Router.pushPage(Qt.resolvedUrl("GcUniOffering.qml"), { "gcState": page.gcState })
+                Router.push("/guidance-university-offering-page", page.gcState)
         }
     }
 

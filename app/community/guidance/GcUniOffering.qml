@@ -11,7 +11,8 @@ GcScreen {
     id: page
     objectName: "gcUniOffering"
 
-    required property GcState gcState
+    property var routeArgument
+    property GcState gcState: routeArgument ?? null
     // The chosen department's name (an empty text when none is chosen).
     function nameOf(record: var): string {
         return record && record.name ? record.name : ""

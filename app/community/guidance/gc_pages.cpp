@@ -32,7 +32,7 @@ bool GcPages::isTopPage(QObject *page)
 
 void GcPages::openEntry()
 {
-    Router::instance()->pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Community/guidance/SelectGcOptions.qml")));
+    Router::instance()->push(QStringLiteral("/select-guidance-options-page"));
 }
 
 void GcPages::editPreferredSubjects()

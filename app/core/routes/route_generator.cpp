@@ -97,6 +97,23 @@ QList<RouteEntry> buildTable()
         required("/flash-card-practice-page", "FlashCardPracticePage", "FlashCardPracticeDto").loads("BrightPath.Prepare", "flash_cards/FlashCardPracticePage.qml"),
         none("/notifications-page", "NotificationsPage").loads("BrightPath.Community", "notifications/NotificationsPage.qml"),
         none("/streak", "StreakPage").loads("BrightPath.Progress", "streak/StreakPage.qml"),
+        required("/exam-deep-link", "ExamLaunchPage", "String").loads("BrightPath.Exam", "links/ExamLaunchPage.qml"),
+        required("/theory-exam-preview-page", "TheoryExamPreviewPage", "TheoryExamResult").loads("BrightPath.Exam", "theory/TheoryExamPreviewPage.qml"),
+        required("/theory-subject-result-detail-page", "TheorySubjectResultDetailPage", "TheoryExamController").loads("BrightPath.Exam", "theory/TheorySubjectResultDetailPage.qml"),
+        required("/prepare-external-exam-page", "PrepareExternalExamPage", "ExamPrepareDto").loads("BrightPath.Prepare", "retake/PrepareExternalExamPage.qml"),
+        required("/list-exam-content-page", "ListExamContentPage", "List").loads("BrightPath.Prepare", "tiles/ListExamContentPage.qml"),
+        required("/show-package-content-page", "ShowPackageContentPage", "PackageSetupArgs").loads("BrightPath.Content", "setup/ShowPackageContentPage.qml"),
+        required("/topic-performance-page", "TopicPerformancePage", "TopicPerformancePageArgs").loads("BrightPath.Progress", "analysis/TopicPerformancePage.qml"),
+        required("/readiness-by-subject-page", "ReadinessBySubject", "Map").loads("BrightPath.Progress", "analysis/ReadinessBySubject.qml"),
+        required("/overall-readiness-page", "OverallReadiness", "int").loads("BrightPath.Progress", "analysis/OverallReadiness.qml"),
+        optional("/tutorial-centers-page", "TutorialCentersPage", "String").loads("BrightPath.Community", "tutors/TutorialCentersPage.qml"),
+        none("/select-guidance-options-page", "SelectGcOptions").loads("BrightPath.Community", "guidance/SelectGcOptions.qml"),
+        required("/guidance-select-university-page", "GcSelectUniScreen", "GcState").loads("BrightPath.Community", "guidance/GcSelectUniScreen.qml"),
+        required("/guidance-university-offering-page", "GcUniOffering", "GcState").loads("BrightPath.Community", "guidance/GcUniOffering.qml"),
+        required("/guidance-department-page", "GcDepartmentGuidanceScreen", "GcState").loads("BrightPath.Community", "guidance/GcDepartmentGuidanceScreen.qml"),
+        required("/guidance-department-info-page", "GcDepartmentInfo", "GcState").loads("BrightPath.Community", "guidance/GcDepartmentInfo.qml"),
+        required("/guidance-career-page", "GcCareerGuidance", "GcState").loads("BrightPath.Community", "guidance/GcCareerGuidance.qml"),
+        required("/guidance-career-departments-page", "GcCareerDepartments", "GcState").loads("BrightPath.Community", "guidance/GcCareerDepartments.qml"),
     };
 }
 

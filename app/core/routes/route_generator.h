@@ -62,7 +62,7 @@ struct GeneratedRoute
 class RouteGenerator
 {
 public:
-    // The table, in its fixed order (63 entries), built on first use.
+    // The table, in its fixed order (80 entries), built on first use.
     static const QList<RouteEntry> &routes();
     static const RouteEntry *find(const QString &name);
 

@@ -86,6 +86,6 @@ void ExamDeepLinkService::tick()
     const ExamDeepLink link = std::move(*_pending);
     _pending.reset();
     _deliveredAt.insert(link.reference, Clock::instance().now());
-    if (!_router->pushPage(launchPage, { { QStringLiteral("reference"), link.reference } }, routeName))
+    if (!_router->push(routeName, link.reference))
         qCWarning(lcExam) << "The exam launch page could not be shown.";
 }

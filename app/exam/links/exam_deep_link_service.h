@@ -23,7 +23,6 @@ class ExamDeepLinkService : public QObject
     Q_OBJECT
 public:
     static inline const QString routeName = QStringLiteral("/exam-deep-link");
-    static inline const QUrl launchPage = QUrl(QStringLiteral("qrc:/BrightPath/Exam/links/ExamLaunchPage.qml"));
     static constexpr int tickMilliseconds = 400;
     static constexpr qint64 repeatWindowMilliseconds = 10000;
 
