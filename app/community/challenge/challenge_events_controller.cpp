@@ -138,14 +138,13 @@ QCoro::Task<void> ChallengeEventsController::load()
         co_return;
     }
 
-    NetworkRequest::LoadingCallback loading = [this](bool value) { setLoading(value); };
-    NetworkRequest::FailCallback failed = [this](const QString &text) {
+    const auto failed = [this](const QString &text) {
         qCWarning(lcCommunity).noquote() << "Challenge events:" << text;
         fail(text);
     };
     // Everything is read before anything changes: an answer that cannot be read (no events, a
     // time that is not a date-time) fails as a whole and leaves the events held.
-    NetworkRequest::Callback<std::vector<Event>> received = [this](const BaseResponse<std::vector<Event>> &response) {
+    const auto received = [this](const BaseResponse<std::vector<Event>> &response) {
         if (!response.data) {
             qCWarning(lcCommunity) << "The challenge events answer has no events.";
             throw StateError(noDataText);
@@ -168,8 +167,22 @@ QCoro::Task<void> ChallengeEventsController::load()
         _errorText.clear();
         emit stateChanged();
     };
-    co_await NetworkRequest::get<std::vector<Event>>(std::move(url), std::move(loading), std::move(failed),
-                                                     std::move(received), {}, NetworkRequest::defaultTimeout, this);
+    setLoading(true);
+    QCoro::Task<ServerResult<std::vector<Event>>> request =
+        NetworkRequest::getFor<std::vector<Event>>(std::move(url), NetworkRequest::defaultTimeout, this);
+    const ServerResult<std::vector<Event>> result = co_await guarded(this, std::move(request));
+    if (!result.ok()) {
+        failed(result.error);
+    } else {
+        // An answer that cannot be read fails with the connection sentence, as an envelope that
+        // cannot be decoded does.
+        try {
+            received(*result.response);
+        } catch (...) {
+            failed(NetworkRequest::connectionText);
+        }
+    }
+    setLoading(false);
 }
 
 void ChallengeEventsController::open(int row)

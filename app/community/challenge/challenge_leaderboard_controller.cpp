@@ -105,15 +105,14 @@ QCoro::Task<void> ChallengeLeaderboardController::load()
     }
     const QString url = Url::url(Url::challengeLeaderBoard(), { { QStringLiteral("event"), _event->id } });
 
-    NetworkRequest::LoadingCallback loading = [this](bool value) { setLoading(value); };
-    NetworkRequest::FailCallback failed = [this](const QString &text) {
+    const auto failed = [this](const QString &text) {
         qCWarning(lcCommunity).noquote() << "Challenge leaderboard:" << text;
         _errorText = text;
         emit stateChanged();
     };
     // The page is read whole before anything changes: one entry without a required key fails the
     // answer and the rows held stay.
-    NetworkRequest::Callback<Json> received = [this](const BaseResponse<Json> &response) {
+    const auto received = [this](const BaseResponse<Json> &response) {
         if (!response.data || response.data->is_null()) {
             qCWarning(lcCommunity) << "The leaderboard answer has no page.";
             throw StateError(noPageText);
@@ -131,6 +130,19 @@ QCoro::Task<void> ChallengeLeaderboardController::load()
         _errorText.clear();
         emit stateChanged();
     };
-    co_await NetworkRequest::get<Json>(url, std::move(loading), std::move(failed), std::move(received), {},
-                                       NetworkRequest::defaultTimeout, this);
+    setLoading(true);
+    QCoro::Task<ServerResult<Json>> request = NetworkRequest::getFor<Json>(url, NetworkRequest::defaultTimeout, this);
+    const ServerResult<Json> result = co_await guarded(this, std::move(request));
+    if (!result.ok()) {
+        failed(result.error);
+    } else {
+        // An answer that cannot be read fails with the connection sentence, as an envelope that
+        // cannot be decoded does.
+        try {
+            received(*result.response);
+        } catch (...) {
+            failed(NetworkRequest::connectionText);
+        }
+    }
+    setLoading(false);
 }

@@ -80,26 +80,25 @@ QCoro::Task<> ShowThreadController::loadReplies()
     _errorText.clear();
     emit stateChanged();
     const QString url = Url::url(Url::forumThreadPosts(), { { QStringLiteral("thread"), QVariant(_thread->id) } });
-    NetworkRequest::LoadingCallback loading = [this](bool value) {
-        _loading = value;
-        emit stateChanged();
-    };
-    NetworkRequest::FailCallback failed = [this](const QString &text) {
-        _errorText = text.isEmpty() ? QStringLiteral("Check your connection and try again.") : text;
-        emit stateChanged();
-    };
-    NetworkRequest::Callback<PaginatedData<Post>> received = [this](const BaseResponse<PaginatedData<Post>> &response) {
+    _loading = true;
+    emit stateChanged();
+    QCoro::Task<ServerResult<PaginatedData<Post>>> request =
+        NetworkRequest::getFor<PaginatedData<Post>>(url, NetworkRequest::defaultTimeout, this);
+    const ServerResult<PaginatedData<Post>> result = co_await guarded(this, std::move(request));
+    if (result.ok()) {
         QList<QVariantMap> rows;
-        if (response.data) {
-            for (const Post &post : response.data->data)
+        if (const std::optional<PaginatedData<Post>> &page = result.response->data) {
+            for (const Post &post : page->data)
                 rows.append(rowOf(post));
         }
         _model->setRows(std::move(rows));
         _hasPage = true;
-        emit stateChanged();
-    };
-    co_await NetworkRequest::get<PaginatedData<Post>>(url, std::move(loading), std::move(failed), std::move(received), {},
-                                                      NetworkRequest::defaultTimeout, this);
+    } else {
+        _errorText = result.error.isEmpty() ? QStringLiteral("Check your connection and try again.") : result.error;
+    }
+    emit stateChanged();
+    _loading = false;
+    emit stateChanged();
 }
 
 void ShowThreadController::favourite()

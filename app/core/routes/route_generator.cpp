@@ -16,19 +16,19 @@ using RouteKind = RouteArgumentKind;
 
 RouteEntry none(const char *name, const char *page)
 {
-    return { QString::fromUtf8(name), QString::fromUtf8(page), RouteKind::None, {}, RouteArgumentPassing::Unchanged, {}, {} };
+    return { QString::fromUtf8(name), QString::fromUtf8(page), RouteKind::None, {}, RouteArgumentPassing::Unchanged, {}, {}, false };
 }
 
 RouteEntry required(const char *name, const char *page, const char *type)
 {
     return { QString::fromUtf8(name), QString::fromUtf8(page), RouteKind::Required, QString::fromUtf8(type),
-             RouteArgumentPassing::Unchanged, {}, {} };
+             RouteArgumentPassing::Unchanged, {}, {}, false };
 }
 
 RouteEntry optional(const char *name, const char *page, const char *type,
                     RouteArgumentPassing passing = RouteArgumentPassing::Unchanged)
 {
-    return { QString::fromUtf8(name), QString::fromUtf8(page), RouteKind::Optional, QString::fromUtf8(type), passing, {}, {} };
+    return { QString::fromUtf8(name), QString::fromUtf8(page), RouteKind::Optional, QString::fromUtf8(type), passing, {}, {}, false };
 }
 
 QList<RouteEntry> buildTable()
@@ -98,22 +98,22 @@ QList<RouteEntry> buildTable()
         none("/notifications-page", "NotificationsPage").loads("BrightPath.Community", "notifications/NotificationsPage.qml"),
         none("/streak", "StreakPage").loads("BrightPath.Progress", "streak/StreakPage.qml"),
         required("/exam-deep-link", "ExamLaunchPage", "String").loads("BrightPath.Exam", "links/ExamLaunchPage.qml"),
-        required("/theory-exam-preview-page", "TheoryExamPreviewPage", "TheoryExamResult").loads("BrightPath.Exam", "theory/TheoryExamPreviewPage.qml"),
-        required("/theory-subject-result-detail-page", "TheorySubjectResultDetailPage", "TheoryExamController").loads("BrightPath.Exam", "theory/TheorySubjectResultDetailPage.qml"),
-        required("/prepare-external-exam-page", "PrepareExternalExamPage", "ExamPrepareDto").loads("BrightPath.Prepare", "retake/PrepareExternalExamPage.qml"),
-        required("/list-exam-content-page", "ListExamContentPage", "List").loads("BrightPath.Prepare", "tiles/ListExamContentPage.qml"),
-        required("/show-package-content-page", "ShowPackageContentPage", "PackageSetupArgs").loads("BrightPath.Content", "setup/ShowPackageContentPage.qml"),
-        required("/topic-performance-page", "TopicPerformancePage", "TopicPerformancePageArgs").loads("BrightPath.Progress", "analysis/TopicPerformancePage.qml"),
-        required("/readiness-by-subject-page", "ReadinessBySubject", "Map").loads("BrightPath.Progress", "analysis/ReadinessBySubject.qml"),
-        required("/overall-readiness-page", "OverallReadiness", "int").loads("BrightPath.Progress", "analysis/OverallReadiness.qml"),
-        optional("/tutorial-centers-page", "TutorialCentersPage", "String").loads("BrightPath.Community", "tutors/TutorialCentersPage.qml"),
-        none("/select-guidance-options-page", "SelectGcOptions").loads("BrightPath.Community", "guidance/SelectGcOptions.qml"),
-        required("/guidance-select-university-page", "GcSelectUniScreen", "GcState").loads("BrightPath.Community", "guidance/GcSelectUniScreen.qml"),
-        required("/guidance-university-offering-page", "GcUniOffering", "GcState").loads("BrightPath.Community", "guidance/GcUniOffering.qml"),
-        required("/guidance-department-page", "GcDepartmentGuidanceScreen", "GcState").loads("BrightPath.Community", "guidance/GcDepartmentGuidanceScreen.qml"),
-        required("/guidance-department-info-page", "GcDepartmentInfo", "GcState").loads("BrightPath.Community", "guidance/GcDepartmentInfo.qml"),
-        required("/guidance-career-page", "GcCareerGuidance", "GcState").loads("BrightPath.Community", "guidance/GcCareerGuidance.qml"),
-        required("/guidance-career-departments-page", "GcCareerDepartments", "GcState").loads("BrightPath.Community", "guidance/GcCareerDepartments.qml"),
+        required("/theory-exam-preview-page", "TheoryExamPreviewPage", "TheoryExamResult").loads("BrightPath.Exam", "theory/TheoryExamPreviewPage.qml").stepInsideFlow(),
+        required("/theory-subject-result-detail-page", "TheorySubjectResultDetailPage", "TheoryExamController").loads("BrightPath.Exam", "theory/TheorySubjectResultDetailPage.qml").stepInsideFlow(),
+        required("/prepare-external-exam-page", "PrepareExternalExamPage", "ExamPrepareDto").loads("BrightPath.Prepare", "retake/PrepareExternalExamPage.qml").stepInsideFlow(),
+        required("/list-exam-content-page", "ListExamContentPage", "List").loads("BrightPath.Prepare", "tiles/ListExamContentPage.qml").stepInsideFlow(),
+        required("/show-package-content-page", "ShowPackageContentPage", "PackageSetupArgs").loads("BrightPath.Content", "setup/ShowPackageContentPage.qml").stepInsideFlow(),
+        required("/topic-performance-page", "TopicPerformancePage", "TopicPerformancePageArgs").loads("BrightPath.Progress", "analysis/TopicPerformancePage.qml").stepInsideFlow(),
+        required("/readiness-by-subject-page", "ReadinessBySubject", "Map").loads("BrightPath.Progress", "analysis/ReadinessBySubject.qml").stepInsideFlow(),
+        required("/overall-readiness-page", "OverallReadiness", "int").loads("BrightPath.Progress", "analysis/OverallReadiness.qml").stepInsideFlow(),
+        optional("/tutorial-centers-page", "TutorialCentersPage", "String").loads("BrightPath.Community", "tutors/TutorialCentersPage.qml").stepInsideFlow(),
+        none("/select-guidance-options-page", "SelectGcOptions").loads("BrightPath.Community", "guidance/SelectGcOptions.qml").stepInsideFlow(),
+        required("/guidance-select-university-page", "GcSelectUniScreen", "GcState").loads("BrightPath.Community", "guidance/GcSelectUniScreen.qml").stepInsideFlow(),
+        required("/guidance-university-offering-page", "GcUniOffering", "GcState").loads("BrightPath.Community", "guidance/GcUniOffering.qml").stepInsideFlow(),
+        required("/guidance-department-page", "GcDepartmentGuidanceScreen", "GcState").loads("BrightPath.Community", "guidance/GcDepartmentGuidanceScreen.qml").stepInsideFlow(),
+        required("/guidance-department-info-page", "GcDepartmentInfo", "GcState").loads("BrightPath.Community", "guidance/GcDepartmentInfo.qml").stepInsideFlow(),
+        required("/guidance-career-page", "GcCareerGuidance", "GcState").loads("BrightPath.Community", "guidance/GcCareerGuidance.qml").stepInsideFlow(),
+        required("/guidance-career-departments-page", "GcCareerDepartments", "GcState").loads("BrightPath.Community", "guidance/GcCareerDepartments.qml").stepInsideFlow(),
     };
 }
 
@@ -221,6 +221,12 @@ RouteEntry RouteEntry::loads(const char *qmlModule, const char *qmlFile) &&
 {
     module = QString::fromUtf8(qmlModule);
     file = QString::fromUtf8(qmlFile);
+    return std::move(*this);
+}
+
+RouteEntry RouteEntry::stepInsideFlow() &&
+{
+    insideFlow = true;
     return std::move(*this);
 }
 

@@ -3,6 +3,7 @@
 #include "exams_in_progress.h"
 
 #include "core/platform/host_channel.h"
+#include "core/routes/route_generator.h"
 #include "core/routes/router.h"
 #include "exam/exam_log.h"
 #include "support/clock.h"
@@ -74,6 +75,9 @@ bool ExamDeepLinkService::mustWait() const
         return true;
     const QString top = _router->currentRouteName();
     if (top.isEmpty() || top == QLatin1String("/") || top == QLatin1String("/user-details-page"))
+        return true;
+    // A step inside a flow (the guidance steps, a package's set-up, ...) is not cut into either.
+    if (const RouteEntry *route = RouteGenerator::find(top); route && route->insideFlow)
         return true;
     // An exam being answered is never covered; the link waits for its submission or exit.
     return ExamsInProgress::any();

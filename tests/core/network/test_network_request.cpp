@@ -35,7 +35,7 @@ struct Trace
     QStringList order;
 };
 
-NetworkRequest::LoadingCallback loadingInto(Trace &trace)
+std::function<void(bool)> loadingInto(Trace &trace)
 {
     return [&trace](bool loading) {
         trace.loading.append(loading);
@@ -43,7 +43,7 @@ NetworkRequest::LoadingCallback loadingInto(Trace &trace)
     };
 }
 
-NetworkRequest::FailCallback failInto(Trace &trace)
+std::function<void(const QString &)> failInto(Trace &trace)
 {
     return [&trace](const QString &text) {
         trace.fails.append(text);
@@ -51,7 +51,7 @@ NetworkRequest::FailCallback failInto(Trace &trace)
     };
 }
 
-NetworkRequest::Callback<Json> callbackInto(Trace &trace)
+std::function<void(const BaseResponse<Json> &)> callbackInto(Trace &trace)
 {
     return [&trace](const BaseResponse<Json> &response) {
         trace.callbacks.append(response.data.value_or(Json(nullptr)));
@@ -59,7 +59,7 @@ NetworkRequest::Callback<Json> callbackInto(Trace &trace)
     };
 }
 
-NetworkRequest::ResponseHandler handlerInto(Trace &trace)
+std::function<void(const Json &)> handlerInto(Trace &trace)
 {
     return [&trace](const Json &value) {
         trace.handled.append(value);
@@ -208,7 +208,7 @@ private slots:
         const auto handler = withHandler ? handlerInto(trace) : NetworkRequest::ResponseHandler();
         const auto limit = mode == QLatin1String("slow") ? 300ms : NetworkRequest::defaultTimeout;
         const Json answer = method == QLatin1String("POST")
-            ? awaitTask(NetworkRequest::post<Json>(url, Json::object(), loadingInto(trace), failInto(trace), callback, handler, true, limit))
+            ? awaitTask(NetworkRequest::post<Json>(url, Json::object(), loadingInto(trace), failInto(trace), callback, handler, limit))
             : awaitTask(NetworkRequest::get<Json>(url, loadingInto(trace), failInto(trace), callback, handler, limit));
 
         QCOMPARE(trace.fails, fails);
@@ -584,7 +584,7 @@ private slots:
         auto *page = new QObject;
         const QString url = _server.url(QStringLiteral("/api/early")).toString();
         QCoro::Task<Json> task = method == QLatin1String("POST")
-            ? NetworkRequest::post<Json>(url, Json::object(), loadingInto(trace), failInto(trace), callbackInto(trace), {}, true, 1000ms, page)
+            ? NetworkRequest::post<Json>(url, Json::object(), loadingInto(trace), failInto(trace), callbackInto(trace), {}, 1000ms, page)
             : NetworkRequest::get<Json>(url, loadingInto(trace), failInto(trace), callbackInto(trace), {}, 1000ms, page);
         timers.advance(1000ms);
         awaitTask(std::move(task));
