@@ -12,7 +12,7 @@ GcScreen {
     objectName: "gcCareerDepartments"
 
     property var routeArgument
-    property GcState gcState: routeArgument ?? null
+    property GcState gcState: routeArgument ? routeArgument : null
     readonly property var departments: gcState ? gcState.departmentsOfferings : []
 
     title: "Career Guidance"

@@ -12,7 +12,7 @@ GcScreen {
     objectName: "gcCareerGuidance"
 
     property var routeArgument
-    property GcState gcState: routeArgument ?? null
+    property GcState gcState: routeArgument ? routeArgument : null
 
     title: "Career Guidance"
     heading: "Select any subject of your choice"

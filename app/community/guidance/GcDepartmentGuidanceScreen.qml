@@ -11,7 +11,7 @@ GcScreen {
     objectName: "gcDepartmentGuidanceScreen"
 
     property var routeArgument
-    property GcState gcState: routeArgument ?? null
+    property GcState gcState: routeArgument ? routeArgument : null
 
     title: "Department Guidance"
     heading: "Select any course of your choice"

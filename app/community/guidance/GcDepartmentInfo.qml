@@ -12,7 +12,7 @@ GcScreen {
     objectName: "gcDepartmentInfo"
 
     property var routeArgument
-    property GcState gcState: routeArgument ?? null
+    property GcState gcState: routeArgument ? routeArgument : null
     // The chosen department's name (an empty text when none is chosen).
     function nameOf(record: var): string {
         return record && record.name ? record.name : ""

@@ -12,7 +12,7 @@ GcScreen {
     objectName: "gcSelectUniScreen"
 
     property var routeArgument
-    property GcState gcState: routeArgument ?? null
+    property GcState gcState: routeArgument ? routeArgument : null
     property string lead: "Select any course of your choice"
 
     title: "School Finder"

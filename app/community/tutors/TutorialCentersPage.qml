@@ -13,7 +13,7 @@ PlatformLayout {
     property string routeName
     property string pageName
     property var routeArgument
-    property string pageTitle: routeArgument ?? "Tutorial Centers"
+    property string pageTitle: routeArgument ? routeArgument : "Tutorial Centers"
     readonly property alias controller: pageState
     // The width of one centre card: half the result area (less the gap) in two columns.
     readonly property real cardWidth: results.columns === 2 ? (grid.width - 12) / 2 : grid.width

@@ -16,7 +16,7 @@ PlatformLayout {
     property string pageName
     // The controller of the theory exam whose result is shown.
     property var routeArgument
-    property TheoryExamController controller: routeArgument ?? null
+    property TheoryExamController controller: routeArgument ? routeArgument : null
     readonly property var result: controller ? controller.result : ({})
     readonly property bool twoColumns: body.width >= 760
 

@@ -11,7 +11,7 @@ PlatformLayout {
     id: page
     objectName: "listExamContentPage"
     property var routeArgument
-    property var examContents: routeArgument ?? []
+    property var examContents: routeArgument ? routeArgument : []
 
     title: "All Exam Contents"
     subtitle: "Choose the exam library you want to study"

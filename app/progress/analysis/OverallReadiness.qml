@@ -13,7 +13,7 @@ PlatformLayout {
     objectName: "overallReadinessPage"
 
     property var routeArgument
-    property int examContentId: routeArgument ?? 0
+    property int examContentId: routeArgument ? routeArgument : 0
     readonly property alias controller: readiness
 
     title: "Readiness statistics"
