@@ -32,7 +32,7 @@ QString learnerUsername()
 }
 
 ChallengeLeaderboardController::ChallengeLeaderboardController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
     , _title(leaderboardPageTitle())
     , _model(new RecordListModel({ "rank", "name", "isYou", "courseCodes", "score", "podium" }, this))
 {
@@ -64,19 +64,6 @@ QString ChallengeLeaderboardController::eventTitle() const
     return _event ? _event->title : QString();
 }
 
-void ChallengeLeaderboardController::reload()
-{
-    spawn(load());
-}
-
-void ChallengeLeaderboardController::setLoading(bool loading)
-{
-    if (_loading == loading)
-        return;
-    _loading = loading;
-    emit stateChanged();
-}
-
 QList<QVariantMap> ChallengeLeaderboardController::rowsOf(const std::vector<Exam> &entries, const QString &username)
 {
     QList<QVariantMap> rows;
@@ -94,22 +81,12 @@ QList<QVariantMap> ChallengeLeaderboardController::rowsOf(const std::vector<Exam
     return rows;
 }
 
-QCoro::Task<void> ChallengeLeaderboardController::load()
+QCoro::Task<void> ChallengeLeaderboardController::loadPage()
 {
-    _errorText.clear();
-    emit stateChanged();
-    if (!_event) {
-        _errorText = QStringLiteral("No challenge event was given.");
-        emit stateChanged();
-        co_return;
-    }
+    if (!_event)
+        throw StateError(QStringLiteral("No challenge event was given."));
     const QString url = Url::url(Url::challengeLeaderBoard(), { { QStringLiteral("event"), _event->id } });
 
-    const auto failed = [this](const QString &text) {
-        qCWarning(lcCommunity).noquote() << "Challenge leaderboard:" << text;
-        _errorText = text;
-        emit stateChanged();
-    };
     // The page is read whole before anything changes: one entry without a required key fails the
     // answer and the rows held stay.
     const auto received = [this](const BaseResponse<Json> &response) {
@@ -127,22 +104,24 @@ QCoro::Task<void> ChallengeLeaderboardController::load()
         _model->setRows(rowsOf(entries, learnerUsername()));
         _entries = std::move(entries);
         _hasPage = true;
-        _errorText.clear();
         emit stateChanged();
     };
-    setLoading(true);
     QCoro::Task<ServerResult<Json>> request = NetworkRequest::getFor<Json>(url, NetworkRequest::defaultTimeout, this);
     const ServerResult<Json> result = co_await guarded(this, std::move(request));
+    std::optional<QString> failure;
     if (!result.ok()) {
-        failed(result.error);
+        failure = result.error;
     } else {
         // An answer that cannot be read fails with the connection sentence, as an envelope that
         // cannot be decoded does.
         try {
             received(*result.response);
         } catch (...) {
-            failed(NetworkRequest::connectionText);
+            failure = NetworkRequest::connectionText;
         }
     }
-    setLoading(false);
+    if (failure) {
+        qCWarning(lcCommunity).noquote() << "Challenge leaderboard:" << *failure;
+        throw AppError(*failure);
+    }
 }

@@ -6,11 +6,12 @@
 #include "core/network/network_request.h"
 #include "core/network/url.h"
 #include "core/state/app_global_provider.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
 #include "model/server/paginated_data.h"
 #include "model/server/post.h"
 #include "model/server/thread.h"
 #include "support/async.h"
+#include "support/errors.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -29,7 +30,7 @@ QVariantMap rowOf(const Post &post)
 }
 
 ShowThreadController::ShowThreadController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
     , _model(new RecordListModel({ "postId", "author", "createdAt", "content", "likes", "dislikes" }, this))
 {
 }
@@ -48,8 +49,8 @@ void ShowThreadController::setThread(const QVariant &thread)
     else
         _thread.reset();
     emit threadChanged();
-    if (_complete)
-        load();
+    if (isComplete())
+        reload();
 }
 
 QString ShowThreadController::title() const { return _thread ? _thread->title : QString(); }
@@ -61,43 +62,23 @@ QString ShowThreadController::author() const
 int ShowThreadController::postsCount() const { return _thread ? int(_thread->posts_count) : 0; }
 int ShowThreadController::favouritesCount() const { return _thread ? int(_thread->favourites_count) : 0; }
 
-void ShowThreadController::componentComplete()
-{
-    _complete = true;
-    if (_thread)
-        load();
-}
-
-void ShowThreadController::load()
-{
-    spawn(loadReplies());
-}
-
-QCoro::Task<> ShowThreadController::loadReplies()
+QCoro::Task<> ShowThreadController::loadPage()
 {
     if (!_thread)
         co_return;
-    _errorText.clear();
-    emit stateChanged();
     const QString url = Url::url(Url::forumThreadPosts(), { { QStringLiteral("thread"), QVariant(_thread->id) } });
-    _loading = true;
-    emit stateChanged();
     QCoro::Task<ServerResult<PaginatedData<Post>>> request =
         NetworkRequest::getFor<PaginatedData<Post>>(url, NetworkRequest::defaultTimeout, this);
     const ServerResult<PaginatedData<Post>> result = co_await guarded(this, std::move(request));
-    if (result.ok()) {
-        QList<QVariantMap> rows;
-        if (const std::optional<PaginatedData<Post>> &page = result.response->data) {
-            for (const Post &post : page->data)
-                rows.append(rowOf(post));
-        }
-        _model->setRows(std::move(rows));
-        _hasPage = true;
-    } else {
-        _errorText = result.error.isEmpty() ? QStringLiteral("Check your connection and try again.") : result.error;
+    if (!result.ok())
+        throw AppError(result.error.isEmpty() ? QStringLiteral("Check your connection and try again.") : result.error);
+    QList<QVariantMap> rows;
+    if (const std::optional<PaginatedData<Post>> &page = result.response->data) {
+        for (const Post &post : page->data)
+            rows.append(rowOf(post));
     }
-    emit stateChanged();
-    _loading = false;
+    _model->setRows(std::move(rows));
+    _hasPage = true;
     emit stateChanged();
 }
 
@@ -106,7 +87,7 @@ void ShowThreadController::favourite()
     if (!_thread)
         return;
     if (!BaseProfileRule::allowsAppUser()) {
-        Helpers::showMessage(BaseProfileRule::message);
+        MessageService::instance()->showPage(BaseProfileRule::message);
         return;
     }
     spawn(sendFavourite());
@@ -131,7 +112,7 @@ QCoro::Task<> ShowThreadController::sendFavourite()
         emit threadChanged();
         co_return;
     }
-    Helpers::showMessage(result.ok() ? NetworkRequest::connectionText : result.error);
+    MessageService::instance()->showPage(result.ok() ? NetworkRequest::connectionText : result.error);
 }
 
 bool ShowThreadController::reply(const QString &text)
@@ -140,11 +121,11 @@ bool ShowThreadController::reply(const QString &text)
         return false;
     const QString content = text.trimmed();
     if (content.isEmpty()) {
-        Helpers::showMessage(blankReplyText);
+        MessageService::instance()->showPage(blankReplyText);
         return false;
     }
     if (!BaseProfileRule::allowsAppUser()) {
-        Helpers::showMessage(BaseProfileRule::message);
+        MessageService::instance()->showPage(BaseProfileRule::message);
         return false;
     }
     spawn(sendReply(content));
@@ -165,7 +146,7 @@ QCoro::Task<> ShowThreadController::sendReply(QString content)
     _replying = false;
     emit busyChanged();
     if (!result.ok() || !result.response->data) {
-        Helpers::showMessage(result.ok() ? NetworkRequest::connectionText : result.error);
+        MessageService::instance()->showPage(result.ok() ? NetworkRequest::connectionText : result.error);
         co_return;
     }
     emit replied();
@@ -176,7 +157,7 @@ QCoro::Task<> ShowThreadController::sendReply(QString content)
     emit stateChanged();
     if (ForumStateManager *forum = ForumStateManager::current())
         forum->replyPosted(_thread->id);
-    Helpers::showMessageWithGet(result.response->message);
+    MessageService::instance()->showGlobal(result.response->message);
 }
 
 void ShowThreadController::like(int row)
@@ -184,7 +165,7 @@ void ShowThreadController::like(int row)
     if (row < 0 || row >= _model->count())
         return;
     if (!BaseProfileRule::allowsAppUser()) {
-        Helpers::showMessage(BaseProfileRule::message);
+        MessageService::instance()->showPage(BaseProfileRule::message);
         return;
     }
     spawn(sendLike(_model->row(row).value(QStringLiteral("postId")).toLongLong(), true));
@@ -195,7 +176,7 @@ void ShowThreadController::dislike(int row)
     if (row < 0 || row >= _model->count())
         return;
     if (!BaseProfileRule::allowsAppUser()) {
-        Helpers::showMessage(BaseProfileRule::message);
+        MessageService::instance()->showPage(BaseProfileRule::message);
         return;
     }
     spawn(sendLike(_model->row(row).value(QStringLiteral("postId")).toLongLong(), false));
@@ -207,7 +188,7 @@ QCoro::Task<> ShowThreadController::sendLike(qint64 postId, bool isLike)
     QCoro::Task<ServerResult<Post>> request = NetworkRequest::postFor<Post>(url, Json::object(), NetworkRequest::defaultTimeout, this);
     const ServerResult<Post> result = co_await std::move(request);
     if (!result.ok() || !result.response->data) {
-        Helpers::showMessage(result.ok() ? NetworkRequest::connectionText : result.error);
+        MessageService::instance()->showPage(result.ok() ? NetworkRequest::connectionText : result.error);
         co_return;
     }
     // Only this counter takes the server's value; the other keeps what was loaded.

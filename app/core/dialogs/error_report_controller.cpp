@@ -6,7 +6,7 @@
 #include "core/network/url.h"
 #include "core/state/app.h"
 #include "core/state/app_global_provider.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
 #include "model/exam/exam_course.h"
 #include "model/json/json_fields.h"
 #include "support/async.h"
@@ -133,10 +133,10 @@ QCoro::Task<void> ErrorReportController::report(Json body)
         NetworkRequest::postFor<Json>(Url::reportError(), std::move(body), NetworkRequest::defaultTimeout, this);
     const ServerResult<Json> result = co_await guarded(this, std::move(request));
     if (result.ok()) {
-        Helpers::showMessageWithGet(result.response->message);
+        MessageService::instance()->showGlobal(result.response->message);
         closeDialog();
     } else {
-        Helpers::showMessageWithGet(result.error);
+        MessageService::instance()->showGlobal(result.error);
     }
     setLoading(false);
 }

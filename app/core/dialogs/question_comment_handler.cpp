@@ -2,8 +2,9 @@
 
 #include "core/network/network_request.h"
 #include "core/network/url.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
 #include "model/json/json_fields.h"
+#include "model/record_helpers.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -12,13 +13,13 @@ QCoro::Task<void> QuestionCommentHandler::sendComment(qint64 questionId, QString
 {
     Json body = Json::object();
     body["comment"] = comment.toStdString();
-    body["reference"] = Helpers::generateReference().toStdString();
+    body["reference"] = ::generateReference().toStdString();
     body["name"] = name ? Json(name->toStdString()) : Json(nullptr);
     isLoading(true);
     QCoro::Task<ServerResult<Json>> request =
         NetworkRequest::postFor<Json>(Url::storeQuestionComment(questionId), std::move(body), NetworkRequest::defaultTimeout, owner);
     const ServerResult<Json> result = co_await std::move(request);
     // An answer whose `success` is false comes back with its message as the error.
-    Helpers::showMessageWithGet(result.ok() ? QStringLiteral("Comment recorded successfully") : result.error);
+    MessageService::instance()->showGlobal(result.ok() ? QStringLiteral("Comment recorded successfully") : result.error);
     isLoading(false);
 }

@@ -3,7 +3,7 @@
 #include "core/init/app_settings.h"
 #include "core/network/network_request.h"
 #include "core/network/url.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
 #include "prepare/prepare_log.h"
 
 #include <qcoro/qcorotask.h>
@@ -17,7 +17,7 @@ QCoro::Task<std::vector<Question>> RetrieveTopicQuestions::run(Topic topic, int 
         address, NetworkRequest::defaultTimeout, nullptr, AppSettings::topicQuestionsAnswerLimit());
     const ServerResult<PlainAnswer> result = co_await std::move(request);
     if (!result.ok())
-        Helpers::showMessageWithGet(result.error);
+        MessageService::instance()->showGlobal(result.error);
     Json answer = result.answer.value_or(Json());
 
     std::vector<Question> questions;
