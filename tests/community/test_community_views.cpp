@@ -237,6 +237,7 @@ private slots:
         shoot(QStringLiteral("get_a_tutor"), dark);
         QVERIFY(click(named("tutorOption_centres")));
         QTRY_VERIFY(top() && top()->objectName() == QLatin1String("tutorialCentersPage"));
+        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/tutorial-centers-page"));
         QCOMPARE(top()->property("title").toString(), QStringLiteral("Tutorial Centers"));
         QTRY_VERIFY(itemShown(named("centerGrid")));
         QQuickItem *grid = named("centerGrid");

@@ -142,6 +142,7 @@ class TestGuidanceViews : public QObject
         SideDrawerMenu drawer;
         drawer.trigger(QStringLiteral("careerGuide"));
         QTRY_COMPARE(topName(), QStringLiteral("selectGcOptions"));
+        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/select-guidance-options-page"));
         GuidanceState *state = stateOf(top());
         QVERIFY(state);
         QTRY_VERIFY(!state->allDepartments().empty());
@@ -330,12 +331,15 @@ private slots:
         QVERIFY(!itemShown(named(QStringLiteral("gcProgress"))));
 
         GuidanceState *state = stateOf(page);
-        const QList<std::pair<QString, QString>> steps { { "gcOptionSchoolFinder", "gcSelectUniScreen" },
-                                                         { "gcOptionDepartment", "gcDepartmentGuidanceScreen" },
-                                                         { "gcOptionCareer", "gcCareerGuidance" } };
-        for (const auto &[option, step] : steps) {
+        const QList<std::tuple<QString, QString, QString>> steps {
+            { "gcOptionSchoolFinder", "gcSelectUniScreen", "/guidance-select-university-page" },
+            { "gcOptionDepartment", "gcDepartmentGuidanceScreen", "/guidance-department-page" },
+            { "gcOptionCareer", "gcCareerGuidance", "/guidance-career-page" }
+        };
+        for (const auto &[option, step, route] : steps) {
             QVERIFY(click(option));
             QTRY_COMPARE(topName(), step);
+            QCOMPARE(Router::instance()->currentRouteName(), route);
             QCOMPARE(stateOf(top()), state);
             QCOMPARE(named(QStringLiteral("gcProgress"))->property("value").toDouble(), 0.5);
             QVERIFY(Router::instance()->pop());
@@ -416,6 +420,7 @@ private slots:
         chooseDepartment(QStringLiteral("law"), QStringLiteral("Law"));
         QCOMPARE(stateOf(top())->selectedDepartment()->name, QStringLiteral("Law"));
         continueTo(QStringLiteral("gcUniOffering"));
+        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/guidance-university-offering-page"));
         QCOMPARE(itemText(named(QStringLiteral("gcHeading"))), QStringLiteral("No monotechnic offering Law."));
         QVERIFY(itemShown(named(QStringLiteral("gcNoOfferingIcon"))));
         // The icon stands centred below the heading.
@@ -501,6 +506,7 @@ private slots:
 
         chooseDepartment(QStringLiteral("medicine"), QStringLiteral("Medicine"));
         continueTo(QStringLiteral("gcDepartmentInfo"));
+        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/guidance-department-info-page"));
         QCOMPARE(itemText(named(QStringLiteral("gcHeading"))), QStringLiteral("Medicine."));
         QCOMPARE(itemText(named(QStringLiteral("gcContinue"))), QStringLiteral("Okay"));
         QVERIFY(itemShown(named(QStringLiteral("facultySection"))));
@@ -606,6 +612,7 @@ private slots:
         QCOMPARE(itemsNamed(preferred, QStringLiteral("subjectChip_1")).size(), 1);
         shoot(QStringLiteral("guidance_career_step"), dark);
         continueTo(QStringLiteral("gcCareerDepartments"));
+        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/guidance-career-departments-page"));
 
         GuidanceState *state = stateOf(top());
         QStringList codes;

@@ -205,13 +205,16 @@ private slots:
         QCOMPARE(launchPages(), QStringList { QStringLiteral("SECOND") });
     }
 
-    // A link waits on the splash page, on the profile form and while an exam is answered, and is
-    // delivered within one tick once that is over.
+    // A link waits on the splash page, on the profile form, on a page without a name or a step
+    // inside a flow and while an exam is answered, and is delivered within one tick once that is
+    // over.
     void heldUntilSafe_data()
     {
         QTest::addColumn<QString>("situation");
         QTest::newRow("splash page") << "/";
         QTest::newRow("learner-profile form") << "/user-details-page";
+        QTest::newRow("step inside a flow") << "/select-guidance-options-page";
+        QTest::newRow("page pushed without a name") << "";
         QTest::newRow("exam being answered, then submitted") << "submitted";
         QTest::newRow("exam being answered, then left") << "left";
     }

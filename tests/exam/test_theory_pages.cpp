@@ -456,6 +456,7 @@ private slots:
         QTRY_COMPARE(topDialogName(), QStringLiteral("theoryExamResultOverview"));
         QQuickItem *page = Router::instance()->currentItem();
         QCOMPARE(page->objectName(), QStringLiteral("theoryExamPreviewPage"));
+        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/theory-exam-preview-page"));
         QVERIFY(overlayItem(QStringLiteral("theoryOverviewDone"))->isVisible());
         QCOMPARE(textOf(overlayItem(QStringLiteral("theoryOverviewStatusLine"))), QStringLiteral("75.0% - Excellent"));
         shoot(QStringLiteral("theory_review_overview"));
@@ -474,6 +475,7 @@ private slots:
         QTRY_VERIFY(overlayItem(QStringLiteral("theoryOverviewDetails")));
         clickInWindow(view->window(), overlayItem(QStringLiteral("theoryOverviewDetails")));
         QTRY_COMPARE(Router::instance()->currentItem()->objectName(), QStringLiteral("theorySubjectResultDetailPage"));
+        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/theory-subject-result-detail-page"));
         QQuickItem *detail = Router::instance()->currentItem();
         QCOMPARE(detail->property("title").toString(), QStringLiteral("CHM Assessment"));
         QCOMPARE(textOf(itemNamed(detail, QStringLiteral("theoryDetailAttempted"))), QStringLiteral("4"));

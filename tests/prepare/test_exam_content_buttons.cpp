@@ -185,6 +185,7 @@ private slots:
         QQuickItem *page = Router::instance()->currentItem();
         QVERIFY(page);
         QCOMPARE(page->objectName(), QString("listExamContentPage"));
+        QCOMPARE(Router::instance()->currentRouteName(), QString("/list-exam-content-page"));
         auto *count = qobject_cast<QQuickItem *>(findDeep(page, "examContentCount"));
         QVERIFY(count);
         QCOMPARE(count->property("text").toString(), QString("4 available"));
@@ -202,7 +203,7 @@ private slots:
 
     void listPageEmpty()
     {
-        Router::instance()->pushPage(ExamContentButtons::listPageUrl(), { { "examContents", QVariantList {} } });
+        Router::instance()->push(ExamContentButtons::listPageRoute(), QVariantList {});
         QQuickItem *page = Router::instance()->currentItem();
         auto *empty = qobject_cast<QQuickItem *>(findDeep(page, "examContentEmpty"));
         QVERIFY(empty && empty->isVisible());

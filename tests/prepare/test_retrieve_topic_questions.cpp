@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(_server.requests().front().method, QByteArray("GET"));
         QCOMPARE(_server.requests().front().target, QByteArray("/api/topics/42/topic-questions?number_of_questions=50"));
         const QStringList names = Router::instance()->routeNames();
-        QCOMPARE(names.mid(names.size() - 2), (QStringList { "/select-practice-topic-page", "" }));
+        QCOMPARE(names.mid(names.size() - 2), (QStringList { "/select-practice-topic-page", "/prepare-external-exam-page" }));
 
         auto *page = Router::instance()->currentItem()->property("controller").value<PrepareExamPageController *>();
         QVERIFY(page);

@@ -510,6 +510,7 @@ private slots:
         resizeView(*view, 1280);
         clickShown(visibleItems(QStringLiteral("subjectCard")).first());
         QVERIFY(waitForTopics());
+        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/topic-performance-page"));
         QCOMPARE(performancePageState(topicController()), QStringLiteral("ready"));
         QCOMPARE(textBelow(topPage(), QStringLiteral("topicCount")), QStringLiteral("2 topics available"));
         const QList<QQuickItem *> cards = visibleItems(QStringLiteral("topicCard"));
@@ -683,6 +684,7 @@ private slots:
         resizeView(*view, 1280);
         // No chosen subject.
         openOverallReadiness(7);
+        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/overall-readiness-page"));
         auto *readiness = controllerOf<OverallReadinessController>(QStringLiteral("overallReadinessController"));
         QVERIFY(readiness);
         QTRY_COMPARE(performancePageState(readiness), QStringLiteral("empty"));
@@ -712,8 +714,8 @@ private slots:
         shootPage(*view, QStringLiteral("overall_readiness_dark"));
         Theme::instance()->setModeName(QStringLiteral("light"));
         // The subject readiness page from a topic page's tally.
-        Router::instance()->pushPage(QUrl(TopicPerformanceController::kReadinessUrl),
-                                     { { "attempts", 9 }, { "correct", 8 }, { "questions", 10 } });
+        Router::instance()->push(TopicPerformanceController::kReadinessRoute,
+                                 QVariantMap { { "attempts", 9 }, { "correct", 8 }, { "questions", 10 } });
         QCOMPARE(textBelow(topPage(), QStringLiteral("nextStepTitle")), QStringLiteral("Keep building consistency"));
         QCOMPARE(textBelow(visibleItem(QStringLiteral("subjectOverview")), QStringLiteral("estimateText")), QStringLiteral("89%"));
         shootPage(*view, QStringLiteral("subject_readiness"));

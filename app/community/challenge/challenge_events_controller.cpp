@@ -111,16 +111,9 @@ QCoro::Task<void> ChallengeEventsController::loadPage()
         throw StateError(QStringLiteral("No package is active."));
     QString url = requestUrl(provider.examContentId(), provider.package->name);
 
-    // The page's loading flag follows the whole load.
-    NetworkRequest::LoadingCallback loading = [](bool) {};
-    std::optional<QString> failure;
-    NetworkRequest::FailCallback failed = [&failure](const QString &text) {
-        qCWarning(lcCommunity).noquote() << "Challenge events:" << text;
-        failure = text;
-    };
     // Everything is read before anything changes: an answer that cannot be read (no events, a
     // time that is not a date-time) fails as a whole and leaves the events held.
-    NetworkRequest::Callback<std::vector<Event>> received = [this](const BaseResponse<std::vector<Event>> &response) {
+    const auto received = [this](const BaseResponse<std::vector<Event>> &response) {
         if (!response.data) {
             qCWarning(lcCommunity) << "The challenge events answer has no events.";
             throw StateError(noDataText);
@@ -141,10 +134,24 @@ QCoro::Task<void> ChallengeEventsController::loadPage()
         _statusTime = at;
         _model->setRows(std::move(rows));
     };
-    co_await NetworkRequest::get<std::vector<Event>>(std::move(url), std::move(loading), std::move(failed),
-                                                     std::move(received), {}, NetworkRequest::defaultTimeout, this);
-    if (failure)
+    QCoro::Task<ServerResult<std::vector<Event>>> request = NetworkRequest::getFor<std::vector<Event>>(std::move(url), NetworkRequest::defaultTimeout, this);
+    const ServerResult<std::vector<Event>> result = co_await guarded(this, std::move(request));
+    std::optional<QString> failure;
+    if (!result.ok()) {
+        failure = result.error;
+    } else {
+        // An answer that cannot be read fails with the connection sentence, as an envelope that
+        // cannot be decoded does.
+        try {
+            received(*result.response);
+        } catch (...) {
+            failure = NetworkRequest::connectionText;
+        }
+    }
+    if (failure) {
+        qCWarning(lcCommunity).noquote() << "Challenge events:" << *failure;
         throw AppError(*failure);
+    }
 }
 
 void ChallengeEventsController::open(int row)

@@ -87,16 +87,9 @@ QCoro::Task<void> ChallengeLeaderboardController::loadPage()
         throw StateError(QStringLiteral("No challenge event was given."));
     const QString url = Url::url(Url::challengeLeaderBoard(), { { QStringLiteral("event"), _event->id } });
 
-    // The page's loading flag follows the whole load.
-    NetworkRequest::LoadingCallback loading = [](bool) {};
-    std::optional<QString> failure;
-    NetworkRequest::FailCallback failed = [&failure](const QString &text) {
-        qCWarning(lcCommunity).noquote() << "Challenge leaderboard:" << text;
-        failure = text;
-    };
     // The page is read whole before anything changes: one entry without a required key fails the
     // answer and the rows held stay.
-    NetworkRequest::Callback<Json> received = [this](const BaseResponse<Json> &response) {
+    const auto received = [this](const BaseResponse<Json> &response) {
         if (!response.data || response.data->is_null()) {
             qCWarning(lcCommunity) << "The leaderboard answer has no page.";
             throw StateError(noPageText);
@@ -113,8 +106,22 @@ QCoro::Task<void> ChallengeLeaderboardController::loadPage()
         _hasPage = true;
         emit stateChanged();
     };
-    co_await NetworkRequest::get<Json>(url, std::move(loading), std::move(failed), std::move(received), {},
-                                       NetworkRequest::defaultTimeout, this);
-    if (failure)
+    QCoro::Task<ServerResult<Json>> request = NetworkRequest::getFor<Json>(url, NetworkRequest::defaultTimeout, this);
+    const ServerResult<Json> result = co_await guarded(this, std::move(request));
+    std::optional<QString> failure;
+    if (!result.ok()) {
+        failure = result.error;
+    } else {
+        // An answer that cannot be read fails with the connection sentence, as an envelope that
+        // cannot be decoded does.
+        try {
+            received(*result.response);
+        } catch (...) {
+            failure = NetworkRequest::connectionText;
+        }
+    }
+    if (failure) {
+        qCWarning(lcCommunity).noquote() << "Challenge leaderboard:" << *failure;
         throw AppError(*failure);
+    }
 }

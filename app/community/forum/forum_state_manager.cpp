@@ -68,19 +68,20 @@ QCoro::Task<> ForumStateManager::loadData()
 {
     _errorText.clear();
     emit stateChanged();
-    NetworkRequest::LoadingCallback loading = [this](bool value) {
-        _loading = value;
-        emit stateChanged();
-    };
-    NetworkRequest::FailCallback failed = [this](const QString &) {
+    _loading = true;
+    emit stateChanged();
+    QCoro::Task<ServerResult<PaginatedData<Thread>>> request =
+        NetworkRequest::getFor<PaginatedData<Thread>>(Url::forumThreads(), NetworkRequest::defaultTimeout, this);
+    const ServerResult<PaginatedData<Thread>> result = co_await guarded(this, std::move(request));
+    if (result.ok()) {
+        const std::optional<PaginatedData<Thread>> &page = result.response->data;
+        show(page ? page->data : std::vector<Thread>());
+    } else {
         _errorText = failureText;
         emit stateChanged();
-    };
-    NetworkRequest::Callback<PaginatedData<Thread>> received = [this](const BaseResponse<PaginatedData<Thread>> &response) {
-        show(response.data ? response.data->data : std::vector<Thread>());
-    };
-    co_await NetworkRequest::get<PaginatedData<Thread>>(Url::forumThreads(), std::move(loading), std::move(failed),
-                                                        std::move(received), {}, NetworkRequest::defaultTimeout, this);
+    }
+    _loading = false;
+    emit stateChanged();
 }
 
 void ForumStateManager::show(std::vector<Thread> threads)

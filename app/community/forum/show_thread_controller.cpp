@@ -67,26 +67,19 @@ QCoro::Task<> ShowThreadController::loadPage()
     if (!_thread)
         co_return;
     const QString url = Url::url(Url::forumThreadPosts(), { { QStringLiteral("thread"), QVariant(_thread->id) } });
-    // The page's loading flag follows the whole load.
-    NetworkRequest::LoadingCallback loading = [](bool) {};
-    std::optional<QString> failure;
-    NetworkRequest::FailCallback failed = [&failure](const QString &text) {
-        failure = text.isEmpty() ? QStringLiteral("Check your connection and try again.") : text;
-    };
-    NetworkRequest::Callback<PaginatedData<Post>> received = [this](const BaseResponse<PaginatedData<Post>> &response) {
-        QList<QVariantMap> rows;
-        if (response.data) {
-            for (const Post &post : response.data->data)
-                rows.append(rowOf(post));
-        }
-        _model->setRows(std::move(rows));
-        _hasPage = true;
-        emit stateChanged();
-    };
-    co_await NetworkRequest::get<PaginatedData<Post>>(url, std::move(loading), std::move(failed), std::move(received), {},
-                                                      NetworkRequest::defaultTimeout, this);
-    if (failure)
-        throw AppError(*failure);
+    QCoro::Task<ServerResult<PaginatedData<Post>>> request =
+        NetworkRequest::getFor<PaginatedData<Post>>(url, NetworkRequest::defaultTimeout, this);
+    const ServerResult<PaginatedData<Post>> result = co_await guarded(this, std::move(request));
+    if (!result.ok())
+        throw AppError(result.error.isEmpty() ? QStringLiteral("Check your connection and try again.") : result.error);
+    QList<QVariantMap> rows;
+    if (const std::optional<PaginatedData<Post>> &page = result.response->data) {
+        for (const Post &post : page->data)
+            rows.append(rowOf(post));
+    }
+    _model->setRows(std::move(rows));
+    _hasPage = true;
+    emit stateChanged();
 }
 
 void ShowThreadController::favourite()

@@ -11,7 +11,8 @@ GuidanceScreen {
     id: page
     objectName: "gcCareerGuidance"
 
-    required property GuidanceState guidanceState
+    property var routeArgument
+    property GuidanceState guidanceState: routeArgument ? routeArgument : null
 
     title: "Career Guidance"
     heading: "Select any subject of your choice"
@@ -24,7 +25,7 @@ GuidanceScreen {
         state: page.guidanceState
         onCareerDepartmentsReady: {
             if (GuidancePages.isTopPage(page))
-                Router.pushPage(Qt.resolvedUrl("GuidanceCareerDepartments.qml"), { "guidanceState": page.guidanceState })
+                Router.push("/guidance-career-departments-page", page.guidanceState)
         }
     }
 

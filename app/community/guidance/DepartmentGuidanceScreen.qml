@@ -10,7 +10,8 @@ GuidanceScreen {
     id: page
     objectName: "gcDepartmentGuidanceScreen"
 
-    required property GuidanceState guidanceState
+    property var routeArgument
+    property GuidanceState guidanceState: routeArgument ? routeArgument : null
 
     title: "Department Guidance"
     heading: "Select any course of your choice"
@@ -23,7 +24,7 @@ GuidanceScreen {
         state: page.guidanceState
         onDepartmentInfoReady: {
             if (GuidancePages.isTopPage(page))
-                Router.pushPage(Qt.resolvedUrl("GuidanceDepartmentInfo.qml"), { "guidanceState": page.guidanceState })
+                Router.push("/guidance-department-info-page", page.guidanceState)
         }
     }
 

@@ -11,7 +11,8 @@ GuidanceScreen {
     id: page
     objectName: "gcCareerDepartments"
 
-    required property GuidanceState guidanceState
+    property var routeArgument
+    property GuidanceState guidanceState: routeArgument ? routeArgument : null
     readonly property var departments: guidanceState ? guidanceState.departmentsOfferings : []
 
     title: "Career Guidance"

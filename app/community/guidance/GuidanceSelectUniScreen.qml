@@ -11,7 +11,8 @@ GuidanceScreen {
     id: page
     objectName: "gcSelectUniScreen"
 
-    required property GuidanceState guidanceState
+    property var routeArgument
+    property GuidanceState guidanceState: routeArgument ? routeArgument : null
     property string lead: "Select any course of your choice"
 
     title: "School Finder"
@@ -25,7 +26,7 @@ GuidanceScreen {
         state: page.guidanceState
         onInstituteOfferingsReady: {
             if (GuidancePages.isTopPage(page))
-                Router.pushPage(Qt.resolvedUrl("GuidanceUniOffering.qml"), { "guidanceState": page.guidanceState })
+                Router.push("/guidance-university-offering-page", page.guidanceState)
         }
     }
 

@@ -11,7 +11,8 @@ GuidanceScreen {
     id: page
     objectName: "gcUniOffering"
 
-    required property GuidanceState guidanceState
+    property var routeArgument
+    property GuidanceState guidanceState: routeArgument ? routeArgument : null
     // The chosen department's name (an empty text when none is chosen).
     function nameOf(record: var): string {
         return record && record.name ? record.name : ""

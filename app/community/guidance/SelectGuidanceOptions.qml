@@ -23,9 +23,8 @@ GuidanceScreen {
         objectName: "gcState"
     }
 
-    function open(file: string, properties: var) {
-        properties.guidanceState = guidanceState
-        Router.pushPage(Qt.resolvedUrl(file), properties)
+    function open(route: string) {
+        Router.push(route, guidanceState)
     }
 
     Label {
@@ -57,7 +56,7 @@ GuidanceScreen {
             glyph: "account_balance"
             title: "School Finder"
             description: "Find institutions that offer the course you want to study."
-            onClicked: page.open("GuidanceSelectUniScreen.qml", {})
+            onClicked: page.open("/guidance-select-university-page")
         }
         GuidanceOption {
             objectName: "gcOptionDepartment"
@@ -65,7 +64,7 @@ GuidanceScreen {
             glyph: "menu_book"
             title: "Department Guidance"
             description: "Review department summaries and entry requirements."
-            onClicked: page.open("DepartmentGuidanceScreen.qml", { "heading": "Select any course of your choice" })
+            onClicked: page.open("/guidance-department-page")
         }
         GuidanceOption {
             objectName: "gcOptionCareer"
@@ -73,7 +72,7 @@ GuidanceScreen {
             glyph: "work"
             title: "Career Guide"
             description: "Explore career options and narrow down your direction."
-            onClicked: page.open("CareerGuidance.qml", { "heading": "Select any subject of your choice" })
+            onClicked: page.open("/guidance-career-page")
         }
     }
 

@@ -20,7 +20,7 @@ namespace {
 
 // The loading flag of the state that was current when the request started; nothing once the
 // state is gone.
-NetworkRequest::LoadingCallback loadingOf(QPointer<GuidanceState> state)
+std::function<void(bool)> loadingOf(QPointer<GuidanceState> state)
 {
     return [state](bool loading) {
         if (state)
@@ -31,6 +31,21 @@ NetworkRequest::LoadingCallback loadingOf(QPointer<GuidanceState> state)
 void showFailure(const QString &text)
 {
     MessageService::instance()->showGlobal(text);
+}
+
+// Hands a guidance answer to read, or shows the failure; an answer that read cannot take shows
+// the connection sentence.
+void serveAnswer(const ServerResult<PlainAnswer> &result, const std::function<void(const Json &)> &read)
+{
+    if (!result.ok()) {
+        showFailure(result.error);
+        return;
+    }
+    try {
+        read(*result.answer);
+    } catch (...) {
+        showFailure(NetworkRequest::connectionText);
+    }
 }
 
 // Reads a guidance answer. An answer that cannot be read, or a successful one without its data,
@@ -136,7 +151,7 @@ QCoro::Task<void> GuidanceController::getDepartmentInfo()
     const qint64 departmentId = state->selectedDepartment()->id;
 
     auto answer = std::make_shared<std::optional<Department>>();
-    NetworkRequest::ResponseHandler read = [answer, failed = failedText](const Json &value) {
+    std::function<void(const Json &)> read = [answer, failed = failedText](const Json &value) {
         DepartmentInfo info = readAnswer<DepartmentInfo>(value, "object");
         if (!info.isOk()) {
             showFailure(failed);
@@ -160,7 +175,7 @@ QCoro::Task<void> GuidanceController::getInstituteOffering()
     const QString url = Url::institutesOffering(state->selectedDepartment()->id, state->schoolCategory());
 
     auto answer = std::make_shared<std::optional<std::vector<TertiaryInstitutionDepartment>>>();
-    NetworkRequest::ResponseHandler read = [answer, failed = failedText](const Json &value) {
+    std::function<void(const Json &)> read = [answer, failed = failedText](const Json &value) {
         InstituteOfferingModel offerings = readAnswer<InstituteOfferingModel>(value, "list");
         if (!offerings.isOk()) {
             showFailure(failed);
@@ -224,7 +239,7 @@ QCoro::Task<void> GuidanceController::getCourseOffering(std::vector<Course> subj
     state->setChosenSubjects(std::move(subjects));
 
     auto answer = std::make_shared<std::optional<std::vector<Department>>>();
-    NetworkRequest::ResponseHandler read = [answer, failed = failedText](const Json &value) {
+    std::function<void(const Json &)> read = [answer, failed = failedText](const Json &value) {
         CareerGuideData departments = readAnswer<CareerGuideData>(value, "list");
         if (!departments.isOk()) {
             showFailure(failed);
@@ -234,10 +249,13 @@ QCoro::Task<void> GuidanceController::getCourseOffering(std::vector<Course> subj
     };
     _requestInFlight = true;
     // No success callback: the guidance answer's own `ok` alone decides what the learner sees.
-    QCoro::Task<Json> request = NetworkRequest::post(Url::findCoursesDepartments(), std::move(body), loadingOf(state),
-                                                     &showFailure, NetworkRequest::Callback<Json>(), std::move(read),
-                                                     true, NetworkRequest::defaultTimeout, this);
-    co_await std::move(request);
+    const std::function<void(bool)> loading = loadingOf(state);
+    loading(true);
+    QCoro::Task<ServerResult<PlainAnswer>> request =
+        NetworkRequest::postFor<PlainAnswer>(Url::findCoursesDepartments(), std::move(body), NetworkRequest::defaultTimeout, this);
+    const ServerResult<PlainAnswer> result = co_await guarded(this, std::move(request));
+    serveAnswer(result, read);
+    loading(false);
     _requestInFlight = false;
     if (!*answer || !state)
         co_return;
@@ -248,10 +266,13 @@ QCoro::Task<void> GuidanceController::getCourseOffering(std::vector<Course> subj
 QCoro::Task<Json> GuidanceController::send(QString url, std::function<void(const Json &)> read)
 {
     _requestInFlight = true;
-    QCoro::Task<Json> request = NetworkRequest::get(std::move(url), loadingOf(_state), &showFailure,
-                                                    NetworkRequest::Callback<Json>(), std::move(read),
-                                                    NetworkRequest::defaultTimeout, this);
-    Json answer = co_await std::move(request);
+    const std::function<void(bool)> loading = loadingOf(_state);
+    loading(true);
+    QCoro::Task<ServerResult<PlainAnswer>> request =
+        NetworkRequest::getFor<PlainAnswer>(std::move(url), NetworkRequest::defaultTimeout, this);
+    const ServerResult<PlainAnswer> result = co_await guarded(this, std::move(request));
+    serveAnswer(result, read);
+    loading(false);
     _requestInFlight = false;
-    co_return answer;
+    co_return result.answer.value_or(Json(nullptr));
 }

@@ -38,7 +38,7 @@ bool GuidancePages::isTopPage(QObject *page)
 
 void GuidancePages::openEntry()
 {
-    Router::instance()->pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Community/guidance/SelectGuidanceOptions.qml")));
+    Router::instance()->push(QStringLiteral("/select-guidance-options-page"));
 }
 
 void GuidancePages::editPreferredSubjects()

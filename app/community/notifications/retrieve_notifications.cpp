@@ -34,20 +34,24 @@ QCoro::Task<> RetrieveNotifications::run(Callback callback, LoadingCallback isLo
     Json params = Json::object();
     params["vendor"] = PartnerParams::instance().partnerCode().toStdString();
 
-    NetworkRequest::LoadingCallback loading = [isLoading](bool value) {
-        if (isLoading)
-            isLoading(value);
-    };
-    NetworkRequest::FailCallback failed = [onFail](const QString &text) {
-        if (onFail)
-            onFail(text);
-    };
-    NetworkRequest::Callback<std::vector<AppNotification>> received =
-        [callback](const BaseResponse<std::vector<AppNotification>> &response) {
-            if (callback)
-                callback(response.data.value_or(std::vector<AppNotification>()));
-        };
-    co_await NetworkRequest::post<std::vector<AppNotification>>(url, std::move(params), std::move(loading), std::move(failed),
-                                                                std::move(received), {}, true,
-                                                                NetworkRequest::defaultTimeout, owner);
+    if (isLoading)
+        isLoading(true);
+    QCoro::Task<ServerResult<std::vector<AppNotification>>> request =
+        NetworkRequest::postFor<std::vector<AppNotification>>(url, std::move(params), NetworkRequest::defaultTimeout, owner);
+    const ServerResult<std::vector<AppNotification>> result = co_await std::move(request);
+    std::optional<QString> failure;
+    if (!result.ok()) {
+        failure = result.error;
+    } else if (callback) {
+        // A list the callback cannot take fails as an answer that cannot be read.
+        try {
+            callback(result.response->data.value_or(std::vector<AppNotification>()));
+        } catch (...) {
+            failure = NetworkRequest::connectionText;
+        }
+    }
+    if (failure && onFail)
+        onFail(*failure);
+    if (isLoading)
+        isLoading(false);
 }

@@ -17,10 +17,8 @@ PlatformLayout {
     subtitle: "Choose the kind of learning support you need"
     maxWidth: 760
 
-    readonly property url centersPage: Qt.resolvedUrl("TutorialCentersPage.qml")
-
     function openCenters(title: string) {
-        Router.pushPage(page.centersPage, { "pageTitle": title })
+        Router.push("/tutorial-centers-page", title)
     }
 
     Flickable {

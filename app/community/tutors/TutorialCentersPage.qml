@@ -5,14 +5,15 @@ import BrightPath.Core
 import BrightPath.Community
 
 // The tutorial-centre finder ("Tutorial Centers" or "Online Classes"): state and LGA filters over
-// the centres the main server lists for them; pushed without a route by "Get a Tutor".
+// the centres the main server lists for them; opened by "Get a Tutor" with its title.
 PlatformLayout {
     id: page
     objectName: "tutorialCentersPage"
 
     property string routeName
     property string pageName
-    property string pageTitle: "Tutorial Centers"
+    property var routeArgument
+    property string pageTitle: routeArgument ? routeArgument : "Tutorial Centers"
     readonly property alias controller: pageState
     // The width of one centre card: half the result area (less the gap) in two columns.
     readonly property real cardWidth: results.columns === 2 ? (grid.width - 12) / 2 : grid.width

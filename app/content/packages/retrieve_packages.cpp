@@ -82,9 +82,10 @@ QCoro::Task<RetrievePackages::Catalogue> RetrievePackages::fetch()
             co_return catalogue;
         }
         const QString url = Url::packages() + QStringLiteral("?partner=") + PartnerParams::instance().partnerCode();
-        // A handler that takes every answer: the catalogue is a bare array, not the envelope.
-        const Json answer = co_await NetworkRequest::get(
-            url, [](bool) { }, [](const QString &) { }, {}, [](const Json &) { });
+        // The catalogue is a bare array, not the envelope. A failure is not shown.
+        QCoro::Task<ServerResult<PlainAnswer>> request = NetworkRequest::getFor<PlainAnswer>(url);
+        const ServerResult<PlainAnswer> result = co_await std::move(request);
+        const Json answer = result.answer.value_or(Json(nullptr));
         std::vector<std::shared_ptr<Package>> packages = decodeCatalogue(answer);
         catalogue.reachedServer = answer.is_array();
         if (packages.empty()) {

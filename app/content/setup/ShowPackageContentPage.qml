@@ -8,11 +8,12 @@ import BrightPath.Content
 
 // The set-up page of one package: its exam contents with one tile per subject, downloads one by
 // one or all at once, the import of a subject zip, and "Continue" with the package made active.
-// Pushed with setupArgs (the package and its setting).
+// Opened with setupArgs (the package and its setting).
 PageLayout {
     id: page
     objectName: "showPackageContentPage"
-    property var setupArgs
+    property var routeArgument
+    property var setupArgs: routeArgument
     readonly property alias controller: setup
     readonly property CoursesDownloadController downloads: setup.downloadController
     readonly property ContentLoaderController loader: setup.contentLoaderController

@@ -72,7 +72,7 @@ public:
 
     // Pushes the set-up page for the package with its setting (no route name).
     static void openSetupPage(std::shared_ptr<Package> package, std::shared_ptr<PackageSetting> setting);
-    static QString pageUrl() { return QStringLiteral("qrc:/BrightPath/Content/setup/ShowPackageContentPage.qml"); }
+    static QString pageRoute() { return QStringLiteral("/show-package-content-page"); }
 
     void classBegin() override { }
     void componentComplete() override;

@@ -55,10 +55,10 @@ QCoro::Task<> CustomizationHandler::_getCenterDetails()
 
     std::optional<Center> center;
     const QString url = Url::centerDetails();
-    NetworkRequest::LoadingCallback noLoading = [](bool) {};
-    NetworkRequest::FailCallback silent = [](const QString &) {};
-    NetworkRequest::Callback<Center> keep = [&center](const BaseResponse<Center> &response) { center = response.data; };
-    co_await NetworkRequest::post<Center>(url, std::move(params), std::move(noLoading), std::move(silent), std::move(keep));
+    QCoro::Task<ServerResult<Center>> request = NetworkRequest::postFor<Center>(url, std::move(params));
+    const ServerResult<Center> result = co_await std::move(request);
+    if (result.ok())
+        center = result.response->data;
 
     // A centre that may not customise is not stored, so the question is asked again next start.
     if (!center || !center->can_customize)

@@ -95,12 +95,6 @@ QCoro::Task<void> errorReportCommentThenClose(QPointer<ErrorReportController> se
         closeDialog();
 }
 
-QCoro::Task<void> errorReportAwaitReport(QCoro::Task<Json> request)
-{
-    const Json answer = co_await std::move(request);
-    Q_UNUSED(answer);
-}
-
 } // namespace
 
 QCoro::Task<void> ErrorReportController::send()
@@ -128,14 +122,21 @@ QCoro::Task<void> ErrorReportController::send()
     body["phone"] = user ? Json(user->phone.toStdString()) : Json(nullptr);
     body["email"] = user && user->email ? Json(user->email->toStdString()) : Json(nullptr);
     body["question_id"] = _questionId;
+    return report(std::move(body));
+}
+
+QCoro::Task<void> ErrorReportController::report(Json body)
+{
+    setLoading(true);
     // The answer's data is read as any JSON value and not used.
-    QCoro::Task<Json> request = NetworkRequest::post<Json>(
-        Url::reportError(), std::move(body), [this](bool loading) { setLoading(loading); },
-        [](const QString &text) { MessageService::instance()->showGlobal(text); },
-        [this](const BaseResponse<Json> &response) {
-            MessageService::instance()->showGlobal(response.message);
-            closeDialog();
-        },
-        {}, true, NetworkRequest::defaultTimeout, this);
-    return errorReportAwaitReport(std::move(request));
+    QCoro::Task<ServerResult<Json>> request =
+        NetworkRequest::postFor<Json>(Url::reportError(), std::move(body), NetworkRequest::defaultTimeout, this);
+    const ServerResult<Json> result = co_await guarded(this, std::move(request));
+    if (result.ok()) {
+        MessageService::instance()->showGlobal(result.response->message);
+        closeDialog();
+    } else {
+        MessageService::instance()->showGlobal(result.error);
+    }
+    setLoading(false);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/app_global_provider.h"
+#include "model/json/json_types.h"
 
 #include <QObject>
 #include <QPointer>
@@ -63,6 +64,9 @@ signals:
 
 private:
     AppGlobalProvider &provider() const;
+    // POSTs the report; shows the server's message and closes the dialog when it was taken, else
+    // shows the failure.
+    QCoro::Task<void> report(Json body);
     void setLoading(bool loading);
     void closeDialog();
 

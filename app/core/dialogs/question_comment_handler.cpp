@@ -15,12 +15,11 @@ QCoro::Task<void> QuestionCommentHandler::sendComment(qint64 questionId, QString
     body["comment"] = comment.toStdString();
     body["reference"] = ::generateReference().toStdString();
     body["name"] = name ? Json(name->toStdString()) : Json(nullptr);
-    // An answer whose `success` is false reaches the failure callback with its message.
-    QCoro::Task<Json> request = NetworkRequest::post<Json>(
-        Url::storeQuestionComment(questionId), std::move(body), std::move(isLoading),
-        [](const QString &text) { MessageService::instance()->showGlobal(text); },
-        [](const BaseResponse<Json> &) { MessageService::instance()->showGlobal(QStringLiteral("Comment recorded successfully")); },
-        {}, true, NetworkRequest::defaultTimeout, owner);
-    const Json answer = co_await std::move(request);
-    Q_UNUSED(answer);
+    isLoading(true);
+    QCoro::Task<ServerResult<Json>> request =
+        NetworkRequest::postFor<Json>(Url::storeQuestionComment(questionId), std::move(body), NetworkRequest::defaultTimeout, owner);
+    const ServerResult<Json> result = co_await std::move(request);
+    // An answer whose `success` is false comes back with its message as the error.
+    MessageService::instance()->showGlobal(result.ok() ? QStringLiteral("Comment recorded successfully") : result.error);
+    isLoading(false);
 }

@@ -123,6 +123,12 @@ RouteEntry RouteEntry::loads(const char *qmlModule, const char *qmlFile) &&
     return std::move(*this);
 }
 
+RouteEntry RouteEntry::stepInsideFlow() &&
+{
+    insideFlow = true;
+    return std::move(*this);
+}
+
 QUrl RouteEntry::fileUrl() const
 {
     if (module.isEmpty())

@@ -35,9 +35,13 @@ struct RouteEntry
     // yet and the route shows the placeholder page.
     QString module;
     QString file;
+    // A step inside a flow: nothing from outside the flow (an exam link) is shown over its page.
+    bool insideFlow = false;
 
     // The entry with the module and file of its page.
     RouteEntry loads(const char *qmlModule, const char *qmlFile) &&;
+    // The entry marked as a step inside a flow.
+    RouteEntry stepInsideFlow() &&;
     // The page's view in the module's resources ("qrc:/BrightPath/Core/profiles/UserSwitcherPage.qml"); empty
     // without a module.
     QUrl fileUrl() const;

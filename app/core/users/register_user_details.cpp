@@ -68,17 +68,22 @@ QCoro::Task<> RegisterUserDetails::run(User user, const AppGlobalProvider &provi
     std::optional<qint64> serverId;
     bool registered = false;
     const QString url = Url::registerUser();
-    NetworkRequest::LoadingCallback noLoading = [](bool) {};
-    NetworkRequest::FailCallback silent = [](const QString &) {};
-    NetworkRequest::Callback<Json> keep = [&serverId, &registered](const BaseResponse<Json> &response) {
-            registered = true;
-            if (response.data && response.data->is_object()) {
-                const auto id = response.data->find("id");
-                if (id != response.data->end() && id->is_number())
+    QCoro::Task<ServerResult<Json>> request = NetworkRequest::postFor<Json>(url, std::move(params));
+    const ServerResult<Json> result = co_await std::move(request);
+    if (result.ok()) {
+        registered = true;
+        const std::optional<Json> &data = result.response->data;
+        if (data && data->is_object()) {
+            const auto id = data->find("id");
+            if (id != data->end() && id->is_number()) {
+                // A number that cannot be an id is no id: nothing is stored.
+                try {
                     serverId = jsonfields::toInteger(*id, QStringLiteral("data.id"));
+                } catch (...) {
+                }
             }
-        };
-    co_await NetworkRequest::post<Json>(url, std::move(params), std::move(noLoading), std::move(silent), std::move(keep));
+        }
+    }
     if (!registered || !serverId || !user.localUserId)
         co_return;
 

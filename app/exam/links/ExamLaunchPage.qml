@@ -11,7 +11,7 @@ PlatformLayout {
     property string routeName
     property string pageName
     property var routeArgument
-    property string reference
+    property string reference: routeArgument ? routeArgument : ""
     readonly property alias controller: launch
 
     title: "Open Exam"

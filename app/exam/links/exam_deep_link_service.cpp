@@ -3,6 +3,7 @@
 #include "exams_in_progress.h"
 
 #include "core/platform/host_channel.h"
+#include "core/routes/route_generator.h"
 #include "core/routes/router.h"
 #include "exam/exam_log.h"
 #include "support/clock.h"
@@ -75,6 +76,9 @@ bool ExamDeepLinkService::mustWait() const
     const QString top = _router->currentRouteName();
     if (top.isEmpty() || top == QLatin1String("/") || top == QLatin1String("/user-details-page"))
         return true;
+    // A step inside a flow (the guidance steps, a package's set-up, ...) is not cut into either.
+    if (const RouteEntry *route = RouteGenerator::find(top); route && route->insideFlow)
+        return true;
     // An exam being answered is never covered; the link waits for its submission or exit.
     return ExamsInProgress::any();
 }
@@ -86,6 +90,6 @@ void ExamDeepLinkService::tick()
     const ExamDeepLink link = std::move(*_pending);
     _pending.reset();
     _deliveredAt.insert(link.reference, Clock::instance().now());
-    if (!_router->pushPage(launchPage, { { QStringLiteral("reference"), link.reference } }, routeName))
+    if (!_router->push(routeName, link.reference))
         qCWarning(lcExam) << "The exam launch page could not be shown.";
 }

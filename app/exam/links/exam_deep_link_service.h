@@ -16,15 +16,14 @@ class Timer;
 
 // Receives the links opened for the program (the host's link stream) and shows the exam launch
 // page for each exam link at a safe moment: once the root navigator is attached and a named page
-// other than the splash page and the learner-profile form is on top, and no exam is being
-// answered. Only the newest waiting link is kept; a reference delivered less than 10 seconds ago
+// other than the splash page, the learner-profile form and a step inside a flow is on top, and no
+// exam is being answered. Only the newest waiting link is kept; a reference delivered less than 10 seconds ago
 // is dropped. One process-wide instance; tests make their own.
 class ExamDeepLinkService : public QObject, public Replaceable<ExamDeepLinkService>
 {
     Q_OBJECT
 public:
     static inline const QString routeName = QStringLiteral("/exam-deep-link");
-    static inline const QUrl launchPage = QUrl(QStringLiteral("qrc:/BrightPath/Exam/links/ExamLaunchPage.qml"));
     static constexpr int tickMilliseconds = 400;
     static constexpr qint64 repeatWindowMilliseconds = 10000;
 

@@ -14,7 +14,8 @@ PlatformLayout {
     property string routeName
     property string pageName
     // The stored TheoryExamResult.
-    property var result
+    property var routeArgument
+    property var result: routeArgument
     readonly property alias preview: previewState
     readonly property TheoryExamController controller: previewState.controller
     readonly property alias pagesView: pages

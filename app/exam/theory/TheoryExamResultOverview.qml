@@ -172,7 +172,7 @@ Dialog {
                     // Dialogs sit above pages: the details open once the dialog is gone.
                     dialog.closeDialog()
                     if (controller)
-                        Router.pushPage("qrc:/BrightPath/Exam/theory/TheorySubjectResultDetailPage.qml", { controller: controller })
+                        Router.push("/theory-subject-result-detail-page", controller)
                 }
             }
             BrandElevatedButton {

@@ -15,7 +15,8 @@ PlatformLayout {
     property string routeName
     property string pageName
     // The controller of the theory exam whose result is shown.
-    property TheoryExamController controller
+    property var routeArgument
+    property TheoryExamController controller: routeArgument ? routeArgument : null
     readonly property var result: controller ? controller.result : ({})
     readonly property bool twoColumns: body.width >= 760
 

@@ -48,12 +48,13 @@ QCoro::Task<std::vector<EvaluateTheoryQuestionResponseDto>> ProcessTheoryQuestio
         list.push_back(answer.toJson());
     Json body = Json::object();
     body["theory_questions"] = std::move(list);
-    const auto noLoading = [](bool) {};
-    const auto ignoreFailure = [](const QString &) {};
     Json reply;
     try {
-        reply = co_await NetworkRequest::post(Url::evaluateTheoryQuestions(), std::move(body), noLoading, ignoreFailure, {},
-                                              {}, true, _timeout);
+        // A failure is not shown: the answers stay unmarked.
+        QCoro::Task<ServerResult<PlainAnswer>> request =
+            NetworkRequest::postFor<PlainAnswer>(Url::evaluateTheoryQuestions(), std::move(body), _timeout);
+        const ServerResult<PlainAnswer> result = co_await std::move(request);
+        reply = result.answer.value_or(Json::object());
     } catch (const std::exception &error) {
         qCWarning(lcExam) << "The theory marking request failed:" << error.what();
         co_return std::vector<EvaluateTheoryQuestionResponseDto> {};

@@ -97,8 +97,7 @@ void TheorySavedResultsController::open(int row)
 {
     if (row < 0 || row >= rowCount())
         return;
-    Router::instance()->pushPage(QUrl(previewPageUrl),
-                                 { { QStringLiteral("result"), QVariant::fromValue(_results[std::size_t(row)]) } });
+    Router::instance()->push(previewRoute, QVariant::fromValue(_results[std::size_t(row)]));
 }
 
 TheoryExamPreviewController::TheoryExamPreviewController(QObject *parent)

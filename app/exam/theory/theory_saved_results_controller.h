@@ -35,7 +35,7 @@ public:
         LineRole,         // "45 questions - 60 min - 2026-03-14 09:30:00"
     };
 
-    static inline const QString previewPageUrl = QStringLiteral("qrc:/BrightPath/Exam/theory/TheoryExamPreviewPage.qml");
+    static inline const QString previewRoute = QStringLiteral("/theory-exam-preview-page");
 
     explicit TheorySavedResultsController(QObject *parent = nullptr);
     ~TheorySavedResultsController() override;

@@ -17,16 +17,6 @@ GameNavigation *GameNavigation::instance()
     return navigation;
 }
 
-QQuickItem *GameNavigation::replaceWith(const QUrl &url, const QVariantMap &properties, const QString &routeName)
-{
-    return Router::instance()->replacePage(url, properties, routeName);
-}
-
-QQuickItem *GameNavigation::push(const QUrl &url, const QVariantMap &properties, const QString &routeName)
-{
-    return Router::instance()->pushPage(url, properties, routeName);
-}
-
 void GameNavigation::backToGames(QObject *controller)
 {
     if (controller)

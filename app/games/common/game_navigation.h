@@ -7,9 +7,9 @@
 
 #include <QQuickItem>
 
-// How the timed games move between their pages and leave them (Maths Sprint, the Speed CBT
-// Challenge): a step replaces the page on top, "Back to Games" returns to the hub, and quitting a
-// run returns to the first page.
+// How the timed games leave their pages (Maths Sprint, the Speed CBT Challenge): "Back to Games"
+// returns to the hub, and quitting a run returns to the first page. (A step replaces the page on
+// top by its route name through the Router.)
 class GameNavigation : public QObject
 {
     Q_OBJECT
@@ -23,10 +23,6 @@ public:
     // The hub's route name.
     static QString gamesRoute() { return QStringLiteral("/games"); }
 
-    // Replaces the page on top by the page of url, made with properties and carrying routeName.
-    Q_INVOKABLE QQuickItem *replaceWith(const QUrl &url, const QVariantMap &properties, const QString &routeName);
-    // Pushes the page of url on top.
-    Q_INVOKABLE QQuickItem *push(const QUrl &url, const QVariantMap &properties, const QString &routeName);
     // "Back to Games": disposes the controller (when given), then closes pages until the hub is on
     // top; without the hub on the stack, until the first page.
     Q_INVOKABLE void backToGames(QObject *controller = nullptr);

@@ -355,7 +355,6 @@ void SelectExamCourseController::addSubjects()
     spawn([](std::shared_ptr<Package> package) -> QCoro::Task<void> {
         std::shared_ptr<PackageSetting> setting = co_await package->getPackageSetting();
         const PackageSetupArgs args { package, setting };
-        Router::instance()->pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Content/setup/ShowPackageContentPage.qml")),
-                                     { { QStringLiteral("setupArgs"), QVariant::fromValue(args) } });
+        Router::instance()->push(QStringLiteral("/show-package-content-page"), QVariant::fromValue(args));
     }(package));
 }

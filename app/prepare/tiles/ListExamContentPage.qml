@@ -10,7 +10,8 @@ import BrightPath.Prepare
 PlatformLayout {
     id: page
     objectName: "listExamContentPage"
-    property var examContents: []
+    property var routeArgument
+    property var examContents: routeArgument ? routeArgument : []
 
     title: "All Exam Contents"
     subtitle: "Choose the exam library you want to study"

@@ -39,9 +39,9 @@ std::shared_ptr<const Package> ExamContentButtons::activePackage()
     return AppGlobalProvider::instance().package;
 }
 
-QUrl ExamContentButtons::listPageUrl()
+QString ExamContentButtons::listPageRoute()
 {
-    return QUrl(QStringLiteral("qrc:/BrightPath/Prepare/tiles/ListExamContentPage.qml"));
+    return QStringLiteral("/list-exam-content-page");
 }
 
 void ExamContentButtons::processButtons()
@@ -110,6 +110,6 @@ HomeTile ExamContentButtons::getMoreButton() const
                  if (package)
                      for (const ExamContent &content : package->orderedExamContents())
                          contents.append(QVariant::fromValue(content));
-                 Router::instance()->pushPage(listPageUrl(), { { QStringLiteral("examContents"), contents } });
+                 Router::instance()->push(listPageRoute(), contents);
              } };
 }

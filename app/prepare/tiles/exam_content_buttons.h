@@ -33,7 +33,7 @@ public:
 
     static std::shared_ptr<const Package> activePackage();
     // The view of "All Exam Contents".
-    static QUrl listPageUrl();
+    static QString listPageRoute();
 
 private:
     void processButtons();

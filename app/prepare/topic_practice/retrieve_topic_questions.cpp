@@ -13,19 +13,18 @@
 QCoro::Task<std::vector<Question>> RetrieveTopicQuestions::run(Topic topic, int numberOfQuestions)
 {
     const QString address = Url::listTopicQuestions(topic.id) + QStringLiteral("?number_of_questions=") + QString::number(numberOfQuestions);
-    auto answer = std::make_shared<Json>();
-    NetworkRequest::ResponseHandler keep = [answer](const Json &value) { *answer = value; };
-    NetworkRequest::FailCallback onFail = [](const QString &text) { MessageService::instance()->showGlobal(text); };
-    NetworkRequest::LoadingCallback loading = [](bool) {};
-    NetworkRequest::Callback<Json> noEnvelope;
-    co_await NetworkRequest::get<Json>(address, std::move(loading), std::move(onFail), std::move(noEnvelope), std::move(keep),
-                                       NetworkRequest::defaultTimeout, nullptr, {}, AppSettings::topicQuestionsAnswerLimit());
+    QCoro::Task<ServerResult<PlainAnswer>> request = NetworkRequest::getFor<PlainAnswer>(
+        address, NetworkRequest::defaultTimeout, nullptr, AppSettings::topicQuestionsAnswerLimit());
+    const ServerResult<PlainAnswer> result = co_await std::move(request);
+    if (!result.ok())
+        MessageService::instance()->showGlobal(result.error);
+    Json answer = result.answer.value_or(Json());
 
     std::vector<Question> questions;
     try {
-        if (!answer->is_object() || !answer->contains("data") || !(*answer)["data"].is_array())
+        if (!answer.is_object() || !answer.contains("data") || !answer["data"].is_array())
             co_return questions;
-        for (Json element : (*answer)["data"]) {
+        for (Json element : answer["data"]) {
             if (!element.is_object())
                 co_return std::vector<Question> {};
             element["course_session_id"] = 0;

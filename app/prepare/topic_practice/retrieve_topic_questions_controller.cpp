@@ -117,6 +117,5 @@ QCoro::Task<void> RetrieveTopicQuestionsController::fetch()
         router->popUntil(topicChoice);
     else if (router->currentRouteName() == QLatin1String("/prepare-topic-practice-page"))
         router->pop();
-    router->pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Prepare/retake/PrepareExternalExamPage.qml")),
-                     { { QStringLiteral("routeArgument"), QVariant::fromValue(dto) } });
+    router->push(QStringLiteral("/prepare-external-exam-page"), QVariant::fromValue(dto));
 }

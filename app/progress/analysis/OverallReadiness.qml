@@ -6,13 +6,14 @@ import BrightPath.Progress
 // (qlonglong, the chart axes) are not described to the linter.
 // qmllint disable type property
 
-// "Readiness statistics" of one exam content over the learner's chosen subjects; pushed directly
-// with the exam content's id.
+// "Readiness statistics" of one exam content over the learner's chosen subjects; opened with
+// the exam content's id.
 PlatformLayout {
     id: page
     objectName: "overallReadinessPage"
 
-    property int examContentId: 0
+    property var routeArgument
+    property int examContentId: routeArgument ? routeArgument : 0
     readonly property alias controller: readiness
 
     title: "Readiness statistics"

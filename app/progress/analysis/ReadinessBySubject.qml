@@ -4,15 +4,16 @@ import QtQuick.Layouts
 import BrightPath.Core
 import BrightPath.Progress
 
-// The readiness of one subject from its tally (attempts, correct, questions); pushed directly by
+// The readiness of one subject from its tally (a map of attempts, correct, questions); opened by
 // the topic performance page. Shows what it was given and never reloads.
 PlatformLayout {
     id: page
     objectName: "readinessBySubjectPage"
 
-    property int attempts: 0
-    property int correct: 0
-    property int questions: 0
+    property var routeArgument
+    property int attempts: routeArgument ? routeArgument.attempts : 0
+    property int correct: routeArgument ? routeArgument.correct : 0
+    property int questions: routeArgument ? routeArgument.questions : 0
     readonly property var step: ReadinessFormat.nextStep(attempts, correct, questions)
 
     title: "Readiness statistics"

@@ -8,14 +8,15 @@ import BrightPath.Progress
 // (qlonglong, the chart axes) are not described to the linter.
 // qmllint disable unqualified type
 
-// The topics of one subject with a card each under the subject's overview; pushed directly by a
+// The topics of one subject with a card each under the subject's overview; opened by a
 // subject card with a TopicPerformancePageArgs (pageArgument). The menu clears the subject's
 // answer history.
 PlatformLayout {
     id: page
     objectName: "topicPerformancePage"
 
-    property var pageArgument
+    property var routeArgument
+    property var pageArgument: routeArgument
     readonly property alias controller: topics
 
     title: topics.title

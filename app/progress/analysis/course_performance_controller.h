@@ -39,7 +39,7 @@ public:
     explicit CoursePerformanceController(QObject *parent = nullptr);
     ~CoursePerformanceController() override;
 
-    static inline const QString kTopicPageUrl = QStringLiteral("qrc:/BrightPath/Progress/analysis/TopicPerformancePage.qml");
+    static inline const QString kTopicPageRoute = QStringLiteral("/topic-performance-page");
 
     QVariant argument() const { return _argument; }
     void setArgument(const QVariant &argument);

@@ -14,8 +14,7 @@
 
 void openOverallReadiness(qint64 examContentId)
 {
-    Router::instance()->pushPage(QUrl(ScorePredictionDialogue::kOverallUrl),
-                                 { { QStringLiteral("examContentId"), examContentId } });
+    Router::instance()->push(ScorePredictionDialogue::kOverallRoute, examContentId);
 }
 
 void showScorePredictionPage()

@@ -16,7 +16,7 @@ class ScorePredictionDialogue
 {
 public:
     static inline const QString kDialogUrl = QStringLiteral("qrc:/BrightPath/Progress/analysis/ScorePredictionDialogue.qml");
-    static inline const QString kOverallUrl = QStringLiteral("qrc:/BrightPath/Progress/analysis/OverallReadiness.qml");
+    static inline const QString kOverallRoute = QStringLiteral("/overall-readiness-page");
 
     // Shows the invitation and returns at once.
     static void generalPop();

@@ -171,9 +171,9 @@ void TopicPerformanceController::openTopic(int row)
 
 void TopicPerformanceController::openReadiness()
 {
-    Router::instance()->pushPage(QUrl(kReadinessUrl), { { QStringLiteral("attempts"), _tally.numOfAttempts },
-                                                        { QStringLiteral("correct"), _tally.numOfCorrectAttempts },
-                                                        { QStringLiteral("questions"), _tally.numOfQuestions } });
+    Router::instance()->push(kReadinessRoute, QVariantMap { { QStringLiteral("attempts"), _tally.numOfAttempts },
+                                                            { QStringLiteral("correct"), _tally.numOfCorrectAttempts },
+                                                            { QStringLiteral("questions"), _tally.numOfQuestions } });
 }
 
 void TopicPerformanceController::confirmClearHistory()

@@ -43,7 +43,7 @@ public:
     explicit TopicPerformanceController(QObject *parent = nullptr);
     ~TopicPerformanceController() override;
 
-    static inline const QString kReadinessUrl = QStringLiteral("qrc:/BrightPath/Progress/analysis/ReadinessBySubject.qml");
+    static inline const QString kReadinessRoute = QStringLiteral("/readiness-by-subject-page");
     static inline const QString kLoadFailed = QStringLiteral("Your question history is safe. Try loading this subject again.");
     static inline const QString kClearFailed = QStringLiteral("The performance history could not be cleared. Please try again.");
 

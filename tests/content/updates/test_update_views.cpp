@@ -117,6 +117,7 @@ private slots:
         QVERIFY(clickItem(updateNow));
         QTRY_VERIFY(Router::instance()->currentItem());
         QCOMPARE(Router::instance()->currentItem()->objectName(), QStringLiteral("showPackageContentPage"));
+        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/show-package-content-page"));
         QCOMPARE(Router::instance()->currentItem()->property("title").toString(), QStringLiteral("WAEC Practice"));
         QCOMPARE(DialogService::instance()->openCount(), 0);
     }

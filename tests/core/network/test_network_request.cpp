@@ -35,7 +35,7 @@ struct Trace
     QStringList order;
 };
 
-NetworkRequest::LoadingCallback loadingInto(Trace &trace)
+std::function<void(bool)> loadingInto(Trace &trace)
 {
     return [&trace](bool loading) {
         trace.loading.append(loading);
@@ -43,7 +43,7 @@ NetworkRequest::LoadingCallback loadingInto(Trace &trace)
     };
 }
 
-NetworkRequest::FailCallback failInto(Trace &trace)
+std::function<void(const QString &)> failInto(Trace &trace)
 {
     return [&trace](const QString &text) {
         trace.fails.append(text);
@@ -51,7 +51,7 @@ NetworkRequest::FailCallback failInto(Trace &trace)
     };
 }
 
-NetworkRequest::Callback<Json> callbackInto(Trace &trace)
+std::function<void(const BaseResponse<Json> &)> callbackInto(Trace &trace)
 {
     return [&trace](const BaseResponse<Json> &response) {
         trace.callbacks.append(response.data.value_or(Json(nullptr)));
@@ -59,7 +59,7 @@ NetworkRequest::Callback<Json> callbackInto(Trace &trace)
     };
 }
 
-NetworkRequest::ResponseHandler handlerInto(Trace &trace)
+std::function<void(const Json &)> handlerInto(Trace &trace)
 {
     return [&trace](const Json &value) {
         trace.handled.append(value);
@@ -208,7 +208,7 @@ private slots:
         const auto handler = withHandler ? handlerInto(trace) : NetworkRequest::ResponseHandler();
         const auto limit = mode == QLatin1String("slow") ? 300ms : NetworkRequest::defaultTimeout;
         const Json answer = method == QLatin1String("POST")
-            ? awaitTask(NetworkRequest::post<Json>(url, Json::object(), loadingInto(trace), failInto(trace), callback, handler, true, limit))
+            ? awaitTask(NetworkRequest::post<Json>(url, Json::object(), loadingInto(trace), failInto(trace), callback, handler, limit))
             : awaitTask(NetworkRequest::get<Json>(url, loadingInto(trace), failInto(trace), callback, handler, limit));
 
         QCOMPARE(trace.fails, fails);
@@ -337,6 +337,50 @@ private slots:
             if (!error.isEmpty())
                 QCOMPARE(result.error, error);
         }
+    }
+
+    // The awaited form without the envelope gives the answer of a success status as it came, or
+    // the sentence; the status of any answer, and its own byte limit.
+    void awaitedPlainAnswer_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<qint64>("maxBytes"); // 0: the usual limit
+        QTest::addColumn<QByteArray>("answer"); // empty: none
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<int>("seenStatus"); // 0: no answer was taken
+        QTest::newRow("GET bare list") << "GET" << 200 << QByteArray("[1,2]") << qint64(0) << QByteArray("[1,2]") << QString() << 200;
+        QTest::newRow("POST envelope that says no, as it came")
+            << "POST" << 200 << QByteArray(R"({"success":false,"message":"No"})") << qint64(0)
+            << QByteArray(R"({"success":false,"message":"No"})") << QString() << 200;
+        QTest::newRow("GET refused with a message") << "GET" << 422 << QByteArray(R"({"message":"Unknown event."})") << qint64(0)
+                                                    << QByteArray() << QStringLiteral("Unknown event.") << 422;
+        QTest::newRow("POST not JSON") << "POST" << 200 << QByteArray("OK") << qint64(0) << QByteArray()
+                                       << NetworkRequest::connectionText << 200;
+        QTest::newRow("GET over its own limit") << "GET" << 200 << QByteArray("[1,2,3,4,5,6,7,8,9]") << qint64(8) << QByteArray()
+                                                << NetworkRequest::tooLargeText << 0;
+    }
+
+    void awaitedPlainAnswer()
+    {
+        QFETCH(QString, method);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(qint64, maxBytes);
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, error);
+        QFETCH(int, seenStatus);
+        _server.on(QStringLiteral("/api/plain"), StandInServer::Reply::json(body, status));
+        const QString url = _server.url(QStringLiteral("/api/plain")).toString();
+        const std::optional<qint64> limit = maxBytes > 0 ? std::optional<qint64>(maxBytes) : std::nullopt;
+        const ServerResult<PlainAnswer> result = method == QLatin1String("POST")
+            ? awaitTask(NetworkRequest::postFor<PlainAnswer>(url, Json::object(), NetworkRequest::defaultTimeout, nullptr, limit))
+            : awaitTask(NetworkRequest::getFor<PlainAnswer>(url, NetworkRequest::defaultTimeout, nullptr, limit));
+        QCOMPARE(result.ok(), !answer.isEmpty());
+        QCOMPARE(result.answer ? jsonText(*result.answer) : QByteArray(), answer);
+        QCOMPARE(result.error, error);
+        QCOMPARE(result.status, seenStatus);
     }
 
     void postCallsTheHandlerBeforeTheCallback()
@@ -584,7 +628,7 @@ private slots:
         auto *page = new QObject;
         const QString url = _server.url(QStringLiteral("/api/early")).toString();
         QCoro::Task<Json> task = method == QLatin1String("POST")
-            ? NetworkRequest::post<Json>(url, Json::object(), loadingInto(trace), failInto(trace), callbackInto(trace), {}, true, 1000ms, page)
+            ? NetworkRequest::post<Json>(url, Json::object(), loadingInto(trace), failInto(trace), callbackInto(trace), {}, 1000ms, page)
             : NetworkRequest::get<Json>(url, loadingInto(trace), failInto(trace), callbackInto(trace), {}, 1000ms, page);
         timers.advance(1000ms);
         awaitTask(std::move(task));

@@ -34,16 +34,18 @@ private slots:
     void tableHoldsEveryRouteOnceInOrder()
     {
         const auto &routes = RouteGenerator::routes();
-        QCOMPARE(routes.size(), 63);
+        QCOMPARE(routes.size(), 80);
         QCOMPARE(routes.first().name, QStringLiteral("/home"));
         QCOMPARE(routes[1].name, QStringLiteral("/"));
         QCOMPARE(routes[33].name, QStringLiteral("list-challenge-events"));
         QCOMPARE(routes[35].page, QStringLiteral("ChallengeLeaderboardPage"));
-        QCOMPARE(routes.last().name, QStringLiteral("/streak"));
+        QCOMPARE(routes[62].name, QStringLiteral("/streak"));
+        QCOMPARE(routes[63].name, QStringLiteral("/exam-deep-link"));
+        QCOMPARE(routes.last().page, QStringLiteral("GuidanceCareerDepartments"));
         QSet<QString> names;
         for (const auto &route : routes)
             names.insert(route.name);
-        QCOMPARE(names.size(), 63);
+        QCOMPARE(names.size(), 80);
     }
 
     void generateRoute_data()
@@ -52,6 +54,7 @@ private slots:
         static TaggedObject user(QStringLiteral("User"));
         static TaggedObject speedController(QStringLiteral("SpeedChallengeController"));
         static TaggedObject coursePerformance(QStringLiteral("CoursePerformanceDto"));
+        static TaggedObject guidanceState(QStringLiteral("GuidanceState"));
 
         QTest::addColumn<QString>("name");
         QTest::addColumn<QVariant>("argument");
@@ -122,6 +125,23 @@ private slots:
                                                         << "Invalid arguments for /exam-page. Expected ExamPageDto but received null." << none;
         const auto sharedDto = QVariant::fromValue(QSharedPointer<ExamPageDto>::create());
         QTest::newRow("required, QSharedPointer record") << "/exam-page" << sharedDto << "ExamPage" << "" << sharedDto;
+        // pages that used to be pushed by their file
+        QTest::newRow("exam link, reference") << "/exam-deep-link" << QVariant(QStringLiteral("R1")) << "ExamLaunchPage" << ""
+                                              << QVariant(QStringLiteral("R1"));
+        QTest::newRow("exam link, no reference") << "/exam-deep-link" << none << ""
+                                                 << "Invalid arguments for /exam-deep-link. Expected String but received null." << none;
+        const QVariant tally(QVariantMap { { QStringLiteral("attempts"), 9 }, { QStringLiteral("correct"), 8 }, { QStringLiteral("questions"), 10 } });
+        QTest::newRow("subject readiness, tally") << "/readiness-by-subject-page" << tally << "ReadinessBySubject" << "" << tally;
+        QTest::newRow("overall readiness, whole double") << "/overall-readiness-page" << QVariant(7.0) << "OverallReadiness" << ""
+                                                         << QVariant(7);
+        QTest::newRow("tutorial centres, no title") << "/tutorial-centers-page" << none << "TutorialCentersPage" << "" << none;
+        QTest::newRow("exam contents, list") << "/list-exam-content-page" << QVariant(QVariantList {}) << "ListExamContentPage" << ""
+                                             << QVariant(QVariantList {});
+        const auto guidance = QVariant::fromValue<QObject *>(&guidanceState);
+        QTest::newRow("guidance step, state") << "/guidance-department-info-page" << guidance << "GuidanceDepartmentInfo" << "" << guidance;
+        QTest::newRow("guidance step, no state") << "/guidance-career-page" << none << ""
+                                                 << "Invalid arguments for /guidance-career-page. Expected GuidanceState but received null." << none;
+        QTest::newRow("guidance entry, none") << "/select-guidance-options-page" << none << "SelectGuidanceOptions" << "" << none;
         QTest::newRow("feedback drops its user") << "/feedback-page" << QVariant::fromValue<QObject *>(&user) << "FeedbackPage" << "" << none;
         // names
         QTest::newRow("no leading slash") << "list-challenge-events" << none << "ListChallengeEvents" << "" << none;

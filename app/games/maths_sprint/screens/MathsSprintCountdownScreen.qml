@@ -43,8 +43,7 @@ GamePage {
             return
         page.started = true
         page.controller.startPlaying()
-        GameNavigation.replaceWith(Qt.resolvedUrl("MathsSprintPlayScreen.qml"), { controller: page.controller },
-                                   "/maths-sprint-play")
+        Router.replace("/maths-sprint-play", page.controller)
     }
 
     Component.onCompleted: {

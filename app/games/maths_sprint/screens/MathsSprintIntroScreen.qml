@@ -36,8 +36,7 @@ GamePage {
 
     function startSprint() {
         page.controller.prepareSprint()
-        GameNavigation.replaceWith(Qt.resolvedUrl("MathsSprintCountdownScreen.qml"), { controller: page.controller },
-                                   "/maths-sprint-countdown")
+        Router.replace("/maths-sprint-countdown", page.controller)
     }
 
     Component.onDestruction: {

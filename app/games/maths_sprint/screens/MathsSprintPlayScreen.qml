@@ -64,8 +64,7 @@ GamePage {
         }
     }
     function openResult() {
-        GameNavigation.replaceWith(Qt.resolvedUrl("MathsSprintResultScreen.qml"), { controller: page.controller },
-                                   "/maths-sprint-result")
+        Router.replace("/maths-sprint-result", page.controller)
     }
     function inAnswerPane(item) {
         for (let p = item; p; p = p.parent) {

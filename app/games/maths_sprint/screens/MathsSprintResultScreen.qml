@@ -20,7 +20,7 @@ GamePage {
 
     function playAgain() {
         page.controller.dispose()
-        GameNavigation.replaceWith(Qt.resolvedUrl("MathsSprintIntroScreen.qml"), {}, "/maths-sprint-intro")
+        Router.replace("/maths-sprint-intro")
     }
 
     Component.onCompleted: if (page.controller) page.controller.attachPage(page)
@@ -134,8 +134,7 @@ GamePage {
             objectName: "reviewAnswersButton"
             Layout.fillWidth: true
             label: "Review Answers"
-            onClicked: GameNavigation.push(Qt.resolvedUrl("MathsSprintReviewScreen.qml"), { result: page.controller.result },
-                                           "/maths-sprint-review")
+            onClicked: Router.push("/maths-sprint-review", page.controller.result)
         }
         GameOutlinedButton {
             objectName: "backToGamesButton"

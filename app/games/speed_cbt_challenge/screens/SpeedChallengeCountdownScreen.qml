@@ -47,8 +47,7 @@ Page {
             return
         page.started = true
         page.controller.startPlaying()
-        GameNavigation.replaceWith(Qt.resolvedUrl("SpeedChallengePlayScreen.qml"), { controller: page.controller },
-                                   "/speed-challenge-play")
+        Router.replace("/speed-challenge-play", page.controller)
     }
 
     Component.onCompleted: {

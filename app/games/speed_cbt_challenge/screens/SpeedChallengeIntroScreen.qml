@@ -25,8 +25,7 @@ GamePage {
         if (page.leaving || (status !== StackView.Active && status !== StackView.Activating))
             return
         page.leaving = true
-        GameNavigation.replaceWith(Qt.resolvedUrl("SpeedChallengeCountdownScreen.qml"), { controller: page.controller },
-                                   "/speed-challenge-countdown")
+        Router.replace("/speed-challenge-countdown", page.controller)
     }
 
     Connections {

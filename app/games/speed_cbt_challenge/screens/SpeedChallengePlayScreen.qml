@@ -80,8 +80,7 @@ GamePage {
         }
     }
     function openResult() {
-        GameNavigation.replaceWith(Qt.resolvedUrl("SpeedChallengeResultScreen.qml"), { controller: page.controller },
-                                   "/speed-challenge-result")
+        Router.replace("/speed-challenge-result", page.controller)
     }
     // Gives the focus back to the option card with the letter that had it (or the first card)
     // when nothing on the page holds it any more.

@@ -20,7 +20,7 @@ GamePage {
 
     function playAgain() {
         page.controller.dispose()
-        GameNavigation.replaceWith(Qt.resolvedUrl("SpeedChallengeIntroScreen.qml"), {}, "/speed-challenge-intro")
+        Router.replace("/speed-challenge-intro")
     }
 
     Component.onCompleted: if (page.controller) page.controller.attachPage(page)
@@ -120,8 +120,7 @@ GamePage {
             objectName: "reviewAnswersButton"
             Layout.fillWidth: true
             label: "Review Answers"
-            onClicked: GameNavigation.push(Qt.resolvedUrl("SpeedChallengeReviewScreen.qml"), { result: page.controller.result },
-                                           "/speed-challenge-review")
+            onClicked: Router.push("/speed-challenge-review", page.controller.result)
         }
         GameOutlinedButton {
             objectName: "backToGamesButton"
