@@ -147,9 +147,9 @@ QString themeFontFamily()
 QString iconFontFamily()
 {
     static const QString family = [] {
-        // The TrueType file first: the desktop may list the same family from a WOFF2 copy as well,
-        // which the text engine would decompress before it draws the first icon.
         const QString name = QStringLiteral("Material Icons");
+        if (QFontDatabase::hasFamily(name))
+            return name;
         for (const char *path : { "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf",
                                   "fonts/MaterialIcons-Regular.ttf" }) {
             const QString file = QString::fromLatin1(path);
