@@ -247,7 +247,7 @@ private slots:
         awaitTask(controller.load());
         QCOMPARE(controller.entries()->count(), 5);
         rig.server.answerWith(leaderboardPath(MainStandIn::completedChallenge), jsonAnswer(status, body));
-        QSignalSpy changes(&controller, &ChallengeLeaderboardController::stateChanged);
+        QSignalSpy changes(&controller, &ChallengeLeaderboardController::errorTextChanged);
         awaitTask(controller.load());
         QVERIFY(!controller.errorText().isEmpty());
         QCOMPARE(controller.entries()->count(), 5);

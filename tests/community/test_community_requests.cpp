@@ -137,7 +137,7 @@ private slots:
             AssetFolder::setRoot(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
             TutorialCentersController finder;
             finder.componentComplete();
-            QTRY_VERIFY(!finder.searching());
+            QTRY_VERIFY(!finder.loading());
             QCOMPARE(finder.centers()->count(), 3);
         } else if (operation == QLatin1String("feedback")) {
             User learner = MainServerRig::learner(Profile::Other);
@@ -272,8 +272,8 @@ private slots:
             TutorialCentersController finder;
             finder.componentComplete();
             passTime(1);
-            QTRY_VERIFY(!finder.searching());
-            QVERIFY(finder.failed());
+            QTRY_VERIFY(!finder.loading());
+            QVERIFY(!finder.errorText().isEmpty());
             QCOMPARE(finder.centers()->count(), 0);
         } else if (operation == QLatin1String("feedback")) {
             FeedbackController feedback;
@@ -495,10 +495,10 @@ private slots:
         QVERIFY(!finder.canSearch());
         finder.chooseState(QStringLiteral("Lagos"));
         finder.chooseLga(QStringLiteral("Ikeja"));
-        QTRY_VERIFY(!finder.searching());
+        QTRY_VERIFY(!finder.loading());
         rig.server.clearRequests();
         finder.find();
-        QTRY_VERIFY(!finder.searching() && rig.server.requests().size() == 1);
+        QTRY_VERIFY(!finder.loading() && rig.server.requests().size() == 1);
         QCOMPARE(rig.onlyBody(QStringLiteral("/api/centers/index")),
                  QByteArray("{\"state\":\"Lagos\",\"lga\":\"Ikeja\",\"type\":\"\",\"partner\":\"\",\"app_version\":\"2027\"}"));
         QCOMPARE(finder.centers()->count(), 2);
@@ -526,8 +526,8 @@ private slots:
         rig.server.answerWith(QStringLiteral("/api/centers/index"), jsonAnswer(200, body));
         TutorialCentersController finder;
         finder.componentComplete();
-        QTRY_VERIFY(!finder.searching());
-        QCOMPARE(finder.failed(), failed);
+        QTRY_VERIFY(!finder.loading());
+        QCOMPARE(!finder.errorText().isEmpty(), failed);
         if (finder.centers()->count() == 1) {
             // Not fetched: only loopback http or https addresses load.
             QCOMPARE(finder.centers()->row(0).value("logoUrl").toString(), QString());

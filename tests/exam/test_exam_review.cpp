@@ -227,7 +227,7 @@ private slots:
         QCOMPARE(state->property("actionLabel").toString(), QStringLiteral("Try again"));
         QCOMPARE(DialogService::instance()->openCount(), 0);
         content->courses = installed;
-        QVERIFY(QMetaObject::invokeMethod(controller, "load"));
+        QVERIFY(QMetaObject::invokeMethod(controller, "retry"));
         QTRY_VERIFY(controller->loaded());
         QTRY_VERIFY(!state->isVisible());
     }
@@ -331,7 +331,7 @@ private slots:
         content->questions = installedQuestions;
         content->courses = installedCourses;
         content->failAt.clear();
-        QVERIFY(QMetaObject::invokeMethod(review, "load"));
+        QVERIFY(QMetaObject::invokeMethod(review, "retry"));
         QTRY_VERIFY(review->controller());
         QTRY_VERIFY(!state->isVisible());
         QTRY_VERIFY(itemNamed(page, QStringLiteral("reviewCard_0")));

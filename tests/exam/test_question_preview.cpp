@@ -203,7 +203,7 @@ private slots:
         QCOMPARE(state->property("message").toString(), PreviewBookmarkController::failedText);
         // "Try again" reads again, and this time the content answers.
         content->failAt.clear();
-        QVERIFY(QMetaObject::invokeMethod(controller, "load"));
+        QVERIFY(QMetaObject::invokeMethod(controller, "retry"));
         QTRY_VERIFY(controller->found());
         QTRY_VERIFY(fragment->property("item").value<QQuickItem *>());
     }

@@ -6,6 +6,7 @@
 #include "prepare_test_support.h"
 #include "qml_items.h"
 #include "test_registry.h"
+#include "test_wait.h"
 
 #include "../storage/database/db_test_support.h"
 #include "core/dialogs/dialog_service.h"
@@ -105,6 +106,27 @@ private slots:
         QCOMPARE(state->property("actionLabel").toString(), QStringLiteral("Ask Study Coach"));
         list->openStudyCoach();
         QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/study-coach"));
+    }
+
+    // A read that fails (no active learner) shows the shared error with "Try again", which reads
+    // the list again.
+    void aFailedReadOffersTryAgain()
+    {
+        store(storedBookmark(101005));
+        ActiveUserService::instance().setLocalUserId(std::nullopt);
+        BookmarkListController *list = open();
+        QVERIFY(list);
+        QVERIFY(!list->errorText().isEmpty());
+        auto *state = qobject_cast<QQuickItem *>(findDeep(_root->root(), QStringLiteral("bookmarksState")));
+        QVERIFY(state && state->isVisible());
+        QCOMPARE(state->property("actionLabel").toString(), QStringLiteral("Try again"));
+        ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
+        QQuickItem *tryAgain = itemNamed(state, QStringLiteral("emptyAction"), ItemVisibility::VisibleOnly);
+        QVERIFY(tryAgain);
+        QVERIFY(clickItem(tryAgain));
+        QTRY_COMPARE(list->bookmarks()->count(), 1);
+        QVERIFY(list->errorText().isEmpty());
+        QTRY_VERIFY(!state->isVisible());
     }
 
     void newestHundredOfThisPackageAndLearner()

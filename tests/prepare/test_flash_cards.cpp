@@ -6,6 +6,7 @@
 #include "prepare_test_support.h"
 #include "qml_items.h"
 #include "test_registry.h"
+#include "test_wait.h"
 
 #include "core/dialogs/dialog_service.h"
 #include "core/streak/record_streak.h"
@@ -72,7 +73,7 @@ class TestFlashCards : public QObject
         if (!page || page->objectName() != QLatin1String("flashCardPracticePage"))
             return nullptr;
         FlashCardPracticeController *controller = practiceOf(page);
-        if (!QTest::qWaitFor([controller] { return controller->state() != QLatin1String("loading"); }, 10000))
+        if (!QTest::qWaitFor([controller] { return !controller->loading(); }, 10000))
             return nullptr;
         return page;
     }
@@ -209,7 +210,7 @@ private slots:
         QVERIFY(again);
         QCOMPARE(again->property("text").toString(), QStringLiteral("Practice again"));
         QMetaObject::invokeMethod(again, "clicked");
-        QTRY_COMPARE(practice->state(), QStringLiteral("card"));
+        QTRY_VERIFY(!practice->loading() && practice->isReady());
         QCOMPARE(practice->currentIndex(), 0);
         QCOMPARE(practice->count(), 5);
         QList<qint64> second;
@@ -222,7 +223,7 @@ private slots:
         // The same seed draws the same cards.
         seed(7);
         practice->initPractice();
-        QTRY_COMPARE(practice->state(), QStringLiteral("card"));
+        QTRY_VERIFY(!practice->loading() && practice->isReady());
         QList<qint64> third;
         for (int n = 0; n < 5; ++n) {
             third << practice->currentQuestion()->id;
@@ -248,11 +249,32 @@ private slots:
     {
         QQuickItem *page = open(5, 102);
         QVERIFY(page);
-        QCOMPARE(practiceOf(page)->state(), QStringLiteral("empty"));
+        QVERIFY(!practiceOf(page)->loading() && practiceOf(page)->errorText().isEmpty() && !practiceOf(page)->isReady());
         QObject *empty = findDeep(_root->root(), QStringLiteral("flashCardEmpty"));
         QVERIFY(empty && empty->property("visible").toBool());
         QCOMPARE(empty->property("title").toString(), QStringLiteral("This paper has no questions."));
         QVERIFY(!findDeep(_root->root(), QStringLiteral("flashCardLoading"))->property("visible").toBool());
+    }
+
+    // A paper that cannot be read shows the shared error with "Try again", which draws the cards.
+    void unreadablePaperOffersTryAgain()
+    {
+        _fixture->bank.failing = true;
+        QQuickItem *page = open(5);
+        QVERIFY(page);
+        FlashCardPracticeController *practice = practiceOf(page);
+        QVERIFY(!practice->errorText().isEmpty());
+        QObject *error = findDeep(_root->root(), QStringLiteral("flashCardError"));
+        QVERIFY(error && error->property("visible").toBool());
+        QCOMPARE(error->property("actionLabel").toString(), QStringLiteral("Try again"));
+        QVERIFY(!findDeep(_root->root(), QStringLiteral("flashCardEmpty"))->property("visible").toBool());
+        _fixture->bank.failing = false;
+        QQuickItem *tryAgain = itemNamed(qobject_cast<QQuickItem *>(error), QStringLiteral("emptyAction"), ItemVisibility::VisibleOnly);
+        QVERIFY(tryAgain);
+        QVERIFY(clickItem(tryAgain));
+        QTRY_VERIFY(!practice->loading() && practice->isReady());
+        QVERIFY(!error->property("visible").toBool());
+        QCOMPARE(practice->count(), 5);
     }
 
     void subjectDialogOpensThePractice()

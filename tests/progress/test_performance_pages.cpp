@@ -49,6 +49,17 @@ using namespace dbtest;
 
 namespace {
 
+// What a performance page shows: "loading", "error", "empty" or "ready".
+template <typename Controller>
+QString performancePageState(const Controller *controller)
+{
+    if (controller->loading())
+        return QStringLiteral("loading");
+    if (!controller->errorText().isEmpty())
+        return QStringLiteral("error");
+    return controller->empty() ? QStringLiteral("empty") : QStringLiteral("ready");
+}
+
 QDateTime learnerTime(int y, int m, int d, int h = 12)
 {
     return QDateTime(QDate(y, m, d), QTime(h, 0));
@@ -192,7 +203,7 @@ class TestPerformancePages : public QObject
         auto view = openAppRootOnAboutPage();
         Router::instance()->push(QStringLiteral("course-performance-page"), QVariant::fromValue(dtoFor(examContentId)));
         auto *performance = controllerOf<CoursePerformanceController>(QStringLiteral("coursePerformanceController"));
-        if (!performance || !QTest::qWaitFor([performance] { return performance->state() != QLatin1String("loading"); }, 10000))
+        if (!performance || !QTest::qWaitFor([performance] { return performancePageState(performance) != QLatin1String("loading"); }, 10000))
             qWarning() << "the subject page did not load";
         return view;
     }
@@ -202,7 +213,7 @@ class TestPerformancePages : public QObject
     }
     static bool waitForTopics()
     {
-        return QTest::qWaitFor([] { return topicController() && topicController()->state() != QLatin1String("loading"); }, 10000);
+        return QTest::qWaitFor([] { return topicController() && performancePageState(topicController()) != QLatin1String("loading"); }, 10000);
     }
     // Accepts the open confirmation dialog.
     static void confirm(QmlView &view)
@@ -391,7 +402,7 @@ private slots:
         auto view = openCoursePage();
         auto *performance = controllerOf<CoursePerformanceController>(QStringLiteral("coursePerformanceController"));
         QVERIFY(performance);
-        QCOMPARE(performance->state(), QStringLiteral("ready"));
+        QCOMPARE(performancePageState(performance), QStringLiteral("ready"));
         QFETCH(QString, subtitle);
         QCOMPARE(textBelow(itemNamed(topPage(), QStringLiteral("mySubjectsHeader")), QStringLiteral("sectionSubtitle")), subtitle);
         const QList<QQuickItem *> cards = visibleItems(QStringLiteral("subjectCard"));
@@ -449,8 +460,8 @@ private slots:
         learner.content.failing[7] = true;
         auto *performance = controllerOf<CoursePerformanceController>(QStringLiteral("coursePerformanceController"));
         QVERIFY(performance);
-        performance->load();
-        QTRY_COMPARE(performance->state(), QStringLiteral("error"));
+        performance->reload();
+        QTRY_COMPARE(performancePageState(performance), QStringLiteral("error"));
         QVERIFY(visibleItem(QStringLiteral("performanceError")));
     }
 
@@ -500,7 +511,7 @@ private slots:
         resizeView(*view, 1280);
         clickShown(visibleItems(QStringLiteral("subjectCard")).first());
         QVERIFY(waitForTopics());
-        QCOMPARE(topicController()->state(), QStringLiteral("ready"));
+        QCOMPARE(performancePageState(topicController()), QStringLiteral("ready"));
         QCOMPARE(textBelow(topPage(), QStringLiteral("topicCount")), QStringLiteral("2 topics available"));
         const QList<QQuickItem *> cards = visibleItems(QStringLiteral("topicCard"));
         QCOMPARE(cards.size(), 2);
@@ -575,13 +586,13 @@ private slots:
         confirm(*view);
         QTRY_COMPARE(lastMessage(), QStringLiteral("MTH performance history cleared"));
         // The page loads again, the subject's own tally with it.
-        QTRY_COMPARE(topicController()->state(), QStringLiteral("ready"));
+        QTRY_COMPARE(performancePageState(topicController()), QStringLiteral("ready"));
         QTRY_COMPARE(topicController()->attempts(), qint64(0));
         QCOMPARE(textBelow(visibleItems(QStringLiteral("topicCard")).first(), QStringLiteral("cardStatus")), QStringLiteral("Not started yet"));
         QCOMPARE(await(QuestionAttemptDb().getAttemptsByCourse(3)), qint64(2));
         // Back on the subject page: loaded again when shown.
         Router::instance()->pop();
-        QTRY_COMPARE(performance->state(), QStringLiteral("ready"));
+        QTRY_COMPARE(performancePageState(performance), QStringLiteral("ready"));
         QTRY_COMPARE(performance->totalAttempts(), qint64(2));
     }
 
@@ -675,7 +686,7 @@ private slots:
         openOverallReadiness(7);
         auto *readiness = controllerOf<OverallReadinessController>(QStringLiteral("overallReadinessController"));
         QVERIFY(readiness);
-        QTRY_COMPARE(readiness->state(), QStringLiteral("empty"));
+        QTRY_COMPARE(performancePageState(readiness), QStringLiteral("empty"));
         QVERIFY(visibleItem(QStringLiteral("readinessEmpty")));
         Router::instance()->pop();
         // Two chosen, one untouched, one answer from an unchosen subject that takes no part.
@@ -691,7 +702,7 @@ private slots:
         showScorePredictionPage();
         readiness = controllerOf<OverallReadinessController>(QStringLiteral("overallReadinessController"));
         QVERIFY(readiness);
-        QTRY_COMPARE(readiness->state(), QStringLiteral("ready"));
+        QTRY_COMPARE(performancePageState(readiness), QStringLiteral("ready"));
         QCOMPARE(readiness->attempts(), qint64(9));
         QCOMPARE(readiness->coverage(), 45.0);
         QCOMPARE(visibleItems(QStringLiteral("readinessTile")).size(), 2);

@@ -76,7 +76,7 @@ class TestStreakPage : public QObject
         view->window().resize(1280, 720);
         view->root()->setSize(QSizeF(1280, 720));
         Router::instance()->push(QStringLiteral("/streak"));
-        if (!QTest::qWaitFor([] { return controller() && controller()->state() != QLatin1String("loading"); }, 10000))
+        if (!QTest::qWaitFor([] { return controller() && !controller()->loading(); }, 10000))
             qWarning() << "the streak page did not load";
         return view;
     }
@@ -200,7 +200,7 @@ private slots:
         FakeClock clock(streakTime(2025, 3, 10));
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
         auto view = open();
-        QCOMPARE(controller()->state(), QStringLiteral("ready"));
+        QVERIFY(!controller()->loading() && controller()->errorText().isEmpty());
         QCOMPARE(streakText(QStringLiteral("currentStreakText")), QStringLiteral("0 days"));
         QCOMPARE(streakText(QStringLiteral("todayText")), QStringLiteral("Complete a study activity today to keep building."));
         QCOMPARE(statOf(QStringLiteral("bestStreakCard")), QStringLiteral("0"));
@@ -291,7 +291,7 @@ private slots:
         FakeClock clock(streakTime(2025, 3, 10));
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
         auto view = open();
-        QCOMPARE(controller()->state(), QStringLiteral("ready"));
+        QVERIFY(!controller()->loading() && controller()->errorText().isEmpty());
         view->window().resize(1280, 420);
         view->root()->setSize(QSizeF(1280, 420));
         QQuickItem *hero = itemNamed(topPage(), QStringLiteral("heroCard"), ItemVisibility::VisibleOnly);
@@ -314,14 +314,15 @@ private slots:
         FakeClock clock(streakTime(2025, 3, 10));
         ActiveUserService::instance().setLocalUserId(std::nullopt);
         auto view = open();
-        QCOMPARE(controller()->state(), QStringLiteral("error"));
+        QVERIFY(!controller()->loading());
+        QCOMPARE(controller()->errorText(), StreakPageController::kLoadFailed);
         QCOMPARE(streakText(QStringLiteral("streakErrorText")), StreakPageController::kLoadFailed);
         QQuickItem *retry = itemNamed(topPage(), QStringLiteral("streakRetryButton"), ItemVisibility::VisibleOnly);
         QVERIFY(retry);
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
         QVERIFY(await(StreakDb().recordDay(StreakType::exam, clock.now())));
         QVERIFY(clickItem(retry));
-        QTRY_COMPARE(controller()->state(), QStringLiteral("ready"));
+        QTRY_VERIFY(!controller()->loading() && controller()->errorText().isEmpty());
         QCOMPARE(streakText(QStringLiteral("totalActiveText")), QStringLiteral("1 total active day"));
         ActiveUserService::instance().setLocalUserId(std::nullopt);
     }

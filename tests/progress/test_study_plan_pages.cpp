@@ -179,7 +179,7 @@ class TestStudyPlanPages : public QObject
     bool openSetup()
     {
         Router::instance()->push(QStringLiteral("/study-plan-onboarding"));
-        if (!QTest::qWaitFor([this] { return setup() && setup()->view() == QStringLiteral("form"); }))
+        if (!QTest::qWaitFor([this] { return setup() && !setup()->loading() && setup()->errorText().isEmpty(); }))
             return false;
         // The form laid out: its last item in place.
         QQuickItem *save = item(QStringLiteral("saveStudyPlanButton"));
@@ -451,7 +451,7 @@ private slots:
         press(QStringLiteral("weakChip_1"));
         type(QStringLiteral("targetScoreField"), QStringLiteral("300"));
         setup()->changeExamContent(8);
-        QTRY_COMPARE(setup()->view(), QStringLiteral("form"));
+        QTRY_VERIFY(!setup()->loading() && setup()->errorText().isEmpty());
         QCOMPARE(item(QStringLiteral("targetExamField"))->property("displayText").toString(), QStringLiteral("WASSCE"));
         QCOMPARE(selectedChips(QStringLiteral("subjectChip_"), 6, 10), (QList<int> { 6, 7, 8, 9 }));
         QVERIFY(setup()->weakIds().isEmpty());
@@ -558,19 +558,19 @@ private slots:
     {
         content->failing[7] = true;
         Router::instance()->push(QStringLiteral("/study-plan-onboarding"));
-        QTRY_VERIFY(setup() && setup()->view() == QStringLiteral("error"));
+        QTRY_VERIFY(setup() && !setup()->loading() && !setup()->errorText().isEmpty());
         QTRY_VERIFY(item(QStringLiteral("studyPlanError")));
         QCOMPARE(item(QStringLiteral("studyPlanError"))->property("title").toString(), QStringLiteral("Unable to load study plan"));
         QCOMPARE(item(QStringLiteral("studyPlanError"))->property("message").toString(), QStringLiteral("Unable to load subjects for this exam."));
         content->failing[7] = false;
         QJSValue action = item(QStringLiteral("studyPlanError"))->property("action").value<QJSValue>();
         action.call();
-        QTRY_COMPARE(setup()->view(), QStringLiteral("form"));
+        QTRY_VERIFY(!setup()->loading() && setup()->errorText().isEmpty());
         // Without an active package the page says the same.
         package.reset();
         Router::instance()->pop();
         Router::instance()->push(QStringLiteral("/study-plan-onboarding"));
-        QTRY_VERIFY(setup() && setup()->view() == QStringLiteral("error"));
+        QTRY_VERIFY(setup() && !setup()->loading() && !setup()->errorText().isEmpty());
     }
 
     // The home card: an invitation, then today's tasks once a plan is saved from it.
@@ -584,7 +584,7 @@ private slots:
         // Leaving the set-up without saving changes nothing.
         click(cardItem(QStringLiteral("createPlanButton")));
         QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/study-plan-onboarding"));
-        QTRY_COMPARE(setup()->view(), QStringLiteral("form"));
+        QTRY_VERIFY(!setup()->loading() && setup()->errorText().isEmpty());
         // Once the set-up page is gone, nothing of it can ask for the plan any more.
         const QPointer<QQuickItem> leftPage = Router::instance()->currentItem();
         Router::instance()->pop();
@@ -593,7 +593,7 @@ private slots:
         QVERIFY(cardItem(QStringLiteral("createPlanButton")));
         // Saving shows today's tasks without a restart.
         click(cardItem(QStringLiteral("createPlanButton")));
-        QTRY_COMPARE(setup()->view(), QStringLiteral("form"));
+        QTRY_VERIFY(!setup()->loading() && setup()->errorText().isEmpty());
         press(QStringLiteral("saveStudyPlanButton"));
         QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/"));
         QTRY_VERIFY(cardItem(QStringLiteral("continuePlanButton")));

@@ -221,7 +221,7 @@ int main(int argc, char **argv)
         auto *page = root->property("page").value<QQuickItem *>();
         auto *controller = page->findChild<StreakPageController *>(QStringLiteral("streakController"));
         // The table exists once the page has read it; then the days are stored and read again.
-        while (controller->state() == QLatin1String("loading"))
+        while (controller->loading())
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
         if (!storeDays(dir.path(), 10000)) {
             std::fprintf(stderr, "the study days could not be stored\n");
@@ -229,8 +229,8 @@ int main(int argc, char **argv)
         }
         QElapsedTimer loadTimer;
         loadTimer.start();
-        controller->load();
-        while (controller->state() == QLatin1String("loading"))
+        controller->reload();
+        while (controller->loading())
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
         nextFrame(window);
         const double loadMs = loadTimer.nsecsElapsed() / 1e6;

@@ -145,7 +145,7 @@ public:
         spinUntil([&] {
             QQuickItem *page = findItem(window.contentItem(), QStringLiteral("wordChallengeScreen"));
             controller = page ? page->findChild<WordGameController *>(QStringLiteral("wordGameController")) : nullptr;
-            return controller && !controller->isLoading();
+            return controller && !controller->loading();
         });
         spin(300);
         return controller;

@@ -41,7 +41,7 @@ PlatformLayout {
             Component.onCompleted: {
                 const controller = page.controller
                 refresh.enabled = Qt.binding(() => !controller.loading)
-                refresh.clicked.connect(() => controller.reload())
+                refresh.clicked.connect(() => controller.retry())
             }
         }
     }
@@ -65,7 +65,7 @@ PlatformLayout {
         title: "Unable to load leaderboard"
         message: "Check your connection and try again."
         actionLabel: "Try again"
-        action: function() { pageState.reload() }
+        action: function() { pageState.retry() }
     }
     AsyncStateMessage {
         objectName: "leaderboardEmpty"

@@ -5,7 +5,8 @@
 #include "core/network/url.h"
 #include "core/routes/router.h"
 #include "core/state/app_global_provider.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
+#include "model/record_helpers.h"
 #include "model/server/event.h"
 #include "support/async.h"
 #include "support/clock.h"
@@ -42,7 +43,7 @@ QString statusName(EventStatus status)
 }
 
 ChallengeEventsController::ChallengeEventsController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
     , _title(challengePageTitle())
     , _model(new RecordListModel({ "title", "status", "badge", "badgeIcon", "actionText", "actionIcon", "startsAt",
                                    "durationText", "subjectsText", "accessibleText" },
@@ -51,25 +52,6 @@ ChallengeEventsController::ChallengeEventsController(QObject *parent)
 }
 
 ChallengeEventsController::~ChallengeEventsController() = default;
-
-void ChallengeEventsController::reload()
-{
-    spawn(load());
-}
-
-void ChallengeEventsController::setLoading(bool loading)
-{
-    if (_loading == loading)
-        return;
-    _loading = loading;
-    emit stateChanged();
-}
-
-void ChallengeEventsController::fail(const QString &text)
-{
-    _errorText = text;
-    emit stateChanged();
-}
 
 QString ChallengeEventsController::requestUrl(qint64 examContentId, const QString &packageName)
 {
@@ -105,7 +87,7 @@ QVariantMap ChallengeEventsController::cardOf(const Event &event, const QDateTim
     QString startsAt;
     if (event.starts_at && !event.starts_at->isEmpty()) {
         const std::optional<QDateTime> start = parseServerDateTime(*event.starts_at);
-        startsAt = start ? Helpers::dateToString(*start) : *event.starts_at;
+        startsAt = start ? currentDateTimeText(*start) : *event.starts_at;
     }
     const qint64 subjects = event.num_of_subjects;
     return {
@@ -122,26 +104,19 @@ QVariantMap ChallengeEventsController::cardOf(const Event &event, const QDateTim
     };
 }
 
-QCoro::Task<void> ChallengeEventsController::load()
+QCoro::Task<void> ChallengeEventsController::loadPage()
 {
-    _errorText.clear();
-    emit stateChanged();
+    const AppGlobalProvider &provider = AppGlobalProvider::instance();
+    if (!provider.package)
+        throw StateError(QStringLiteral("No package is active."));
+    QString url = requestUrl(provider.examContentId(), provider.package->name);
 
-    QString url;
-    try {
-        const AppGlobalProvider &provider = AppGlobalProvider::instance();
-        if (!provider.package)
-            throw StateError(QStringLiteral("No package is active."));
-        url = requestUrl(provider.examContentId(), provider.package->name);
-    } catch (const StateError &error) {
-        fail(error.message());
-        co_return;
-    }
-
-    NetworkRequest::LoadingCallback loading = [this](bool value) { setLoading(value); };
-    NetworkRequest::FailCallback failed = [this](const QString &text) {
+    // The page's loading flag follows the whole load.
+    NetworkRequest::LoadingCallback loading = [](bool) {};
+    std::optional<QString> failure;
+    NetworkRequest::FailCallback failed = [&failure](const QString &text) {
         qCWarning(lcCommunity).noquote() << "Challenge events:" << text;
-        fail(text);
+        failure = text;
     };
     // Everything is read before anything changes: an answer that cannot be read (no events, a
     // time that is not a date-time) fails as a whole and leaves the events held.
@@ -165,11 +140,11 @@ QCoro::Task<void> ChallengeEventsController::load()
         _events = *response.data;
         _statusTime = at;
         _model->setRows(std::move(rows));
-        _errorText.clear();
-        emit stateChanged();
     };
     co_await NetworkRequest::get<std::vector<Event>>(std::move(url), std::move(loading), std::move(failed),
                                                      std::move(received), {}, NetworkRequest::defaultTimeout, this);
+    if (failure)
+        throw AppError(*failure);
 }
 
 void ChallengeEventsController::open(int row)
@@ -179,7 +154,7 @@ void ChallengeEventsController::open(int row)
     const Event &event = _events.at(std::size_t(row));
     switch (event.getStatusByTime(*_statusTime)) {
     case EventStatus::pending:
-        Helpers::showMessage(notOpenText);
+        MessageService::instance()->showPage(notOpenText);
         return;
     case EventStatus::active:
         Router::instance()->push(QStringLiteral("select-challenge-courses"), QVariant::fromValue(std::make_shared<Event>(event)));

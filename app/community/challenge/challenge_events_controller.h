@@ -1,10 +1,10 @@
 #pragma once
 
 #include "community/common/record_list_model.h"
+#include "core/state/page_controller.h"
 
 #include <QDateTime>
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -18,15 +18,13 @@ class Event;
 // The state of "list-challenge-events": the challenge events of the active package and the
 // server's time of the answer they came with. Every card's status is worked out against that time
 // (the clock's time only when the answer had none) and stays until the next load. The page makes
-// it; it loads once the page is complete and again on reload(). A failed load keeps the events it
-// held; a request under way when the page goes is dropped unanswered.
-class ChallengeEventsController : public QObject, public QQmlParserStatus
+// it; it loads once the page is complete and again on retry() ("Refresh challenges", "Try
+// again"). A failed load keeps the events it held; a request under way when the page goes is
+// dropped unanswered.
+class ChallengeEventsController : public PageController
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
     // The active package's display name followed by " Challenge".
     Q_PROPERTY(QString title READ title CONSTANT)
     // Rows: title, status ("pending", "active", "ended"), badge, badgeIcon, actionText, actionIcon,
@@ -41,39 +39,25 @@ public:
     explicit ChallengeEventsController(QObject *parent = nullptr);
     ~ChallengeEventsController() override;
 
-    bool loading() const { return _loading; }
-    QString errorText() const { return _errorText; }
     QString title() const { return _title; }
     RecordListModel *events() const { return _model; }
     const std::vector<Event> &eventList() const { return _events; }
     // The time the statuses were worked out against, once a load succeeded.
     std::optional<QDateTime> statusTime() const { return _statusTime; }
 
-    // "Refresh challenges", "Try again".
-    Q_INVOKABLE void reload();
     // A tap on the card at row (or its action): a message while it is upcoming, the subject choice
     // while it is live, the leaderboard once it is over.
     Q_INVOKABLE void open(int row);
-
-    QCoro::Task<void> load();
 
     // The card of an event at a time.
     static QVariantMap cardOf(const Event &event, const QDateTime &at);
     // The request's address: the events path with exam_content_id and package.
     static QString requestUrl(qint64 examContentId, const QString &packageName);
 
-    void classBegin() override {}
-    void componentComplete() override { reload(); }
-
-signals:
-    void stateChanged();
+protected:
+    QCoro::Task<void> loadPage() override;
 
 private:
-    void setLoading(bool loading);
-    void fail(const QString &text);
-
-    bool _loading = false;
-    QString _errorText;
     QString _title;
     RecordListModel *_model;
     std::vector<Event> _events;

@@ -32,7 +32,7 @@ QString learnerUsername()
 }
 
 ChallengeLeaderboardController::ChallengeLeaderboardController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
     , _title(leaderboardPageTitle())
     , _model(new RecordListModel({ "rank", "name", "isYou", "courseCodes", "score", "podium" }, this))
 {
@@ -64,19 +64,6 @@ QString ChallengeLeaderboardController::eventTitle() const
     return _event ? _event->title : QString();
 }
 
-void ChallengeLeaderboardController::reload()
-{
-    spawn(load());
-}
-
-void ChallengeLeaderboardController::setLoading(bool loading)
-{
-    if (_loading == loading)
-        return;
-    _loading = loading;
-    emit stateChanged();
-}
-
 QList<QVariantMap> ChallengeLeaderboardController::rowsOf(const std::vector<Exam> &entries, const QString &username)
 {
     QList<QVariantMap> rows;
@@ -94,22 +81,18 @@ QList<QVariantMap> ChallengeLeaderboardController::rowsOf(const std::vector<Exam
     return rows;
 }
 
-QCoro::Task<void> ChallengeLeaderboardController::load()
+QCoro::Task<void> ChallengeLeaderboardController::loadPage()
 {
-    _errorText.clear();
-    emit stateChanged();
-    if (!_event) {
-        _errorText = QStringLiteral("No challenge event was given.");
-        emit stateChanged();
-        co_return;
-    }
+    if (!_event)
+        throw StateError(QStringLiteral("No challenge event was given."));
     const QString url = Url::url(Url::challengeLeaderBoard(), { { QStringLiteral("event"), _event->id } });
 
-    NetworkRequest::LoadingCallback loading = [this](bool value) { setLoading(value); };
-    NetworkRequest::FailCallback failed = [this](const QString &text) {
+    // The page's loading flag follows the whole load.
+    NetworkRequest::LoadingCallback loading = [](bool) {};
+    std::optional<QString> failure;
+    NetworkRequest::FailCallback failed = [&failure](const QString &text) {
         qCWarning(lcCommunity).noquote() << "Challenge leaderboard:" << text;
-        _errorText = text;
-        emit stateChanged();
+        failure = text;
     };
     // The page is read whole before anything changes: one entry without a required key fails the
     // answer and the rows held stay.
@@ -128,9 +111,10 @@ QCoro::Task<void> ChallengeLeaderboardController::load()
         _model->setRows(rowsOf(entries, learnerUsername()));
         _entries = std::move(entries);
         _hasPage = true;
-        _errorText.clear();
         emit stateChanged();
     };
     co_await NetworkRequest::get<Json>(url, std::move(loading), std::move(failed), std::move(received), {},
                                        NetworkRequest::defaultTimeout, this);
+    if (failure)
+        throw AppError(*failure);
 }

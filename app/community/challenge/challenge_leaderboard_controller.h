@@ -1,9 +1,9 @@
 #pragma once
 
 #include "community/common/record_list_model.h"
+#include "core/state/page_controller.h"
 
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -20,17 +20,14 @@ class Exam;
 // server's order (the rank is the position plus one; nothing is sorted here). A row is the
 // learner's own when its name equals the app-wide learner's username. The page hands over the
 // event (its route argument) and the controller loads once the page is complete and again on
-// reload(). A failed load keeps the rows it held.
-class ChallengeLeaderboardController : public QObject, public QQmlParserStatus
+// retry() ("Refresh leaderboard", "Try again"). A failed load keeps the rows it held.
+class ChallengeLeaderboardController : public PageController
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // The event, as the route hands it over (a std::shared_ptr<Event>).
     Q_PROPERTY(QVariant event READ eventValue WRITE setEventValue NOTIFY eventChanged)
     Q_PROPERTY(QString eventTitle READ eventTitle NOTIFY eventChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
     Q_PROPERTY(bool hasPage READ hasPage NOTIFY stateChanged)
     // The active package's display name followed by " Challenge".
     Q_PROPERTY(QString title READ title CONSTANT)
@@ -48,34 +45,27 @@ public:
     void setEvent(const Event &event);
     QString eventTitle() const;
 
-    bool loading() const { return _loading; }
-    QString errorText() const { return _errorText; }
     bool hasPage() const { return _hasPage; }
     QString title() const { return _title; }
     RecordListModel *entries() const { return _model; }
     const std::vector<Exam> &entryList() const { return _entries; }
 
-    // "Refresh leaderboard", "Try again".
-    Q_INVOKABLE void reload();
-    QCoro::Task<void> load();
 
     // The rows of entries for a learner's username ("" for none: no row is theirs).
     static QList<QVariantMap> rowsOf(const std::vector<Exam> &entries, const QString &username);
 
-    void classBegin() override {}
-    void componentComplete() override { reload(); }
 
 signals:
     void eventChanged();
     void stateChanged();
 
+protected:
+    QCoro::Task<void> loadPage() override;
+
 private:
-    void setLoading(bool loading);
 
     std::shared_ptr<const Event> _event;
-    bool _loading = false;
     bool _hasPage = false;
-    QString _errorText;
     QString _title;
     RecordListModel *_model;
     std::vector<Exam> _entries;

@@ -4,7 +4,7 @@
 #include "content/readers/file_reader.h"
 #include "core/routes/router.h"
 #include "core/state/app_global_provider.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
 #include "exam/loaders/load_questions.h"
 #include "exam/session/exam_start_check.h"
 #include "model/exam/exam.h"
@@ -108,11 +108,11 @@ QCoro::Task<void> SelectChallengeCoursesController::start()
         co_return;
     const std::shared_ptr<const Event> event = _event;
     if (_selection->size() != event->num_of_subjects) {
-        Helpers::showMessageWithGet(countMessage(event->num_of_subjects));
+        MessageService::instance()->showGlobal(countMessage(event->num_of_subjects));
         co_return;
     }
     if (!AppGlobalProvider::isRegistered() || !AppGlobalProvider::instance().user) {
-        Helpers::showMessageWithGet(noLearnerText);
+        MessageService::instance()->showGlobal(noLearnerText);
         co_return;
     }
     const User learner = *AppGlobalProvider::instance().user;
@@ -127,7 +127,7 @@ QCoro::Task<void> SelectChallengeCoursesController::start()
     } catch (const std::exception &error) {
         qCWarning(lcCommunity) << "The questions of the challenge could not be loaded:" << error.what();
         setLoading(false);
-        Helpers::showMessageWithGet(loadFailedText);
+        MessageService::instance()->showGlobal(loadFailedText);
         co_return;
     }
     setLoading(false);
@@ -136,7 +136,7 @@ QCoro::Task<void> SelectChallengeCoursesController::start()
     try {
         ExamStartCheck::require(*exam);
     } catch (const StateError &refused) {
-        Helpers::showMessageWithGet(refused.message());
+        MessageService::instance()->showGlobal(refused.message());
         co_return;
     }
     exam->prepareForStart();

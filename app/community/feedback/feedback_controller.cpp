@@ -3,7 +3,7 @@
 #include "core/network/network_request.h"
 #include "core/network/url.h"
 #include "core/state/app_global_provider.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
 #include "core/util/my_validator.h"
 #include "model/learner/user.h"
 #include "support/async.h"
@@ -46,7 +46,7 @@ void FeedbackController::send()
     _commentError = check.valid ? QString() : check.message();
     emit formChanged();
     if (!_commentError.isEmpty()) {
-        Helpers::showMessage(invalidFormText);
+        MessageService::instance()->showPage(invalidFormText);
         return;
     }
     spawn(post(_category, _comment));
@@ -71,9 +71,9 @@ QCoro::Task<> FeedbackController::post(QString category, QString comment)
     _loading = false;
     emit loadingChanged();
     if (!result.ok()) {
-        Helpers::showMessage(result.error);
+        MessageService::instance()->showPage(result.error);
         co_return;
     }
-    Helpers::showMessage(result.response->message);
+    MessageService::instance()->showPage(result.response->message);
     emit sent();
 }

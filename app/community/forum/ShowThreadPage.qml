@@ -48,7 +48,7 @@ PlatformLayout {
                 title: "Unable to load replies"
                 message: "Check your connection and try again."
                 actionLabel: "Try again"
-                action: function() { pageState.load() }
+                action: function() { pageState.retry() }
             }
 
             Flickable {

@@ -5,7 +5,7 @@
 #include "core/network/network_request.h"
 #include "core/network/url.h"
 #include "core/state/app_global_provider.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
 #include "model/server/thread.h"
 #include "support/async.h"
 #include "support/errors.h"
@@ -38,13 +38,13 @@ void CreateThreadController::post()
     if (_loading)
         return;
     if (!BaseProfileRule::allowsAppUser()) {
-        Helpers::showMessageWithGet(BaseProfileRule::message);
+        MessageService::instance()->showGlobal(BaseProfileRule::message);
         return;
     }
     const QString title = _title.trimmed();
     const QString content = _content.trimmed();
     if (title.isEmpty() || content.isEmpty()) {
-        Helpers::showMessageWithGet(blankText);
+        MessageService::instance()->showGlobal(blankText);
         return;
     }
     qint64 examContentId = 0;
@@ -52,7 +52,7 @@ void CreateThreadController::post()
         examContentId = AppGlobalProvider::instance().examContentId();
     } catch (const AppError &error) {
         // Threads belong to an exam content: without an active package there is none to name.
-        Helpers::showMessageWithGet(error.message());
+        MessageService::instance()->showGlobal(error.message());
         return;
     }
     spawn(send(title, content, examContentId));
@@ -74,10 +74,10 @@ QCoro::Task<> CreateThreadController::send(QString title, QString content, qint6
     _loading = false;
     emit loadingChanged();
     if (!result.ok()) {
-        Helpers::showMessageWithGet(result.error);
+        MessageService::instance()->showGlobal(result.error);
         co_return;
     }
-    Helpers::showMessageWithGet(result.response->message);
+    MessageService::instance()->showGlobal(result.response->message);
     if (ForumStateManager *forum = ForumStateManager::current())
         forum->threadPosted();
     emit posted();

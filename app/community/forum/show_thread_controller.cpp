@@ -6,11 +6,12 @@
 #include "core/network/network_request.h"
 #include "core/network/url.h"
 #include "core/state/app_global_provider.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
 #include "model/server/paginated_data.h"
 #include "model/server/post.h"
 #include "model/server/thread.h"
 #include "support/async.h"
+#include "support/errors.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -29,7 +30,7 @@ QVariantMap rowOf(const Post &post)
 }
 
 ShowThreadController::ShowThreadController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
     , _model(new RecordListModel({ "postId", "author", "createdAt", "content", "likes", "dislikes" }, this))
 {
 }
@@ -48,8 +49,8 @@ void ShowThreadController::setThread(const QVariant &thread)
     else
         _thread.reset();
     emit threadChanged();
-    if (_complete)
-        load();
+    if (isComplete())
+        reload();
 }
 
 QString ShowThreadController::title() const { return _thread ? _thread->title : QString(); }
@@ -61,32 +62,16 @@ QString ShowThreadController::author() const
 int ShowThreadController::postsCount() const { return _thread ? int(_thread->posts_count) : 0; }
 int ShowThreadController::favouritesCount() const { return _thread ? int(_thread->favourites_count) : 0; }
 
-void ShowThreadController::componentComplete()
-{
-    _complete = true;
-    if (_thread)
-        load();
-}
-
-void ShowThreadController::load()
-{
-    spawn(loadReplies());
-}
-
-QCoro::Task<> ShowThreadController::loadReplies()
+QCoro::Task<> ShowThreadController::loadPage()
 {
     if (!_thread)
         co_return;
-    _errorText.clear();
-    emit stateChanged();
     const QString url = Url::url(Url::forumThreadPosts(), { { QStringLiteral("thread"), QVariant(_thread->id) } });
-    NetworkRequest::LoadingCallback loading = [this](bool value) {
-        _loading = value;
-        emit stateChanged();
-    };
-    NetworkRequest::FailCallback failed = [this](const QString &text) {
-        _errorText = text.isEmpty() ? QStringLiteral("Check your connection and try again.") : text;
-        emit stateChanged();
+    // The page's loading flag follows the whole load.
+    NetworkRequest::LoadingCallback loading = [](bool) {};
+    std::optional<QString> failure;
+    NetworkRequest::FailCallback failed = [&failure](const QString &text) {
+        failure = text.isEmpty() ? QStringLiteral("Check your connection and try again.") : text;
     };
     NetworkRequest::Callback<PaginatedData<Post>> received = [this](const BaseResponse<PaginatedData<Post>> &response) {
         QList<QVariantMap> rows;
@@ -100,6 +85,8 @@ QCoro::Task<> ShowThreadController::loadReplies()
     };
     co_await NetworkRequest::get<PaginatedData<Post>>(url, std::move(loading), std::move(failed), std::move(received), {},
                                                       NetworkRequest::defaultTimeout, this);
+    if (failure)
+        throw AppError(*failure);
 }
 
 void ShowThreadController::favourite()
@@ -107,7 +94,7 @@ void ShowThreadController::favourite()
     if (!_thread)
         return;
     if (!BaseProfileRule::allowsAppUser()) {
-        Helpers::showMessage(BaseProfileRule::message);
+        MessageService::instance()->showPage(BaseProfileRule::message);
         return;
     }
     spawn(sendFavourite());
@@ -132,7 +119,7 @@ QCoro::Task<> ShowThreadController::sendFavourite()
         emit threadChanged();
         co_return;
     }
-    Helpers::showMessage(result.ok() ? NetworkRequest::connectionText : result.error);
+    MessageService::instance()->showPage(result.ok() ? NetworkRequest::connectionText : result.error);
 }
 
 bool ShowThreadController::reply(const QString &text)
@@ -141,11 +128,11 @@ bool ShowThreadController::reply(const QString &text)
         return false;
     const QString content = text.trimmed();
     if (content.isEmpty()) {
-        Helpers::showMessage(blankReplyText);
+        MessageService::instance()->showPage(blankReplyText);
         return false;
     }
     if (!BaseProfileRule::allowsAppUser()) {
-        Helpers::showMessage(BaseProfileRule::message);
+        MessageService::instance()->showPage(BaseProfileRule::message);
         return false;
     }
     spawn(sendReply(content));
@@ -166,7 +153,7 @@ QCoro::Task<> ShowThreadController::sendReply(QString content)
     _replying = false;
     emit busyChanged();
     if (!result.ok() || !result.response->data) {
-        Helpers::showMessage(result.ok() ? NetworkRequest::connectionText : result.error);
+        MessageService::instance()->showPage(result.ok() ? NetworkRequest::connectionText : result.error);
         co_return;
     }
     emit replied();
@@ -177,7 +164,7 @@ QCoro::Task<> ShowThreadController::sendReply(QString content)
     emit stateChanged();
     if (ForumStateManager *forum = ForumStateManager::current())
         forum->replyPosted(_thread->id);
-    Helpers::showMessageWithGet(result.response->message);
+    MessageService::instance()->showGlobal(result.response->message);
 }
 
 void ShowThreadController::like(int row)
@@ -185,7 +172,7 @@ void ShowThreadController::like(int row)
     if (row < 0 || row >= _model->count())
         return;
     if (!BaseProfileRule::allowsAppUser()) {
-        Helpers::showMessage(BaseProfileRule::message);
+        MessageService::instance()->showPage(BaseProfileRule::message);
         return;
     }
     spawn(sendLike(_model->row(row).value(QStringLiteral("postId")).toLongLong(), true));
@@ -196,7 +183,7 @@ void ShowThreadController::dislike(int row)
     if (row < 0 || row >= _model->count())
         return;
     if (!BaseProfileRule::allowsAppUser()) {
-        Helpers::showMessage(BaseProfileRule::message);
+        MessageService::instance()->showPage(BaseProfileRule::message);
         return;
     }
     spawn(sendLike(_model->row(row).value(QStringLiteral("postId")).toLongLong(), false));
@@ -208,7 +195,7 @@ QCoro::Task<> ShowThreadController::sendLike(qint64 postId, bool isLike)
     QCoro::Task<ServerResult<Post>> request = NetworkRequest::postFor<Post>(url, Json::object(), NetworkRequest::defaultTimeout, this);
     const ServerResult<Post> result = co_await std::move(request);
     if (!result.ok() || !result.response->data) {
-        Helpers::showMessage(result.ok() ? NetworkRequest::connectionText : result.error);
+        MessageService::instance()->showPage(result.ok() ? NetworkRequest::connectionText : result.error);
         co_return;
     }
     // Only this counter takes the server's value; the other keeps what was loaded.

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "community/common/record_list_model.h"
+#include "core/state/page_controller.h"
 
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -17,10 +17,9 @@ class Thread;
 // button, the first page of its replies, the reply form and the like and dislike counters. Every
 // write follows the base-profile rule. The page makes it and hands it the route's thread; the
 // replies load once the page is complete. Requests under way when the page goes are dropped.
-class ShowThreadController : public QObject, public QQmlParserStatus
+class ShowThreadController : public PageController
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // The route argument: a std::shared_ptr<Thread>.
     Q_PROPERTY(QVariant thread READ threadArgument WRITE setThread NOTIFY threadChanged)
@@ -34,8 +33,6 @@ class ShowThreadController : public QObject, public QQmlParserStatus
     Q_PROPERTY(int favouritesCount READ favouritesCount NOTIFY threadChanged)
     Q_PROPERTY(bool favouriteLoading READ favouriteLoading NOTIFY busyChanged)
     Q_PROPERTY(bool replying READ replying NOTIFY busyChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
     Q_PROPERTY(bool hasReplies READ hasReplies NOTIFY stateChanged)
     // Rows: postId, author ("Anonymous" without one), createdAt, content, likes, dislikes.
     Q_PROPERTY(RecordListModel *replies READ replies CONSTANT)
@@ -58,22 +55,15 @@ public:
     int favouritesCount() const;
     bool favouriteLoading() const { return _favouriteLoading; }
     bool replying() const { return _replying; }
-    bool loading() const { return _loading; }
-    QString errorText() const { return _errorText; }
     bool hasReplies() const { return _hasPage; }
     RecordListModel *replies() const { return _model; }
 
-    Q_INVOKABLE void load();
     Q_INVOKABLE void favourite();
     // Sends the reply; true when it went out (repliedWith follows on success).
     Q_INVOKABLE bool reply(const QString &text);
     Q_INVOKABLE void like(int row);
     Q_INVOKABLE void dislike(int row);
 
-    QCoro::Task<void> loadReplies();
-
-    void classBegin() override {}
-    void componentComplete() override;
 
 signals:
     void threadChanged();
@@ -82,17 +72,19 @@ signals:
     // The reply was posted: the form clears its box.
     void replied();
 
+protected:
+    // The first page of replies.
+    QCoro::Task<void> loadPage() override;
+    bool canLoad() const override { return _thread != nullptr; }
+
 private:
     QCoro::Task<void> sendFavourite();
     QCoro::Task<void> sendReply(QString content);
     QCoro::Task<void> sendLike(qint64 postId, bool isLike);
 
     std::shared_ptr<Thread> _thread;
-    bool _complete = false;
     bool _favouriteLoading = false;
     bool _replying = false;
-    bool _loading = false;
     bool _hasPage = false;
-    QString _errorText;
     RecordListModel *_model;
 };

@@ -1,7 +1,8 @@
 #include "gc_texts.h"
 
 #include "core/links/url_launcher.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
+#include "core/util/text_format.h"
 
 #include <QUrl>
 
@@ -9,7 +10,7 @@ QString GcTexts::capitalize(const QString &text)
 {
     QStringList words = text.split(QLatin1Char(' '));
     for (QString &word : words)
-        word = K::ucfirst(word);
+        word = TextFormat::ucfirst(word);
     return words.join(QLatin1Char(' '));
 }
 
@@ -17,7 +18,7 @@ QString GcTexts::stateLine(const QString &state)
 {
     if (state.isEmpty())
         return QString();
-    return K::ucfirst(state) + QStringLiteral(" State");
+    return TextFormat::ucfirst(state) + QStringLiteral(" State");
 }
 
 QString GcTexts::offeringHeading(const QString &category, const QString &departmentName, bool found)
@@ -101,7 +102,7 @@ QString GcTexts::websiteLabel(const QString &website)
 void GcTexts::visitWebsite(const QString &website)
 {
     if (website.isEmpty()) {
-        Helpers::showMessageWithGet(QStringLiteral("Website not available"));
+        MessageService::instance()->showGlobal(QStringLiteral("Website not available"));
         return;
     }
     UrlLauncherAll::instance().launchUrl(website);

@@ -6,7 +6,7 @@
 #include "core/network/network_request.h"
 #include "core/network/url.h"
 #include "core/state/app_global_provider.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
 #include "model/json/json_fields.h"
 #include "model/packages/package.h"
 #include "support/async.h"
@@ -30,7 +30,7 @@ NetworkRequest::LoadingCallback loadingOf(QPointer<GcState> state)
 
 void showFailure(const QString &text)
 {
-    Helpers::showMessageWithGet(text);
+    MessageService::instance()->showGlobal(text);
 }
 
 // Reads a guidance answer. An answer that cannot be read, or a successful one without its data,
@@ -92,7 +92,7 @@ void GetGcController::continueSchoolFinder()
     if (!canSend())
         return;
     if (!_state->hasSelectedDepartment()) {
-        Helpers::showMessageWithGet(selectCourseText);
+        MessageService::instance()->showGlobal(selectCourseText);
         return;
     }
     spawn(makeRequest(GC_VALUES::GC_INSTITUTE));
@@ -103,7 +103,7 @@ void GetGcController::continueDepartmentGuidance()
     if (!canSend())
         return;
     if (!_state->hasSelectedDepartment()) {
-        Helpers::showMessageWithGet(selectCourseText);
+        MessageService::instance()->showGlobal(selectCourseText);
         return;
     }
     spawn(makeRequest(GC_VALUES::GC_DEPARTMENT_INFORMATIONS));
@@ -205,7 +205,7 @@ QCoro::Task<void> GetGcController::career()
         subjects.push_back(std::move(subject));
     }
     if (preferred.size() != 4 || subjects.size() != 4) {
-        Helpers::showMessageWithGet(selectSubjectsText);
+        MessageService::instance()->showGlobal(selectSubjectsText);
         co_return;
     }
     co_await getCourseOferring(std::move(subjects));

@@ -21,7 +21,7 @@ Q_MOC_INCLUDE("gc_state.h")
 // content server through NetworkRequest, stores a successful answer in the state (replacing the
 // earlier one) and then emits its ready signal, on which the step page opens its result page.
 // Requests belong to the controller: once it is destroyed (the step page closed) nothing of a late
-// answer lands, no message, no signal. Failures are shown with Helpers::showMessageWithGet: the
+// answer lands, no message, no signal. Failures are shown with MessageService::showGlobal: the
 // client's failure sentence, or failedText when the answer's `ok` is not true.
 class GetGcController : public QObject
 {

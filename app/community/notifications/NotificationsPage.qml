@@ -38,7 +38,7 @@ PlatformLayout {
             // Connected once made: the action bar builds this button from the component.
             Component.onCompleted: {
                 const controller = page.controller
-                refresh.clicked.connect(() => controller.reload())
+                refresh.clicked.connect(() => controller.retry())
             }
         }
     }
@@ -58,7 +58,7 @@ PlatformLayout {
         title: "Unable to load notifications"
         message: pageState.errorText
         actionLabel: "Try again"
-        action: function() { pageState.reload() }
+        action: function() { pageState.retry() }
     }
     AsyncStateMessage {
         objectName: "notificationsEmpty"

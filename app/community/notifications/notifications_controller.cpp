@@ -5,35 +5,19 @@
 #include "model/json/json_fields.h"
 #include "model/practice/app_notification.h"
 #include "support/async.h"
+#include "support/errors.h"
 
 #include <QVariantList>
 #include <qcoro/qcorotask.h>
 
 NotificationsController::NotificationsController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
     , _model(new RecordListModel({ "title", "message", "createdAt", "buttons" }, this))
 {
 }
 
-void NotificationsController::reload()
+QCoro::Task<> NotificationsController::loadPage()
 {
-    spawn(load());
-}
-
-void NotificationsController::setLoading(bool loading)
-{
-    if (_loading == loading)
-        return;
-    _loading = loading;
-    emit stateChanged();
-}
-
-QCoro::Task<> NotificationsController::load()
-{
-    _loading = true;
-    _errorText.clear();
-    emit stateChanged();
-
     RetrieveNotifications::Callback received = [this](std::vector<AppNotification> list) {
         QList<QVariantMap> rows;
         QList<QList<NotificationAction>> buttons;
@@ -50,17 +34,15 @@ QCoro::Task<> NotificationsController::load()
         }
         _buttons = std::move(buttons);
         _model->setRows(std::move(rows));
-        _errorText.clear();
-        emit stateChanged();
     };
-    RetrieveNotifications::LoadingCallback loading = [this](bool value) { setLoading(value); };
-    RetrieveNotifications::FailCallback failed = [this](const QString &) {
-        _loading = false;
-        _errorText = failureText;
-        emit stateChanged();
-    };
-    QCoro::Task<> request = RetrieveNotifications::run(std::move(received), std::move(loading), std::move(failed), this);
+    // The page's loading flag follows the whole load.
+    RetrieveNotifications::LoadingCallback loading = [](bool) {};
+    bool failed = false;
+    RetrieveNotifications::FailCallback fail = [&failed](const QString &) { failed = true; };
+    QCoro::Task<> request = RetrieveNotifications::run(std::move(received), std::move(loading), std::move(fail), this);
     co_await std::move(request);
+    if (failed)
+        throw AppError(failureText);
 }
 
 void NotificationsController::runAction(int row, int buttonIndex)

@@ -67,7 +67,7 @@ PlatformLayout {
                     objectName: "findCentres"
                     label: "Find centres"
                     iconName: "search"
-                    enabled: pageState.canSearch && !pageState.searching
+                    enabled: pageState.canSearch && !pageState.loading
                     onClicked: pageState.find()
                 }
             }
@@ -83,24 +83,24 @@ PlatformLayout {
             AsyncStateMessage {
                 objectName: "centersLoading"
                 anchors.fill: parent
-                visible: pageState.searching
+                visible: pageState.loading
                 type: AsyncStateMessage.Type.Loading
                 title: "Finding tutorial centers"
             }
             AsyncStateMessage {
                 objectName: "centersError"
                 anchors.fill: parent
-                visible: !pageState.searching && pageState.failed
+                visible: !pageState.loading && pageState.errorText.length > 0
                 type: AsyncStateMessage.Type.Error
                 title: "Unable to load tutorial centers"
-                message: "Check your connection and try again."
+                message: pageState.errorText
                 actionLabel: "Try again"
                 action: function() { pageState.retry() }
             }
             AsyncStateMessage {
                 objectName: "centersEmpty"
                 anchors.fill: parent
-                visible: !pageState.searching && !pageState.failed && pageState.centers.count === 0
+                visible: !pageState.loading && pageState.errorText.length === 0 && pageState.centers.count === 0
                 type: AsyncStateMessage.Type.Empty
                 title: "No centres found"
                 message: "Try another location or check again later."
@@ -109,7 +109,7 @@ PlatformLayout {
                 id: scroller
                 objectName: "centerList"
                 anchors.fill: parent
-                visible: !pageState.searching && !pageState.failed && pageState.centers.count > 0
+                visible: !pageState.loading && pageState.errorText.length === 0 && pageState.centers.count > 0
                 contentWidth: width
                 contentHeight: grid.implicitHeight
                 clip: true

@@ -8,6 +8,7 @@
 #include "model/learner/center.h"
 #include "support/asset_folder.h"
 #include "support/async.h"
+#include "support/errors.h"
 
 #include <QFile>
 #include <QUrl>
@@ -23,7 +24,7 @@ QString textOr(const std::optional<QString> &value)
 }
 
 TutorialCentersController::TutorialCentersController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
     , _model(new RecordListModel({ "name", "logoUrl", "phone", "email", "address", "website" }, this))
 {
 }
@@ -31,7 +32,7 @@ TutorialCentersController::TutorialCentersController(QObject *parent)
 void TutorialCentersController::componentComplete()
 {
     readStates();
-    spawn(search(std::nullopt, std::nullopt));
+    PageController::componentComplete();
 }
 
 void TutorialCentersController::readStates()
@@ -86,12 +87,7 @@ void TutorialCentersController::find()
 {
     if (!canSearch())
         return;
-    spawn(search(_lga, _state));
-}
-
-void TutorialCentersController::retry()
-{
-    spawn(search(_lga, _state));
+    reload();
 }
 
 int TutorialCentersController::columnsFor(double width, double textScale)
@@ -99,21 +95,17 @@ int TutorialCentersController::columnsFor(double width, double textScale)
     return width >= 760 && textScale <= 1.4 ? 2 : 1;
 }
 
-QCoro::Task<> TutorialCentersController::search(std::optional<QString> lga, std::optional<QString> state)
+QCoro::Task<> TutorialCentersController::loadPage()
 {
     // The newest search wins: an earlier one that ends later is dropped.
-    const int generation = ++_generation;
-    _searching = true;
-    _failed = false;
-    emit searchChanged();
-    QCoro::Task<std::optional<std::vector<Center>>> request = ListCenters::run(std::move(lga), std::move(state), this);
+    const int generation = currentLoad();
+    QCoro::Task<std::optional<std::vector<Center>>> request = ListCenters::run(_lga, _state, this);
     const std::optional<std::vector<Center>> centers = co_await std::move(request);
-    if (generation != _generation)
+    if (generation != currentLoad())
         co_return;
-    _searching = false;
-    _failed = !centers;
     show(centers.value_or(std::vector<Center>()));
-    emit searchChanged();
+    if (!centers)
+        throw AppError(kSearchFailed);
 }
 
 void TutorialCentersController::show(const std::vector<Center> &centers)

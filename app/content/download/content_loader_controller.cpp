@@ -5,7 +5,7 @@
 #include "content/files/file_handler.h"
 #include "content/packages/package_handler.h"
 #include "core/dialogs/file_dialog_check.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
 #include "model/packages/package.h"
 #include "support/async.h"
 #include "support/errors.h"
@@ -69,7 +69,7 @@ ContentLoaderController::ContentLoaderController(Sources sources, QObject *paren
     if (!_sources.pickFile)
         _sources.pickFile = installed.pickFile;
     if (!_sources.showMessage)
-        _sources.showMessage = installed.showMessage ? installed.showMessage : [](const QString &text) { Helpers::showMessageWithGet(text); };
+        _sources.showMessage = installed.showMessage ? installed.showMessage : [](const QString &text) { MessageService::instance()->showGlobal(text); };
 }
 
 QCoro::Task<> ContentLoaderController::loadFromFile(std::shared_ptr<Package> package, qint64 examContentId)

@@ -41,7 +41,7 @@ public:
     };
     // The sources of controllers made later without their own; empty sources restore the
     // built-in ones: the file picker through fileRequested/answerFile, messages through
-    // Helpers::showMessageWithGet.
+    // MessageService::showGlobal.
     static void setDefaultSources(Sources sources);
 
     explicit ContentLoaderController(Sources sources = {}, QObject *parent = nullptr);

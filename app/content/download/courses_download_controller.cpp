@@ -10,7 +10,7 @@
 #include "content/readers/file_reader.h"
 #include "core/dialogs/dialog_service.h"
 #include "core/network/url.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
 #include "model/packages/course_status.h"
 #include "model/packages/exam_content.h"
 #include "model/packages/package.h"
@@ -82,7 +82,7 @@ CoursesDownloadController::CoursesDownloadController(std::shared_ptr<Package> pa
     if (!_sources.confirm)
         _sources.confirm = installed.confirm;
     if (!_sources.showMessage)
-        _sources.showMessage = installed.showMessage ? installed.showMessage : [](const QString &text) { Helpers::showMessageWithGet(text); };
+        _sources.showMessage = installed.showMessage ? installed.showMessage : [](const QString &text) { MessageService::instance()->showGlobal(text); };
 }
 
 CoursesDownloadController::~CoursesDownloadController() = default;

@@ -48,7 +48,7 @@ public:
     using Confirm = std::function<QCoro::Task<bool>(DownloadConfirmation)>;
     // What the controller asks of its surroundings; empty fields take the installed defaults,
     // else: confirmations through confirmationRequested/answerConfirmation, messages through
-    // Helpers::showMessageWithGet.
+    // MessageService::showGlobal.
     struct Sources
     {
         Confirm confirm;

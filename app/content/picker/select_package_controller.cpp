@@ -8,6 +8,7 @@
 #include "core/layout/responsive.h"
 #include "core/network/network_request.h"
 #include "core/state/app_global_provider.h"
+#include "core/util/assets.h"
 #include "core/util/helpers.h"
 #include "model/learner/setting.h"
 #include "model/packages/package.h"
@@ -181,7 +182,7 @@ QUrl PackageCardModel::logoSource(const Package &package)
         const QUrl url(logo);
         return NetworkRequest::isAllowedAddress(url) ? url : QUrl();
     }
-    return Helpers::assetUrl(logo);
+    return Assets::assetUrl(logo);
 }
 
 void SelectPackageController::setDefaultSources(Sources sources)

@@ -3,13 +3,15 @@
 #include "content/download/content_loader_controller.h"
 #include "content/download/courses_download_controller.h"
 #include "content/download/download_queue_model.h"
-#include "core/dialogs/dialog_service.h"
 #include "core/init/app_settings.h"
 #include "core/layout/responsive.h"
 #include "core/links/url_launcher.h"
 #include "core/routes/router.h"
 #include "core/state/app_global_provider.h"
+#include "core/util/clipboard.h"
 #include "core/util/helpers.h"
+#include "core/util/message_service.h"
+#include "core/util/subject_icons.h"
 #include "model/packages/course_status.h"
 #include "model/packages/exam_content.h"
 #include "model/packages/package.h"
@@ -43,8 +45,7 @@ QCoro::Task<void> setupDropsCourseList(qint64 examContentId)
 
 void setupMessageDialog(QString title, QString message)
 {
-    DialogService::instance()->openFor(QStringLiteral("qrc:/BrightPath/Core/dialogs/MessageDialog.qml"),
-                                       { { QStringLiteral("title"), title }, { QStringLiteral("message"), message } });
+    MessageService::instance()->showDialog(title, message);
 }
 
 } // namespace
@@ -143,7 +144,7 @@ QVariant CourseTileModel::data(const QModelIndex &index, int role) const
     case SizeTextRole:
         return course->fileSize();
     case SubjectIconRole:
-        return K::getSubjectIcon(course->course_code);
+        return SubjectIcons::forSubject(course->course_code);
     case AccessibleNameRole:
         return course->course_code + QStringLiteral(". ") + state.label + QStringLiteral(". ") + course->fileSize();
     default:
@@ -459,7 +460,7 @@ void PackageSetupController::tapCourse(qint64 examContentId, qint64 courseId)
 
 void PackageSetupController::copyBulkDownloadUrl()
 {
-    Helpers::copyToClipboard(bulkDownloadUrl(), QStringLiteral("Download Url copied"));
+    Clipboard::copy(bulkDownloadUrl(), QStringLiteral("Download Url copied"));
 }
 
 void PackageSetupController::openBulkDownloadUrl()

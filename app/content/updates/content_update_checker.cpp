@@ -6,7 +6,7 @@
 #include "content/readers/file_reader.h"
 #include "content/setup/package_setup_controller.h"
 #include "core/dialogs/dialog_service.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
 #include "model/packages/course_status.h"
 #include "model/packages/exam_content.h"
 #include "model/packages/package.h"
@@ -53,7 +53,7 @@ ContentUpdateChecker::ContentUpdateChecker(std::shared_ptr<Package> package, Sou
     if (!_sources.refresh)
         _sources.refresh = installed.refresh ? installed.refresh : &refreshCatalogueForUpdates;
     if (!_sources.showMessage)
-        _sources.showMessage = installed.showMessage ? installed.showMessage : [](const QString &text) { Helpers::showMessageWithGet(text); };
+        _sources.showMessage = installed.showMessage ? installed.showMessage : [](const QString &text) { MessageService::instance()->showGlobal(text); };
     if (!_sources.showUpdateDialog)
         _sources.showUpdateDialog = installed.showUpdateDialog ? installed.showUpdateDialog
                                                                : &ContentUpdateChecker::showThroughDialog;

@@ -47,7 +47,7 @@ public:
         std::function<void(Offer)> showUpdateDialog;
     };
     // The sources of checkers made later without their own; empty sources restore the built-in
-    // ones (the dialog through DialogService, messages through Helpers).
+    // ones (the dialog through DialogService, messages through MessageService).
     static void setDefaultSources(Sources sources);
     // The dialog as the application shows it (through DialogService); its "Update Now" opens the
     // package set-up page for the offered package. The content layer installs it at start-up.

@@ -225,7 +225,7 @@ PlatformLayout {
                 objectName: "updateCheckerLoader"
                 Layout.alignment: Qt.AlignHCenter
                 Layout.bottomMargin: 8
-                active: Helpers.viewExists(aboutPage.updateCheckerView)
+                active: Assets.viewExists(aboutPage.updateCheckerView)
                 visible: active
                 source: active ? aboutPage.updateCheckerView : ""
             }

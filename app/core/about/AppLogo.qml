@@ -9,7 +9,7 @@ Item {
 
     property real size: 42
     readonly property url source: CustomParam.logoSource.startsWith("file:") ? CustomParam.logoSource
-                                                                             : Helpers.assetUrl(CustomParam.logoSource)
+                                                                             : Assets.assetUrl(CustomParam.logoSource)
 
     implicitWidth: picture.status === Image.Ready ? picture.paintedWidth : size
     implicitHeight: size

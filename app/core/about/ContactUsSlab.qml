@@ -68,7 +68,7 @@ ItemDelegate {
                 size: 20
                 color: Theme.onSurfaceVariant
             }
-            onClicked: Helpers.copyToClipboard(slab.value)
+            onClicked: Clipboard.copy(slab.value)
         }
         MaterialIcon {
             name: "open_in_new"

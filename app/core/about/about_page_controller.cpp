@@ -4,7 +4,8 @@
 #include "core/dialogs/dialog_service.h"
 #include "core/links/url_launcher.h"
 #include "core/partners/partner_params.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
+#include "core/util/text_format.h"
 #include "storage/practice/cache_db.h"
 #include "support/async.h"
 
@@ -49,7 +50,7 @@ QString AboutPageController::localeCountryText(const QString &localeName)
     const qsizetype modifier = country.indexOf(QRegularExpression(QStringLiteral("[.@]")));
     if (modifier >= 0)
         country.truncate(modifier);
-    return K::ucfirst(country.isEmpty() ? QStringLiteral("Not Available") : country);
+    return TextFormat::ucfirst(country.isEmpty() ? QStringLiteral("Not Available") : country);
 }
 
 void AboutPageController::clearCache()
@@ -71,7 +72,7 @@ QCoro::Task<void> AboutPageController::confirmAndClearCache()
     if (!confirmed.value_or(false))
         co_return;
     const Res<> cleared = co_await guarded(this, CacheDb().deleteAll());
-    Helpers::showMessageWithGet(cleared.message);
+    MessageService::instance()->showGlobal(cleared.message);
 }
 
 ContactListModel::ContactListModel(QObject *parent)

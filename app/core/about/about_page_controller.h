@@ -20,7 +20,7 @@ class AboutPageController : public QObject
     Q_PROPERTY(QString versionText READ versionText CONSTANT)
     // The locale whose country the page shows ("en_NG"); the system locale's by default.
     Q_PROPERTY(QString localeName READ localeName WRITE setLocaleName NOTIFY localeNameChanged)
-    // The locale's country code, else "Not Available", through K.ucfirst ("Ng", "Not available").
+    // The locale's country code, else "Not Available", through TextFormat::ucfirst ("Ng", "Not available").
     Q_PROPERTY(QString localeCountry READ localeCountry NOTIFY localeNameChanged)
 
 public:

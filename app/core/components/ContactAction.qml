@@ -56,7 +56,7 @@ ItemDelegate {
                 size: 20
                 color: Theme.onSurfaceVariant
             }
-            onClicked: Helpers.copyToClipboard(row.value)
+            onClicked: Clipboard.copy(row.value)
         }
     }
 }

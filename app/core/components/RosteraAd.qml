@@ -69,7 +69,7 @@ Item {
                     RowLayout {
                         spacing: 10
                         Image {
-                            source: Helpers.assetUrl("assets/images/rostera_logo.png")
+                            source: Assets.assetUrl("assets/images/rostera_logo.png")
                             Layout.preferredHeight: 28
                             Layout.preferredWidth: 28
                             fillMode: Image.PreserveAspectFit
@@ -123,7 +123,7 @@ Item {
                 }
                 Image {
                     objectName: "rosteraBanner"
-                    source: Helpers.assetUrl("assets/images/rostera-banner.jpg")
+                    source: Assets.assetUrl("assets/images/rostera-banner.jpg")
                     fillMode: Image.PreserveAspectCrop
                     Layout.fillWidth: !root.sideBySide
                     Layout.preferredWidth: root.sideBySide ? Math.min(320, root.availableWidth * 0.4) : root.availableWidth

@@ -24,7 +24,7 @@ Button {
     contentItem: RowLayout {
         spacing: 6
         Image {
-            source: Helpers.assetUrl("assets/images/youtube_button_image.png")
+            source: Assets.assetUrl("assets/images/youtube_button_image.png")
             Layout.preferredHeight: 20
             Layout.preferredWidth: 20 * (sourceSize.height > 0 ? sourceSize.width / sourceSize.height : 1.4)
             fillMode: Image.PreserveAspectFit

@@ -6,9 +6,9 @@ import BrightPath.Core
 // A message with a continue button and, when a cancel action is given, a cancel button. Each
 // button closes the dialog (true for continue, false for cancel) and then runs its action; a
 // dismissed dialog runs neither.
-//     DialogService.open("qrc:/BrightPath/Core/dialogs/MessageDialog.qml",
-//                        { title: "Delete saved result?", continueLabel: "Delete result",
-//                          isDestructive: true, continueAction: function() { ... } })
+// Opened through MessageService:
+//     MessageService.showDialog({ title: "Delete saved result?", continueLabel: "Delete result",
+//                                 isDestructive: true, continueAction: function() { ... } })
 Dialog {
     id: dialog
     objectName: "messageDialog"

@@ -2,7 +2,7 @@
 
 #include "dialog_service.h"
 #include "core/platform/app_rating_service.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
 #include "storage/prefs/pref_service.h"
 #include "support/async.h"
 
@@ -120,5 +120,5 @@ QCoro::Task<void> AppRatingPromptDialog::rateNowTask()
         co_return;
     self->close();
     if (!opened)
-        Helpers::showMessageWithGet(unableText);
+        MessageService::instance()->showGlobal(unableText);
 }

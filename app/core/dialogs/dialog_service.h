@@ -36,7 +36,7 @@ public:
     static DialogService *instance();
     static DialogService *create(QQmlEngine *, QJSEngine *);
 
-    // Opens the dialog of the QML file (e.g. "qrc:/BrightPath/Core/dialogs/MessageDialog.qml")
+    // Opens the dialog of the QML file (e.g. "qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml")
     // with these properties and gives its result once it has closed. A dialog that is not
     // dismissible closes only through its own buttons. Without a dialog host nothing opens and
     // the result is none at once.

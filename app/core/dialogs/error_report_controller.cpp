@@ -6,7 +6,7 @@
 #include "core/network/url.h"
 #include "core/state/app.h"
 #include "core/state/app_global_provider.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
 #include "model/exam/exam_course.h"
 #include "model/json/json_fields.h"
 #include "support/async.h"
@@ -131,9 +131,9 @@ QCoro::Task<void> ErrorReportController::send()
     // The answer's data is read as any JSON value and not used.
     QCoro::Task<Json> request = NetworkRequest::post<Json>(
         Url::reportError(), std::move(body), [this](bool loading) { setLoading(loading); },
-        [](const QString &text) { Helpers::showMessageWithGet(text); },
+        [](const QString &text) { MessageService::instance()->showGlobal(text); },
         [this](const BaseResponse<Json> &response) {
-            Helpers::showMessageWithGet(response.message);
+            MessageService::instance()->showGlobal(response.message);
             closeDialog();
         },
         {}, true, NetworkRequest::defaultTimeout, this);

@@ -29,7 +29,7 @@ Rectangle {
                 required property var modelData
                 required property int index
                 property bool current: false
-                readonly property color tint: current ? Theme.primary500 : K.textColor
+                readonly property color tint: current ? Theme.primary500 : FixedColors.mutedText
                 signal chosen(int position)
                 objectName: "bottomBarItem_" + modelData.key
                 Layout.fillWidth: true

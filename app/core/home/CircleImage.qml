@@ -7,7 +7,7 @@ Canvas {
     id: canvas
     property string source
     readonly property string imageUrl: source.length === 0 ? ""
-                                      : (source.indexOf(":") > 1 ? source : String(Helpers.assetUrl(source)))
+                                      : (source.indexOf(":") > 1 ? source : String(Assets.assetUrl(source)))
     property string _loaded
 
     onImageUrlChanged: load()

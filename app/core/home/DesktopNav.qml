@@ -36,7 +36,7 @@ Column {
                     anchors.horizontalCenter: parent.horizontalCenter
                     name: entry.modelData.icon
                     size: 24
-                    color: entry.current ? Theme.primary500 : K.textColor
+                    color: entry.current ? Theme.primary500 : FixedColors.mutedText
                 }
                 Label {
                     width: parent.width
@@ -46,7 +46,7 @@ Column {
                     maximumLineCount: 1
                     font.pixelSize: 11
                     font.bold: entry.current
-                    color: entry.current ? Theme.primary700 : (Theme.dark ? "#bdbdbd" : K.textColor)
+                    color: entry.current ? Theme.primary700 : (Theme.dark ? "#bdbdbd" : FixedColors.mutedText)
                 }
             }
         }

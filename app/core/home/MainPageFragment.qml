@@ -71,7 +71,7 @@ Item {
             Loader {
                 objectName: "studyPlanCard"
                 Layout.fillWidth: true
-                active: page.studyPlanCardUrl != "" && Helpers.viewExists(page.studyPlanCardUrl)
+                active: page.studyPlanCardUrl != "" && Assets.viewExists(page.studyPlanCardUrl)
                 visible: active
                 source: page.studyPlanCardUrl
             }
@@ -162,7 +162,7 @@ Item {
                     }
                     Loader {
                         objectName: "updateCheckerLoader"
-                        active: Helpers.viewExists(fragment.updateCheckerView)
+                        active: Assets.viewExists(fragment.updateCheckerView)
                         visible: active
                         source: active ? fragment.updateCheckerView : ""
                     }
@@ -179,7 +179,7 @@ Item {
                     id: relatedPackages
                     objectName: "relatedPackagesLoader"
                     width: parent.width
-                    active: page.relatedPackageIds.length > 0 && Helpers.viewExists(fragment.showPackagesView)
+                    active: page.relatedPackageIds.length > 0 && Assets.viewExists(fragment.showPackagesView)
                     visible: active
                     onActiveChanged: {
                         if (active)

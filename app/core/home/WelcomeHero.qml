@@ -101,7 +101,7 @@ Rectangle {
             Layout.fillWidth: !hero.sideBySide
             Layout.preferredWidth: hero.sideBySide ? (layout.width - layout.columnSpacing) * 0.4 : layout.width
             Layout.preferredHeight: hero.pictureHeight
-            source: Helpers.assetUrl("assets/images/cartoon-students-reading-book.png")
+            source: Assets.assetUrl("assets/images/cartoon-students-reading-book.png")
             fillMode: Image.PreserveAspectFit
             Accessible.role: Accessible.Graphic
             Accessible.name: "Students studying together"

@@ -16,7 +16,7 @@ PromotionCard {
     accessibleName: "Watch free tutorial videos on YouTube"
     picture: Component {
         Image {
-            source: Helpers.assetUrl("assets/images/youtube_button_image.png")
+            source: Assets.assetUrl("assets/images/youtube_button_image.png")
             height: 42
             width: 42 * (sourceSize.height > 0 ? sourceSize.width / sourceSize.height : 1.4)
             fillMode: Image.PreserveAspectFit

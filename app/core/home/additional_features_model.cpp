@@ -7,6 +7,7 @@
 #include "core/state/app_global_provider.h"
 #include "core/state/platform_state_manager.h"
 #include "core/util/helpers.h"
+#include "core/util/readiness_score.h"
 #include "model/packages/package.h"
 #include "support/async.h"
 
@@ -166,7 +167,7 @@ void AdditionalFeaturesModel::activate(int row)
 
 QCoro::Task<void> AdditionalFeaturesModel::openReadinessChecker()
 {
-    const bool ready = co_await guarded(this, Helpers::canShowReadinessScore(provider()));
+    const bool ready = co_await guarded(this, ReadinessScore::canShow(provider()));
     if (ready)
         StudyDestinations::showScorePredictionPage();
 }

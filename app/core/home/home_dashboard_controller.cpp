@@ -90,31 +90,6 @@ HomeDashboardController::Sources withDefaults(HomeDashboardController::Sources s
     return sources;
 }
 
-// A full load whose failure the page shows (in errorText); OwnerGone, when the page went away
-// during the load, ends it quietly in spawn().
-QCoro::Task<> shownLoad(HomeDashboardController *controller)
-{
-    try {
-        co_await controller->loadDashboardState();
-    } catch (const OwnerGone &) {
-        throw;
-    } catch (...) {
-    }
-}
-
-QString messageOf(const std::exception_ptr &failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const AppError &error) {
-        return error.message();
-    } catch (const std::exception &error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-    }
-    return QStringLiteral("Something went wrong.");
-}
-
 }
 
 void HomeDashboardController::setStudyPlanSource(std::function<QCoro::Task<QVariant>()> source, QVariant emptyState)
@@ -139,7 +114,7 @@ QVariant HomeDashboardController::emptyStudyPlanState()
 }
 
 HomeDashboardController::HomeDashboardController(AppGlobalProvider *provider, Sources sources, QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
     , _provider(provider)
     , _sources(withDefaults(std::move(sources), [this]() -> AppGlobalProvider & { return this->provider(); }))
     , _userSubjects(new PreferredSubjectsModel(this))
@@ -197,17 +172,7 @@ void HomeDashboardController::onInit()
 void HomeDashboardController::componentComplete()
 {
     dashboardRegistration() = this;
-    startShownLoad();
-}
-
-void HomeDashboardController::retry()
-{
-    startShownLoad();
-}
-
-void HomeDashboardController::startShownLoad()
-{
-    spawn(shownLoad(this));
+    PageController::componentComplete();
 }
 
 std::optional<QString> HomeDashboardController::activeLocalUserId() const
@@ -216,14 +181,6 @@ std::optional<QString> HomeDashboardController::activeLocalUserId() const
     if (!state.activeProfile)
         return std::nullopt;
     return state.activeProfile->localUserId;
-}
-
-void HomeDashboardController::setErrorText(QString text)
-{
-    if (_errorText == text)
-        return;
-    _errorText = std::move(text);
-    emit errorTextChanged();
 }
 
 void HomeDashboardController::setStreakCount(int count)
@@ -247,10 +204,12 @@ void HomeDashboardController::setStudyPlanState(QVariant state)
 
 QCoro::Task<> HomeDashboardController::loadDashboardState()
 {
+    co_await loadOrThrow();
+}
+
+QCoro::Task<> HomeDashboardController::loadPage()
+{
     const QPointer<HomeDashboardController> guard(this);
-    if (_runningLoads++ == 0)
-        emit loadingChanged();
-    setErrorText({});
     // Started together; each runs until its first wait.
     QCoro::Task<> loads[] = { loadNotificationCount(), loadStreakCount(), loadUserSubjects(), loadStudyPlan() };
     std::exception_ptr firstFailure;
@@ -266,12 +225,8 @@ QCoro::Task<> HomeDashboardController::loadDashboardState()
     }
     if (!guard)
         throw OwnerGone();
-    if (--_runningLoads == 0)
-        emit loadingChanged();
-    if (firstFailure) {
-        setErrorText(messageOf(firstFailure));
+    if (firstFailure)
         std::rethrow_exception(firstFailure);
-    }
     retrieveNotificationsFromServer();
 }
 

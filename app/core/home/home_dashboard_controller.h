@@ -2,11 +2,11 @@
 
 #include "preferred_subjects_model.h"
 #include "core/state/app_global_provider.h"
+#include "core/state/page_controller.h"
 #include "model/packages/package_stores.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -28,16 +28,12 @@
 // await is guarded, so a page that goes away during a load is never touched again. Views
 // without the page reach the registered controller through homeDashboardController(), which
 // makes one when none is registered.
-class HomeDashboardController : public QObject, public QQmlParserStatus
+class HomeDashboardController : public PageController
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // The app-wide state; App.provider when none is set.
     Q_PROPERTY(AppGlobalProvider *provider READ providerObject WRITE setProvider NOTIFY providerChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-    // The failure of the last full load, empty when it succeeded or is running.
-    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
     Q_PROPERTY(int notificationCount READ notificationCount NOTIFY notificationCountChanged)
     Q_PROPERTY(int streakCount READ streakCount NOTIFY streakCountChanged)
     Q_PROPERTY(PreferredSubjectsModel *userSubjects READ userSubjectsModel CONSTANT)
@@ -83,8 +79,6 @@ public:
 
     AppGlobalProvider *providerObject() const { return _provider; }
     void setProvider(AppGlobalProvider *provider);
-    bool loading() const { return _runningLoads > 0; }
-    QString errorText() const { return _errorText; }
     int notificationCount() const { return _notificationCount; }
     int streakCount() const { return _streakCount; }
     PreferredSubjectsModel *userSubjectsModel() const { return _userSubjects; }
@@ -95,8 +89,6 @@ public:
     // Run when the controller is registered: starts the full load without waiting (an escaping
     // failure goes to the error log).
     void onInit();
-    // Starts the full load again after a failure; the failure shows in errorText.
-    Q_INVOKABLE void retry();
 
     // All four figures together; fails with the first failure (also shown in errorText), and
     // then fetches nothing.
@@ -113,32 +105,29 @@ public:
     // Stores the preferred subjects of one exam content, shows them and reloads the plan.
     QCoro::Task<void> saveUserSubjects(SubjectChoices subjects, qint64 examContentId);
 
-    void classBegin() override {}
-    // The page is complete: registers this controller and starts its full load.
+    // The page is complete: registers this controller and starts its full load (retry() starts
+    // it again); its failure shows in errorText.
     void componentComplete() override;
 
 signals:
     void providerChanged();
-    void loadingChanged();
-    void errorTextChanged();
     void notificationCountChanged();
     void streakCountChanged();
     void studyPlanStateChanged();
 
+protected:
+    // The four figures together; fails with the first failure.
+    QCoro::Task<void> loadPage() override;
+
 private:
     AppGlobalProvider &provider() const;
     std::optional<QString> activeLocalUserId() const;
-    void setErrorText(QString text);
     void setStreakCount(int count);
     void setUserSubjects(SubjectChoices subjects);
     void setStudyPlanState(QVariant state);
-    // The full load for the page: its failure stays in errorText.
-    void startShownLoad();
 
     QPointer<AppGlobalProvider> _provider;
     Sources _sources;
-    int _runningLoads = 0;
-    QString _errorText;
     int _notificationCount = 0;
     int _streakCount = 0;
     PreferredSubjectsModel *_userSubjects;

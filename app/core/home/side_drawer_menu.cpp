@@ -13,6 +13,8 @@
 #include "core/state/app_global_provider.h"
 #include "core/state/platform_state_manager.h"
 #include "core/util/helpers.h"
+#include "core/util/message_service.h"
+#include "core/util/readiness_score.h"
 #include "model/learner/theme_mode.h"
 #include "model/packages/package.h"
 #include "storage/prefs/pref_service.h"
@@ -170,7 +172,7 @@ void SideDrawerMenu::trigger(const QString &key)
 QCoro::Task<> SideDrawerMenu::openReadinessChecker()
 {
     AppGlobalProvider *provider = AppGlobalProvider::isRegistered() ? &AppGlobalProvider::instance() : nullptr;
-    if (co_await Helpers::canShowReadinessScore(provider))
+    if (co_await ReadinessScore::canShow(provider))
         StudyDestinations::showScorePredictionPage();
 }
 
@@ -181,7 +183,7 @@ QCoro::Task<> SideDrawerMenu::rateUs()
         co_await service.requestReqview();
         co_return;
     }
-    Helpers::showMessageWithGet(QStringLiteral("Please head over to the App Store and give us a 5 star"));
+    MessageService::instance()->showGlobal(QStringLiteral("Please head over to the App Store and give us a 5 star"));
 }
 
 QCoro::Task<> SideDrawerMenu::switchTheme()

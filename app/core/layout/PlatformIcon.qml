@@ -27,7 +27,7 @@ Item {
         id: picture
         objectName: "platformIconSvg"
         visible: root.icon.length === 0 && root.svg.length > 0
-        source: visible ? Helpers.assetUrl(root.svg) : ""
+        source: visible ? Assets.assetUrl(root.svg) : ""
         sourceSize: root.size > 0 ? Qt.size(root.size, root.size) : undefined
         width: root.size > 0 ? root.size : implicitWidth
         height: root.size > 0 ? root.size : implicitHeight

@@ -1,7 +1,7 @@
 #include "local_notifications.h"
 
 #include "core/routes/router.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -59,7 +59,7 @@ QCoro::Task<> LocalNotifications::simpleNotification(QString title, QString body
     if (presenter())
         presenter()(title, body, payload);
     else
-        Helpers::showMessageWithGet(body);
+        MessageService::instance()->showGlobal(body);
     co_return;
 }
 

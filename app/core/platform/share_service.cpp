@@ -2,7 +2,7 @@
 
 #include "core/core_log.h"
 #include "core/links/url_launcher.h"
-#include "core/util/helpers.h"
+#include "core/util/clipboard.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -20,7 +20,7 @@ ShareService &ShareService::instance()
 
 void ShareService::shareText(const QString &text)
 {
-    Helpers::copyToClipboard(text, kCopiedMessage);
+    Clipboard::copy(text, kCopiedMessage);
 }
 
 bool ShareService::shareFile(const QString &path, const QString &text)

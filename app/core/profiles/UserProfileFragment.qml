@@ -246,7 +246,7 @@ Item {
                                 Image {
                                     anchors.fill: parent
                                     anchors.margins: 5
-                                    source: CustomParam.logoSource.startsWith("file:") ? CustomParam.logoSource : Helpers.assetUrl(CustomParam.logoSource)
+                                    source: CustomParam.logoSource.startsWith("file:") ? CustomParam.logoSource : Assets.assetUrl(CustomParam.logoSource)
                                     fillMode: Image.PreserveAspectFit
                                     asynchronous: true
                                 }

@@ -32,7 +32,7 @@ PlatformLayout {
     }
     PageReturnWatcher {
         id: formPage
-        onReturned: switcher.reload()
+        onReturned: switcher.refresh()
     }
 
     AsyncStateMessage {
@@ -50,7 +50,7 @@ PlatformLayout {
         type: AsyncStateMessage.Type.Error
         title: "Student profiles"
         actionLabel: "Try again"
-        action: function() { switcher.reload() }
+        action: function() { switcher.retry() }
     }
 
     Flickable {

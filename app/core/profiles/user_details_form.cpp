@@ -2,7 +2,6 @@
 
 #include "core/core_log.h"
 #include "core/users/register_user_details.h"
-#include "core/util/helpers.h"
 #include "core/util/message_service.h"
 #include "storage/prefs/pref_service.h"
 #include "support/async.h"
@@ -105,7 +104,7 @@ void UserDetailsForm::submit()
     _phoneError = _phone.isEmpty() ? QStringLiteral("Please enter your phone number") : QString();
     emit errorsChanged();
     if (!_nameError.isEmpty() || !_usernameError.isEmpty() || !_phoneError.isEmpty()) {
-        Helpers::showMessageWithGet(QStringLiteral("Error: check that all fields are entered correctly"));
+        MessageService::instance()->showGlobal(QStringLiteral("Error: check that all fields are entered correctly"));
         return;
     }
     // The texts go in as typed, untrimmed.

@@ -2,7 +2,6 @@
 
 #include "core/core_log.h"
 #include "core/users/user_profile_service.h"
-#include "core/util/helpers.h"
 #include "core/util/message_service.h"
 #include "support/async.h"
 #include "user_profile_text.h"
@@ -126,7 +125,7 @@ void UserProfileForm::submit()
     _phoneError = requiredMessage(_phone, "phone number");
     emit errorsChanged();
     if (!_nameError.isEmpty() || !_usernameError.isEmpty() || !_phoneError.isEmpty()) {
-        Helpers::showMessageWithGet(QStringLiteral("Check that all required fields are entered correctly"));
+        MessageService::instance()->showGlobal(QStringLiteral("Check that all required fields are entered correctly"));
         return;
     }
     User copy = _profile;

@@ -1,7 +1,7 @@
 #include "user_profile_fragment_controller.h"
 
 #include "core/core_log.h"
-#include "core/util/helpers.h"
+#include "core/util/subject_icons.h"
 #include "model/packages/package.h"
 #include "profile_rows_model.h"
 #include "support/async.h"
@@ -140,7 +140,7 @@ void UserProfileFragmentController::showDetails()
     for (const auto &[id, title] : _choices) {
         chips.append({ { QStringLiteral("subjectId"), id },
                        { QStringLiteral("name"), title },
-                       { QStringLiteral("icon"), K::getSubjectIcon(title) } });
+                       { QStringLiteral("icon"), SubjectIcons::forSubject(title) } });
     }
     _subjects->setRows(std::move(chips));
 }

@@ -1,7 +1,7 @@
 #include "user_profile_text.h"
 
 #include "countries.h"
-#include "core/util/helpers.h"
+#include "core/util/text_format.h"
 #include "model/learner/user.h"
 
 #include <QRegularExpression>
@@ -24,7 +24,7 @@ QVariantList itemsOf(const QStringList &values, bool capitalised)
     items.reserve(values.size());
     for (const QString &value : values) {
         items.append(QVariantMap { { QStringLiteral("value"), value },
-                                   { QStringLiteral("label"), capitalised ? K::ucfirst(value) : value } });
+                                   { QStringLiteral("label"), capitalised ? TextFormat::ucfirst(value) : value } });
     }
     return items;
 }
@@ -72,7 +72,7 @@ QString UserProfileText::titleCase(const std::optional<QString> &text)
     QStringList words;
     for (const QString &part : value.split(QLatin1Char(' '))) {
         if (!part.trimmed().isEmpty())
-            words << K::ucfirst(part);
+            words << TextFormat::ucfirst(part);
     }
     return words.join(QLatin1Char(' '));
 }

@@ -33,7 +33,7 @@ void showAfterNextFrame(QQuickWindow *window, const QString &message, int durati
 }
 
 UserSwitcherController::UserSwitcherController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
     , _profiles(new ProfileRowsModel({ "localUserId", "name", "username", "initials", "profileColor", "isBaseUser",
                                        "isActive", "isSwitching" },
                                      this))
@@ -72,53 +72,39 @@ void UserSwitcherController::componentComplete()
             });
         });
     }
-    reload();
+    PageController::componentComplete();
 }
 
-void UserSwitcherController::reload()
+void UserSwitcherController::refresh()
 {
-    spawn(load());
+    spawn(quietRefresh());
 }
 
-QCoro::Task<> UserSwitcherController::load()
+QCoro::Task<> UserSwitcherController::quietRefresh()
 {
     setErrorText(QString());
-    std::optional<QList<User>> stored;
-    QString failure;
     try {
-        stored = co_await guarded(this, UserProfileService::instance().getProfiles());
+        co_await loadPage();
+    } catch (const OwnerGone &) {
+        throw;
+    } catch (...) {
+        setErrorText(errorTextFor(std::current_exception()));
+    }
+}
+
+QCoro::Task<> UserSwitcherController::loadPage()
+{
+    try {
+        QList<User> stored = co_await guarded(this, UserProfileService::instance().getProfiles());
+        _stored = std::move(stored);
     } catch (const OwnerGone &) {
         throw;
     } catch (const std::exception &error) {
-        failure = QString::fromUtf8(error.what());
+        qCWarning(lcCore).noquote() << "Reading the learner profiles failed:" << QString::fromUtf8(error.what());
+        throw;
     }
-    if (!stored) {
-        qCWarning(lcCore).noquote() << "Reading the learner profiles failed:" << failure;
-        setLoading(false);
-        setErrorText(failure);
-        co_return;
-    }
-    _stored = std::move(*stored);
     showProfiles();
-    setLoading(false);
 }
-
-void UserSwitcherController::setLoading(bool loading)
-{
-    if (_loading == loading)
-        return;
-    _loading = loading;
-    emit loadingChanged();
-}
-
-void UserSwitcherController::setErrorText(const QString &text)
-{
-    if (_errorText == text)
-        return;
-    _errorText = text;
-    emit errorTextChanged();
-}
-
 void UserSwitcherController::showProfiles()
 {
     const std::optional<QString> active = activeId();

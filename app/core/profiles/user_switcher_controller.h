@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/state/page_controller.h"
 #include "core/state/app_global_provider.h"
 #include "model/learner/user.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -21,21 +21,17 @@ class ProfileRowsModel;
 // "Switched to <name>" for 2 s; a failed one gives the tile its button back and says
 // "Unable to switch profiles. Please try again." for 4 s. When the page goes away during a switch,
 // the switch completes and nothing follows.
-class UserSwitcherController : public QObject, public QQmlParserStatus
+class UserSwitcherController : public PageController
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // The app-wide state; App.provider when none is set.
     Q_PROPERTY(AppGlobalProvider *provider READ providerObject WRITE setProvider NOTIFY providerChanged)
     // Rows: localUserId, name, username, initials, profileColor (invalid without a colour),
     // isBaseUser, isActive, isSwitching.
     Q_PROPERTY(ProfileRowsModel *profiles READ profiles CONSTANT)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     // The local id of the profile being switched to; empty when none.
     Q_PROPERTY(QString switchingId READ switchingId NOTIFY switchingIdChanged)
-    // The failure of the last read of the profiles; empty when it succeeded or is running.
-    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
 
 public:
     explicit UserSwitcherController(QObject *parent = nullptr);
@@ -43,41 +39,38 @@ public:
     AppGlobalProvider *providerObject() const { return _provider; }
     void setProvider(AppGlobalProvider *provider);
     ProfileRowsModel *profiles() const { return _profiles; }
-    bool loading() const { return _loading; }
     QString switchingId() const { return _switchingId; }
-    QString errorText() const { return _errorText; }
 
-    // Reads the stored profiles again (when the page is made and whenever the profile form closes).
-    Q_INVOKABLE void reload();
-    QCoro::Task<void> load();
+    // Reads the stored profiles again with the list in place (whenever the profile form closes);
+    // a failure shows in errorText.
+    Q_INVOKABLE void refresh();
     // The profile of a row as a page argument (for the profile form).
     Q_INVOKABLE QVariant profileArgument(int row) const;
     // Switches to the profile of a row; nothing for the active profile or one without local id.
     Q_INVOKABLE void switchTo(int row);
     QCoro::Task<void> switchUser(User profile);
 
-    void classBegin() override {}
+    // Follows the app-wide profile, then reads the stored profiles.
     void componentComplete() override;
 
 signals:
     void providerChanged();
-    void loadingChanged();
     void switchingIdChanged();
-    void errorTextChanged();
+
+protected:
+    // The first read of the stored profiles, and "Try again".
+    QCoro::Task<void> loadPage() override;
 
 private:
     AppGlobalProvider *provider() const;
     std::optional<QString> activeId() const;
     void showProfiles();
     void setSwitchingId(const QString &id);
-    void setLoading(bool loading);
-    void setErrorText(const QString &text);
+    QCoro::Task<void> quietRefresh();
 
     QPointer<AppGlobalProvider> _provider;
     QMetaObject::Connection _providerChanges;
     ProfileRowsModel *_profiles;
     QList<User> _stored;
-    bool _loading = true;
     QString _switchingId;
-    QString _errorText;
 };

@@ -1,5 +1,6 @@
 #include "message_service.h"
 
+#include "core/dialogs/dialog_service.h"
 #include "support/async.h"
 
 #include <QJSValue>
@@ -70,6 +71,21 @@ void MessageService::showPageMessage(const QString &message, const QJSValue &act
         if (result.isError())
             ErrorSink::report(result.toString());
     });
+}
+
+QString MessageService::dialogUrl()
+{
+    return QStringLiteral("qrc:/BrightPath/Core/dialogs/MessageDialog.qml");
+}
+
+int MessageService::showDialog(const QString &title, const QString &message)
+{
+    return DialogService::instance()->openFor(dialogUrl(), { { QStringLiteral("title"), title }, { QStringLiteral("message"), message } });
+}
+
+int MessageService::showDialog(const QJSValue &properties, bool dismissible)
+{
+    return DialogService::instance()->open(dialogUrl(), properties, dismissible);
 }
 
 void MessageService::runAction(int id)

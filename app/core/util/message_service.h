@@ -1,18 +1,22 @@
 #pragma once
 
 #include <QHash>
+#include <QJSValue>
 #include <QObject>
 #include <QQmlEngine>
 #include <QVariantMap>
 
 #include <functional>
 
-// Snack bars and messages. Anyone may ask for one; the root view's snack-bar host (SnackBarHost.qml)
-// shows them one at a time.
+// Every message to the learner goes through here, as a snack bar or as a message dialog. Anyone may
+// ask for one; the root view's snack-bar host (SnackBarHost.qml) shows the snack bars one at a time,
+// the dialog host (DialogHost.qml, through DialogService) the dialogs.
 //   - a global message: title "Notification", the message, on FF303030 at the bottom edge, for 1500 ms,
 //     or until the learner dismisses it ("Dismiss") for what may come while nobody looks;
 //   - a page message: the message, with an optional "Here" action that keeps it up until pressed or
-//     dismissed; without an action it hides after the usual 4 s, or after the duration asked for.
+//     dismissed; without an action it hides after the usual 4 s, or after the duration asked for;
+//   - a message dialog (dialogs/MessageDialog.qml): a title, the message and a continue button,
+//     with a cancel button and actions when asked for.
 class MessageService : public QObject
 {
     Q_OBJECT
@@ -31,6 +35,13 @@ public:
     Q_INVOKABLE void showPageMessage(const QString &message, const QJSValue &action = QJSValue());
     // A page message without action that hides after durationMs.
     Q_INVOKABLE void showPageFor(const QString &message, int durationMs);
+
+    // A message dialog with a title and the message; gives the dialog's id (-1 without a dialog host).
+    int showDialog(const QString &title, const QString &message);
+    // From QML: properties of the message dialog (title, message, continueLabel, continueAction,
+    // cancelLabel, cancelAction, content, isDestructive, ...).
+    Q_INVOKABLE int showDialog(const QJSValue &properties, bool dismissible = true);
+    static QString dialogUrl();
 
     // Called by the host when the action button of message id was pressed, or when the message went
     // away (the action is then forgotten).

@@ -1,7 +1,7 @@
 #include "event_completion_greeting.h"
 
 #include "core/state/app_global_provider.h"
-#include "core/util/helpers.h"
+#include "core/util/text_format.h"
 
 EventCompletionGreeting::EventCompletionGreeting(QObject *parent)
     : QObject(parent)
@@ -17,7 +17,7 @@ QString EventCompletionGreeting::greeting(const QString &username, const QString
         name = candidateName.trimmed();
     if (name.isEmpty())
         return QStringLiteral("Well done!");
-    return QStringLiteral("Well done, ") + K::ucfirst(name) + QLatin1Char('!');
+    return QStringLiteral("Well done, ") + TextFormat::ucfirst(name) + QLatin1Char('!');
 }
 
 void EventCompletionGreeting::setCandidateName(const QString &name)

@@ -3,7 +3,7 @@
 #include "core/network/network_request.h"
 #include "core/routes/router.h"
 #include "core/state/app_global_provider.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
 #include "exam/exam_log.h"
 #include "exam/upload/main_server_api.h"
 #include "model/packages/package.h"
@@ -64,15 +64,15 @@ QCoro::Task<void> TutorExamController::lookUp(QString code)
 {
     const QString trimmed = code.trimmed();
     if (trimmed.isEmpty()) {
-        Helpers::showMessage(emptyCodeText);
+        MessageService::instance()->showPage(emptyCodeText);
         co_return;
     }
     if (!AppGlobalProvider::isRegistered() || !AppGlobalProvider::instance().package) {
-        Helpers::showMessage(noPackageText);
+        MessageService::instance()->showPage(noPackageText);
         co_return;
     }
     if (!AppGlobalProvider::instance().user) {
-        Helpers::showMessage(noLearnerText);
+        MessageService::instance()->showPage(noLearnerText);
         co_return;
     }
 
@@ -87,7 +87,7 @@ QCoro::Task<void> TutorExamController::lookUp(QString code)
         // An error status with an empty body gives no words of the server's: the learner still
         // hears that it failed.
         const QString failure = answer.failure.trimmed().isEmpty() ? NetworkRequest::connectionText : answer.failure;
-        Helpers::showMessageWithGet(shortened(failure));
+        MessageService::instance()->showGlobal(shortened(failure));
         co_return;
     }
 
@@ -110,18 +110,18 @@ QCoro::Task<void> TutorExamController::lookUp(QString code)
             ours = ours || content.id == event->exam_content_id;
     }
     if (!ours) {
-        Helpers::showMessageWithGet(otherPackageText);
+        MessageService::instance()->showGlobal(otherPackageText);
         co_return;
     }
     if (const QString refusal = refusalOf(*event); !refusal.isEmpty()) {
-        Helpers::showMessageWithGet(refusal);
+        MessageService::instance()->showGlobal(refusal);
         co_return;
     }
 
     auto read = ExamResultDb().fetchByEventId(event->id);
     const std::optional<ExamResult> sat = co_await guarded(this, std::move(read));
     if (sat) {
-        Helpers::showMessageWithGet(attemptedText);
+        MessageService::instance()->showGlobal(attemptedText);
         co_return;
     }
     Router::instance()->push(QStringLiteral("/select-event-courses"), QVariant::fromValue(std::make_shared<Event>(std::move(*event))));

@@ -4,7 +4,7 @@
 #include "core/dialogs/dialog_service.h"
 #include "core/dialogs/error_report_controller.h"
 #include "core/routes/router.h"
-#include "core/util/helpers.h"
+#include "core/util/text_format.h"
 #include "exam/exam_log.h"
 #include "exam/questions/exam_question_state.h"
 #include "exam/session/exam_controller.h"
@@ -129,7 +129,7 @@ QString ExamPageController::mode() const
 
 QString ExamPageController::title() const
 {
-    return K::ucfirst(mode());
+    return TextFormat::ucfirst(mode());
 }
 
 bool ExamPageController::timed() const

@@ -49,7 +49,7 @@ PlatformLayout {
         message: pageState.errorText.length > 0 ? "The saved results could not be read. Please try again."
             : "Completed exams will appear here so you can review your progress."
         actionLabel: pageState.errorText.length > 0 ? "Try again" : ""
-        action: pageState.errorText.length > 0 ? function() { pageState.refresh() } : null
+        action: pageState.errorText.length > 0 ? function() { pageState.retry() } : null
     }
 
     ListView {

@@ -1,6 +1,6 @@
 #include "saved_result_card.h"
 
-#include "core/util/helpers.h"
+#include "core/util/text_format.h"
 #include "model/exam/exam_result.h"
 
 #include <cmath>
@@ -9,7 +9,7 @@ SavedResultCard SavedResultCard::of(const ExamResult &result, const QString &pac
 {
     SavedResultCard card;
     const qint64 subjects = result.num_of_courses;
-    card.title = K::ucfirst(result.exam_type) + QStringLiteral(" - ")
+    card.title = TextFormat::ucfirst(result.exam_type) + QStringLiteral(" - ")
         + (packageName.isEmpty() ? QStringLiteral("Exam") : packageName);
     // The whole score, and the average from it: the two figures of the card agree.
     const qint64 score = result.wholeScore();

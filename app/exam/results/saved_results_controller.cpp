@@ -26,7 +26,7 @@ QString packageName()
 }
 
 SavedResultsController::SavedResultsController(QObject *parent)
-    : QObject(parent), _results(new SavedResultsModel(this))
+    : PageController(parent), _results(new SavedResultsModel(this))
 {
 }
 
@@ -42,26 +42,35 @@ void SavedResultsController::refresh()
 
 QCoro::Task<void> SavedResultsController::refreshData()
 {
-    if (!_errorText.isEmpty()) {
-        _errorText.clear();
-        _loading = true;
-        emit stateChanged();
-    }
+    if (_read)
+        co_await readRows();
+    else
+        co_await load();
+}
+
+QCoro::Task<void> SavedResultsController::loadPage()
+{
+    co_await readRows();
+}
+
+QString SavedResultsController::errorTextFor(const std::exception_ptr &) const
+{
+    return QStringLiteral("Unable to load saved results");
+}
+
+QCoro::Task<void> SavedResultsController::readRows()
+{
     try {
         auto rows = co_await guarded(this, ExamResultDb().fetchAll());
         _results->setResults(std::move(rows), packageName());
         _read = true;
-        _loading = false;
         emit stateChanged();
     } catch (const OwnerGone &) {
         throw;
     } catch (const std::exception &error) {
         qCWarning(lcExam) << "saved results could not be read:" << error.what();
-        if (!_read) {
-            _loading = false;
-            _errorText = QStringLiteral("Unable to load saved results");
-            emit stateChanged();
-        }
+        if (!_read)
+            throw;
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/state/page_controller.h"
+
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorofwd.h>
@@ -12,24 +13,19 @@ class ExamResult;
 // The controller of ListSavedResultsPage: the active learner's stored results of the active
 // package (newest 100), their upload again and their deletion. The list shown stays on screen
 // while a read runs; a first read that fails gives the error state, a later one keeps the list.
-class SavedResultsController : public QObject, public QQmlParserStatus
+// The page's load (loading, errorText) is the read until one has answered; later reads run
+// without it.
+class SavedResultsController : public PageController
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(SavedResultsModel *results READ results CONSTANT)
-    // Until the first read has answered.
-    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
-    // The first read failed ("Unable to load saved results"); empty otherwise.
-    Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
     Q_PROPERTY(int count READ count NOTIFY stateChanged)
 
 public:
     explicit SavedResultsController(QObject *parent = nullptr);
 
     SavedResultsModel *results() const { return _results; }
-    bool loading() const { return _loading; }
-    QString errorText() const { return _errorText; }
     int count() const;
 
     // Reads the list again (at start, from the refresh action, after an upload or a deletion).
@@ -44,15 +40,17 @@ public:
     // Opens the row's result breakdown.
     Q_INVOKABLE void open(int row);
 
-    void classBegin() override {}
-    void componentComplete() override { refresh(); }
-
 signals:
     void stateChanged();
 
+protected:
+    QCoro::Task<void> loadPage() override;
+    QString errorTextFor(const std::exception_ptr &) const override;
+
 private:
+    // Reads the list; a failure is thrown only while no read has answered.
+    QCoro::Task<void> readRows();
+
     SavedResultsModel *_results;
-    bool _loading = true;
     bool _read = false;
-    QString _errorText;
 };

@@ -29,7 +29,7 @@ Dialog {
         id: pending
         objectName: "pendingExamDialogController"
         onDone: DialogService.close(dialog.dialogId, true)
-        onRecordMissing: DialogService.open("qrc:/BrightPath/Core/dialogs/MessageDialog.qml", {
+        onRecordMissing: MessageService.showDialog({
             title: "Record not Found",
             message: "Exam record not found",
             continueLabel: "Continue",

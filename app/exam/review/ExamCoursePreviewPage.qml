@@ -30,7 +30,7 @@ PlatformLayout {
         title: pageState.errorText.length > 0 ? "Unable to load review" : "Loading question review"
         message: pageState.errorText
         actionLabel: pageState.errorText.length > 0 && pageState.canRetry ? "Try again" : ""
-        action: pageState.errorText.length > 0 && pageState.canRetry ? function() { pageState.load() } : null
+        action: pageState.errorText.length > 0 && pageState.canRetry ? function() { pageState.retry() } : null
     }
 
     Loader {

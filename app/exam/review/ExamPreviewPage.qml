@@ -47,7 +47,7 @@ PlatformLayout {
         title: pageState.loading ? "Preparing your result" : pageState.errorText
         message: pageState.loading ? "" : "The saved result could not be read. Please try again."
         actionLabel: !pageState.loading && pageState.errorText.length > 0 ? "Try again" : ""
-        action: !pageState.loading && pageState.errorText.length > 0 ? function() { pageState.load() } : null
+        action: !pageState.loading && pageState.errorText.length > 0 ? function() { pageState.retry() } : null
     }
 
     GridView {

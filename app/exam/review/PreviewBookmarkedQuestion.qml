@@ -36,7 +36,7 @@ PlatformLayout {
             : (pageState.errorText.length > 0 ? pageState.errorText
                : "This question may no longer be included in the installed exam content.")
         actionLabel: !pageState.loading && pageState.errorText.length > 0 ? "Try again" : ""
-        action: !pageState.loading && pageState.errorText.length > 0 ? function() { pageState.load() } : null
+        action: !pageState.loading && pageState.errorText.length > 0 ? function() { pageState.retry() } : null
     }
 
     Loader {

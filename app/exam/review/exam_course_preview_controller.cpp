@@ -7,11 +7,12 @@
 #include "model/exam/exam.h"
 #include "model/page_args/exam_page_args.h"
 #include "support/async.h"
+#include "support/errors.h"
 
 #include <QCoro/QCoroTask>
 
 ExamCoursePreviewController::ExamCoursePreviewController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
 {
 }
 
@@ -28,8 +29,8 @@ void ExamCoursePreviewController::setArgument(const QVariant &argument)
 {
     _argument = argument;
     emit argumentChanged();
-    if (_complete)
-        load();
+    if (isComplete())
+        reload();
 }
 
 QString ExamCoursePreviewController::subtitle() const
@@ -40,26 +41,12 @@ QString ExamCoursePreviewController::subtitle() const
     return QStringLiteral("Question-by-question review");
 }
 
-void ExamCoursePreviewController::componentComplete()
+QCoro::Task<void> ExamCoursePreviewController::loadPage()
 {
-    _complete = true;
-    load();
-}
-
-void ExamCoursePreviewController::load()
-{
-    const ExamCoursePreviewArgs *given = args();
-    if (!given)
-        return;
-    _loading = true;
-    _errorText.clear();
+    const ExamCoursePreviewArgs given = *args();
+    const int generation = currentLoad();
     _canRetry = true;
     emit stateChanged();
-    spawn(read(*given, ++_generation));
-}
-
-QCoro::Task<void> ExamCoursePreviewController::read(ExamCoursePreviewArgs given, int generation)
-{
     std::shared_ptr<Exam> exam;
     QString error;
     bool canRetry = true;
@@ -86,10 +73,8 @@ QCoro::Task<void> ExamCoursePreviewController::read(ExamCoursePreviewArgs given,
             error = failedText;
         }
     }
-    if (generation != _generation)
+    if (generation != currentLoad())
         co_return;
-    _loading = false;
-    _errorText = error;
     _canRetry = canRetry;
     if (exam) {
         if (_controller)
@@ -97,6 +82,8 @@ QCoro::Task<void> ExamCoursePreviewController::read(ExamCoursePreviewArgs given,
         _controller = new ExamController(exam, this);
     }
     emit stateChanged();
+    if (!error.isEmpty())
+        throw AppError(error);
 }
 
 void SubjectReviewHeading::setController(ExamController *controller)

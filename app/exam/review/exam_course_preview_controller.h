@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/state/page_controller.h"
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -19,16 +19,13 @@ Q_MOC_INCLUDE("exam/session/exam_controller.h")
 // with its ExamController (the question views and the smart review panel read the subject through
 // it). A subject that cannot be reloaded shows "Unable to load review" with "Try again"; one whose
 // questions came from the content server (paper 0) was never kept on the device and says so.
-class ExamCoursePreviewController : public QObject, public QQmlParserStatus
+class ExamCoursePreviewController : public PageController
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // The route argument: a QVariant holding ExamCoursePreviewArgs.
     Q_PROPERTY(QVariant argument READ argument WRITE setArgument NOTIFY argumentChanged)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY argumentChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
     // False when trying again cannot help (questions from the server).
     Q_PROPERTY(bool canRetry READ canRetry NOTIFY stateChanged)
     // The review's controller once loaded; its exam holds the one subject.
@@ -46,28 +43,20 @@ public:
     QVariant argument() const { return _argument; }
     void setArgument(const QVariant &argument);
     QString subtitle() const;
-    bool loading() const { return _loading; }
-    QString errorText() const { return _errorText; }
     bool canRetry() const { return _canRetry; }
     ExamController *controller() const { return _controller; }
 
-    // Reads again (at start and from "Try again").
-    Q_INVOKABLE void load();
-
-    void classBegin() override { _complete = false; }
-    void componentComplete() override;
+protected:
+    // Reads the subject (at start and from "Try again").
+    QCoro::Task<void> loadPage() override;
+    bool canLoad() const override { return args() != nullptr; }
 
 private:
-    QCoro::Task<void> read(ExamCoursePreviewArgs args, int generation);
     const ExamCoursePreviewArgs *args() const;
 
     QVariant _argument;
-    bool _complete = true;
-    bool _loading = true;
     bool _canRetry = true;
-    QString _errorText;
     QPointer<ExamController> _controller;
-    int _generation = 0;
 
 signals:
     void argumentChanged();

@@ -3,7 +3,7 @@
 #include "content/readers/file_reader.h"
 #include "core/dialogs/dialog_service.h"
 #include "core/routes/router.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
 #include "exam/exam_log.h"
 #include "exam/util/number_text.h"
 #include "model/exam/exam.h"
@@ -83,7 +83,7 @@ void ResultSlabModel::setSlabs(std::vector<Slab> slabs, bool detailsAllowed)
 }
 
 ExamPreviewController::ExamPreviewController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
     , _slabs(new ResultSlabModel(this))
 {
 }
@@ -105,25 +105,8 @@ void ExamPreviewController::setResult(const QVariant &result)
 {
     _result = result;
     emit resultChanged();
-    if (_complete)
-        load();
-}
-
-void ExamPreviewController::componentComplete()
-{
-    _complete = true;
-    load();
-}
-
-void ExamPreviewController::load()
-{
-    const ExamResult *result = resultRecord();
-    if (!result)
-        return;
-    _loading = true;
-    _errorText.clear();
-    emit stateChanged();
-    spawn(read(*result, ++_generation));
+    if (isComplete())
+        reload();
 }
 
 QCoro::Task<Exam> ExamPreviewController::rebuild(ExamResult result)
@@ -157,31 +140,26 @@ QCoro::Task<Exam> ExamPreviewController::rebuild(ExamResult result)
     co_return Exam::fromExamResult(result, std::move(examCourses));
 }
 
-QCoro::Task<void> ExamPreviewController::read(ExamResult result, int generation)
+QCoro::Task<void> ExamPreviewController::loadPage()
 {
+    const int generation = currentLoad();
     std::shared_ptr<Exam> exam;
-    QString error;
     try {
-        auto build = rebuild(std::move(result));
+        auto build = rebuild(*resultRecord());
         Exam built = co_await guarded(this, std::move(build));
         exam = std::make_shared<Exam>(std::move(built));
     } catch (const OwnerGone &) {
         throw;
     } catch (const std::exception &failure) {
         qCWarning(lcExam) << "the saved result could not be rebuilt:" << failure.what();
-        error = errorTitle;
+        throw;
     }
-    if (generation != _generation)
+    if (generation != currentLoad())
         co_return;
-    _loading = false;
-    _errorText = error;
-    if (exam) {
-        _exam = exam;
-        _slabs->setSlabs(ResultSlabModel::slabsOf(*_exam), _exam->examResult && _exam->examResult->show_result);
-    }
+    _exam = exam;
+    _slabs->setSlabs(ResultSlabModel::slabsOf(*_exam), _exam->examResult && _exam->examResult->show_result);
     emit stateChanged();
-    if (exam)
-        emit loadedOnce();
+    emit loadedOnce();
 }
 
 void ExamPreviewController::showResult()
@@ -195,7 +173,7 @@ bool ExamPreviewController::openSubject(int row)
     if (!_exam || !_exam->examResult || row < 0 || std::size_t(row) >= _exam->examResult->examCourseResults.size())
         return false;
     if (!_exam->examResult->show_result) {
-        Helpers::showMessageWithGet(lockedText);
+        MessageService::instance()->showGlobal(lockedText);
         return false;
     }
     ExamCoursePreviewArgs args { *_exam->examResult, _exam->examResult->examCourseResults[std::size_t(row)] };

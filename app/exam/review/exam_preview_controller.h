@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/state/page_controller.h"
 #include <QAbstractListModel>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -54,15 +54,12 @@ private:
 // review mode from storage and the installed content (subjects with their papers and stored
 // answers, no questions), then asks the page to open the result dialog. A load that fails shows
 // "Unable to load result" with "Try again".
-class ExamPreviewController : public QObject, public QQmlParserStatus
+class ExamPreviewController : public PageController
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // The route argument: a QVariant holding an ExamResult.
     Q_PROPERTY(QVariant result READ result WRITE setResult NOTIFY resultChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
     // The rebuilt exam (a std::shared_ptr<Exam>), invalid until loaded.
     Q_PROPERTY(QVariant exam READ exam NOTIFY stateChanged)
     Q_PROPERTY(bool loaded READ loaded NOTIFY stateChanged)
@@ -79,15 +76,11 @@ public:
 
     QVariant result() const { return _result; }
     void setResult(const QVariant &result);
-    bool loading() const { return _loading; }
-    QString errorText() const { return _errorText; }
     QVariant exam() const;
     bool loaded() const { return _exam != nullptr; }
     ResultSlabModel *slabs() const { return _slabs; }
     std::shared_ptr<Exam> sharedExam() const { return _exam; }
 
-    // Reads again (at start and from "Try again").
-    Q_INVOKABLE void load();
     // Opens the result dialog over the rebuilt exam.
     Q_INVOKABLE void showResult();
     // The subject's question review, or the tutor's lock message; true when the review opened.
@@ -96,24 +89,22 @@ public:
     // Rebuilds the exam of a saved result in review mode.
     static QCoro::Task<Exam> rebuild(ExamResult result);
 
-    void classBegin() override { _complete = false; }
-    void componentComplete() override;
-
 signals:
     void resultChanged();
     void stateChanged();
     // The exam is built: the page opens the result dialog after its next frame.
     void loadedOnce();
 
+protected:
+    // Reads the saved result (at start and from "Try again").
+    QCoro::Task<void> loadPage() override;
+    QString errorTextFor(const std::exception_ptr &) const override { return errorTitle; }
+    bool canLoad() const override { return resultRecord() != nullptr; }
+
 private:
-    QCoro::Task<void> read(ExamResult result, int generation);
     const ExamResult *resultRecord() const;
 
     QVariant _result;
-    bool _complete = true;
-    bool _loading = true;
-    QString _errorText;
     std::shared_ptr<Exam> _exam;
     ResultSlabModel *_slabs;
-    int _generation = 0;
 };

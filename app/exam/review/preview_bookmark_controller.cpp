@@ -8,7 +8,7 @@
 #include <QCoro/QCoroTask>
 
 PreviewBookmarkController::PreviewBookmarkController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
 {
 }
 
@@ -25,19 +25,14 @@ void PreviewBookmarkController::setBookmark(const QVariant &bookmark)
 {
     _bookmark = bookmark;
     emit bookmarkChanged();
-    if (_complete)
-        load();
-}
-
-void PreviewBookmarkController::componentComplete()
-{
-    _complete = true;
-    load();
+    if (isComplete())
+        reload();
 }
 
 bool PreviewBookmarkController::found() const
 {
-    return !_loading && _errorText.isEmpty() && _course.isValid() && _paper.isValid() && _question.isValid();
+    // Cleared when a load starts, set only by one that succeeded.
+    return _course.isValid() && _paper.isValid() && _question.isValid();
 }
 
 qint64 PreviewBookmarkController::examContentId() const
@@ -53,28 +48,15 @@ QString PreviewBookmarkController::subtitle() const
     return (course ? course->course_code : QString()) + QLatin1Char(' ') + (paper ? paper->session : QString());
 }
 
-void PreviewBookmarkController::load()
+QCoro::Task<void> PreviewBookmarkController::loadPage()
 {
-    const BookmarkedQuestion *bookmark = bookmarkRecord();
-    _loading = true;
-    _errorText.clear();
+    const BookmarkedQuestion bookmark = *bookmarkRecord();
+    const int generation = currentLoad();
     _course = _paper = _question = QVariant();
     emit stateChanged();
-    if (!bookmark) {
-        // The route table refuses another argument; nothing to read without one.
-        _loading = false;
-        emit stateChanged();
-        return;
-    }
-    spawn(read(*bookmark, ++_generation));
-}
-
-QCoro::Task<void> PreviewBookmarkController::read(BookmarkedQuestion bookmark, int generation)
-{
     std::optional<Course> course;
     std::optional<CourseSession> paper;
     std::optional<Question> question;
-    QString error;
     try {
         std::unique_ptr<FileReader> reader = FileReader::make(bookmark.exam_content_id);
         course = co_await guarded(this, reader->getCourse(bookmark.course_id));
@@ -84,16 +66,12 @@ QCoro::Task<void> PreviewBookmarkController::read(BookmarkedQuestion bookmark, i
         throw;
     } catch (const std::exception &failure) {
         qCWarning(lcExam) << "saved question" << bookmark.question_id << "could not be read:" << failure.what();
-        error = failedText;
+        throw;
     }
-    if (generation != _generation)
+    if (generation != currentLoad())
         co_return;
-    _loading = false;
-    _errorText = error;
-    if (error.isEmpty()) {
-        _course = course ? QVariant::fromValue(*course) : QVariant();
-        _paper = paper ? QVariant::fromValue(*paper) : QVariant();
-        _question = question ? QVariant::fromValue(*question) : QVariant();
-    }
+    _course = course ? QVariant::fromValue(*course) : QVariant();
+    _paper = paper ? QVariant::fromValue(*paper) : QVariant();
+    _question = question ? QVariant::fromValue(*question) : QVariant();
     emit stateChanged();
 }

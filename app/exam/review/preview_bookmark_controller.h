@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/state/page_controller.h"
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -13,15 +13,12 @@ class BookmarkedQuestion;
 // from the installed content. States: loading, failed (errorText, "Try again" reloads), not found
 // (one of the three is no longer in the content) and shown. Results that arrive after the page
 // has gone are dropped.
-class PreviewBookmarkController : public QObject, public QQmlParserStatus
+class PreviewBookmarkController : public PageController
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // The route argument: a QVariant holding a BookmarkedQuestion.
     Q_PROPERTY(QVariant bookmark READ bookmark WRITE setBookmark NOTIFY bookmarkChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
     // Loaded, and the subject, paper and question are all there.
     Q_PROPERTY(bool found READ found NOTIFY stateChanged)
     Q_PROPERTY(QVariant course READ course NOTIFY stateChanged)
@@ -40,8 +37,6 @@ public:
 
     QVariant bookmark() const { return _bookmark; }
     void setBookmark(const QVariant &bookmark);
-    bool loading() const { return _loading; }
-    QString errorText() const { return _errorText; }
     bool found() const;
     QVariant course() const { return _course; }
     QVariant paper() const { return _paper; }
@@ -51,26 +46,22 @@ public:
     int examContentIdForQml() const { return int(examContentId()); }
     QString subtitle() const;
 
-    // Reads the bookmark's records again (at start and from "Try again").
-    Q_INVOKABLE void load();
-
-    void classBegin() override { _complete = false; }
-    void componentComplete() override;
-
 signals:
     void bookmarkChanged();
     void stateChanged();
 
+protected:
+    // Reads the bookmark's records (at start and from "Try again").
+    QCoro::Task<void> loadPage() override;
+    QString errorTextFor(const std::exception_ptr &) const override { return failedText; }
+    // The route table refuses another argument; nothing to read without one.
+    bool canLoad() const override { return bookmarkRecord() != nullptr; }
+
 private:
-    QCoro::Task<void> read(BookmarkedQuestion bookmark, int generation);
     const BookmarkedQuestion *bookmarkRecord() const;
 
     QVariant _bookmark;
-    bool _complete = true;
-    bool _loading = true;
-    QString _errorText;
     QVariant _course;
     QVariant _paper;
     QVariant _question;
-    int _generation = 0;
 };

@@ -59,7 +59,7 @@ Flickable {
                             anchors.verticalCenter: parent.verticalCenter
                             name: key.modelData.icon
                             size: 18
-                            color: ExamProps.performanceColor(key.modelData.sample)
+                            color: FixedColors.performanceColor(key.modelData.sample)
                         }
                         Label {
                             anchors.verticalCenter: parent.verticalCenter

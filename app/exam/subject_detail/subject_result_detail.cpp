@@ -1,7 +1,7 @@
 #include "subject_result_detail.h"
 
 #include "content/readers/file_reader.h"
-#include "core/util/helpers.h"
+#include "core/util/fixed_colors.h"
 #include "exam/exam_log.h"
 #include "exam/util/number_text.h"
 #include "model/exam/exam.h"
@@ -89,7 +89,7 @@ QString SubjectResultDetail::bandOf(double percent)
 
 QColor SubjectResultDetail::bandColor() const
 {
-    return ExamProps::performanceColor(percent());
+    return FixedColors::performanceColor(percent());
 }
 
 qint64 SubjectResultDetail::total() const

@@ -5,7 +5,8 @@
 
 #include "core/partners/partner_params.h"
 #include "core/state/app_global_provider.h"
-#include "core/util/helpers.h"
+#include "core/util/assets.h"
+#include "core/util/message_service.h"
 #include "exam/session/exam_controller.h"
 #include "model/exam/exam.h"
 #include "support/asset_folder.h"
@@ -58,7 +59,7 @@ QColor PrintPreviewController::darkColor() const
 
 QUrl PrintPreviewController::logoUrl() const
 {
-    return Helpers::assetUrl(PartnerParams::instance().logo());
+    return Assets::assetUrl(PartnerParams::instance().logo());
 }
 
 QString PrintPreviewController::header() const
@@ -106,6 +107,6 @@ void PrintPreviewController::printSummary()
     if (!ready())
         return;
     const std::optional<QString> saved = openPdf(*_exam);
-    Helpers::showMessageWithGet(saved ? QStringLiteral("Result summary saved to ") + *saved
+    MessageService::instance()->showGlobal(saved ? QStringLiteral("Result summary saved to ") + *saved
                                       : QStringLiteral("The result summary could not be saved."));
 }

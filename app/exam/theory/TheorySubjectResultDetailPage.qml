@@ -65,12 +65,12 @@ PlatformLayout {
                                 anchors.verticalCenter: parent.verticalCenter
                                 name: key.modelData.icon
                                 size: 18
-                                color: ExamProps.performanceColor(key.modelData.value)
+                                color: FixedColors.performanceColor(key.modelData.value)
                             }
                             Label {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: key.modelData.word
-                                color: ExamProps.performanceColor(key.modelData.value)
+                                color: FixedColors.performanceColor(key.modelData.value)
                             }
                         }
                     }
@@ -114,7 +114,7 @@ PlatformLayout {
                                 implicitWidth: chipText.implicitWidth + 24
                                 implicitHeight: chipText.implicitHeight + 10
                                 radius: height / 2
-                                color: ExamProps.performanceColor(page.result.percent || 0)
+                                color: FixedColors.performanceColor(page.result.percent || 0)
                                 Label {
                                     id: chipText
                                     anchors.centerIn: parent

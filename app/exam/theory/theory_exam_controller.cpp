@@ -4,7 +4,8 @@
 #include "theory_result_format.h"
 
 #include "core/dialogs/dialog_service.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
+#include "core/util/text_format.h"
 #include "exam/exam_log.h"
 #include "exam/links/exams_in_progress.h"
 #include "exam/session/exam_timer.h"
@@ -173,7 +174,7 @@ QString TheoryExamController::courseCode() const
 
 QString TheoryExamController::title() const
 {
-    return _exam ? _exam->course.course_code + QStringLiteral(" - ") + K::ucfirst(_exam->mode) : QString();
+    return _exam ? _exam->course.course_code + QStringLiteral(" - ") + TextFormat::ucfirst(_exam->mode) : QString();
 }
 
 bool TheoryExamController::timed() const
@@ -403,7 +404,7 @@ QCoro::Task<bool> TheoryExamController::evaluateExam()
         if (const QuestionActivity *activity = _exam->questionActivities->find(question.id); activity && activity->attempt)
             selected.push_back(question);
     if (selected.empty()) {
-        Helpers::showMessageWithGet(QStringLiteral("No questions were attempted"));
+        MessageService::instance()->showGlobal(QStringLiteral("No questions were attempted"));
         co_return false;
     }
     _marking = true;
@@ -445,7 +446,7 @@ QCoro::Task<bool> TheoryExamController::evaluateExam()
     emit resultChanged();
     _model->refresh();
     if (!stored)
-        Helpers::showMessageWithGet(markingFailedText);
+        MessageService::instance()->showGlobal(markingFailedText);
     emit markingFinished(stored);
     if (stored)
         showOverview();

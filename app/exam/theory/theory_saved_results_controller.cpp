@@ -5,7 +5,7 @@
 #include "theory_result_format.h"
 
 #include "core/routes/router.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
 #include "exam/exam_log.h"
 #include "model/theory/theory_exam.h"
 #include "storage/database/theory_exam_result_db.h"
@@ -147,7 +147,7 @@ QCoro::Task<void> TheoryExamPreviewController::load()
     _loading = false;
     if (!review.exam) {
         if (!review.message.isEmpty())
-            Helpers::showMessageWithGet(review.message);
+            MessageService::instance()->showGlobal(review.message);
         _failed = true;
         emit stateChanged();
         co_return;

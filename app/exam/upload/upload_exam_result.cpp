@@ -3,7 +3,7 @@
 #include "main_server_api.h"
 
 #include "core/partners/partner_params.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
 #include "model/json/json_fields.h"
 #include "storage/database/exam_course_result_db.h"
 #include "storage/database/exam_result_db.h"
@@ -126,6 +126,6 @@ QCoro::Task<ExamResultUploadOutcome> UploadExamResult::run(LoadingCallback isLoa
         _result.uploaded_at = outcome.uploadedAt;
     }
     if (showFeedback)
-        Helpers::showMessageWithGet(outcome.message);
+        MessageService::instance()->showGlobal(outcome.message);
     co_return outcome;
 }

@@ -14,7 +14,7 @@ PlatformLayout {
 
     property var routeArgument
     readonly property bool reducedMotion: controller.reducedMotion || Theme.reducedMotion
-    readonly property bool playing: !controller.isLoading && controller.errorMessage.length === 0 && controller.hasGame
+    readonly property bool playing: !controller.loading && controller.errorText.length === 0 && controller.hasGame
     // Whether the result sheet follows the instructions opened by the start.
     property bool resultAfterInstructions: false
 
@@ -28,7 +28,6 @@ PlatformLayout {
         highContrast: controller.highContrast
     }
 
-    Component.onCompleted: controller.load()
     Component.onDestruction: controller.dispose()
 
     function submit() {
@@ -130,7 +129,7 @@ PlatformLayout {
         ]
         for (let i = 0; i < buttons.length; ++i) {
             const made = appBarButton.createObject(row, buttons[i])
-            made.enabled = Qt.binding(function() { return !controller.isLoading })
+            made.enabled = Qt.binding(function() { return !controller.loading })
             const index = i
             made.clicked.connect(function() { page.openFromAppBar(index) })
         }
@@ -139,19 +138,19 @@ PlatformLayout {
     AsyncStateMessage {
         objectName: "wordLoading"
         anchors.fill: parent
-        visible: controller.isLoading
+        visible: controller.loading
         type: AsyncStateMessage.Type.Loading
         title: "Preparing today\u2019s word challenge"
     }
     AsyncStateMessage {
         objectName: "wordUnavailable"
         anchors.fill: parent
-        visible: !controller.isLoading && !page.playing
+        visible: !controller.loading && !page.playing
         type: AsyncStateMessage.Type.Error
         title: "Word Challenge is unavailable"
-        message: controller.errorMessage.length > 0 ? controller.errorMessage : "We could not prepare a word puzzle right now."
+        message: controller.errorText.length > 0 ? controller.errorText : "We could not prepare a word puzzle right now."
         actionLabel: "Try again"
-        action: function() { controller.load() }
+        action: function() { controller.retry() }
     }
 
     // The screen reader's announcement after an accepted guess (a live item: Qt has no announce

@@ -1,7 +1,7 @@
 #include "word_game_controller.h"
 
+#include "core/util/clipboard.h"
 #include "core/util/message_service.h"
-#include "core/util/helpers.h"
 #include "core/platform/share_service.h"
 #include "daily_word_selector.h"
 #include "support/async.h"
@@ -44,7 +44,7 @@ int markOf(LetterEvaluation mark)
 } // namespace
 
 WordGameController::WordGameController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
     , _engine(WordGameEngine::create())
     , _tiles(new WordTilesModel(this))
     , _keys(new WordKeysModel(this))
@@ -108,6 +108,8 @@ void WordGameController::refresh()
             letterMarks[std::size_t(index)] = markOf(mark);
     }
     _keys->update(letterMarks);
+    setLoading(e.isLoading());
+    setErrorText(e.errorMessage().value_or(QString()));
     emit changed();
 }
 
@@ -136,10 +138,10 @@ void WordGameController::finishLoad()
     emit initialized();
 }
 
-void WordGameController::load()
+QCoro::Task<void> WordGameController::loadPage()
 {
-    auto done = [](WordGameController *self) { self->finishLoad(); };
-    spawn(awaitThen(_engine->initialize(), QPointer(this), done));
+    co_await guarded(this, _engine->initialize());
+    finishLoad();
 }
 
 void WordGameController::chooseMode(const QString &mode)
@@ -203,7 +205,7 @@ bool WordGameController::applicationActivated()
     if (!game || game->mode != WordGameMode::daily || _loadedDateKey.isEmpty()
         || _loadedDateKey == DailyWordSelector::dateKey(Clock::instance().now()))
         return false;
-    load();
+    reload();
     return true;
 }
 
@@ -241,12 +243,10 @@ bool WordGameController::share()
         MessageService::instance()->showPageFor(QStringLiteral("Sharing is unavailable on this device."), 4000);
         return false;
     }
-    Helpers::copyToClipboard(text, ShareService::kCopiedMessage);
+    Clipboard::copy(text, ShareService::kCopiedMessage);
     return true;
 }
 
-bool WordGameController::isLoading() const { return _engine->isLoading(); }
-QString WordGameController::errorMessage() const { return _engine->errorMessage().value_or(QString()); }
 bool WordGameController::hasGame() const { return _engine->currentSession().has_value(); }
 QString WordGameController::feedbackMessage() const { return _engine->feedbackMessage().value_or(QString()); }
 int WordGameController::revealStep() const { return _engine->revealStep(); }

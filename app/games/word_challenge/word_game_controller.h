@@ -1,6 +1,7 @@
 #pragma once
 
 #include "word_game_models.h"
+#include "core/state/page_controller.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -19,14 +20,14 @@ class WordTilesModel;
 // the board's tiles and the keyboard's keys as lists, and the page's operations. The rules and
 // the stored state live in a WordGameEngine that every running operation keeps alive: when the
 // page goes away during a submission, the submission still records and stores its result, and
-// only the notifications stop (dispose(), also run by the destructor).
-class WordGameController : public QObject
+// only the notifications stop (dispose(), also run by the destructor). loading and errorText
+// follow the engine's: a load, a mode switch or a new practice word shows as loading. The game
+// is initialised when the page is complete, and again by retry().
+class WordGameController : public PageController
 {
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
-    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
     Q_PROPERTY(bool hasGame READ hasGame NOTIFY changed)
     Q_PROPERTY(QString feedbackMessage READ feedbackMessage NOTIFY changed)
     Q_PROPERTY(int revealStep READ revealStep NOTIFY changed)
@@ -83,8 +84,6 @@ public:
     const QString &loadedDateKey() const { return _loadedDateKey; }
 
     // The page's flows, from QML (they run without being waited for).
-    // Initialises; on success remembers today's date key and says initialized().
-    Q_INVOKABLE void load();
     Q_INVOKABLE void chooseMode(const QString &mode);
     Q_INVOKABLE void newPracticeWord();
     Q_INVOKABLE void typeLetter(const QString &letter);
@@ -109,8 +108,6 @@ public:
     // unavailable (for 4 s). False then.
     Q_INVOKABLE bool share();
 
-    bool isLoading() const;
-    QString errorMessage() const;
     bool hasGame() const;
     QString feedbackMessage() const;
     int revealStep() const;
@@ -144,11 +141,15 @@ public:
 signals:
     void changed();
     void announcementChanged();
-    // load() ended without an error.
+    // A load ended without an error.
     void initialized();
     // submit() ended: accepted or not, and the number of letters in place of an accepted guess.
     void submitted(bool accepted, int correctLetters);
     void resultReady();
+
+protected:
+    // Initialises; on success remembers today's date key and says initialized().
+    QCoro::Task<void> loadPage() override;
 
 private:
     void refresh();

@@ -26,7 +26,7 @@ PlatformLayout {
         firstName: "refreshBookmarks"
         firstIcon: "refresh"
         firstTooltip: "Refresh bookmarks"
-        onTriggered: pageState.refreshData()
+        onTriggered: pageState.retry()
     }
 
     BookmarkListController {
@@ -46,19 +46,22 @@ PlatformLayout {
     }
 
     AsyncStateMessage {
+        id: bookmarksState
         objectName: "bookmarksState"
         anchors.fill: parent
-        visible: pageState.loading || pageState.bookmarks.count === 0
-        type: pageState.loading ? AsyncStateMessage.Type.Loading : AsyncStateMessage.Type.Empty
-        title: pageState.loading ? "Loading bookmarks" : "No bookmarked questions yet"
-        message: pageState.loading ? "" : "Bookmark useful questions during practice to build your revision list."
-        actionLabel: pageState.loading ? "" : "Ask Study Coach"
-        action: pageState.loading ? null : function() { pageState.openStudyCoach() }
+        readonly property bool failed: !pageState.loading && pageState.errorText.length > 0
+        visible: pageState.loading || bookmarksState.failed || pageState.bookmarks.count === 0
+        type: pageState.loading ? AsyncStateMessage.Type.Loading : (bookmarksState.failed ? AsyncStateMessage.Type.Error : AsyncStateMessage.Type.Empty)
+        title: pageState.loading ? "Loading bookmarks" : (bookmarksState.failed ? "" : "No bookmarked questions yet")
+        // A failed read shows the shared "could not load" message.
+        message: pageState.loading || bookmarksState.failed ? "" : "Bookmark useful questions during practice to build your revision list."
+        actionLabel: pageState.loading ? "" : (bookmarksState.failed ? "Try again" : "Ask Study Coach")
+        action: pageState.loading ? null : (bookmarksState.failed ? function() { pageState.retry() } : function() { pageState.openStudyCoach() })
     }
 
     ColumnLayout {
         anchors.fill: parent
-        visible: !pageState.loading && pageState.bookmarks.count > 0
+        visible: !pageState.loading && pageState.errorText.length === 0 && pageState.bookmarks.count > 0
         spacing: 8
 
         Button {
@@ -117,7 +120,7 @@ PlatformLayout {
                         color: Theme.primaryContainer
                         MaterialIcon {
                             anchors.centerIn: parent
-                            name: K.getSubjectIcon(card.courseCode)
+                            name: SubjectIcons.forSubject(card.courseCode)
                             color: Theme.onPrimaryContainer
                         }
                     }

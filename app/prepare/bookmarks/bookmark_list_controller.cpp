@@ -2,7 +2,8 @@
 
 #include "content/readers/file_reader.h"
 #include "core/routes/router.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
+#include "core/util/text_format.h"
 #include "prepare/prepare_log.h"
 #include "prepare/prepare_readers.h"
 #include "prepare/study/rows_model.h"
@@ -12,32 +13,21 @@
 #include <qcoro/qcorotask.h>
 
 BookmarkListController::BookmarkListController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
     , _model(new RowsModel({ "courseCode", "title", "topic", "question", "deleteTitle", "deleteMessage", "createdAt" }, this))
 {
 }
 
 BookmarkListController::~BookmarkListController() = default;
 
-void BookmarkListController::componentComplete()
+QCoro::Task<void> BookmarkListController::loadPage()
 {
-    refreshData();
-}
-
-void BookmarkListController::refreshData()
-{
-    spawn(load());
-}
-
-QCoro::Task<void> BookmarkListController::load()
-{
-    _loading = true;
-    emit loadingChanged();
+    const int load = currentLoad();
     std::vector<BookmarkedQuestion> list = co_await guarded(this, BookmarkedQuestionDb().fetchAll());
+    if (load != currentLoad())
+        co_return;
     _list = std::move(list);
-    _loading = false;
     fillRows();
-    emit loadingChanged();
     emit refreshed();
     for (const BookmarkedQuestion &bookmark : _list) {
         if (!_courseSessions.count(bookmark.course_session_id) && !_sessionsReading.contains(bookmark.course_session_id)) {
@@ -112,7 +102,7 @@ void BookmarkListController::fillRows()
         }
         rows.append({ bookmark.course_code,
                       bookmark.course_code + QStringLiteral(" - ") + session + QStringLiteral(" - No ") + QString::number(bookmark.question_no),
-                      topicTitle, Helpers::removeHtmlTags(bookmark.question).simplified(),
+                      topicTitle, TextFormat::removeHtmlTags(bookmark.question).simplified(),
                       QStringLiteral("Delete bookmarked question?"),
                       QStringLiteral("Remove ") + bookmark.course_code + QStringLiteral(" - ") + bookmark.session.value_or(QString())
                           + QStringLiteral(" - Question ") + QString::number(bookmark.question_no) + QStringLiteral(" from your bookmarks?"),
@@ -131,8 +121,8 @@ void BookmarkListController::remove(int row)
 QCoro::Task<void> BookmarkListController::deleteBookmark(qint64 id)
 {
     const Res<> result = co_await guarded(this, BookmarkedQuestionDb().deleteById(id));
-    refreshData();
-    Helpers::showMessage(result.message);
+    reload();
+    MessageService::instance()->showPage(result.message);
 }
 
 void BookmarkListController::open(int row)

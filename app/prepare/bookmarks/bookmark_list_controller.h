@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/state/page_controller.h"
 #include "model/content/course_session.h"
 #include "model/content/topic.h"
 #include "model/practice/bookmarked_question.h"
 
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QSet>
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorofwd.h>
@@ -19,13 +19,12 @@ Q_MOC_INCLUDE("prepare/study/rows_model.h")
 // "/list-bookmarked-questions-page": the active learner's newest 100 bookmarks of the active
 // package. Each row shows its paper's session and its question's topic, read through the exam
 // content's reader; the page keeps what it read for its life (papers by id, topic lists by subject),
-// so each is read once, also for rows that need it at the same time.
-class BookmarkListController : public QObject, public QQmlParserStatus
+// so each is read once, also for rows that need it at the same time. retry() reads the list
+// again (the caches stay).
+class BookmarkListController : public PageController
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     // Rows: courseCode, title, topic, question (no markup), deleteTitle, deleteMessage.
     Q_PROPERTY(RowsModel *bookmarks READ bookmarks CONSTANT)
 
@@ -33,12 +32,9 @@ public:
     explicit BookmarkListController(QObject *parent = nullptr);
     ~BookmarkListController() override;
 
-    bool loading() const { return _loading; }
     RowsModel *bookmarks() const { return _model; }
     const std::vector<BookmarkedQuestion> &list() const { return _list; }
 
-    // Reads the list again (the caches stay).
-    Q_INVOKABLE void refreshData();
     // Deletes the row's bookmark, reads the list again and says how it went.
     Q_INVOKABLE void remove(int row);
     // Opens the row's bookmark read-only.
@@ -48,16 +44,13 @@ public:
     // The subject's topic whose question identifiers hold the bookmarked question, or none.
     static const Topic *topicOf(const BookmarkedQuestion &bookmark, const std::vector<Topic> &topics);
 
-    void classBegin() override {}
-    void componentComplete() override;
-
-signals:
-    void loadingChanged();
-    // The list was read and its rows are on screen (tests wait for it).
+signals:    // The list was read and its rows are on screen (tests wait for it).
     void refreshed();
 
+protected:
+    QCoro::Task<void> loadPage() override;
+
 private:
-    QCoro::Task<void> load();
     QCoro::Task<void> deleteBookmark(qint64 id);
     QCoro::Task<void> loadSession(qint64 examContentId, qint64 courseId, qint64 paperId);
     QCoro::Task<void> loadTopics(qint64 examContentId, qint64 courseId);
@@ -68,6 +61,5 @@ private:
     std::map<qint64, std::vector<Topic>> _courseTopics;  // subject id -> topics
     QSet<qint64> _sessionsReading;
     QSet<qint64> _topicsReading;
-    bool _loading = false;
     RowsModel *_model;
 };

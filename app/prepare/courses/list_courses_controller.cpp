@@ -65,7 +65,7 @@ QHash<int, QByteArray> CourseListModel::roleNames() const
 }
 
 ListCoursesController::ListCoursesController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
     , _model(new CourseListModel(*this))
 {
 }
@@ -86,8 +86,8 @@ void ListCoursesController::setDetail(const QVariant &value)
     }
     _detail = std::move(detail);
     emit detailChanged();
-    if (_complete)
-        spawn(load());
+    if (isComplete())
+        reload();
 }
 
 void ListCoursesController::setTheory(bool theory)
@@ -96,19 +96,6 @@ void ListCoursesController::setTheory(bool theory)
         return;
     _theory = theory;
     emit detailChanged();
-}
-
-void ListCoursesController::componentComplete()
-{
-    _complete = true;
-    if (_detail)
-        spawn(load());
-}
-
-void ListCoursesController::retry()
-{
-    if (!_loading && _detail)
-        spawn(load());
 }
 
 void ListCoursesController::choose(int row)
@@ -120,15 +107,17 @@ void ListCoursesController::choose(int row)
     callback(this, course);
 }
 
-QCoro::Task<void> ListCoursesController::load()
+QString ListCoursesController::errorTextFor(const std::exception_ptr &) const
 {
-    if (_loading || !_detail)
-        co_return;
+    return QStringLiteral("Subjects could not be loaded from this content package.");
+}
+
+QCoro::Task<void> ListCoursesController::loadPage()
+{
     const qint64 examContentId = _detail->examContentId;
-    _loading = true;
-    _errorText.clear();
-    emit stateChanged();
+    const int request = currentLoad();
     std::vector<Course> loaded;
+    std::exception_ptr failure;
     try {
         if (_theory) {
             loaded = co_await guarded(this, loadTheoryCourses(examContentId));
@@ -140,12 +129,15 @@ QCoro::Task<void> ListCoursesController::load()
         throw;
     } catch (const std::exception &error) {
         qCWarning(lcPrepare) << "The subjects of exam content" << examContentId << "could not be read:" << error.what();
-        _errorText = QStringLiteral("Subjects could not be loaded from this content package.");
+        failure = std::current_exception();
     }
+    if (request != currentLoad())
+        co_return;
     _courses = std::move(loaded);
-    _loading = false;
     _model->reset();
     emit stateChanged();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 QCoro::Task<std::vector<Course>> ListCoursesController::loadTheoryCourses(qint64 examContentId)

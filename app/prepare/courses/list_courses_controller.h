@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/state/page_controller.h"
 #include "model/content/course.h"
 #include "model/page_args/list_page_args.h"
 
 #include <QAbstractListModel>
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QSet>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -41,16 +41,13 @@ private:
 // content's subject list; the theory list is the cached (or read and cached) list with the
 // learner's own subjects first, each subject keeping only its papers with theory questions and
 // left out when none remains.
-class ListCoursesController : public QObject, public QQmlParserStatus
+class ListCoursesController : public PageController
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QVariant detail READ detailValue WRITE setDetail NOTIFY detailChanged)
     Q_PROPERTY(bool theory READ theory WRITE setTheory NOTIFY detailChanged)
     Q_PROPERTY(QString title READ title NOTIFY detailChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
     Q_PROPERTY(int count READ count NOTIFY stateChanged)
     Q_PROPERTY(CourseListModel *courses READ courses CONSTANT)
 
@@ -63,18 +60,12 @@ public:
     bool theory() const { return _theory; }
     void setTheory(bool theory);
     QString title() const { return _detail ? _detail->title : QString(); }
-    bool loading() const { return _loading; }
-    QString errorText() const { return _errorText; }
     int count() const { return int(_courses.size()); }
     CourseListModel *courses() const { return _model; }
     const std::vector<Course> &courseList() const { return _courses; }
 
     // Runs the caller's callback with the subject of that row.
     Q_INVOKABLE void choose(int row);
-    Q_INVOKABLE void retry();
-
-    void classBegin() override {}
-    void componentComplete() override;
 
     // The theory list's steps: the learner's subjects (ids as decimal text) first, each group in
     // list order; papers without theory questions dropped, subjects left without papers dropped.
@@ -85,15 +76,16 @@ signals:
     void detailChanged();
     void stateChanged();
 
+protected:
+    QCoro::Task<void> loadPage() override;
+    QString errorTextFor(const std::exception_ptr &) const override;
+    bool canLoad() const override { return _detail.has_value(); }
+
 private:
-    QCoro::Task<void> load();
     QCoro::Task<std::vector<Course>> loadTheoryCourses(qint64 examContentId);
 
     std::optional<ListCourseDetail> _detail;
     bool _theory = false;
-    bool _complete = false;
-    bool _loading = false;
-    QString _errorText;
     std::vector<Course> _courses;
     CourseListModel *_model;
 };

@@ -1,6 +1,6 @@
 #include "select_event_course_controller.h"
 
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
 #include "model/server/event.h"
 #include "prepare/prepare_log.h"
 
@@ -141,7 +141,7 @@ void SelectEventCourseController::toggle(int row)
         _selection->remove(sessionId);
     } else {
         if (_selection->size() >= _event->num_of_subjects) {
-            Helpers::showMessage(QStringLiteral("You cannot select more than ") + QString::number(_event->num_of_subjects)
+            MessageService::instance()->showPage(QStringLiteral("You cannot select more than ") + QString::number(_event->num_of_subjects)
                                  + QStringLiteral(" subject(s)"));
             return;
         }

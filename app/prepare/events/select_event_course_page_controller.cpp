@@ -5,7 +5,7 @@
 #include "content/readers/file_reader.h"
 #include "core/routes/router.h"
 #include "core/state/app_global_provider.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
 #include "exam/links/tutor_exam_controller.h"
 #include "exam/session/exam_start_check.h"
 #include "model/exam/exam.h"
@@ -87,7 +87,7 @@ QCoro::Task<std::vector<ExamCourse>> SelectEventCoursePageController::loadQuesti
         const qint64 wanted = subject.num_of_questions;
         std::vector<Question> questions;
         if (subject.topics && !subject.topics->empty()) {
-            Helpers::showMessageWithGet(waitText);
+            MessageService::instance()->showGlobal(waitText);
             auto readTopics = reader->getTopics(subject.course.id);
             const std::vector<Topic> topics = co_await std::move(readTopics);
             std::set<qint64> seen;
@@ -123,16 +123,16 @@ QCoro::Task<void> SelectEventCoursePageController::start()
     const std::shared_ptr<const Event> event = _chooser->sharedEvent();
     const std::shared_ptr<EventSelection> selection = _chooser->selection();
     if (selection->size() != event->num_of_subjects) {
-        Helpers::showMessageWithGet(QStringLiteral("You are to select ") + QString::number(event->num_of_subjects)
+        MessageService::instance()->showGlobal(QStringLiteral("You are to select ") + QString::number(event->num_of_subjects)
                                     + QStringLiteral(" subject{s}"));
         co_return;
     }
     if (const QString refusal = TutorExamController::refusalOf(*event); !refusal.isEmpty()) {
-        Helpers::showMessageWithGet(refusal);
+        MessageService::instance()->showGlobal(refusal);
         co_return;
     }
     if (!AppGlobalProvider::isRegistered() || !AppGlobalProvider::instance().user) {
-        Helpers::showMessageWithGet(noLearnerText);
+        MessageService::instance()->showGlobal(noLearnerText);
         co_return;
     }
     const User learner = *AppGlobalProvider::instance().user;
@@ -152,7 +152,7 @@ QCoro::Task<void> SelectEventCoursePageController::start()
         if (!self)
             co_return;
         setLoading(false);
-        Helpers::showMessageWithGet(QStringLiteral("The questions could not be loaded from this content package."));
+        MessageService::instance()->showGlobal(QStringLiteral("The questions could not be loaded from this content package."));
         co_return;
     }
     setLoading(false);
@@ -162,7 +162,7 @@ QCoro::Task<void> SelectEventCoursePageController::start()
     try {
         ExamStartCheck::require(*exam);
     } catch (const StateError &refused) {
-        Helpers::showMessageWithGet(refused.message());
+        MessageService::instance()->showGlobal(refused.message());
         co_return;
     }
     exam->prepareForStart();

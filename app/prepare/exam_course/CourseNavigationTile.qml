@@ -48,7 +48,7 @@ AbstractButton {
             color: tile.enabled ? Theme.primaryContainer : Qt.rgba(0.5, 0.5, 0.5, 0.2)
             MaterialIcon {
                 anchors.centerIn: parent
-                name: K.getSubjectIcon(tile.courseCode)
+                name: SubjectIcons.forSubject(tile.courseCode)
                 size: 24
                 color: tile.enabled ? Theme.onPrimaryContainer : Theme.onSurfaceVariant
             }

@@ -18,7 +18,7 @@ RowLayout {
         color: Theme.primaryContainer
         MaterialIcon {
             anchors.centerIn: parent
-            name: K.getSubjectIcon(row.courseCode)
+            name: SubjectIcons.forSubject(row.courseCode)
             size: 22
             color: Theme.onPrimaryContainer
         }

@@ -4,7 +4,9 @@
 #include "content/setup/package_setup_controller.h"
 #include "core/routes/router.h"
 #include "core/state/app_global_provider.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
+#include "core/util/subject_icons.h"
+#include "core/util/text_format.h"
 #include "model/packages/package.h"
 #include "model/packages/package_setting.h"
 #include "model/page_args/exam_prepare_dto.h"
@@ -50,7 +52,7 @@ QVariant ExamSubjectChoiceModel::data(const QModelIndex &index, int role) const
     case CourseTitleRole:
         return course.course_title.value_or(QString());
     case SubjectIconRole:
-        return K::getSubjectIcon(course.course_code);
+        return SubjectIcons::forSubject(course.course_code);
     case SelectedRole:
         return choice != nullptr;
     case PaperLabelsRole: {
@@ -105,7 +107,7 @@ void ExamSubjectChoiceModel::rowChanged(int row)
 }
 
 SelectExamCourseController::SelectExamCourseController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
     , _model(new ExamSubjectChoiceModel(this))
     , _alive(std::make_shared<bool>(true))
 {
@@ -119,19 +121,8 @@ void SelectExamCourseController::setExamContentId(int id)
         return;
     _examContentId = id;
     emit examContentIdChanged();
-    if (_complete)
-        retry();
-}
-
-void SelectExamCourseController::componentComplete()
-{
-    _complete = true;
-    retry();
-}
-
-void SelectExamCourseController::retry()
-{
-    spawn(load());
+    if (isComplete())
+        reload();
 }
 
 QString SelectExamCourseController::statusText() const
@@ -152,20 +143,24 @@ bool SelectExamCourseController::canAddSubjects() const
     return content && _courses.size() < content->courses.size();
 }
 
-QCoro::Task<void> SelectExamCourseController::load()
+QString SelectExamCourseController::errorTextFor(const std::exception_ptr &) const
+{
+    return QStringLiteral("Subjects could not be loaded from this content package.");
+}
+
+QCoro::Task<void> SelectExamCourseController::loadPage()
 {
     const qint64 examContentId = _examContentId;
     _courses.clear();
     _papers.clear();
     _order.clear();
     _selection.clear();
-    _errorText.clear();
-    _loading = true;
     _loaded = false;
     _model->reset();
     emit stateChanged();
     emit selectionChanged();
 
+    std::exception_ptr failure;
     try {
         std::optional<std::vector<Course>> cached = co_await guarded(this, CacheHandler::instance().getCoursesList(examContentId));
         std::vector<Course> loadedCourses;
@@ -201,13 +196,12 @@ QCoro::Task<void> SelectExamCourseController::load()
         throw;
     } catch (const std::exception &error) {
         qCWarning(lcPrepare) << "The subjects of exam content" << examContentId << "could not be loaded:" << error.what();
-        _errorText = QStringLiteral("Subjects could not be loaded from this content package.");
+        failure = std::current_exception();
     }
-    _loading = false;
     _model->reset();
     emit stateChanged();
-    if (!_loaded)
-        co_return;
+    if (failure)
+        std::rethrow_exception(failure);
     // The preset subjects are ticked once the new list is in place.
     const std::weak_ptr<bool> alive = _alive;
     QTimer::singleShot(0, this, [this, alive] {
@@ -254,7 +248,7 @@ std::vector<ExamCourse> SelectExamCourseController::selectedExamCourses() const
 
 QList<int> SelectExamCourseController::countOptions(const CourseSession &paper)
 {
-    return Helpers::getIntervalList(int(paper.questions_count), 10);
+    return TextFormat::intervalList(int(paper.questions_count), 10);
 }
 
 void SelectExamCourseController::toggle(int row)
@@ -278,7 +272,7 @@ void SelectExamCourseController::onCourseSelected(const Course &course)
     if (!course.course_sessions || course.course_sessions->empty())
         return;
     if (_order.size() >= std::size_t(maxSubjects)) {
-        Helpers::showMessageWithGet(QStringLiteral("You cannot select more than 4 subjects(s)"));
+        MessageService::instance()->showGlobal(QStringLiteral("You cannot select more than 4 subjects(s)"));
         return;
     }
     CourseSession paper = course.course_sessions->front();
@@ -322,7 +316,7 @@ void SelectExamCourseController::chooseCount(int row, int count)
 void SelectExamCourseController::continueToSetup()
 {
     if (_order.empty()) {
-        Helpers::showMessage(QStringLiteral("Select at least 1 subject"));
+        MessageService::instance()->showPage(QStringLiteral("Select at least 1 subject"));
         return;
     }
     std::vector<ExamCourse> chosen;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/state/page_controller.h"
 #include "model/exam/exam_course.h"
 
 #include <QAbstractListModel>
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -59,14 +59,12 @@ private:
 // there is one, else the content, which is then cached), the learner's chosen subjects first;
 // the learner ticks one to four, picks a paper ("Random" for a paper drawn at the start) and a
 // question count for each, and continues to "/prepare-exam-page" with an ExamPrepareDto.
-class SelectExamCourseController : public QObject, public QQmlParserStatus
+class SelectExamCourseController : public PageController
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(int examContentId READ examContentId WRITE setExamContentId NOTIFY examContentIdChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
+    // The load succeeded and found no subject.
     Q_PROPERTY(bool empty READ empty NOTIFY stateChanged)
     Q_PROPERTY(ExamSubjectChoiceModel *subjects READ subjects CONSTANT)
     Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged)
@@ -82,9 +80,7 @@ public:
 
     int examContentId() const { return int(_examContentId); }
     void setExamContentId(int id);
-    bool loading() const { return _loading; }
-    QString errorText() const { return _errorText; }
-    bool empty() const { return !_loading && _errorText.isEmpty() && _loaded && _courses.empty(); }
+    bool empty() const { return _loaded && _courses.empty(); }
     ExamSubjectChoiceModel *subjects() const { return _model; }
     int selectedCount() const { return int(_order.size()); }
     QString statusText() const;
@@ -97,7 +93,6 @@ public:
     Q_INVOKABLE void chooseCount(int row, int count);
     // Draws the random papers, opens the preparation page with the choice and clears it.
     Q_INVOKABLE void continueToSetup();
-    Q_INVOKABLE void retry();
     // The package's set-up page, to download more subjects.
     Q_INVOKABLE void addSubjects();
 
@@ -109,11 +104,6 @@ public:
     // The counts offered for a paper: steps of 10 up to its count, then the count itself.
     static QList<int> countOptions(const CourseSession &paper);
 
-    QCoro::Task<void> load();
-
-    void classBegin() override {}
-    void componentComplete() override;
-
 signals:
     void examContentIdChanged();
     void stateChanged();
@@ -121,16 +111,17 @@ signals:
     // The list is in place and the preset subjects are ticked.
     void loaded();
 
+protected:
+    QCoro::Task<void> loadPage() override;
+    QString errorTextFor(const std::exception_ptr &) const override;
+
 private:
     int rowOf(qint64 courseId) const;
     void onCourseSelected(const Course &course);
     void applyPresets();
 
     qint64 _examContentId = 0;
-    bool _complete = false;
-    bool _loading = false;
     bool _loaded = false;
-    QString _errorText;
     std::vector<Course> _courses;
     std::vector<std::vector<CourseSession>> _papers;   // per row: the subject's papers, then "Random"
     std::vector<qint64> _order;                        // ticked subject ids in the order ticked

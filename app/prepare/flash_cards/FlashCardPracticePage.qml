@@ -52,7 +52,7 @@ PlatformLayout {
     }
     function showCompletionMessage() {
         const title = practice.completePractice()
-        DialogService.open("qrc:/BrightPath/Core/dialogs/MessageDialog.qml", {
+        MessageService.showDialog({
             title: title,
             content: completionContent,
             continueLabel: "Continue",
@@ -94,19 +94,29 @@ PlatformLayout {
     Loading {
         objectName: "flashCardLoading"
         anchors.fill: parent
-        visible: practice.state === "loading"
+        visible: practice.loading
         text: "Loading..."
     }
 
     AsyncStateMessage {
         objectName: "flashCardEmpty"
         anchors.fill: parent
-        visible: practice.state === "empty"
+        visible: !practice.loading && practice.errorText.length === 0 && !practice.ready
         type: AsyncStateMessage.Type.Empty
         title: "This paper has no questions."
         message: "Choose another paper for your flash cards."
         actionLabel: "Go back"
         action: function() { Router.pop() }
+    }
+
+    AsyncStateMessage {
+        objectName: "flashCardError"
+        anchors.fill: parent
+        visible: !practice.loading && practice.errorText.length > 0
+        type: AsyncStateMessage.Type.Error
+        message: practice.errorText
+        actionLabel: "Try again"
+        action: function() { practice.retry() }
     }
 
     ExamQuestionState {
@@ -119,7 +129,7 @@ PlatformLayout {
     Flickable {
         id: scroller
         anchors.fill: parent
-        visible: practice.state === "card"
+        visible: !practice.loading && practice.ready
         contentWidth: width
         contentHeight: column.implicitHeight + 96
         clip: true
@@ -190,7 +200,7 @@ PlatformLayout {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 16
-        visible: practice.state === "card"
+        visible: !practice.loading && practice.ready
         iconName: "chevron_right"
         onClicked: page.gotoNextQuestion()
     }

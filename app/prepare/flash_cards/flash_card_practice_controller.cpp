@@ -17,7 +17,7 @@
 #include <algorithm>
 
 FlashCardPracticeController::FlashCardPracticeController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
 {
 }
 
@@ -30,25 +30,13 @@ QVariant FlashCardPracticeController::dto() const
 
 void FlashCardPracticeController::setDto(const QVariant &dto)
 {
-    if (_complete)
+    // The route argument is fixed once the page is complete.
+    if (isComplete())
         return;
     _dto = routeArgument<FlashCardPracticeDto>(dto);
     if (!_dto)
         return;
     emit dtoChanged();
-}
-
-void FlashCardPracticeController::componentComplete()
-{
-    _complete = true;
-    initPractice();
-}
-
-QString FlashCardPracticeController::state() const
-{
-    if (_loading || !_exam)
-        return QStringLiteral("loading");
-    return isReady() ? QStringLiteral("card") : QStringLiteral("empty");
 }
 
 ExamCourse *FlashCardPracticeController::examCourse() const
@@ -105,26 +93,23 @@ QString FlashCardPracticeController::answerText() const
 
 void FlashCardPracticeController::initPractice()
 {
-    spawn(practice());
+    reload();
 }
 
-QCoro::Task<void> FlashCardPracticeController::practice()
+QCoro::Task<void> FlashCardPracticeController::loadPage()
 {
-    if (!_dto)
-        co_return;
-    const quint64 run = ++_run;
+    const int run = currentLoad();
     _exam.reset();
     delete _examController;
     _examController = nullptr;
     _currentIndex = 0;
-    _loading = true;
     emit changed();
 
     const std::shared_ptr<FlashCardPracticeDto> dto = _dto;
     const std::shared_ptr<FileReader> reader = PrepareReaders::make(dto->examContentId);
     const QMap<QString, QString> topicTitles = co_await guarded(this, reader->getTopicTitlesMap(dto->course.id));
     std::vector<Question> questions = co_await guarded(this, reader->listQuestions(dto->courseSession.id));
-    if (run != _run)
+    if (run != currentLoad())
         co_return; // "Practice again" started a newer draw
     // A uniformly random order (Fisher-Yates on the injected source), then the first cards.
     RandomSource &random = RandomSource::instance();
@@ -152,7 +137,6 @@ QCoro::Task<void> FlashCardPracticeController::practice()
     _exam = exam;
     _examController = new ExamController(exam, this);
     _examController->registerExamTabs();
-    _loading = false;
     emit changed();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/state/page_controller.h"
+
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -21,15 +22,14 @@ Q_MOC_INCLUDE("exam/session/exam_controller.h")
 // are up to numOfQuestions questions of the paper in a random order (the RandomSource), run as an
 // exam of mode and type "practice" held in memory: a chosen option is the card's answer, its back
 // tells whether it was right; after the last card the score. Nothing is stored but one study day
-// of type flash_card at each completion.
-class FlashCardPracticeController : public QObject, public QQmlParserStatus
+// of type flash_card at each completion. The cards are drawn when the page is complete; a
+// finished draw without a card (ready false) means the paper gives no cards.
+class FlashCardPracticeController : public PageController
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QVariant dto READ dto WRITE setDto NOTIFY dtoChanged)
-    // "loading", "empty" (the paper gives no cards) or "card".
-    Q_PROPERTY(QString state READ state NOTIFY changed)
+    // A card is shown.
     Q_PROPERTY(bool ready READ isReady NOTIFY changed)
     // The practice exam as the question views read it (null while loading).
     Q_PROPERTY(ExamController *examController READ examController NOTIFY changed)
@@ -46,7 +46,6 @@ public:
 
     QVariant dto() const;
     void setDto(const QVariant &dto);
-    QString state() const;
     bool isReady() const { return currentQuestion() != nullptr; }
     ExamController *examController() const { return _examController; }
     int currentIndex() const { return _currentIndex; }
@@ -61,7 +60,6 @@ public:
 
     // Draws the cards anew and starts at the first.
     Q_INVOKABLE void initPractice();
-    QCoro::Task<void> practice();
     // The option chosen on the card shown becomes its answer (a later choice replaces it).
     Q_INVOKABLE void onOptionSelected(const QString &letter);
     // To the next card; false on the last card or while not ready.
@@ -72,19 +70,21 @@ public:
     // ("Score: 7/10"), empty while there is no practice.
     Q_INVOKABLE QString completePractice();
 
-    void classBegin() override {}
-    void componentComplete() override;
 
 signals:
     void dtoChanged();
     void changed();
 
+protected:
+    QCoro::Task<void> loadPage() override;
+    QString errorTextFor(const std::exception_ptr &) const override { return kLoadFailed; }
+    bool canLoad() const override { return _dto != nullptr; }
+
 private:
+    static inline const QString kLoadFailed = QStringLiteral("We could not load this information. Please try again.");
+
     std::shared_ptr<FlashCardPracticeDto> _dto;
     std::shared_ptr<Exam> _exam;
     ExamController *_examController = nullptr; // a child, made anew for each draw
     int _currentIndex = 0;
-    bool _loading = false;
-    bool _complete = false;
-    quint64 _run = 0;
 };

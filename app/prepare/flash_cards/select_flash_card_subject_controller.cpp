@@ -4,7 +4,7 @@
 
 #include "content/readers/file_reader.h"
 #include "core/routes/router.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
 #include "prepare/prepare_readers.h"
 #include "support/async.h"
 
@@ -96,7 +96,7 @@ void SelectFlashCardSubjectController::choosePaper(int index)
 bool SelectFlashCardSubjectController::submit()
 {
     if (_courseIndex < 0 || !_papers || _paperIndex < 0) {
-        Helpers::showMessage(QStringLiteral("Please select a subject and session"));
+        MessageService::instance()->showPage(QStringLiteral("Please select a subject and session"));
         return false;
     }
     auto dto = std::make_shared<FlashCardPracticeDto>(FlashCardPracticeDto {

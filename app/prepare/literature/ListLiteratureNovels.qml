@@ -28,15 +28,18 @@ PlatformLayout {
     AsyncStateMessage {
         objectName: "novelsState"
         anchors.fill: parent
-        visible: pageState.loading || pageState.novels.count === 0
-        type: pageState.loading ? AsyncStateMessage.Type.Loading : AsyncStateMessage.Type.Empty
-        title: pageState.loading ? "Loading literature" : "No literature summaries available"
+        visible: pageState.loading || pageState.errorText.length > 0 || pageState.novels.count === 0
+        type: pageState.loading ? AsyncStateMessage.Type.Loading : (pageState.errorText.length > 0 ? AsyncStateMessage.Type.Error : AsyncStateMessage.Type.Empty)
+        title: pageState.loading ? "Loading literature" : (pageState.errorText.length > 0 ? "" : "No literature summaries available")
+        // A failed read shows the shared "could not load" message.
+        actionLabel: !pageState.loading && pageState.errorText.length > 0 ? "Try again" : ""
+        action: !pageState.loading && pageState.errorText.length > 0 ? function() { pageState.retry() } : null
     }
 
     Flickable {
         id: scroller
         anchors.fill: parent
-        visible: !pageState.loading && pageState.novels.count > 0
+        visible: !pageState.loading && pageState.errorText.length === 0 && pageState.novels.count > 0
         contentWidth: width
         contentHeight: grid.implicitHeight + 32
         clip: true

@@ -27,17 +27,20 @@ PlatformLayout {
     AsyncStateMessage {
         objectName: "chaptersState"
         anchors.fill: parent
-        visible: pageState.loading || pageState.chapters.count === 0
-        type: pageState.loading ? AsyncStateMessage.Type.Loading : AsyncStateMessage.Type.Empty
-        title: pageState.loading ? "Loading chapters" : "No chapters available"
-        message: pageState.loading ? "" : "Chapter summaries have not been added yet."
+        visible: pageState.loading || pageState.errorText.length > 0 || pageState.chapters.count === 0
+        type: pageState.loading ? AsyncStateMessage.Type.Loading : (pageState.errorText.length > 0 ? AsyncStateMessage.Type.Error : AsyncStateMessage.Type.Empty)
+        title: pageState.loading ? "Loading chapters" : (pageState.errorText.length > 0 ? "" : "No chapters available")
+        // A failed read shows the shared "could not load" message.
+        actionLabel: !pageState.loading && pageState.errorText.length > 0 ? "Try again" : ""
+        action: !pageState.loading && pageState.errorText.length > 0 ? function() { pageState.retry() } : null
+        message: pageState.loading || pageState.errorText.length > 0 ? "" : "Chapter summaries have not been added yet."
     }
 
     ListView {
         id: list
         objectName: "chapterList"
         anchors.fill: parent
-        visible: !pageState.loading && pageState.chapters.count > 0
+        visible: !pageState.loading && pageState.errorText.length === 0 && pageState.chapters.count > 0
         model: pageState.chapters
         spacing: 8
         clip: true

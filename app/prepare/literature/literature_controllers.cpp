@@ -20,7 +20,7 @@ const QString LiteratureNovelsController::defaultDescription = QStringLiteral("N
 const QString ReadingTextChaptersController::readingTextTitle = QStringLiteral("Lekki Headmaster");
 
 LiteratureNovelsController::LiteratureNovelsController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
     , _model(new RowsModel({ "name", "description" }, this))
 {
 }
@@ -29,7 +29,8 @@ LiteratureNovelsController::~LiteratureNovelsController() = default;
 
 void LiteratureNovelsController::setExamContent(const QVariant &examContent)
 {
-    const std::shared_ptr<ExamContent> content = _complete ? nullptr : routeArgument<ExamContent>(examContent);
+    // The route argument is fixed once the page is complete.
+    const std::shared_ptr<ExamContent> content = isComplete() ? nullptr : routeArgument<ExamContent>(examContent);
     if (!content)
         return;
     _examContent = examContent;
@@ -37,13 +38,7 @@ void LiteratureNovelsController::setExamContent(const QVariant &examContent)
     emit examContentChanged();
 }
 
-void LiteratureNovelsController::componentComplete()
-{
-    _complete = true;
-    spawn(load());
-}
-
-QCoro::Task<void> LiteratureNovelsController::load()
+QCoro::Task<void> LiteratureNovelsController::loadPage()
 {
     const std::shared_ptr<FileReader> reader = PrepareReaders::make(_examContentId);
     std::vector<Course> novels = co_await guarded(this, reader->listCourses());
@@ -54,8 +49,6 @@ QCoro::Task<void> LiteratureNovelsController::load()
         rows.append({ novel.course_code, blurb.isEmpty() ? defaultDescription : blurb });
     }
     _model->setRows(std::move(rows));
-    _loading = false;
-    emit loadingChanged();
 }
 
 void LiteratureNovelsController::open(int row)
@@ -79,22 +72,15 @@ void LiteratureNovelsController::open(int row)
 }
 
 ReadingTextChaptersController::ReadingTextChaptersController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
     , _model(new RowsModel({ "number", "title" }, this))
 {
 }
 
 ReadingTextChaptersController::~ReadingTextChaptersController() = default;
 
-void ReadingTextChaptersController::componentComplete()
+QCoro::Task<void> ReadingTextChaptersController::loadPage()
 {
-    spawn(load());
-}
-
-QCoro::Task<void> ReadingTextChaptersController::load()
-{
-    _loading = true;
-    emit loadingChanged();
     const std::shared_ptr<Package> package = AppGlobalProvider::isRegistered() ? AppGlobalProvider::instance().package : nullptr;
     const std::vector<ExamContent> contents = package ? package->orderedExamContents() : std::vector<ExamContent> {};
     std::vector<Topic> chapters;
@@ -108,8 +94,6 @@ QCoro::Task<void> ReadingTextChaptersController::load()
     for (std::size_t i = 0; i < _chapters.size(); ++i)
         rows.append({ int(i + 1), _chapters[i].title });
     _model->setRows(std::move(rows));
-    _loading = false;
-    emit loadingChanged();
 }
 
 void ReadingTextChaptersController::open(int row)

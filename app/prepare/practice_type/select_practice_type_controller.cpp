@@ -1,7 +1,7 @@
 #include "select_practice_type_controller.h"
 
 #include "core/routes/router.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
 #include "model/page_args/list_page_args.h"
 #include "model/page_args/select_practice_topic_arg.h"
 #include "prepare/prepare_log.h"
@@ -81,5 +81,5 @@ void SelectPracticeTypeController::practiceByClass()
     if (classChooser())
         classChooser()(_param.isTheory, _param.examContentId);
     else
-        Helpers::showMessageWithGet(QStringLiteral("Practice by class is not available yet."));
+        MessageService::instance()->showGlobal(QStringLiteral("Practice by class is not available yet."));
 }

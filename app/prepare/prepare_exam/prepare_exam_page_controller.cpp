@@ -2,7 +2,7 @@
 
 #include "content/readers/file_reader.h"
 #include "core/routes/router.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
 #include "exam/loaders/load_questions.h"
 #include "exam/session/exam_start_check.h"
 #include "model/exam/exam.h"
@@ -92,7 +92,7 @@ QCoro::Task<void> PrepareExamPageController::startExam()
     try {
         ExamStartCheck::require(*exam);
     } catch (const StateError &refused) {
-        Helpers::showMessage(refused.message());
+        MessageService::instance()->showPage(refused.message());
         co_return;
     }
     exam->prepareForStart();

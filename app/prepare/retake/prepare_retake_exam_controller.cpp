@@ -2,7 +2,8 @@
 
 #include "content/readers/file_reader.h"
 #include "core/routes/router.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
+#include "core/util/text_format.h"
 #include "exam/loaders/load_questions_from_attempts.h"
 #include "exam/session/exam_start_check.h"
 #include "model/exam/exam.h"
@@ -49,7 +50,7 @@ QVariantList PrepareRetakeExamController::counts() const
     QVariantList list;
     if (!_dto)
         return list;
-    for (int count : Helpers::getIntervalList(int(_dto->questions.size())))
+    for (int count : TextFormat::intervalList(int(_dto->questions.size())))
         list << count;
     return list;
 }
@@ -97,7 +98,7 @@ QCoro::Task<void> PrepareRetakeExamController::startExam()
         // Questions that are no longer installed leave nothing to retake: say so, start nothing.
         ExamStartCheck::require(*exam);
     } catch (const StateError &refused) {
-        Helpers::showMessage(refused.message());
+        MessageService::instance()->showPage(refused.message());
         co_return;
     }
     exam->prepareForStart();

@@ -1,7 +1,7 @@
 #include "search_question_preview_controller.h"
 
 #include "core/dialogs/error_report_controller.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
 #include "model/exam/exam_course.h"
 #include "model/page_args/question_search_result.h"
 #include "model/practice/bookmarked_question.h"
@@ -72,7 +72,7 @@ QCoro::Task<void> SearchQuestionPreviewController::bookmarkNow()
                                                                       *_result->question);
     // A storage failure reaches the error log through spawn().
     const Res<> answer = co_await guarded(this, BookmarkedQuestionDb().create(std::move(bookmark)));
-    Helpers::showMessageWithGet(answer.message);
+    MessageService::instance()->showGlobal(answer.message);
     emit bookmarked(answer.message);
 }
 

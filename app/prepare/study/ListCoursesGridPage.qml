@@ -25,14 +25,17 @@ PlatformLayout {
     AsyncStateMessage {
         objectName: "coursesGridState"
         anchors.fill: parent
-        visible: pageState.loading || pageState.courses.count === 0
-        type: pageState.loading ? AsyncStateMessage.Type.Loading : AsyncStateMessage.Type.Empty
-        title: pageState.loading ? "Loading subjects" : "No study subjects available"
+        visible: pageState.loading || pageState.errorText.length > 0 || pageState.courses.count === 0
+        type: pageState.loading ? AsyncStateMessage.Type.Loading : (pageState.errorText.length > 0 ? AsyncStateMessage.Type.Error : AsyncStateMessage.Type.Empty)
+        title: pageState.loading ? "Loading subjects" : (pageState.errorText.length > 0 ? "" : "No study subjects available")
+        // A failed read shows the shared "could not load" message.
+        actionLabel: !pageState.loading && pageState.errorText.length > 0 ? "Try again" : ""
+        action: !pageState.loading && pageState.errorText.length > 0 ? function() { pageState.retry() } : null
     }
 
     CourseWrap {
         anchors.fill: parent
-        visible: !pageState.loading && pageState.courses.count > 0
+        visible: !pageState.loading && pageState.errorText.length === 0 && pageState.courses.count > 0
         model: pageState.courses
         onCourseChosen: (row, tile) => pageState.open(row, page)
     }

@@ -34,9 +34,19 @@ PlatformLayout {
         title: "Loading topics"
     }
 
+    // A failed read shows the shared "could not load" message.
+    AsyncStateMessage {
+        objectName: "topicsError"
+        anchors.fill: parent
+        visible: !pageState.loading && pageState.errorText.length > 0
+        type: AsyncStateMessage.Type.Error
+        actionLabel: "Try again"
+        action: function() { pageState.retry() }
+    }
+
     ColumnLayout {
         anchors.fill: parent
-        visible: !pageState.loading
+        visible: !pageState.loading && pageState.errorText.length === 0
         spacing: 12
 
         GenericSearchBar {
@@ -86,7 +96,7 @@ PlatformLayout {
                         color: Theme.primaryContainer
                         MaterialIcon {
                             anchors.centerIn: parent
-                            name: K.getSubjectIcon(pageState.courseCode)
+                            name: SubjectIcons.forSubject(pageState.courseCode)
                             size: 22
                             color: Theme.onPrimaryContainer
                         }

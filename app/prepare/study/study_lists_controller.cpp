@@ -13,7 +13,7 @@
 #include <qcoro/qcorotask.h>
 
 CoursesGridController::CoursesGridController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
     , _model(new RowsModel({ "code", "name", "available", "supporting" }, this))
 {
 }
@@ -27,7 +27,8 @@ QVariant CoursesGridController::detail() const
 
 void CoursesGridController::setDetail(const QVariant &detail)
 {
-    if (_complete)
+    // The route argument is fixed once the page is complete.
+    if (isComplete())
         return;
     _detail = routeArgument<ListCourseDetail>(detail);
     if (!_detail)
@@ -48,13 +49,7 @@ QString CoursesGridController::subtitle() const
     return name + QStringLiteral(" study materials - choose a subject");
 }
 
-void CoursesGridController::componentComplete()
-{
-    _complete = true;
-    spawn(load());
-}
-
-QCoro::Task<void> CoursesGridController::load()
+QCoro::Task<void> CoursesGridController::loadPage()
 {
     const std::shared_ptr<FileReader> reader = PrepareReaders::make(_detail ? _detail->examContentId : 0);
     std::vector<Course> courses = co_await guarded(this, reader->listCourses());
@@ -66,8 +61,6 @@ QCoro::Task<void> CoursesGridController::load()
                       enabled ? QString::number(course.topics_count) + QStringLiteral(" study topics") : QStringLiteral("No topics available yet") });
     }
     _model->setRows(std::move(rows));
-    _loading = false;
-    emit loadingChanged();
 }
 
 void CoursesGridController::open(int row, QObject *page)
@@ -81,7 +74,7 @@ void CoursesGridController::open(int row, QObject *page)
 }
 
 TopicListController::TopicListController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
     , _model(new RowsModel({ "title" }, this))
 {
 }
@@ -95,7 +88,8 @@ QVariant TopicListController::detail() const
 
 void TopicListController::setDetail(const QVariant &detail)
 {
-    if (_complete)
+    // The route argument is fixed once the page is complete.
+    if (isComplete())
         return;
     _detail = routeArgument<ListTopicDetail>(detail);
     if (!_detail)
@@ -118,15 +112,9 @@ QString TopicListController::subtitle() const
     return courseCode() + QStringLiteral(" learning topics");
 }
 
-void TopicListController::componentComplete()
+QCoro::Task<void> TopicListController::loadPage()
 {
-    _complete = true;
-    spawn(load());
-}
-
-QCoro::Task<void> TopicListController::load()
-{
-    _loading = true;
+    _read = false;
     emit changed();
     const std::shared_ptr<FileReader> reader = PrepareReaders::make(_detail ? _detail->examContentId : 0);
     std::vector<Topic> topics = co_await guarded(this, reader->getTopics(_detail ? _detail->course.id : 0));
@@ -135,7 +123,7 @@ QCoro::Task<void> TopicListController::load()
         if (topic.content && !topic.content->isEmpty())
             _all.push_back(std::move(topic));
     }
-    _loading = false;
+    _read = true;
     applyFilter();
 }
 
@@ -164,14 +152,14 @@ void TopicListController::applyFilter()
 
 QString TopicListController::emptyTitle() const
 {
-    if (_loading || !_shown.empty())
+    if (!_read || !_shown.empty())
         return {};
     return _all.empty() ? QStringLiteral("No study topics available") : QStringLiteral("No matching topics");
 }
 
 QString TopicListController::emptyMessage() const
 {
-    if (_loading || !_shown.empty())
+    if (!_read || !_shown.empty())
         return {};
     return _all.empty() ? QStringLiteral("Study material has not been added for this subject yet.") : QStringLiteral("Try a different search term.");
 }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/state/page_controller.h"
 #include "model/content/course.h"
 #include "model/content/topic.h"
 
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -20,15 +20,13 @@ struct ListTopicDetail;
 
 // "/list-courses-grid-page" (a ListCourseDetail): the exam content's subjects as tiles; a subject
 // with topics opens through the detail's subject callback, one without is locked.
-class CoursesGridController : public QObject, public QQmlParserStatus
+class CoursesGridController : public PageController
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QVariant detail READ detail WRITE setDetail NOTIFY detailChanged)
     Q_PROPERTY(QString title READ title NOTIFY detailChanged)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY detailChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     // Rows: code, name (title), available, supporting (the tile's text).
     Q_PROPERTY(RowsModel *courses READ courses CONSTANT)
 
@@ -40,44 +38,36 @@ public:
     void setDetail(const QVariant &detail);
     QString title() const;
     QString subtitle() const;
-    bool loading() const { return _loading; }
     RowsModel *courses() const { return _model; }
 
     Q_INVOKABLE void open(int row, QObject *page = nullptr);
 
-    void classBegin() override {}
-    void componentComplete() override;
-
 signals:
     void detailChanged();
-    void loadingChanged();
+
+protected:
+    QCoro::Task<void> loadPage() override;
 
 private:
-    QCoro::Task<void> load();
-
     std::shared_ptr<ListCourseDetail> _detail;
     std::vector<Course> _courses;
-    bool _loading = true;
-    bool _complete = false;
     RowsModel *_model;
 };
 
 // "/list-topics-page" (a ListTopicDetail): the subject's topics that have a study note, filtered by
 // the search text (titles containing it, letter case aside; the text is not trimmed).
-class TopicListController : public QObject, public QQmlParserStatus
+class TopicListController : public PageController
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QVariant detail READ detail WRITE setDetail NOTIFY detailChanged)
     Q_PROPERTY(QString title READ title NOTIFY detailChanged)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY detailChanged)
     Q_PROPERTY(QString courseCode READ courseCode NOTIFY detailChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY changed)
     // Rows: title.
     Q_PROPERTY(RowsModel *topics READ topics CONSTANT)
-    // The empty state's title and text ("" while topics are shown).
+    // The empty state's title and text ("" while topics are shown or not read yet).
     Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY changed)
     Q_PROPERTY(QString emptyMessage READ emptyMessage NOTIFY changed)
 
@@ -90,7 +80,6 @@ public:
     QString title() const;
     QString subtitle() const;
     QString courseCode() const;
-    bool loading() const { return _loading; }
     QString filter() const { return _filter; }
     void setFilter(const QString &filter);
     RowsModel *topics() const { return _model; }
@@ -103,22 +92,20 @@ public:
     // Opens the shown topic through the detail's topic callback.
     Q_INVOKABLE void open(int row);
 
-    void classBegin() override {}
-    void componentComplete() override;
-
 signals:
     void detailChanged();
     void changed();
 
+protected:
+    QCoro::Task<void> loadPage() override;
+
 private:
-    QCoro::Task<void> load();
     void applyFilter();
 
     std::shared_ptr<ListTopicDetail> _detail;
     std::vector<Topic> _all;
     std::vector<Topic> _shown;
     QString _filter;
-    bool _loading = false;
-    bool _complete = false;
+    bool _read = false;
     RowsModel *_model;
 };

@@ -2,7 +2,7 @@
 
 #include "content/readers/file_reader.h"
 #include "core/routes/router.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
 #include "exam/loaders/load_questions.h"
 #include "model/page_args/exam_prepare_dto.h"
 #include "model/theory/theory_exam.h"
@@ -97,7 +97,7 @@ QCoro::Task<void> PrepareTheoryExamPageController::startExam()
     if (dto->examCourses.empty() || !dto->examCourses.front().theoryQuestions
         || dto->examCourses.front().theoryQuestions->empty()) {
         const QString code = dto->examCourses.empty() ? QStringLiteral("The subject") : dto->examCourses.front().course.course_code;
-        Helpers::showMessage(code + QStringLiteral(" has no theory questions. Choose another paper or subject."));
+        MessageService::instance()->showPage(code + QStringLiteral(" has no theory questions. Choose another paper or subject."));
         co_return;
     }
     auto exam = std::make_shared<TheoryExam>(TheoryExam::fromExamPrepareDto(*dto));

@@ -3,7 +3,7 @@
 #include "content/readers/file_reader.h"
 #include "core/routes/router.h"
 #include "core/state/app_global_provider.h"
-#include "core/util/helpers.h"
+#include "core/util/text_format.h"
 #include "model/packages/package.h"
 #include "model/page_args/exam_prepare_dto.h"
 #include "prepare/prepare_log.h"
@@ -120,7 +120,7 @@ QString SelectTheoryExamCourseController::supportingText(const Course &course)
 
 QList<int> SelectTheoryExamCourseController::countOptions(const CourseSession &paper)
 {
-    return Helpers::getIntervalList(int(paper.theory_questions_count), 5);
+    return TextFormat::intervalList(int(paper.theory_questions_count), 5);
 }
 
 QCoro::Task<void> SelectTheoryExamCourseController::load()

@@ -3,7 +3,7 @@
 #include "core/init/app_settings.h"
 #include "core/network/network_request.h"
 #include "core/network/url.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
 #include "prepare/prepare_log.h"
 
 #include <qcoro/qcorotask.h>
@@ -15,7 +15,7 @@ QCoro::Task<std::vector<Question>> RetrieveTopicQuestions::run(Topic topic, int 
     const QString address = Url::listTopicQuestions(topic.id) + QStringLiteral("?number_of_questions=") + QString::number(numberOfQuestions);
     auto answer = std::make_shared<Json>();
     NetworkRequest::ResponseHandler keep = [answer](const Json &value) { *answer = value; };
-    NetworkRequest::FailCallback onFail = [](const QString &text) { Helpers::showMessageWithGet(text); };
+    NetworkRequest::FailCallback onFail = [](const QString &text) { MessageService::instance()->showGlobal(text); };
     NetworkRequest::LoadingCallback loading = [](bool) {};
     NetworkRequest::Callback<Json> noEnvelope;
     co_await NetworkRequest::get<Json>(address, std::move(loading), std::move(onFail), std::move(noEnvelope), std::move(keep),

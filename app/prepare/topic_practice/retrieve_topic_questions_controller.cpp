@@ -4,7 +4,7 @@
 
 #include "core/routes/router.h"
 #include "core/state/app_global_provider.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
 #include "model/exam/exam_course.h"
 #include "model/page_args/exam_prepare_dto.h"
 #include "prepare/prepare_log.h"
@@ -92,7 +92,7 @@ QCoro::Task<void> RetrieveTopicQuestionsController::fetch()
     const Topic topic = *_topic;
     std::vector<Question> questions = co_await guarded(this, RetrieveTopicQuestions().run(topic, _numberOfQuestions));
     if (questions.empty()) {
-        Helpers::showMessageWithGet(QStringLiteral("Questions not available, please try again later"));
+        MessageService::instance()->showGlobal(QStringLiteral("Questions not available, please try again later"));
         setLoading(false);
         co_return;
     }

@@ -51,7 +51,7 @@ void PracticeTopicListModel::chosenChanged()
 }
 
 SelectPracticeTopicController::SelectPracticeTopicController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
     , _model(new PracticeTopicListModel(*this))
 {
 }
@@ -72,15 +72,8 @@ void SelectPracticeTopicController::setArg(const QVariant &value)
     }
     _arg = std::move(arg);
     emit argChanged();
-    if (_complete)
-        spawn(load());
-}
-
-void SelectPracticeTopicController::componentComplete()
-{
-    _complete = true;
-    if (_arg)
-        spawn(load());
+    if (isComplete())
+        reload();
 }
 
 QString SelectPracticeTopicController::subtitle() const
@@ -106,23 +99,19 @@ QString SelectPracticeTopicController::continueLabel() const
     return QStringLiteral("Continue with %1 topic%2").arg(chosen).arg(chosen == 1 ? QString() : QStringLiteral("s"));
 }
 
-void SelectPracticeTopicController::retry()
+QString SelectPracticeTopicController::errorTextFor(const std::exception_ptr &) const
 {
-    if (!_loading && _arg)
-        spawn(load());
+    return QStringLiteral("The topics of this subject could not be loaded.");
 }
 
-QCoro::Task<void> SelectPracticeTopicController::load()
+QCoro::Task<void> SelectPracticeTopicController::loadPage()
 {
-    if (_loading || !_arg)
-        co_return;
-    _loading = true;
-    _errorText.clear();
-    emit stateChanged();
+    const int request = currentLoad();
     const qint64 examContentId = _arg->examContentId;
     const qint64 courseId = _arg->course.id;
     const std::optional<Classification> classification = _arg->classification;
     std::vector<Topic> topics;
+    std::exception_ptr failure;
     try {
         const std::shared_ptr<FileReader> reader = PrepareReaders::make(examContentId);
         topics = co_await guarded(this, reader->getTopics(courseId));
@@ -141,15 +130,18 @@ QCoro::Task<void> SelectPracticeTopicController::load()
         throw;
     } catch (const std::exception &error) {
         qCWarning(lcPrepare) << "The topics of subject" << courseId << "could not be read:" << error.what();
-        _errorText = QStringLiteral("The topics of this subject could not be loaded.");
+        failure = std::current_exception();
         topics.clear();
     }
+    if (request != currentLoad())
+        co_return;
     _all = std::move(topics);
-    _loading = false;
     _query.clear();
     _shown = _all;
     _model->reset();
     emit stateChanged();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void SelectPracticeTopicController::search(const QString &query)

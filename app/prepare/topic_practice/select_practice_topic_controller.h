@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/state/page_controller.h"
 #include "model/content/topic.h"
 #include "model/page_args/select_practice_topic_arg.h"
 
 #include <QAbstractListModel>
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorofwd.h>
@@ -41,15 +41,12 @@ private:
 // class when it has one), a search over all of them, a selection in the order of choosing that
 // searches leave alone, and "Continue" to the objective or the theory preparation page with the
 // chosen topics.
-class SelectPracticeTopicController : public QObject, public QQmlParserStatus
+class SelectPracticeTopicController : public PageController
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QVariant arg READ argValue WRITE setArg NOTIFY argChanged)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY argChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
     Q_PROPERTY(PracticeTopicListModel *topics READ topics CONSTANT)
     Q_PROPERTY(int shownCount READ shownCount NOTIFY stateChanged)
     // The empty list's texts: no topics at all, or none matching the search.
@@ -65,8 +62,6 @@ public:
     QVariant argValue() const;
     void setArg(const QVariant &value);
     QString subtitle() const;
-    bool loading() const { return _loading; }
-    QString errorText() const { return _errorText; }
     PracticeTopicListModel *topics() const { return _model; }
     int shownCount() const { return int(_shown.size()); }
     QString emptyTitle() const;
@@ -81,25 +76,22 @@ public:
     Q_INVOKABLE void search(const QString &query);
     Q_INVOKABLE void toggle(int row);
     Q_INVOKABLE void clearSelection();
-    Q_INVOKABLE void retry();
     // "Continue with k topics".
     Q_INVOKABLE void continueToPractice();
-
-    void classBegin() override {}
-    void componentComplete() override;
 
 signals:
     void argChanged();
     void stateChanged();
     void selectionChanged();
 
+protected:
+    QCoro::Task<void> loadPage() override;
+    QString errorTextFor(const std::exception_ptr &) const override;
+    bool canLoad() const override { return _arg.has_value(); }
+
 private:
-    QCoro::Task<void> load();
 
     std::optional<SelectPracticeTopicArg> _arg;
-    bool _complete = false;
-    bool _loading = false;
-    QString _errorText;
     QString _query;
     std::vector<Topic> _all;
     std::vector<Topic> _shown;

@@ -7,7 +7,7 @@
 #include "content/readers/file_reader.h"
 #include "core/routes/router.h"
 #include "core/state/app_global_provider.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
 #include "exam/session/exam_start_check.h"
 #include "model/exam/exam.h"
 #include "model/page_args/exam_page_args.h"
@@ -31,7 +31,7 @@ const QString kNothingChosen = QStringLiteral("You have to select some questions
 }
 
 TopicPracticePageController::TopicPracticePageController(bool theory, QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
     , _theory(theory)
 {
 }
@@ -52,8 +52,8 @@ void TopicPracticePageController::setArg(const QVariant &value)
     }
     _arg = std::move(arg);
     emit argChanged();
-    if (_complete)
-        spawn(load());
+    if (isComplete())
+        reload();
 }
 
 QString TopicPracticePageController::title() const
@@ -81,26 +81,14 @@ std::vector<TopicQuestionRangeState *> TopicPracticePageController::selectorList
     return list;
 }
 
-void TopicPracticePageController::componentComplete()
+QString TopicPracticePageController::errorTextFor(const std::exception_ptr &) const
 {
-    _complete = true;
-    if (_arg)
-        spawn(load());
+    return QStringLiteral("The questions of these topics could not be loaded.");
 }
 
-void TopicPracticePageController::retry()
+QCoro::Task<void> TopicPracticePageController::loadPage()
 {
-    if (!_loading && _arg)
-        spawn(load());
-}
-
-QCoro::Task<void> TopicPracticePageController::load()
-{
-    if (_loading || !_arg)
-        co_return;
-    _loading = true;
-    _errorText.clear();
-    emit loadingChanged();
+    const int request = currentLoad();
     std::vector<Topic> topics;
     for (const auto &entry : _arg->topics)
         topics.push_back(entry.second);
@@ -108,30 +96,28 @@ QCoro::Task<void> TopicPracticePageController::load()
     try {
         const std::shared_ptr<FileReader> reader = PrepareReaders::make(_arg->examContentId);
         counts = co_await guarded(this, loadBank(reader, topics));
+        // A newer load has a bank of its own.
+        if (request != currentLoad())
+            co_return;
         adoptBank();
     } catch (const OwnerGone &) {
         throw;
     } catch (const std::exception &error) {
         qCWarning(lcPrepare) << "The questions of the chosen topics could not be loaded:" << error.what();
-        _errorText = QStringLiteral("The questions of these topics could not be loaded.");
-        _loading = false;
-        emit loadingChanged();
-        co_return;
+        throw;
     }
     for (auto &selector : _selectors)
         delete selector.data();
     _selectors.clear();
     for (std::size_t i = 0; i < topics.size() && i < counts.size(); ++i)
         _selectors.emplace_back(new TopicQuestionRangeState(topics[i], _arg->course, _arg->examContentId, counts[i], _theory, this));
-    _loading = false;
     emit selectorsChanged();
-    emit loadingChanged();
 }
 
 void TopicPracticePageController::start()
 {
-    if (_loading || !_arg || !startGathered())
-        Helpers::showMessage(kNothingChosen);
+    if (loading() || !_arg || !startGathered())
+        MessageService::instance()->showPage(kNothingChosen);
 }
 
 template <typename Q>
@@ -207,7 +193,7 @@ bool PrepareTopicPracticePageController::startGathered()
     try {
         ExamStartCheck::require(*exam);
     } catch (const StateError &refused) {
-        Helpers::showMessage(refused.message());
+        MessageService::instance()->showPage(refused.message());
         return true;
     }
     exam->prepareForStart();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/page_controller.h"
 #include "model/content/question.h"
 #include "model/content/theory_question.h"
 #include "model/page_args/prepare_exam_options.h"
@@ -7,7 +8,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QVariant>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -25,19 +25,16 @@ class TopicQuestionRangeState;
 // SelectPracticeTopicArg with the chosen topics), the questions of each chosen topic loaded once
 // (at most 100 each) and one range selector per topic in the order the topics were chosen. The
 // objective and the theory page differ in the questions they load and in where "Start" leads.
-class TopicPracticePageController : public QObject, public QQmlParserStatus
+class TopicPracticePageController : public PageController
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     QML_UNCREATABLE("Use PrepareTopicPracticePageController or PrepareTheoryTopicPracticePageController")
     Q_PROPERTY(QVariant arg READ argValue WRITE setArg NOTIFY argChanged)
     // The subject's title, else its code.
     Q_PROPERTY(QString title READ title NOTIFY argChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     // TopicQuestionRangeState objects (the state of each TopicQuestionRangeSelector card), one per chosen topic.
     Q_PROPERTY(QVariantList selectors READ selectors NOTIFY selectorsChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY loadingChanged)
 
 public:
     ~TopicPracticePageController() override;
@@ -46,23 +43,15 @@ public:
     void setArg(const QVariant &value);
     const std::optional<SelectPracticeTopicArg> &arg() const { return _arg; }
     QString title() const;
-    bool loading() const { return _loading; }
     QVariantList selectors() const;
-    QString errorText() const { return _errorText; }
     std::vector<TopicQuestionRangeState *> selectorList() const;
 
-    // Loads the chosen topics' questions again (after a failure).
-    Q_INVOKABLE void retry();
     // "Start topic practice" / "Continue to theory setup": with nothing ticked, the message
     // "You have to select some questions to start".
     Q_INVOKABLE void start();
 
-    void classBegin() override {}
-    void componentComplete() override;
-
 signals:
     void argChanged();
-    void loadingChanged();
     void selectorsChanged();
 
 protected:
@@ -80,14 +69,14 @@ protected:
     std::vector<Q> gather(const std::vector<std::vector<Q>> &bank) const;
     // The learner's username, else "User".
 
-private:
-    QCoro::Task<void> load();
+    // The chosen topics' questions; retry() loads them again after a failure.
+    QCoro::Task<void> loadPage() override;
+    QString errorTextFor(const std::exception_ptr &) const override;
+    bool canLoad() const override { return _arg.has_value(); }
 
+private:
     const bool _theory;
     std::optional<SelectPracticeTopicArg> _arg;
-    bool _complete = false;
-    bool _loading = false;
-    QString _errorText;
     std::vector<QPointer<TopicQuestionRangeState>> _selectors;
 };
 

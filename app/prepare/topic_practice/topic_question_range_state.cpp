@@ -1,7 +1,7 @@
 #include "topic_question_range_state.h"
 
 #include "core/dialogs/dialog_service.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
 
 TopicQuestionRangeState::TopicQuestionRangeState(Topic topic, Course course, qint64 examContentId, qint64 count, bool theory,
                                                        QObject *parent)
@@ -44,7 +44,7 @@ void TopicQuestionRangeState::toggleTile(int start)
 void TopicQuestionRangeState::toggleAll()
 {
     if (!_selection.toggleAll()) {
-        Helpers::showMessage(QStringLiteral("Sorry: There are not questions for this topic yet"));
+        MessageService::instance()->showPage(QStringLiteral("Sorry: There are not questions for this topic yet"));
         return;
     }
     emit selectionChanged();

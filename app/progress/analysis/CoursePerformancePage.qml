@@ -27,7 +27,6 @@ PlatformLayout {
         objectName: "coursePerformanceController"
         argument: page.routeArgument
     }
-    Component.onCompleted: performance.load()
     StackView.onActivated: performance.pageShown()
 
     Component {
@@ -48,24 +47,24 @@ PlatformLayout {
         AsyncStateMessage {
             objectName: "performanceError"
             anchors.fill: parent
-            visible: performance.state === "error"
+            visible: !performance.loading && performance.errorText.length > 0
             type: AsyncStateMessage.Type.Error
             title: "Unable to analyze performance"
-            message: "Your question history is safe. Try loading the analysis again."
+            message: performance.errorText
             actionLabel: "Try again"
-            action: function() { performance.load() }
+            action: function() { performance.retry() }
         }
         AsyncStateMessage {
             objectName: "performanceLoading"
             anchors.fill: parent
-            visible: performance.state === "loading"
+            visible: performance.loading
             type: AsyncStateMessage.Type.Loading
             title: "Analyzing subject performance"
         }
         AsyncStateMessage {
             objectName: "performanceEmpty"
             anchors.fill: parent
-            visible: performance.state === "empty"
+            visible: !performance.loading && performance.errorText.length === 0 && performance.empty
             type: AsyncStateMessage.Type.Empty
             title: "No subject performance yet"
             message: "Complete some practice questions to build your performance analysis."
@@ -75,7 +74,7 @@ PlatformLayout {
             id: scroller
             objectName: "performanceScroller"
             anchors.fill: parent
-            visible: performance.state === "ready"
+            visible: !performance.loading && performance.errorText.length === 0 && !performance.empty
             contentWidth: width
             contentHeight: content.implicitHeight
             boundsBehavior: Flickable.StopAtBounds

@@ -24,7 +24,6 @@ PlatformLayout {
         objectName: "overallReadinessController"
         examContentId: page.examContentId
     }
-    Component.onCompleted: readiness.load()
 
     Item {
         width: parent ? parent.width : 0
@@ -33,24 +32,24 @@ PlatformLayout {
         AsyncStateMessage {
             objectName: "readinessError"
             anchors.fill: parent
-            visible: readiness.state === "error"
+            visible: !readiness.loading && readiness.errorText.length > 0
             type: AsyncStateMessage.Type.Error
             title: "Unable to calculate readiness"
-            message: "Your practice history is safe. Try calculating your readiness again."
+            message: readiness.errorText
             actionLabel: "Try again"
-            action: function() { readiness.load() }
+            action: function() { readiness.retry() }
         }
         AsyncStateMessage {
             objectName: "readinessLoading"
             anchors.fill: parent
-            visible: readiness.state === "loading"
+            visible: readiness.loading
             type: AsyncStateMessage.Type.Loading
             title: "Calculating your readiness"
         }
         AsyncStateMessage {
             objectName: "readinessEmpty"
             anchors.fill: parent
-            visible: readiness.state === "empty"
+            visible: !readiness.loading && readiness.errorText.length === 0 && readiness.empty
             type: AsyncStateMessage.Type.Empty
             title: "No readiness data yet"
             message: "Select subjects and complete some practice questions to build your readiness estimate."
@@ -60,7 +59,7 @@ PlatformLayout {
             id: scroller
             objectName: "readinessScroller"
             anchors.fill: parent
-            visible: readiness.state === "ready"
+            visible: !readiness.loading && readiness.errorText.length === 0 && !readiness.empty
             contentWidth: width
             contentHeight: content.implicitHeight + 16
             boundsBehavior: Flickable.StopAtBounds

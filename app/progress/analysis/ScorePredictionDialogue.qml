@@ -28,7 +28,7 @@ Dialog {
         Image {
             objectName: "readinessPicture"
             anchors.horizontalCenter: parent.horizontalCenter
-            source: Helpers.assetUrl("assets/icons/readiness.svg")
+            source: Assets.assetUrl("assets/icons/readiness.svg")
             sourceSize.width: 200
             width: 200
             fillMode: Image.PreserveAspectFit

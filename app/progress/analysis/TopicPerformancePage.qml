@@ -29,7 +29,6 @@ PlatformLayout {
         objectName: "topicPerformanceController"
         argument: page.pageArgument
     }
-    Component.onCompleted: topics.load()
     StackView.onActivated: topics.pageShown()
 
     Component {
@@ -80,24 +79,24 @@ PlatformLayout {
         AsyncStateMessage {
             objectName: "topicsError"
             anchors.fill: parent
-            visible: topics.state === "error"
+            visible: !topics.loading && topics.errorText.length > 0
             type: AsyncStateMessage.Type.Error
             title: "Unable to analyze topics"
-            message: "Your question history is safe. Try loading this subject again."
+            message: topics.errorText
             actionLabel: "Try again"
-            action: function() { topics.load() }
+            action: function() { topics.retry() }
         }
         AsyncStateMessage {
             objectName: "topicsLoading"
             anchors.fill: parent
-            visible: topics.state === "loading"
+            visible: topics.loading
             type: AsyncStateMessage.Type.Loading
             title: "Evaluating " + topics.courseCode + " topic performance"
         }
         AsyncStateMessage {
             objectName: "topicsEmpty"
             anchors.fill: parent
-            visible: topics.state === "empty"
+            visible: !topics.loading && topics.errorText.length === 0 && topics.empty
             type: AsyncStateMessage.Type.Empty
             title: "No topics available"
             message: "Topic performance will appear when topics are available for this subject."
@@ -107,7 +106,7 @@ PlatformLayout {
             id: scroller
             objectName: "topicGrid"
             anchors.fill: parent
-            visible: topics.state === "ready"
+            visible: !topics.loading && topics.errorText.length === 0 && !topics.empty
             model: topics.topics
             cardName: "topicCard"
             onOpened: function(row) { topics.openTopic(row) }

@@ -3,7 +3,8 @@
 #include "content/readers/file_reader.h"
 #include "core/routes/router.h"
 #include "core/state/app_global_provider.h"
-#include "core/util/helpers.h"
+#include "core/util/readiness_score.h"
+#include "core/util/subject_icons.h"
 #include "model/page_args/course_performance_dto.h"
 #include "performance_card_model.h"
 #include "performance_history.h"
@@ -25,7 +26,7 @@ std::vector<PerformanceCardModel::Card> cardsOf(const IdMap<UserPerformance> &ta
         const auto listed = std::find_if(courses.begin(), courses.end(), [id = id](const Course &c) { return c.id == id; });
         if (listed == courses.end())
             continue;
-        cards.push_back({ id, listed->course_code, K::getSubjectIcon(listed->course_code),
+        cards.push_back({ id, listed->course_code, SubjectIcons::forSubject(listed->course_code),
                           listed->course_code + QStringLiteral(" topic performance"), tally.numOfAttempts,
                           tally.numOfCorrectAttempts, tally.numOfQuestions });
     }
@@ -35,7 +36,7 @@ std::vector<PerformanceCardModel::Card> cardsOf(const IdMap<UserPerformance> &ta
 }
 
 CoursePerformanceController::CoursePerformanceController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
     , _userCourses(new PerformanceCardModel(this))
     , _otherCourses(new PerformanceCardModel(this))
 {
@@ -57,41 +58,29 @@ void CoursePerformanceController::setArgument(const QVariant &argument)
     emit argumentChanged();
 }
 
-void CoursePerformanceController::setState(const QString &state)
-{
-    _state = state;
-    emit stateChanged();
-}
-
 QString CoursePerformanceController::userSubtitle() const
 {
     const std::size_t n = _mine.size();
     return QString::number(n) + QStringLiteral(" selected ") + (n == 1 ? QStringLiteral("subject") : QStringLiteral("subjects"));
 }
 
-void CoursePerformanceController::load()
+void CoursePerformanceController::pageShown()
+{
+    if (!loading() && _loadedGeneration != PerformanceHistory::instance().generation())
+        reload();
+}
+
+QCoro::Task<void> CoursePerformanceController::loadPage()
 {
     if (!_reader)
         _reader = FileReader::make(_examContentId);
-    setState(QStringLiteral("loading"));
-    spawn(runLoad());
-}
-
-void CoursePerformanceController::pageShown()
-{
-    if (_state != QLatin1String("loading") && _loadedGeneration != PerformanceHistory::instance().generation())
-        load();
-}
-
-QCoro::Task<void> CoursePerformanceController::runLoad()
-{
-    const int request = ++_request;
+    const int request = currentLoad();
     const int generation = PerformanceHistory::instance().generation();
     try {
         // The reader stays with this load even if the page goes meanwhile.
         const std::shared_ptr<FileReader> reader = _reader;
         AnalyzeCoursesPerformanceResult result = co_await guarded(this, AnalyzeCoursesPerformance::loadAndCache(*reader));
-        if (request != _request)
+        if (request != currentLoad())
             co_return;
         _courses = std::move(result.courses);
         _mine = std::move(result.userCourses);
@@ -99,15 +88,14 @@ QCoro::Task<void> CoursePerformanceController::runLoad()
     } catch (const OwnerGone &) {
         throw;
     } catch (const std::exception &e) {
-        if (request != _request)
+        if (request != currentLoad())
             co_return;
         qCWarning(lcProgress) << "Subject performance: the analysis failed:" << e.what();
         _courses.clear();
         _mine = {};
         _others = {};
         _loadedGeneration = generation;
-        setState(QStringLiteral("error"));
-        co_return;
+        throw;
     }
     _loadedGeneration = generation;
     UserPerformance total(0, 0, 0);
@@ -121,7 +109,8 @@ QCoro::Task<void> CoursePerformanceController::runLoad()
     _total = total;
     _userCourses->setCards(cardsOf(_mine, _courses));
     _otherCourses->setCards(cardsOf(_others, _courses));
-    setState(_mine.empty() && _others.empty() ? QStringLiteral("empty") : QStringLiteral("ready"));
+    _empty = _mine.empty() && _others.empty();
+    emit stateChanged();
 }
 
 void CoursePerformanceController::openCourse(bool mine, int row)
@@ -146,7 +135,7 @@ void CoursePerformanceController::viewReadiness()
 QCoro::Task<void> CoursePerformanceController::runViewReadiness()
 {
     AppGlobalProvider *provider = AppGlobalProvider::isRegistered() ? &AppGlobalProvider::instance() : nullptr;
-    const bool ready = co_await guarded(this, Helpers::canShowReadinessScore(provider));
+    const bool ready = co_await guarded(this, ReadinessScore::canShow(provider));
     if (ready)
         showScorePredictionPage();
 }

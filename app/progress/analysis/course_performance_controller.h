@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/page_controller.h"
 #include "model/content/course.h"
 #include "model/json/json_types.h"
 #include "model/practice/user_performance.h"
@@ -19,14 +20,14 @@ Q_MOC_INCLUDE("performance_card_model.h")
 
 // The subject performance page of one exam content: the analysis of every listed subject, the
 // learner's subjects first, with the overall tally. The page sets the route argument (a
-// CoursePerformanceDto) and calls load() once; a load whose page has gone is dropped.
-class CoursePerformanceController : public QObject
+// CoursePerformanceDto); the load starts when the page is complete, and a load whose page has
+// gone is dropped. A load that found no answers leaves `empty` true.
+class CoursePerformanceController : public PageController
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariant argument READ argument WRITE setArgument NOTIFY argumentChanged)
-    // "loading", "error", "empty" or "ready"
-    Q_PROPERTY(QString state READ state NOTIFY stateChanged)
+    Q_PROPERTY(bool empty READ empty NOTIFY stateChanged)
     Q_PROPERTY(qint64 totalAttempts READ totalAttempts NOTIFY stateChanged)
     Q_PROPERTY(qint64 totalCorrect READ totalCorrect NOTIFY stateChanged)
     Q_PROPERTY(qint64 totalQuestions READ totalQuestions NOTIFY stateChanged)
@@ -44,7 +45,8 @@ public:
     void setArgument(const QVariant &argument);
     qint64 examContentId() const { return _examContentId; }
 
-    Q_INVOKABLE void load();
+    static inline const QString kLoadFailed = QStringLiteral("Your question history is safe. Try loading the analysis again.");
+
     // The page is on top again: loads again when answers were cleared since the last load.
     Q_INVOKABLE void pageShown();
     // Pushes the topic page of the card's subject (mine: from the learner's grid).
@@ -52,7 +54,7 @@ public:
     // "View readiness": the readiness check, then the readiness chooser.
     Q_INVOKABLE void viewReadiness();
 
-    QString state() const { return _state; }
+    bool empty() const { return _empty; }
     qint64 totalAttempts() const { return _total.numOfAttempts; }
     qint64 totalCorrect() const { return _total.numOfCorrectAttempts; }
     qint64 totalQuestions() const { return _total.numOfQuestions; }
@@ -64,21 +66,22 @@ signals:
     void argumentChanged();
     void stateChanged();
 
+protected:
+    QCoro::Task<void> loadPage() override;
+    QString errorTextFor(const std::exception_ptr &) const override { return kLoadFailed; }
+
 private:
-    QCoro::Task<void> runLoad();
     QCoro::Task<void> runViewReadiness();
-    void setState(const QString &state);
 
     QVariant _argument;
     qint64 _examContentId = 0;
     std::shared_ptr<FileReader> _reader;
-    QString _state = QStringLiteral("loading");
+    bool _empty = false;
     std::vector<Course> _courses;
     IdMap<UserPerformance> _mine;
     IdMap<UserPerformance> _others;
     UserPerformance _total { 0, 0, 0 };
     PerformanceCardModel *_userCourses;
     PerformanceCardModel *_otherCourses;
-    int _request = 0;
     int _loadedGeneration = -1;
 };

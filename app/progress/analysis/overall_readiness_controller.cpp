@@ -30,7 +30,7 @@ OverallReadinessFigures overallReadiness(const std::vector<ReadinessSubjectData>
 }
 
 OverallReadinessController::OverallReadinessController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
     , _subjects(new PerformanceCardModel(this))
 {
 }
@@ -41,22 +41,10 @@ void OverallReadinessController::setExamContentId(qint64 id)
     emit examContentIdChanged();
 }
 
-void OverallReadinessController::setState(const QString &state)
-{
-    _state = state;
-    emit stateChanged();
-}
-
-void OverallReadinessController::load()
+QCoro::Task<void> OverallReadinessController::loadPage()
 {
     _subjects->setCards({});
-    setState(QStringLiteral("loading"));
-    spawn(runLoad());
-}
-
-QCoro::Task<void> OverallReadinessController::runLoad()
-{
-    const int request = ++_request;
+    const int request = currentLoad();
     std::vector<ReadinessSubjectData> subjects;
     try {
         const std::shared_ptr<FileReader> reader = FileReader::make(_examContentId);
@@ -69,14 +57,14 @@ QCoro::Task<void> OverallReadinessController::runLoad()
     } catch (const OwnerGone &) {
         throw;
     } catch (const std::exception &e) {
-        if (request != _request)
+        if (request != currentLoad())
             co_return;
         qCWarning(lcProgress) << "Readiness: the calculation failed:" << e.what();
         _figures = {};
-        setState(QStringLiteral("error"));
-        co_return;
+        emit stateChanged();
+        throw;
     }
-    if (request != _request)
+    if (request != currentLoad())
         co_return;
     _figures = overallReadiness(subjects);
     std::vector<PerformanceCardModel::Card> cards;
@@ -84,5 +72,6 @@ QCoro::Task<void> OverallReadinessController::runLoad()
         cards.push_back({ subject.course.id, subject.course.course_code, {}, {}, subject.performance.numOfAttempts,
                           subject.performance.numOfCorrectAttempts, subject.performance.numOfQuestions });
     _subjects->setCards(std::move(cards));
-    setState(subjects.empty() ? QStringLiteral("empty") : QStringLiteral("ready"));
+    _empty = subjects.empty();
+    emit stateChanged();
 }

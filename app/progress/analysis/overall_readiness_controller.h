@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/page_controller.h"
 #include "model/content/course.h"
 #include "model/practice/user_performance.h"
 
@@ -31,14 +32,14 @@ struct OverallReadinessFigures
 OverallReadinessFigures overallReadiness(const std::vector<ReadinessSubjectData> &subjects);
 
 // The overall readiness page of one exam content: the learner's chosen subjects with their
-// tallies and the means. The page sets examContentId and calls load() once.
-class OverallReadinessController : public QObject
+// tallies and the means. The page sets examContentId; the load starts when the page is complete.
+// A load that found no chosen subject with answers leaves `empty` true.
+class OverallReadinessController : public PageController
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qint64 examContentId READ examContentId WRITE setExamContentId NOTIFY examContentIdChanged)
-    // "loading", "error", "empty" or "ready"
-    Q_PROPERTY(QString state READ state NOTIFY stateChanged)
+    Q_PROPERTY(bool empty READ empty NOTIFY stateChanged)
     Q_PROPERTY(double accuracy READ accuracy NOTIFY stateChanged)
     Q_PROPERTY(double coverage READ coverage NOTIFY stateChanged)
     Q_PROPERTY(qint64 attempts READ attempts NOTIFY stateChanged)
@@ -50,9 +51,9 @@ public:
     qint64 examContentId() const { return _examContentId; }
     void setExamContentId(qint64 id);
 
-    Q_INVOKABLE void load();
+    static inline const QString kLoadFailed = QStringLiteral("Your practice history is safe. Try calculating your readiness again.");
 
-    QString state() const { return _state; }
+    bool empty() const { return _empty; }
     double accuracy() const { return _figures.accuracy; }
     double coverage() const { return _figures.coverage; }
     qint64 attempts() const { return _figures.attempts; }
@@ -62,13 +63,14 @@ signals:
     void examContentIdChanged();
     void stateChanged();
 
+protected:
+    QCoro::Task<void> loadPage() override;
+    QString errorTextFor(const std::exception_ptr &) const override { return kLoadFailed; }
+
 private:
-    QCoro::Task<void> runLoad();
-    void setState(const QString &state);
 
     qint64 _examContentId = 0;
-    QString _state = QStringLiteral("loading");
+    bool _empty = false;
     OverallReadinessFigures _figures;
     PerformanceCardModel *_subjects;
-    int _request = 0;
 };

@@ -3,7 +3,8 @@
 #include "content/readers/file_reader.h"
 #include "core/dialogs/dialog_service.h"
 #include "core/routes/router.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
+#include "core/util/subject_icons.h"
 #include "model/page_args/list_page_args.h"
 #include "performance_card_model.h"
 #include "performance_history.h"
@@ -47,7 +48,7 @@ QCoro::Task<void> cacheTopics(qint64 courseId, IdMap<UserPerformance> analysis)
 }
 
 TopicPerformanceController::TopicPerformanceController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
     , _topics(new PerformanceCardModel(this))
     , _createdGeneration(PerformanceHistory::instance().generation())
 {
@@ -81,7 +82,7 @@ QString TopicPerformanceController::courseCode() const
 
 QString TopicPerformanceController::subjectIcon() const
 {
-    return K::getSubjectIcon(courseCode());
+    return SubjectIcons::forSubject(courseCode());
 }
 
 QString TopicPerformanceController::topicCountText() const
@@ -90,27 +91,15 @@ QString TopicPerformanceController::topicCountText() const
     return QString::number(n) + (n == 1 ? QStringLiteral(" topic available") : QStringLiteral(" topics available"));
 }
 
-void TopicPerformanceController::setState(const QString &state)
-{
-    _state = state;
-    emit stateChanged();
-}
-
-void TopicPerformanceController::load()
-{
-    setState(QStringLiteral("loading"));
-    spawn(runLoad());
-}
-
 void TopicPerformanceController::pageShown()
 {
-    if (_state != QLatin1String("loading") && _loadedGeneration != PerformanceHistory::instance().generation())
-        load();
+    if (!loading() && _loadedGeneration != PerformanceHistory::instance().generation())
+        reload();
 }
 
-QCoro::Task<void> TopicPerformanceController::runLoad()
+QCoro::Task<void> TopicPerformanceController::loadPage()
 {
-    const int request = ++_request;
+    const int request = currentLoad();
     const int generation = PerformanceHistory::instance().generation();
     std::vector<Topic> topics;
     IdMap<UserPerformance> analysis;
@@ -141,16 +130,15 @@ QCoro::Task<void> TopicPerformanceController::runLoad()
     } catch (const OwnerGone &) {
         throw;
     } catch (const std::exception &e) {
-        if (request != _request)
+        if (request != currentLoad())
             co_return;
         qCWarning(lcProgress) << "Topic performance: loading failed:" << e.what();
         _topicList.clear();
         _topics->setCards({});
         _loadedGeneration = generation;
-        setState(QStringLiteral("error"));
-        co_return;
+        throw;
     }
-    if (request != _request)
+    if (request != currentLoad())
         co_return;
     _loadedGeneration = generation;
     if (tally) {
@@ -167,7 +155,8 @@ QCoro::Task<void> TopicPerformanceController::runLoad()
                           shown.numOfCorrectAttempts, shown.numOfQuestions });
     }
     _topics->setCards(std::move(cards));
-    setState(_topicList.empty() ? QStringLiteral("empty") : QStringLiteral("ready"));
+    _empty = _topicList.empty();
+    emit stateChanged();
 }
 
 void TopicPerformanceController::openTopic(int row)
@@ -225,9 +214,9 @@ QCoro::Task<void> TopicPerformanceController::runClear()
     self->_clearing = false;
     emit self->clearingChanged();
     if (!done) {
-        Helpers::showMessage(kClearFailed);
+        MessageService::instance()->showPage(kClearFailed);
         co_return;
     }
-    Helpers::showMessage(code + QStringLiteral(" performance history cleared"));
-    self->load();
+    MessageService::instance()->showPage(code + QStringLiteral(" performance history cleared"));
+    self->reload();
 }

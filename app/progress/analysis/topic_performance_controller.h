@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/page_controller.h"
 #include "model/content/course.h"
 #include "model/content/topic.h"
 #include "model/json/json_types.h"
@@ -20,9 +21,9 @@ class PerformanceCardModel;
 Q_MOC_INCLUDE("performance_card_model.h")
 
 // The topic performance page of one subject: the subject's tally, a card per topic, clearing the
-// subject's answer history. The page hands over the TopicPerformancePageArgs it was pushed with
-// and calls load() once.
-class TopicPerformanceController : public QObject
+// subject's answer history. The page hands over the TopicPerformancePageArgs it was pushed with;
+// the load starts when the page is complete. A load that found no topics leaves `empty` true.
+class TopicPerformanceController : public PageController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -30,8 +31,7 @@ class TopicPerformanceController : public QObject
     Q_PROPERTY(QString title READ title NOTIFY argumentChanged)
     Q_PROPERTY(QString courseCode READ courseCode NOTIFY argumentChanged)
     Q_PROPERTY(QString subjectIcon READ subjectIcon NOTIFY argumentChanged)
-    // "loading", "error", "empty" or "ready"
-    Q_PROPERTY(QString state READ state NOTIFY stateChanged)
+    Q_PROPERTY(bool empty READ empty NOTIFY stateChanged)
     Q_PROPERTY(qint64 attempts READ attempts NOTIFY tallyChanged)
     Q_PROPERTY(qint64 correct READ correct NOTIFY tallyChanged)
     Q_PROPERTY(qint64 questions READ questions NOTIFY tallyChanged)
@@ -44,12 +44,12 @@ public:
     ~TopicPerformanceController() override;
 
     static inline const QString kReadinessUrl = QStringLiteral("qrc:/BrightPath/Progress/analysis/ReadinessBySubject.qml");
+    static inline const QString kLoadFailed = QStringLiteral("Your question history is safe. Try loading this subject again.");
     static inline const QString kClearFailed = QStringLiteral("The performance history could not be cleared. Please try again.");
 
     QVariant argument() const { return _argument; }
     void setArgument(const QVariant &argument);
 
-    Q_INVOKABLE void load();
     // The page is on top again: loads again when answers were cleared since the last load.
     Q_INVOKABLE void pageShown();
     Q_INVOKABLE void openTopic(int row);
@@ -60,7 +60,7 @@ public:
     QString title() const;
     QString courseCode() const;
     QString subjectIcon() const;
-    QString state() const { return _state; }
+    bool empty() const { return _empty; }
     qint64 attempts() const { return _tally.numOfAttempts; }
     qint64 correct() const { return _tally.numOfCorrectAttempts; }
     qint64 questions() const { return _tally.numOfQuestions; }
@@ -74,20 +74,21 @@ signals:
     void tallyChanged();
     void clearingChanged();
 
+protected:
+    QCoro::Task<void> loadPage() override;
+    QString errorTextFor(const std::exception_ptr &) const override { return kLoadFailed; }
+
 private:
-    QCoro::Task<void> runLoad();
     QCoro::Task<void> runClear();
-    void setState(const QString &state);
 
     QVariant _argument;
     std::optional<Course> _course;
     UserPerformance _tally { 0, 0, 0 };
     std::shared_ptr<FileReader> _reader;
-    QString _state = QStringLiteral("loading");
+    bool _empty = false;
     std::vector<Topic> _topicList;
     PerformanceCardModel *_topics;
     bool _clearing = false;
-    int _request = 0;
     int _loadedGeneration = -1;
     int _createdGeneration = 0;
 };

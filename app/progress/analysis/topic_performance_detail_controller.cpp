@@ -2,7 +2,7 @@
 
 #include "core/dialogs/dialog_service.h"
 #include "core/routes/router.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
 #include "model/page_args/list_page_args.h"
 #include "model/page_args/retake_exam_dto.h"
 #include "performance_history.h"
@@ -68,12 +68,12 @@ QCoro::Task<void> TopicPerformanceDetailController::runRetake()
     } catch (const std::exception &e) {
         qCWarning(lcProgress) << "Topic performance: the missed questions could not be read:" << e.what();
         setRetakeLoading(false);
-        Helpers::showMessage(kRetakeFailed);
+        MessageService::instance()->showPage(kRetakeFailed);
         co_return;
     }
     setRetakeLoading(false);
     if (wrong.empty()) {
-        Helpers::showMessage(kNothingToRetake);
+        MessageService::instance()->showPage(kNothingToRetake);
         co_return;
     }
     RetakeExamDto dto(*_course, _course->exam_content_id.value_or(0), std::move(wrong), _topic);
@@ -118,7 +118,7 @@ QCoro::Task<void> TopicPerformanceDetailController::runClear()
     if (!done) {
         self->_clearing = false;
         emit self->clearingChanged();
-        Helpers::showMessage(kClearFailed);
+        MessageService::instance()->showPage(kClearFailed);
         co_return;
     }
     // The page's tally is from before the clear: read the topic's figures again.
@@ -139,5 +139,5 @@ QCoro::Task<void> TopicPerformanceDetailController::runClear()
     emit self->tallyChanged();
     self->_clearing = false;
     emit self->clearingChanged();
-    Helpers::showMessage(topic.title + QStringLiteral(" performance history cleared"));
+    MessageService::instance()->showPage(topic.title + QStringLiteral(" performance history cleared"));
 }

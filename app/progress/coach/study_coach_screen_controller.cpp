@@ -5,9 +5,10 @@
 
 #include "content/readers/file_reader.h"
 #include "core/routes/router.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
 #include "model/packages/package.h"
 #include "model/page_args/select_practice_topic_arg.h"
+#include "model/record_helpers.h"
 #include "prepare/practice_type/select_practice_type_param.h"
 #include "support/async.h"
 
@@ -116,7 +117,7 @@ StudyCoachScreenController::StudyCoachScreenController(QObject *parent)
     , _messages(new StudyCoachMessageModel(this))
     , _engine(std::make_shared<StudyCoachEngine>())
 {
-    _messages->append({ Helpers::generateReference(), StudyCoachMessageRole::coach, welcomeText, {} });
+    _messages->append({ ::generateReference(), StudyCoachMessageRole::coach, welcomeText, {} });
 }
 
 StudyCoachScreenController::~StudyCoachScreenController() = default;
@@ -134,7 +135,7 @@ bool StudyCoachScreenController::send(const QString &text)
     const QString question = text.trimmed();
     if (question.isEmpty() || _responding)
         return false;
-    _messages->append({ Helpers::generateReference(), StudyCoachMessageRole::student, question, {} });
+    _messages->append({ ::generateReference(), StudyCoachMessageRole::student, question, {} });
     setResponding(true);
     emit messageAdded();
     spawn(answer(question));
@@ -147,7 +148,7 @@ QCoro::Task<void> StudyCoachScreenController::answer(QString text)
     const std::shared_ptr<StudyCoachEngine> engine = _engine;
     StudyCoachResponse response = co_await guarded(this, engine->respond(std::move(text)));
     setResponding(false);
-    _messages->append({ Helpers::generateReference(), StudyCoachMessageRole::coach, response.text, std::move(response.suggestions) });
+    _messages->append({ ::generateReference(), StudyCoachMessageRole::coach, response.text, std::move(response.suggestions) });
     emit messageAdded();
 }
 
@@ -201,7 +202,7 @@ void StudyCoachScreenController::openPracticeHome(const QVariantMap &payload)
         const std::shared_ptr<Package> package = FileReader::activePackage();
         const std::vector<ExamContent> ordered = package ? package->orderedExamContents() : std::vector<ExamContent> {};
         if (ordered.empty()) {
-            Helpers::showMessage(kNoPackage);
+            MessageService::instance()->showPage(kNoPackage);
             return;
         }
         examContentId = ordered.front().id;
@@ -235,7 +236,7 @@ QCoro::Task<void> StudyCoachScreenController::openTopicPractice(QVariantMap payl
         course.reset();
     }
     if (!course || !topic) {
-        Helpers::showMessage(kTopicMissing);
+        MessageService::instance()->showPage(kTopicMissing);
         co_return;
     }
     SelectPracticeTopicArg arg(*examContentId, *course);

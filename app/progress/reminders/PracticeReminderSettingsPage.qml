@@ -26,7 +26,6 @@ PlatformLayout {
         objectName: "practiceReminderSettingsController"
         onCloseRequested: Router.pop()
     }
-    Component.onCompleted: settings.load()
 
     BusyIndicator {
         objectName: "remindersLoading"
@@ -36,11 +35,22 @@ PlatformLayout {
         Material.accent: Theme.primary500
     }
 
+    // A failed read shows the shared "could not load" message.
+    AsyncStateMessage {
+        objectName: "remindersError"
+        width: parent ? parent.width : 0
+        height: parent ? parent.height : 0
+        visible: !settings.loading && settings.errorText.length > 0
+        type: AsyncStateMessage.Type.Error
+        actionLabel: "Try again"
+        action: function() { settings.retry() }
+    }
+
     Flickable {
         id: scroller
         width: parent ? parent.width : 0
         height: parent ? parent.height : 0
-        visible: !settings.loading
+        visible: !settings.loading && settings.errorText.length === 0
         contentWidth: width
         contentHeight: column.implicitHeight + 16
         boundsBehavior: Flickable.StopAtBounds

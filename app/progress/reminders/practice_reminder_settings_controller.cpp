@@ -2,8 +2,9 @@
 
 #include "core/custom/custom_param.h"
 #include "core/dialogs/dialog_service.h"
-#include "core/util/helpers.h"
 #include "handle_practice_reminder.h"
+#include "core/util/message_service.h"
+#include "core/util/text_format.h"
 #include "progress/progress_log.h"
 #include "storage/prefs/pref_service.h"
 #include "support/async.h"
@@ -51,7 +52,7 @@ QVariant ReminderRowModel::data(const QModelIndex &index, int role) const
     case KeyRole:
         return key;
     case LabelRole:
-        return K::ucfirst(word);
+        return TextFormat::ucfirst(word);
     case WordRole:
         return word;
     case TimesRole:
@@ -102,7 +103,7 @@ void ReminderRowModel::refresh()
 }
 
 PracticeReminderSettingsController::PracticeReminderSettingsController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
     , _rows(new ReminderRowModel(this))
 {
     connect(_rows, &ReminderRowModel::edited, this, &PracticeReminderSettingsController::summaryChanged);
@@ -118,18 +119,12 @@ QString PracticeReminderSettingsController::subtitle() const
     return QStringLiteral("Choose when ") + CustomParam::instance().appName() + QStringLiteral(" should remind you to practise");
 }
 
-void PracticeReminderSettingsController::load()
-{
-    spawn(runLoad());
-}
-
-QCoro::Task<> PracticeReminderSettingsController::runLoad()
+QCoro::Task<> PracticeReminderSettingsController::loadPage()
 {
     ReminderMap map = co_await guarded(this, PrefService::instance().reminders());
     _stored = map;
     _rows->setMap(std::move(map));
-    _loading = false;
-    emit loadingChanged();
+    _read = true;
 }
 
 bool PracticeReminderSettingsController::addTime(const QString &key, const QString &isoDateTime)
@@ -138,7 +133,7 @@ bool PracticeReminderSettingsController::addTime(const QString &key, const QStri
     if (!at.isValid() || ReminderSchedule::dayWord(key).isEmpty())
         return false;
     if (!_rows->add(key, ReminderDto::fromDateTime(at), Clock::instance().today())) {
-        Helpers::showMessage(kDuplicate);
+        MessageService::instance()->showPage(kDuplicate);
         return false;
     }
     return true;
@@ -166,7 +161,7 @@ void PracticeReminderSettingsController::removeReminder(const QString &key, int 
 
 void PracticeReminderSettingsController::save()
 {
-    if (_saving || _loading)
+    if (_saving || !_read || loading())
         return;
     _saving = true;
     emit savingChanged();
@@ -185,7 +180,7 @@ QCoro::Task<> PracticeReminderSettingsController::runSave()
         qCWarning(lcProgress) << "The reminder times could not be saved:" << error.what();
         _saving = false;
         emit savingChanged();
-        Helpers::showMessage(kSaveFailed);
+        MessageService::instance()->showPage(kSaveFailed);
         co_return;
     }
     try {
@@ -198,13 +193,13 @@ QCoro::Task<> PracticeReminderSettingsController::runSave()
     _stored = std::move(map);
     _saving = false;
     emit savingChanged();
-    Helpers::showMessageWithGet(kSaved);
+    MessageService::instance()->showGlobal(kSaved);
     emit closeRequested();
 }
 
 bool PracticeReminderSettingsController::hasUnsavedEdits() const
 {
-    return !_loading && scheduleIds(_rows->map()) != scheduleIds(_stored);
+    return _read && !loading() && scheduleIds(_rows->map()) != scheduleIds(_stored);
 }
 
 void PracticeReminderSettingsController::requestClose()

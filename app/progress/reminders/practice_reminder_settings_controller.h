@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reminder_schedule.h"
+#include "core/state/page_controller.h"
 
 #include <QAbstractListModel>
 #include <QObject>
@@ -42,12 +43,11 @@ private:
 
 // The reminders page: loads the learner's schedule, edits the page's copy through the row model,
 // and saves it (then plans the reminders again and closes the page). Leaving with unsaved edits
-// asks first.
-class PracticeReminderSettingsController : public QObject
+// asks first. The schedule is read when the page is complete; nothing is saved before it was.
+class PracticeReminderSettingsController : public PageController
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
     Q_PROPERTY(QString summary READ summary NOTIFY summaryChanged)
     Q_PROPERTY(QString subtitle READ subtitle CONSTANT)
@@ -63,13 +63,11 @@ public:
     static inline const QString kConfirmDialogUrl = QStringLiteral("qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml");
     static inline const QString kDiscardTitle = QStringLiteral("Discard your reminder changes?");
 
-    bool loading() const { return _loading; }
     bool saving() const { return _saving; }
     QString summary() const;
     QString subtitle() const;
     ReminderRowModel *rows() const { return _rows; }
 
-    Q_INVOKABLE void load();
     // Opens the time dialog for the row and adds the chosen time.
     Q_INVOKABLE void addReminder(const QString &key);
     // Adds the time of day of a local date-time (ISO text) to the row, as the dialog does.
@@ -83,19 +81,20 @@ public:
     bool hasUnsavedEdits() const;
 
 signals:
-    void loadingChanged();
     void savingChanged();
     void summaryChanged();
     // The schedule was saved: the page closes.
     void closeRequested();
 
+protected:
+    QCoro::Task<void> loadPage() override;
+
 private:
-    QCoro::Task<void> runLoad();
     QCoro::Task<void> runAdd(QString key);
     QCoro::Task<void> runSave();
     QCoro::Task<void> runClose();
 
-    bool _loading = true;
+    bool _read = false;
     bool _saving = false;
     ReminderRowModel *_rows;
     // The schedule as last loaded or saved.

@@ -1,7 +1,7 @@
 #include "progress_report_page_controller.h"
 
 #include "core/dialogs/dialog_service.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
 #include "model/page_args/progress_report_page_args.h"
 #include "progress/progress_log.h"
 #include "progress_report_pdf_service.h"
@@ -221,7 +221,7 @@ QCoro::Task<> ProgressReportPageController::runShare()
     }
     _sharing = false;
     emit sharingChanged();
-    Helpers::showMessage(message);
+    MessageService::instance()->showPage(message);
 }
 
 QString ProgressReportPageController::startText() const

@@ -3,7 +3,7 @@
 #include "post_exam_review_analyzer.h"
 #include "content/images/image_display.h"
 #include "core/routes/router.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
 #include "exam/questions/question_image_handler.h"
 #include "exam/session/exam_controller.h"
 #include "exam/submission/mistake_review_queue.h"
@@ -167,7 +167,7 @@ void PostExamReviewPanelController::retryMissedQuestions()
     const ExamCourse *course = subject();
     const std::vector<ReviewQuestionInsight> retry = _summary.retryQuestions();
     if (!course || retry.empty()) {
-        Helpers::showMessageWithGet(QStringLiteral("There are no missed questions to retry"));
+        MessageService::instance()->showGlobal(QStringLiteral("There are no missed questions to retry"));
         return;
     }
     std::optional<Topic> topic = weakTopic();
@@ -186,7 +186,7 @@ void PostExamReviewPanelController::practiceWeakestTopic()
     const ExamCourse *course = subject();
     const std::optional<Topic> topic = weakTopic();
     if (!course || !topic) {
-        Helpers::showMessageWithGet(QStringLiteral("No weak topic was detected for this subject"));
+        MessageService::instance()->showGlobal(QStringLiteral("No weak topic was detected for this subject"));
         return;
     }
     SelectPracticeTopicArg arg(_controller->exam().exam_content_id, course->course);
@@ -200,7 +200,7 @@ void PostExamReviewPanelController::addToReviewQueue()
         return;
     std::vector<ReviewQuestionInsight> candidates = _summary.queueCandidates();
     if (!subject() || candidates.empty()) {
-        Helpers::showMessageWithGet(QStringLiteral("There are no questions to add to review"));
+        MessageService::instance()->showGlobal(QStringLiteral("There are no questions to add to review"));
         return;
     }
     setAddingToQueue(true);
@@ -229,7 +229,7 @@ QCoro::Task<void> PostExamReviewPanelController::writeQueue(std::vector<ReviewQu
     if (!guard)
         co_return;
     setAddingToQueue(false);
-    Helpers::showMessageWithGet(written ? QStringLiteral("%1 questions added to review queue").arg(count)
+    MessageService::instance()->showGlobal(written ? QStringLiteral("%1 questions added to review queue").arg(count)
                                         : QStringLiteral("Unable to add these questions to the review queue. Please try again."));
 }
 
@@ -250,7 +250,7 @@ void PostExamReviewPanelController::readRelatedMaterial()
     const ExamCourse *course = subject();
     const std::optional<Topic> topic = weakTopic();
     if (!course || !hasStudyNote()) {
-        Helpers::showMessageWithGet(QStringLiteral("No related study material is available for this topic yet"));
+        MessageService::instance()->showGlobal(QStringLiteral("No related study material is available for this topic yet"));
         return;
     }
     const qint64 examContentId = _controller->exam().exam_content_id;

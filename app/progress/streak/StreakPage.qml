@@ -27,7 +27,6 @@ PlatformLayout {
         id: streak
         objectName: "streakController"
     }
-    Component.onCompleted: streak.load()
 
     Item {
         width: parent ? parent.width : 0
@@ -36,7 +35,7 @@ PlatformLayout {
         BusyIndicator {
             objectName: "streakLoading"
             anchors.centerIn: parent
-            visible: streak.state === "loading"
+            visible: streak.loading
             running: visible
             Material.accent: Theme.primary500
         }
@@ -45,7 +44,7 @@ PlatformLayout {
             objectName: "streakError"
             anchors.centerIn: parent
             width: Math.min(parent.width, 420)
-            visible: streak.state === "error"
+            visible: !streak.loading && streak.errorText.length > 0
             spacing: 12
             MaterialIcon { anchors.horizontalCenter: parent.horizontalCenter; name: "cloud_off"; size: 48; color: Theme.onSurfaceVariant }
             Label {
@@ -61,7 +60,7 @@ PlatformLayout {
                 anchors.horizontalCenter: parent.horizontalCenter
                 label: "Try again"
                 iconName: "refresh"
-                onClicked: streak.load()
+                onClicked: streak.retry()
             }
         }
 
@@ -69,13 +68,13 @@ PlatformLayout {
             id: scroller
             objectName: "streakScroller"
             anchors.fill: parent
-            visible: streak.state === "ready"
+            visible: !streak.loading && streak.errorText.length === 0
             contentWidth: width
             contentHeight: content.implicitHeight + 16
             clip: true
             // Pulled down past the top and let go: load again.
             boundsBehavior: Flickable.DragOverBounds
-            onDragEnded: if (contentY < -72) streak.load()
+            onDragEnded: if (contentY < -72) streak.retry()
             ScrollBar.vertical: SideScrollBar { scrolled: scroller }
 
             Label {

@@ -11,7 +11,7 @@
 #include <qcoro/qcorotask.h>
 
 StreakPageController::StreakPageController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
     , _week(new StreakDayModel(this))
     , _month(new StreakDayModel(this))
     , _activities(new StreakActivityModel(this))
@@ -30,17 +30,9 @@ QDate StreakPageController::currentMonth() const
     return QDate(now.year(), now.month(), 1);
 }
 
-void StreakPageController::load()
+QCoro::Task<void> StreakPageController::loadPage()
 {
-    _state = QStringLiteral("loading");
-    _errorText.clear();
-    emit stateChanged();
-    spawn(runLoad());
-}
-
-QCoro::Task<void> StreakPageController::runLoad()
-{
-    const int request = ++_request;
+    const int request = currentLoad();
     std::vector<Streak> days;
     std::optional<StreakCount> current;
     std::optional<StreakCount> best;
@@ -51,7 +43,7 @@ QCoro::Task<void> StreakPageController::runLoad()
     } catch (const OwnerGone &) {
         throw;
     } catch (const std::exception &e) {
-        if (request != _request)
+        if (request != currentLoad())
             co_return;
         qCWarning(lcProgress) << "Streak page: loading failed:" << e.what();
         // The figures of an earlier load are not shown meanwhile.
@@ -59,12 +51,10 @@ QCoro::Task<void> StreakPageController::runLoad()
         _current = 0;
         _best = 0;
         _hasDays = false;
-        _state = QStringLiteral("error");
-        _errorText = kLoadFailed;
         emit stateChanged();
-        co_return;
+        throw;
     }
-    if (request != _request)
+    if (request != currentLoad())
         co_return;
     _calendar.setDays(days);
     _hasDays = !days.empty();
@@ -72,7 +62,6 @@ QCoro::Task<void> StreakPageController::runLoad()
     _best = best ? int(best->count) : 0;
     _activities->setActivities(_calendar.breakdown());
     _week->setCells(_calendar.weekCells(today()));
-    _state = QStringLiteral("ready");
     emit stateChanged();
     refreshMonth();
 }

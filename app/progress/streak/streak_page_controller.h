@@ -1,6 +1,7 @@
 #pragma once
 
 #include "streak_calendar.h"
+#include "core/state/page_controller.h"
 
 #include <QDate>
 #include <QObject>
@@ -9,15 +10,12 @@
 #include <qcoro/qcorofwd.h>
 
 // The streak page ("/streak"): the learner's stored study days, current and best runs, read
-// once per load; the month shown in the calendar moves without reading again. The page calls
-// load() once when it is first shown, and again on pull-down and "Try again".
-class StreakPageController : public QObject
+// once per load; the month shown in the calendar moves without reading again. The load starts
+// when the page is complete, and again on pull-down and "Try again" (retry()).
+class StreakPageController : public PageController
 {
     Q_OBJECT
     QML_ELEMENT
-    // "loading", "error" or "ready"
-    Q_PROPERTY(QString state READ state NOTIFY stateChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
     Q_PROPERTY(int currentStreak READ currentStreak NOTIFY stateChanged)
     Q_PROPERTY(QString currentStreakText READ currentStreakText NOTIFY stateChanged)
     Q_PROPERTY(QString todayText READ todayText NOTIFY stateChanged)
@@ -37,12 +35,9 @@ public:
 
     static inline const QString kLoadFailed = QStringLiteral("We could not load your streak history right now.");
 
-    Q_INVOKABLE void load();
     // One month back (-1) or forward (+1); never past the current month.
     Q_INVOKABLE void changeMonth(int delta);
 
-    QString state() const { return _state; }
-    QString errorText() const { return _errorText; }
     int currentStreak() const { return _current; }
     QString currentStreakText() const;
     QString todayText() const;
@@ -63,14 +58,15 @@ signals:
     void stateChanged();
     void monthChanged();
 
+protected:
+    QCoro::Task<void> loadPage() override;
+    QString errorTextFor(const std::exception_ptr &) const override { return kLoadFailed; }
+
 private:
-    QCoro::Task<void> runLoad();
     QDate today() const;
     QDate currentMonth() const;
     void refreshMonth();
 
-    QString _state = QStringLiteral("loading");
-    QString _errorText;
     QDate _visibleMonth;
     StreakCalendar _calendar;
     int _current = 0;
@@ -79,5 +75,4 @@ private:
     StreakDayModel *_week;
     StreakDayModel *_month;
     StreakActivityModel *_activities;
-    int _request = 0;
 };

@@ -14,7 +14,6 @@ PlatformLayout {
     property string routeName
     property string pageName
     readonly property alias controller: setup
-    readonly property string view: setup.view
 
     title: "Daily Study Plan"
     subtitle: "Set your target, subjects and weekly routine"
@@ -25,7 +24,6 @@ PlatformLayout {
         objectName: "studyPlanOnboardingController"
         onSaved: Router.pop()
     }
-    Component.onCompleted: setup.load()
 
     readonly property var dayNames: ["Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"]
 
@@ -36,26 +34,26 @@ PlatformLayout {
         AsyncStateMessage {
             objectName: "studyPlanLoading"
             anchors.fill: parent
-            visible: page.view === "loading"
+            visible: setup.loading
             type: AsyncStateMessage.Type.Loading
             title: "Preparing your study plan"
         }
         AsyncStateMessage {
             objectName: "studyPlanError"
             anchors.fill: parent
-            visible: page.view === "error"
+            visible: !setup.loading && setup.errorText.length > 0
             type: AsyncStateMessage.Type.Error
             title: "Unable to load study plan"
-            message: setup.loadError
+            message: setup.errorText
             actionLabel: "Try again"
-            action: function() { setup.load() }
+            action: function() { setup.retry() }
         }
 
         Flickable {
             id: scroller
             objectName: "studyPlanForm"
             anchors.fill: parent
-            visible: page.view === "form"
+            visible: !setup.loading && setup.errorText.length === 0
             contentWidth: width
             contentHeight: form.implicitHeight + 24
             boundsBehavior: Flickable.StopAtBounds

@@ -15,6 +15,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <utility>
+
 #include <algorithm>
 
 namespace {
@@ -40,7 +42,7 @@ StudyPlanSettingsStore &StudyPlanSettingsStore::processDefault()
 }
 
 StudyPlanOnboardingController::StudyPlanOnboardingController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
     , _days({ 1, 2, 3, 4, 5, 6 })
     , _practiceStyle(int(StudyPracticeStyle::mixed))
     , _examDate(Clock::instance().now().addDays(90))
@@ -56,13 +58,6 @@ std::optional<qint64> StudyPlanOnboardingController::fieldNumber(const QString &
     if (!ok || value < 1)
         return std::nullopt;
     return value;
-}
-
-QString StudyPlanOnboardingController::view() const
-{
-    if (!_loadError.isEmpty())
-        return QStringLiteral("error");
-    return _examContentId && _subjects ? QStringLiteral("form") : QStringLiteral("loading");
 }
 
 QVariantList StudyPlanOnboardingController::examContents() const
@@ -144,15 +139,18 @@ QString StudyPlanOnboardingController::labelOf(const Course &course)
     return course.course_title && !course.course_title->isEmpty() ? *course.course_title : course.course_code;
 }
 
-void StudyPlanOnboardingController::load()
+QCoro::Task<void> StudyPlanOnboardingController::loadPage()
 {
-    spawn(runLoad());
+    const std::optional<qint64> switchTo = std::exchange(_switchTo, std::nullopt);
+    if (switchTo)
+        co_await loadExamContent(*switchTo);
+    else
+        co_await loadChoices();
 }
 
-QCoro::Task<void> StudyPlanOnboardingController::runLoad()
+QCoro::Task<void> StudyPlanOnboardingController::loadChoices()
 {
-    const int generation = ++_generation;
-    _loadError.clear();
+    const int generation = currentLoad();
     _subjects.reset();
     emit stateChanged();
     try {
@@ -176,7 +174,7 @@ QCoro::Task<void> StudyPlanOnboardingController::runLoad()
         }
         const std::unique_ptr<FileReader> reader = FileReader::make(examContent->id);
         const std::vector<Course> courses = co_await guarded(this, reader->listCourses());
-        if (generation != _generation)
+        if (generation != currentLoad())
             co_return;
         _examContents.clear();
         for (const ExamContent &content : ordered)
@@ -214,9 +212,12 @@ QCoro::Task<void> StudyPlanOnboardingController::runLoad()
         throw;
     } catch (const std::exception &error) {
         qCWarning(lcProgress).noquote() << "The study plan set-up could not load:" << error.what();
-        if (generation != _generation)
+        if (generation != currentLoad())
             co_return;
-        _loadError = kLoadError;
+        emit stateChanged();
+        emit choicesChanged();
+        emit fieldsChanged();
+        throw;
     }
     emit stateChanged();
     emit choicesChanged();
@@ -239,19 +240,22 @@ void StudyPlanOnboardingController::changeExamContent(qint64 examContentId)
 {
     if (_examContentId == examContentId)
         return;
-    spawn(runChangeExamContent(examContentId));
+    const auto listed = std::find_if(_examContents.begin(), _examContents.end(), [&](const auto &e) { return e.first == examContentId; });
+    if (listed == _examContents.end())
+        return;
+    _switchTo = examContentId;
+    reload();
 }
 
-QCoro::Task<void> StudyPlanOnboardingController::runChangeExamContent(qint64 examContentId)
+QCoro::Task<void> StudyPlanOnboardingController::loadExamContent(qint64 examContentId)
 {
-    const int generation = ++_generation;
+    const int generation = currentLoad();
     const auto entry = std::find_if(_examContents.begin(), _examContents.end(), [&](const auto &e) { return e.first == examContentId; });
     if (entry == _examContents.end())
         co_return;
     _examContentId = examContentId;
     _examName = entry->second;
     _subjects.reset();
-    _loadError.clear();
     _chosen.clear();
     _weak.clear();
     emit stateChanged();
@@ -259,7 +263,7 @@ QCoro::Task<void> StudyPlanOnboardingController::runChangeExamContent(qint64 exa
     try {
         const std::unique_ptr<FileReader> reader = FileReader::make(examContentId);
         const std::vector<Course> courses = co_await guarded(this, reader->listCourses());
-        if (generation != _generation)
+        if (generation != currentLoad())
             co_return;
         std::vector<Subject> subjects;
         for (const Course &course : courses)
@@ -271,9 +275,11 @@ QCoro::Task<void> StudyPlanOnboardingController::runChangeExamContent(qint64 exa
     } catch (const std::exception &error) {
         qCWarning(lcProgress).noquote() << "The study plan set-up could not read the subjects of exam content" << examContentId
                                         << ":" << error.what();
-        if (generation != _generation)
+        if (generation != currentLoad())
             co_return;
-        _loadError = kLoadError;
+        emit stateChanged();
+        emit choicesChanged();
+        throw;
     }
     emit stateChanged();
     emit choicesChanged();
@@ -363,7 +369,7 @@ void StudyPlanOnboardingController::setSaving(bool saving, const QString &messag
 
 void StudyPlanOnboardingController::save()
 {
-    if (_saving || view() != QStringLiteral("form"))
+    if (_saving || loading() || !errorText().isEmpty() || !_examContentId || !_subjects)
         return;
     if (!_showFieldErrors) {
         _showFieldErrors = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/state/page_controller.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QObject>
@@ -14,15 +16,14 @@
 class Course;
 
 // The state of the study-plan set-up page: the stored choices (or first-use defaults), the exam
-// contents of the active package, the subjects of the chosen one, and the save. The page calls
-// load() once it is made; a stored save reloads the home dashboard's plan and ends in saved().
-class StudyPlanOnboardingController : public QObject
+// contents of the active package, the subjects of the chosen one, and the save. The choices and
+// subjects load when the page is complete (again on retry()), the subjects alone when another
+// exam content is chosen; a failed load shows kLoadError in errorText. A stored save reloads the
+// home dashboard's plan and ends in saved().
+class StudyPlanOnboardingController : public PageController
 {
     Q_OBJECT
     QML_ELEMENT
-    // "loading", "error" or "form"
-    Q_PROPERTY(QString view READ view NOTIFY stateChanged)
-    Q_PROPERTY(QString loadError READ loadError NOTIFY stateChanged)
     // {value: exam content id, label: exam name} in the package's order
     Q_PROPERTY(QVariantList examContents READ examContents NOTIFY stateChanged)
     Q_PROPERTY(qint64 examContentId READ examContentId NOTIFY stateChanged)
@@ -55,8 +56,6 @@ public:
     // The value of a number field: a whole number of at least 1 once trimmed, else none.
     static std::optional<qint64> fieldNumber(const QString &text);
 
-    QString view() const;
-    QString loadError() const { return _loadError; }
     QVariantList examContents() const;
     qint64 examContentId() const { return _examContentId.value_or(0); }
     QVariantList subjects() const;
@@ -78,8 +77,6 @@ public:
     QList<qint64> chosenIds() const;
     QList<qint64> weakIds() const { return _weak; }
 
-    // Loads the stored choices and the subjects (on opening and on "Try again").
-    Q_INVOKABLE void load();
     Q_INVOKABLE void changeExamContent(qint64 examContentId);
     Q_INVOKABLE void toggleSubject(qint64 subjectId);
     Q_INVOKABLE void toggleWeak(qint64 subjectId);
@@ -100,22 +97,26 @@ signals:
     // The choices are stored: the page closes.
     void saved();
 
+protected:
+    QCoro::Task<void> loadPage() override;
+    QString errorTextFor(const std::exception_ptr &) const override { return kLoadError; }
+
 private:
     struct Subject
     {
         qint64 id;
         QString label;
     };
-    QCoro::Task<void> runLoad();
-    QCoro::Task<void> runChangeExamContent(qint64 examContentId);
+    QCoro::Task<void> loadChoices();
+    QCoro::Task<void> loadExamContent(qint64 examContentId);
     QCoro::Task<void> runPick();
     QCoro::Task<void> runSave();
     void chooseFirstSubjects();
     void setSaving(bool saving, const QString &message);
     static QString labelOf(const Course &course);
 
-    int _generation = 0;
-    QString _loadError;
+    // The exam content a load switches to, instead of loading everything.
+    std::optional<qint64> _switchTo;
     std::vector<std::pair<qint64, QString>> _examContents;
     std::optional<qint64> _examContentId;
     QString _examName;

@@ -17,7 +17,7 @@
 #include "core/dialogs/dialog_service.h"
 #include "core/dialogs/file_dialog_check.h"
 #include "core/theme/app_theme.h"
-#include "core/util/helpers.h"
+#include "core/util/message_service.h"
 #include "model/json/json_fields.h"
 #include "model/packages/course_status.h"
 #include "model/packages/package.h"
@@ -412,7 +412,7 @@ private slots:
         ContentLoaderController::Sources sources;
         sources.showMessage = [&messages](const QString &text) {
             messages << text;
-            Helpers::showMessageWithGet(text); // shown as the learner sees it (screenshots)
+            MessageService::instance()->showGlobal(text); // shown as the learner sees it (screenshots)
         };
         ContentLoaderController::setDefaultSources(std::move(sources));
         auto view = loadPage(setupPackage({ { 61, "Biology" } }));

@@ -3,6 +3,7 @@
 #include "core/dialogs/dialog_service.h"
 #include "core/dialogs/select_user_subjects_controller.h"
 #include "core/theme/app_theme.h"
+#include "core/util/message_service.h"
 #include "model/content/course.h"
 #include "test_registry.h"
 
@@ -184,6 +185,43 @@ private slots:
         click(cancel);
         QCOMPARE(awaitTask(std::move(shown)), std::optional<bool>(false));
         QVERIFY(log.calls.isEmpty());
+    }
+
+    // The message service's dialog form opens the message dialog with the title and message;
+    // from QML it takes the dialog's properties and whether a press outside or Escape may close it.
+    void messageServiceShowsTheMessageDialog_data()
+    {
+        QTest::addColumn<bool>("fromQml");
+        QTest::newRow("title and message") << false;
+        QTest::newRow("properties, held open") << true;
+    }
+    void messageServiceShowsTheMessageDialog()
+    {
+        QFETCH(bool, fromQml);
+        const QString title = QStringLiteral("Download Subjects");
+        const QString message = QStringLiteral("You need to download some subjects first");
+        ActionLog log;
+        int id = -1;
+        if (fromQml) {
+            QJSValue properties = _view->engine().newObject();
+            properties.setProperty(QStringLiteral("title"), title);
+            properties.setProperty(QStringLiteral("message"), message);
+            properties.setProperty(QStringLiteral("continueAction"), action(log, QStringLiteral("continue")));
+            id = MessageService::instance()->showDialog(properties, false);
+        } else {
+            id = MessageService::instance()->showDialog(title, message);
+        }
+        QCOMPARE(id, DialogService::instance()->topId());
+        QQuickItem *continueButton = item(id, QStringLiteral("dialogContinue"));
+        QVERIFY(continueButton);
+        QObject *shown = dialog(id);
+        QCOMPARE(shown->objectName(), QStringLiteral("messageDialog"));
+        QCOMPARE(shown->findChild<QQuickItem *>(QStringLiteral("dialogTitle"))->property("text").toString(), title);
+        QCOMPARE(shown->findChild<QQuickItem *>(QStringLiteral("dialogMessage"))->property("text").toString(), message);
+        QCOMPARE(shown->property("closePolicy").toInt() == 0, fromQml);
+        click(continueButton);
+        QVERIFY(!DialogService::instance()->isOpen(id));
+        QCOMPARE(log.calls, fromQml ? QStringList { QStringLiteral("continue") } : QStringList());
     }
 
     void destructiveButtonIsRed_data()

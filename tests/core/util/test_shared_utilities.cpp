@@ -1,8 +1,13 @@
-#include "core/util/helpers.h"
+#include "core/util/assets.h"
+#include "core/util/clipboard.h"
+#include "core/util/fixed_colors.h"
 #include "core/util/message_service.h"
 #include "core/util/my_validator.h"
 #include "core/util/phone_no_formatter.h"
+#include "core/util/subject_icons.h"
+#include "core/util/text_format.h"
 #include "fake_time.h"
+#include "model/record_helpers.h"
 #include "support/asset_folder.h"
 #include "support/random_source.h"
 #include "test_registry.h"
@@ -34,7 +39,7 @@ private slots:
     {
         QFETCH(double, value);
         QFETCH(double, rounded);
-        QCOMPARE(K::roundToDecimal(value), rounded);
+        QCOMPARE(::roundToDecimal(value), rounded);
     }
 
     void ucfirst_data()
@@ -51,7 +56,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, result);
-        QCOMPARE(K::ucfirst(text), result);
+        QCOMPARE(TextFormat::ucfirst(text), result);
     }
 
     void getIntervalList_data()
@@ -72,7 +77,7 @@ private slots:
         QFETCH(int, max);
         QFETCH(int, step);
         QFETCH(QList<int>, list);
-        QCOMPARE(Helpers::getIntervalList(max, step), list);
+        QCOMPARE(TextFormat::intervalList(max, step), list);
     }
 
     void removeHtmlTags_data()
@@ -88,7 +93,7 @@ private slots:
     {
         QFETCH(QString, html);
         QFETCH(QString, text);
-        QCOMPARE(Helpers::removeHtmlTags(html), text);
+        QCOMPARE(TextFormat::removeHtmlTags(html), text);
     }
 
     void performanceColor_data()
@@ -109,7 +114,7 @@ private slots:
     {
         QFETCH(double, percent);
         QFETCH(QColor, color);
-        QCOMPARE(ExamProps::performanceColor(percent), color);
+        QCOMPARE(FixedColors::performanceColor(percent), color);
     }
 
     void phoneNoFormatter_data()
@@ -179,7 +184,7 @@ private slots:
     {
         QFETCH(QString, subject);
         QFETCH(QString, icon);
-        QCOMPARE(K::getSubjectIcon(subject), icon);
+        QCOMPARE(SubjectIcons::forSubject(subject), icon);
     }
 
     void referencesAndDates()
@@ -187,24 +192,24 @@ private slots:
         FakeClock clock(QDateTime(QDate(2026, 3, 14), QTime(9, 30, 5)));
         SeededRandom random(7);
         RandomSource::setInstance(&random);
-        const QString reference = Helpers::generateReference();
+        const QString reference = ::generateReference();
         RandomSource::setInstance(nullptr);
         QCOMPARE(reference.left(13), QString::number(clock.now().toMSecsSinceEpoch()));
         QCOMPARE(reference.size(), 23);
         QVERIFY(reference.mid(13).toLongLong() >= 1000000000LL && reference.mid(13).toLongLong() < 1900000000LL);
-        QCOMPARE(Helpers::getCurrentDateTime(), QStringLiteral("2026-03-14 09:30:05"));
-        QCOMPARE(Helpers::getCurrentDateTime(QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5))), QStringLiteral("2025-01-02 03:04:05"));
-        QCOMPARE(Helpers::dateToString(QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59))), QStringLiteral("2025-12-31 23:59:59"));
+        QCOMPARE(currentDateTimeText(), QStringLiteral("2026-03-14 09:30:05"));
+        QCOMPARE(currentDateTimeText(QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5))), QStringLiteral("2025-01-02 03:04:05"));
+        QCOMPARE(currentDateTimeText(QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59))), QStringLiteral("2025-12-31 23:59:59"));
     }
 
     void textAssetExists()
     {
         QTemporaryFile file;
         QVERIFY(file.open());
-        QVERIFY(Helpers::textAssetExists(file.fileName()));
-        QVERIFY(!Helpers::textAssetExists(file.fileName() + QStringLiteral(".missing")));
-        QVERIFY(!Helpers::textAssetExists(QString()));
-        QVERIFY(Helpers::textAssetExists(QStringLiteral(":/BrightPath/Core/routes/AppRoot.qml")));
+        QVERIFY(Assets::textAssetExists(file.fileName()));
+        QVERIFY(!Assets::textAssetExists(file.fileName() + QStringLiteral(".missing")));
+        QVERIFY(!Assets::textAssetExists(QString()));
+        QVERIFY(Assets::textAssetExists(QStringLiteral(":/BrightPath/Core/routes/AppRoot.qml")));
 
         // An asset path is looked up in the program's asset folder.
         QTemporaryDir assets;
@@ -213,17 +218,17 @@ private slots:
         QVERIFY(asset.open(QIODevice::WriteOnly) && asset.write("[]") == 2);
         asset.close();
         AssetFolder::setRoot(assets.path());
-        QVERIFY(Helpers::textAssetExists(QStringLiteral("assets/json/list.json")));
+        QVERIFY(Assets::textAssetExists(QStringLiteral("assets/json/list.json")));
         AssetFolder::setRoot(QString());
-        QVERIFY(!Helpers::textAssetExists(QStringLiteral("assets/json/list.json")));
+        QVERIFY(!Assets::textAssetExists(QStringLiteral("assets/json/list.json")));
     }
 
     void copyToClipboardSaysSo()
     {
         QSignalSpy spy(MessageService::instance(), &MessageService::messageRequested);
-        Helpers::copyToClipboard(QStringLiteral("abc"));
+        Clipboard::copy(QStringLiteral("abc"));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("abc"));
-        Helpers::copyToClipboard(QStringLiteral("def"), QStringLiteral("Link copied"));
+        Clipboard::copy(QStringLiteral("def"), QStringLiteral("Link copied"));
         QCOMPARE(spy.size(), 2);
         const auto first = spy[0][0].toMap();
         QCOMPARE(first.value(QStringLiteral("title")).toString(), QStringLiteral("Notification"));
@@ -236,8 +241,8 @@ private slots:
     {
         QSignalSpy spy(MessageService::instance(), &MessageService::messageRequested);
         int runs = 0;
-        Helpers::showMessage(QStringLiteral("Kindly update your profile with your subjects."), [&runs] { ++runs; });
-        Helpers::showMessage(QStringLiteral("Saved"));
+        MessageService::instance()->showPage(QStringLiteral("Kindly update your profile with your subjects."), [&runs] { ++runs; });
+        MessageService::instance()->showPage(QStringLiteral("Saved"));
         QCOMPARE(spy.size(), 2);
         const auto withAction = spy[0][0].toMap();
         QCOMPARE(withAction.value(QStringLiteral("actionText")).toString(), QStringLiteral("Here"));

@@ -117,7 +117,7 @@ class TestWordChallengeScreen : public QObject
         }
         QVERIFY(Router::instance()->push(QStringLiteral("/word-challenge")));
         QVERIFY(controller());
-        QTRY_VERIFY(!controller()->isLoading());
+        QTRY_VERIFY(!controller()->loading());
         QTRY_VERIFY(shown(QStringLiteral("wordPlayingView")));
     }
     // Opens the page again and waits until its game is initialized: the page opens what the start
@@ -129,9 +129,9 @@ class TestWordChallengeScreen : public QObject
         QVERIFY(Router::instance()->push(QStringLiteral("/word-challenge")));
         QVERIFY(controller());
         // Still loading: initialized comes later; loaded already: it came during the push.
-        const bool loading = controller()->isLoading();
+        const bool loading = controller()->loading();
         QSignalSpy initialized(controller(), &WordGameController::initialized);
-        QTRY_VERIFY(!controller()->isLoading());
+        QTRY_VERIFY(!controller()->loading());
         if (loading)
             QTRY_COMPARE(initialized.size(), 1);
     }
@@ -171,7 +171,7 @@ private slots:
     void firstVisit()
     {
         QVERIFY(Router::instance()->push(QStringLiteral("/word-challenge")));
-        QVERIFY(controller()->isLoading());
+        QVERIFY(controller()->loading());
         QVERIFY(shown(QStringLiteral("wordLoading")));
         QTRY_VERIFY(popupOpen(QStringLiteral("wordInstructions")));
         QVERIFY(!shown(QStringLiteral("wordLoading")));
@@ -271,10 +271,10 @@ private slots:
         QTest::keyClick(&window(), Qt::Key_Escape);
         QTRY_VERIFY(!popupOpen(QStringLiteral("wordResultSheet")));
         click(item(QStringLiteral("wordMode_practice")));
-        QTRY_VERIFY(!controller()->isDaily() && !controller()->isLoading());
+        QTRY_VERIFY(!controller()->isDaily() && !controller()->loading());
         click(item(QStringLiteral("wordMode_daily")));
         // The daily game is back: a sheet it would open is asked for by now.
-        QTRY_VERIFY(controller()->isDaily() && !controller()->isLoading());
+        QTRY_VERIFY(controller()->isDaily() && !controller()->loading());
         QVERIFY(!popupShown(QStringLiteral("wordResultSheet")));
         QVERIFY(!popupOpen(QStringLiteral("wordResultSheet")));
         reopen();
@@ -312,7 +312,7 @@ private slots:
         const QString first = controller()->puzzleId();
         // The game hears of the activation as it is announced: a reload would be under way now.
         emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
-        QVERIFY(!controller()->isLoading());
+        QVERIFY(!controller()->loading());
         QCOMPARE(controller()->puzzleId(), first);
         _fixture->clock.set(_fixture->clock.now().addDays(1));
         if (QGuiApplication::applicationState() != Qt::ApplicationActive)
@@ -417,7 +417,7 @@ private slots:
 
         // In practice: reset the practice puzzle, confirmed.
         click(item(QStringLiteral("wordMode_practice")));
-        QTRY_VERIFY(!controller()->isDaily() && !controller()->isLoading());
+        QTRY_VERIFY(!controller()->isDaily() && !controller()->loading());
         typeKeys(QStringLiteral("ab"));
         const QString practice = controller()->puzzleId();
         _fixture->clock.advance(5s);

@@ -409,7 +409,7 @@ private slots:
         WordGameFixture fixture;
         auto game = std::make_unique<WordGameController>();
         QSignalSpy loaded(game.get(), &WordGameController::initialized);
-        game->load();
+        game->reload();
         QTRY_COMPARE(loaded.count(), 1);
         QVERIFY(!game->applicationActivated());
         fixture.clock.set(fixture.clock.now().addDays(1));
@@ -428,8 +428,8 @@ private slots:
         WordGameFixture fixture;
         AssetFolder::setRoot(QStringLiteral("/nonexistent-word-assets"));
         auto game = openGame();
-        QVERIFY(!game->isLoading());
-        QCOMPARE(game->errorMessage(), WordGameEngine::LoadFailedMessage);
+        QVERIFY(!game->loading());
+        QCOMPARE(game->errorText(), WordGameEngine::LoadFailedMessage);
         QVERIFY(!game->hasGame());
     }
 };

@@ -22,7 +22,7 @@ GamePage {
     onGameAction: page.showHowToPlay()
 
     function showHowToPlay() {
-        DialogService.open("qrc:/BrightPath/Core/dialogs/MessageDialog.qml", {
+        MessageService.showDialog({
             title: "How to Play",
             message: "1. Choose a maths category.\n"
                      + "2. Select your difficulty.\n"

@@ -38,7 +38,7 @@ GamePage {
             return
         }
         page.controller.pause()
-        DialogService.open("qrc:/BrightPath/Core/dialogs/MessageDialog.qml", {
+        MessageService.showDialog({
             title: "Quit Sprint?",
             message: "Are you sure you want to quit this sprint? Your current progress will be lost.",
             continueLabel: "Quit",

@@ -54,7 +54,7 @@ GamePage {
             return
         }
         page.controller.pause()
-        DialogService.open("qrc:/BrightPath/Core/dialogs/MessageDialog.qml", {
+        MessageService.showDialog({
             title: "Quit Challenge?",
             message: "Are you sure you want to quit this challenge? Your current progress will be lost.",
             continueLabel: "Quit",
