@@ -171,6 +171,11 @@ private:
         query.finish();
 
         if (tables.isEmpty()) {
+            // A new file starts in its write-ahead mode: made under the rollback journal and then
+            // converted, it would be written and synced twice over.
+            if (!query.exec(QStringLiteral("PRAGMA journal_mode = WAL")))
+                fail(_path, QStringLiteral("setting up"), query.lastError());
+            query.finish();
             if (!db.transaction())
                 fail(_path, QStringLiteral("creating"), db.lastError());
             const QStringList statements {

@@ -5,6 +5,9 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <unordered_map>
+
 namespace {
 
 const QString queueEntryColumns = QStringLiteral("id, question_id, next_review_at, entry");
@@ -67,24 +70,33 @@ std::vector<MistakeReviewRow> MistakeReviewRows::firstOfQuestions(QSqlDatabase &
     std::vector<MistakeReviewRow> rows;
     if (questionIds.empty())
         return rows;
-    // One look-up per question through the (learner, question) index; of a question's rows (one,
-    // unless an older list held it twice) the first in due order is picked here, so that the
-    // planner never walks the due index instead.
-    QSqlQuery find = prepareSql(db,
+    // One look-up per chunk of questions through the (learner, question) index; of a question's
+    // rows (one, unless an older list held it twice) the first in due order is picked here, so
+    // that the planner never walks the due index instead.
+    constexpr std::size_t chunk = 500;
+    std::unordered_map<qint64, MistakeReviewRow> first;
+    for (std::size_t from = 0; from < questionIds.size(); from += chunk) {
+        const std::size_t count = std::min(chunk, questionIds.size() - from);
+        QVariantList values { learner };
+        values.reserve(qsizetype(count) + 1);
+        for (std::size_t i = from; i < from + count; ++i)
+            values << questionIds[i];
+        QSqlQuery find = runSql(db,
                                 QStringLiteral("SELECT %1 FROM mistake_review_entry INDEXED BY idx_mistake_review_entry_user_question "
-                                               "WHERE local_user_id = ? AND question_id = ? AND next_review_at IS NOT NULL")
-                                    .arg(queueEntryColumns));
-    for (const qint64 id : questionIds) {
-        runPrepared(find, { learner, id });
-        std::optional<MistakeReviewRow> first;
+                                               "WHERE local_user_id = ? AND question_id IN (%2) AND next_review_at IS NOT NULL")
+                                    .arg(queueEntryColumns, sqlPlaceholders(qsizetype(count))),
+                                values);
         while (find.next()) {
             MistakeReviewRow row = queueRowOf(find);
-            if (!first || row.dueAt < first->dueAt || (row.dueAt == first->dueAt && row.id < first->id))
-                first = std::move(row);
+            const auto [known, added] = first.try_emplace(*row.questionId, row);
+            if (!added && (row.dueAt < known->second.dueAt || (row.dueAt == known->second.dueAt && row.id < known->second.id)))
+                known->second = std::move(row);
         }
-        find.finish();
-        if (first)
-            rows.push_back(std::move(*first));
+    }
+    for (const qint64 id : questionIds) {
+        const auto found = first.find(id);
+        if (found != first.end())
+            rows.push_back(found->second);
     }
     return rows;
 }

@@ -13,6 +13,9 @@
 #include <QSqlQuery>
 #include <qcoro/qcorotask.h>
 
+#include <algorithm>
+#include <unordered_map>
+
 namespace {
 
 using Row = nlohmann::ordered_json;
@@ -52,6 +55,30 @@ const QString attemptInsertSql = QStringLiteral(
 
 const QString attemptUpdateSql = QStringLiteral(
     "UPDATE question_attempt SET attempt = ?, is_correct = ?, updated_at = ? WHERE local_user_id = ? AND id = ?");
+
+// The id of the learner's newest row of each of the questions that has one, in chunks of bound
+// values through the (learner, question) index.
+std::unordered_map<qint64, qint64> newestRowsOf(QSqlDatabase &db, const QString &owner, const std::vector<qint64> &questionIds)
+{
+    constexpr std::size_t chunk = 500;
+    std::unordered_map<qint64, qint64> newest;
+    newest.reserve(questionIds.size());
+    for (std::size_t from = 0; from < questionIds.size(); from += chunk) {
+        const std::size_t count = std::min(chunk, questionIds.size() - from);
+        QVariantList values { owner };
+        values.reserve(qsizetype(count) + 1);
+        for (std::size_t i = from; i < from + count; ++i)
+            values << questionIds[i];
+        QSqlQuery q = runSql(db,
+                             QStringLiteral("SELECT question_id, MAX(id) FROM question_attempt WHERE local_user_id = ? AND "
+                                            "question_id IN (%1) GROUP BY question_id")
+                                 .arg(sqlPlaceholders(qsizetype(count))),
+                             values);
+        while (q.next())
+            newest[q.value(0).toLongLong()] = q.value(1).toLongLong();
+    }
+    return newest;
+}
 
 QCoro::Task<qint64> count(QString sql, QVariantList values)
 {
@@ -151,29 +178,30 @@ std::vector<std::optional<qint64>> QuestionAttemptDb::writeAll(QSqlDatabase &db,
     const QString &owner = batch.owner;
     const QString &now = batch.now;
     const std::vector<Batch::Write> &writes = batch.writes;
-    {
-        std::vector<std::optional<qint64>> ids;
-        ids.reserve(writes.size());
-        // Each statement is prepared once for the whole list.
-        QSqlQuery find = prepareSql(db, QStringLiteral("SELECT id FROM question_attempt WHERE local_user_id = ? AND question_id = ? "
-                                                       "ORDER BY id DESC LIMIT 1"));
-        QSqlQuery update = prepareSql(db, attemptUpdateSql);
-        QSqlQuery insert = prepareSql(db, attemptInsertSql);
-        for (const Batch::Write &w : writes) {
-            runPrepared(find, { owner, w.questionId });
-            if (find.next()) {
-                const qint64 id = find.value(0).toLongLong();
-                find.finish();
-                runPrepared(update, { w.answer, w.isCorrect, now, owner, id });
-                ids.push_back(id);
-            } else {
-                find.finish();
-                runPrepared(insert, w.insert);
-                ids.push_back(std::nullopt);
-            }
+    // The newest row of each question of the list, looked up once for the whole list.
+    std::vector<qint64> questionIds;
+    questionIds.reserve(writes.size());
+    for (const Batch::Write &w : writes)
+        questionIds.push_back(w.questionId);
+    std::unordered_map<qint64, qint64> newest = newestRowsOf(db, owner, questionIds);
+    std::vector<std::optional<qint64>> ids;
+    ids.reserve(writes.size());
+    // Each statement is prepared once for the whole list.
+    QSqlQuery update = prepareSql(db, attemptUpdateSql);
+    QSqlQuery insert = prepareSql(db, attemptInsertSql);
+    for (const Batch::Write &w : writes) {
+        const auto found = newest.find(w.questionId);
+        if (found != newest.end()) {
+            runPrepared(update, { w.answer, w.isCorrect, now, owner, found->second });
+            ids.push_back(found->second);
+        } else {
+            runPrepared(insert, w.insert);
+            // A later record of the same question in the list updates this row.
+            newest.emplace(w.questionId, insert.lastInsertId().toLongLong());
+            ids.push_back(std::nullopt);
         }
-        return ids;
     }
+    return ids;
 }
 
 QCoro::Task<std::optional<QuestionAttempt>> QuestionAttemptDb::fetchByQuestionId(qint64 questionId) const
