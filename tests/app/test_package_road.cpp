@@ -127,6 +127,13 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(Router::instance()->isAttached(), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(AppGlobalProvider::isRegistered() && AppGlobalProvider::instance().setting, 30000);
         QVERIFY(!AppGlobalProvider::instance().package);
+        // The splash maximizes the window shortly after start; a click aimed while the window
+        // changes size lands beside its button, so the road waits for that and restores the
+        // desktop size before it drives any page.
+        QTRY_VERIFY_WITH_TIMEOUT(_window->windowStates().testFlag(Qt::WindowMaximized), 15000);
+        _window->showNormal();
+        _window->resize(1280, 720);
+        QTRY_COMPARE(_window->width(), 1280);
 
         // What the splash page does once start-up is done: no package yet, so the picker.
         Helpers::goToHomePage();
