@@ -136,18 +136,7 @@ QCoro::Task<void> ChallengeEventsController::loadPage()
     };
     QCoro::Task<ServerResult<std::vector<Event>>> request = NetworkRequest::getFor<std::vector<Event>>(std::move(url), NetworkRequest::defaultTimeout, this);
     const ServerResult<std::vector<Event>> result = co_await guarded(this, std::move(request));
-    std::optional<QString> failure;
-    if (!result.ok()) {
-        failure = result.error;
-    } else {
-        // An answer that cannot be read fails with the connection sentence, as an envelope that
-        // cannot be decoded does.
-        try {
-            received(*result.response);
-        } catch (...) {
-            failure = NetworkRequest::connectionText;
-        }
-    }
+    const std::optional<QString> failure = NetworkRequest::failureOf(result, received);
     if (failure) {
         qCWarning(lcCommunity).noquote() << "Challenge events:" << *failure;
         throw AppError(*failure);

@@ -108,18 +108,7 @@ QCoro::Task<void> ChallengeLeaderboardController::loadPage()
     };
     QCoro::Task<ServerResult<Json>> request = NetworkRequest::getFor<Json>(url, NetworkRequest::defaultTimeout, this);
     const ServerResult<Json> result = co_await guarded(this, std::move(request));
-    std::optional<QString> failure;
-    if (!result.ok()) {
-        failure = result.error;
-    } else {
-        // An answer that cannot be read fails with the connection sentence, as an envelope that
-        // cannot be decoded does.
-        try {
-            received(*result.response);
-        } catch (...) {
-            failure = NetworkRequest::connectionText;
-        }
-    }
+    const std::optional<QString> failure = NetworkRequest::failureOf(result, received);
     if (failure) {
         qCWarning(lcCommunity).noquote() << "Challenge leaderboard:" << *failure;
         throw AppError(*failure);

@@ -39,17 +39,11 @@ QCoro::Task<> RetrieveNotifications::run(Callback callback, LoadingCallback isLo
     QCoro::Task<ServerResult<std::vector<AppNotification>>> request =
         NetworkRequest::postFor<std::vector<AppNotification>>(url, std::move(params), NetworkRequest::defaultTimeout, owner);
     const ServerResult<std::vector<AppNotification>> result = co_await std::move(request);
-    std::optional<QString> failure;
-    if (!result.ok()) {
-        failure = result.error;
-    } else if (callback) {
-        // A list the callback cannot take fails as an answer that cannot be read.
-        try {
-            callback(result.response->data.value_or(std::vector<AppNotification>()));
-        } catch (...) {
-            failure = NetworkRequest::connectionText;
-        }
-    }
+    // A list the callback cannot take fails as an answer that cannot be read.
+    const std::optional<QString> failure = NetworkRequest::failureOf(result, [&](const BaseResponse<std::vector<AppNotification>> &response) {
+        if (callback)
+            callback(response.data.value_or(std::vector<AppNotification>()));
+    });
     if (failure && onFail)
         onFail(*failure);
     if (isLoading)

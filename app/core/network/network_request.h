@@ -69,6 +69,22 @@ public:
     static inline const QString connectionText = QStringLiteral("Unable to connect. Please check your connection and try again.");
     static inline const QString tooLargeText = QStringLiteral("The server's answer was too large to read. Please try again later.");
 
+    // What the learner is told of an answered call once `read` has taken the envelope: the
+    // result's own sentence, the connection sentence when `read` cannot take the answer (it
+    // throws, as an envelope that cannot be decoded fails), or nothing when it took it.
+    template <typename T, typename Read>
+    static std::optional<QString> failureOf(const ServerResult<T> &result, Read &&read)
+    {
+        if (!result.ok())
+            return result.error;
+        try {
+            read(*result.response);
+        } catch (...) {
+            return connectionText;
+        }
+        return std::nullopt;
+    }
+
     // POSTs the caller's fields followed by `partner` and `app_version` (a caller's own value of
     // either is replaced in place); GETs the address as given (the caller writes every query key).
     // T is the type of the envelope's `data`; T = PlainAnswer reads no envelope and gives the
