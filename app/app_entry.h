@@ -26,7 +26,8 @@ extern "C" {
 /* Receives one event of a channel, on the UI thread. */
 typedef void (*bp_event_fn)(void *receiver, const char *channel, const char *event_utf8);
 
-typedef struct bp_host_channels {
+typedef struct bp_host_channels
+{
     void *context;
     /* From this call on, every event of the channel reaches fn(receiver, ...), in order; events
      * that arrived before are delivered first (after the call returns, from the event loop).
@@ -37,10 +38,11 @@ typedef struct bp_host_channels {
     void (*report)(void *context, const char *state);
 } bp_host_channels;
 
-typedef struct bp_entry_args {
-    int abi_version;                 /* BP_APP_ABI_VERSION */
-    void *window;                    /* the host's QQuickWindow, hidden; the application fills it */
-    int argc;                        /* entry arguments after the program name, UTF-8 */
+typedef struct bp_entry_args
+{
+    int abi_version; /* BP_APP_ABI_VERSION */
+    void *window;    /* the host's QQuickWindow, hidden; the application fills it */
+    int argc;        /* entry arguments after the program name, UTF-8 */
     const char *const *argv;
     const bp_host_channels *channels;
 } bp_entry_args;

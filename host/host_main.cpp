@@ -76,10 +76,12 @@ void quitOnSignals(QObject *parent)
     auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, parent);
     QObject::connect(notifier, &QSocketNotifier::activated, parent, [] {
         char byte;
-        while (::read(signalPipe[0], &byte, 1) > 0) { }
+        while (::read(signalPipe[0], &byte, 1) > 0) {}
         QCoreApplication::quit();
     });
-    struct sigaction action {};
+    struct sigaction action
+    {
+    };
     action.sa_handler = &onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
@@ -162,7 +164,8 @@ int runInstance(int argc, char **argv, const QByteArray &link, int listenFd)
         argvUtf8.push_back(arg.c_str());
     HostContext context { &window, &links };
     const bp_host_channels channels { &context, &subscribe, &report };
-    const bp_entry_args args { BP_APP_ABI_VERSION, &window, static_cast<int>(argvUtf8.size()), argvUtf8.data(), &channels };
+    const bp_entry_args args { BP_APP_ABI_VERSION, &window, static_cast<int>(argvUtf8.size()), argvUtf8.data(),
+                               &channels };
     if (entry(&args) != 0 || context.failed)
         return 1;
 
@@ -184,7 +187,8 @@ extern "C" int bp_host_main(int argc, char **argv)
         qCritical().noquote() << error;
         return 1;
     }
-    SingleInstance::Election election = SingleInstance::elect(paths, link.isEmpty() ? SingleInstance::kShowMessage : link);
+    SingleInstance::Election election =
+        SingleInstance::elect(paths, link.isEmpty() ? SingleInstance::kShowMessage : link);
     if (election.outcome == SingleInstance::Outcome::HandedOver)
         return 0;
     if (election.outcome == SingleInstance::Outcome::Failed) {

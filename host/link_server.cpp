@@ -31,12 +31,16 @@ void LinkServer::serve(QLocalSocket *socket)
 {
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     // A client that keeps the connection open without finishing its message is let go.
-    QTimer::singleShot(SingleInstance::kSilenceLimitMs, socket, [socket] { socket->abort(); socket->deleteLater(); });
+    QTimer::singleShot(SingleInstance::kSilenceLimitMs, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
     auto readMessage = [this, socket] {
         const qsizetype end = socket->peek(SingleInstance::kMaxMessageBytes + 1).indexOf('\n');
         if (end < 0) {
             if (socket->bytesAvailable() > SingleInstance::kMaxMessageBytes) {
-                qWarning() << "A message of more than" << SingleInstance::kMaxMessageBytes << "bytes on the single-instance socket was dropped.";
+                qWarning() << "A message of more than" << SingleInstance::kMaxMessageBytes
+                           << "bytes on the single-instance socket was dropped.";
                 socket->abort();
                 socket->deleteLater();
             }

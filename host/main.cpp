@@ -16,7 +16,8 @@ int main(int argc, char *argv[])
     case HandOff::Outcome::HandedOver:
         return 0;
     case HandOff::Outcome::Unanswered:
-        std::fprintf(stderr, "A running instance of the program did not answer within %g seconds.\n", HandOff::kSilenceLimitMs / 1000.0);
+        std::fprintf(stderr, "A running instance of the program did not answer within %g seconds.\n",
+                     HandOff::kSilenceLimitMs / 1000.0);
         return 1;
     case HandOff::Outcome::NotHanded:
         break;

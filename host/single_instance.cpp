@@ -34,15 +34,18 @@ QByteArray runtimeFolder(QString *error)
     const QByteArray own = cache + "/brightpath_utme";
     for (const QByteArray &folder : { cache, own }) {
         if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST) {
-            *error = QStringLiteral("No private folder for the instance socket: XDG_RUNTIME_DIR is %1, and %2 cannot be made: %3")
-                         .arg(xdg.isEmpty() ? QStringLiteral("not set") : QStringLiteral("not private"), QFile::decodeName(folder),
-                              QString::fromLocal8Bit(std::strerror(errno)));
+            *error = QStringLiteral(
+                         "No private folder for the instance socket: XDG_RUNTIME_DIR is %1, and %2 cannot be made: %3")
+                         .arg(xdg.isEmpty() ? QStringLiteral("not set") : QStringLiteral("not private"),
+                              QFile::decodeName(folder), QString::fromLocal8Bit(std::strerror(errno)));
             return {};
         }
     }
     if (!HandOff::isPrivateFolder(own.constData())) {
-        *error = QStringLiteral("No private folder for the instance socket: XDG_RUNTIME_DIR is %1, and %2 is not private to this user.")
-                     .arg(xdg.isEmpty() ? QStringLiteral("not set") : QStringLiteral("not private"), QFile::decodeName(own));
+        *error =
+            QStringLiteral(
+                "No private folder for the instance socket: XDG_RUNTIME_DIR is %1, and %2 is not private to this user.")
+                .arg(xdg.isEmpty() ? QStringLiteral("not set") : QStringLiteral("not private"), QFile::decodeName(own));
         return {};
     }
     return own;
@@ -76,7 +79,8 @@ int listenOn(const QByteArray &path, QString *error)
     const int bound = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
     ::umask(previous);
     if (bound != 0 || ::listen(fd, 64) != 0) {
-        *error = QStringLiteral("Cannot listen on %1: %2").arg(QFile::decodeName(path), QString::fromLocal8Bit(std::strerror(errno)));
+        *error = QStringLiteral("Cannot listen on %1: %2")
+                     .arg(QFile::decodeName(path), QString::fromLocal8Bit(std::strerror(errno)));
         ::close(fd);
         return -1;
     }
@@ -105,7 +109,8 @@ bool pathsFor(const QByteArray &dataRoot, Paths *paths, QString *error)
     paths->lock = base + ".lock";
     sockaddr_un probe;
     if (!fillAddress(paths->socket, &probe)) {
-        *error = QStringLiteral("The runtime folder's path is too long for a socket: %1").arg(QFile::decodeName(folder));
+        *error =
+            QStringLiteral("The runtime folder's path is too long for a socket: %1").arg(QFile::decodeName(folder));
         return false;
     }
     return true;
@@ -116,7 +121,8 @@ Election elect(const Paths &paths, const QByteArray &message, int silenceMs)
     Election election;
     const int lockFd = ::open(paths.lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (lockFd < 0) {
-        election.error = QStringLiteral("Cannot open the instance lock %1: %2").arg(QFile::decodeName(paths.lock), QString::fromLocal8Bit(std::strerror(errno)));
+        election.error = QStringLiteral("Cannot open the instance lock %1: %2")
+                             .arg(QFile::decodeName(paths.lock), QString::fromLocal8Bit(std::strerror(errno)));
         return election;
     }
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(silenceMs);
@@ -134,7 +140,8 @@ Election elect(const Paths &paths, const QByteArray &message, int silenceMs)
         // Another process holds the lock: it runs, or is starting and about to listen.
         const int fd = HandOff::connectToInstance(paths.socket.toStdString());
         if (fd >= 0) {
-            const HandOff::Answer result = HandOff::handOver(fd, std::string_view(message.constData(), size_t(message.size())), deadline);
+            const HandOff::Answer result =
+                HandOff::handOver(fd, std::string_view(message.constData(), size_t(message.size())), deadline);
             ::close(fd);
             if (result == HandOff::Answer::Acknowledged) {
                 ::close(lockFd);
@@ -150,7 +157,8 @@ Election elect(const Paths &paths, const QByteArray &message, int silenceMs)
         std::this_thread::sleep_for(std::chrono::milliseconds(15));
     }
     ::close(lockFd);
-    election.error = QStringLiteral("A running instance of the program did not answer within %1 seconds.").arg(silenceMs / 1000.0);
+    election.error =
+        QStringLiteral("A running instance of the program did not answer within %1 seconds.").arg(silenceMs / 1000.0);
     return election;
 }
 

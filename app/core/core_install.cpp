@@ -50,7 +50,6 @@ void installCore()
     });
 
     // The base profile registers itself with the main server in the background.
-    InitialSetup::setBaseProfileRegistration([](User user) {
-        spawn(RegisterUserDetails::run(std::move(user), AppGlobalProvider::instance()));
-    });
+    InitialSetup::setBaseProfileRegistration(
+        [](User user) { spawn(RegisterUserDetails::run(std::move(user), AppGlobalProvider::instance())); });
 }

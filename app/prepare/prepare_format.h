@@ -12,7 +12,10 @@ class PrepareFormat : public QObject
     QML_SINGLETON
 
 public:
-    explicit PrepareFormat(QObject *parent = nullptr) : QObject(parent) {}
+    explicit PrepareFormat(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     // Practice-type cards per row for the width they have: 3 from 840, 2 from 560, else 1.
     Q_INVOKABLE static int practiceTypeColumns(double width);

@@ -33,8 +33,8 @@ QCoro::Task<void> queueAnswers(std::vector<MistakeReviewAttemptRecord> records, 
 // Made at the first notification, on the session bus, for the rest of the run.
 DesktopNotifications &desktopNotifications()
 {
-    static DesktopNotifications *notifications
-        = new DesktopNotifications(QDBusConnection::sessionBus(), QCoreApplication::instance());
+    static DesktopNotifications *notifications =
+        new DesktopNotifications(QDBusConnection::sessionBus(), QCoreApplication::instance());
     return *notifications;
 }
 
@@ -82,5 +82,6 @@ void installProgress()
     InitialSetup::addBackgroundTask([] { return planReminders(false); });
     // The smart review of a marked subject, and today's study plan on the home dashboard.
     SmartReviewSlot::setPanel(QUrl(QStringLiteral("qrc:/BrightPath/Progress/smart_review/PostExamReviewPanel.qml")));
-    HomeDashboardController::setStudyPlanSource(&studyPlanSummary, QVariant::fromValue(StudyPlanDashboardState::empty()));
+    HomeDashboardController::setStudyPlanSource(&studyPlanSummary,
+                                                QVariant::fromValue(StudyPlanDashboardState::empty()));
 }

@@ -30,7 +30,8 @@ QString AssetFolder::filePath(const QString &assetPath)
     if (assetPath.isEmpty() || QDir::isAbsolutePath(assetPath) || assetPath.contains(QLatin1Char('\\')))
         return QString();
     const QString cleaned = QDir::cleanPath(assetPath);
-    if (cleaned == QLatin1String("..") || cleaned.startsWith(QLatin1String("../")) || cleaned.startsWith(QLatin1Char('/')))
+    if (cleaned == QLatin1String("..") || cleaned.startsWith(QLatin1String("../"))
+        || cleaned.startsWith(QLatin1Char('/')))
         return QString();
     return root() + QLatin1Char('/') + cleaned;
 }

@@ -18,7 +18,6 @@ public:
     // Current local date and time.
     virtual QDateTime now() const = 0;
     QDate today() const { return now().date(); }
-
 };
 
 class SystemClock final : public Clock

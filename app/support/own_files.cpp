@@ -17,7 +17,9 @@ void restrictNewFiles()
 bool makeFolderPrivate(const QString &folder)
 {
     const QByteArray path = QFile::encodeName(folder);
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::lstat(path.constData(), &info) != 0)
         return errno == ENOENT;
     if (!S_ISDIR(info.st_mode))
@@ -39,7 +41,8 @@ bool openForWriting(QFile &file, QIODevice::OpenMode mode, QString *error)
     if (fd < 0) {
         const int code = errno;
         if (error)
-            *error = code == ELOOP ? QStringLiteral("it is a symbolic link") : QString::fromLocal8Bit(std::strerror(code));
+            *error =
+                code == ELOOP ? QStringLiteral("it is a symbolic link") : QString::fromLocal8Bit(std::strerror(code));
         return false;
     }
     if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {

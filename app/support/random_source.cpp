@@ -17,7 +17,8 @@ std::uint64_t RandomSource::nextBelow(std::uint64_t bound)
     if (bound == 0)
         return 0;
     // Rejection sampling: drop the top partial block so every value is equally likely.
-    const std::uint64_t limit = std::numeric_limits<std::uint64_t>::max() - (std::numeric_limits<std::uint64_t>::max() % bound);
+    const std::uint64_t limit =
+        std::numeric_limits<std::uint64_t>::max() - (std::numeric_limits<std::uint64_t>::max() % bound);
     std::uint64_t value;
     do {
         value = next64();

@@ -26,7 +26,6 @@ public:
     virtual std::int64_t nextInRange(std::int64_t low, std::int64_t high);
     // A real number in [0, 1).
     double nextDouble();
-
 };
 
 // Unseeded, from the operating system's generator.

@@ -36,7 +36,6 @@ public:
 
     // The timer belongs to parent (Qt ownership); it starts stopped and periodic.
     virtual Timer *createTimer(QObject *parent) = 0;
-
 };
 
 // Real timers on the event loop.

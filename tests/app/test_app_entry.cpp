@@ -36,7 +36,9 @@ struct RecordingHost
                      static_cast<RecordingHost *>(context)->channels.append(QString::fromUtf8(channel));
                      return 0;
                  },
-                 [](void *context, const char *state) { static_cast<RecordingHost *>(context)->reports.append(QString::fromUtf8(state)); } };
+                 [](void *context, const char *state) {
+                     static_cast<RecordingHost *>(context)->reports.append(QString::fromUtf8(state));
+                 } };
     }
 };
 
@@ -101,7 +103,8 @@ private slots:
         // Storage and the app core, filled by content.
         QVERIFY(PackageService::instance().hasDefaultCatalogue());
         QVERIFY(InitialSetup::hasContentFoldersStep());
-        QCOMPARE(Helpers::packagePickerPage(), QUrl(QStringLiteral("qrc:/BrightPath/Content/picker/SelectPackagePage.qml")));
+        QCOMPARE(Helpers::packagePickerPage(),
+                 QUrl(QStringLiteral("qrc:/BrightPath/Content/picker/SelectPackagePage.qml")));
 
         QTRY_COMPARE(window.contentItem()->childItems().size(), 1);
         QQuickItem *appRoot = window.contentItem()->childItems().first();
@@ -115,18 +118,23 @@ private slots:
     // file 0600: the preference box holds the device's server key.
     void firstStartLeavesFilesToTheUserAlone()
     {
-        QTRY_VERIFY(QDirIterator(_root.path(), { QStringLiteral("prefs.box") }, QDir::Files, QDirIterator::Subdirectories).hasNext());
+        QTRY_VERIFY(
+            QDirIterator(_root.path(), { QStringLiteral("prefs.box") }, QDir::Files, QDirIterator::Subdirectories)
+                .hasNext());
         QStringList open;
         int files = 0;
         QDirIterator entries(_root.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                              QDirIterator::Subdirectories);
         while (entries.hasNext()) {
             const QFileInfo info(entries.next());
-            struct stat status {};
+            struct stat status
+            {
+            };
             QCOMPARE(::lstat(QFile::encodeName(info.filePath()).constData(), &status), 0);
             const mode_t mode = status.st_mode & 0777;
             if (S_ISDIR(status.st_mode) ? mode != 0700 : mode != 0600)
-                open.append(QStringLiteral("%1 %2").arg(QString::number(mode, 8), info.filePath().mid(_root.path().size())));
+                open.append(
+                    QStringLiteral("%1 %2").arg(QString::number(mode, 8), info.filePath().mid(_root.path().size())));
             files += S_ISDIR(status.st_mode) ? 0 : 1;
         }
         QVERIFY(files > 0);

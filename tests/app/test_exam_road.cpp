@@ -124,7 +124,8 @@ QString answerOnScreen(const ExamController &exam)
 {
     const ExamCourse *subject = exam.getCurrentExamCourse();
     const Question *question = exam.getCurrentQuestion();
-    const QuestionActivity *activity = subject && question ? subject->questionAttemptHandler.getActivity(*question) : nullptr;
+    const QuestionActivity *activity =
+        subject && question ? subject->questionAttemptHandler.getActivity(*question) : nullptr;
     return activity && activity->attempt ? *activity->attempt : QString();
 }
 
@@ -193,7 +194,8 @@ int runChild(const QString &phase)
         }
         if (!QTest::qWaitFor([] { return top() && top()->objectName() == QLatin1String("selectPackagePage"); }, 15000))
             return failed(12);
-        if (!QTest::qWaitFor([] { return itemNamed(top(), "packageCard_1", ItemVisibility::VisibleOnly) != nullptr; }, 15000))
+        if (!QTest::qWaitFor([] { return itemNamed(top(), "packageCard_1", ItemVisibility::VisibleOnly) != nullptr; },
+                             15000))
             return failed(13);
         if (!keys.tabTo(QStringLiteral("packageCard_1")))
             return failed(14);
@@ -227,7 +229,8 @@ int runChild(const QString &phase)
         if (!waitForRoute(QStringLiteral("/select-exam-course-page")))
             return failed(24);
         // English is preset for the UTME; its first paper and count are taken as they are.
-        if (!QTest::qWaitFor([] { return itemNamed(top(), "continueButton", ItemVisibility::VisibleOnly) != nullptr; }, 10000))
+        if (!QTest::qWaitFor([] { return itemNamed(top(), "continueButton", ItemVisibility::VisibleOnly) != nullptr; },
+                             10000))
             return failed(25);
         if (!keys.tabTo(QStringLiteral("continueButton")))
             return failed(26);
@@ -247,10 +250,12 @@ int runChild(const QString &phase)
         for (Qt::Key key : { Qt::Key_A, Qt::Key_N, Qt::Key_B, Qt::Key_N, Qt::Key_C }) {
             const int question = exam->getCurrentQuestionIndex(-1);
             keys.press(key);
-            const bool taken = QTest::qWaitFor([&] {
-                return key == Qt::Key_N ? exam->getCurrentQuestionIndex(-1) == question + 1
-                                        : answerOnScreen(*exam) == QString(QChar(u'A' + (key - Qt::Key_A)));
-            }, 5000);
+            const bool taken = QTest::qWaitFor(
+                [&] {
+                    return key == Qt::Key_N ? exam->getCurrentQuestionIndex(-1) == question + 1
+                                            : answerOnScreen(*exam) == QString(QChar(u'A' + (key - Qt::Key_A)));
+                },
+                5000);
             if (!taken)
                 return failed(31);
         }
@@ -265,8 +270,8 @@ int runChild(const QString &phase)
     // Past the launch actions' answer, the offer is made at once or never.
     if (!QTest::qWaitFor([] { return pendingExamHeard.has_value(); }, 15000))
         return failed(39);
-    const bool offered = *pendingExamHeard
-        && QTest::qWaitFor([&window] { return shownPopup(window, "notifyPendingExamDialog"); }, 5000);
+    const bool offered =
+        *pendingExamHeard && QTest::qWaitFor([&window] { return shownPopup(window, "notifyPendingExamDialog"); }, 5000);
     say("OFFERED " + QByteArray(offered ? "1" : "0"));
 
     if (!offered)
@@ -332,10 +337,13 @@ class TestExamRoad : public QObject
             child.waitForFinished(60000);
             return output + child.readAllStandardOutput() + "\nEXIT " + QByteArray::number(child.exitCode());
         }
-        (void)QTest::qWaitFor([&] {
-            output += child.readAllStandardOutput();
-            return output.contains("\n" + until) || output.startsWith(until) || child.state() == QProcess::NotRunning;
-        }, 90000);
+        (void)QTest::qWaitFor(
+            [&] {
+                output += child.readAllStandardOutput();
+                return output.contains("\n" + until) || output.startsWith(until)
+                    || child.state() == QProcess::NotRunning;
+            },
+            90000);
         const bool ran = child.state() != QProcess::NotRunning;
         // (A pid of 0 would be this whole process group.)
         if (ran && child.processId() > 0)

@@ -106,10 +106,7 @@ private slots:
     }
 
     // As when the program quits: the databases' worker threads and the boxes close.
-    void cleanupTestCase()
-    {
-        QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
-    }
+    void cleanupTestCase() { QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit")); }
 
     void freshInstallToHomeThenImport()
     {
@@ -146,7 +143,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(itemNamed(top(), "packageReadyToChoose", ItemVisibility::VisibleOnly), 10000);
         QCOMPARE(textOf(top(), "packageCountText"), QStringLiteral("2 packages available"));
         QVERIFY(_served.join('\n').contains(QStringLiteral("/api/contents/packages")));
-        QCOMPARE(textOf(itemNamed(top(), "packageCard_1", ItemVisibility::VisibleOnly), "packageCardAction"), QStringLiteral("Select package"));
+        QCOMPARE(textOf(itemNamed(top(), "packageCard_1", ItemVisibility::VisibleOnly), "packageCardAction"),
+                 QStringLiteral("Select package"));
         shoot(QStringLiteral("road_1_picker.png"));
         if (screenshots::wanted()) {
             const Theme::Mode shown = Theme::instance()->mode();
@@ -157,10 +155,12 @@ private slots:
 
         // The downloadable package (its exam content is not built in): its set-up page.
         click(itemNamed(top(), "packageCard_2", ItemVisibility::VisibleOnly));
-        QTRY_VERIFY2_WITH_TIMEOUT(top()->objectName() == QStringLiteral("showPackageContentPage"), qPrintable(errorLog()), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(top()->objectName() == QStringLiteral("showPackageContentPage"),
+                                  qPrintable(errorLog()), 10000);
         QTRY_VERIFY(itemNamed(top(), "examContentCard_3", ItemVisibility::VisibleOnly));
         QCOMPARE(textOf(top(), "setupReadyText"), QStringLiteral("0 of 2 subjects ready"));
-        QCOMPARE(textOf(itemNamed(top(), "courseTile_31", ItemVisibility::VisibleOnly), "tileLabel"), QStringLiteral("Tap to download"));
+        QCOMPARE(textOf(itemNamed(top(), "courseTile_31", ItemVisibility::VisibleOnly), "tileLabel"),
+                 QStringLiteral("Tap to download"));
         shoot(QStringLiteral("road_2_setup.png"));
 
         // "Download all": both subjects queued, fetched and extracted one at a time.
@@ -173,17 +173,22 @@ private slots:
                 labelsSeen << label;
         });
         watch.start(1);
-        click(itemNamed(itemNamed(top(), "examContentCard_3", ItemVisibility::VisibleOnly), "downloadAllButton", ItemVisibility::VisibleOnly));
+        click(itemNamed(itemNamed(top(), "examContentCard_3", ItemVisibility::VisibleOnly), "downloadAllButton",
+                        ItemVisibility::VisibleOnly));
         QTRY_COMPARE_WITH_TIMEOUT(textOf(top(), "setupReadyText"), QStringLiteral("2 of 2 subjects ready"), 20000);
         watch.stop();
-        QCOMPARE(textOf(itemNamed(top(), "courseTile_31", ItemVisibility::VisibleOnly), "tileLabel"), QStringLiteral("Ready offline"));
-        QCOMPARE(textOf(itemNamed(top(), "courseTile_32", ItemVisibility::VisibleOnly), "tileLabel"), QStringLiteral("Ready offline"));
+        QCOMPARE(textOf(itemNamed(top(), "courseTile_31", ItemVisibility::VisibleOnly), "tileLabel"),
+                 QStringLiteral("Ready offline"));
+        QCOMPARE(textOf(itemNamed(top(), "courseTile_32", ItemVisibility::VisibleOnly), "tileLabel"),
+                 QStringLiteral("Ready offline"));
         QCOMPARE(textOf(top(), "setupPercentText"), QStringLiteral("100%"));
         QVERIFY2(labelsSeen.contains(QStringLiteral("Waiting to download")), qPrintable(labelsSeen.join(", ")));
-        QVERIFY2(!labelsSeen.filter(QStringLiteral("Downloading")).isEmpty() || !labelsSeen.filter(QStringLiteral("Extracting")).isEmpty(),
+        QVERIFY2(!labelsSeen.filter(QStringLiteral("Downloading")).isEmpty()
+                     || !labelsSeen.filter(QStringLiteral("Extracting")).isEmpty(),
                  qPrintable(labelsSeen.join(", ")));
         qInfo() << "Economics tile went through:" << labelsSeen.join(" -> ");
-        QTRY_COMPARE(itemNamed(top(), "setupContinueButton", ItemVisibility::VisibleOnly)->property("label").toString(), QStringLiteral("Continue"));
+        QTRY_COMPARE(itemNamed(top(), "setupContinueButton", ItemVisibility::VisibleOnly)->property("label").toString(),
+                     QStringLiteral("Continue"));
         shoot(QStringLiteral("road_3_downloaded.png"));
 
         // "Continue": the package is active and home is the only page.
@@ -204,15 +209,20 @@ private slots:
         ContentLoaderController::Sources sources;
         const QString zip = qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/content-zips/3/31.zip");
         QVERIFY(QFile::exists(zip));
-        sources.pickFile = [zip]() -> QCoro::Task<QString> { return [](QString path) -> QCoro::Task<QString> { co_return path; }(zip); };
+        sources.pickFile = [zip]() -> QCoro::Task<QString> {
+            return [](QString path) -> QCoro::Task<QString> { co_return path; }(zip);
+        };
         ContentLoaderController::setDefaultSources(std::move(sources));
         // Chemistry's installed files are taken off this machine first (its downloaded zip stays),
         // so the import brings it back.
-        QVERIFY(QFile::remove(FileHandler::getCourseContentDir(3) + QStringLiteral("questions/course_31_sessions.json")));
-        PackageSetupController::openSetupPage(AppGlobalProvider::instance().package, AppGlobalProvider::instance().packageSetting);
+        QVERIFY(
+            QFile::remove(FileHandler::getCourseContentDir(3) + QStringLiteral("questions/course_31_sessions.json")));
+        PackageSetupController::openSetupPage(AppGlobalProvider::instance().package,
+                                              AppGlobalProvider::instance().packageSetting);
         QTRY_COMPARE(top()->objectName(), QStringLiteral("showPackageContentPage"));
         QTRY_VERIFY(itemNamed(top(), "examContentCard_3", ItemVisibility::VisibleOnly));
-        QTRY_COMPARE(textOf(itemNamed(top(), "courseTile_31", ItemVisibility::VisibleOnly), "tileLabel"), QStringLiteral("Ready to extract"));
+        QTRY_COMPARE(textOf(itemNamed(top(), "courseTile_31", ItemVisibility::VisibleOnly), "tileLabel"),
+                     QStringLiteral("Ready to extract"));
         QCOMPARE(textOf(top(), "setupReadyText"), QStringLiteral("1 of 2 subjects ready"));
         auto *setup = top()->findChild<PackageSetupController *>(QStringLiteral("packageSetupController"));
         QVERIFY(setup);
@@ -221,14 +231,18 @@ private slots:
         QVERIFY(overlay);
         bool overlaySeen = false;
         connect(overlay, &QQuickItem::visibleChanged, this, [&] {
-            if (overlay->isVisible() && setup->contentLoaderController()->status() == ContentLoaderController::Status::processing)
+            if (overlay->isVisible()
+                && setup->contentLoaderController()->status() == ContentLoaderController::Status::processing)
                 overlaySeen = true;
         });
-        click(itemNamed(itemNamed(top(), "examContentCard_3", ItemVisibility::VisibleOnly), "importFileButton", ItemVisibility::VisibleOnly));
+        click(itemNamed(itemNamed(top(), "examContentCard_3", ItemVisibility::VisibleOnly), "importFileButton",
+                        ItemVisibility::VisibleOnly));
         QTRY_VERIFY(overlaySeen);
-        QTRY_COMPARE_WITH_TIMEOUT(setup->contentLoaderController()->status(), ContentLoaderController::Status::completed, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(setup->contentLoaderController()->status(),
+                                  ContentLoaderController::Status::completed, 10000);
         QVERIFY(!itemNamed(top(), "contentProcessingOverlay", ItemVisibility::VisibleOnly));
-        QCOMPARE(textOf(itemNamed(top(), "courseTile_31", ItemVisibility::VisibleOnly), "tileLabel"), QStringLiteral("Ready offline"));
+        QCOMPARE(textOf(itemNamed(top(), "courseTile_31", ItemVisibility::VisibleOnly), "tileLabel"),
+                 QStringLiteral("Ready offline"));
         QCOMPARE(textOf(top(), "setupReadyText"), QStringLiteral("2 of 2 subjects ready"));
         shoot(QStringLiteral("road_5_imported.png"));
         ContentLoaderController::setDefaultSources({});

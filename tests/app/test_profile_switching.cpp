@@ -144,7 +144,8 @@ class TestProfileSwitching : public QObject
             Theme::instance()->setModeName(QString::fromLatin1(mode));
             QVERIFY(waitSettled(_window->contentItem()));
             QVERIFY(waitSettled(top()));
-            QVERIFY(_window->grabWindow().save(screenshots::path(name + QLatin1Char('_') + QLatin1String(mode) + QStringLiteral(".png"))));
+            QVERIFY(_window->grabWindow().save(
+                screenshots::path(name + QLatin1Char('_') + QLatin1String(mode) + QStringLiteral(".png"))));
         }
         Theme::instance()->setModeName(QStringLiteral("light"));
     }
@@ -160,10 +161,7 @@ private slots:
     }
 
     // As when the program quits: the databases' worker threads and the boxes close.
-    void cleanupTestCase()
-    {
-        QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
-    }
+    void cleanupTestCase() { QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit")); }
 
     void fiftySwitchesBetweenLearnersWithData()
     {
@@ -214,7 +212,7 @@ private slots:
         User third(QStringLiteral("Chidi"), QStringLiteral("0803"), QStringLiteral("chidi"));
         third = awaitTask(UserProfileService::instance().createProfile(third));
         for (const auto &[learner, subjects, reference] : { std::tuple { second, secondSubjects, "switch-ref-2" },
-                                                           std::tuple { third, thirdSubjects, "switch-ref-3" } }) {
+                                                            std::tuple { third, thirdSubjects, "switch-ref-3" } }) {
             switchTo(learner);
             QTRY_VERIFY(DialogService::instance()->isDialogOpen());
             closeDialogs();
@@ -228,18 +226,22 @@ private slots:
             const auto &[learner, subjects] = order[std::size_t(round % 3)];
             switchTo(learner);
             if (QTest::currentTestFailed())
-                QFAIL(qPrintable(QStringLiteral("switch %1 (to %2) did not end at home").arg(round + 1).arg(learner.name)));
+                QFAIL(qPrintable(
+                    QStringLiteral("switch %1 (to %2) did not end at home").arg(round + 1).arg(learner.name)));
             // Home shows this learner's subjects and no other's.
             QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
             for (const auto &[id, title] : subjects)
-                QTRY_VERIFY2(itemNamed(top(), QStringLiteral("subjectChip_") + id, ItemVisibility::VisibleOnly),
-                             qPrintable(QStringLiteral("switch %1 to %2: %3 missing").arg(round + 1).arg(learner.name, title)));
+                QTRY_VERIFY2(
+                    itemNamed(top(), QStringLiteral("subjectChip_") + id, ItemVisibility::VisibleOnly),
+                    qPrintable(QStringLiteral("switch %1 to %2: %3 missing").arg(round + 1).arg(learner.name, title)));
             for (const auto &[other, itsSubjects] : order) {
                 if (other.localUserId == learner.localUserId)
                     continue;
                 for (const auto &[id, title] : itsSubjects)
                     QVERIFY2(!itemNamed(top(), QStringLiteral("subjectChip_") + id, ItemVisibility::VisibleOnly),
-                             qPrintable(QStringLiteral("switch %1 to %2: %3 of %4 shown").arg(round + 1).arg(learner.name, title, other.name)));
+                             qPrintable(QStringLiteral("switch %1 to %2: %3 of %4 shown")
+                                            .arg(round + 1)
+                                            .arg(learner.name, title, other.name)));
             }
         }
         shoot(QStringLiteral("after_50_switches"));

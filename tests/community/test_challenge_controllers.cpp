@@ -36,10 +36,20 @@ QString leaderboardPath(qint64 event)
 Json eventAtEight()
 {
     Json course { { "id", 1 }, { "course_code", "English" }, { "exam_content_id", 1 } };
-    Json paper { { "id", 11 }, { "course_session_id", 101 }, { "num_of_questions", 20 }, { "topics", Json::array() },
-                 { "course_session", { { "id", 101 }, { "course_id", 1 }, { "session", "2019" }, { "course", course } } } };
-    return Json { { "id", 5 }, { "code", "EV5" }, { "title", "Evening Round" }, { "status", "active" }, { "num_of_subjects", 1 },
-                  { "starts_at", "2026-12-14 20:00:00" }, { "duration", 60 }, { "event_courses", Json::array({ paper }) },
+    Json paper { { "id", 11 },
+                 { "course_session_id", 101 },
+                 { "num_of_questions", 20 },
+                 { "topics", Json::array() },
+                 { "course_session",
+                   { { "id", 101 }, { "course_id", 1 }, { "session", "2019" }, { "course", course } } } };
+    return Json { { "id", 5 },
+                  { "code", "EV5" },
+                  { "title", "Evening Round" },
+                  { "status", "active" },
+                  { "num_of_subjects", 1 },
+                  { "starts_at", "2026-12-14 20:00:00" },
+                  { "duration", 60 },
+                  { "event_courses", Json::array({ paper }) },
                   { "exam_content_id", 1 } };
 }
 
@@ -95,9 +105,12 @@ private slots:
         QCOMPARE(rig.server.requests().first().target,
                  QByteArray("/api/offline-app/challenge/events?exam_content_id=1&package=utme%20%26%20post-utme"));
         QCOMPARE(column(controller.events(), "title"),
-                 (QStringList { "Weekend English Challenge", "Live UTME Mock", "November Speed Round", "Quick Fire Challenge" }));
-        QCOMPARE(column(controller.events(), "badge"), (QStringList { "Upcoming", "Live now", "Completed", "Live now" }));
-        QCOMPARE(column(controller.events(), "subjectsText"), (QStringList { "1 subject", "4 subjects", "1 subject", "1 subject" }));
+                 (QStringList { "Weekend English Challenge", "Live UTME Mock", "November Speed Round",
+                                "Quick Fire Challenge" }));
+        QCOMPARE(column(controller.events(), "badge"),
+                 (QStringList { "Upcoming", "Live now", "Completed", "Live now" }));
+        QCOMPARE(column(controller.events(), "subjectsText"),
+                 (QStringList { "1 subject", "4 subjects", "1 subject", "1 subject" }));
         QVERIFY(!controller.loading());
     }
 
@@ -115,7 +128,13 @@ private slots:
         QTest::newRow("a bad time") << envelopeWith(events, "yesterday") << "";
         QTest::newRow("no data") << QByteArray(R"({"success":true,"time":"2026-12-14 20:00:30"})") << "";
         QTest::newRow("data not a list") << envelopeWith(Json::object(), "2026-12-14 20:00:30") << "";
-        QTest::newRow("an event without its title") << envelopeWith(Json::array({ [] { Json e = eventAtEight(); e.erase("title"); return e; }() }), "2026-12-14 20:00:30") << "";
+        QTest::newRow("an event without its title") << envelopeWith(Json::array({ [] {
+                                                                        Json e = eventAtEight();
+                                                                        e.erase("title");
+                                                                        return e;
+                                                                    }() }),
+                                                                    "2026-12-14 20:00:30")
+                                                    << "";
         QTest::newRow("success false") << QByteArray(R"({"success":false,"message":"Closed","data":[]})") << "";
     }
 
@@ -192,10 +211,14 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("username");
         QTest::addColumn<int>("yourRow");
-        QTest::newRow("username of row 3") << "Ngozi Eze" << "tunde_b" << 2;
-        QTest::newRow("display name of row 2 only") << "Adaeze Okafor" << "adaeze" << -1;
-        QTest::newRow("username equal to another's name") << "Ngozi Eze" << "Adaeze Okafor" << 1;
-        QTest::newRow("no username: not the \"User\" row") << "Ngozi Eze" << "" << -1;
+        QTest::newRow("username of row 3") << "Ngozi Eze"
+                                           << "tunde_b" << 2;
+        QTest::newRow("display name of row 2 only") << "Adaeze Okafor"
+                                                    << "adaeze" << -1;
+        QTest::newRow("username equal to another's name") << "Ngozi Eze"
+                                                          << "Adaeze Okafor" << 1;
+        QTest::newRow("no username: not the \"User\" row") << "Ngozi Eze"
+                                                           << "" << -1;
     }
 
     void you()
@@ -222,14 +245,18 @@ private slots:
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("status");
-        const QByteArray page = R"({"current_page":1,"first_page_url":"u","last_page":1,"last_page_url":"u","path":"u","per_page":20,"total":1,"data":[)";
-        const QByteArray good = R"({"username":"a","duration":30,"exam_content_id":1,"score":3,"num_of_questions":5,"exam_courses":[{"course_session":{"id":101,"course_id":1,"session":"2019","course":{"id":1,"course_code":"English"}},"num_of_questions":5,"score":3}]})";
+        const QByteArray page =
+            R"({"current_page":1,"first_page_url":"u","last_page":1,"last_page_url":"u","path":"u","per_page":20,"total":1,"data":[)";
+        const QByteArray good =
+            R"({"username":"a","duration":30,"exam_content_id":1,"score":3,"num_of_questions":5,"exam_courses":[{"course_session":{"id":101,"course_id":1,"session":"2019","course":{"id":1,"course_code":"English"}},"num_of_questions":5,"score":3}]})";
         QByteArray noScore = good;
         noScore.replace(R"("score":3,"num_of_questions":5,"exam_courses")", R"("num_of_questions":5,"exam_courses")");
-        QTest::newRow("an entry without score") << QByteArray(R"({"success":true,"data":)" + page + noScore + "]}}") << 200;
+        QTest::newRow("an entry without score")
+            << QByteArray(R"({"success":true,"data":)" + page + noScore + "]}}") << 200;
         QByteArray noTotal = page;
         noTotal.replace(R"("total":1,)", "");
-        QTest::newRow("a page without total") << QByteArray(R"({"success":true,"data":)" + noTotal + good + "]}}") << 200;
+        QTest::newRow("a page without total")
+            << QByteArray(R"({"success":true,"data":)" + noTotal + good + "]}}") << 200;
         QTest::newRow("no data") << QByteArray(R"({"success":true,"message":"ok"})") << 200;
         QTest::newRow("null data") << QByteArray(R"({"success":true,"data":null})") << 200;
         QTest::newRow("success false") << QByteArray(R"({"success":false,"message":"Hidden"})") << 200;
@@ -264,8 +291,8 @@ private slots:
         MainServerRig &rig = *_rig;
         const User learner = MainServerRig::learner(MainServerRig::Profile::RegisteredBase);
         auto upload = [&](qint64 score) {
-            ExamResult result(3, MainStandIn::quickChallenge, 1, std::nullopt, QStringLiteral("challenge"), QStringLiteral("exam"), 1,
-                              QStringLiteral("1event-challenge-4-123"), true, learner.name);
+            ExamResult result(3, MainStandIn::quickChallenge, 1, std::nullopt, QStringLiteral("challenge"),
+                              QStringLiteral("exam"), 1, QStringLiteral("1event-challenge-4-123"), true, learner.name);
             result.score = score;
             result.num_of_questions = 5;
             ExamCourseResult english;
@@ -286,14 +313,17 @@ private slots:
 
         upload(4);
         awaitTask(controller.load());
-        QCOMPARE(column(controller.entries(), "name"), (QStringList { "zainab.a", "kelechi", "ngozi", "Femi Adeyemi" }));
+        QCOMPARE(column(controller.entries(), "name"),
+                 (QStringList { "zainab.a", "kelechi", "ngozi", "Femi Adeyemi" }));
         QCOMPARE(column(controller.entries(), "isYou"), (QStringList { "false", "false", "true", "false" }));
         QCOMPARE(column(controller.entries(), "score"), (QStringList { "100%", "80%", "80%", "60%" }));
-        QCOMPARE(column(controller.entries(), "courseCodes"), (QStringList { "English", "Mathematics", "English", "English" }));
+        QCOMPARE(column(controller.entries(), "courseCodes"),
+                 (QStringList { "English", "Mathematics", "English", "English" }));
 
         upload(5);
         awaitTask(controller.load());
-        QCOMPARE(column(controller.entries(), "name"), (QStringList { "zainab.a", "ngozi", "kelechi", "Femi Adeyemi" }));
+        QCOMPARE(column(controller.entries(), "name"),
+                 (QStringList { "zainab.a", "ngozi", "kelechi", "Femi Adeyemi" }));
         const Exam &mine = controller.entryList()[1];
         QCOMPARE(mine.exam_no, std::optional<QString>(QStringLiteral("1event-challenge-4-123")));
         QCOMPARE(mine.event_id, std::optional<qint64>(MainStandIn::quickChallenge));
@@ -318,7 +348,8 @@ private slots:
         QCOMPARE(MainServerRig::lastMessage(), QStringLiteral("You are to select 4 subjects"));
         chooser.toggle(4);
         awaitTask(controller.start());
-        QCOMPARE(MainServerRig::lastMessage(), QStringLiteral("Mathematics has no questions. Choose another paper or subject."));
+        QCOMPARE(MainServerRig::lastMessage(),
+                 QStringLiteral("Mathematics has no questions. Choose another paper or subject."));
         QVERIFY(!controller.loading());
 
         rig.setLearner(std::nullopt);

@@ -14,29 +14,50 @@ namespace {
 
 Json paper(qint64 sessionId, qint64 courseId, const char *code)
 {
-    return Json { { "id", sessionId }, { "course_id", courseId }, { "session", "2019" },
+    return Json { { "id", sessionId },
+                  { "course_id", courseId },
+                  { "session", "2019" },
                   { "course", { { "id", courseId }, { "course_code", code } } } };
 }
 
 Json subject(qint64 sessionId, qint64 courseId, const char *code, qint64 questions, qint64 score)
 {
-    return Json { { "id", sessionId * 10 }, { "exam_id", 77 }, { "course_session", paper(sessionId, courseId, code) },
-                  { "num_of_questions", questions }, { "score", score } };
+    return Json { { "id", sessionId * 10 },
+                  { "exam_id", 77 },
+                  { "course_session", paper(sessionId, courseId, code) },
+                  { "num_of_questions", questions },
+                  { "score", score } };
 }
 
 // An entry of two subjects: English 17 of 40 and Mathematics 33 of 40.
 Json entry()
 {
-    return Json { { "username", "ada_l" }, { "name", "Ada Lovelace" }, { "duration", 60 }, { "exam_content_id", 1 },
-                  { "exam_no", "EV-22" }, { "event_id", 4 }, { "score", 50 }, { "num_of_questions", 80 },
-                  { "exam_courses", Json::array({ subject(101, 1, "English", 40, 17), subject(201, 2, "Mathematics", 40, 33) }) } };
+    return Json { { "username", "ada_l" },
+                  { "name", "Ada Lovelace" },
+                  { "duration", 60 },
+                  { "exam_content_id", 1 },
+                  { "exam_no", "EV-22" },
+                  { "event_id", 4 },
+                  { "score", 50 },
+                  { "num_of_questions", 80 },
+                  { "exam_courses",
+                    Json::array({ subject(101, 1, "English", 40, 17), subject(201, 2, "Mathematics", 40, 33) }) } };
 }
 
 Json pageOf(Json entries)
 {
-    return Json { { "current_page", 1 }, { "data", std::move(entries) }, { "first_page_url", "http://127.0.0.1/lb?page=1" },
-                  { "from", 1 }, { "last_page", 1 }, { "last_page_url", "http://127.0.0.1/lb?page=1" }, { "next_page_url", nullptr },
-                  { "path", "http://127.0.0.1/lb" }, { "per_page", 20 }, { "prev_page_url", nullptr }, { "to", 1 }, { "total", 1 } };
+    return Json { { "current_page", 1 },
+                  { "data", std::move(entries) },
+                  { "first_page_url", "http://127.0.0.1/lb?page=1" },
+                  { "from", 1 },
+                  { "last_page", 1 },
+                  { "last_page_url", "http://127.0.0.1/lb?page=1" },
+                  { "next_page_url", nullptr },
+                  { "path", "http://127.0.0.1/lb" },
+                  { "per_page", 20 },
+                  { "prev_page_url", nullptr },
+                  { "to", 1 },
+                  { "total", 1 } };
 }
 
 // Applies a change written as "key=value" (value as JSON) or "-key" (removed) to an object; a
@@ -144,7 +165,7 @@ private slots:
     // halves away from zero.
     void scoreText_data()
     {
-        QTest::addColumn<QList<int>>("scores");     // score, questions, score, questions, ...
+        QTest::addColumn<QList<int>>("scores"); // score, questions, score, questions, ...
         QTest::addColumn<QString>("shown");
         QTest::newRow("17/40 and 33/40: 62.5") << QList<int> { 17, 40, 33, 40 } << "63%";
         QTest::newRow("one of 8: 12.5") << QList<int> { 1, 8 } << "13%";
@@ -172,18 +193,30 @@ private slots:
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("key");
-        QTest::newRow("no score") << "-score" << "score";
-        QTest::newRow("score as text") << "score=\"50\"" << "score";
-        QTest::newRow("no num_of_questions") << "-num_of_questions" << "num_of_questions";
-        QTest::newRow("no duration") << "-duration" << "duration";
-        QTest::newRow("no exam_content_id") << "-exam_content_id" << "exam_content_id";
-        QTest::newRow("no exam_courses") << "-exam_courses" << "exam_courses";
-        QTest::newRow("exam_courses not a list") << "exam_courses={}" << "exam_courses";
-        QTest::newRow("name as a number") << "name=5" << "name";
-        QTest::newRow("subject without score") << "-exam_courses.score" << "score";
-        QTest::newRow("subject without num_of_questions") << "-exam_courses.num_of_questions" << "num_of_questions";
-        QTest::newRow("subject without course_session") << "-exam_courses.course_session" << "course_session";
-        QTest::newRow("paper without its course") << "-exam_courses.course_session.course" << "course_session.course";
+        QTest::newRow("no score") << "-score"
+                                  << "score";
+        QTest::newRow("score as text") << "score=\"50\""
+                                       << "score";
+        QTest::newRow("no num_of_questions") << "-num_of_questions"
+                                             << "num_of_questions";
+        QTest::newRow("no duration") << "-duration"
+                                     << "duration";
+        QTest::newRow("no exam_content_id") << "-exam_content_id"
+                                            << "exam_content_id";
+        QTest::newRow("no exam_courses") << "-exam_courses"
+                                         << "exam_courses";
+        QTest::newRow("exam_courses not a list") << "exam_courses={}"
+                                                 << "exam_courses";
+        QTest::newRow("name as a number") << "name=5"
+                                          << "name";
+        QTest::newRow("subject without score") << "-exam_courses.score"
+                                               << "score";
+        QTest::newRow("subject without num_of_questions") << "-exam_courses.num_of_questions"
+                                                          << "num_of_questions";
+        QTest::newRow("subject without course_session") << "-exam_courses.course_session"
+                                                        << "course_session";
+        QTest::newRow("paper without its course") << "-exam_courses.course_session.course"
+                                                  << "course_session.course";
     }
 
     void entryThatFails()
@@ -222,12 +255,18 @@ private slots:
     {
         QTest::addColumn<QString>("removed");
         QTest::addColumn<QString>("key");
-        QTest::newRow("no data") << "data" << "data";
-        QTest::newRow("no total") << "total" << "total";
-        QTest::newRow("no per_page") << "per_page" << "per_page";
-        QTest::newRow("no path") << "path" << "path";
-        QTest::newRow("a bad entry") << "" << "score";
-        QTest::newRow("per_page as a real") << "per_page=20.0" << "per_page";
+        QTest::newRow("no data") << "data"
+                                 << "data";
+        QTest::newRow("no total") << "total"
+                                  << "total";
+        QTest::newRow("no per_page") << "per_page"
+                                     << "per_page";
+        QTest::newRow("no path") << "path"
+                                 << "path";
+        QTest::newRow("a bad entry") << ""
+                                     << "score";
+        QTest::newRow("per_page as a real") << "per_page=20.0"
+                                            << "per_page";
     }
 
     void pageThatFails()
@@ -259,15 +298,42 @@ private slots:
         QTest::addColumn<QString>("badge");
         QTest::addColumn<QString>("actionText");
         QTest::addColumn<QString>("startLine");
-        QTest::newRow("starts in 61 s") << "active" << "2026-12-14 20:00:00" << -61 << "Upcoming" << "Not open yet" << "2026-12-14 20:00:00";
-        QTest::newRow("starts in 30 s") << "active" << "2026-12-14 20:00:00" << -30 << "Upcoming" << "Not open yet" << "2026-12-14 20:00:00";
-        QTest::newRow("at its start") << "active" << "2026-12-14 20:00:00" << 0 << "Live now" << "Start challenge" << "2026-12-14 20:00:00";
-        QTest::newRow("60 min into 60") << "active" << "2026-12-14 20:00:00" << 3600 << "Live now" << "Start challenge" << "2026-12-14 20:00:00";
-        QTest::newRow("60 min 30 s into 60") << "active" << "2026-12-14 20:00:00" << 3630 << "Completed" << "View leaderboard" << "2026-12-14 20:00:00";
-        QTest::newRow("ended before its start") << "ended" << "2026-12-14 20:00:00" << -3600 << "Completed" << "View leaderboard" << "2026-12-14 20:00:00";
-        QTest::newRow("no start: live") << "active" << "" << 999999 << "Live now" << "Start challenge" << "";
-        QTest::newRow("no start, ended") << "ended" << "" << 0 << "Completed" << "View leaderboard" << "";
-        QTest::newRow("start written with T") << "pending" << "2026-12-14T20:00:00.000" << 10 << "Live now" << "Start challenge" << "2026-12-14 20:00:00";
+        QTest::newRow("starts in 61 s") << "active"
+                                        << "2026-12-14 20:00:00" << -61 << "Upcoming"
+                                        << "Not open yet"
+                                        << "2026-12-14 20:00:00";
+        QTest::newRow("starts in 30 s") << "active"
+                                        << "2026-12-14 20:00:00" << -30 << "Upcoming"
+                                        << "Not open yet"
+                                        << "2026-12-14 20:00:00";
+        QTest::newRow("at its start") << "active"
+                                      << "2026-12-14 20:00:00" << 0 << "Live now"
+                                      << "Start challenge"
+                                      << "2026-12-14 20:00:00";
+        QTest::newRow("60 min into 60") << "active"
+                                        << "2026-12-14 20:00:00" << 3600 << "Live now"
+                                        << "Start challenge"
+                                        << "2026-12-14 20:00:00";
+        QTest::newRow("60 min 30 s into 60") << "active"
+                                             << "2026-12-14 20:00:00" << 3630 << "Completed"
+                                             << "View leaderboard"
+                                             << "2026-12-14 20:00:00";
+        QTest::newRow("ended before its start") << "ended"
+                                                << "2026-12-14 20:00:00" << -3600 << "Completed"
+                                                << "View leaderboard"
+                                                << "2026-12-14 20:00:00";
+        QTest::newRow("no start: live") << "active"
+                                        << "" << 999999 << "Live now"
+                                        << "Start challenge"
+                                        << "";
+        QTest::newRow("no start, ended") << "ended"
+                                         << "" << 0 << "Completed"
+                                         << "View leaderboard"
+                                         << "";
+        QTest::newRow("start written with T") << "pending"
+                                              << "2026-12-14T20:00:00.000" << 10 << "Live now"
+                                              << "Start challenge"
+                                              << "2026-12-14 20:00:00";
     }
 
     void card()
@@ -278,8 +344,8 @@ private slots:
         QFETCH(QString, badge);
         QFETCH(QString, actionText);
         QFETCH(QString, startLine);
-        const Event challenge = challengeEvent(status.toLatin1().constData(),
-                                      startsAt.isEmpty() ? std::nullopt : std::optional<QString>(startsAt), 60);
+        const Event challenge = challengeEvent(
+            status.toLatin1().constData(), startsAt.isEmpty() ? std::nullopt : std::optional<QString>(startsAt), 60);
         const QDateTime at = QDateTime(QDate(2026, 12, 14), QTime(20, 0)).addSecs(secondsFromStart);
         const QVariantMap card = ChallengeEventsController::cardOf(challenge, at);
         QCOMPARE(card.value("badge").toString(), badge);
@@ -295,9 +361,12 @@ private slots:
         QTest::addColumn<int>("subjects");
         QTest::addColumn<QString>("cardText");
         QTest::addColumn<QString>("startMessage");
-        QTest::newRow("1") << 1 << "1 subject" << "You are to select 1 subject";
-        QTest::newRow("4") << 4 << "4 subjects" << "You are to select 4 subjects";
-        QTest::newRow("0") << 0 << "0 subjects" << "You are to select 0 subjects";
+        QTest::newRow("1") << 1 << "1 subject"
+                           << "You are to select 1 subject";
+        QTest::newRow("4") << 4 << "4 subjects"
+                           << "You are to select 4 subjects";
+        QTest::newRow("0") << 0 << "0 subjects"
+                           << "You are to select 0 subjects";
     }
 
     void subjectCounts()
@@ -305,7 +374,8 @@ private slots:
         QFETCH(int, subjects);
         QFETCH(QString, cardText);
         QFETCH(QString, startMessage);
-        const QVariantMap card = ChallengeEventsController::cardOf(challengeEvent("active", std::nullopt, 30, subjects), QDateTime::currentDateTime());
+        const QVariantMap card = ChallengeEventsController::cardOf(challengeEvent("active", std::nullopt, 30, subjects),
+                                                                   QDateTime::currentDateTime());
         QCOMPARE(card.value("subjectsText").toString(), cardText);
         QCOMPARE(SelectChallengeCoursesController::countMessage(subjects), startMessage);
     }

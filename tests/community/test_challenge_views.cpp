@@ -32,7 +32,10 @@ class TestChallengeViews : public QObject
 
     QQuickItem *top() const { return Router::instance()->currentItem(); }
     QQuickItem *named(const QString &name) const { return itemNamed(top(), name); }
-    QQuickItem *inside(const QString &parent, const char *name) const { return itemNamed(named(parent), QString::fromLatin1(name)); }
+    QQuickItem *inside(const QString &parent, const char *name) const
+    {
+        return itemNamed(named(parent), QString::fromLatin1(name));
+    }
 
     void openRoot(bool dark)
     {
@@ -59,10 +62,7 @@ class TestChallengeViews : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        AssetFolder::setRoot(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
-    }
+    void initTestCase() { AssetFolder::setRoot(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data")); }
 
     void init()
     {
@@ -154,7 +154,8 @@ private slots:
         // A paper not installed on this device is refused by its subject's name.
         QVERIFY(click(named("eventCourseRow4")));
         QVERIFY(click(named("startChallengeButton")));
-        QTRY_COMPARE(MainServerRig::lastMessage(), QStringLiteral("Literature has no questions. Choose another paper or subject."));
+        QTRY_COMPARE(MainServerRig::lastMessage(),
+                     QStringLiteral("Literature has no questions. Choose another paper or subject."));
         QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("select-challenge-courses"));
         QVERIFY(click(named("eventCourseRow4")));
         QVERIFY(click(named("eventCourseRow3")));
@@ -162,7 +163,8 @@ private slots:
         shoot(QStringLiteral("challenge_subjects"), dark);
 
         QVERIFY(click(named("startChallengeButton")));
-        QTRY_COMPARE(Router::instance()->routeNames(), (QStringList { QString(), "list-challenge-events", "/exam-page" }));
+        QTRY_COMPARE(Router::instance()->routeNames(),
+                     (QStringList { QString(), "list-challenge-events", "/exam-page" }));
         const ExamPageDto dto = top()->property("routeArgument").value<ExamPageDto>();
         QVERIFY(dto.exam);
         const Exam &exam = *dto.exam;
@@ -217,7 +219,8 @@ private slots:
         Router::instance()->push(QStringLiteral("list-challenge-events"));
         QTRY_VERIFY(itemShown(named("challengesError")));
         QCOMPARE(named("challengesError")->property("title").toString(), QStringLiteral("Unable to load challenges"));
-        QCOMPARE(named("challengesError")->property("message").toString(), QStringLiteral("Check your connection and try again."));
+        QCOMPARE(named("challengesError")->property("message").toString(),
+                 QStringLiteral("Check your connection and try again."));
         MainServerRig::pointAt(rig.server.baseUrl().toString());
         QVERIFY(click(itemNamed(named("challengesError"), QStringLiteral("emptyAction"), ItemVisibility::VisibleOnly)));
         QTRY_VERIFY(itemShown(named("challengeEventsList")));

@@ -56,10 +56,7 @@ class TestCommunityRequests : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        MessageService::instance()->showGlobal(QString());
-    }
+    void init() { MessageService::instance()->showGlobal(QString()); }
 
     // Each write's body, byte for byte, as the stand-in received it.
     void bodies_data()
@@ -67,25 +64,42 @@ private slots:
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("announcements, none stored") << "announcements" << "/api/announcements/0"
-                                                    << QByteArray("{\"vendor\":\"\",\"partner\":\"\",\"app_version\":\"2027\"}");
-        QTest::newRow("announcements after the newest stored") << "announcements stored" << "/api/announcements/7"
-                                                               << QByteArray("{\"vendor\":\"\",\"partner\":\"\",\"app_version\":\"2027\"}");
+        QTest::newRow("announcements, none stored")
+            << "announcements"
+            << "/api/announcements/0" << QByteArray("{\"vendor\":\"\",\"partner\":\"\",\"app_version\":\"2027\"}");
+        QTest::newRow("announcements after the newest stored")
+            << "announcements stored"
+            << "/api/announcements/7" << QByteArray("{\"vendor\":\"\",\"partner\":\"\",\"app_version\":\"2027\"}");
         QTest::newRow("reply trimmed, inner breaks kept")
-            << "reply" << "/forum/api/threads/3/posts"
-            << QByteArray("{\"content\":\"First line\\n\\nsecond line\",\"userable_id\":501,\"userable_type\":\"app-user\",\"partner\":\"\",\"app_version\":\"2027\"}");
+            << "reply"
+            << "/forum/api/threads/3/posts"
+            << QByteArray("{\"content\":\"First line\\n\\nsecond "
+                          "line\",\"userable_id\":501,\"userable_type\":\"app-user\",\"partner\":\"\",\"app_version\":"
+                          "\"2027\"}");
         QTest::newRow("thread trimmed, with the exam content")
-            << "thread" << "/forum/api/threads/store"
-            << QByteArray("{\"userable_id\":501,\"userable_type\":\"app-user\",\"title\":\"Past questions\",\"content\":\"Which year?\\nAny tips\",\"exam_content_id\":1,\"partner\":\"\",\"app_version\":\"2027\"}");
-        QTest::newRow("like: envelope only") << "like" << "/forum/api/posts/2/likes" << QByteArray("{\"partner\":\"\",\"app_version\":\"2027\"}");
-        QTest::newRow("dislike: envelope only") << "dislike" << "/forum/api/posts/2/dislikes" << QByteArray("{\"partner\":\"\",\"app_version\":\"2027\"}");
-        QTest::newRow("favourite: envelope only") << "favourite" << "/forum/api/threads/3/favourite"
-                                                  << QByteArray("{\"partner\":\"\",\"app_version\":\"2027\"}");
-        QTest::newRow("centres without a filter") << "centres" << "/api/centers/index"
-                                                  << QByteArray("{\"state\":null,\"lga\":null,\"type\":\"\",\"partner\":\"\",\"app_version\":\"2027\"}");
+            << "thread"
+            << "/forum/api/threads/store"
+            << QByteArray("{\"userable_id\":501,\"userable_type\":\"app-user\",\"title\":\"Past "
+                          "questions\",\"content\":\"Which year?\\nAny "
+                          "tips\",\"exam_content_id\":1,\"partner\":\"\",\"app_version\":\"2027\"}");
+        QTest::newRow("like: envelope only")
+            << "like"
+            << "/forum/api/posts/2/likes" << QByteArray("{\"partner\":\"\",\"app_version\":\"2027\"}");
+        QTest::newRow("dislike: envelope only")
+            << "dislike"
+            << "/forum/api/posts/2/dislikes" << QByteArray("{\"partner\":\"\",\"app_version\":\"2027\"}");
+        QTest::newRow("favourite: envelope only")
+            << "favourite"
+            << "/forum/api/threads/3/favourite" << QByteArray("{\"partner\":\"\",\"app_version\":\"2027\"}");
+        QTest::newRow("centres without a filter")
+            << "centres"
+            << "/api/centers/index"
+            << QByteArray("{\"state\":null,\"lga\":null,\"type\":\"\",\"partner\":\"\",\"app_version\":\"2027\"}");
         QTest::newRow("feedback untrimmed, no e-mail")
-            << "feedback" << "/api/feedback/store"
-            << QByteArray("{\"category\":\"Complaint\",\"email\":\"\",\"phone\":\"08030000001\",\"complaint\":\"  The timer froze.  \",\"vendor\":\"\",\"partner\":\"\",\"app_version\":\"2027\"}");
+            << "feedback"
+            << "/api/feedback/store"
+            << QByteArray("{\"category\":\"Complaint\",\"email\":\"\",\"phone\":\"08030000001\",\"complaint\":\"  The "
+                          "timer froze.  \",\"vendor\":\"\",\"partner\":\"\",\"app_version\":\"2027\"}");
     }
 
     void bodies()
@@ -100,7 +114,8 @@ private slots:
             if (operation.endsWith(QLatin1String("stored"))) {
                 // Seven rows stored by push messages: the newest has id 7.
                 for (int i = 0; i < 7; ++i)
-                    awaitTask(AppNotificationDb().create(AppNotification(QStringLiteral("Stored"), QStringLiteral("<p>x</p>"))));
+                    awaitTask(AppNotificationDb().create(
+                        AppNotification(QStringLiteral("Stored"), QStringLiteral("<p>x</p>"))));
             }
             std::vector<AppNotification> received;
             bool called = false;
@@ -163,7 +178,11 @@ private slots:
         QTest::addColumn<QString>("shown"); // the message shown, for the writes
         const QString refused = NetworkRequest::connectionText;
         const QString timedOut = NetworkRequest::timedOutText;
-        const struct { const char *name; const char *path; } requests[] = {
+        const struct
+        {
+            const char *name;
+            const char *path;
+        } requests[] = {
             { "notifications", "/api/announcements/0" }, { "forum list", "/forum/api/threads" },
             { "replies", "/forum/api/threads/3/posts" }, { "new thread", "/forum/api/threads/store" },
             { "centres", "/api/centers/index" },         { "feedback", "/api/feedback/store" },
@@ -171,8 +190,8 @@ private slots:
         for (const auto &request : requests) {
             const QString name = QString::fromLatin1(request.name);
             auto row = [&](const char *failure, const QString &shown) {
-                QTest::addRow("%s, %s", request.name, failure) << name << QString::fromLatin1(request.path)
-                                                                << QString::fromLatin1(failure) << shown;
+                QTest::addRow("%s, %s", request.name, failure)
+                    << name << QString::fromLatin1(request.path) << QString::fromLatin1(failure) << shown;
             };
             row("refused", refused);
             row("500 with message", QStringLiteral("Server is busy"));
@@ -198,7 +217,8 @@ private slots:
         else if (failure == QLatin1String("500 without message"))
             rig.server.answerWith(path, jsonAnswer(500, "{\"success\":false}"));
         else if (failure == QLatin1String("success false"))
-            rig.server.answerWith(path, jsonAnswer(200, "{\"success\":false,\"message\":\"Not allowed today\",\"data\":null}"));
+            rig.server.answerWith(
+                path, jsonAnswer(200, "{\"success\":false,\"message\":\"Not allowed today\",\"data\":null}"));
         else if (failure == QLatin1String("30 s")) {
             timers = std::make_unique<FakeTimerFactory>();
             rig.server.answerWith(path, jsonAnswer(200, "{\"success\":true,\"data\":[]}", 120000));
@@ -237,7 +257,8 @@ private slots:
             QTRY_VERIFY(!forum->loading() && !forum->errorText().isEmpty());
             QCOMPARE(forum->errorText(), ForumStateManager::failureText);
             QCOMPARE(forum->threads()->count(), 3);
-            QCOMPARE(forum->threads()->row(0).value("title").toString(), QStringLiteral("Physics: projectile motion past questions"));
+            QCOMPARE(forum->threads()->row(0).value("title").toString(),
+                     QStringLiteral("Physics: projectile motion past questions"));
         } else if (operation == QLatin1String("replies")) {
             MainServerRig::pointAt(rig.server.baseUrl().toString());
             rig.server.clearOverrides();
@@ -354,7 +375,8 @@ private slots:
         QCOMPARE(before.value("dislikes").toInt(), 1);
         // Another learner dislikes it meanwhile; the like takes the server's like count and
         // leaves the dislike counter as it was loaded.
-        const ServerResult<Json> other = awaitTask(NetworkRequest::postFor<Json>(rig.server.baseUrl().toString() + "forum/api/posts/3/dislikes", Json::object()));
+        const ServerResult<Json> other = awaitTask(NetworkRequest::postFor<Json>(
+            rig.server.baseUrl().toString() + "forum/api/posts/3/dislikes", Json::object()));
         QVERIFY(other.ok());
         thread->like(1);
         QTRY_COMPARE(thread->replies()->row(1).value("likes").toInt(), 3);
@@ -400,20 +422,24 @@ private slots:
         QTest::addColumn<QByteArray>("actions");
         QTest::addColumn<QStringList>("labels");
         QTest::addColumn<QStringList>("opened"); // what the last button hands to the link launcher
-        QTest::newRow("order kept, unknown dropped")
-            << QByteArray("{\"link\":{\"label\":\"Read\",\"url\":\"https://www.example.org/a\"},\"quiz\":{},\"forum\":{}}")
-            << QStringList { "Read", "Goto Forum" } << QStringList {};
-        QTest::newRow("forum and performance") << QByteArray("{\"forum\":{},\"performance_analysis\":{}}")
-                                               << QStringList { "Goto Forum", "Performance Analysis" } << QStringList {};
-        QTest::newRow("link without url or label") << QByteArray("{\"link\":{}}") << QStringList { "Visit" }
-                                                   << QStringList { "<web site>" };
+        QTest::newRow("order kept, unknown dropped") << QByteArray(
+            "{\"link\":{\"label\":\"Read\",\"url\":\"https://www.example.org/a\"},\"quiz\":{},\"forum\":{}}")
+                                                     << QStringList { "Read", "Goto Forum" } << QStringList {};
+        QTest::newRow("forum and performance")
+            << QByteArray("{\"forum\":{},\"performance_analysis\":{}}")
+            << QStringList { "Goto Forum", "Performance Analysis" } << QStringList {};
+        QTest::newRow("link without url or label")
+            << QByteArray("{\"link\":{}}") << QStringList { "Visit" } << QStringList { "<web site>" };
         QTest::newRow("link of another kind") << QByteArray("{\"link\":\"https://www.example.org\"}")
                                               << QStringList { "Visit" } << QStringList { "<web site>" };
-        QTest::newRow("javascript opens nothing") << QByteArray("{\"link\":{\"label\":\"Go\",\"url\":\"javascript:alert(1)\"}}")
-                                                  << QStringList { "Go" } << QStringList {};
-        QTest::newRow("link opens its url") << QByteArray("{\"link\":{\"url\":\"https://www.example.org/guide?a=1\"}}")
-                                            << QStringList { "Visit" } << QStringList { "https://www.example.org/guide?a=1" };
-        QTest::newRow("report") << QByteArray("{\"progress_report\":{\"start\":\"2026-12-01\",\"end\":\"2026-12-07T18:00:00\"}}")
+        QTest::newRow("javascript opens nothing")
+            << QByteArray("{\"link\":{\"label\":\"Go\",\"url\":\"javascript:alert(1)\"}}") << QStringList { "Go" }
+            << QStringList {};
+        QTest::newRow("link opens its url")
+            << QByteArray("{\"link\":{\"url\":\"https://www.example.org/guide?a=1\"}}") << QStringList { "Visit" }
+            << QStringList { "https://www.example.org/guide?a=1" };
+        QTest::newRow("report") << QByteArray(
+            "{\"progress_report\":{\"start\":\"2026-12-01\",\"end\":\"2026-12-07T18:00:00\"}}")
                                 << QStringList { "View Report" } << QStringList {};
         QTest::newRow("nothing") << QByteArray("{}") << QStringList {} << QStringList {};
     }
@@ -499,8 +525,10 @@ private slots:
         rig.server.clearRequests();
         finder.find();
         QTRY_VERIFY(!finder.loading() && rig.server.requests().size() == 1);
-        QCOMPARE(rig.onlyBody(QStringLiteral("/api/centers/index")),
-                 QByteArray("{\"state\":\"Lagos\",\"lga\":\"Ikeja\",\"type\":\"\",\"partner\":\"\",\"app_version\":\"2027\"}"));
+        QCOMPARE(
+            rig.onlyBody(QStringLiteral("/api/centers/index")),
+            QByteArray(
+                "{\"state\":\"Lagos\",\"lga\":\"Ikeja\",\"type\":\"\",\"partner\":\"\",\"app_version\":\"2027\"}"));
         QCOMPARE(finder.centers()->count(), 2);
         QCOMPARE(finder.centers()->row(1).value("name").toString(), QStringLiteral("Excel Academy Lagos"));
         QCOMPARE(finder.centers()->row(1).value("logoUrl").toString(), QString());
@@ -512,10 +540,14 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("failed");
         QTest::newRow("empty list") << QByteArray("{\"success\":true,\"data\":{\"data\":[]}}") << false;
-        QTest::newRow("inner data not a list") << QByteArray("{\"success\":true,\"data\":{\"data\":{\"id\":1}}}") << true;
+        QTest::newRow("inner data not a list")
+            << QByteArray("{\"success\":true,\"data\":{\"data\":{\"id\":1}}}") << true;
         QTest::newRow("no inner data") << QByteArray("{\"success\":true,\"data\":[]}") << true;
-        QTest::newRow("a centre without id") << QByteArray("{\"success\":true,\"data\":{\"data\":[{\"name\":\"X\"}]}}") << true;
-        QTest::newRow("a logo from elsewhere") << QByteArray("{\"success\":true,\"data\":{\"data\":[{\"id\":4,\"logo_file_path\":\"http://logos.example.com/a.png\"}]}}") << false;
+        QTest::newRow("a centre without id")
+            << QByteArray("{\"success\":true,\"data\":{\"data\":[{\"name\":\"X\"}]}}") << true;
+        QTest::newRow("a logo from elsewhere") << QByteArray(
+            "{\"success\":true,\"data\":{\"data\":[{\"id\":4,\"logo_file_path\":\"http://logos.example.com/a.png\"}]}}")
+                                               << false;
     }
 
     void centresOfAnotherShape()
@@ -562,7 +594,8 @@ private slots:
         MainStandIn server([&clock] { return clock.now(); });
         QVERIFY(server.start());
         MainServerRig::pointAt(server.baseUrl().toString());
-        const ServerResult<Json> result = awaitTask(NetworkRequest::getFor<Json>(server.baseUrl().toString() + "api/offline-app/challenge/events"));
+        const ServerResult<Json> result =
+            awaitTask(NetworkRequest::getFor<Json>(server.baseUrl().toString() + "api/offline-app/challenge/events"));
         AppSettings::resetServerOverrides();
         QVERIFY(result.ok());
         QCOMPARE(*result.response->time, QStringLiteral("2026-12-14 20:00:00"));
@@ -587,7 +620,8 @@ private:
         else if (failure == QLatin1String("500 without message"))
             rig.server.answerWith(path, jsonAnswer(500, "{\"success\":false}"));
         else if (failure == QLatin1String("success false"))
-            rig.server.answerWith(path, jsonAnswer(200, "{\"success\":false,\"message\":\"Not allowed today\",\"data\":null}"));
+            rig.server.answerWith(
+                path, jsonAnswer(200, "{\"success\":false,\"message\":\"Not allowed today\",\"data\":null}"));
         else if (failure == QLatin1String("30 s")) {
             if (!timers)
                 timers = std::make_unique<FakeTimerFactory>();

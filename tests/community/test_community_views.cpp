@@ -77,10 +77,7 @@ private slots:
         installCommunity();
     }
 
-    void init()
-    {
-        _rig = std::make_unique<MainServerRig>();
-    }
+    void init() { _rig = std::make_unique<MainServerRig>(); }
 
     void cleanup()
     {
@@ -106,12 +103,15 @@ private slots:
         openRoot(dark);
         Router::instance()->push(QStringLiteral("/notifications-page"));
         QTRY_VERIFY(itemShown(named("notificationsList")));
-        QCOMPARE(itemText(itemNamed(named("notificationItem_0"), "notificationTitle")), QStringLiteral("Registration guide"));
-        QCOMPARE(itemText(itemNamed(named("notificationItem_0"), "notificationButton_0")), QStringLiteral("Open the guide"));
+        QCOMPARE(itemText(itemNamed(named("notificationItem_0"), "notificationTitle")),
+                 QStringLiteral("Registration guide"));
+        QCOMPARE(itemText(itemNamed(named("notificationItem_0"), "notificationButton_0")),
+                 QStringLiteral("Open the guide"));
         QQuickItem *report = named("notificationItem_1");
         QCOMPARE(itemText(itemNamed(report, "notificationButton_0")), QStringLiteral("View Report"));
         QCOMPARE(itemText(itemNamed(report, "notificationButton_1")), QStringLiteral("Performance Analysis"));
-        QCOMPARE(itemText(itemNamed(named("notificationItem_2"), "notificationButton_0")), QStringLiteral("Goto Forum"));
+        QCOMPARE(itemText(itemNamed(named("notificationItem_2"), "notificationButton_0")),
+                 QStringLiteral("Goto Forum"));
         QVERIFY(!itemShown(itemNamed(named("notificationItem_3"), "notificationButtons")));
         shoot(QStringLiteral("notifications"), dark);
 
@@ -129,7 +129,8 @@ private slots:
         Router::instance()->replace(QStringLiteral("/notifications-page"));
         QTRY_VERIFY(itemShown(named("notificationsList")) && named("notificationItem_2"));
         QMetaObject::invokeMethod(named("notificationsList"), "positionViewAtIndex", Q_ARG(int, 2), Q_ARG(int, 1));
-        QCOMPARE(itemText(itemNamed(named("notificationItem_2"), "notificationButton_0")), QStringLiteral("Goto Forum"));
+        QCOMPARE(itemText(itemNamed(named("notificationItem_2"), "notificationButton_0")),
+                 QStringLiteral("Goto Forum"));
         QVERIFY(click(itemNamed(named("notificationItem_2"), "notificationButton_0")));
         QCOMPARE(Router::instance()->routeNames().last(), QStringLiteral("/forum-list-threads"));
         rig.provider.package = withForum;
@@ -137,7 +138,8 @@ private slots:
         MainServerRig::pointAt(MainServerRig::refusedAddress());
         Router::instance()->replace(QStringLiteral("/notifications-page"));
         QTRY_VERIFY(itemShown(named("notificationsError")));
-        QCOMPARE(named("notificationsError")->property("title").toString(), QStringLiteral("Unable to load notifications"));
+        QCOMPARE(named("notificationsError")->property("title").toString(),
+                 QStringLiteral("Unable to load notifications"));
         QCOMPARE(named("notificationsError")->property("message").toString(),
                  QStringLiteral("Notifications could not be retrieved. Check your connection."));
         shoot(QStringLiteral("notifications_error"), dark);
@@ -180,13 +182,16 @@ private slots:
         QTRY_VERIFY(!named("threadScroller")->property("moving").toBool());
         QVERIFY(click(itemNamed(named("commentDisplay_0"), "likeButton")));
         QTRY_COMPARE(rig.server.bodiesFor(QStringLiteral("/forum/api/posts/2/likes")).size(), 1);
-        QTRY_COMPARE(itemText(itemNamed(itemNamed(named("commentDisplay_0"), "likeButton"), "likeCount")), QStringLiteral("6"));
-        QCOMPARE(itemText(itemNamed(itemNamed(named("commentDisplay_0"), "dislikeButton"), "likeCount")), QStringLiteral("0"));
+        QTRY_COMPARE(itemText(itemNamed(itemNamed(named("commentDisplay_0"), "likeButton"), "likeCount")),
+                     QStringLiteral("6"));
+        QCOMPARE(itemText(itemNamed(itemNamed(named("commentDisplay_0"), "dislikeButton"), "likeCount")),
+                 QStringLiteral("0"));
         type("replyField", QStringLiteral("  Use the range formula.  "));
         shoot(QStringLiteral("thread"), dark);
         QVERIFY(click(named("replyButton")));
         QTRY_COMPARE(itemText(named("repliesHeading")), QStringLiteral("Replies (4)"));
-        QCOMPARE(itemText(itemNamed(named("commentDisplay_3"), "commentContent")), QStringLiteral("Use the range formula."));
+        QCOMPARE(itemText(itemNamed(named("commentDisplay_3"), "commentContent")),
+                 QStringLiteral("Use the range formula."));
         QCOMPARE(named("replyField")->property("text").toString(), QString());
         Router::instance()->pop();
         QTRY_COMPARE(itemText(itemNamed(named("threadItem_0"), "threadReplies")), QStringLiteral("4 replies"));
@@ -208,7 +213,8 @@ private slots:
         shoot(QStringLiteral("new_thread"), dark);
         QVERIFY(click(named("postThread")));
         QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/forum-list-threads"));
-        QTRY_COMPARE(itemText(itemNamed(named("threadItem_0"), "threadTitle")), QStringLiteral("Chemistry mole concept"));
+        QTRY_COMPARE(itemText(itemNamed(named("threadItem_0"), "threadTitle")),
+                     QStringLiteral("Chemistry mole concept"));
         QCOMPARE(MainServerRig::lastMessage(), QStringLiteral("Discussion created successfully"));
     }
 
@@ -217,11 +223,13 @@ private slots:
     {
         QmlView view;
         view.window().resize(1280, 720);
-        QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Shell/home/HomeTabView.qml"), { { QStringLiteral("key"), QStringLiteral("forum") } }),
+        QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Shell/home/HomeTabView.qml"),
+                           { { QStringLiteral("key"), QStringLiteral("forum") } }),
                  qPrintable(view.errors()));
         QTRY_VERIFY(itemShown(itemNamed(view.root(), "threadList")));
         QVERIFY(!itemNamed(view.root(), "tabPlaceholder") || !itemShown(itemNamed(view.root(), "tabPlaceholder")));
-        QCOMPARE(itemText(itemNamed(view.root(), "threadTitle")), QStringLiteral("Physics: projectile motion past questions"));
+        QCOMPARE(itemText(itemNamed(view.root(), "threadTitle")),
+                 QStringLiteral("Physics: projectile motion past questions"));
     }
 
     void tutors_data() { notifications_data(); }
@@ -282,7 +290,9 @@ private slots:
         type("commentField", QStringLiteral("The calculator is great."));
         QVERIFY(click(named("sendFeedback")));
         QTRY_COMPARE(Router::instance()->depth(), 1);
-        const QByteArray sent = "{\"category\":\"Feedback\",\"email\":\"ngozi@example.com\",\"phone\":\"08030000001\",\"complaint\":\"The calculator is great.\",\"vendor\":\"\",\"partner\":\"\",\"app_version\":\"2027\"}";
+        const QByteArray sent =
+            "{\"category\":\"Feedback\",\"email\":\"ngozi@example.com\",\"phone\":\"08030000001\",\"complaint\":\"The "
+            "calculator is great.\",\"vendor\":\"\",\"partner\":\"\",\"app_version\":\"2027\"}";
         QCOMPARE(rig.onlyBody(QStringLiteral("/api/feedback/store")), sent);
     }
 };

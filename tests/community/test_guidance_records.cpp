@@ -99,22 +99,28 @@ void TestGuidanceRecords::requiredKeys_data()
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QString>("key");
     QTest::newRow("department without name") << "department" << QByteArray(R"({"id": 3, "faculty_id": 1})") << "name";
-    QTest::newRow("department with null name") << "department" << QByteArray(R"({"id": 3, "name": null, "faculty_id": 1})") << "name";
-    QTest::newRow("department id as text") << "department" << QByteArray(R"({"id": "3", "name": "Law", "faculty_id": 1})") << "id";
-    QTest::newRow("department without faculty_id") << "department" << QByteArray(R"({"id": 3, "name": "Law"})") << "faculty_id";
+    QTest::newRow("department with null name")
+        << "department" << QByteArray(R"({"id": 3, "name": null, "faculty_id": 1})") << "name";
+    QTest::newRow("department id as text")
+        << "department" << QByteArray(R"({"id": "3", "name": "Law", "faculty_id": 1})") << "id";
+    QTest::newRow("department without faculty_id")
+        << "department" << QByteArray(R"({"id": 3, "name": "Law"})") << "faculty_id";
     QTest::newRow("faculty without id") << "faculty" << QByteArray(R"({"name": "Faculty of Law"})") << "id";
     QTest::newRow("requirement without type")
         << "requirement" << QByteArray(R"({"id": 1, "department_id": 3, "course_id": 8})") << "type";
     QTest::newRow("requirement with a flag given as 1")
-        << "requirement" << QByteArray(R"({"id": 1, "department_id": 3, "course_id": 8, "type": "UTME", "is_required": 1})")
+        << "requirement"
+        << QByteArray(R"({"id": 1, "department_id": 3, "course_id": 8, "type": "UTME", "is_required": 1})")
         << "is_required";
     QTest::newRow("requirement whose course has no code")
-        << "requirement" << QByteArray(R"({"id": 1, "department_id": 3, "course_id": 8, "type": "UTME", "course": {"id": 8}})")
+        << "requirement"
+        << QByteArray(R"({"id": 1, "department_id": 3, "course_id": 8, "type": "UTME", "course": {"id": 8}})")
         << "course_code";
     QTest::newRow("offering without tertiary_institution_id")
         << "offering" << QByteArray(R"({"id": 1, "department_id": 3})") << "tertiary_institution_id";
     QTest::newRow("offering with a cut-off mark as text")
-        << "offering" << QByteArray(R"({"id": 1, "tertiary_institution_id": 4, "department_id": 3, "cut_off_mark": "200"})")
+        << "offering"
+        << QByteArray(R"({"id": 1, "tertiary_institution_id": 4, "department_id": 3, "cut_off_mark": "200"})")
         << "cut_off_mark";
     QTest::newRow("institution whose state is a number") << "institution" << QByteArray(R"({"state": 25})") << "state";
 }
@@ -161,8 +167,10 @@ void TestGuidanceRecords::emptyInstitution()
     QVERIFY(!institution.id);
     QVERIFY(!institution.name);
     QVERIFY(!institution.website);
-    QCOMPARE(jsonText(institution.toJson()),
-             QByteArray(R"({"id":null,"name":null,"type":null,"ownership":null,"state":null,"address":null,"email":null,"website":null})"));
+    QCOMPARE(
+        jsonText(institution.toJson()),
+        QByteArray(
+            R"({"id":null,"name":null,"type":null,"ownership":null,"state":null,"address":null,"email":null,"website":null})"));
 }
 
 // The three answers: only `ok` true is a success; one bad element fails the whole answer.
@@ -174,34 +182,46 @@ void TestGuidanceRecords::answers_data()
     QTest::addColumn<int>("records");
     QTest::addColumn<QString>("failedKey");
     const QByteArray law = R"({"id": 14, "name": "Law", "faculty_id": 3})";
-    QTest::newRow("career: ok false") << "career" << QByteArray(R"({"ok": false, "data": []})") << Outcome::NotOk << 0 << "";
+    QTest::newRow("career: ok false") << "career" << QByteArray(R"({"ok": false, "data": []})") << Outcome::NotOk << 0
+                                      << "";
     QTest::newRow("career: no ok") << "career" << QByteArray(R"({"data": [)" + law + "]}") << Outcome::NotOk << 1 << "";
     QTest::newRow("career: ok null with full data")
         << "career" << QByteArray(R"({"ok": null, "data": [)" + law + "," + law + "]}") << Outcome::NotOk << 2 << "";
-    QTest::newRow("career: ok true, empty data") << "career" << QByteArray(R"({"ok": true, "data": []})") << Outcome::Success << 0 << "";
+    QTest::newRow("career: ok true, empty data")
+        << "career" << QByteArray(R"({"ok": true, "data": []})") << Outcome::Success << 0 << "";
     QTest::newRow("career: ok true, two departments")
         << "career" << QByteArray(R"({"ok": true, "data": [)" + law + "," + law + "]}") << Outcome::Success << 2 << "";
     QTest::newRow("career: a department without name")
         << "career" << QByteArray(R"({"ok": true, "data": [)" + law + R"(, {"id": 2, "faculty_id": 3}]})")
         << Outcome::Unreadable << -1 << "name";
-    QTest::newRow("career: ok as text") << "career" << QByteArray(R"({"ok": "true", "data": []})") << Outcome::Unreadable << -1 << "ok";
-    QTest::newRow("career: data an object") << "career" << QByteArray(R"({"ok": true, "data": {}})") << Outcome::Unreadable << -1 << "data";
-    QTest::newRow("career: a null element") << "career" << QByteArray(R"({"ok": true, "data": [null]})") << Outcome::Unreadable << -1 << "data[0]";
+    QTest::newRow("career: ok as text") << "career" << QByteArray(R"({"ok": "true", "data": []})")
+                                        << Outcome::Unreadable << -1 << "ok";
+    QTest::newRow("career: data an object")
+        << "career" << QByteArray(R"({"ok": true, "data": {}})") << Outcome::Unreadable << -1 << "data";
+    QTest::newRow("career: a null element")
+        << "career" << QByteArray(R"({"ok": true, "data": [null]})") << Outcome::Unreadable << -1 << "data[0]";
     QTest::newRow("institutes: ok true, empty data")
         << "institutes" << QByteArray(R"({"ok": true, "data": []})") << Outcome::Success << 0 << "";
     QTest::newRow("institutes: an offering of an institution with no keys")
         << "institutes"
-        << QByteArray(R"({"ok": true, "data": [{"id": 9, "tertiary_institution_id": 4, "department_id": 14, "tertiary_institution": {}}]})")
+        << QByteArray(
+               R"({"ok": true, "data": [{"id": 9, "tertiary_institution_id": 4, "department_id": 14, "tertiary_institution": {}}]})")
         << Outcome::Success << 1 << "";
     QTest::newRow("institutes: an offering without institution id")
-        << "institutes" << QByteArray(R"({"ok": true, "data": [{"id": 9, "department_id": 14}]})") << Outcome::Unreadable << -1
-        << "tertiary_institution_id";
-    QTest::newRow("institutes: ok false") << "institutes" << QByteArray(R"({"ok": false})") << Outcome::NotOk << 0 << "";
-    QTest::newRow("detail: ok true") << "detail" << QByteArray(R"({"ok": true, "data": )" + law + "}") << Outcome::Success << 1 << "";
-    QTest::newRow("detail: ok true without data") << "detail" << QByteArray(R"({"ok": true})") << Outcome::Success << 0 << "";
-    QTest::newRow("detail: missing ok") << "detail" << QByteArray(R"({"data": )" + law + "}") << Outcome::NotOk << 1 << "";
-    QTest::newRow("detail: a list for data") << "detail" << QByteArray(R"({"ok": true, "data": [])") + "}" << Outcome::Unreadable << -1 << "data";
-    QTest::newRow("detail: not an object") << "detail" << QByteArray("[]") << Outcome::Unreadable << -1 << "DepartmentInfo";
+        << "institutes" << QByteArray(R"({"ok": true, "data": [{"id": 9, "department_id": 14}]})")
+        << Outcome::Unreadable << -1 << "tertiary_institution_id";
+    QTest::newRow("institutes: ok false")
+        << "institutes" << QByteArray(R"({"ok": false})") << Outcome::NotOk << 0 << "";
+    QTest::newRow("detail: ok true") << "detail" << QByteArray(R"({"ok": true, "data": )" + law + "}")
+                                     << Outcome::Success << 1 << "";
+    QTest::newRow("detail: ok true without data")
+        << "detail" << QByteArray(R"({"ok": true})") << Outcome::Success << 0 << "";
+    QTest::newRow("detail: missing ok") << "detail" << QByteArray(R"({"data": )" + law + "}") << Outcome::NotOk << 1
+                                        << "";
+    QTest::newRow("detail: a list for data")
+        << "detail" << QByteArray(R"({"ok": true, "data": [])") + "}" << Outcome::Unreadable << -1 << "data";
+    QTest::newRow("detail: not an object")
+        << "detail" << QByteArray("[]") << Outcome::Unreadable << -1 << "DepartmentInfo";
 }
 
 void TestGuidanceRecords::answers()
@@ -228,27 +248,35 @@ void TestGuidanceRecords::writers_data()
     QTest::addColumn<QByteArray>("golden");
     QTest::newRow("department with faculty and a requirement")
         << "department"
-        << QByteArray(R"({"department_course_requirements": [{"course": {"course_code": "English", "id": 1, "course_title": "English Language"}, "is_required": true, "type": "UTME", "course_id": 1, "department_id": 14, "id": 1401, "created_at": "2026-09-01 08:00:00"}], "faculty": {"name": "Faculty of Law", "id": 3.0, "exam_content_id": 1}, "faculty_id": 3, "name": "Law", "id": 14, "description": "Studies law.", "created_at": "2026-09-01 08:00:00"})")
-        << QByteArray(R"({"created_at":"2026-09-01 08:00:00","id":14,"name":"Law","description":"Studies law.","faculty_id":3,)"
-                      R"("faculty":{"created_at":null,"id":3,"exam_content_id":1,"name":"Faculty of Law","description":null},)"
-                      R"("department_course_requirements":[{"created_at":"2026-09-01 08:00:00","id":1401,"tertiary_institution_id":null,)"
-                      R"("department_id":14,"course_id":1,"type":"UTME","is_required":true,)"
-                      R"("course":{"created_at":null,"id":1,"exam_content_id":null,"course_code":"English","course_title":"English Language",)"
-                      R"("description":null,"syllabus":null,"topics_count":0,"sessions_count":0,"course_sessions":null,"topics":null,"version":0}}]})");
+        << QByteArray(
+               R"({"department_course_requirements": [{"course": {"course_code": "English", "id": 1, "course_title": "English Language"}, "is_required": true, "type": "UTME", "course_id": 1, "department_id": 14, "id": 1401, "created_at": "2026-09-01 08:00:00"}], "faculty": {"name": "Faculty of Law", "id": 3.0, "exam_content_id": 1}, "faculty_id": 3, "name": "Law", "id": 14, "description": "Studies law.", "created_at": "2026-09-01 08:00:00"})")
+        << QByteArray(
+               R"({"created_at":"2026-09-01 08:00:00","id":14,"name":"Law","description":"Studies law.","faculty_id":3,)"
+               R"("faculty":{"created_at":null,"id":3,"exam_content_id":1,"name":"Faculty of Law","description":null},)"
+               R"("department_course_requirements":[{"created_at":"2026-09-01 08:00:00","id":1401,"tertiary_institution_id":null,)"
+               R"("department_id":14,"course_id":1,"type":"UTME","is_required":true,)"
+               R"("course":{"created_at":null,"id":1,"exam_content_id":null,"course_code":"English","course_title":"English Language",)"
+               R"("description":null,"syllabus":null,"topics_count":0,"sessions_count":0,"course_sessions":null,"topics":null,"version":0}}]})");
     QTest::newRow("department with required keys only")
         << "department" << QByteArray(R"({"name": "Law", "faculty_id": 3, "id": 14})")
-        << QByteArray(R"({"created_at":null,"id":14,"name":"Law","description":null,"faculty_id":3,"faculty":null,"department_course_requirements":null})");
+        << QByteArray(
+               R"({"created_at":null,"id":14,"name":"Law","description":null,"faculty_id":3,"faculty":null,"department_course_requirements":null})");
     QTest::newRow("offering with its institution")
         << "offering"
-        << QByteArray(R"({"tertiary_institution": {"website": "https://ekofu.edu.example", "state": "LAGOS", "name": "Eko Federal University", "id": 101}, "comment": "Post-UTME screening required", "cut_off_mark": 280.0, "department_id": 1, "tertiary_institution_id": 101, "id": 101001})")
-        << QByteArray(R"({"created_at":null,"id":101001,"tertiary_institution_id":101,"department_id":1,"cut_off_mark":280,)"
-                      R"("comment":"Post-UTME screening required","tertiary_institution":{"id":101,"name":"Eko Federal University",)"
-                      R"("type":null,"ownership":null,"state":"LAGOS","address":null,"email":null,"website":"https://ekofu.edu.example"}})");
-    QTest::newRow("career answer") << "career" << QByteArray(R"({"data": [{"faculty_id": 3, "name": "Law", "id": 14}], "ok": true})")
-                                   << QByteArray(R"({"ok":true,"data":[{"created_at":null,"id":14,"name":"Law","description":null,)"
-                                                 R"("faculty_id":3,"faculty":null,"department_course_requirements":null}]})");
-    QTest::newRow("institutes answer without ok") << "institutes" << QByteArray(R"({"data": []})") << QByteArray(R"({"ok":null,"data":[]})");
-    QTest::newRow("detail answer") << "detail" << QByteArray(R"({"data": null, "ok": false})") << QByteArray(R"({"ok":false,"data":null})");
+        << QByteArray(
+               R"({"tertiary_institution": {"website": "https://ekofu.edu.example", "state": "LAGOS", "name": "Eko Federal University", "id": 101}, "comment": "Post-UTME screening required", "cut_off_mark": 280.0, "department_id": 1, "tertiary_institution_id": 101, "id": 101001})")
+        << QByteArray(
+               R"({"created_at":null,"id":101001,"tertiary_institution_id":101,"department_id":1,"cut_off_mark":280,)"
+               R"("comment":"Post-UTME screening required","tertiary_institution":{"id":101,"name":"Eko Federal University",)"
+               R"("type":null,"ownership":null,"state":"LAGOS","address":null,"email":null,"website":"https://ekofu.edu.example"}})");
+    QTest::newRow("career answer")
+        << "career" << QByteArray(R"({"data": [{"faculty_id": 3, "name": "Law", "id": 14}], "ok": true})")
+        << QByteArray(R"({"ok":true,"data":[{"created_at":null,"id":14,"name":"Law","description":null,)"
+                      R"("faculty_id":3,"faculty":null,"department_course_requirements":null}]})");
+    QTest::newRow("institutes answer without ok")
+        << "institutes" << QByteArray(R"({"data": []})") << QByteArray(R"({"ok":null,"data":[]})");
+    QTest::newRow("detail answer") << "detail" << QByteArray(R"({"data": null, "ok": false})")
+                                   << QByteArray(R"({"ok":false,"data":null})");
 }
 
 void TestGuidanceRecords::writers()
@@ -284,7 +312,8 @@ void TestGuidanceRecords::departmentList_data()
     QTest::newRow("empty array") << "[]" << QStringList() << "";
     QTest::newRow("not JSON") << "[{\"id\": 1," << QStringList() << "format";
     QTest::newRow("an object") << R"({"id": 1, "name": "Law", "faculty_id": 3})" << QStringList() << "format";
-    QTest::newRow("an element that is a number") << R"([{"id": 1, "name": "Law", "faculty_id": 3}, 4])" << QStringList() << "type";
+    QTest::newRow("an element that is a number")
+        << R"([{"id": 1, "name": "Law", "faculty_id": 3}, 4])" << QStringList() << "type";
     QTest::newRow("an element without faculty_id") << R"([{"id": 1, "name": "Law"}])" << QStringList() << "type";
     QTest::newRow("empty text") << "" << QStringList() << "format";
 }
@@ -323,7 +352,8 @@ void TestGuidanceRecords::shippedDepartmentList()
     QSet<QString> names;
     for (std::size_t i = 0; i < departments.size(); ++i) {
         const Department &department = departments[i];
-        QVERIFY2(raw[i].contains("id") && raw[i].contains("name") && raw[i].contains("faculty_id"), qPrintable(department.name));
+        QVERIFY2(raw[i].contains("id") && raw[i].contains("name") && raw[i].contains("faculty_id"),
+                 qPrintable(department.name));
         QVERIFY(department.id > 0);
         QVERIFY(department.faculty_id > 0);
         QVERIFY(!department.name.trimmed().isEmpty());

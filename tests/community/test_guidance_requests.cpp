@@ -123,7 +123,8 @@ SubjectChoices subjects(std::initializer_list<std::pair<const char *, const char
     return choices;
 }
 
-const SubjectChoices kSciences = subjects({ { "1", "English Language" }, { "2", "Mathematics" }, { "3", "Physics" }, { "4", "Chemistry" } });
+const SubjectChoices kSciences =
+    subjects({ { "1", "English Language" }, { "2", "Mathematics" }, { "3", "Physics" }, { "4", "Chemistry" } });
 
 qint64 idOf(const GuidanceState &state, const QString &name)
 {
@@ -166,10 +167,7 @@ class TestGuidanceRequests : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        MessageService::instance()->showGlobal(QString());
-    }
+    void init() { MessageService::instance()->showGlobal(QString()); }
 
     // The institutions of a category offering a department, asked on the department's path with
     // the category unchanged; the answer, empty or not, is stored and signalled.
@@ -178,14 +176,17 @@ private slots:
         QTest::addColumn<QString>("department");
         QTest::addColumn<QString>("category");
         QTest::addColumn<QStringList>("institutions");
-        QTest::newRow("Computer Engineering at colleges of education: none")
-            << "Computer Engineering" << "college-of-education" << QStringList();
-        QTest::newRow("Law at monotechnics: none") << "Law" << "monotechnic" << QStringList();
+        QTest::newRow("Computer Engineering at colleges of education: none") << "Computer Engineering"
+                                                                             << "college-of-education" << QStringList();
+        QTest::newRow("Law at monotechnics: none") << "Law"
+                                                   << "monotechnic" << QStringList();
         QTest::newRow("Medicine at universities")
-            << "Medicine" << "university"
+            << "Medicine"
+            << "university"
             << QStringList { "Eko Federal University", "Oluyole State University", "Sahel Federal University" };
         QTest::newRow("Nursing Science at colleges of health sciences")
-            << "Nursing Science" << "college-of-health-sciences"
+            << "Nursing Science"
+            << "college-of-health-sciences"
             << QStringList { "Ondo College of Health Technology", "Rayfield College of Health Sciences" };
     }
 
@@ -206,12 +207,16 @@ private slots:
 
         continueStep(controller, QStringLiteral("school finder"));
 
-        QCOMPARE(rig.paths(), QStringList { QStringLiteral("GET /brochure/api/departments/%1/tertiary-institution-departments/%2").arg(id).arg(category) });
+        QCOMPARE(rig.paths(),
+                 QStringList { QStringLiteral("GET /brochure/api/departments/%1/tertiary-institution-departments/%2")
+                                   .arg(id)
+                                   .arg(category) });
         QCOMPARE(ready.count(), 1);
         QStringList stored;
         for (const TertiaryInstitutionDepartment &offering : state.instituteOfferings()) {
             QCOMPARE(offering.department_id, id);
-            stored.append(offering.tertiary_institution ? offering.tertiary_institution->name.value_or(QString()) : QString());
+            stored.append(offering.tertiary_institution ? offering.tertiary_institution->name.value_or(QString())
+                                                        : QString());
         }
         QCOMPARE(stored, institutions);
         QCOMPARE(state.instituteOfferingItems().size(), institutions.size());
@@ -229,7 +234,9 @@ private slots:
         GuidanceController controller;
         controller.setState(&state);
         continueStep(controller, QStringLiteral("school finder"));
-        QCOMPARE(rig.paths(), QStringList { "GET /brochure/api/departments/12/tertiary-institution-departments/college-of-education" });
+        QCOMPARE(
+            rig.paths(),
+            QStringList { "GET /brochure/api/departments/12/tertiary-institution-departments/college-of-education" });
     }
 
     // The department detail: its path, the stored record with both kinds of requirement.
@@ -255,7 +262,8 @@ private slots:
         QStringList utme;
         QStringList ssce;
         for (const DepartmentCourseRequirement &requirement : *info->department_course_requirements)
-            (requirement.type == QLatin1String("UTME") ? utme : ssce).append(requirement.course->course_title.value_or(QString()));
+            (requirement.type == QLatin1String("UTME") ? utme : ssce)
+                .append(requirement.course->course_title.value_or(QString()));
         QCOMPARE(utme, (QStringList { "English Language", "Biology", "Chemistry", "Physics" }));
         QCOMPARE(ssce.size(), 5);
         QCOMPARE(state.departmentInfoMap().value(QStringLiteral("name")).toString(), QStringLiteral("Medicine"));
@@ -269,14 +277,21 @@ private slots:
     {
         QTest::addColumn<QByteArray>("scripted"); // empty: the stand-in's own answer
         QTest::addColumn<QStringList>("departments");
-        QTest::newRow("the stand-in's matches")
-            << QByteArray()
-            << QStringList { "Chemical Engineering", "Civil Engineering", "Computer Engineering", "Computer Science",
-                             "Electrical and Electronics Engineering", "Geology", "Industrial Chemistry", "Mathematics",
-                             "Mechanical Engineering", "Petroleum Engineering", "Physics" };
-        QTest::newRow("ok true beside success false and a message")
-            << QByteArray(R"({"success": false, "message": "ignored", "ok": true, "data": [{"id": 14, "name": "Law", "faculty_id": 3}]})")
-            << QStringList { "Law" };
+        QTest::newRow("the stand-in's matches") << QByteArray()
+                                                << QStringList { "Chemical Engineering",
+                                                                 "Civil Engineering",
+                                                                 "Computer Engineering",
+                                                                 "Computer Science",
+                                                                 "Electrical and Electronics Engineering",
+                                                                 "Geology",
+                                                                 "Industrial Chemistry",
+                                                                 "Mathematics",
+                                                                 "Mechanical Engineering",
+                                                                 "Petroleum Engineering",
+                                                                 "Physics" };
+        QTest::newRow("ok true beside success false and a message") << QByteArray(
+            R"({"success": false, "message": "ignored", "ok": true, "data": [{"id": 14, "name": "Law", "faculty_id": 3}]})")
+                                                                    << QStringList { "Law" };
         QTest::newRow("ok true, no departments") << QByteArray(R"({"ok": true, "data": []})") << QStringList();
     }
 
@@ -308,10 +323,12 @@ private slots:
         QCOMPARE(namesOf(state.departmentsOfferings()), departments);
         QCOMPARE(rig.shown(), QStringList());
         QCOMPARE(state.chosenSubjectItems(),
-                 (QVariantList { QVariantMap { { "id", 1 }, { "course_code", "English Language" }, { "course_title", "English Language" } },
-                                 QVariantMap { { "id", 2 }, { "course_code", "Mathematics" }, { "course_title", "Mathematics" } },
-                                 QVariantMap { { "id", 3 }, { "course_code", "Physics" }, { "course_title", "Physics" } },
-                                 QVariantMap { { "id", 4 }, { "course_code", "Chemistry" }, { "course_title", "Chemistry" } } }));
+                 (QVariantList {
+                     QVariantMap {
+                         { "id", 1 }, { "course_code", "English Language" }, { "course_title", "English Language" } },
+                     QVariantMap { { "id", 2 }, { "course_code", "Mathematics" }, { "course_title", "Mathematics" } },
+                     QVariantMap { { "id", 3 }, { "course_code", "Physics" }, { "course_title", "Physics" } },
+                     QVariantMap { { "id", 4 }, { "course_code", "Chemistry" }, { "course_title", "Chemistry" } } }));
     }
 
     // Anything but four preferred subjects (or no package at all) is refused before sending.
@@ -319,9 +336,13 @@ private slots:
     {
         QTest::addColumn<SubjectChoices>("preferred");
         QTest::addColumn<bool>("package");
-        QTest::newRow("three") << subjects({ { "1", "English Language" }, { "2", "Mathematics" }, { "3", "Physics" } }) << true;
-        QTest::newRow("five") << subjects({ { "1", "English Language" }, { "2", "Mathematics" }, { "3", "Physics" },
-                                            { "4", "Chemistry" }, { "5", "Biology" } })
+        QTest::newRow("three") << subjects({ { "1", "English Language" }, { "2", "Mathematics" }, { "3", "Physics" } })
+                               << true;
+        QTest::newRow("five") << subjects({ { "1", "English Language" },
+                                            { "2", "Mathematics" },
+                                            { "3", "Physics" },
+                                            { "4", "Chemistry" },
+                                            { "5", "Biology" } })
                               << true;
         QTest::newRow("none") << SubjectChoices() << true;
         QTest::newRow("four, but no active package") << kSciences << false;
@@ -376,16 +397,22 @@ private slots:
         for (const QString &step : steps) {
             const bool list = step != QLatin1String("department guidance");
             const QByteArray good = list ? "[]" : law;
-            const QByteArray bad = list ? QByteArray(R"([{"id": 14, "faculty_id": 3}])") : QByteArray(R"({"id": 14, "faculty_id": 3})");
-            const auto row = [&step](const char *what) { return qPrintable(step + QStringLiteral(": ") + QLatin1String(what)); };
-            QTest::newRow(row("ok false")) << step << 200 << QByteArray(R"({"ok": false, "data": )" + good + "}") << failed;
+            const QByteArray bad =
+                list ? QByteArray(R"([{"id": 14, "faculty_id": 3}])") : QByteArray(R"({"id": 14, "faculty_id": 3})");
+            const auto row = [&step](const char *what) {
+                return qPrintable(step + QStringLiteral(": ") + QLatin1String(what));
+            };
+            QTest::newRow(row("ok false"))
+                << step << 200 << QByteArray(R"({"ok": false, "data": )" + good + "}") << failed;
             QTest::newRow(row("no ok")) << step << 200 << QByteArray(R"({"data": )" + good + "}") << failed;
-            QTest::newRow(row("ok null with data")) << step << 200 << QByteArray(R"({"ok": null, "data": )" + good + "}") << failed;
+            QTest::newRow(row("ok null with data"))
+                << step << 200 << QByteArray(R"({"ok": null, "data": )" + good + "}") << failed;
             QTest::newRow(row("ok true without data")) << step << 200 << QByteArray(R"({"ok": true})") << connection;
-            QTest::newRow(row("a record that cannot be read")) << step << 200 << QByteArray(R"({"ok": true, "data": )" + bad + "}") << connection;
+            QTest::newRow(row("a record that cannot be read"))
+                << step << 200 << QByteArray(R"({"ok": true, "data": )" + bad + "}") << connection;
             QTest::newRow(row("not JSON")) << step << 200 << QByteArray("<html>busy</html>") << connection;
-            QTest::newRow(row("a failure status with a message")) << step << 500 << QByteArray(R"({"message": "Server is busy"})")
-                                                                  << "Server is busy";
+            QTest::newRow(row("a failure status with a message"))
+                << step << 500 << QByteArray(R"({"message": "Server is busy"})") << "Server is busy";
             QTest::newRow(row("refused connection")) << step << 0 << QByteArray() << connection;
         }
     }
@@ -520,7 +547,8 @@ private slots:
         component.setData("import QtQuick\nimport BrightPath.Community\n"
                           "Item {\n"
                           "  property int departments: guidanceState.allDepartments.length\n"
-                          "  property string chosen: guidanceState.hasSelectedDepartment ? guidanceState.selectedDepartment.name : ''\n"
+                          "  property string chosen: guidanceState.hasSelectedDepartment ? "
+                          "guidanceState.selectedDepartment.name : ''\n"
                           "  property string opened: ''\n"
                           "  property bool busy: guidanceState.loading\n"
                           "  GuidanceState { id: guidanceState }\n"
@@ -680,12 +708,14 @@ private slots:
         state.deleteCourse(3);
         QCOMPARE(changed.count(), 0);
         std::vector<Course> chosen;
-        for (const auto &[id, code] : { std::pair { 1, "English" }, std::pair { 3, "Physics" }, std::pair { 3, "Physics" }, std::pair { 4, "Chemistry" } })
+        for (const auto &[id, code] : { std::pair { 1, "English" }, std::pair { 3, "Physics" },
+                                        std::pair { 3, "Physics" }, std::pair { 4, "Chemistry" } })
             chosen.emplace_back(id, QString::fromLatin1(code));
         state.setChosenSubjects(chosen);
         state.deleteCourse(3);
         QCOMPARE(state.chosenSubjects().size(), std::size_t(2));
-        QCOMPARE(state.chosenSubjectItems().at(1).toMap().value(QStringLiteral("course_code")).toString(), QStringLiteral("Chemistry"));
+        QCOMPARE(state.chosenSubjectItems().at(1).toMap().value(QStringLiteral("course_code")).toString(),
+                 QStringLiteral("Chemistry"));
 
         QCOMPARE(state.schoolCategory(), QStringLiteral("university"));
         QSignalSpy category(&state, &GuidanceState::schoolCategoryChanged);

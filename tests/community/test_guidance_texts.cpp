@@ -18,7 +18,9 @@ QVariantMap requirement(const QVariant &type, const QVariant &course)
 
 QVariantMap course(const QVariant &title)
 {
-    return { { QStringLiteral("id"), 3 }, { QStringLiteral("course_code"), QStringLiteral("BIO") }, { QStringLiteral("course_title"), title } };
+    return { { QStringLiteral("id"), 3 },
+             { QStringLiteral("course_code"), QStringLiteral("BIO") },
+             { QStringLiteral("course_title"), title } };
 }
 
 QVariantMap department(qint64 id, const QString &name)
@@ -37,12 +39,18 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("hyphenated word") << "college-of-education" << "College-of-education";
-        QTest::newRow("one word") << "university" << "University";
-        QTest::newRow("capitals") << "MONOTECHNIC" << "Monotechnic";
-        QTest::newRow("words") << "innovation enterprise" << "Innovation Enterprise";
-        QTest::newRow("double blank kept") << "a  b" << "A  B";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("hyphenated word") << "college-of-education"
+                                         << "College-of-education";
+        QTest::newRow("one word") << "university"
+                                  << "University";
+        QTest::newRow("capitals") << "MONOTECHNIC"
+                                  << "Monotechnic";
+        QTest::newRow("words") << "innovation enterprise"
+                               << "Innovation Enterprise";
+        QTest::newRow("double blank kept") << "a  b"
+                                           << "A  B";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void capitalize()
     {
@@ -55,10 +63,14 @@ private slots:
     {
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("line");
-        QTest::newRow("capitals") << "LAGOS" << "Lagos State";
-        QTest::newRow("lower case") << "oyo" << "Oyo State";
-        QTest::newRow("two words keep one capital") << "AKWA IBOM" << "Akwa ibom State";
-        QTest::newRow("none") << "" << "";
+        QTest::newRow("capitals") << "LAGOS"
+                                  << "Lagos State";
+        QTest::newRow("lower case") << "oyo"
+                                    << "Oyo State";
+        QTest::newRow("two words keep one capital") << "AKWA IBOM"
+                                                    << "Akwa ibom State";
+        QTest::newRow("none") << ""
+                              << "";
     }
     void stateLine()
     {
@@ -69,18 +81,22 @@ private slots:
 
     void headings()
     {
-        QCOMPARE(GuidanceTexts::offeringHeading("university", "Medicine", true), QStringLiteral("Every university offering Medicine."));
-        QCOMPARE(GuidanceTexts::offeringHeading("monotechnic", "Law", false), QStringLiteral("No monotechnic offering Law."));
+        QCOMPARE(GuidanceTexts::offeringHeading("university", "Medicine", true),
+                 QStringLiteral("Every university offering Medicine."));
+        QCOMPARE(GuidanceTexts::offeringHeading("monotechnic", "Law", false),
+                 QStringLiteral("No monotechnic offering Law."));
         QCOMPARE(GuidanceTexts::offeringHeading("college-of-education", "Law", true),
                  QStringLiteral("Every college-of-education offering Law."));
 
-        const QVariantList chosen { QVariantMap { { "course_code", "ENG" } }, QVariantMap { { "course_code", "MTH" } } };
+        const QVariantList chosen { QVariantMap { { "course_code", "ENG" } },
+                                    QVariantMap { { "course_code", "MTH" } } };
         QCOMPARE(GuidanceTexts::careerHeading(chosen, true), QStringLiteral("Courses for ENG, MTH."));
         QCOMPARE(GuidanceTexts::careerHeading(chosen, false), QStringLiteral("No Courses for ENG, MTH."));
         QCOMPARE(GuidanceTexts::careerHeading({}, false), QStringLiteral("No Courses for ."));
 
-        QCOMPARE(GuidanceTexts::schoolFinderHeading("Select any course of your choice"),
-                 QStringLiteral("Select any course of your choice. Choose an institution type, then search for a course."));
+        QCOMPARE(
+            GuidanceTexts::schoolFinderHeading("Select any course of your choice"),
+            QStringLiteral("Select any course of your choice. Choose an institution type, then search for a course."));
     }
 
     void requirementTitles_data()
@@ -88,15 +104,20 @@ private slots:
         QTest::addColumn<QVariantList>("requirements");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QStringList>("titles");
-        const QVariantList mixed { requirement("UTME", course("Biology")), requirement("SSCE", course("English Language")),
+        const QVariantList mixed { requirement("UTME", course("Biology")),
+                                   requirement("SSCE", course("English Language")),
                                    requirement("UTME", course("Chemistry")), requirement("utme", course("Physics")),
                                    requirement("SSCE", QVariant()) };
-        QTest::newRow("UTME in list order, lower case left out") << mixed << "UTME" << QStringList { "Biology", "Chemistry" };
-        QTest::newRow("SSCE, one without course") << mixed << "SSCE" << QStringList { "English Language", "Required subject" };
-        QTest::newRow("course without title") << QVariantList { requirement("UTME", course(QVariant())) } << "UTME"
-                                               << QStringList { "Required subject" };
-        QTest::newRow("null type") << QVariantList { requirement(QVariant(), course("Biology")) } << "UTME" << QStringList {};
-        QTest::newRow("only UTME gives no SSCE") << QVariantList { requirement("UTME", course("Biology")) } << "SSCE" << QStringList {};
+        QTest::newRow("UTME in list order, lower case left out")
+            << mixed << "UTME" << QStringList { "Biology", "Chemistry" };
+        QTest::newRow("SSCE, one without course")
+            << mixed << "SSCE" << QStringList { "English Language", "Required subject" };
+        QTest::newRow("course without title")
+            << QVariantList { requirement("UTME", course(QVariant())) } << "UTME" << QStringList { "Required subject" };
+        QTest::newRow("null type") << QVariantList { requirement(QVariant(), course("Biology")) } << "UTME"
+                                   << QStringList {};
+        QTest::newRow("only UTME gives no SSCE")
+            << QVariantList { requirement("UTME", course("Biology")) } << "SSCE" << QStringList {};
     }
     void requirementTitles()
     {

@@ -96,7 +96,8 @@ struct GuidanceViewRig
     // The text of the last message shown since the rig was made; empty when none was.
     QString lastMessage() const
     {
-        return messages.isEmpty() ? QString() : messages.last().first().toMap().value(QStringLiteral("message")).toString();
+        return messages.isEmpty() ? QString()
+                                  : messages.last().first().toMap().value(QStringLiteral("message")).toString();
     }
 
     MemoryPackageStores stores;
@@ -121,7 +122,10 @@ class TestGuidanceViews : public QObject
         return itemNamed(_view->window().contentItem(), name, ItemVisibility::VisibleOnly);
     }
     QString topName() const { return top() ? top()->objectName() : QString(); }
-    GuidanceState *stateOf(QQuickItem *page) const { return page ? qobject_cast<GuidanceState *>(page->property("guidanceState").value<QObject *>()) : nullptr; }
+    GuidanceState *stateOf(QQuickItem *page) const
+    {
+        return page ? qobject_cast<GuidanceState *>(page->property("guidanceState").value<QObject *>()) : nullptr;
+    }
 
     // The root view with its page stack, without page transitions, and a first page under the
     // pages of the test so that they can close.
@@ -280,10 +284,7 @@ private slots:
         installCommunity();
     }
 
-    void init()
-    {
-        _rig = std::make_unique<GuidanceViewRig>();
-    }
+    void init() { _rig = std::make_unique<GuidanceViewRig>(); }
 
     void cleanup()
     {
@@ -374,8 +375,9 @@ private slots:
             return;
         QVERIFY(click(QStringLiteral("gcOptionSchoolFinder")));
         QTRY_COMPARE(topName(), QStringLiteral("gcSelectUniScreen"));
-        QCOMPARE(itemText(named(QStringLiteral("gcHeading"))),
-                 QStringLiteral("Select any course of your choice. Choose an institution type, then search for a course."));
+        QCOMPARE(
+            itemText(named(QStringLiteral("gcHeading"))),
+            QStringLiteral("Select any course of your choice. Choose an institution type, then search for a course."));
         QCOMPARE(itemText(named(QStringLiteral("departmentValue"))), QStringLiteral("Select Course of choice"));
         QCOMPARE(itemText(named(QStringLiteral("dropDownLabel"))), QStringLiteral("University"));
 
@@ -427,7 +429,8 @@ private slots:
         QQuickItem *icon = named(QStringLiteral("gcNoOfferingIcon"));
         QQuickItem *heading = named(QStringLiteral("gcHeading"));
         QTRY_VERIFY(qAbs(icon->mapToScene(QPointF(icon->width() / 2, 0)).x()
-                         - heading->mapToScene(QPointF(heading->width() / 2, 0)).x()) < 1);
+                         - heading->mapToScene(QPointF(heading->width() / 2, 0)).x())
+                    < 1);
         QVERIFY(cards(QStringLiteral("uniOffering_")).isEmpty());
         QCOMPARE(itemText(named(QStringLiteral("gcContinue"))), QStringLiteral("Finish"));
         QCOMPARE(named(QStringLiteral("gcProgress"))->property("value").toDouble(), 1.0);
@@ -446,9 +449,12 @@ private slots:
         const QList<QQuickItem *> offered = cards(QStringLiteral("uniOffering_"));
         QCOMPARE(offered.size(), int(stateOf(top())->instituteOfferings().size()));
         QVERIFY(!offered.isEmpty());
-        QCOMPARE(itemText(itemNamed(offered.first(), QStringLiteral("institutionName"))), QStringLiteral("Eko Federal University"));
-        QCOMPARE(itemText(itemNamed(offered.first(), QStringLiteral("institutionStateText"))), QStringLiteral("Lagos State"));
-        QVERIFY(itemText(itemNamed(offered.first(), QStringLiteral("cutOffText"))).startsWith(QStringLiteral("Cut-off ")));
+        QCOMPARE(itemText(itemNamed(offered.first(), QStringLiteral("institutionName"))),
+                 QStringLiteral("Eko Federal University"));
+        QCOMPARE(itemText(itemNamed(offered.first(), QStringLiteral("institutionStateText"))),
+                 QStringLiteral("Lagos State"));
+        QVERIFY(
+            itemText(itemNamed(offered.first(), QStringLiteral("cutOffText"))).startsWith(QStringLiteral("Cut-off ")));
         shoot(QStringLiteral("guidance_offering"), dark);
     }
 
@@ -544,8 +550,9 @@ private slots:
             if (department.name == QLatin1String("Law"))
                 lawId = department.id;
         QVERIFY(lawId > 0);
-        _rig->server.answerWith(QStringLiteral("/brochure/api/departments/%1/show").arg(lawId),
-                                StandInServer::Reply::json(R"({"ok": true, "data": {"id": 14, "name": "Law", "faculty_id": 3,
+        _rig->server.answerWith(
+            QStringLiteral("/brochure/api/departments/%1/show").arg(lawId),
+            StandInServer::Reply::json(R"({"ok": true, "data": {"id": 14, "name": "Law", "faculty_id": 3,
                                     "department_course_requirements": [
                                       {"id": 1, "department_id": 14, "course_id": 8, "type": "UTME",
                                        "course": {"id": 8, "course_code": "LIT", "course_title": "Literature in English"}},
@@ -561,7 +568,8 @@ private slots:
         QVERIFY(itemShown(named(QStringLiteral("utmeSection"))));
         QVERIFY(itemShown(named(QStringLiteral("ssceSection"))));
         QStringList utme;
-        for (QQuickItem *title : itemsNamed(named(QStringLiteral("utmeRequirements")), QStringLiteral("requirementTitle")))
+        for (QQuickItem *title :
+             itemsNamed(named(QStringLiteral("utmeRequirements")), QStringLiteral("requirementTitle")))
             utme << itemText(title);
         QCOMPARE(utme, (QStringList { "Literature in English", "Required subject" }));
         QCOMPARE(itemText(itemNamed(named(QStringLiteral("ssceRequirements")), QStringLiteral("noRequirements"))),
@@ -619,7 +627,8 @@ private slots:
         for (const QVariant &subject : state->chosenSubjectItems())
             codes << subject.toMap().value(QStringLiteral("course_code")).toString();
         QCOMPARE(codes.size(), 4);
-        QCOMPARE(itemText(named(QStringLiteral("gcHeading"))), QStringLiteral("Courses for ") + codes.join(QStringLiteral(", ")) + '.');
+        QCOMPARE(itemText(named(QStringLiteral("gcHeading"))),
+                 QStringLiteral("Courses for ") + codes.join(QStringLiteral(", ")) + '.');
         const QList<QQuickItem *> departments = cards(QStringLiteral("careerView_"));
         QCOMPARE(departments.size(), int(state->departmentsOfferings().size()));
         QVERIFY(!departments.isEmpty());
@@ -664,9 +673,12 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("button");
-        QTest::newRow("school finder") << "GuidanceUniOffering.qml" << "Finish";
-        QTest::newRow("department") << "GuidanceDepartmentInfo.qml" << "Okay";
-        QTest::newRow("career") << "GuidanceCareerDepartments.qml" << "Finish";
+        QTest::newRow("school finder") << "GuidanceUniOffering.qml"
+                                       << "Finish";
+        QTest::newRow("department") << "GuidanceDepartmentInfo.qml"
+                                    << "Okay";
+        QTest::newRow("career") << "GuidanceCareerDepartments.qml"
+                                << "Finish";
     }
     void resultWithoutState()
     {

@@ -20,7 +20,10 @@ namespace {
 class CountingTexProvider final : public QQuickImageProvider
 {
 public:
-    CountingTexProvider() : QQuickImageProvider(QQuickImageProvider::Image) { }
+    CountingTexProvider()
+        : QQuickImageProvider(QQuickImageProvider::Image)
+    {
+    }
     QImage requestImage(const QString &, QSize *size, const QSize &) override
     {
         asked.ref();
@@ -47,7 +50,8 @@ private slots:
         QVERIFY(_server.start());
         const QByteArray png = pngBytes(QSize(2, 2), Qt::red);
         _server.on(QStringLiteral("/x.png"), StandInServer::Reply { 200, { { "Content-Type", "image/png" } }, png });
-        _server.on(QStringLiteral("/marker.png"), StandInServer::Reply { 200, { { "Content-Type", "image/png" } }, png });
+        _server.on(QStringLiteral("/marker.png"),
+                   StandInServer::Reply { 200, { { "Content-Type", "image/png" } }, png });
     }
 
     void markupIsShownAsWritten_data()
@@ -57,18 +61,22 @@ private slots:
         QTest::addColumn<QVariantMap>("otherFields");
         QTest::addColumn<QStringList>("labels"); // the labels that show them
 
-        QTest::newRow("forum thread")
-            << "qrc:/BrightPath/Community/forum/ThreadItem.qml" << QStringList { "title", "content", "author" }
-            << QVariantMap { { "index", 0 }, { "favouritesCount", 0 }, { "replies", "1 reply" } }
-            << QStringList { "threadTitle", "threadStartedBy", "threadContent" };
-        QTest::newRow("forum reply")
-            << "qrc:/BrightPath/Community/forum/CommentDisplay.qml" << QStringList { "author", "content", "createdAt" }
-            << QVariantMap { { "index", 0 }, { "likes", 0 }, { "dislikes", 0 } }
-            << QStringList { "commentAuthor", "commentContent", "commentDate" };
-        QTest::newRow("announcement")
-            << "qrc:/BrightPath/Community/notifications/NotificationItem.qml" << QStringList { "title", "createdAt" }
-            << QVariantMap { { "index", 0 }, { "message", "Plain words." }, { "buttons", QVariantList() } }
-            << QStringList { "notificationTitle", "notificationDate" };
+        QTest::newRow("forum thread") << "qrc:/BrightPath/Community/forum/ThreadItem.qml"
+                                      << QStringList { "title", "content", "author" }
+                                      << QVariantMap { { "index", 0 },
+                                                       { "favouritesCount", 0 },
+                                                       { "replies", "1 reply" } }
+                                      << QStringList { "threadTitle", "threadStartedBy", "threadContent" };
+        QTest::newRow("forum reply") << "qrc:/BrightPath/Community/forum/CommentDisplay.qml"
+                                     << QStringList { "author", "content", "createdAt" }
+                                     << QVariantMap { { "index", 0 }, { "likes", 0 }, { "dislikes", 0 } }
+                                     << QStringList { "commentAuthor", "commentContent", "commentDate" };
+        QTest::newRow("announcement") << "qrc:/BrightPath/Community/notifications/NotificationItem.qml"
+                                      << QStringList { "title", "createdAt" }
+                                      << QVariantMap { { "index", 0 },
+                                                       { "message", "Plain words." },
+                                                       { "buttons", QVariantList() } }
+                                      << QStringList { "notificationTitle", "notificationDate" };
         QTest::newRow("tutorial centre")
             << "qrc:/BrightPath/Community/tutors/CenterCard.qml" << QStringList { "name", "address" }
             << QVariantMap { { "index", 0 }, { "logoUrl", "" }, { "phone", "" }, { "email", "" }, { "website", "" } }

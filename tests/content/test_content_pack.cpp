@@ -102,7 +102,8 @@ std::optional<QByteArray> zipEntry(const QString &zipPath, const QString &name)
 ContentPack::Typesetter buildTypesetter()
 {
     return ContentPack::nodeTypesetter(QStandardPaths::findExecutable(QStringLiteral("node")),
-                                       qEnvironmentVariable("BP_SOURCE_DIR") + QStringLiteral("/tools/texbundle/typeset_batch.js"),
+                                       qEnvironmentVariable("BP_SOURCE_DIR")
+                                           + QStringLiteral("/tools/texbundle/typeset_batch.js"),
                                        qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data/tex/tex_svg.js"));
 }
 
@@ -203,7 +204,8 @@ void TestContentPack::subjectZipsReadBack()
         if (examContent == "1" || examContent == "5")
             continue;
         for (const QString &zip : QDir(zips.filePath(examContent)).entryList({ "*.zip" }))
-            QVERIFY(unzipInto(zips.filePath(examContent + '/' + zip), FileHandler::getCourseContentDir(examContent.toLongLong())));
+            QVERIFY(unzipInto(zips.filePath(examContent + '/' + zip),
+                              FileHandler::getCourseContentDir(examContent.toLongLong())));
         compareExamContent(examContent.toLongLong());
     }
     QVERIFY(QFile::exists(_dir.filePath("zips/3/31.zip")));
@@ -249,7 +251,8 @@ void TestContentPack::defaultCatalogueMatchesTheSources()
     for (const Package &package : packages) {
         for (const ExamContent &examContent : package.exam_contents) {
             const QDir questions(QStringLiteral("%1/%2/questions").arg(_source).arg(examContent.id));
-            QStringList sourceCourses = questions.entryList({ "course_*.json" }).filter(QRegularExpression("^course_[0-9]+\\.json$"));
+            QStringList sourceCourses =
+                questions.entryList({ "course_*.json" }).filter(QRegularExpression("^course_[0-9]+\\.json$"));
             for (const CourseStatus &status : examContent.courses) {
                 const QString name = QStringLiteral("course_%1.json").arg(status.id);
                 QVERIFY2(sourceCourses.removeAll(name) == 1, qPrintable(questions.filePath(name) + " is missing"));
@@ -295,12 +298,14 @@ void TestContentPack::subjectsShipTheirFormulas()
     QVERIFY2(pack.build(options), qPrintable(pack.errors().join('\n')));
     QCOMPARE(pack.typesetCount(), 3);
 
-    const QStringList physics = ContentPack::formulasOf("[{\"question\":\"" + root + "\",\"option_a\":\"" + square + "\"}]");
+    const QStringList physics =
+        ContentPack::formulasOf("[{\"question\":\"" + root + "\",\"option_a\":\"" + square + "\"}]");
     QCOMPARE(physics.size(), 2);
     const QStringList maths = ContentPack::formulasOf("[{\"question\":\"" + fraction + "\"}]");
     QCOMPARE(maths.size(), 1);
 
-    const std::optional<QByteArray> zipped = zipEntry(source.filePath("out/zips/3/9.zip"), "questions/course_9_formulas.json");
+    const std::optional<QByteArray> zipped =
+        zipEntry(source.filePath("out/zips/3/9.zip"), "questions/course_9_formulas.json");
     QVERIFY(zipped.has_value());
     QVERIFY(!zipEntry(source.filePath("out/zips/3/8.zip"), "questions/course_8_formulas.json").has_value());
     const QString shippedZip = source.filePath("unzipped/course_9_formulas.json");
@@ -311,7 +316,8 @@ void TestContentPack::subjectsShipTheirFormulas()
     TexRenderer engine(qEnvironmentVariable("BP_BUILD_DIR") + "/data/tex/tex_svg.js", QString());
     const QList<std::pair<QString, QStringList>> shipped { { shippedZip, physics }, { builtIn, maths } };
     for (const auto &[file, texs] : shipped) {
-        QVERIFY2(!ContentFiles::load(file, false).value_or(QByteArray()).startsWith('{'), "the formulas ship in plain text");
+        QVERIFY2(!ContentFiles::load(file, false).value_or(QByteArray()).startsWith('{'),
+                 "the formulas ship in plain text");
         const std::optional<QByteArray> plain = ContentFiles::load(file, true);
         QVERIFY2(plain.has_value(), qPrintable(file + " does not decipher"));
         const Json formulas = parseJson(*plain);
@@ -336,7 +342,8 @@ void TestContentPack::subjectsShipTheirFormulas()
     TexRenderer renderer(qEnvironmentVariable("BP_BUILD_DIR") + "/data/tex/tex_svg.js", QString());
     TexRenderer::setInstance(&renderer);
     const auto restore = qScopeGuard([] { TexRenderer::setInstance(nullptr); });
-    awaitTask(ExtractZipFile::run(source.filePath("out/zips/3/9.zip"), source.filePath("installed/3"), {}), std::chrono::seconds(20));
+    awaitTask(ExtractZipFile::run(source.filePath("out/zips/3/9.zip"), source.filePath("installed/3"), {}),
+              std::chrono::seconds(20));
     QVERIFY(QFile::exists(source.filePath("installed/3/questions/course_9_formulas.json")));
     for (const QString &tex : physics) {
         QFuture<TexSvg> drawn = renderer.request(tex);

@@ -31,14 +31,15 @@ private slots:
         provider.package = std::make_shared<Package>();
         AppGlobalProvider::registerInstance(&provider);
         MainPageController::setRelatedSources({
-            []() -> QCoro::Task<std::vector<std::shared_ptr<Package>>> { co_return std::vector<std::shared_ptr<Package>> {}; },
+            []() -> QCoro::Task<std::vector<std::shared_ptr<Package>>> {
+                co_return std::vector<std::shared_ptr<Package>> {};
+            },
             []() -> QCoro::Task<std::optional<qint64>> { co_return std::nullopt; },
         });
         {
             QmlView view;
             view.window().resize(1280, 720);
-            QVERIFY2(loadAppRoot(view, QString()),
-                     qPrintable(view.errors()));
+            QVERIFY2(loadAppRoot(view, QString()), qPrintable(view.errors()));
             QQuickItem *shown = Router::instance()->pushPage(QUrl(page));
             QVERIFY(shown);
             QTRY_VERIFY(visualChild(shown, QStringLiteral("updateCheckerButton")));

@@ -56,7 +56,8 @@ void TestFileHandler::extractDirFollowsTheEditionName()
 {
     FileHandler handler;
     const QString path = awaitTask(handler.getExtractDir());
-    const QString documents = QDir::fromNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    const QString documents =
+        QDir::fromNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     QCOMPARE(path, documents + '/' + PartnerParams::instance().displayName() + "/content");
     QVERIFY(QDir(path).exists());
 }
@@ -66,7 +67,10 @@ namespace {
 class NamedEdition final : public EditionInfo
 {
 public:
-    explicit NamedEdition(QString name) : _name(std::move(name)) { }
+    explicit NamedEdition(QString name)
+        : _name(std::move(name))
+    {
+    }
     QString displayName() const override { return _name; }
 
 private:
@@ -81,12 +85,18 @@ void TestFileHandler::extractDirIsInTheEditionFolder_data()
 {
     QTest::addColumn<QString>("displayName");
     QTest::addColumn<QString>("folder");
-    QTest::newRow("plain name") << "Brightpath" << "Brightpath";
-    QTest::newRow("spaces kept") << "Bright Path Tutors" << "Bright Path Tutors";
-    QTest::newRow("colon and question mark") << "Tutors: Best?" << "Tutors_ Best_";
-    QTest::newRow("slash would nest a folder") << "A/B Centre" << "A_B Centre";
-    QTest::newRow("trailing dot and blank") << "Centre. " << "Centre";
-    QTest::newRow("reserved device name") << "CON" << "CON_";
+    QTest::newRow("plain name") << "Brightpath"
+                                << "Brightpath";
+    QTest::newRow("spaces kept") << "Bright Path Tutors"
+                                 << "Bright Path Tutors";
+    QTest::newRow("colon and question mark") << "Tutors: Best?"
+                                             << "Tutors_ Best_";
+    QTest::newRow("slash would nest a folder") << "A/B Centre"
+                                               << "A_B Centre";
+    QTest::newRow("trailing dot and blank") << "Centre. "
+                                            << "Centre";
+    QTest::newRow("reserved device name") << "CON"
+                                          << "CON_";
 }
 
 void TestFileHandler::extractDirIsInTheEditionFolder()
@@ -100,7 +110,8 @@ void TestFileHandler::extractDirIsInTheEditionFolder()
     const QString editionFolder = PlatformFolders::editionFolder();
     PartnerEditionInfo::install();
 
-    const QString documents = QDir::fromNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    const QString documents =
+        QDir::fromNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     QCOMPARE(path, documents + '/' + folder + "/content");
     QCOMPARE(path, editionFolder + "/content");
     QVERIFY(QDir(path).exists());
@@ -111,16 +122,26 @@ void TestFileHandler::confinedPath_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("plain name") << "session12_a.png" << "/base/images/session12_a.png";
-    QTest::newRow("sub-folder") << "questions/course_1.json" << "/base/images/questions/course_1.json";
-    QTest::newRow("inner dot-dot that stays inside") << "a/../b.png" << "/base/images/b.png";
-    QTest::newRow("climbs out") << "../secret.txt" << "";
-    QTest::newRow("climbs out through a folder") << "a/../../secret.txt" << "";
-    QTest::newRow("absolute") << "/etc/passwd" << "";
-    QTest::newRow("back-slashes") << "..\\x.png" << "";
-    QTest::newRow("drive letter") << "C:/x.png" << "";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("dot") << "." << "";
+    QTest::newRow("plain name") << "session12_a.png"
+                                << "/base/images/session12_a.png";
+    QTest::newRow("sub-folder") << "questions/course_1.json"
+                                << "/base/images/questions/course_1.json";
+    QTest::newRow("inner dot-dot that stays inside") << "a/../b.png"
+                                                     << "/base/images/b.png";
+    QTest::newRow("climbs out") << "../secret.txt"
+                                << "";
+    QTest::newRow("climbs out through a folder") << "a/../../secret.txt"
+                                                 << "";
+    QTest::newRow("absolute") << "/etc/passwd"
+                              << "";
+    QTest::newRow("back-slashes") << "..\\x.png"
+                                  << "";
+    QTest::newRow("drive letter") << "C:/x.png"
+                                  << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("dot") << "."
+                         << "";
 }
 
 void TestFileHandler::confinedPath()

@@ -20,7 +20,8 @@ namespace {
 
 QByteArray question(qint64 id, qint64 session, qint64 no)
 {
-    return QStringLiteral(R"({"id":%1,"course_session_id":%2,"question":"Q%1","question_no":%3,"option_a":"a","option_b":"b","option_c":"c","option_d":"d","answer":"A"})")
+    return QStringLiteral(
+               R"({"id":%1,"course_session_id":%2,"question":"Q%1","question_no":%3,"option_a":"a","option_b":"b","option_c":"c","option_d":"d","answer":"A"})")
         .arg(id)
         .arg(session)
         .arg(no)
@@ -53,7 +54,10 @@ private:
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(encipher ? MCrypt::instance().encryptData(plain) : plain);
     }
-    void asset(const QString &relative, const QByteArray &plain, bool encipher = true) { put(_assets + '/' + relative, plain, encipher); }
+    void asset(const QString &relative, const QByteArray &plain, bool encipher = true)
+    {
+        put(_assets + '/' + relative, plain, encipher);
+    }
     void unpacked(qint64 examContentId, const QString &relative, const QByteArray &plain, bool encipher = true)
     {
         put(FileHandler::getCourseContentDir(examContentId) + relative, plain, encipher);
@@ -89,13 +93,20 @@ void TestFileReader::initTestCase()
     FileHandler::zipDir = _dir.filePath("zips");
 
     // Built-in exam content 1: subjects 1 and 2; subject 1 has papers 11 and 12 and topics 7, 8.
-    asset("questions/courses_1.json", R"([{"id":1,"course_code":"English","exam_content_id":1},{"id":2,"course_code":"Maths","exam_content_id":1}])");
+    asset(
+        "questions/courses_1.json",
+        R"([{"id":1,"course_code":"English","exam_content_id":1},{"id":2,"course_code":"Maths","exam_content_id":1}])");
     asset("questions/course_1.json", R"({"id":1,"course_code":"English","version":4})");
-    asset("questions/course_1_sessions.json", R"([{"id":11,"course_id":1,"session":"2019","questions_count":2},{"id":12,"course_id":1,"session":"2020","questions_count":3}])");
-    asset("questions/course_1_topics.json", R"([{"id":7,"course_id":1,"title":"Built-in seven"},{"id":8,"course_id":1,"title":"Built-in eight"}])");
+    asset(
+        "questions/course_1_sessions.json",
+        R"([{"id":11,"course_id":1,"session":"2019","questions_count":2},{"id":12,"course_id":1,"session":"2020","questions_count":3}])");
+    asset("questions/course_1_topics.json",
+          R"([{"id":7,"course_id":1,"title":"Built-in seven"},{"id":8,"course_id":1,"title":"Built-in eight"}])");
     asset("questions/course_session_11_questions.json", "[" + question(111, 11, 1) + "," + question(112, 11, 2) + "]");
-    asset("questions/course_session_12_questions.json", "[" + question(121, 12, 1) + "," + question(122, 12, 2) + "," + question(123, 12, 3) + "]");
-    asset("questions/course_session_11_theory_questions.json", R"([{"id":901,"course_session_id":11,"question_no":1,"question":"T","answer":"A"}])");
+    asset("questions/course_session_12_questions.json",
+          "[" + question(121, 12, 1) + "," + question(122, 12, 2) + "," + question(123, 12, 3) + "]");
+    asset("questions/course_session_11_theory_questions.json",
+          R"([{"id":901,"course_session_id":11,"question_no":1,"question":"T","answer":"A"}])");
     asset("questions/classes_1.json", R"([{"id":50,"title":"Built-in class"}])", false);
     asset("questions/classes.json", R"([{"id":51,"title":"Unnamed built-in class"}])", false);
 
@@ -109,16 +120,23 @@ void TestFileReader::initTestCase()
     unpacked(3, "questions/course_31_topics.json", "[]");
     unpacked(3, "questions/course_32_topics.json", "this is not JSON");
     unpacked(3, "questions/course_32_sessions.json", "", false);
-    unpacked(3, "questions/course_31_sessions.json", R"([{"id":3102,"course_id":31,"session":"2019"},{"id":3101,"course_id":31,"session":"2018"}])");
-    unpacked(3, "questions/course_session_3101_questions.json", "[" + question(1, 3101, 1) + "," + question(2, 3101, 2) + "]");
-    unpacked(3, "questions/course_session_3102_questions.json", "[" + question(3, 3102, 1) + "," + question(4, 3102, 2) + "]");
+    unpacked(3, "questions/course_31_sessions.json",
+             R"([{"id":3102,"course_id":31,"session":"2019"},{"id":3101,"course_id":31,"session":"2018"}])");
+    unpacked(3, "questions/course_session_3101_questions.json",
+             "[" + question(1, 3101, 1) + "," + question(2, 3101, 2) + "]");
+    unpacked(3, "questions/course_session_3102_questions.json",
+             "[" + question(3, 3102, 1) + "," + question(4, 3102, 2) + "]");
     unpacked(3, "questions/classes.json", R"([{"id":60,"title":"Unnamed"}])", false);
-    unpacked(3, "questions/topic_classes_3.json", R"([{"id":1,"classification_id":60,"topic_id":7},{"id":2,"classification_id":61,"topic_id":8},{"id":3,"classification_id":60,"topic_id":9}])", false);
+    unpacked(
+        3, "questions/topic_classes_3.json",
+        R"([{"id":1,"classification_id":60,"topic_id":7},{"id":2,"classification_id":61,"topic_id":8},{"id":3,"classification_id":60,"topic_id":9}])",
+        false);
     // Exam content 4: a named classes file with a malformed UTF-8 byte (unreadable) beside the unnamed one.
     unpacked(4, "questions/classes_4.json", "[{\"id\":70,\"title\":\"bad \xff\"}]", false);
     unpacked(4, "questions/classes.json", R"([{"id":71,"title":"Readable"}])", false);
 
-    _package = std::make_shared<Package>(Package::fromJson(parseJson(QByteArray(R"({"id":9,"name":"p","identifier":"W","has_theory":false,
+    _package = std::make_shared<Package>(
+        Package::fromJson(parseJson(QByteArray(R"({"id":9,"name":"p","identifier":"W","has_theory":false,
         "display_name":"P","year_version":"2024","exam_contents":[{"id":3,"exam_name":"WAEC","courses":[
         {"id":31,"exam_content_id":3,"course_code":"Chemistry","downloaded":true,"topics_count":2,"sessions_count":2},
         {"id":32,"exam_content_id":3,"course_code":"Physics","downloaded":false,"topics_count":1,"sessions_count":1},
@@ -314,7 +332,6 @@ void TestFileReader::cacheFollowsTheFileAndContentChanges()
     QCOMPARE(recordIds(awaitTask(reader.listQuestions(70))), QList<qint64> { 703 });
 }
 
-
 // An enciphered file damaged in its first block (its padding still valid) is treated as absent:
 // the built-in reader falls back to its assets, the archive reader gives nothing; no JSON error.
 void TestFileReader::damagedFilesReadAsAbsent_data()
@@ -324,12 +341,17 @@ void TestFileReader::damagedFilesReadAsAbsent_data()
     QTest::addColumn<QList<qint64>>("ids");
     const QStringList damages { "= inside", "- inside", "trailing dashes" };
     for (const QString &damage : damages) {
-        QTest::addRow("%s, downloaded paper", qPrintable(damage)) << damage << "json questions 12" << QList<qint64> { 121, 122, 123 };
-        QTest::addRow("%s, downloaded topics", qPrintable(damage)) << damage << "json topics 1" << QList<qint64> { 7, 8 };
-        QTest::addRow("%s, downloaded course file", qPrintable(damage)) << damage << "json course 1" << QList<qint64> { 1 };
-        QTest::addRow("%s, archive paper", qPrintable(damage)) << damage << "archive questions 9001" << QList<qint64> {};
+        QTest::addRow("%s, downloaded paper", qPrintable(damage))
+            << damage << "json questions 12" << QList<qint64> { 121, 122, 123 };
+        QTest::addRow("%s, downloaded topics", qPrintable(damage))
+            << damage << "json topics 1" << QList<qint64> { 7, 8 };
+        QTest::addRow("%s, downloaded course file", qPrintable(damage))
+            << damage << "json course 1" << QList<qint64> { 1 };
+        QTest::addRow("%s, archive paper", qPrintable(damage))
+            << damage << "archive questions 9001" << QList<qint64> {};
         QTest::addRow("%s, archive papers", qPrintable(damage)) << damage << "archive sessions 91" << QList<qint64> {};
-        QTest::addRow("%s, archive course file", qPrintable(damage)) << damage << "archive course 91" << QList<qint64> {};
+        QTest::addRow("%s, archive course file", qPrintable(damage))
+            << damage << "archive course 91" << QList<qint64> {};
     }
 }
 
@@ -355,7 +377,10 @@ void TestFileReader::damagedFilesReadAsAbsent()
         plain = R"([{"id":9001,"course_id":91,"session":"2019"},{"id":9002,"course_id":91,"session":"2020"}])";
     } else {
         relative = QStringLiteral("questions/course_%1.json").arg(id);
-        plain = QStringLiteral(R"({"id":%1,"course_code":"Downloaded","version":9,"description":"a course file long enough"})").arg(id).toUtf8();
+        plain = QStringLiteral(
+                    R"({"id":%1,"course_code":"Downloaded","version":9,"description":"a course file long enough"})")
+                    .arg(id)
+                    .toUtf8();
     }
     QByteArray text = MCrypt::instance().encryptData(plain.leftJustified(60, ' '));
     QVERIFY(text.size() >= 88);

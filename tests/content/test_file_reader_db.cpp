@@ -84,28 +84,63 @@ private slots:
     {
         QTest::addColumn<ReaderCall>("call");
         QTest::addColumn<QString>("expected");
-        const auto row = [](const char *name, ReaderCall call, const char *expected) { QTest::newRow(name) << call << QString(expected); };
-        row("listCourses: the exam content's subjects", [](FileReader &r) { return joinedIds(awaitTask(r.listCourses())); }, "1,2");
-        row("listCoursesWithTopicsAndSessions", [](FileReader &r) {
-            QStringList parts;
-            for (const Course &course : awaitTask(r.listCoursesWithTopicsAndSessions()))
-                parts << QStringLiteral("%1[%2|%3]").arg(course.id).arg(joinedIds(course.course_sessions.value_or(std::vector<CourseSession>())),
-                                                                         joinedIds(course.topics.value_or(std::vector<Topic>())));
-            return parts.join(' ');
-        }, "1[11,12|101,102] 2[|201]");
-        row("getCourse by course id", [](FileReader &r) { return idOf(awaitTask(r.getCourse(3))); }, "3");
-        row("listCourseSessions", [](FileReader &r) { return joinedIds(awaitTask(r.listCourseSessions(1))); }, "11,12");
-        row("getCourseSession: by paper id, the course id unused", [](FileReader &r) { return idOf(awaitTask(r.getCourseSession(999, 21))); }, "21");
-        row("getSumQuestionsCountForCourseId", [](FileReader &r) { return QString::number(awaitTask(r.getSumQuestionsCountForCourseId(1))); }, "7");
-        row("getTopics", [](FileReader &r) { return joinedIds(awaitTask(r.getTopics(1))); }, "101,102");
-        row("getTopic: by topic id, the course id unused", [](FileReader &r) { return idOf(awaitTask(r.getTopic(999, 201))); }, "201");
-        row("getTopicTitlesMap", [](FileReader &r) { return QStringList(awaitTask(r.getTopicTitlesMap(1)).values()).join(','); }, "Cells,Photosynthesis");
-        row("listQuestions", [](FileReader &r) { return joinedIds(awaitTask(r.listQuestions(11))); }, "1001,1002");
-        row("getQuestion: by question id, the paper id unused", [](FileReader &r) { return idOf(awaitTask(r.getQuestion(999, 1005))); }, "1005");
-        row("getQuestionsForIds", [](FileReader &r) { return joinedIds(awaitTask(r.getQuestionsForIds(999, { 1005, 1001 }))); }, "1001,1005");
-        row("listTheoryQuestions: the paper's rows", [](FileReader &r) { return joinedIds(awaitTask(r.listTheoryQuestions(12))); }, "1005");
-        row("listClasses: always empty", [](FileReader &r) { return QString::number(awaitTask(r.listClasses()).size()); }, "0");
-        row("listTopicClasses: always empty", [](FileReader &r) { return QString::number(awaitTask(r.listTopicClasses(std::nullopt)).size()); }, "0");
+        const auto row = [](const char *name, ReaderCall call, const char *expected) {
+            QTest::newRow(name) << call << QString(expected);
+        };
+        row(
+            "listCourses: the exam content's subjects",
+            [](FileReader &r) { return joinedIds(awaitTask(r.listCourses())); }, "1,2");
+        row(
+            "listCoursesWithTopicsAndSessions",
+            [](FileReader &r) {
+                QStringList parts;
+                for (const Course &course : awaitTask(r.listCoursesWithTopicsAndSessions()))
+                    parts << QStringLiteral("%1[%2|%3]")
+                                 .arg(course.id)
+                                 .arg(joinedIds(course.course_sessions.value_or(std::vector<CourseSession>())),
+                                      joinedIds(course.topics.value_or(std::vector<Topic>())));
+                return parts.join(' ');
+            },
+            "1[11,12|101,102] 2[|201]");
+        row(
+            "getCourse by course id", [](FileReader &r) { return idOf(awaitTask(r.getCourse(3))); }, "3");
+        row(
+            "listCourseSessions", [](FileReader &r) { return joinedIds(awaitTask(r.listCourseSessions(1))); }, "11,12");
+        row(
+            "getCourseSession: by paper id, the course id unused",
+            [](FileReader &r) { return idOf(awaitTask(r.getCourseSession(999, 21))); }, "21");
+        row(
+            "getSumQuestionsCountForCourseId",
+            [](FileReader &r) { return QString::number(awaitTask(r.getSumQuestionsCountForCourseId(1))); }, "7");
+        row(
+            "getTopics", [](FileReader &r) { return joinedIds(awaitTask(r.getTopics(1))); }, "101,102");
+        row(
+            "getTopic: by topic id, the course id unused",
+            [](FileReader &r) { return idOf(awaitTask(r.getTopic(999, 201))); }, "201");
+        row(
+            "getTopicTitlesMap",
+            [](FileReader &r) { return QStringList(awaitTask(r.getTopicTitlesMap(1)).values()).join(','); },
+            "Cells,Photosynthesis");
+        row(
+            "listQuestions", [](FileReader &r) { return joinedIds(awaitTask(r.listQuestions(11))); }, "1001,1002");
+        row(
+            "getQuestion: by question id, the paper id unused",
+            [](FileReader &r) { return idOf(awaitTask(r.getQuestion(999, 1005))); }, "1005");
+        row(
+            "getQuestionsForIds",
+            [](FileReader &r) {
+                return joinedIds(awaitTask(r.getQuestionsForIds(999, { 1005, 1001 })));
+            },
+            "1001,1005");
+        row(
+            "listTheoryQuestions: the paper's rows",
+            [](FileReader &r) { return joinedIds(awaitTask(r.listTheoryQuestions(12))); }, "1005");
+        row(
+            "listClasses: always empty",
+            [](FileReader &r) { return QString::number(awaitTask(r.listClasses()).size()); }, "0");
+        row(
+            "listTopicClasses: always empty",
+            [](FileReader &r) { return QString::number(awaitTask(r.listTopicClasses(std::nullopt)).size()); }, "0");
     }
 
     void operations()

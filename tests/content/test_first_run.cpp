@@ -41,8 +41,11 @@ void capture(QtMsgType type, const QMessageLogContext &context, const QString &m
 
 Package packageNamed(qint64 id)
 {
-    return Package::fromJson(parseJson(QStringLiteral(R"({"id":%1,"name":"p","identifier":"W","has_theory":false,"display_name":"P",
-        "year_version":"2024","exam_contents":[]})").arg(id).toUtf8()));
+    return Package::fromJson(
+        parseJson(QStringLiteral(R"({"id":%1,"name":"p","identifier":"W","has_theory":false,"display_name":"P",
+        "year_version":"2024","exam_contents":[]})")
+                      .arg(id)
+                      .toUtf8()));
 }
 
 }
@@ -67,9 +70,11 @@ private slots:
         QVERIFY(_dir.isValid());
         PartnerParams::_partner = QStringLiteral("brightpath");
         QVERIFY(_server.start());
-        _server.on(QStringLiteral("/api/offline-app/register"), StandInServer::Reply::json(R"({"message":"closed"})", 503));
+        _server.on(QStringLiteral("/api/offline-app/register"),
+                   StandInServer::Reply::json(R"({"message":"closed"})", 503));
         _server.on(QStringLiteral("/api/contents/packages"), StandInServer::Reply::json("[]"));
-        _server.on(QStringLiteral("/api/offline-app/center-details"), StandInServer::Reply::json(R"({"message":"closed"})", 503));
+        _server.on(QStringLiteral("/api/offline-app/center-details"),
+                   StandInServer::Reply::json(R"({"message":"closed"})", 503));
         QVERIFY(_outside.listen(QHostAddress::LocalHost, 0));
         connect(&_outside, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = _outside.nextPendingConnection()) {
@@ -88,7 +93,8 @@ private slots:
         _store->init(_dir.filePath(QStringLiteral("boxes%1").arg(++run)));
         BoxStore::setInstance(_store.get());
         _service = std::make_unique<PackageService>();
-        _service->setDefaultCatalogue([]() -> QCoro::Task<std::vector<Package>> { co_return std::vector<Package> { packageNamed(4) }; });
+        _service->setDefaultCatalogue(
+            []() -> QCoro::Task<std::vector<Package>> { co_return std::vector<Package> { packageNamed(4) }; });
         PackageService::setInstance(_service.get());
         _prefs = std::make_unique<PrefService>();
         PrefService::setInstance(_prefs.get());
@@ -114,7 +120,7 @@ private slots:
 
     void serversOnlyWhenConfigured_data()
     {
-        QTest::addColumn<QString>("main");    // "" built-in, "stand-in", or an address
+        QTest::addColumn<QString>("main"); // "" built-in, "stand-in", or an address
         QTest::addColumn<QString>("content");
         QTest::addColumn<QStringList>("requests"); // what the stand-in receives, in order
         QTest::addColumn<QStringList>("said");     // which servers the log names as not configured
@@ -122,17 +128,24 @@ private slots:
         const QString registration = QStringLiteral("POST /api/offline-app/register");
         const QString catalogue = QStringLiteral("GET /api/contents/packages");
         const QString centre = QStringLiteral("POST /api/offline-app/center-details");
-        QTest::newRow("built-in addresses") << "" << "" << QStringList {} << QStringList { "main", "content" };
-        QTest::newRow("reserved example.com and .org") << "https://api.example.com/" << "https://cdn.example.org" << QStringList {}
-                                                       << QStringList { "main", "content" };
-        QTest::newRow("reserved .example, by option") << "option:https://api.tutor.example/" << "option:https://example/"
-                                                      << QStringList {} << QStringList { "main", "content" };
-        QTest::newRow("real addresses") << "stand-in" << "stand-in" << QStringList { registration, centre, catalogue, registration, centre, catalogue }
+        QTest::newRow("built-in addresses") << ""
+                                            << "" << QStringList {} << QStringList { "main", "content" };
+        QTest::newRow("reserved example.com and .org")
+            << "https://api.example.com/"
+            << "https://cdn.example.org" << QStringList {} << QStringList { "main", "content" };
+        QTest::newRow("reserved .example, by option")
+            << "option:https://api.tutor.example/"
+            << "option:https://example/" << QStringList {} << QStringList { "main", "content" };
+        QTest::newRow("real addresses") << "stand-in"
+                                        << "stand-in" << QStringList { registration, centre, catalogue,
+                                                                       registration, centre, catalogue }
                                         << QStringList {};
-        QTest::newRow("real main server only") << "stand-in" << "" << QStringList { registration, centre, registration, centre }
-                                                << QStringList { "content" };
-        QTest::newRow("real content server by option") << "" << "option:stand-in" << QStringList { catalogue, catalogue }
-                                                       << QStringList { "main" };
+        QTest::newRow("real main server only")
+            << "stand-in"
+            << "" << QStringList { registration, centre, registration, centre } << QStringList { "content" };
+        QTest::newRow("real content server by option")
+            << ""
+            << "option:stand-in" << QStringList { catalogue, catalogue } << QStringList { "main" };
     }
 
     void serversOnlyWhenConfigured()
@@ -162,7 +175,8 @@ private slots:
         AppSettings::resetServerOverrides();
         AppSettings::applyArguments(options);
         if (requests.isEmpty())
-            QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), _outside.serverPort()));
+            QNetworkProxy::setApplicationProxy(
+                QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), _outside.serverPort()));
 
         previousHandler = qInstallMessageHandler(&capture);
         AppSettings::noteUnconfiguredServers(); // as the start-up does

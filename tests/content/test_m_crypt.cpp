@@ -37,13 +37,12 @@ void TestMCrypt::deciphers_data()
 {
     QTest::addColumn<QString>("cipherText");
     QTest::addColumn<QString>("plain");
-    QTest::newRow("json with non-ASCII text")
-        << "v0kjCgL5t2rOJY4Rs/tAbEbGOqjEQfqT6euv4jPy08kYblI2aOxbjPKK3GGsF7dm"
-        << QString::fromUtf8("[{\"id\":1,\"title\":\"Ọ̀rọ̀ è\"}]");
+    QTest::newRow("json with non-ASCII text") << "v0kjCgL5t2rOJY4Rs/tAbEbGOqjEQfqT6euv4jPy08kYblI2aOxbjPKK3GGsF7dm"
+                                              << QString::fromUtf8("[{\"id\":1,\"title\":\"Ọ̀rọ̀ è\"}]");
     QTest::newRow("exactly one block of plain text (a whole padding block)")
-        << "laxaAftjx+fPbkZrhgS1ZevNRsgWR3ZUFwZe/3Ub5TU=" << "exactly16bytes!!";
-    QTest::newRow("malformed UTF-8 byte becomes U+FFFD")
-        << "OBAGf4vWn0ybVfVIn3V9ew==" << QStringLiteral("ab\uFFFDcd");
+        << "laxaAftjx+fPbkZrhgS1ZevNRsgWR3ZUFwZe/3Ub5TU="
+        << "exactly16bytes!!";
+    QTest::newRow("malformed UTF-8 byte becomes U+FFFD") << "OBAGf4vWn0ybVfVIn3V9ew==" << QStringLiteral("ab\uFFFDcd");
 }
 
 void TestMCrypt::deciphers()
@@ -80,9 +79,9 @@ void TestMCrypt::rejects()
 // reading of the Base64 text finds it.
 void TestMCrypt::rejectsDamagedText_data()
 {
-    QTest::addColumn<int>("plainSize");    // 60 bytes: Base64 text ending in "=="; 40: without padding
-    QTest::addColumn<int>("at");           // index of the replaced character, -1 for none
-    QTest::addColumn<QByteArray>("with");  // its replacement
+    QTest::addColumn<int>("plainSize");     // 60 bytes: Base64 text ending in "=="; 40: without padding
+    QTest::addColumn<int>("at");            // index of the replaced character, -1 for none
+    QTest::addColumn<QByteArray>("with");   // its replacement
     QTest::addColumn<QByteArray>("suffix"); // appended to the text
     QTest::newRow("\"=\" inside the text") << 60 << 5 << QByteArray("=") << QByteArray();
     QTest::newRow("\"==\" inside the text") << 60 << 4 << QByteArray("==") << QByteArray();
@@ -109,7 +108,8 @@ void TestMCrypt::rejectsDamagedText()
     const MCrypt cipher(testKey, testIv);
     // 60 bytes of plain text: four cipher blocks, Base64 text ending in "=="; 40 bytes: three
     // blocks, Base64 text without padding.
-    const QByteArray plain = QByteArray("[{\"id\":1,\"title\":\"a title\",\"no\":12345}]").leftJustified(plainSize, ' ');
+    const QByteArray plain =
+        QByteArray("[{\"id\":1,\"title\":\"a title\",\"no\":12345}]").leftJustified(plainSize, ' ');
     QByteArray text = cipher.encryptData(plain);
     QCOMPARE(text.endsWith("=="), plainSize == 60);
     QCOMPARE(cipher.decryptToUtf8(text), plain);
@@ -169,7 +169,8 @@ void TestMCrypt::undecipherableFileReadsAsAbsentAndIsLoggedByPath()
     QVERIFY(!ContentFiles::load(path, true).has_value());
     QCOMPARE(log.messages().size(), 1);
     QVERIFY2(log.messages().front().contains(path), qPrintable(log.messages().front()));
-    const QByteArray key = qEnvironmentVariableIsSet("BP_CONTENT_KEY") ? qgetenv("BP_CONTENT_KEY") : QByteArray(BP_TEST_CONTENT_KEY);
+    const QByteArray key =
+        qEnvironmentVariableIsSet("BP_CONTENT_KEY") ? qgetenv("BP_CONTENT_KEY") : QByteArray(BP_TEST_CONTENT_KEY);
     QVERIFY(!log.messages().front().contains(QString::fromLatin1(key)));
 }
 

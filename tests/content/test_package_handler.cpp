@@ -26,7 +26,8 @@ namespace {
 
 QByteArray status(qint64 id, qint64 examContentId, bool downloaded = false, bool archived = false)
 {
-    return QStringLiteral(R"({"id":%1,"exam_content_id":%2,"course_code":"C%1","downloaded":%3,"topics_count":1,"sessions_count":1,"version":9,"installed_version":0,"isArchived":%4})")
+    return QStringLiteral(
+               R"({"id":%1,"exam_content_id":%2,"course_code":"C%1","downloaded":%3,"topics_count":1,"sessions_count":1,"version":9,"installed_version":0,"isArchived":%4})")
         .arg(id)
         .arg(examContentId)
         .arg(downloaded ? "true" : "false", archived ? "true" : "false")
@@ -43,7 +44,8 @@ QByteArray examContent(qint64 id, const QByteArrayList &courses, const char *dow
 
 QByteArray packageJson(qint64 id, const QByteArrayList &examContents)
 {
-    return QStringLiteral(R"({"id":%1,"name":"p%1","identifier":"W","has_theory":false,"display_name":"P%1","year_version":"2024","exam_contents":[%2]})")
+    return QStringLiteral(
+               R"({"id":%1,"name":"p%1","identifier":"W","has_theory":false,"display_name":"P%1","year_version":"2024","exam_contents":[%2]})")
         .arg(id)
         .arg(QString::fromUtf8(examContents.join(',')))
         .toUtf8();
@@ -151,9 +153,9 @@ void TestPackageHandler::initTestCase()
 
     put(folder3 + "course_31_sessions.json", R"([{"id":1,"course_id":31,"session":"2019"}])");
     put(folder3 + "course_31.json", R"({"id":31,"course_code":"C31","version":4})");
-    put(folder3 + "course_32_sessions.json", "[]");                       // installed, no course file
+    put(folder3 + "course_32_sessions.json", "[]");                                         // installed, no course file
     put(assets + "course_2_sessions.json", R"([{"id":2,"course_id":2,"session":"2019"}])"); // built-in only
-    put(FileHandler::getCourseZipFile(3, 33), "zip", false);              // not installed, zip present
+    put(FileHandler::getCourseZipFile(3, 33), "zip", false); // not installed, zip present
     put(FileHandler::getCourseZipFile(3, 31), "zip", false);
     // The real default catalogue.
     QFile::copy(qEnvironmentVariable("BP_SOURCE_DIR") + "/assets/json/all_packages.json",
@@ -194,9 +196,11 @@ void TestPackageHandler::recomputesSubjects_data()
     QTest::addColumn<bool>("downloaded");
     QTest::addColumn<qint64>("installedVersion");
     QTest::addColumn<bool>("archived");
-    QTest::newRow("papers and course file on disk; installed keeps its archived flag") << qint64(31) << false << true << qint64(4) << false;
+    QTest::newRow("papers and course file on disk; installed keeps its archived flag")
+        << qint64(31) << false << true << qint64(4) << false;
     QTest::newRow("installed keeps a set archived flag") << qint64(31) << true << true << qint64(4) << true;
-    QTest::newRow("papers on disk without a course file: version 0") << qint64(32) << false << true << qint64(0) << false;
+    QTest::newRow("papers on disk without a course file: version 0")
+        << qint64(32) << false << true << qint64(0) << false;
     QTest::newRow("papers among the built-in assets only") << qint64(2) << false << true << qint64(0) << false;
     QTest::newRow("absent with its zip present: archived") << qint64(33) << false << false << qint64(0) << true;
     QTest::newRow("absent without a zip: archived cleared") << qint64(34) << true << false << qint64(0) << false;
@@ -209,7 +213,8 @@ void TestPackageHandler::recomputesSubjects()
     QFETCH(bool, downloaded);
     QFETCH(qint64, installedVersion);
     QFETCH(bool, archived);
-    auto package = makePackage(packageJson(1, { examContent(3, { status(courseId, 3, !downloaded, archivedBefore) }) }));
+    auto package =
+        makePackage(packageJson(1, { examContent(3, { status(courseId, 3, !downloaded, archivedBefore) }) }));
     *package = awaitTask(PackageHandler::recompute(*package));
     const CourseStatus &course = handledCourse(*package, 3, courseId);
     QCOMPARE(course.downloaded, downloaded);
@@ -223,11 +228,14 @@ void TestPackageHandler::downloadStatus_data()
     QTest::addColumn<qint64>("examContentId");
     QTest::addColumn<QByteArrayList>("courses");
     QTest::addColumn<DownloadStatus>("expected");
-    QTest::newRow("none installed") << qint64(3) << QByteArrayList { status(33, 3), status(34, 3) } << DownloadStatus::none;
-    QTest::newRow("one of two") << qint64(3) << QByteArrayList { status(31, 3), status(34, 3) } << DownloadStatus::partial;
+    QTest::newRow("none installed") << qint64(3) << QByteArrayList { status(33, 3), status(34, 3) }
+                                    << DownloadStatus::none;
+    QTest::newRow("one of two") << qint64(3) << QByteArrayList { status(31, 3), status(34, 3) }
+                                << DownloadStatus::partial;
     QTest::newRow("both") << qint64(3) << QByteArrayList { status(31, 3), status(32, 3) } << DownloadStatus::all;
     QTest::newRow("no subjects") << qint64(3) << QByteArrayList {} << DownloadStatus::none;
-    QTest::newRow("exam content 5 untouched") << qint64(5) << QByteArrayList { status(2, 5, false, true) } << DownloadStatus::partial;
+    QTest::newRow("exam content 5 untouched")
+        << qint64(5) << QByteArrayList { status(2, 5, false, true) } << DownloadStatus::partial;
 }
 
 void TestPackageHandler::downloadStatus()
@@ -247,7 +255,8 @@ void TestPackageHandler::downloadStatus()
 void TestPackageHandler::deleteCourseFileClearsFlags()
 {
     put(FileHandler::getCourseZipFile(4, 41), "zip", false);
-    auto package = makePackage(packageJson(1, { examContent(4, { status(41, 4, true, true), status(42, 4, true, true) }) }));
+    auto package =
+        makePackage(packageJson(1, { examContent(4, { status(41, 4, true, true), status(42, 4, true, true) }) }));
     for (CourseStatus &course : package->exam_contents.front().courses) {
         awaitTask(PackageHandler::deleteCourseFile(course));
         QVERIFY(!course.downloaded);
@@ -271,14 +280,15 @@ void TestPackageHandler::recomputationWorksOnItsOwnCopy_data()
 void TestPackageHandler::recomputationWorksOnItsOwnCopy()
 {
     QFETCH(QString, meanwhile);
-    auto package = makePackage(packageJson(1, { examContent(3, { status(31, 3), status(33, 3), status(34, 3, true, true) }) }));
+    auto package =
+        makePackage(packageJson(1, { examContent(3, { status(31, 3), status(33, 3), status(34, 3, true, true) }) }));
     // The file reads wait until the caller's change is made: every thread of the pool is held
     // busy (and known to be) before the recomputation starts.
     PoolHold hold;
     PackageHandler handler;
     QCoro::Task<std::shared_ptr<Package>> task = handler.processSinglePackage(package);
-    const auto other = makePackage(packageJson(2, { examContent(4, { status(41, 4, true), status(42, 4, true) }),
-                                                     examContent(6, { status(61, 6, true) }) }));
+    const auto other = makePackage(packageJson(
+        2, { examContent(4, { status(41, 4, true), status(42, 4, true) }), examContent(6, { status(61, 6, true) }) }));
     if (meanwhile == "courses")
         package->exam_contents.front().courses = other->exam_contents.front().courses;
     else if (meanwhile == "exam contents")
@@ -334,7 +344,8 @@ void TestPackageHandler::recomputationOverlappingAnExtractionReadsAgain()
 
 void TestPackageHandler::emptyAnswerKeepsTheStoredList()
 {
-    awaitTask(PackageService::instance().saveAll({ makePackage(packageJson(7, { examContent(3, { status(31, 3) }) })) }));
+    awaitTask(
+        PackageService::instance().saveAll({ makePackage(packageJson(7, { examContent(3, { status(31, 3) }) })) }));
     _server.on("/api/contents/packages", StandInServer::Reply::json("[]"));
     const auto packages = awaitTask(RetrievePackages().run());
     QCOMPARE(packages.size(), std::size_t(1));
@@ -355,7 +366,8 @@ void TestPackageHandler::unreachableWithEmptyBoxSeedsTheDefaultCatalogue()
 // catalogue stays as it was.
 void TestPackageHandler::badElementRefusesTheCatalogue()
 {
-    awaitTask(PackageService::instance().saveAll({ makePackage(packageJson(7, { examContent(3, { status(31, 3) }) })) }));
+    awaitTask(
+        PackageService::instance().saveAll({ makePackage(packageJson(7, { examContent(3, { status(31, 3) }) })) }));
     const QByteArray answer = "[" + packageJson(11, { examContent(3, { status(31, 3) }) }) + R"(,{"id":"twelve"},)"
         + packageJson(13, {}) + "]";
     _server.on("/api/contents/packages", StandInServer::Reply::json(answer));
@@ -388,9 +400,11 @@ void TestPackageHandler::badElementsLogOneLine()
 void TestPackageHandler::refreshKeepsTheInstalledState()
 {
     // Stored: subject 31 installed and its zip kept; the server knows nothing of this device.
-    awaitTask(PackageService::instance().saveAll({ makePackage(packageJson(21, { examContent(3, { status(31, 3, true, true), status(34, 3) }) })) }));
-    _server.on("/api/contents/packages",
-               StandInServer::Reply::json("[" + packageJson(21, { examContent(3, { status(31, 3), status(34, 3) }) }) + "]"));
+    awaitTask(PackageService::instance().saveAll(
+        { makePackage(packageJson(21, { examContent(3, { status(31, 3, true, true), status(34, 3) }) })) }));
+    _server.on(
+        "/api/contents/packages",
+        StandInServer::Reply::json("[" + packageJson(21, { examContent(3, { status(31, 3), status(34, 3) }) }) + "]"));
     const auto packages = awaitTask(RetrievePackages().run());
     QCOMPARE(packages.size(), std::size_t(1));
     const CourseStatus &course = handledCourse(*packages.front(), 3, 31);

@@ -57,15 +57,22 @@ constexpr double longestHighest = 0.30;
 // The words of a text, its images by name; the common function words of a stem left out.
 QSet<QString> words(const QString &html, bool withFunctionWords)
 {
-    static const QRegularExpression image(QStringLiteral("<img\\b[^>]*\\bsrc\\s*=\\s*\"([^\"]*)\"[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression image(QStringLiteral("<img\\b[^>]*\\bsrc\\s*=\\s*\"([^\"]*)\"[^>]*>"),
+                                          QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
     // A sign stays with its number: kg m⁻¹ s⁻² is not kg m² s⁻³.
-    static const QRegularExpression word(QStringLiteral("[−-]?[^\\W_]+(?:\\.[^\\W_]+)*"), QRegularExpression::UseUnicodePropertiesOption);
-    static const QSet<QString> functionWords = { "a", "an", "the", "of", "to", "in", "on", "at", "by", "for", "with", "from", "and", "or",
-        "is", "are", "was", "were", "be", "been", "it", "its", "this", "that", "these", "those", "which", "what", "how", "find",
-        "when", "if", "as", "than", "into", "after", "before", "does", "do", "has", "have", "had", "will", "would", "can", "about", "per" };
+    static const QRegularExpression word(QStringLiteral("[−-]?[^\\W_]+(?:\\.[^\\W_]+)*"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
+    static const QSet<QString> functionWords = { "a",     "an",    "the",   "of",    "to",     "in",    "on",   "at",
+                                                 "by",    "for",   "with",  "from",  "and",    "or",    "is",   "are",
+                                                 "was",   "were",  "be",    "been",  "it",     "its",   "this", "that",
+                                                 "these", "those", "which", "what",  "how",    "find",  "when", "if",
+                                                 "as",    "than",  "into",  "after", "before", "does",  "do",   "has",
+                                                 "have",  "had",   "will",  "would", "can",    "about", "per" };
     QString text = html;
-    text.replace(image, QStringLiteral(" \\1 ")).replace(tag, QStringLiteral(" ")).replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+    text.replace(image, QStringLiteral(" \\1 "))
+        .replace(tag, QStringLiteral(" "))
+        .replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
     QSet<QString> found;
     for (auto it = word.globalMatch(text); it.hasNext();) {
         const QString w = it.next().captured(0);
@@ -96,8 +103,10 @@ QString visibleText(const QString &html, QString *unknown)
 {
     static const QRegularExpression tag(QStringLiteral("<[^>]+>"));
     static const QRegularExpression entity(QStringLiteral("&(#[0-9]+|#[xX][0-9a-fA-F]+|[A-Za-z][A-Za-z0-9]*);"));
-    static const QHash<QString, QString> named = { { "amp", "&" }, { "lt", "<" }, { "gt", ">" }, { "quot", "\"" }, { "apos", "'" },
-                                                   { "nbsp", QString(QChar(0xA0)) } };
+    static const QHash<QString, QString> named = {
+        { "amp", "&" },   { "lt", "<" },   { "gt", ">" },
+        { "quot", "\"" }, { "apos", "'" }, { "nbsp", QString(QChar(0xA0)) }
+    };
     const QString text = QString(html).remove(tag);
     QString decoded;
     qsizetype from = 0;
@@ -108,8 +117,8 @@ QString visibleText(const QString &html, QString *unknown)
         const QString name = match.captured(1);
         bool ok = false;
         const uint code = name.startsWith(QLatin1String("#x"), Qt::CaseInsensitive) ? name.mid(2).toUInt(&ok, 16)
-            : name.startsWith(QLatin1Char('#'))                                       ? name.mid(1).toUInt(&ok, 10)
-                                                                                      : 0;
+            : name.startsWith(QLatin1Char('#'))                                     ? name.mid(1).toUInt(&ok, 10)
+                                                                                    : 0;
         if (ok && code > 0 && code <= 0x10FFFF) {
             decoded += QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
         } else if (named.contains(name)) {
@@ -179,8 +188,9 @@ QString imageName(const QString &src, const QString &alt)
 {
     const QString last = src.section(QLatin1Char('/'), -1);
     const bool valid = last.startsWith(QLatin1String("data:"))
-        || (last.size() >= 4 && (last.endsWith(QLatin1String(".jpg")) || last.endsWith(QLatin1String(".gif"))
-                                 || last.endsWith(QLatin1String(".png")) || last.endsWith(QLatin1String("jpeg"))));
+        || (last.size() >= 4
+            && (last.endsWith(QLatin1String(".jpg")) || last.endsWith(QLatin1String(".gif"))
+                || last.endsWith(QLatin1String(".png")) || last.endsWith(QLatin1String("jpeg"))));
     return valid ? last : alt;
 }
 
@@ -278,7 +288,8 @@ public:
             problem(FileReader::courseFile(courseId), QStringLiteral("course %1 missing").arg(courseId));
 
         std::vector<CourseSession> papers;
-        if (!guarded(FileReader::sessionsFile(courseId), [&] { papers = awaitTask(_reader.listCourseSessions(courseId)); }))
+        if (!guarded(FileReader::sessionsFile(courseId),
+                     [&] { papers = awaitTask(_reader.listCourseSessions(courseId)); }))
             return;
         if (papers.empty())
             problem(FileReader::sessionsFile(courseId), QStringLiteral("course %1 has no papers").arg(courseId));
@@ -300,7 +311,8 @@ public:
             if (paper.course_id != courseId)
                 problem(sessionsFile, QStringLiteral("paper %1 has course_id %2").arg(paper.id).arg(paper.course_id));
             const QString imagePrefix = QStringLiteral("session%1_").arg(paper.id);
-            images(sessionsFile, QStringLiteral("paper %1 general instructions").arg(paper.id), paper.general_instructions.value_or(QString()), imagePrefix);
+            images(sessionsFile, QStringLiteral("paper %1 general instructions").arg(paper.id),
+                   paper.general_instructions.value_or(QString()), imagePrefix);
 
             std::vector<Question> questions;
             const QString questionsFile = FileReader::questionsFile(paper.id);
@@ -309,8 +321,11 @@ public:
             ++papersRead;
             questionsRead += qint64(questions.size());
             if (qint64(questions.size()) != paper.questions_count)
-                problem(questionsFile, QStringLiteral("paper %1 holds %2 questions, its questions_count says %3")
-                                           .arg(paper.id).arg(questions.size()).arg(paper.questions_count));
+                problem(questionsFile,
+                        QStringLiteral("paper %1 holds %2 questions, its questions_count says %3")
+                            .arg(paper.id)
+                            .arg(questions.size())
+                            .arg(paper.questions_count));
             const qint64 count = qint64(questions.size());
             LongestKeys &longestKeys = longest[paper.id];
             longestKeys.file = QStringLiteral("content-src/%1/%2").arg(examContentId).arg(questionsFile);
@@ -321,7 +336,11 @@ public:
                 if (q.course_session_id != paper.id)
                     problem(questionsFile, at + QStringLiteral(": course_session_id %1").arg(q.course_session_id));
                 if (q.question_no < 1 || q.question_no > count || numbers.contains(q.question_no))
-                    problem(questionsFile, at + QStringLiteral(": question_no %1 is not a free number from 1 to %2").arg(q.question_no).arg(count));
+                    problem(questionsFile,
+                            at
+                                + QStringLiteral(": question_no %1 is not a free number from 1 to %2")
+                                      .arg(q.question_no)
+                                      .arg(count));
                 numbers.insert(q.question_no);
                 if (questionKeys.contains({ paper.id, q.id }))
                     problem(questionsFile, at + QStringLiteral(": id used twice"));
@@ -330,12 +349,16 @@ public:
                 if (q.question.trimmed().isEmpty())
                     problem(questionsFile, at + QStringLiteral(": no question text"));
                 if (q.topic_id && !topicIds.contains(*q.topic_id))
-                    problem(questionsFile, at + QStringLiteral(": topic_id %1 is no topic of course %2").arg(*q.topic_id).arg(courseId));
+                    problem(
+                        questionsFile,
+                        at + QStringLiteral(": topic_id %1 is no topic of course %2").arg(*q.topic_id).arg(courseId));
 
-                const QString options[] = { q.option_a, q.option_b, q.option_c, q.option_d, q.option_e.value_or(QString()) };
+                const QString options[] = { q.option_a, q.option_b, q.option_c, q.option_d,
+                                            q.option_e.value_or(QString()) };
                 const qsizetype letter = q.answer.size() == 1 ? QStringLiteral("ABCDE").indexOf(q.answer) : -1;
                 if (letter < 0 || options[letter].trimmed().isEmpty())
-                    problem(questionsFile, at + QStringLiteral(": answer \"%1\" names no non-empty option").arg(q.answer));
+                    problem(questionsFile,
+                            at + QStringLiteral(": answer \"%1\" names no non-empty option").arg(q.answer));
                 for (int i = 0; i < 4; ++i) {
                     if (options[i].trimmed().isEmpty())
                         problem(questionsFile, at + QStringLiteral(": option %1 is empty").arg(QChar(u'A' + i)));
@@ -356,29 +379,36 @@ public:
                 images(questionsFile, at, q.question, imagePrefix);
                 for (const QString &option : options)
                     images(questionsFile, at + QStringLiteral(" option"), option, imagePrefix);
-                images(questionsFile, at + QStringLiteral(" explanation"), q.answer_meta.value_or(QString()), imagePrefix);
+                images(questionsFile, at + QStringLiteral(" explanation"), q.answer_meta.value_or(QString()),
+                       imagePrefix);
             }
 
             letterSpread(questionsFile, paper.id, answers.values());
 
             const auto ranges = [&](const auto &runs, const QString &kind, auto html) {
                 for (const auto &run : runs) {
-                    const QString at = QStringLiteral("paper %1 %2 %3..%4").arg(paper.id).arg(kind).arg(run.from_).arg(run.to_);
+                    const QString at =
+                        QStringLiteral("paper %1 %2 %3..%4").arg(paper.id).arg(kind).arg(run.from_).arg(run.to_);
                     if (run.from_ < 1 || run.to_ < run.from_ || run.to_ > count)
                         problem(sessionsFile, at + QStringLiteral(": outside questions 1..%1").arg(count));
                     images(sessionsFile, at, html(run), imagePrefix);
                 }
             };
-            ranges(paper.passages.value_or(std::vector<Passage>()), QStringLiteral("passage"), [](const Passage &p) { return p.passage; });
-            ranges(paper.instructions.value_or(std::vector<Instruction>()), QStringLiteral("instruction"), [](const Instruction &i) { return i.instruction; });
+            ranges(paper.passages.value_or(std::vector<Passage>()), QStringLiteral("passage"),
+                   [](const Passage &p) { return p.passage; });
+            ranges(paper.instructions.value_or(std::vector<Instruction>()), QStringLiteral("instruction"),
+                   [](const Instruction &i) { return i.instruction; });
 
             std::vector<TheoryQuestion> theory;
             const QString theoryFile = FileReader::theoryQuestionsFile(paper.id);
             if (!guarded(theoryFile, [&] { theory = awaitTask(_reader.listTheoryQuestions(paper.id)); }))
                 continue;
             if (qint64(theory.size()) != paper.theory_questions_count)
-                problem(theoryFile, QStringLiteral("paper %1 holds %2 theory questions, its theory_questions_count says %3")
-                                        .arg(paper.id).arg(theory.size()).arg(paper.theory_questions_count));
+                problem(theoryFile,
+                        QStringLiteral("paper %1 holds %2 theory questions, its theory_questions_count says %3")
+                            .arg(paper.id)
+                            .arg(theory.size())
+                            .arg(paper.theory_questions_count));
             for (const TheoryQuestion &t : theory) {
                 const QString at = QStringLiteral("theory question %1").arg(t.id);
                 theoryKeys.insert({ paper.id, t.id });
@@ -401,13 +431,22 @@ public:
                 problem(topicsFile, at + QStringLiteral(": no study note"));
             for (const QuestionIdentifier &id : topic.question_ids) {
                 if (!questionKeys.contains({ id.course_session_id, id.id }))
-                    problem(topicsFile, at + QStringLiteral(": question %1 of paper %2 does not exist").arg(id.id).arg(id.course_session_id));
+                    problem(topicsFile,
+                            at
+                                + QStringLiteral(": question %1 of paper %2 does not exist")
+                                      .arg(id.id)
+                                      .arg(id.course_session_id));
             }
             for (const QuestionIdentifier &id : topic.theory_question_ids) {
                 if (!theoryKeys.contains({ id.course_session_id, id.id }))
-                    problem(topicsFile, at + QStringLiteral(": theory question %1 of paper %2 does not exist").arg(id.id).arg(id.course_session_id));
+                    problem(topicsFile,
+                            at
+                                + QStringLiteral(": theory question %1 of paper %2 does not exist")
+                                      .arg(id.id)
+                                      .arg(id.course_session_id));
             }
-            images(topicsFile, at + QStringLiteral(" study note"), topic.content.value_or(QString()), QStringLiteral("topic%1_").arg(topic.id));
+            images(topicsFile, at + QStringLiteral(" study note"), topic.content.value_or(QString()),
+                   QStringLiteral("topic%1_").arg(topic.id));
         }
         _topicIds.unite(topicIds);
     }
@@ -423,8 +462,14 @@ public:
                 const double stems = alike(a.words, b.words);
                 const double keys = stems >= alikeFrom ? alike(a.key, b.key) : 0;
                 if (keys >= alikeFrom)
-                    problem(b.file, QStringLiteral("question %1 is a near-duplicate of question %2 (%3): stems %4 %, keys %5 % alike")
-                                        .arg(b.id).arg(a.id).arg(a.file).arg(qRound(stems * 100)).arg(qRound(keys * 100)));
+                    problem(b.file,
+                            QStringLiteral(
+                                "question %1 is a near-duplicate of question %2 (%3): stems %4 %, keys %5 % alike")
+                                .arg(b.id)
+                                .arg(a.id)
+                                .arg(a.file)
+                                .arg(qRound(stems * 100))
+                                .arg(qRound(keys * 100)));
             }
         }
     }
@@ -439,22 +484,28 @@ public:
             classificationIds = classIds;
             for (const TopicClassification &link : awaitTask(_reader.listTopicClasses(std::nullopt))) {
                 if (!classIds.contains(link.classification_id) || !_topicIds.contains(link.topic_id))
-                    problem(FileReader::topicClassesFile(id), QStringLiteral("link %1: classification %2 or topic %3 does not exist")
-                                                                   .arg(link.id).arg(link.classification_id).arg(link.topic_id));
+                    problem(FileReader::topicClassesFile(id),
+                            QStringLiteral("link %1: classification %2 or topic %3 does not exist")
+                                .arg(link.id)
+                                .arg(link.classification_id)
+                                .arg(link.topic_id));
             }
         } catch (const std::exception &error) {
-            problem(FileReader::classesFile(id), QStringLiteral("does not decode: %1").arg(QString::fromUtf8(error.what())));
+            problem(FileReader::classesFile(id),
+                    QStringLiteral("does not decode: %1").arg(QString::fromUtf8(error.what())));
         }
     }
 
 private:
     // Counts the question when one of its options is strictly the longest, and whether that is the key.
-    void countLongest(const QString &file, const QString &at, const QString (&options)[5], qsizetype key, LongestKeys &keys)
+    void countLongest(const QString &file, const QString &at, const QString (&options)[5], qsizetype key,
+                      LongestKeys &keys)
     {
         QString unknown;
         const qsizetype longestAt = strictlyLongest({ std::begin(options), std::end(options) }, &unknown);
         if (!unknown.isEmpty())
-            problem(file, at + QStringLiteral(": an option holds the entity %1, which is not decoded here").arg(unknown));
+            problem(file,
+                    at + QStringLiteral(": an option holds the entity %1, which is not decoded here").arg(unknown));
         if (longestAt < 0)
             return;
         ++keys.withLongest;
@@ -491,7 +542,11 @@ private:
         if (!note.hasMatch())
             problem(file, at + QStringLiteral(": no marking note that opens with \"Marking (N marks)\""));
         else if (shown && note.captured(1).toLongLong() != parts)
-            problem(file, at + QStringLiteral(": the parts carry %1 marks, the marking note %2").arg(parts).arg(note.captured(1)));
+            problem(file,
+                    at
+                        + QStringLiteral(": the parts carry %1 marks, the marking note %2")
+                              .arg(parts)
+                              .arg(note.captured(1)));
     }
 
     // The answer letters of one paper in question order.
@@ -502,27 +557,38 @@ private:
             for (const QChar letter : QStringLiteral("ABCD")) {
                 const double share = double(letters.count(letter)) / double(count);
                 if (share < lowestShare || share > highestShare)
-                    problem(file, QStringLiteral("paper %1: answer %2 is the key of %3 of %4 questions (%5 %)")
-                                      .arg(paperId).arg(letter).arg(letters.count(letter)).arg(count).arg(qRound(share * 100)));
+                    problem(file,
+                            QStringLiteral("paper %1: answer %2 is the key of %3 of %4 questions (%5 %)")
+                                .arg(paperId)
+                                .arg(letter)
+                                .arg(letters.count(letter))
+                                .arg(count)
+                                .arg(qRound(share * 100)));
             }
         }
         int run = 0;
         for (qsizetype i = 0; i < letters.size(); ++i) {
             run = (i > 0 && letters[i] == letters[i - 1]) ? run + 1 : 1;
             if (run == maxLetterRun + 1)
-                problem(file, QStringLiteral("paper %1: answer %2 is the key %3 times running up to question %4")
-                                  .arg(paperId).arg(letters[i]).arg(run).arg(i + 1));
+                problem(file,
+                        QStringLiteral("paper %1: answer %2 is the key %3 times running up to question %4")
+                            .arg(paperId)
+                            .arg(letters[i])
+                            .arg(run)
+                            .arg(i + 1));
         }
     }
 
     void problem(const QString &relativePath, const QString &what)
     {
-        problems << QStringLiteral("content-src/%1/%2 (%3): %4").arg(_reader.examContentId).arg(relativePath, _origin, what);
+        problems
+            << QStringLiteral("content-src/%1/%2 (%3): %4").arg(_reader.examContentId).arg(relativePath, _origin, what);
     }
 
     void images(const QString &file, const QString &at, const QString &html, const QString &prefix)
     {
-        static const QRegularExpression imgTag(QStringLiteral("<img\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression imgTag(QStringLiteral("<img\\b[^>]*>"),
+                                               QRegularExpression::CaseInsensitiveOption);
         for (auto it = imgTag.globalMatch(html); it.hasNext();) {
             const QString tag = it.next().captured(0);
             const QString src = attribute(tag, QStringLiteral("src"));
@@ -633,7 +699,8 @@ void TestShippedContent::builtInContentReads()
 {
     // The extract folder is empty: the built-in reader falls back to the built asset tree.
     FileHandler::extractDir = _dir.filePath(QStringLiteral("empty"));
-    const QList<qint64> examContents = numberedEntries(_assets + QStringLiteral("/questions"), QStringLiteral("^courses_([0-9]+)\\.json$"), QDir::Files);
+    const QList<qint64> examContents = numberedEntries(_assets + QStringLiteral("/questions"),
+                                                       QStringLiteral("^courses_([0-9]+)\\.json$"), QDir::Files);
     QVERIFY2(examContents.contains(1), "no built-in subject list of exam content 1");
     QStringList problems;
     for (const qint64 examContentId : examContents) {
@@ -644,32 +711,43 @@ void TestShippedContent::builtInContentReads()
         try {
             courses = awaitTask(reader->listCourses());
         } catch (const std::exception &error) {
-            problems << QStringLiteral("content-src/%1/%2: does not decode: %3").arg(examContentId).arg(FileReader::coursesFile(examContentId), QString::fromUtf8(error.what()));
+            problems << QStringLiteral("content-src/%1/%2: does not decode: %3")
+                            .arg(examContentId)
+                            .arg(FileReader::coursesFile(examContentId), QString::fromUtf8(error.what()));
             continue;
         }
         if (courses.empty())
-            problems << QStringLiteral("content-src/%1/%2: no subjects").arg(examContentId).arg(FileReader::coursesFile(examContentId));
+            problems << QStringLiteral("content-src/%1/%2: no subjects")
+                            .arg(examContentId)
+                            .arg(FileReader::coursesFile(examContentId));
         for (const Course &course : courses) {
             if (!QFile::exists(_assets + '/' + FileReader::courseFile(course.id)))
-                problems << QStringLiteral("content-src/%1/%2: missing").arg(examContentId).arg(FileReader::courseFile(course.id));
+                problems << QStringLiteral("content-src/%1/%2: missing")
+                                .arg(examContentId)
+                                .arg(FileReader::courseFile(course.id));
             check.checkCourse(course.id);
         }
         check.checkClasses();
         check.checkNearDuplicates();
-        QVERIFY2(check.questionsRead > 0, qPrintable(QStringLiteral("exam content %1 has no questions").arg(examContentId)));
+        QVERIFY2(check.questionsRead > 0,
+                 qPrintable(QStringLiteral("exam content %1 has no questions").arg(examContentId)));
         problems << check.problems;
         _builtIn.insert(examContentId, check.shipped);
         own(check, examContentId);
-        qInfo("exam content %lld (built in): %lld papers, %lld questions", examContentId, check.papersRead, check.questionsRead);
+        qInfo("exam content %lld (built in): %lld papers, %lld questions", examContentId, check.papersRead,
+              check.questionsRead);
     }
     // A subject built in but in no subject list is never offered by the built-in reader.
     QSet<qint64> listed;
     for (const auto &courses : std::as_const(_builtIn))
         listed.unite(QSet<qint64>(courses.keyBegin(), courses.keyEnd()));
-    for (const qint64 courseId : numberedEntries(_assets + QStringLiteral("/questions"), QStringLiteral("^course_([0-9]+)_sessions\\.json$"), QDir::Files)) {
+    for (const qint64 courseId : numberedEntries(_assets + QStringLiteral("/questions"),
+                                                 QStringLiteral("^course_([0-9]+)_sessions\\.json$"), QDir::Files)) {
         if (!listed.contains(courseId))
-            problems << QStringLiteral("assets/content/main/%1: course %2 ships built in but is in no questions/courses_<exam content id>.json")
-                            .arg(FileReader::sessionsFile(courseId)).arg(courseId);
+            problems << QStringLiteral("assets/content/main/%1: course %2 ships built in but is in no "
+                                       "questions/courses_<exam content id>.json")
+                            .arg(FileReader::sessionsFile(courseId))
+                            .arg(courseId);
     }
     report(problems);
     QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
@@ -684,13 +762,17 @@ void TestShippedContent::subjectZipsRead()
     QStringList problems;
     for (const qint64 examContentId : examContents) {
         const QString folder = FileHandler::getCourseContentDir(examContentId);
-        const QList<qint64> courseIds = numberedEntries(_zips + QStringLiteral("/%1").arg(examContentId), QStringLiteral("^([0-9]+)\\.zip$"), QDir::Files);
+        const QList<qint64> courseIds = numberedEntries(_zips + QStringLiteral("/%1").arg(examContentId),
+                                                        QStringLiteral("^([0-9]+)\\.zip$"), QDir::Files);
         for (const qint64 courseId : courseIds) {
             const QString problem = extract(FileHandler::getCourseZipFile(examContentId, courseId), folder);
             if (!problem.isEmpty())
                 problems << QStringLiteral("content-zips/%1/%2.zip: %3").arg(examContentId).arg(courseId).arg(problem);
             if (!QFile::exists(folder + FileReader::sessionsFile(courseId)))
-                problems << QStringLiteral("content-zips/%1/%2.zip: no %3").arg(examContentId).arg(courseId).arg(FileReader::sessionsFile(courseId));
+                problems << QStringLiteral("content-zips/%1/%2.zip: no %3")
+                                .arg(examContentId)
+                                .arg(courseId)
+                                .arg(FileReader::sessionsFile(courseId));
         }
         FileReaderArchive reader(examContentId);
         // Only the unpacked folder: an image of a downloaded subject must come with its zip.
@@ -699,12 +781,13 @@ void TestShippedContent::subjectZipsRead()
             check.checkCourse(courseId);
         check.checkClasses();
         check.checkNearDuplicates();
-        QVERIFY2(check.questionsRead > 0, qPrintable(QStringLiteral("the zips of exam content %1 hold no questions").arg(examContentId)));
+        QVERIFY2(check.questionsRead > 0,
+                 qPrintable(QStringLiteral("the zips of exam content %1 hold no questions").arg(examContentId)));
         problems << check.problems;
         _downloadable.insert(examContentId, check.shipped);
         own(check, examContentId);
-        qInfo("exam content %lld (zips): %lld subjects, %lld papers, %lld questions", examContentId, qint64(courseIds.size()),
-              check.papersRead, check.questionsRead);
+        qInfo("exam content %lld (zips): %lld subjects, %lld papers, %lld questions", examContentId,
+              qint64(courseIds.size()), check.papersRead, check.questionsRead);
     }
     report(problems);
     QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
@@ -723,8 +806,11 @@ void TestShippedContent::catalogueMatchesWhatShips()
         const Package package = Package::fromJson(element);
         for (const ExamContent &examContent : package.exam_contents) {
             for (const CourseStatus &course : examContent.courses) {
-                const QString at = QStringLiteral("assets/json/all_packages.json: package %1, exam content %2, course %3")
-                                       .arg(package.id).arg(examContent.id).arg(course.id);
+                const QString at =
+                    QStringLiteral("assets/json/all_packages.json: package %1, exam content %2, course %3")
+                        .arg(package.id)
+                        .arg(examContent.id)
+                        .arg(course.id);
                 if (course.exam_content_id != examContent.id)
                     problems << at + QStringLiteral(": exam_content_id %1").arg(course.exam_content_id);
                 listed.insert(course.id);
@@ -732,15 +818,23 @@ void TestShippedContent::catalogueMatchesWhatShips()
                 const bool builtIn = _builtIn.contains(examContent.id);
                 const auto &source = builtIn ? _builtIn : _downloadable;
                 if (!source.value(examContent.id).contains(course.id)) {
-                    problems << at + (builtIn ? QStringLiteral(": not in the built-in subject list questions/courses_%1.json").arg(examContent.id)
-                                              : QStringLiteral(": has no subject zip"));
+                    problems << at
+                            + (builtIn ? QStringLiteral(": not in the built-in subject list questions/courses_%1.json")
+                                             .arg(examContent.id)
+                                       : QStringLiteral(": has no subject zip"));
                     continue;
                 }
                 const ContentCheck::Shipped shipped = source.value(examContent.id).value(course.id);
-                if (course.sessions_count != shipped.papers || course.topics_count != shipped.topics || course.version != shipped.version)
-                    problems << at + QStringLiteral(": lists %1 papers, %2 topics, version %3; ships %4, %5, %6")
-                                         .arg(course.sessions_count).arg(course.topics_count).arg(course.version)
-                                         .arg(shipped.papers).arg(shipped.topics).arg(shipped.version);
+                if (course.sessions_count != shipped.papers || course.topics_count != shipped.topics
+                    || course.version != shipped.version)
+                    problems << at
+                            + QStringLiteral(": lists %1 papers, %2 topics, version %3; ships %4, %5, %6")
+                                  .arg(course.sessions_count)
+                                  .arg(course.topics_count)
+                                  .arg(course.version)
+                                  .arg(shipped.papers)
+                                  .arg(shipped.topics)
+                                  .arg(shipped.version);
             }
         }
     }
@@ -748,7 +842,10 @@ void TestShippedContent::catalogueMatchesWhatShips()
     for (auto it = _downloadable.cbegin(); it != _downloadable.cend(); ++it) {
         for (const qint64 courseId : it.value().keys()) {
             if (!listed.contains(courseId))
-                problems << QStringLiteral("content-zips/%1/%2.zip: course %2 is in no package of assets/json/all_packages.json").arg(it.key()).arg(courseId);
+                problems << QStringLiteral(
+                                "content-zips/%1/%2.zip: course %2 is in no package of assets/json/all_packages.json")
+                                .arg(it.key())
+                                .arg(courseId);
         }
     }
     report(problems);
@@ -769,7 +866,10 @@ void TestShippedContent::idsBelongToOneExamContent()
             QStringList names;
             for (const qint64 id : contents)
                 names << QString::number(id);
-            problems << QStringLiteral("%1 id %2 is used by exam contents %3").arg(kind).arg(it.key()).arg(names.join(QStringLiteral(", ")));
+            problems << QStringLiteral("%1 id %2 is used by exam contents %3")
+                            .arg(kind)
+                            .arg(it.key())
+                            .arg(names.join(QStringLiteral(", ")));
         }
     };
     shared(_topicOwners, QStringLiteral("topic"));
@@ -792,7 +892,9 @@ void TestShippedContent::syllabusAreasHaveEnoughQuestions()
         const qint64 examContentId = row.at("exam_content").get<qint64>();
         const qint64 courseId = row.at("course").get<qint64>();
         const QString at = QStringLiteral("content-src/syllabus_areas.json: %1 (exam content %2, course %3)")
-                               .arg(QString::fromStdString(row.at("area").get<std::string>())).arg(examContentId).arg(courseId);
+                               .arg(QString::fromStdString(row.at("area").get<std::string>()))
+                               .arg(examContentId)
+                               .arg(courseId);
         const QSet<qint64> topics = [&] {
             QSet<qint64> ids;
             for (const Json &id : row.at("topics"))
@@ -804,14 +906,20 @@ void TestShippedContent::syllabusAreasHaveEnoughQuestions()
             const qint64 questionId = id.get<qint64>();
             const auto found = _explained.value(examContentId).constFind(questionId);
             if (found == _explained.value(examContentId).cend() || found->first != courseId)
-                problems << at + QStringLiteral(": question %1 is no explained objective question of the course").arg(questionId);
+                problems << at
+                        + QStringLiteral(": question %1 is no explained objective question of the course")
+                              .arg(questionId);
             else if (!topics.contains(found->second))
-                problems << at + QStringLiteral(": question %1 is in topic %2, not in the area's topics").arg(questionId).arg(found->second);
+                problems << at
+                        + QStringLiteral(": question %1 is in topic %2, not in the area's topics")
+                              .arg(questionId)
+                              .arg(found->second);
             else
                 questions.insert(questionId);
         }
         if (questions.size() < questionsPerArea)
-            problems << at + QStringLiteral(": %1 questions, fewer than %2").arg(questions.size()).arg(questionsPerArea);
+            problems << at
+                    + QStringLiteral(": %1 questions, fewer than %2").arg(questions.size()).arg(questionsPerArea);
     }
     report(problems);
     QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
@@ -832,8 +940,15 @@ void TestShippedContent::longestOptionGivesNoKeyAway()
         qInfo("paper %lld: the longest option is the key of %lld of %lld (%.1f %%), band %lld-%lld%s", it.key(), k, n,
               n ? 100.0 * double(k) / double(n) : 0.0, lowest, highest, inBand ? "" : " OUT");
         if (!inBand)
-            problems << QStringLiteral("%1: paper %2: the strictly longest option is the key of %3 of %4 questions, outside %5 to %6")
-                            .arg(it->file).arg(it.key()).arg(k).arg(n).arg(lowest).arg(highest);
+            problems
+                << QStringLiteral(
+                       "%1: paper %2: the strictly longest option is the key of %3 of %4 questions, outside %5 to %6")
+                       .arg(it->file)
+                       .arg(it.key())
+                       .arg(k)
+                       .arg(n)
+                       .arg(lowest)
+                       .arg(highest);
     }
     report(problems);
     QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
@@ -848,17 +963,23 @@ void TestShippedContent::longestOptionIsMeasuredAsShown_data()
     QTest::newRow("plain") << QStringList { "rent", "wages", "interest", "profit" } << 2 << QString();
     // Markup is not read: the bold key is shorter than the plain distractor.
     QTest::newRow("tags") << QStringList { "<b><i>profit</i></b>", "rent", "interest", "wages" } << 2 << QString();
-    QTest::newRow("mathml") << QStringList { "<math><mi>x</mi><mo>=</mo><mn>2</mn></math>", "x = 20", "x", "2" } << 1 << QString();
+    QTest::newRow("mathml") << QStringList { "<math><mi>x</mi><mo>=</mo><mn>2</mn></math>", "x = 20", "x", "2" } << 1
+                            << QString();
     // An entity is one character.
-    QTest::newRow("entities") << QStringList { "a &lt; b &amp;&amp; c", "a < bb && c", "&#8358;100", "&#x20A6;1,000" } << 1 << QString();
+    QTest::newRow("entities") << QStringList { "a &lt; b &amp;&amp; c", "a < bb && c", "&#8358;100", "&#x20A6;1,000" }
+                              << 1 << QString();
     // Runs of white space, non-breaking spaces included, count once; edges not at all.
-    QTest::newRow("white space") << QStringList { "  a\n\t  lot  ", "a&nbsp;&nbsp;lots", "few", "none" } << 1 << QString();
+    QTest::newRow("white space") << QStringList { "  a\n\t  lot  ", "a&nbsp;&nbsp;lots", "few", "none" } << 1
+                                 << QString();
     // A character outside the basic plane counts once.
-    QTest::newRow("wide character") << QStringList { QString::fromUtf8("\xF0\x9D\x91\xA5\xF0\x9D\x91\xA6"), "xyz", "xy", "x" } << 1 << QString();
+    QTest::newRow("wide character") << QStringList { QString::fromUtf8("\xF0\x9D\x91\xA5\xF0\x9D\x91\xA6"), "xyz", "xy",
+                                                     "x" }
+                                    << 1 << QString();
     QTest::newRow("shared longest") << QStringList { "cost", "rent", "tax", "fee" } << -1 << QString();
     QTest::newRow("empty fifth option") << QStringList { "cost", "rents", "tax", "fee", "" } << 1 << QString();
     // An entity that cannot be decoded is named, not silently counted as text.
-    QTest::newRow("unknown entity") << QStringList { "half", "&frac12;", "one", "two" } << 1 << QStringLiteral("&frac12;");
+    QTest::newRow("unknown entity") << QStringList { "half", "&frac12;", "one", "two" } << 1
+                                    << QStringLiteral("&frac12;");
 }
 
 void TestShippedContent::longestOptionIsMeasuredAsShown()

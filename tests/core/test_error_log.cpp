@@ -35,8 +35,10 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
         const QDateTime at(QDate(2026, 3, 4), QTime(9, 5, 7, 123));
-        QTest::newRow("milliseconds only") << at << 0 << "boom" << "2026-03-04 09:05:07.123 - boom\n";
-        QTest::newRow("microseconds when not zero") << at << 45 << "boom" << "2026-03-04 09:05:07.123045 - boom\n";
+        QTest::newRow("milliseconds only") << at << 0 << "boom"
+                                           << "2026-03-04 09:05:07.123 - boom\n";
+        QTest::newRow("microseconds when not zero") << at << 45 << "boom"
+                                                    << "2026-03-04 09:05:07.123045 - boom\n";
         QTest::newRow("zero milliseconds") << QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59, 0)) << 0 << "x"
                                            << "2026-12-31 23:59:59.000 - x\n";
         QTest::newRow("multi-line text") << at << 0 << "Error: bad\n#0 frame\n#1 frame"
@@ -62,8 +64,9 @@ private slots:
         log.append(QStringLiteral("second\nline two"));
         QVERIFY(log.flush());
         QCOMPARE(log.path(), folder + QStringLiteral("/error_log.txt"));
-        QCOMPARE(readAll(log.path()), QStringLiteral("2026-03-04 09:05:07.123 - first\n"
-                                                     "2026-03-04 09:05:07.123 - second\nline two\n"));
+        QCOMPARE(readAll(log.path()),
+                 QStringLiteral("2026-03-04 09:05:07.123 - first\n"
+                                "2026-03-04 09:05:07.123 - second\nline two\n"));
     }
 
     void aLogThatCannotBeWrittenLosesTheEntryQuietly()
@@ -115,7 +118,8 @@ private slots:
         log.append(QStringLiteral("this entry does not fit"));
         QVERIFY(log.flush());
         QCOMPARE(QFileInfo(folder + QStringLiteral("/error_log.1.txt")).size(), ErrorLog::kRotateBytes - 10);
-        QVERIFY(readAll(folder + QStringLiteral("/error_log.txt")).endsWith(QStringLiteral(" - this entry does not fit\n")));
+        QVERIFY(readAll(folder + QStringLiteral("/error_log.txt"))
+                    .endsWith(QStringLiteral(" - this entry does not fit\n")));
     }
 
     void manyThreadsAppendWholeEntries()
@@ -163,7 +167,9 @@ private slots:
                 }
                 return folder;
             },
-            [at] { return ErrorLog::Stamp { at, 0 }; });
+            [at] {
+                return ErrorLog::Stamp { at, 0 };
+            });
         log.append(QStringLiteral("entry 0"));
         {
             std::unique_lock lock(gate);
@@ -186,7 +192,8 @@ private slots:
             expected << QStringLiteral("2026-03-04 09:05:07.123 - entry %1").arg(i);
         expected << QStringLiteral("2026-03-04 09:05:07.123 - ") + ErrorLog::droppedText(dropped);
         expected << QStringLiteral("2026-03-04 09:05:07.123 - after");
-        QCOMPARE(readAll(folder + QStringLiteral("/error_log.txt")).split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
+        QCOMPARE(readAll(folder + QStringLiteral("/error_log.txt")).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                 expected);
     }
 
     // The writer keeps the file open between entries (no open per entry).
@@ -199,7 +206,8 @@ private slots:
         QVERIFY(log.flush());
         const QString path = QFileInfo(log.path()).canonicalFilePath();
         bool open = false;
-        for (const QFileInfo &fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        for (const QFileInfo &fd : QDir(QStringLiteral("/proc/self/fd"))
+                                       .entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
             open = open || fd.symLinkTarget() == path;
         QVERIFY(open);
         // A file moved away is begun again where it belongs.
@@ -230,8 +238,9 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral(" - No active user is available.\n")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral(" - a framework warning")), qPrintable(text));
         QVERIFY(!text.contains(QStringLiteral("debug output")));
-        QCOMPARE(text.count(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}(\\d{3})? - "),
-                                               QRegularExpression::MultilineOption)),
+        QCOMPARE(text.count(QRegularExpression(
+                     QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}(\\d{3})? - "),
+                     QRegularExpression::MultilineOption)),
                  2);
     }
 };

@@ -62,7 +62,8 @@ private slots:
     void foldersLieBelowTheDataRoot()
     {
         QVERIFY2(PlatformFolders::documents().startsWith(_root.path()), qPrintable(PlatformFolders::documents()));
-        QVERIFY2(PlatformFolders::applicationSupport().startsWith(_root.path()), qPrintable(PlatformFolders::applicationSupport()));
+        QVERIFY2(PlatformFolders::applicationSupport().startsWith(_root.path()),
+                 qPrintable(PlatformFolders::applicationSupport()));
         QVERIFY(ErrorLog::instance().path().startsWith(_root.path() + QStringLiteral("/documents/")));
     }
 
@@ -70,10 +71,12 @@ private slots:
     {
         QTest::addColumn<bool>("background");
         QTest::addColumn<QStringList>("expected");
-        const QStringList head { "registerError", "installHttpOverrides", "loadTimeZones", "initDatabase",
+        const QStringList head { "registerError",   "installHttpOverrides", "loadTimeZones", "initDatabase",
                                  "initPreferences", "ensureDefaultProfile", "initActiveUser" };
-        QTest::newRow("with background tasks") << true << head + QStringList { "initBackgroundApps", "initEntryData", "initContentFolders" };
-        QTest::newRow("from the push-message handler") << false << head + QStringList { "initEntryData", "initContentFolders" };
+        QTest::newRow("with background tasks")
+            << true << head + QStringList { "initBackgroundApps", "initEntryData", "initContentFolders" };
+        QTest::newRow("from the push-message handler")
+            << false << head + QStringList { "initEntryData", "initContentFolders" };
     }
 
     void runsTheStepsInOrder()
@@ -93,7 +96,8 @@ private slots:
         QQuickWindow window;
         window.resize(800, 600);
         RootView view(&window);
-        const bool started = awaitTask(initMain(view, InitialSetup(recordingSteps(&calls, QStringLiteral("initPreferences")))));
+        const bool started =
+            awaitTask(initMain(view, InitialSetup(recordingSteps(&calls, QStringLiteral("initPreferences")))));
         QVERIFY(!started);
         QCOMPARE(calls.last(), QStringLiteral("initPreferences"));
         QCOMPARE(calls.size(), 5);
@@ -102,8 +106,9 @@ private slots:
         QCOMPARE(view.item()->objectName(), QStringLiteral("startupErrorView"));
         auto *text = view.item()->findChild<QObject *>(QStringLiteral("startupErrorText"));
         QVERIFY(text);
-        QVERIFY2(text->property("text").toString().contains(QStringLiteral("preferences: Preference box is unreadable")),
-                 qPrintable(text->property("text").toString()));
+        QVERIFY2(
+            text->property("text").toString().contains(QStringLiteral("preferences: Preference box is unreadable")),
+            qPrintable(text->property("text").toString()));
         auto *logPath = view.item()->findChild<QObject *>(QStringLiteral("startupErrorLogPath"));
         QVERIFY(logPath->property("text").toString().contains(ErrorLog::instance().path()));
         QVERIFY(view.item()->findChild<QObject *>(QStringLiteral("startupQuitButton")));
@@ -113,8 +118,9 @@ private slots:
         QVERIFY(log.open(QIODevice::ReadOnly));
         const QString entries = QString::fromUtf8(log.readAll());
         QCOMPARE(entries.count(QStringLiteral(" - ")), 1);
-        QVERIFY2(entries.contains(QStringLiteral(" - Start-up step \"preferences\" failed: Preference box is unreadable\n")),
-                 qPrintable(entries));
+        QVERIFY2(
+            entries.contains(QStringLiteral(" - Start-up step \"preferences\" failed: Preference box is unreadable\n")),
+            qPrintable(entries));
     }
 
     void theRealStartUpWritesDefaultSettingsAndShowsTheRoot()

@@ -17,16 +17,19 @@ private slots:
         QTest::addColumn<QDate>("start");
         QTest::addColumn<QDate>("end");
         const QString notifications = QStringLiteral("/notifications-page");
-        QTest::newRow("progress report, start only")
-            << true << R"({"type":"progress_report","start":"2026-03-01"})" << "/progress-report" << QDate(2026, 3, 1) << QDate();
+        QTest::newRow("progress report, start only") << true << R"({"type":"progress_report","start":"2026-03-01"})"
+                                                     << "/progress-report" << QDate(2026, 3, 1) << QDate();
         QTest::newRow("progress report, both dates")
             << true << R"({"type":"progress_report","start":"2026-03-01","end":"2026-03-08T00:00:00"})"
             << "/progress-report" << QDate(2026, 3, 1) << QDate(2026, 3, 8);
         QTest::newRow("progress report, unreadable dates")
-            << true << R"({"type":"progress_report","start":"soon","end":12})" << "/progress-report" << QDate() << QDate();
-        QTest::newRow("another type") << true << R"({"type":"announcement","start":"2026-03-01"})" << notifications << QDate() << QDate();
+            << true << R"({"type":"progress_report","start":"soon","end":12})"
+            << "/progress-report" << QDate() << QDate();
+        QTest::newRow("another type") << true << R"({"type":"announcement","start":"2026-03-01"})" << notifications
+                                      << QDate() << QDate();
         QTest::newRow("plain text") << true << "Your report is ready" << notifications << QDate() << QDate();
-        QTest::newRow("JSON that is not an object") << true << R"(["progress_report"])" << notifications << QDate() << QDate();
+        QTest::newRow("JSON that is not an object")
+            << true << R"(["progress_report"])" << notifications << QDate() << QDate();
         QTest::newRow("no payload") << false << "" << notifications << QDate() << QDate();
     }
 
@@ -37,7 +40,8 @@ private slots:
         QFETCH(QString, route);
         QFETCH(QDate, start);
         QFETCH(QDate, end);
-        const NotificationTarget target = LocalNotifications::resolvePayload(hasPayload ? std::optional(payload) : std::nullopt);
+        const NotificationTarget target =
+            LocalNotifications::resolvePayload(hasPayload ? std::optional(payload) : std::nullopt);
         QCOMPARE(target.route, route);
         QCOMPARE(target.start.value_or(QDate()), start);
         QCOMPARE(target.end.value_or(QDate()), end);
@@ -53,7 +57,8 @@ private slots:
         QTest::newRow("country in another case") << QStringList { "country", "NIGERIA" } << "Nigeria" << true;
         QTest::newRow("other country") << QStringList { "country", "Ghana" } << "Nigeria" << false;
         QTest::newRow("vendor undefined") << QStringList { "vendor", "undefined" } << "Nigeria" << true;
-        QTest::newRow("addressed to a vendor") << QStringList { "vendor", "velora", "country", "Kenya" } << "Kenya" << false;
+        QTest::newRow("addressed to a vendor")
+            << QStringList { "vendor", "velora", "country", "Kenya" } << "Kenya" << false;
     }
 
     void pushMessageDisplayRule()

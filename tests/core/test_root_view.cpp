@@ -72,7 +72,8 @@ private slots:
     {
         QQuickWindow window;
         RootView view(&window);
-        QVERIFY(view.showStartupError(QStringLiteral("user database"), QStringLiteral("disk full"), QStringLiteral("/tmp/error_log.txt")));
+        QVERIFY(view.showStartupError(QStringLiteral("user database"), QStringLiteral("disk full"),
+                                      QStringLiteral("/tmp/error_log.txt")));
         QSignalSpy exits(view.engine(), &QQmlEngine::exit);
         QObject *quit = view.item()->findChild<QObject *>(QStringLiteral("startupQuitButton"));
         QVERIFY(quit);

@@ -33,8 +33,10 @@ inline CourseSession paper(qint64 id, qint64 courseId, const char *session = "20
 
 inline Question question(qint64 id, qint64 paperId, const char *answer = "A", std::optional<qint64> topicId = 7)
 {
-    Json json { { "id", id }, { "course_session_id", paperId }, { "question", "Q" }, { "question_no", id },
-                { "option_a", "a" }, { "option_b", "b" }, { "option_c", "c" }, { "option_d", "d" },
+    Json json { { "id", id },        { "course_session_id", paperId },
+                { "question", "Q" }, { "question_no", id },
+                { "option_a", "a" }, { "option_b", "b" },
+                { "option_c", "c" }, { "option_d", "d" },
                 { "answer", answer } };
     if (topicId)
         json["topic_id"] = *topicId;

@@ -38,9 +38,15 @@ struct SubjectSpec
 
 inline Question contentQuestion(qint64 id, qint64 paperId)
 {
-    return Question::fromJson(Json { { "id", id }, { "course_session_id", paperId }, { "question", "Question " + std::to_string(id) },
-                                     { "question_no", id }, { "option_a", "a" }, { "option_b", "b" }, { "option_c", "c" },
-                                     { "option_d", "d" }, { "answer", "A" } });
+    return Question::fromJson(Json { { "id", id },
+                                     { "course_session_id", paperId },
+                                     { "question", "Question " + std::to_string(id) },
+                                     { "question_no", id },
+                                     { "option_a", "a" },
+                                     { "option_b", "b" },
+                                     { "option_c", "c" },
+                                     { "option_d", "d" },
+                                     { "answer", "A" } });
 }
 
 // A topic over the questions first..last of one paper.
@@ -115,7 +121,10 @@ public:
                         out.push_back(contentQuestion(paper.id * 1000 + n, paper.id));
         co_return out;
     }
-    QCoro::Task<std::vector<TheoryQuestion>> listTheoryQuestions(qint64) override { co_return std::vector<TheoryQuestion> {}; }
+    QCoro::Task<std::vector<TheoryQuestion>> listTheoryQuestions(qint64) override
+    {
+        co_return std::vector<TheoryQuestion> {};
+    }
     QCoro::Task<std::vector<Classification>> listClasses() override { co_return std::vector<Classification> {}; }
     QCoro::Task<std::vector<TopicClassification>> listTopicClasses(std::optional<qint64>) override
     {

@@ -19,9 +19,9 @@ namespace examtest {
 struct ReviewContent final : FileReaderFactory
 {
     std::vector<Course> courses;
-    std::map<qint64, std::vector<CourseSession>> papers;     // by course id
-    std::map<qint64, std::vector<Question>> questions;       // by paper id
-    std::map<qint64, std::vector<Topic>> topics;             // by course id
+    std::map<qint64, std::vector<CourseSession>> papers; // by course id
+    std::map<qint64, std::vector<Question>> questions;   // by paper id
+    std::map<qint64, std::vector<Topic>> topics;         // by course id
     QString failAt;
     QStringList calls;
 
@@ -43,7 +43,11 @@ struct ReviewContent final : FileReaderFactory
 class ReviewReader final : public FileReader
 {
 public:
-    ReviewReader(qint64 examContentId, ReviewContent &content) : FileReader(examContentId), _content(content) {}
+    ReviewReader(qint64 examContentId, ReviewContent &content)
+        : FileReader(examContentId)
+        , _content(content)
+    {
+    }
 
     QCoro::Task<std::vector<Course>> listCourses() override
     {

@@ -31,14 +31,15 @@ private slots:
     {
         QmlView view;
         view.window().resize(420, 720);
-        QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Exam/calculator/Calculator.qml")), qPrintable(view.errors()));
+        QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Exam/calculator/Calculator.qml")),
+                 qPrintable(view.errors()));
         view.root()->setSize(QSizeF(420, 720));
-        for (const char *label : {"1", "2", "+", "3", "x", "2"})
+        for (const char *label : { "1", "2", "+", "3", "x", "2" })
             click(view, QString::fromLatin1(label));
         QCOMPARE(display(view), QStringLiteral("12+3x2"));
         click(view, QStringLiteral("="));
         QCOMPARE(display(view), QStringLiteral("18"));
-        for (const char *label : {"/", "4"})
+        for (const char *label : { "/", "4" })
             click(view, QString::fromLatin1(label));
         if (screenshots::wanted())
             QVERIFY(view.grab(screenshots::path(QStringLiteral("calculator.png"))));
@@ -55,13 +56,14 @@ private slots:
     {
         QmlView view;
         view.window().resize(420, 720);
-        QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Exam/calculator/Calculator.qml")), qPrintable(view.errors()));
+        QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Exam/calculator/Calculator.qml")),
+                 qPrintable(view.errors()));
         view.root()->setSize(QSizeF(420, 720));
         QQuickItem *seven = itemNamed(view.root(), QStringLiteral("calculatorKey_7"));
         QVERIFY(seven);
         seven->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(&view.window(), Qt::Key_Return);
-        QTest::keyClick(&view.window(), Qt::Key_Tab);   // 8
+        QTest::keyClick(&view.window(), Qt::Key_Tab); // 8
         QTest::keyClick(&view.window(), Qt::Key_Space);
         QCOMPARE(display(view), QStringLiteral("78"));
         QStringList reached;
@@ -73,8 +75,7 @@ private slots:
             reached << view.window().activeFocusItem()->objectName().mid(QStringLiteral("calculatorKey_").size());
             QTest::keyClick(&view.window(), Qt::Key_Tab);
         }
-        QCOMPARE(reached.join(QLatin1Char(' ')),
-                 QStringLiteral("AC < / 7 8 9 x 4 5 6 - 1 2 3 + % 0 . ="));
+        QCOMPARE(reached.join(QLatin1Char(' ')), QStringLiteral("AC < / 7 8 9 x 4 5 6 - 1 2 3 + % 0 . ="));
     }
 };
 

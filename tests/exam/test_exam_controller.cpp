@@ -60,14 +60,8 @@ class TestExamController : public QObject
     std::unique_ptr<ExamControllerRig> rig;
 
 private slots:
-    void init()
-    {
-        rig = std::make_unique<ExamControllerRig>();
-    }
-    void cleanup()
-    {
-        rig.reset();
-    }
+    void init() { rig = std::make_unique<ExamControllerRig>(); }
+    void cleanup() { rig.reset(); }
 
     // Subjects: 1 (questions 100-102) and 2 (questions 200-201, without a paper when asked).
     void booking_data()
@@ -78,25 +72,34 @@ private slots:
         QTest::addColumn<QString>("times");
         QTest::addColumn<QStringList>("copies");
 
-        QTest::newRow("next books the question left") << "exam" << true << "wait 5000; next 0" << "100=5" << QStringList();
-        QTest::newRow("12.7 s books 12") << "exam" << true << "wait 12700; next 0" << "100=12" << QStringList();
+        QTest::newRow("next books the question left") << "exam" << true << "wait 5000; next 0"
+                                                      << "100=5" << QStringList();
+        QTest::newRow("12.7 s books 12") << "exam" << true << "wait 12700; next 0"
+                                         << "100=12" << QStringList();
         QTest::newRow("next on the last books nothing")
-            << "exam" << true << "wait 3000; goto 0 2; wait 4000; next 0; wait 1000; next 0" << "100=3" << QStringList();
-        QTest::newRow("prev on the first books nothing") << "exam" << true << "wait 4000; prev 0" << "" << QStringList();
+            << "exam" << true << "wait 3000; goto 0 2; wait 4000; next 0; wait 1000; next 0"
+            << "100=3" << QStringList();
+        QTest::newRow("prev on the first books nothing") << "exam" << true << "wait 4000; prev 0"
+                                                         << "" << QStringList();
         QTest::newRow("back and forth adds up")
-            << "exam" << true << "wait 2000; next 0; wait 3000; prev 0; wait 4000; next 0" << "100=6,101=3" << QStringList();
-        QTest::newRow("a tab change books the question left")
-            << "exam" << true << "wait 7000; tab 1; wait 2000; tab 0" << "100=7,200=2" << QStringList();
-        QTest::newRow("the same tab books nothing") << "exam" << true << "wait 7000; tab 0" << "" << QStringList();
-        QTest::newRow("an out-of-range index books nothing") << "exam" << true << "wait 7000; goto 0 3; goto 0 -1" << "" << QStringList();
-        QTest::newRow("an answer writes a copy with it")
-            << "exam" << true << "answer b; next 0; answer C" << "" << QStringList { "save:100=B", "save:100=B,101=C" };
-        QTest::newRow("a second answer replaces the first")
-            << "exam" << true << "answer B; answer C" << "" << QStringList { "save:100=B", "save:100=C" };
+            << "exam" << true << "wait 2000; next 0; wait 3000; prev 0; wait 4000; next 0"
+            << "100=6,101=3" << QStringList();
+        QTest::newRow("a tab change books the question left") << "exam" << true << "wait 7000; tab 1; wait 2000; tab 0"
+                                                              << "100=7,200=2" << QStringList();
+        QTest::newRow("the same tab books nothing") << "exam" << true << "wait 7000; tab 0"
+                                                    << "" << QStringList();
+        QTest::newRow("an out-of-range index books nothing") << "exam" << true << "wait 7000; goto 0 3; goto 0 -1"
+                                                             << "" << QStringList();
+        QTest::newRow("an answer writes a copy with it") << "exam" << true << "answer b; next 0; answer C"
+                                                         << "" << QStringList { "save:100=B", "save:100=B,101=C" };
+        QTest::newRow("a second answer replaces the first") << "exam" << true << "answer B; answer C"
+                                                            << "" << QStringList { "save:100=B", "save:100=C" };
         QTest::newRow("study mode books nothing and writes no copy")
-            << "study" << true << "wait 5000; next 0; answer A; wait 3000; tab 1" << "" << QStringList();
+            << "study" << true << "wait 5000; next 0; answer A; wait 3000; tab 1"
+            << "" << QStringList();
         QTest::newRow("a subject without a paper is pending too (a retake)")
-            << "exam" << false << "answer A; wait 2000; next 0" << "100=2" << QStringList { "save:100=A" };
+            << "exam" << false << "answer A; wait 2000; next 0"
+            << "100=2" << QStringList { "save:100=A" };
     }
     void booking()
     {
@@ -136,7 +139,8 @@ private slots:
             << true << "wait 5000; answer A; goto 0 2; wait 61000; answer B; prev 0; wait 1500; answer D; answer E";
         QTest::newRow("topics arrive between answers")
             << true << "answer A; next 0; topics 0; answer B; tab 1; topics 1; answer C";
-        QTest::newRow("a subject without a paper") << false << "tab 1; wait 4000; answer A; next 1; answer B; tab 0; answer C";
+        QTest::newRow("a subject without a paper")
+            << false << "tab 1; wait 4000; answer A; next 1; answer B; tab 0; answer C";
     }
     void everyCopyIsTheWholeExam()
     {
@@ -150,7 +154,8 @@ private slots:
         for (const QString &step : script.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             const QStringList words = step.trimmed().split(QLatin1Char(' '));
             if (words.value(0) == QLatin1String("topics")) {
-                controller.setTopics(words.value(1).toInt(), { Topic(5, words.value(1).toInt() + 1, QStringLiteral("Topic")) });
+                controller.setTopics(words.value(1).toInt(),
+                                     { Topic(5, words.value(1).toInt() + 1, QStringLiteral("Topic")) });
                 continue;
             }
             play(controller, rig->timers, step);
@@ -160,7 +165,8 @@ private slots:
             QTRY_VERIFY(rig->store.isIdle());
             Exam whole = running->cloneForSave();
             whole.reference = running->reference;
-            QCOMPARE(QString::fromUtf8(jsonText(rig->store.copies.back())), QString::fromUtf8(jsonText(whole.toJson())));
+            QCOMPARE(QString::fromUtf8(jsonText(rig->store.copies.back())),
+                     QString::fromUtf8(jsonText(whole.toJson())));
         }
         QVERIFY(answers > 0);
     }

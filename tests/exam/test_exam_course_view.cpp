@@ -55,17 +55,18 @@ ExamCourse richSubject(int n, const Json &extra = Json::object(), qint64 firstId
         questions.push_back(richQuestion(firstId + i, 10, extra));
     ExamCourse::Args args;
     args.questions = questions;
-    Course course = Course::fromJson(Json { { "id", 1 },
-                                            { "course_code", "ENG" },
-                                            { "exam_content_id", 1 },
-                                            { "topics", Json::array({ Json { { "id", 7 }, { "course_id", 1 }, { "title", "Lexis & Structure" } } }) } });
+    Course course = Course::fromJson(Json {
+        { "id", 1 },
+        { "course_code", "ENG" },
+        { "exam_content_id", 1 },
+        { "topics", Json::array({ Json { { "id", 7 }, { "course_id", 1 }, { "title", "Lexis & Structure" } } }) } });
     return ExamCourse(course, paper(10, 1), n, makeActivityMap(), args);
 }
 
 QString rowState(QQuickItem *row)
 {
-    return row->property("borderKind").toString() + QLatin1Char('/') + row->property("tint").toString() + QLatin1Char('/')
-           + row->property("icon").toString();
+    return row->property("borderKind").toString() + QLatin1Char('/') + row->property("tint").toString()
+        + QLatin1Char('/') + row->property("icon").toString();
 }
 
 // Clicks the item of the view once it has settled.
@@ -86,8 +87,9 @@ class TestExamCourseView : public QObject
     static bool load(QmlView &view, ExamController &controller, int subjectIndex = 0, QSize size = { 1280, 720 })
     {
         view.window().resize(size);
-        const bool loaded = view.load(QStringLiteral("qrc:/BrightPath/Exam/course_view/ExamCoursePage.qml"),
-                                      { { "controller", QVariant::fromValue(&controller) }, { "subjectIndex", subjectIndex } });
+        const bool loaded =
+            view.load(QStringLiteral("qrc:/BrightPath/Exam/course_view/ExamCoursePage.qml"),
+                      { { "controller", QVariant::fromValue(&controller) }, { "subjectIndex", subjectIndex } });
         if (!loaded)
             qWarning() << view.errors();
         return loaded;
@@ -109,7 +111,8 @@ class TestExamCourseView : public QObject
     // A subject of the sample content: its course with topics, the paper and its first questions.
     static ExamCourse sampleSubject(int courseId, int paperId, int limit)
     {
-        const QString folder = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../content-src/1/questions"));
+        const QString folder =
+            QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../content-src/1/questions"));
         auto read = [&](const QString &name) {
             QFile file(screenshots::path(name));
             file.open(QIODevice::ReadOnly);
@@ -157,7 +160,10 @@ private slots:
         QCOMPARE(item(view, "questionProgress")->property("accessibleValue").toString(), QStringLiteral("8 percent"));
         QTRY_COMPARE(item(view, "questionHtml")->property("html").toString(), QStringLiteral("<p>What is 102?</p>"));
         QTRY_VERIFY(itemNamed(item(view, "questionHtml"), "htmlBlockText"));
-        QVERIFY(itemNamed(item(view, "questionHtml"), "htmlBlockText")->property("text").toString().contains("What is 102?"));
+        QVERIFY(itemNamed(item(view, "questionHtml"), "htmlBlockText")
+                    ->property("text")
+                    .toString()
+                    .contains("What is 102?"));
         int visited = 0;
         for (const auto &[id, activity] : *running->exam_courses[0].questionActivities)
             visited += activity.visited ? 1 : 0;
@@ -195,15 +201,41 @@ private slots:
         QTest::addColumn<QString>("marker");
         QTest::addColumn<bool>("explanation");
         QTest::addColumn<QString>("timeSpent");
-        QTest::newRow("exam, unanswered") << "exam" << "-" << "neutral/none/none" << "neutral/none/none" << "" << false << "<hidden>";
-        QTest::newRow("exam, wrong answer") << "exam" << "A" << "primary/none/chosen" << "neutral/none/none" << "" << false << "<hidden>";
-        QTest::newRow("study, unanswered") << "study" << "-" << "neutral/none/none" << "neutral/none/none" << "" << false << "<hidden>";
-        QTest::newRow("study, wrong answer") << "study" << "A" << "primary/wrong/chosen" << "neutral/correct/none" << "incorrect" << true << "<hidden>";
-        QTest::newRow("study, right answer") << "study" << "B" << "neutral/none/none" << "primary/correct/chosen" << "correct" << true << "<hidden>";
-        QTest::newRow("review, unanswered") << "review" << "-" << "neutral/none/none" << "success/correct/answer" << "unanswered" << true
-                                            << "Time Spent: 0secs";
-        QTest::newRow("review taps nothing") << "review" << "A" << "neutral/none/none" << "success/correct/answer" << "unanswered" << true
-                                             << "Time Spent: 0secs";
+        QTest::newRow("exam, unanswered") << "exam"
+                                          << "-"
+                                          << "neutral/none/none"
+                                          << "neutral/none/none"
+                                          << "" << false << "<hidden>";
+        QTest::newRow("exam, wrong answer") << "exam"
+                                            << "A"
+                                            << "primary/none/chosen"
+                                            << "neutral/none/none"
+                                            << "" << false << "<hidden>";
+        QTest::newRow("study, unanswered") << "study"
+                                           << "-"
+                                           << "neutral/none/none"
+                                           << "neutral/none/none"
+                                           << "" << false << "<hidden>";
+        QTest::newRow("study, wrong answer") << "study"
+                                             << "A"
+                                             << "primary/wrong/chosen"
+                                             << "neutral/correct/none"
+                                             << "incorrect" << true << "<hidden>";
+        QTest::newRow("study, right answer") << "study"
+                                             << "B"
+                                             << "neutral/none/none"
+                                             << "primary/correct/chosen"
+                                             << "correct" << true << "<hidden>";
+        QTest::newRow("review, unanswered") << "review"
+                                            << "-"
+                                            << "neutral/none/none"
+                                            << "success/correct/answer"
+                                            << "unanswered" << true << "Time Spent: 0secs";
+        QTest::newRow("review taps nothing") << "review"
+                                             << "A"
+                                             << "neutral/none/none"
+                                             << "success/correct/answer"
+                                             << "unanswered" << true << "Time Spent: 0secs";
     }
     void markingByMode()
     {
@@ -223,15 +255,18 @@ private slots:
             ::clickInCourseView(view, item(view, "option_" + click));
         QCOMPARE(rowState(item(view, "option_A")), rowA);
         QCOMPARE(rowState(item(view, "option_B")), rowB);
-        QCOMPARE(controller.exam().exam_courses[0].questionAttemptHandler.attemptCount, qint64(mode != "review" && click != "-" ? 1 : 0));
+        QCOMPARE(controller.exam().exam_courses[0].questionAttemptHandler.attemptCount,
+                 qint64(mode != "review" && click != "-" ? 1 : 0));
         QQuickItem *mark = itemNamed(item(view, "questionTile_1"), "attemptMarker", ItemVisibility::VisibleOnly);
         QCOMPARE(mark ? mark->property("kind").toString() : QString(), marker);
         QCOMPARE(text(view, "timeSpentDisplay"), timeSpent);
         QCOMPARE(item(view, "showExplanation") != nullptr, explanation);
         if (explanation) {
             QTRY_VERIFY(itemNamed(item(view, "explanationHtml"), "htmlBlockText"));
-            const QString shown = itemNamed(item(view, "explanationHtml"), "htmlBlockText")->property("text").toString();
-            QVERIFY2(shown.contains("Because beta.") && shown.contains("Correct Answer: B") && shown.contains("Topic: Lexis &amp; Structure"),
+            const QString shown =
+                itemNamed(item(view, "explanationHtml"), "htmlBlockText")->property("text").toString();
+            QVERIFY2(shown.contains("Because beta.") && shown.contains("Correct Answer: B")
+                         && shown.contains("Topic: Lexis &amp; Structure"),
                      qPrintable(shown));
         }
     }
@@ -241,10 +276,14 @@ private slots:
     {
         QTest::addColumn<QString>("extra");
         QTest::addColumn<QString>("letters");
-        QTest::newRow("four") << R"({})" << "ABCD";
-        QTest::newRow("empty E") << R"({"option_e": ""})" << "ABCD";
-        QTest::newRow("five") << R"({"option_e": "epsilon"})" << "ABCDE";
-        QTest::newRow("empty A") << R"({"option_a": ""})" << "ABCD";
+        QTest::newRow("four") << R"({})"
+                              << "ABCD";
+        QTest::newRow("empty E") << R"({"option_e": ""})"
+                                 << "ABCD";
+        QTest::newRow("five") << R"({"option_e": "epsilon"})"
+                              << "ABCDE";
+        QTest::newRow("empty A") << R"({"option_a": ""})"
+                                 << "ABCD";
     }
     void optionRows()
     {
@@ -276,18 +315,23 @@ private slots:
         QCOMPARE(text(view, "questionPosition"), QStringLiteral("Question 5 of 6"));
         clickInCourseView(view, item(view, "option_C"));
         QCOMPARE(text(view, "answeredCount"), QStringLiteral("1 of 6 answered"));
-        QCOMPARE(item(view, "questionTile_5")->property("accessibleLabel").toString(), QStringLiteral("Question 5, current, answered"));
+        QCOMPARE(item(view, "questionTile_5")->property("accessibleLabel").toString(),
+                 QStringLiteral("Question 5, current, answered"));
         QVERIFY(item(view, "legend_Answered"));
         controller.markSubmitted();
         controller.changeMode();
-        QCOMPARE(item(view, "questionTile_5")->property("accessibleLabel").toString(), QStringLiteral("Question 5, current, incorrect"));
-        QCOMPARE(item(view, "questionTile_1")->property("accessibleLabel").toString(), QStringLiteral("Question 1, unanswered"));
+        QCOMPARE(item(view, "questionTile_5")->property("accessibleLabel").toString(),
+                 QStringLiteral("Question 5, current, incorrect"));
+        QCOMPARE(item(view, "questionTile_1")->property("accessibleLabel").toString(),
+                 QStringLiteral("Question 1, unanswered"));
         for (const char *entry : { "legend_Current", "legend_Correct", "legend_Incorrect", "legend_Unanswered" })
             QVERIFY2(item(view, entry), entry);
         QCOMPARE(item(view, "legend_Answered"), nullptr);
         // Taps on options do nothing now.
         clickInCourseView(view, item(view, "option_B"));
-        QCOMPARE(*running->exam_courses[0].questionAttemptHandler.getActivity((*running->exam_courses[0].questions)[4])->attempt,
+        QCOMPARE(*running->exam_courses[0]
+                      .questionAttemptHandler.getActivity((*running->exam_courses[0].questions)[4])
+                      ->attempt,
                  QStringLiteral("C"));
     }
 
@@ -329,7 +373,8 @@ private slots:
         QTemporaryDir dir;
         QFile panel(dir.filePath("Panel.qml"));
         QVERIFY(panel.open(QIODevice::WriteOnly));
-        panel.write("import QtQuick\nRectangle { objectName: \"fakeReviewPanel\"; property var controller; property int subjectIndex;"
+        panel.write("import QtQuick\nRectangle { objectName: \"fakeReviewPanel\"; property var controller; property "
+                    "int subjectIndex;"
                     " implicitHeight: 40; color: \"#ccc\" }\n");
         panel.close();
         SmartReviewSlot::setPanel(QUrl::fromLocalFile(panel.fileName()));
@@ -383,7 +428,9 @@ private slots:
         QTest::keyClick(&view.window(), Qt::Key_Tab);
         QCOMPARE(view.window().activeFocusItem()->objectName(), QStringLiteral("option_B"));
         QTest::keyClick(&view.window(), Qt::Key_Space);
-        QCOMPARE(*running->exam_courses[0].questionAttemptHandler.getActivity((*running->exam_courses[0].questions)[0])->attempt,
+        QCOMPARE(*running->exam_courses[0]
+                      .questionAttemptHandler.getActivity((*running->exam_courses[0].questions)[0])
+                      ->attempt,
                  QStringLiteral("B"));
         QStringList reached;
         for (int i = 0; i < 4; ++i) {
@@ -414,7 +461,9 @@ private slots:
                 view.window().setColor(Theme::instance()->background());
                 QVERIFY(load(view, controller));
                 const QString key = (*running->exam_courses[0].questions)[1].answer;
-                clickInCourseView(view, item(view, key == QLatin1String("A") ? QStringLiteral("option_B") : QStringLiteral("option_A")));
+                clickInCourseView(
+                    view,
+                    item(view, key == QLatin1String("A") ? QStringLiteral("option_B") : QStringLiteral("option_A")));
                 shoot(view, QStringLiteral("course_study_wrong") + suffix);
             }
             for (const int width : { 1280, 899 }) {
@@ -463,8 +512,8 @@ private slots:
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         small.save(&buffer, "PNG");
-        const std::string html = "<p>See <img src=\"images/fig.png\"> and <img src=\"data:image/png;base64," + png.toBase64().toStdString()
-                                 + "\"> but not <img src=\"../secret.png\"></p>";
+        const std::string html = "<p>See <img src=\"images/fig.png\"> and <img src=\"data:image/png;base64,"
+            + png.toBase64().toStdString() + "\"> but not <img src=\"../secret.png\"></p>";
 
         auto running = exam({ richSubject(1, Json { { "question", html } }) });
         ExamController controller(running);
@@ -474,11 +523,14 @@ private slots:
         QTRY_VERIFY(itemNamed(item(view, "questionHtml"), "htmlBlockText"));
         auto *edit = itemNamed(item(view, "questionHtml"), "htmlBlockText");
         const QString shown = edit->property("text").toString();
-        QVERIFY2(shown.contains(QUrl::fromLocalFile(dir.filePath("1/images/session10_fig.png")).toString(QUrl::FullyEncoded)), qPrintable(shown));
+        QVERIFY2(shown.contains(
+                     QUrl::fromLocalFile(dir.filePath("1/images/session10_fig.png")).toString(QUrl::FullyEncoded)),
+                 qPrintable(shown));
         QVERIFY2(shown.contains("width=\"7\" height=\"5\""), qPrintable(shown));
         QVERIFY2(!shown.contains("secret"), qPrintable(shown));
         QTextDocument *document = edit->property("textDocument").value<QQuickTextDocument *>()->textDocument();
-        const QImage inlineShown = document->resource(QTextDocument::ImageResource, QUrl("inline-image:0")).value<QImage>();
+        const QImage inlineShown =
+            document->resource(QTextDocument::ImageResource, QUrl("inline-image:0")).value<QImage>();
         QCOMPARE(inlineShown.size(), QSize(7, 5));
         FileHandler::extractDir = previous;
     }

@@ -32,14 +32,8 @@ class TestExamKeyHandler : public QObject
     std::unique_ptr<ExamControllerRig> rig;
 
 private slots:
-    void init()
-    {
-        rig = std::make_unique<ExamControllerRig>();
-    }
-    void cleanup()
-    {
-        rig.reset();
-    }
+    void init() { rig = std::make_unique<ExamControllerRig>(); }
+    void cleanup() { rig.reset(); }
 
     // Keys as letters ("r" marks the next key as an auto-repeat, "o" the next as pressed with an
     // overlay open) on a three-question subject; the state afterwards and the submit requests.
@@ -49,16 +43,36 @@ private slots:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("state");
         QTest::addColumn<int>("submits");
-        QTest::newRow("answer, next, answer") << "exam" << "ANBD" << "1:AD-" << 0;
-        QTest::newRow("letters only A to D") << "exam" << "EX" << "0:---" << 0;
-        QTest::newRow("prev at the start") << "exam" << "PA" << "0:A--" << 0;
-        QTest::newRow("next at the end") << "exam" << "NNNNC" << "2:--C" << 0;
-        QTest::newRow("review answers nothing") << "review" << "ANB" << "1:---" << 0;
-        QTest::newRow("auto-repeat ignored") << "exam" << "NrNrNA" << "1:-A-" << 0;
-        QTest::newRow("overlay open") << "exam" << "oAoNoS" << "0:---" << 0;
-        QTest::newRow("submit") << "exam" << "S" << "0:---" << 1;
-        QTest::newRow("study submits by key") << "study" << "AS" << "0:A--" << 1;
-        QTest::newRow("review result dialog") << "review" << "S" << "0:---" << 1;
+        QTest::newRow("answer, next, answer") << "exam"
+                                              << "ANBD"
+                                              << "1:AD-" << 0;
+        QTest::newRow("letters only A to D") << "exam"
+                                             << "EX"
+                                             << "0:---" << 0;
+        QTest::newRow("prev at the start") << "exam"
+                                           << "PA"
+                                           << "0:A--" << 0;
+        QTest::newRow("next at the end") << "exam"
+                                         << "NNNNC"
+                                         << "2:--C" << 0;
+        QTest::newRow("review answers nothing") << "review"
+                                                << "ANB"
+                                                << "1:---" << 0;
+        QTest::newRow("auto-repeat ignored") << "exam"
+                                             << "NrNrNA"
+                                             << "1:-A-" << 0;
+        QTest::newRow("overlay open") << "exam"
+                                      << "oAoNoS"
+                                      << "0:---" << 0;
+        QTest::newRow("submit") << "exam"
+                                << "S"
+                                << "0:---" << 1;
+        QTest::newRow("study submits by key") << "study"
+                                              << "AS"
+                                              << "0:A--" << 1;
+        QTest::newRow("review result dialog") << "review"
+                                              << "S"
+                                              << "0:---" << 1;
     }
     void keys()
     {

@@ -117,8 +117,8 @@ class TestExamKill : public QObject
 private slots:
     void killedChildLeavesTheCopyOrTheResult_data()
     {
-        QTest::addColumn<QByteArray>("after");   // the child's line after which it is killed
-        QTest::addColumn<int>("delayMs");         // and the time waited after that line
+        QTest::addColumn<QByteArray>("after"); // the child's line after which it is killed
+        QTest::addColumn<int>("delayMs");      // and the time waited after that line
         QTest::newRow("at the first answer") << QByteArray("READY") << 0;
         QTest::newRow("mid-burst") << QByteArray("READY") << 15;
         QTest::newRow("after the first copy") << QByteArray("COPY") << 0;

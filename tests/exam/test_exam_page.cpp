@@ -67,7 +67,8 @@ class TestExamPage : public QObject
             qWarning().noquote() << view->errors();
         view->root()->setSize(QSizeF(size));
         Router::instance()->push(QStringLiteral("/home"));
-        QQuickItem *page = Router::instance()->push(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { running, resumed }));
+        QQuickItem *page = Router::instance()->push(QStringLiteral("/exam-page"),
+                                                    QVariant::fromValue(ExamPageDto { running, resumed }));
         return page;
     }
     bool stackBusy() const
@@ -94,7 +95,8 @@ class TestExamPage : public QObject
     }
     void key(int code, bool autoRepeat = false)
     {
-        const QString text = code >= Qt::Key_A && code <= Qt::Key_Z ? QString(QChar(u'a' + (code - Qt::Key_A))) : QString();
+        const QString text =
+            code >= Qt::Key_A && code <= Qt::Key_Z ? QString(QChar(u'a' + (code - Qt::Key_A))) : QString();
         if (!autoRepeat) {
             QTest::keyClick(&view->window(), Qt::Key(code));
             return;
@@ -117,14 +119,8 @@ class TestExamPage : public QObject
     QString topDialogName() const { return topDialog() ? topDialog()->objectName() : QString(); }
     QString topDialogTitle() const { return topDialog() ? topDialog()->property("title").toString() : QString(); }
     // A control of the dialog on top (only one dialog is open at a time here).
-    QQuickItem *inTopDialog(const QString &name) const
-    {
-        return topDialog() ? item(name) : nullptr;
-    }
-    void grab(const QString &name)
-    {
-        QVERIFY(screenshots::save(*view, name));
-    }
+    QQuickItem *inTopDialog(const QString &name) const { return topDialog() ? item(name) : nullptr; }
+    void grab(const QString &name) { QVERIFY(screenshots::save(*view, name)); }
     // Whether the page or one of its controls holds the focus, so that the exam keys reach it.
     bool pageHoldsFocus() const
     {
@@ -151,14 +147,8 @@ class TestExamPage : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        RouteGenerator::registerPage(QStringLiteral("/home"), RouteGenerator::placeholderUrl());
-    }
-    void cleanupTestCase()
-    {
-        RouteGenerator::resetPages();
-    }
+    void initTestCase() { RouteGenerator::registerPage(QStringLiteral("/home"), RouteGenerator::placeholderUrl()); }
+    void cleanupTestCase() { RouteGenerator::resetPages(); }
     void init()
     {
         stores = std::make_unique<ExamStores>();
@@ -191,10 +181,14 @@ private slots:
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("timer");
-        QTest::addColumn<QString>("submitLabel");   // "" when there is none
+        QTest::addColumn<QString>("submitLabel"); // "" when there is none
         QTest::addColumn<QString>("firstWrite");
-        QTest::newRow("exam") << "exam" << "Exam" << true << "Submit exam" << "";
-        QTest::newRow("study: no countdown, no submit button") << "study" << "Study" << false << "" << "";
+        QTest::newRow("exam") << "exam"
+                              << "Exam" << true << "Submit exam"
+                              << "";
+        QTest::newRow("study: no countdown, no submit button") << "study"
+                                                               << "Study" << false << ""
+                                                               << "";
     }
     void opening()
     {
@@ -224,7 +218,8 @@ private slots:
     // the program stopping before the next answer loses nothing.
     void resumedExamKeepsItsCopy()
     {
-        const std::shared_ptr<Exam> resumed = exam({ subject(1, 3, 100), subject(2, 2, 200) }, 90, QStringLiteral("exam"));
+        const std::shared_ptr<Exam> resumed =
+            exam({ subject(1, 3, 100), subject(2, 2, 200) }, 90, QStringLiteral("exam"));
         ExamCourse &first = resumed->exam_courses.front();
         first.questionAttemptHandler.setAttempt(first.questions->at(1), QStringLiteral("C"));
         const QString answered = QStringLiteral("%1=C").arg(first.questions->at(1).id);
@@ -240,13 +235,15 @@ private slots:
     void pendingCopyBelongsToItsExam_data()
     {
         QTest::addColumn<bool>("resumed");
-        QTest::addColumn<QString>("steps");   // keys, then "cancel" or "submit"
+        QTest::addColumn<QString>("steps"); // keys, then "cancel" or "submit"
         QTest::addColumn<QStringList>("writes");
         QTest::newRow("fresh, answered") << false << "A" << QStringList { "save:100=A" };
         QTest::newRow("fresh, cancelled unanswered") << false << "cancel" << QStringList();
         QTest::newRow("fresh, submitted unanswered") << false << "submit" << QStringList();
-        QTest::newRow("fresh, answered, then cancelled") << false << "A cancel" << QStringList { "save:100=A", "remove" };
-        QTest::newRow("fresh, answered, then submitted") << false << "A submit" << QStringList { "save:100=A", "remove" };
+        QTest::newRow("fresh, answered, then cancelled")
+            << false << "A cancel" << QStringList { "save:100=A", "remove" };
+        QTest::newRow("fresh, answered, then submitted")
+            << false << "A submit" << QStringList { "save:100=A", "remove" };
         QTest::newRow("resumed unanswered, cancelled") << true << "cancel" << QStringList { "save:", "remove" };
     }
     void pendingCopyBelongsToItsExam()
@@ -284,13 +281,20 @@ private slots:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<int>("question");
         QTest::addColumn<QString>("answers");
-        QTest::newRow("answer, next, answer, change") << "exam" << "ANBD" << 1 << "AD-";
-        QTest::newRow("no key for E and other letters") << "exam" << "EXZ" << 0 << "---";
-        QTest::newRow("previous at the first question") << "exam" << "PPB" << 0 << "B--";
-        QTest::newRow("next at the last question") << "exam" << "NNNNNC" << 2 << "--C";
-        QTest::newRow("auto-repeats ignored") << "exam" << "NrNrNrAA" << 1 << "-A-";
-        QTest::newRow("study answers too") << "study" << "NCP" << 0 << "-C-";
-        QTest::newRow("review: letters answer nothing, N and P move") << "review" << "ANBNPD" << 1 << "---";
+        QTest::newRow("answer, next, answer, change") << "exam"
+                                                      << "ANBD" << 1 << "AD-";
+        QTest::newRow("no key for E and other letters") << "exam"
+                                                        << "EXZ" << 0 << "---";
+        QTest::newRow("previous at the first question") << "exam"
+                                                        << "PPB" << 0 << "B--";
+        QTest::newRow("next at the last question") << "exam"
+                                                   << "NNNNNC" << 2 << "--C";
+        QTest::newRow("auto-repeats ignored") << "exam"
+                                              << "NrNrNrAA" << 1 << "-A-";
+        QTest::newRow("study answers too") << "study"
+                                           << "NCP" << 0 << "-C-";
+        QTest::newRow("review: letters answer nothing, N and P move") << "review"
+                                                                      << "ANBNPD" << 1 << "---";
     }
     void keys()
     {
@@ -401,13 +405,18 @@ private slots:
     void keyboardSubmit_data()
     {
         QTest::addColumn<QString>("mode");
-        QTest::addColumn<QString>("keys");   // after S
+        QTest::addColumn<QString>("keys"); // after S
         QTest::addColumn<bool>("submitted");
-        QTest::newRow("Y submits") << "exam" << "Y" << true;
-        QTest::newRow("Y twice submits once") << "exam" << "YY" << true;
-        QTest::newRow("R returns") << "exam" << "R" << false;
-        QTest::newRow("other keys do nothing, then R") << "exam" << "ANSR" << false;
-        QTest::newRow("study mode submits by key") << "study" << "Y" << true;
+        QTest::newRow("Y submits") << "exam"
+                                   << "Y" << true;
+        QTest::newRow("Y twice submits once") << "exam"
+                                              << "YY" << true;
+        QTest::newRow("R returns") << "exam"
+                                   << "R" << false;
+        QTest::newRow("other keys do nothing, then R") << "exam"
+                                                       << "ANSR" << false;
+        QTest::newRow("study mode submits by key") << "study"
+                                                   << "Y" << true;
     }
     void keyboardSubmit()
     {
@@ -484,9 +493,11 @@ private slots:
         click(inTopDialog(QStringLiteral("dialogContinue")));
         QTRY_COMPARE(topDialogName(), QStringLiteral("showResultDialog"));
         QVERIFY(!controller()->isRunning());
-        QTRY_COMPARE(item(QStringLiteral("examSubmitButton"))->property("label").toString(), QStringLiteral("View results"));
+        QTRY_COMPARE(item(QStringLiteral("examSubmitButton"))->property("label").toString(),
+                     QStringLiteral("View results"));
         QVERIFY(!item(QStringLiteral("examTimerDisplay")));
-        QCOMPARE(inTopDialog(QStringLiteral("resultHeroScore"))->property("text").toString(), QStringLiteral("33 / 200"));
+        QCOMPARE(inTopDialog(QStringLiteral("resultHeroScore"))->property("text").toString(),
+                 QStringLiteral("33 / 200"));
         click(inTopDialog(QStringLiteral("resultDialogClose")));
         QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
         click(item(QStringLiteral("examSubmitButton")));
@@ -497,14 +508,15 @@ private slots:
         QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/subject-result-details-page"));
         QVERIFY(!DialogService::instance()->isDialogOpen());
         QCOMPARE(Router::instance()->routeNames(),
-                 (QStringList { QStringLiteral("/home"), QStringLiteral("/exam-page"), QStringLiteral("/subject-result-details-page") }));
+                 (QStringList { QStringLiteral("/home"), QStringLiteral("/exam-page"),
+                                QStringLiteral("/subject-result-details-page") }));
     }
 
     // The countdown's end submits the exam: an open confirmation or calculator goes, the result
     // dialog comes.
     void timeOut_data()
     {
-        QTest::addColumn<QString>("openFirst");   // a control to press before the time runs out
+        QTest::addColumn<QString>("openFirst"); // a control to press before the time runs out
         QTest::newRow("nothing open") << "";
         QTest::newRow("under the submit confirmation") << "examSubmitButton";
         QTest::newRow("under the calculator") << "examCalculatorButton";
@@ -551,7 +563,8 @@ private slots:
         key(Qt::Key_A);
         click(item(backButton));
         QTRY_COMPARE(topDialogTitle(), QStringLiteral("Cancel exam?"));
-        QCOMPARE(inTopDialog(QStringLiteral("dialogContinue"))->property("label").toString(), QStringLiteral("Cancel exam"));
+        QCOMPARE(inTopDialog(QStringLiteral("dialogContinue"))->property("label").toString(),
+                 QStringLiteral("Cancel exam"));
         click(inTopDialog(QStringLiteral("dialogCancel")));
         QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
         QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/exam-page"));
@@ -601,7 +614,7 @@ private slots:
     // closes the page, "No" gives it up (and the pending copy) and closes the page, Escape stays.
     void saveOfferWhenLeaving_data()
     {
-        QTest::addColumn<QString>("answer");   // "continue", "cancel" or "escape"
+        QTest::addColumn<QString>("answer"); // "continue", "cancel" or "escape"
         QTest::addColumn<bool>("closes");
         QTest::addColumn<int>("storedRows");
         QTest::newRow("Save") << "continue" << true << 1;
@@ -635,9 +648,11 @@ private slots:
         if (answer == QStringLiteral("escape"))
             key(Qt::Key_Escape);
         else
-            click(inTopDialog(answer == QStringLiteral("continue") ? QStringLiteral("dialogContinue") : QStringLiteral("dialogCancel")));
+            click(inTopDialog(answer == QStringLiteral("continue") ? QStringLiteral("dialogContinue")
+                                                                   : QStringLiteral("dialogCancel")));
         QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
-        QTRY_COMPARE(Router::instance()->currentRouteName(), closes ? QStringLiteral("/home") : QStringLiteral("/exam-page"));
+        QTRY_COMPARE(Router::instance()->currentRouteName(),
+                     closes ? QStringLiteral("/home") : QStringLiteral("/exam-page"));
         if (storedRows > 0)
             QTRY_COMPARE(stores->count(QStringLiteral("SELECT COUNT(*) FROM exam_result")), storedRows);
         // A store would have been asked as the dialog answered: once the database has done what
@@ -664,7 +679,8 @@ private slots:
         QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/event-exam-completed-message-page"));
         QVERIFY(!DialogService::instance()->isDialogOpen());
         QTRY_VERIFY(item(QStringLiteral("completedGreeting")));
-        QCOMPARE(item(QStringLiteral("completedGreeting"))->property("text").toString(), QStringLiteral("Well done, Ada!"));
+        QCOMPARE(item(QStringLiteral("completedGreeting"))->property("text").toString(),
+                 QStringLiteral("Well done, Ada!"));
         QTRY_VERIFY(!stackBusy());
         click(item(QStringLiteral("completedBackButton")));
         QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/exam-page"));
@@ -739,10 +755,18 @@ private slots:
         QTest::addColumn<QString>("username");
         QTest::addColumn<QString>("candidate");
         QTest::addColumn<QString>("greeting");
-        QTest::newRow("username first letter up, rest down") << "aDA_lovelace" << "Bola" << "Well done, Ada_lovelace!";
-        QTest::newRow("no username: the candidate") << "" << "bola" << "Well done, Bola!";
-        QTest::newRow("blank username: the candidate") << "  " << "Bola" << "Well done, Bola!";
-        QTest::newRow("neither") << "" << "" << "Well done!";
+        QTest::newRow("username first letter up, rest down") << "aDA_lovelace"
+                                                             << "Bola"
+                                                             << "Well done, Ada_lovelace!";
+        QTest::newRow("no username: the candidate") << ""
+                                                    << "bola"
+                                                    << "Well done, Bola!";
+        QTest::newRow("blank username: the candidate") << "  "
+                                                       << "Bola"
+                                                       << "Well done, Bola!";
+        QTest::newRow("neither") << ""
+                                 << ""
+                                 << "Well done!";
     }
     void completionGreeting()
     {
@@ -764,7 +788,8 @@ private slots:
             click(item(QStringLiteral("examMenuButton")));
             QTRY_VERIFY(item(QStringLiteral("examMenuEntry_Bookmark")));
             click(item(QStringLiteral("examMenuEntry_Bookmark")));
-            QTRY_COMPARE(MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString(), expected);
+            QTRY_COMPARE(MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString(),
+                         expected);
             QTRY_VERIFY(!page()->property("overlayOpen").toBool());
         }
         QCOMPARE(stores->count(QStringLiteral("SELECT COUNT(*) FROM bookmarked_question")), 1);

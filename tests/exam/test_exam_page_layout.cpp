@@ -48,7 +48,8 @@ std::optional<ExamCourse> samplePaper(qint64 paperId)
             list.push_back(Question::fromJson(question));
         ExamCourse::Args args;
         args.questions = list;
-        return ExamCourse(course(1, "ENG"), CourseSession::fromJson(session), int(list.size()), makeActivityMap(), args);
+        return ExamCourse(course(1, "ENG"), CourseSession::fromJson(session), int(list.size()), makeActivityMap(),
+                          args);
     }
     return std::nullopt;
 }
@@ -59,13 +60,19 @@ ExamCourse paperWithLongPassage(int paragraphs)
     std::string passage = "<p>Read the passage and answer the questions that follow.</p>";
     for (int i = 1; i <= paragraphs; ++i)
         passage += "<p>Paragraph " + std::to_string(i)
-                   + ". The harmattan came early that year, and the farmers of the valley gathered their yams before "
-                     "the dust settled over the hills and the river ran thin.</p>";
+            + ". The harmattan came early that year, and the farmers of the valley gathered their yams before "
+              "the dust settled over the hills and the river ran thin.</p>";
     passage += "<p>The last line of the passage.</p>";
     const Json session { { "id", 10 },
                          { "course_id", 1 },
                          { "session", "2019" },
-                         { "passages", Json::array({ Json { { "id", 1 }, { "from_", 100 }, { "to_", 102 }, { "course_id", 1 }, { "course_session_id", 10 }, { "passage", passage } } }) } };
+                         { "passages",
+                           Json::array({ Json { { "id", 1 },
+                                                { "from_", 100 },
+                                                { "to_", 102 },
+                                                { "course_id", 1 },
+                                                { "course_session_id", 10 },
+                                                { "passage", passage } } }) } };
     std::vector<Question> questions;
     for (int i = 0; i < 3; ++i)
         questions.push_back(question(100 + i, 10));
@@ -81,7 +88,8 @@ qreal lowestShownText(QQuickItem *item)
     for (QQuickItem *child : item->childItems()) {
         if (!child->isVisible())
             continue;
-        if ((child->inherits("QQuickText") || child->inherits("QQuickTextEdit")) && !child->property("text").toString().isEmpty())
+        if ((child->inherits("QQuickText") || child->inherits("QQuickTextEdit"))
+            && !child->property("text").toString().isEmpty())
             lowest = std::max(lowest, child->mapToScene(QPointF(0, child->height())).y());
         lowest = std::max(lowest, lowestShownText(child));
     }
@@ -149,11 +157,11 @@ private slots:
         auto running = exam({ *subject });
         QmlView view;
         view.window().resize(size);
-        QVERIFY2(loadAppRoot(view, QString()),
-                 qPrintable(view.errors()));
+        QVERIFY2(loadAppRoot(view, QString()), qPrintable(view.errors()));
         view.root()->setSize(QSizeF(size));
         Router::instance()->push(QStringLiteral("/home"));
-        QQuickItem *page = Router::instance()->push(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { running }));
+        QQuickItem *page =
+            Router::instance()->push(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { running }));
         QVERIFY(page);
         auto *controller = page->property("controller").value<ExamController *>();
         QTRY_VERIFY(controller && controller->isRunning());
@@ -167,7 +175,8 @@ private slots:
         QTRY_VERIFY((passage = itemNamed(scroller, QStringLiteral("passageHtml"), ItemVisibility::VisibleOnly)));
         QTRY_VERIFY(passage->property("ready").toBool());
         QVERIFY(waitSettled(scroller));
-        QVERIFY2(scroller->property("contentHeight").toReal() > scroller->height(), "the column fits the view: nothing to scroll");
+        QVERIFY2(scroller->property("contentHeight").toReal() > scroller->height(),
+                 "the column fits the view: nothing to scroll");
         QCOMPARE(scroller->property("contentY").toReal(), 0.0);
 
         if (byKeys) {
@@ -195,14 +204,18 @@ private slots:
         const qreal buttonsTop = buttons->mapToScene(QPointF(0, 0)).y();
         const qreal lastLine = lowestShownText(itemNamed(scroller, QStringLiteral("questionColumn")));
         QVERIFY(lastLine > 0);
-        QVERIFY2(lastLine <= buttonsTop, qPrintable(QStringLiteral("the column's last line ends at %1, the buttons begin at %2")
-                                                        .arg(lastLine)
-                                                        .arg(buttonsTop)));
+        QVERIFY2(lastLine <= buttonsTop,
+                 qPrintable(QStringLiteral("the column's last line ends at %1, the buttons begin at %2")
+                                .arg(lastLine)
+                                .arg(buttonsTop)));
         const qreal lastTile = lowestShownText(itemNamed(scroller, QStringLiteral("tilePanel")));
-        QVERIFY2(lastTile <= buttonsTop, qPrintable(QStringLiteral("the tiles end at %1, the buttons begin at %2").arg(lastTile).arg(buttonsTop)));
+        QVERIFY2(
+            lastTile <= buttonsTop,
+            qPrintable(QStringLiteral("the tiles end at %1, the buttons begin at %2").arg(lastTile).arg(buttonsTop)));
         // The passage's last line is on screen at the end or was above it on the way.
         QVERIFY(passage->mapToScene(QPointF(0, passage->height())).y() <= buttonsTop);
-        screenshots::saveLightAndDark(view, QStringLiteral("exam_page_end_%1x%2_%3").arg(size.width()).arg(size.height()).arg(paper));
+        screenshots::saveLightAndDark(
+            view, QStringLiteral("exam_page_end_%1x%2_%3").arg(size.width()).arg(size.height()).arg(paper));
     }
 };
 

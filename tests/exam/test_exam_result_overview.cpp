@@ -38,7 +38,8 @@ std::shared_ptr<Exam> scored(const QList<std::array<int, 3>> &subjects, bool sho
         ExamCourse &shown = made->exam_courses[s];
         const auto &[questions, right, wrong] = subjects[qsizetype(s)];
         for (int i = 0; i < right + wrong; ++i)
-            shown.questionAttemptHandler.setAttempt((*shown.questions)[std::size_t(i)], i < right ? QStringLiteral("A") : QStringLiteral("B"));
+            shown.questionAttemptHandler.setAttempt((*shown.questions)[std::size_t(i)],
+                                                    i < right ? QStringLiteral("A") : QStringLiteral("B"));
     }
     made->calculate();
     made->examResult->show_result = showResult;
@@ -58,10 +59,7 @@ class TestExamResultOverview : public QObject
     }
 
 private slots:
-    void cleanup()
-    {
-        Theme::instance()->setMode(Theme::Light);
-    }
+    void cleanup() { Theme::instance()->setMode(Theme::Light); }
 
     // The subject rows: the whole percentage (halves away from zero), the counts, in the exam's
     // order; the score is the sum of the rows as shown.
@@ -90,7 +88,8 @@ private slots:
         QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Exam/result_overview/ExamResultOverview.qml"),
                            { { QStringLiteral("exam"), QVariant::fromValue(notScored) } }),
                  qPrintable(view.errors()));
-        QCOMPARE(text(view, QStringLiteral("resultOverviewError")), QStringLiteral("Results must be calculated before display"));
+        QCOMPARE(text(view, QStringLiteral("resultOverviewError")),
+                 QStringLiteral("Results must be calculated before display"));
         QVERIFY(!itemNamed(view.root(), QStringLiteral("resultHero"))->isVisible());
         QVERIFY(!itemNamed(view.root(), QStringLiteral("resultSubjectTile_0")));
     }
@@ -99,18 +98,30 @@ private slots:
     // the score, the average and the tiles beside them agree (one rounding, halves up).
     void hero_data()
     {
-        QTest::addColumn<QString>("right");   // right answers of each subject: "right/questions, ..."
+        QTest::addColumn<QString>("right"); // right answers of each subject: "right/questions, ..."
         QTest::addColumn<QString>("score");
         QTest::addColumn<QString>("average");
         QTest::addColumn<bool>("success");
         QTest::addColumn<QStringList>("tiles");
-        QTest::newRow("28.75 of one subject") << "23/80" << "29 / 100" << "Poor \u2022 29% average" << false << QStringList { "29%" };
-        QTest::newRow("89.95 of one subject") << "1799/2000" << "90 / 100" << "Excellent \u2022 90% average" << true << QStringList { "90%" };
-        QTest::newRow("60 and 30") << "6/10, 3/10" << "90 / 200" << "Good \u2022 45% average" << false << QStringList { "60%", "30%" };
-        QTest::newRow("40.9 shows 41: good") << "9/22" << "41 / 100" << "Good \u2022 41% average" << false << QStringList { "41%" };
-        QTest::newRow("two of 28.55: the score adds up the tiles") << "2/7, 2/7" << "58 / 200" << "Poor \u2022 29% average" << false
-                                                                  << QStringList { "29%", "29%" };
-        QTest::newRow("exactly 50: success accent") << "5/10" << "50 / 100" << "Good \u2022 50% average" << true << QStringList { "50%" };
+        QTest::newRow("28.75 of one subject") << "23/80"
+                                              << "29 / 100"
+                                              << "Poor \u2022 29% average" << false << QStringList { "29%" };
+        QTest::newRow("89.95 of one subject") << "1799/2000"
+                                              << "90 / 100"
+                                              << "Excellent \u2022 90% average" << true << QStringList { "90%" };
+        QTest::newRow("60 and 30") << "6/10, 3/10"
+                                   << "90 / 200"
+                                   << "Good \u2022 45% average" << false << QStringList { "60%", "30%" };
+        QTest::newRow("40.9 shows 41: good") << "9/22"
+                                             << "41 / 100"
+                                             << "Good \u2022 41% average" << false << QStringList { "41%" };
+        QTest::newRow("two of 28.55: the score adds up the tiles")
+            << "2/7, 2/7"
+            << "58 / 200"
+            << "Poor \u2022 29% average" << false << QStringList { "29%", "29%" };
+        QTest::newRow("exactly 50: success accent") << "5/10"
+                                                    << "50 / 100"
+                                                    << "Good \u2022 50% average" << true << QStringList { "50%" };
     }
     void hero()
     {
@@ -121,7 +132,8 @@ private slots:
         QFETCH(QStringList, tiles);
         QList<std::array<int, 3>> shape;
         for (const QString &part : right.split(QStringLiteral(", ")))
-            shape << std::array<int, 3> { part.section(QLatin1Char('/'), 1).toInt(), part.section(QLatin1Char('/'), 0, 0).toInt(), 0 };
+            shape << std::array<int, 3> { part.section(QLatin1Char('/'), 1).toInt(),
+                                          part.section(QLatin1Char('/'), 0, 0).toInt(), 0 };
         const int subjects = int(shape.size());
         auto made = scored(shape);
         QmlView view;
@@ -131,7 +143,8 @@ private slots:
                  qPrintable(view.errors()));
         QCOMPARE(text(view, QStringLiteral("resultHeroScore")), score);
         QCOMPARE(text(view, QStringLiteral("resultHeroAverage")), average);
-        const QColor accent = itemNamed(view.root(), QStringLiteral("resultHeroAverage"))->property("color").value<QColor>();
+        const QColor accent =
+            itemNamed(view.root(), QStringLiteral("resultHeroAverage"))->property("color").value<QColor>();
         const AppSemanticColors colours = Theme::instance()->semantic();
         QCOMPARE(accent, success ? colours.success : colours.warning);
         QCOMPARE(itemsNamed(view.root(), QStringLiteral("resultSubjectCode")).size(), subjects);
@@ -158,8 +171,7 @@ private slots:
         RouteGenerator::registerPage(QStringLiteral("/home"), RouteGenerator::placeholderUrl());
         QmlView root;
         root.window().resize(1280, 720);
-        QVERIFY2(loadAppRoot(root, QStringLiteral("/home")),
-                 qPrintable(root.errors()));
+        QVERIFY2(loadAppRoot(root, QStringLiteral("/home")), qPrintable(root.errors()));
         auto made = scored({ { 3, 1, 1 }, { 4, 4, 0 } }, showResult);
         QmlView view;
         view.window().resize(680, 700);
@@ -195,8 +207,7 @@ private slots:
     {
         QmlView root;
         root.window().resize(1280, 720);
-        QVERIFY2(loadAppRoot(root, QString()),
-                 qPrintable(root.errors()));
+        QVERIFY2(loadAppRoot(root, QString()), qPrintable(root.errors()));
         auto made = scored({ { 80, 23, 10 } });
         QCOMPARE(made->examResult->score_percent, 28.75);
         DialogService::instance()->openFor(QStringLiteral("qrc:/BrightPath/Exam/result_overview/ShowResultDialog.qml"),
@@ -207,7 +218,8 @@ private slots:
         QCOMPARE(score->property("text").toString(), QStringLiteral("29 / 100"));
         QCOMPARE(itemNamed(content, QStringLiteral("resultHeroAverage"))->property("text").toString(),
                  QStringLiteral("Poor \u2022 29% average"));
-        QCOMPARE(itemNamed(content, QStringLiteral("resultSubjectPercent"))->property("text").toString(), QStringLiteral("29%"));
+        QCOMPARE(itemNamed(content, QStringLiteral("resultSubjectPercent"))->property("text").toString(),
+                 QStringLiteral("29%"));
         screenshots::saveLightAndDark(root, QStringLiteral("result_dialog_28_75"));
         QQuickItem *print = itemNamed(content, QStringLiteral("resultPrintButton"));
         QVERIFY(print);
@@ -229,8 +241,7 @@ private slots:
     {
         QmlView root;
         root.window().resize(1280, 720);
-        QVERIFY2(loadAppRoot(root, QString()),
-                 qPrintable(root.errors()));
+        QVERIFY2(loadAppRoot(root, QString()), qPrintable(root.errors()));
         auto made = scored({ { 4, 3, 1 }, { 4, 2, 0 } });
         // The result dialog as the exam page opens it, in the same window.
         DialogService::instance()->openFor(QStringLiteral("qrc:/BrightPath/Exam/result_overview/ShowResultDialog.qml"),
@@ -244,7 +255,8 @@ private slots:
         QTRY_VERIFY(findDeep(root.window().contentItem(), QStringLiteral("printPreviewDialogue")));
         // The preview shows this exam: 3 of 4 and 2 of 4 right.
         QQuickItem *total = nullptr;
-        QTRY_VERIFY((total = itemNamed(root.window().contentItem(), QStringLiteral("previewTotal"), ItemVisibility::VisibleOnly)));
+        QTRY_VERIFY((total = itemNamed(root.window().contentItem(), QStringLiteral("previewTotal"),
+                                       ItemVisibility::VisibleOnly)));
         QCOMPARE(total->property("text").toString(), QStringLiteral("125 / 200"));
         // The result dialog stays beneath the preview.
         DialogService::instance()->closeTop();

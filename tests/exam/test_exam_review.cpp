@@ -87,7 +87,8 @@ class TestExamReview : public QObject
     }
     static ExamCoursePreviewController *reviewOf(QQuickItem *page)
     {
-        return qobject_cast<ExamCoursePreviewController *>(findDeep(page, QStringLiteral("examCoursePreviewController")));
+        return qobject_cast<ExamCoursePreviewController *>(
+            findDeep(page, QStringLiteral("examCoursePreviewController")));
     }
     QString slabText(QQuickItem *slab, const QString &name)
     {
@@ -150,7 +151,8 @@ private slots:
         screenshots::saveLightAndDark(*view, QStringLiteral("breakdown"));
         // The app bar's "Show overall result" opens it again.
         QQuickItem *again = nullptr;
-        QTRY_VERIFY((again = itemNamed(view->window().contentItem(), QStringLiteral("showOverallResult"), ItemVisibility::VisibleOnly)));
+        QTRY_VERIFY((again = itemNamed(view->window().contentItem(), QStringLiteral("showOverallResult"),
+                                       ItemVisibility::VisibleOnly)));
         QTRY_VERIFY(again->isEnabled());
         QMetaObject::invokeMethod(again, "clicked");
         QTRY_COMPARE(DialogService::instance()->openCount(), 1);
@@ -172,7 +174,8 @@ private slots:
             QCOMPARE(int(grid->width()), body);
             QQuickItem *first = nullptr;
             QQuickItem *second = nullptr;
-            QTRY_VERIFY((first = itemNamed(grid, QStringLiteral("examPreviewSlab_0"))) && (second = itemNamed(grid, QStringLiteral("examPreviewSlab_1"))));
+            QTRY_VERIFY((first = itemNamed(grid, QStringLiteral("examPreviewSlab_0")))
+                        && (second = itemNamed(grid, QStringLiteral("examPreviewSlab_1"))));
             const QPointF a = first->mapToItem(grid, QPointF());
             const QPointF b = second->mapToItem(grid, QPointF());
             if (body == 760) {
@@ -241,7 +244,8 @@ private slots:
         const QString panelFile = dir.filePath(QStringLiteral("Panel.qml"));
         QFile file(panelFile);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("import QtQuick\nItem { objectName: \"testReviewPanel\"; property var controller; property int subjectIndex: -1; implicitHeight: 40 }\n");
+        file.write("import QtQuick\nItem { objectName: \"testReviewPanel\"; property var controller; property int "
+                   "subjectIndex: -1; implicitHeight: 40 }\n");
         file.close();
         SmartReviewSlot::setPanel(QUrl::fromLocalFile(panelFile));
 
@@ -292,7 +296,8 @@ private slots:
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("tryAgain");
-        QTest::newRow("a question gone from its paper") << "question gone" << ExamCoursePreviewController::failedText << true;
+        QTest::newRow("a question gone from its paper")
+            << "question gone" << ExamCoursePreviewController::failedText << true;
         QTest::newRow("the subject gone") << "subject gone" << ExamCoursePreviewController::failedText << true;
         QTest::newRow("an unreadable file") << "unreadable" << ExamCoursePreviewController::failedText << true;
         QTest::newRow("questions from the server") << "paper 0" << ExamCoursePreviewController::serverText << false;

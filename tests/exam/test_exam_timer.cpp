@@ -20,12 +20,14 @@ private slots:
     {
         QTest::addColumn<qint64>("seconds");
         QTest::addColumn<int>("ticks");
-        QTest::addColumn<QList<qint64>>("reported");     // the first and last values reported
+        QTest::addColumn<QList<qint64>>("reported"); // the first and last values reported
         QTest::addColumn<int>("timeUps");
-        QTest::addColumn<QList<int>>("intervalsAfter");  // ticks after which onInterval ran
+        QTest::addColumn<QList<int>>("intervalsAfter"); // ticks after which onInterval ran
 
-        QTest::newRow("1 minute") << qint64(60) << 70 << QList<qint64> { 60, 0 } << 1 << QList<int> { 6, 12, 18, 24, 30, 36, 42, 48, 54, 60 };
-        QTest::newRow("13 seconds, before the end") << qint64(13) << 12 << QList<qint64> { 13, 1 } << 0 << QList<int> { 6, 12 };
+        QTest::newRow("1 minute") << qint64(60) << 70 << QList<qint64> { 60, 0 } << 1
+                                  << QList<int> { 6, 12, 18, 24, 30, 36, 42, 48, 54, 60 };
+        QTest::newRow("13 seconds, before the end")
+            << qint64(13) << 12 << QList<qint64> { 13, 1 } << 0 << QList<int> { 6, 12 };
         QTest::newRow("nothing left at start") << qint64(0) << 3 << QList<qint64> { 0, 0 } << 1 << QList<int> {};
     }
     void countdown()

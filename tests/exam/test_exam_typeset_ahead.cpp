@@ -33,10 +33,17 @@ namespace {
 // A question whose stem and first option each hold a formula of their own.
 Question formulaQuestion(qint64 id, qint64 paperId, int n)
 {
-    const std::string stem = "<p>Simplify <math><msup><mi>x</mi><mn>" + std::to_string(n + 10) + "</mn></msup></math></p>";
+    const std::string stem =
+        "<p>Simplify <math><msup><mi>x</mi><mn>" + std::to_string(n + 10) + "</mn></msup></math></p>";
     const std::string option = "<math><mfrac><mn>" + std::to_string(n) + "</mn><mi>y</mi></mfrac></math>";
-    return Question::fromJson(Json { { "id", id }, { "course_session_id", paperId }, { "question", stem }, { "question_no", n },
-                                     { "option_a", option }, { "option_b", "b" }, { "option_c", "c" }, { "option_d", "d" },
+    return Question::fromJson(Json { { "id", id },
+                                     { "course_session_id", paperId },
+                                     { "question", stem },
+                                     { "question_no", n },
+                                     { "option_a", option },
+                                     { "option_b", "b" },
+                                     { "option_c", "c" },
+                                     { "option_d", "d" },
                                      { "answer", "A" } });
 }
 
@@ -77,11 +84,11 @@ class TestExamTypesetAhead : public QObject
         running = std::move(exam);
         view = std::make_unique<QmlView>();
         view->window().resize(1280, 720);
-        QVERIFY2(loadAppRoot(*view, QString()),
-                 qPrintable(view->errors()));
+        QVERIFY2(loadAppRoot(*view, QString()), qPrintable(view->errors()));
         view->root()->setSize(QSizeF(1280, 720));
         Router::instance()->push(QStringLiteral("/home"));
-        QVERIFY(Router::instance()->push(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { running, false })));
+        QVERIFY(Router::instance()->push(QStringLiteral("/exam-page"),
+                                         QVariant::fromValue(ExamPageDto { running, false })));
         QTRY_VERIFY(controller());
         // The push has ended.
         QTRY_VERIFY(([this] {
@@ -145,7 +152,8 @@ private slots:
     void shippedFormulasShowWithoutTheEngine()
     {
         AssetFolder::setRoot(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
-        const QStringList shipped = FileReader::formulasFilesIn(AssetFolder::filePath(QStringLiteral("assets/content/main")));
+        const QStringList shipped =
+            FileReader::formulasFilesIn(AssetFolder::filePath(QStringLiteral("assets/content/main")));
         QVERIFY(!shipped.isEmpty());
         TexRenderer renderer(QStringLiteral("/no-such-folder/tex_svg.js"), QString());
         TexRenderer::setInstance(&renderer);
@@ -167,7 +175,8 @@ private slots:
         QCOMPARE(int(questions.size()), 4);
         ExamCourse::Args args;
         args.questions = questions;
-        openExam(exam({ ExamCourse(Course::fromJson(sourceJson(QStringLiteral("course_3.json"))), paper, 4, makeActivityMap(), args) }));
+        openExam(exam({ ExamCourse(Course::fromJson(sourceJson(QStringLiteral("course_3.json"))), paper, 4,
+                                   makeActivityMap(), args) }));
         if (QTest::currentTestFailed())
             return;
 

@@ -49,8 +49,7 @@ class TestLinks : public QObject
     {
         view = std::make_unique<QmlView>();
         view->window().resize(1280, 720);
-        QVERIFY2(loadAppRoot(*view, QString()),
-                 qPrintable(view->errors()));
+        QVERIFY2(loadAppRoot(*view, QString()), qPrintable(view->errors()));
         QObject *stack = view->find(QStringLiteral("appStack"));
         QQmlExpression clear(qmlContext(stack), stack,
                              QStringLiteral("pushEnter = null; pushExit = null; popEnter = null; popExit = null;"
@@ -108,9 +107,11 @@ private slots:
         QTest::newRow("web query") << web + "/deeplink/exam?reference=" + R << R;
         QTest::newRow("web, empty segments") << web + "//deeplink//exam/" + R << R;
         QTest::newRow("web, the path wins over the query") << web + "/deeplink/exam/" + R + "?reference=Other" << R;
-        QTest::newRow("web, extra segment") << web + "/deeplink/exam/" + R + "/extra" << "";
+        QTest::newRow("web, extra segment") << web + "/deeplink/exam/" + R + "/extra"
+                                            << "";
         QTest::newRow("web, no deeplink segment") << web + "/exam/" + R << "";
-        QTest::newRow("web, no reference") << web + "/deeplink/exam" << "";
+        QTest::newRow("web, no reference") << web + "/deeplink/exam"
+                                           << "";
         QTest::newRow("web, query key in another case") << web + "/deeplink/exam?Reference=" + R << "";
         QTest::newRow("plain http") << "http://" + webHost + "/deeplink/exam/" + R << "";
         QTest::newRow("sub-domain of the web host") << "https://www." + webHost + "/deeplink/exam/" + R << "";
@@ -121,18 +122,26 @@ private slots:
         QTest::newRow("scheme link, host in capitals") << "tutorella://EXAM/" + R << R;
         QTest::newRow("scheme link, scheme in capitals") << "TUTORELLA://exam/" + R << R;
         QTest::newRow("scheme link, another host") << "tutorella://event/" + R << "";
-        QTest::newRow("scheme link, nothing") << "tutorella://exam" << "";
-        QTest::newRow("ab_C-9 kept as it is") << "tutorella://exam/ab_C-9" << "ab_C-9";
-        QTest::newRow("dot refused") << "tutorella://exam/ab.c" << "";
-        QTest::newRow("blank inside refused") << "tutorella://exam/ab%20c" << "";
-        QTest::newRow("encoded slash refused") << web + "/deeplink/exam/ab%2Fc" << "";
+        QTest::newRow("scheme link, nothing") << "tutorella://exam"
+                                              << "";
+        QTest::newRow("ab_C-9 kept as it is") << "tutorella://exam/ab_C-9"
+                                              << "ab_C-9";
+        QTest::newRow("dot refused") << "tutorella://exam/ab.c"
+                                     << "";
+        QTest::newRow("blank inside refused") << "tutorella://exam/ab%20c"
+                                              << "";
+        QTest::newRow("encoded slash refused") << web + "/deeplink/exam/ab%2Fc"
+                                               << "";
         QTest::newRow("blanks around trimmed") << "tutorella://exam/%20%20" + R + "%09" << R;
         QTest::newRow("blanks around trimmed, web query") << web + "/deeplink/exam?reference=%20" + R + "%20" << R;
-        QTest::newRow("blank only refused") << "tutorella://exam?reference=%20%20" << "";
-        QTest::newRow("empty query value refused") << "tutorella://exam?reference=" << "";
+        QTest::newRow("blank only refused") << "tutorella://exam?reference=%20%20"
+                                            << "";
+        QTest::newRow("empty query value refused") << "tutorella://exam?reference="
+                                                   << "";
         QTest::newRow("128 characters") << "tutorella://exam/" + longReference(128) << longReference(128);
         QTest::newRow("129 characters refused") << "tutorella://exam/" + longReference(129) << "";
-        QTest::newRow("letters outside ASCII refused") << "tutorella://exam/caf%C3%A9" << "";
+        QTest::newRow("letters outside ASCII refused") << "tutorella://exam/caf%C3%A9"
+                                                       << "";
     }
     void parse()
     {

@@ -52,15 +52,19 @@ std::vector<SubjectSpec> launchContent()
 // A configuration over launchContent(): English 101 and Mathematics 201, with the given counts.
 Json launchConfig(qint64 english = 40, qint64 maths = 20)
 {
-    return Json { { "courses", Json::array({ Json { { "course_id", 1 }, { "course_session_id", 101 }, { "number_of_questions", english } },
-                                             Json { { "course_id", 2 }, { "course_session_id", 201 }, { "number_of_questions", maths } } }) },
-                  { "id", 77 },
-                  { "reference", launchReference.toStdString() },
-                  { "exam_content_id", 1 },
-                  { "duration_minutes", 45 },
-                  { "exam_type", "normal" },
-                  { "mode", "study" },
-                  { "shuffle", true } };
+    return Json {
+        { "courses",
+          Json::array(
+              { Json { { "course_id", 1 }, { "course_session_id", 101 }, { "number_of_questions", english } },
+                Json { { "course_id", 2 }, { "course_session_id", 201 }, { "number_of_questions", maths } } }) },
+        { "id", 77 },
+        { "reference", launchReference.toStdString() },
+        { "exam_content_id", 1 },
+        { "duration_minutes", 45 },
+        { "exam_type", "normal" },
+        { "mode", "study" },
+        { "shuffle", true }
+    };
 }
 
 StandInServer::Reply launchReply(const Json &body, int status = 200)
@@ -104,7 +108,8 @@ class TestLinksLaunch : public QObject
         clear.evaluate();
         Router::instance()->push(QStringLiteral("/home"));
         return Router::instance()->pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Exam/links/ExamLaunchPage.qml")),
-                                            { { QStringLiteral("reference"), launchReference } }, QStringLiteral("/exam-deep-link"));
+                                            { { QStringLiteral("reference"), launchReference } },
+                                            QStringLiteral("/exam-deep-link"));
     }
     ExamLaunchController *launch() const
     {
@@ -126,7 +131,8 @@ class TestLinksLaunch : public QObject
         for (const bool dark : { false, true }) {
             Theme::instance()->setMode(dark ? Theme::Dark : Theme::Light);
             QVERIFY(waitSettled(view->root()));
-            QVERIFY(view->grab(screenshots::path(name + (dark ? QStringLiteral("_dark.png") : QStringLiteral(".png")))));
+            QVERIFY(
+                view->grab(screenshots::path(name + (dark ? QStringLiteral("_dark.png") : QStringLiteral(".png")))));
         }
         Theme::instance()->setMode(Theme::Light);
     }
@@ -164,11 +170,13 @@ private slots:
 
     void configuration_data()
     {
-        QTest::addColumn<QByteArray>("change"); // a JSON object merged into the configuration; "wrap" wraps it in "data"
-        QTest::addColumn<QString>("outcome");   // "duration/mode/type/shuffle/reference" or "invalid:<key>"
+        QTest::addColumn<QByteArray>(
+            "change");                        // a JSON object merged into the configuration; "wrap" wraps it in "data"
+        QTest::addColumn<QString>("outcome"); // "duration/mode/type/shuffle/reference" or "invalid:<key>"
         QTest::newRow("as sent") << QByteArray("{}") << "45/study/normal/true/Mock_2026-A";
         QTest::newRow("wrapped in data") << QByteArray("wrap") << "45/study/normal/true/Mock_2026-A";
-        QTest::newRow("duration as text") << QByteArray(R"({"duration_minutes":"45"})") << "45/study/normal/true/Mock_2026-A";
+        QTest::newRow("duration as text")
+            << QByteArray(R"({"duration_minutes":"45"})") << "45/study/normal/true/Mock_2026-A";
         QTest::newRow("duration 0") << QByteArray(R"({"duration_minutes":0})") << "invalid:duration_minutes";
         QTest::newRow("duration -5") << QByteArray(R"({"duration_minutes":-5})") << "invalid:duration_minutes";
         QTest::newRow("duration 45.5") << QByteArray(R"({"duration_minutes":45.5})") << "invalid:duration_minutes";
@@ -177,15 +185,18 @@ private slots:
         QTest::newRow("no duration") << QByteArray(R"({"duration_minutes":null})") << "invalid:duration_minutes";
         QTest::newRow("shuffle as text") << QByteArray(R"({"shuffle":"true"})") << "45/study/normal/false/Mock_2026-A";
         QTest::newRow("shuffle as 1") << QByteArray(R"({"shuffle":1})") << "45/study/normal/false/Mock_2026-A";
-        QTest::newRow("blank type and mode") << QByteArray(R"({"exam_type":"  ","mode":null})") << "45/exam/normal/true/Mock_2026-A";
+        QTest::newRow("blank type and mode")
+            << QByteArray(R"({"exam_type":"  ","mode":null})") << "45/exam/normal/true/Mock_2026-A";
         QTest::newRow("mode review") << QByteArray(R"({"mode":"review"})") << "invalid:mode";
         QTest::newRow("mode not text") << QByteArray(R"({"mode":3})") << "invalid:mode";
         QTest::newRow("numeric reference") << QByteArray(R"({"reference":12})") << "45/study/normal/true/12";
         QTest::newRow("blank reference") << QByteArray(R"({"reference":" "})") << "invalid:reference";
         QTest::newRow("courses not a list") << QByteArray(R"({"courses":{},"id":null})") << "invalid:courses";
-        QTest::newRow("course count as text") << QByteArray(R"({"courses":[{"course_id":1,"course_session_id":"101","number_of_questions":"5"}]})")
-                                              << "45/study/normal/true/Mock_2026-A";
-        QTest::newRow("course count 0") << QByteArray(R"({"courses":[{"course_id":1,"course_session_id":101,"number_of_questions":0}]})")
+        QTest::newRow("course count as text")
+            << QByteArray(R"({"courses":[{"course_id":1,"course_session_id":"101","number_of_questions":"5"}]})")
+            << "45/study/normal/true/Mock_2026-A";
+        QTest::newRow("course count 0") << QByteArray(
+            R"({"courses":[{"course_id":1,"course_session_id":101,"number_of_questions":0}]})")
                                         << "invalid:number_of_questions";
         QTest::newRow("course not an object") << QByteArray(R"({"courses":[7]})") << "invalid:courses";
         QTest::newRow("id 0") << QByteArray(R"({"id":0})") << "invalid:id";
@@ -217,20 +228,37 @@ private slots:
         QTest::addColumn<QString>("situation");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("offline");
-        QTest::newRow("connection refused") << "refused" << "Unable to connect. Please check your connection and try again." << true;
-        QTest::newRow("404 with a connect message") << "404 connect" << "Could not connect to the exam store." << true;
-        QTest::newRow("404 with a plain message") << "404 message" << "This exam has closed." << false;
-        QTest::newRow("empty 500") << "500 empty" << "Unable to retrieve this exam. Please try again." << false;
-        QTest::newRow("HTML 500") << "500 html" << "Unable to retrieve this exam. Please try again." << false;
-        QTest::newRow("long markup message, plain and cut") << "500 long" << "" << false;
-        QTest::newRow("200 that is not JSON") << "200 text" << "Unable to connect. Please check your connection and try again." << true;
-        QTest::newRow("200 list") << "200 list" << "The exam configuration is invalid or incomplete." << false;
-        QTest::newRow("200 bad configuration") << "200 bad" << "The exam configuration is invalid or incomplete." << false;
-        QTest::newRow("no learner") << "no learner" << "Create or select a student profile before opening this exam." << false;
-        QTest::newRow("paper not installed") << "not installed" << "This exam needs content that is not installed on this device." << false;
-        QTest::newRow("50 of 40 questions") << "50 of 40" << "Use of English does not have enough local questions for this exam." << false;
-        QTest::newRow("no title: the code") << "maths short" << "MTH does not have enough local questions for this exam." << false;
-        QTest::newRow("no subjects") << "no courses" << "This exam has no valid subjects." << false;
+        QTest::newRow("connection refused") << "refused"
+                                            << "Unable to connect. Please check your connection and try again." << true;
+        QTest::newRow("404 with a connect message") << "404 connect"
+                                                    << "Could not connect to the exam store." << true;
+        QTest::newRow("404 with a plain message") << "404 message"
+                                                  << "This exam has closed." << false;
+        QTest::newRow("empty 500") << "500 empty"
+                                   << "Unable to retrieve this exam. Please try again." << false;
+        QTest::newRow("HTML 500") << "500 html"
+                                  << "Unable to retrieve this exam. Please try again." << false;
+        QTest::newRow("long markup message, plain and cut") << "500 long"
+                                                            << "" << false;
+        QTest::newRow("200 that is not JSON")
+            << "200 text"
+            << "Unable to connect. Please check your connection and try again." << true;
+        QTest::newRow("200 list") << "200 list"
+                                  << "The exam configuration is invalid or incomplete." << false;
+        QTest::newRow("200 bad configuration") << "200 bad"
+                                               << "The exam configuration is invalid or incomplete." << false;
+        QTest::newRow("no learner") << "no learner"
+                                    << "Create or select a student profile before opening this exam." << false;
+        QTest::newRow("paper not installed")
+            << "not installed"
+            << "This exam needs content that is not installed on this device." << false;
+        QTest::newRow("50 of 40 questions")
+            << "50 of 40"
+            << "Use of English does not have enough local questions for this exam." << false;
+        QTest::newRow("no title: the code") << "maths short"
+                                            << "MTH does not have enough local questions for this exam." << false;
+        QTest::newRow("no subjects") << "no courses"
+                                     << "This exam has no valid subjects." << false;
     }
     void failures()
     {
@@ -243,15 +271,19 @@ private slots:
             probe.listen(QHostAddress::LocalHost, 0);
             const quint16 port = probe.serverPort();
             probe.close();
-            AppSettings::applyArguments({ QStringLiteral("--main-server"), QStringLiteral("http://127.0.0.1:%1/").arg(port) });
+            AppSettings::applyArguments(
+                { QStringLiteral("--main-server"), QStringLiteral("http://127.0.0.1:%1/").arg(port) });
         } else if (situation == QLatin1String("404 connect")) {
-            stores->server.on(launchPath, launchReply(Json { { "success", false }, { "message", "Could not connect to the exam store." } }, 404));
+            stores->server.on(
+                launchPath,
+                launchReply(Json { { "success", false }, { "message", "Could not connect to the exam store." } }, 404));
         } else if (situation == QLatin1String("404 message")) {
             stores->server.on(launchPath, launchReply(Json { { "message", "This exam has closed." } }, 404));
         } else if (situation == QLatin1String("500 empty")) {
             stores->server.on(launchPath, rawReply(QByteArray(), 500, "application/json"));
         } else if (situation == QLatin1String("500 html")) {
-            stores->server.on(launchPath, rawReply("<html><body><h1>Internal Server Error</h1></body></html>", 500, "text/html"));
+            stores->server.on(launchPath,
+                              rawReply("<html><body><h1>Internal Server Error</h1></body></html>", 500, "text/html"));
         } else if (situation == QLatin1String("500 long")) {
             stores->server.on(launchPath, launchReply(Json { { "message", longText.toStdString() } }, 500));
             message = longText.left(297) + QStringLiteral("...");
@@ -301,8 +333,10 @@ private slots:
         stores->server.on(launchPath, launchReply(launchConfig(40, 40)));
         QVERIFY(openLaunchPage());
         QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/prepare-exam-page"));
-        QCOMPARE(Router::instance()->routeNames(), (QStringList { QStringLiteral("/home"), QStringLiteral("/prepare-exam-page") }));
-        const auto dto = Router::instance()->currentItem()->property("routeArgument").value<std::shared_ptr<ExamPrepareDto>>();
+        QCOMPARE(Router::instance()->routeNames(),
+                 (QStringList { QStringLiteral("/home"), QStringLiteral("/prepare-exam-page") }));
+        const auto dto =
+            Router::instance()->currentItem()->property("routeArgument").value<std::shared_ptr<ExamPrepareDto>>();
         QVERIFY(dto);
         QCOMPARE(dto->examCourses.size(), std::size_t(2));
         QCOMPARE(dto->examCourses[0].course_session->id, qint64(101));
@@ -349,7 +383,8 @@ private slots:
     void closedWhileLoading()
     {
         QFETCH(bool, fails);
-        StandInServer::Reply ok = fails ? launchReply(Json { { "message", "Closed." } }, 404) : launchReply(launchConfig());
+        StandInServer::Reply ok =
+            fails ? launchReply(Json { { "message", "Closed." } }, 404) : launchReply(launchConfig());
         ok.delayMs = 200;
         stores->server.on(launchPath, ok);
         QSignalSpy answered(&NetworkRequest::accessManager(), &QNetworkAccessManager::finished);
@@ -366,9 +401,11 @@ private slots:
     // that of an attempt resumed from its pending copy too, names the server's reference.
     void attemptsKeptAndUploadedUnderTheServerReference()
     {
-        auto prepare = ExamLaunchPreparationService().prepare(ExamLaunchConfiguration::fromJson(launchConfig(3, 2)), QStringLiteral("adaobi"));
+        auto prepare = ExamLaunchPreparationService().prepare(ExamLaunchConfiguration::fromJson(launchConfig(3, 2)),
+                                                              QStringLiteral("adaobi"));
         const std::shared_ptr<ExamPrepareDto> dto = awaitTask(std::move(prepare));
-        stores->server.on(examtest::individualPath, launchReply(Json { { "success", true }, { "message", "Uploaded" } }));
+        stores->server.on(examtest::individualPath,
+                          launchReply(Json { { "success", true }, { "message", "Uploaded" } }));
 
         QStringList localReferences;
         for (int attempt = 0; attempt < 3; ++attempt) {
@@ -376,7 +413,8 @@ private slots:
             if (attempt == 2) // interrupted, then resumed from its pending copy
                 exam = Exam::fromJson(exam.cloneForSave().toJson());
             for (ExamCourse &subject : exam.exam_courses)
-                subject.questions = std::vector<Question> { contentQuestion(subject.course_session->id * 1000 + 1, subject.course_session->id) };
+                subject.questions = std::vector<Question> { contentQuestion(subject.course_session->id * 1000 + 1,
+                                                                            subject.course_session->id) };
             exam.prepareForStart();
             QCOMPARE(exam.exam_no.value_or(QString()), launchReference);
             if (attempt < 2)
@@ -390,7 +428,9 @@ private slots:
             QVERIFY(outcome.success);
         }
         QCOMPARE(int(QSet<QString>(localReferences.begin(), localReferences.end()).size()), 3);
-        QCOMPARE(stores->count(QStringLiteral("SELECT COUNT(*) FROM exam_result WHERE exam_no = ?"), { launchReference }), qint64(3));
+        QCOMPARE(
+            stores->count(QStringLiteral("SELECT COUNT(*) FROM exam_result WHERE exam_no = ?"), { launchReference }),
+            qint64(3));
 
         int uploads = 0;
         for (const StandInServer::Request &request : stores->server.requests()) {

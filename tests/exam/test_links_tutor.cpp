@@ -36,11 +36,21 @@ const QString eventLookupPath = QStringLiteral("/api/events/show");
 Json eventJson(qint64 id, qint64 examContentId, qint64 subjects = 1, qint64 duration = 30)
 {
     Json course { { "id", 1 }, { "course_code", "English" }, { "exam_content_id", examContentId } };
-    Json paper { { "id", 11 }, { "course_session_id", 101 }, { "num_of_questions", 20 }, { "topics", nullptr },
-                 { "course_session", Json { { "id", 101 }, { "course_id", 1 }, { "session", "2019" }, { "course", course } } } };
-    return Json { { "id", id }, { "code", "ENG1" }, { "title", "English test" }, { "status", "active" },
-                  { "num_of_subjects", subjects }, { "duration", duration }, { "show_result", false },
-                  { "event_courses", Json::array({ paper }) }, { "exam_content_id", examContentId } };
+    Json paper { { "id", 11 },
+                 { "course_session_id", 101 },
+                 { "num_of_questions", 20 },
+                 { "topics", nullptr },
+                 { "course_session",
+                   Json { { "id", 101 }, { "course_id", 1 }, { "session", "2019" }, { "course", course } } } };
+    return Json { { "id", id },
+                  { "code", "ENG1" },
+                  { "title", "English test" },
+                  { "status", "active" },
+                  { "num_of_subjects", subjects },
+                  { "duration", duration },
+                  { "show_result", false },
+                  { "event_courses", Json::array({ paper }) },
+                  { "exam_content_id", examContentId } };
 }
 
 StandInServer::Reply eventReply(const Json &body, int status = 200, int delayMs = 0)
@@ -65,7 +75,8 @@ class TestLinksTutor : public QObject
         QList<QByteArray> out;
         for (const StandInServer::Request &request : stores->server.requests()) {
             if (request.path == eventLookupPath)
-                out << QByteArray::fromStdString(Json::parse(request.body.toStdString())["event_code"].get<std::string>());
+                out << QByteArray::fromStdString(
+                    Json::parse(request.body.toStdString())["event_code"].get<std::string>());
         }
         return out;
     }
@@ -83,8 +94,8 @@ class TestLinksTutor : public QObject
                              QStringLiteral("pushEnter = null; pushExit = null; popEnter = null; popExit = null;"
                                             " replaceEnter = null; replaceExit = null"));
         clear.evaluate();
-        return Router::instance()->pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Exam/links/TutorExamPageFragment.qml")), {},
-                                            QStringLiteral("/home"));
+        return Router::instance()->pushPage(
+            QUrl(QStringLiteral("qrc:/BrightPath/Exam/links/TutorExamPageFragment.qml")), {}, QStringLiteral("/home"));
     }
     QQuickItem *item(const QString &name) const { return itemNamed(view->window().contentItem(), name); }
     void typeCode(const QString &code)
@@ -104,10 +115,7 @@ class TestLinksTutor : public QObject
         QQuickItem *tab = item(QStringLiteral("tutorExamPageFragment"));
         return tab ? tab->property("controller").value<TutorExamController *>() : nullptr;
     }
-    void grab(const QString &name)
-    {
-        QVERIFY(screenshots::save(*view, name));
-    }
+    void grab(const QString &name) { QVERIFY(screenshots::save(*view, name)); }
 
     // The stack's pages go later than the view (deferred): let them go now, before the next case.
     void closeView()
@@ -149,7 +157,9 @@ private slots:
     // a second press sends nothing, and the event's subject choice opens with the event.
     void lookUpOpensTheEvent()
     {
-        stores->server.on(eventLookupPath, eventReply(Json { { "success", true }, { "message", "ok" }, { "data", eventJson(7001, 1) } }, 200, 1500));
+        stores->server.on(
+            eventLookupPath,
+            eventReply(Json { { "success", true }, { "message", "ok" }, { "data", eventJson(7001, 1) } }, 200, 1500));
         QVERIFY(openTab());
         typeCode(QStringLiteral("  eng-Test-1 \t"));
         click(QStringLiteral("eventSubmitButton"));
@@ -175,15 +185,26 @@ private slots:
         QTest::addColumn<QString>("situation");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("requests");
-        QTest::newRow("empty code") << "empty" << "Enter the event code from your teacher" << 0;
-        QTest::newRow("no package") << "no package" << "Choose a package first" << 0;
-        QTest::newRow("no learner") << "no learner" << "Create or select a student profile before starting this event." << 0;
-        QTest::newRow("server says no") << "unknown" << "Invalid event code." << 1;
-        QTest::newRow("error status without a message") << "500" << "Unable to connect. Please check your connection and try again." << 1;
-        QTest::newRow("another package") << "other package" << "This event is not for the current package, consider switching packages" << 1;
-        QTest::newRow("already attempted") << "attempted" << "You have already attempted this test" << 1;
-        QTest::newRow("nothing to take") << "no subjects" << "This event has no subjects to take. Please ask your teacher." << 1;
-        QTest::newRow("shorter than a minute") << "no time" << "This event is shorter than a minute and cannot be started." << 1;
+        QTest::newRow("empty code") << "empty"
+                                    << "Enter the event code from your teacher" << 0;
+        QTest::newRow("no package") << "no package"
+                                    << "Choose a package first" << 0;
+        QTest::newRow("no learner") << "no learner"
+                                    << "Create or select a student profile before starting this event." << 0;
+        QTest::newRow("server says no") << "unknown"
+                                        << "Invalid event code." << 1;
+        QTest::newRow("error status without a message")
+            << "500"
+            << "Unable to connect. Please check your connection and try again." << 1;
+        QTest::newRow("another package") << "other package"
+                                         << "This event is not for the current package, consider switching packages"
+                                         << 1;
+        QTest::newRow("already attempted") << "attempted"
+                                           << "You have already attempted this test" << 1;
+        QTest::newRow("nothing to take") << "no subjects"
+                                         << "This event has no subjects to take. Please ask your teacher." << 1;
+        QTest::newRow("shorter than a minute") << "no time"
+                                               << "This event is shorter than a minute and cannot be started." << 1;
     }
     void refusals()
     {
@@ -202,7 +223,8 @@ private slots:
         else if (situation == QLatin1String("no time"))
             event = eventJson(7001, 1, 1, 0);
         if (situation == QLatin1String("unknown"))
-            stores->server.on(eventLookupPath, eventReply(Json { { "success", false }, { "message", "Invalid event code." } }));
+            stores->server.on(eventLookupPath,
+                              eventReply(Json { { "success", false }, { "message", "Invalid event code." } }));
         else if (situation == QLatin1String("500"))
             stores->server.on(eventLookupPath, StandInServer::Reply::json(QByteArray(), 500));
         else
@@ -226,7 +248,8 @@ private slots:
     // Leaving the tab while the server is asked: no page opens and nothing is said.
     void leavingMidRequest()
     {
-        stores->server.on(eventLookupPath, eventReply(Json { { "success", true }, { "data", eventJson(7001, 1) } }, 200, 300));
+        stores->server.on(eventLookupPath,
+                          eventReply(Json { { "success", true }, { "data", eventJson(7001, 1) } }, 200, 300));
         QSignalSpy answered(&NetworkRequest::accessManager(), &QNetworkAccessManager::finished);
         QVERIFY(openTab());
         typeCode(QStringLiteral("ENG1"));

@@ -15,20 +15,34 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("shortest");
         QTest::addColumn<QString>("ecmaScript");
-        QTest::newRow("whole") << 12.0 << "12.0" << "12";
-        QTest::newRow("zero") << 0.0 << "0.0" << "0";
-        QTest::newRow("negative zero") << -0.0 << "-0.0" << "0";
-        QTest::newRow("a score percent") << 33.35 << "33.35" << "33.35";
-        QTest::newRow("a third") << 1.0 / 3 << "0.3333333333333333" << "0.3333333333333333";
-        QTest::newRow("0.1 + 0.2") << 0.1 + 0.2 << "0.30000000000000004" << "0.30000000000000004";
-        QTest::newRow("negative") << -2.5 << "-2.5" << "-2.5";
-        QTest::newRow("large whole") << 123456789012.0 << "123456789012.0" << "123456789012";
-        QTest::newRow("1e21") << 1e21 << "1e+21" << "1e+21";
-        QTest::newRow("just below 1e21") << 999999999999999900000.0 << "999999999999999868928.0" << "999999999999999900000";
-        QTest::newRow("small") << 0.000001 << "1e-06" << "0.000001";
-        QTest::newRow("smaller") << 1.5e-7 << "1.5e-07" << "1.5e-7";
-        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << "Infinity" << "Infinity";
-        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << "NaN" << "NaN";
+        QTest::newRow("whole") << 12.0 << "12.0"
+                               << "12";
+        QTest::newRow("zero") << 0.0 << "0.0"
+                              << "0";
+        QTest::newRow("negative zero") << -0.0 << "-0.0"
+                                       << "0";
+        QTest::newRow("a score percent") << 33.35 << "33.35"
+                                         << "33.35";
+        QTest::newRow("a third") << 1.0 / 3 << "0.3333333333333333"
+                                 << "0.3333333333333333";
+        QTest::newRow("0.1 + 0.2") << 0.1 + 0.2 << "0.30000000000000004"
+                                   << "0.30000000000000004";
+        QTest::newRow("negative") << -2.5 << "-2.5"
+                                  << "-2.5";
+        QTest::newRow("large whole") << 123456789012.0 << "123456789012.0"
+                                     << "123456789012";
+        QTest::newRow("1e21") << 1e21 << "1e+21"
+                              << "1e+21";
+        QTest::newRow("just below 1e21") << 999999999999999900000.0 << "999999999999999868928.0"
+                                         << "999999999999999900000";
+        QTest::newRow("small") << 0.000001 << "1e-06"
+                               << "0.000001";
+        QTest::newRow("smaller") << 1.5e-7 << "1.5e-07"
+                                 << "1.5e-7";
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << "Infinity"
+                                  << "Infinity";
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << "NaN"
+                                      << "NaN";
     }
     void texts()
     {

@@ -102,7 +102,8 @@ private slots:
         std::optional<Json> saved = awaitTask(stores.prefs.getExam());
         QVERIFY(saved);
         QCOMPARE(RecordingPendingStore::answersIn(*saved), QStringLiteral("100=B,101=C"));
-        QCOMPARE(saved->at("exam_courses").at(0).at("num_of_questions"), copyWith(QStringLiteral("A")).at("exam_courses").at(0).at("num_of_questions"));
+        QCOMPARE(saved->at("exam_courses").at(0).at("num_of_questions"),
+                 copyWith(QStringLiteral("A")).at("exam_courses").at(0).at("num_of_questions"));
         QCOMPARE(onUiThread->load(), 0);
 
         store.remove();
@@ -123,12 +124,16 @@ private slots:
         QTest::addColumn<qint64>("seconds");
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("error");
-        QTest::newRow("no subject") << 0 << 3 << qint64(3600) << "exam" << "The exam has no subject. Choose at least one subject.";
+        QTest::newRow("no subject") << 0 << 3 << qint64(3600) << "exam"
+                                    << "The exam has no subject. Choose at least one subject.";
         QTest::newRow("a subject without questions") << 1 << 0 << qint64(3600) << "exam"
-                                                    << "English has no questions. Choose another paper or subject.";
-        QTest::newRow("timed under a minute") << 1 << 3 << qint64(59) << "exam" << "A timed exam needs at least 1 minute.";
-        QTest::newRow("one minute") << 1 << 3 << qint64(60) << "exam" << "";
-        QTest::newRow("untimed study") << 1 << 3 << qint64(0) << "study" << "";
+                                                     << "English has no questions. Choose another paper or subject.";
+        QTest::newRow("timed under a minute") << 1 << 3 << qint64(59) << "exam"
+                                              << "A timed exam needs at least 1 minute.";
+        QTest::newRow("one minute") << 1 << 3 << qint64(60) << "exam"
+                                    << "";
+        QTest::newRow("untimed study") << 1 << 3 << qint64(0) << "study"
+                                       << "";
     }
     void startCheck()
     {

@@ -34,19 +34,55 @@ private slots:
         QTest::addColumn<QString>("src");
         QTest::addColumn<QString>("alt");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("key");   // of paper 7; empty when the image is missing
-        QTest::newRow("path") << "images/q12.png" << "" << "q12.png" << "session7_q12.png";
-        QTest::newRow("filename query") << "viewer?id=3&filename=fig2.gif&x=1" << "" << "fig2.gif" << "session7_fig2.gif";
-        QTest::newRow("filename query at the end") << "http://h/viewer?filename=a/b/fig3.jpg" << "" << "fig3.jpg" << "session7_fig3.jpg";
-        QTest::newRow("no image, alt") << "abc" << "fig.png" << "fig.png" << "session7_fig.png";
-        QTest::newRow("upper-case extension") << "a.PNG" << "fig.png" << "fig.png" << "session7_fig.png";
-        QTest::newRow("four characters") << "x.gi" << "fig.png" << "fig.png" << "session7_fig.png";
-        QTest::newRow("empty source") << "" << "fig.png" << "fig.png" << "session7_fig.png";
-        QTest::newRow("empty both") << "" << "" << "" << "";
-        QTest::newRow("jpeg") << "diagram.jpeg" << "" << "diagram.jpeg" << "session7_diagram.jpeg";
-        QTest::newRow("web source") << "https://cdn.example/a/b/c.gif" << "x" << "c.gif" << "session7_c.gif";
-        QTest::newRow("back-slash climb") << "..\\secret.png" << "" << "..\\secret.png" << "";
-        QTest::newRow("climbing alt") << "abc" << "../../secret.png" << "../../secret.png" << "";
+        QTest::addColumn<QString>("key"); // of paper 7; empty when the image is missing
+        QTest::newRow("path") << "images/q12.png"
+                              << ""
+                              << "q12.png"
+                              << "session7_q12.png";
+        QTest::newRow("filename query") << "viewer?id=3&filename=fig2.gif&x=1"
+                                        << ""
+                                        << "fig2.gif"
+                                        << "session7_fig2.gif";
+        QTest::newRow("filename query at the end") << "http://h/viewer?filename=a/b/fig3.jpg"
+                                                   << ""
+                                                   << "fig3.jpg"
+                                                   << "session7_fig3.jpg";
+        QTest::newRow("no image, alt") << "abc"
+                                       << "fig.png"
+                                       << "fig.png"
+                                       << "session7_fig.png";
+        QTest::newRow("upper-case extension") << "a.PNG"
+                                              << "fig.png"
+                                              << "fig.png"
+                                              << "session7_fig.png";
+        QTest::newRow("four characters") << "x.gi"
+                                         << "fig.png"
+                                         << "fig.png"
+                                         << "session7_fig.png";
+        QTest::newRow("empty source") << ""
+                                      << "fig.png"
+                                      << "fig.png"
+                                      << "session7_fig.png";
+        QTest::newRow("empty both") << ""
+                                    << ""
+                                    << ""
+                                    << "";
+        QTest::newRow("jpeg") << "diagram.jpeg"
+                              << ""
+                              << "diagram.jpeg"
+                              << "session7_diagram.jpeg";
+        QTest::newRow("web source") << "https://cdn.example/a/b/c.gif"
+                                    << "x"
+                                    << "c.gif"
+                                    << "session7_c.gif";
+        QTest::newRow("back-slash climb") << "..\\secret.png"
+                                          << ""
+                                          << "..\\secret.png"
+                                          << "";
+        QTest::newRow("climbing alt") << "abc"
+                                      << "../../secret.png"
+                                      << "../../secret.png"
+                                      << "";
     }
     void names()
     {
@@ -57,8 +93,9 @@ private slots:
         QCOMPARE(QuestionImageHandler::getImageUrl(src, alt), name);
         const auto source = QuestionImageHandler::resolve(7, src, alt);
         QCOMPARE(source.value, key);
-        QCOMPARE(source.kind, key.isEmpty() ? QuestionImageHandler::Source::Kind::missing
-                                            : QuestionImageHandler::Source::Kind::content);
+        QCOMPARE(source.kind,
+                 key.isEmpty() ? QuestionImageHandler::Source::Kind::missing
+                               : QuestionImageHandler::Source::Kind::content);
     }
 
     void validNames_data()
@@ -92,7 +129,8 @@ private slots:
         QTest::newRow("broken base64") << QStringLiteral("data:image/png;base64,@@@@") << false;
         QTest::newRow("text") << dataUri("text/plain", encoded(image, "PNG")) << false;
         // A PNG padded past the limit with a trailing chunk of zeros.
-        QTest::newRow("over 2 MB") << dataUri("image/png", encoded(image, "PNG") + QByteArray(2 * 1024 * 1024, '\0')) << false;
+        QTest::newRow("over 2 MB") << dataUri("image/png", encoded(image, "PNG") + QByteArray(2 * 1024 * 1024, '\0'))
+                                   << false;
     }
     void inlineImages()
     {

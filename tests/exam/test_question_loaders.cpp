@@ -68,8 +68,11 @@ public:
         std::vector<TheoryQuestion> out;
         if (paperId == 10)
             for (int i = 0; i < 30; ++i)
-                out.push_back(TheoryQuestion::fromJson(Json { { "id", 5000 + i }, { "course_session_id", 10 },
-                                                              { "question", "Q" }, { "answer", "A" }, { "question_no", i + 1 } }));
+                out.push_back(TheoryQuestion::fromJson(Json { { "id", 5000 + i },
+                                                              { "course_session_id", 10 },
+                                                              { "question", "Q" },
+                                                              { "answer", "A" },
+                                                              { "question_no", i + 1 } }));
         co_return out;
     }
     QCoro::Task<std::vector<Classification>> listClasses() override { co_return std::vector<Classification> {}; }
@@ -166,7 +169,8 @@ private slots:
         BankReader reader;
         LoadQuestionsFromActivities load;
         const ActivityMap map = activitiesOf({ { 1107, 11 }, { 1003, 10 }, { 1100, 11 }, { 1039, 10 } });
-        QCOMPARE(idsOf(awaitTask(load.run(map, course(1, "English"), reader))), (QList<qint64> { 1107, 1003, 1100, 1039 }));
+        QCOMPARE(idsOf(awaitTask(load.run(map, course(1, "English"), reader))),
+                 (QList<qint64> { 1107, 1003, 1100, 1039 }));
         QCOMPARE(reader.questionReads, (std::map<qint64, int> { { 10, 1 }, { 11, 1 } }));
     }
 
@@ -179,7 +183,8 @@ private slots:
 
         LoadQuestionsFromActivities theory;
         const ActivityMap written = activitiesOf({ { 5003, 10 }, { 5999, 10 }, { 5001, 10 } });
-        QCOMPARE(idsOf(awaitTask(theory.runForTheory(written, course(1, "English"), reader))), (QList<qint64> { 5003, 5001 }));
+        QCOMPARE(idsOf(awaitTask(theory.runForTheory(written, course(1, "English"), reader))),
+                 (QList<qint64> { 5003, 5001 }));
     }
 
     void attempts_data()
@@ -187,9 +192,10 @@ private slots:
         QTest::addColumn<qint64>("count");
         QTest::addColumn<QList<qint64>>("attempted");
         QTest::addColumn<QList<qint64>>("ids");
-        QTest::newRow("all, in paper order, each once") << qint64(0) << QList<qint64> { 1105, 1002, 1105, 1001 }
-                                                        << QList<qint64> { 1001, 1002, 1105 };
-        QTest::newRow("the first two attempts") << qint64(2) << QList<qint64> { 1105, 1002, 1001 } << QList<qint64> { 1002, 1105 };
+        QTest::newRow("all, in paper order, each once")
+            << qint64(0) << QList<qint64> { 1105, 1002, 1105, 1001 } << QList<qint64> { 1001, 1002, 1105 };
+        QTest::newRow("the first two attempts")
+            << qint64(2) << QList<qint64> { 1105, 1002, 1001 } << QList<qint64> { 1002, 1105 };
         QTest::newRow("more than attempted") << qint64(9) << QList<qint64> { 1003 } << QList<qint64> { 1003 };
     }
     void attempts()
@@ -221,7 +227,8 @@ private slots:
         std::vector<QuestionAttempt> records;
         for (const qint64 id : { 1000, 1100, 1105 })
             records.emplace_back(1, id / 100, id, QStringLiteral("B"), std::chrono::seconds(3), 0);
-        std::vector<Question> questions = awaitTask(LoadQuestionsFromAttempts(records, course(1, "English"), reader).run(0));
+        std::vector<Question> questions =
+            awaitTask(LoadQuestionsFromAttempts(records, course(1, "English"), reader).run(0));
         if (road == QStringLiteral("result")) {
             LoadExamFromResult load(reader);
             ExamCourseResult result;

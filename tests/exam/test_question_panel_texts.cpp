@@ -14,10 +14,14 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("position");
         QTest::addColumn<QString>("value");
-        QTest::newRow("third of 40, half up") << 2 << 40 << "Question 3 of 40" << "8 percent";
-        QTest::newRow("first of 3") << 0 << 3 << "Question 1 of 3" << "33 percent";
-        QTest::newRow("last") << 39 << 40 << "Question 40 of 40" << "100 percent";
-        QTest::newRow("no questions") << 0 << 0 << "Question 1 of 0" << "0 percent";
+        QTest::newRow("third of 40, half up") << 2 << 40 << "Question 3 of 40"
+                                              << "8 percent";
+        QTest::newRow("first of 3") << 0 << 3 << "Question 1 of 3"
+                                    << "33 percent";
+        QTest::newRow("last") << 39 << 40 << "Question 40 of 40"
+                              << "100 percent";
+        QTest::newRow("no questions") << 0 << 0 << "Question 1 of 0"
+                                      << "0 percent";
     }
     void progress()
     {

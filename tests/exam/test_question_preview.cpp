@@ -25,9 +25,15 @@ namespace {
 
 Question previewQuestion(qint64 id, qint64 paperId, const char *answer, Json extra = Json::object())
 {
-    Json json { { "id", id }, { "course_session_id", paperId }, { "question", "<p>What is 2 + 2?</p>" },
-                { "question_no", 12 }, { "option_a", "3" }, { "option_b", "4" }, { "option_c", "5" },
-                { "option_d", "6" }, { "answer", answer } };
+    Json json { { "id", id },
+                { "course_session_id", paperId },
+                { "question", "<p>What is 2 + 2?</p>" },
+                { "question_no", 12 },
+                { "option_a", "3" },
+                { "option_b", "4" },
+                { "option_c", "5" },
+                { "option_d", "6" },
+                { "answer", answer } };
     for (auto it = extra.begin(); it != extra.end(); ++it)
         json[it.key()] = it.value();
     return Question::fromJson(json);
@@ -66,7 +72,8 @@ class TestQuestionPreview : public QObject
     {
         view = std::make_unique<QmlView>();
         if (!view->load(QStringLiteral("qrc:/BrightPath/Exam/review/PreviewQuestionFragment.qml"),
-                        { { QStringLiteral("width"), 800 }, { QStringLiteral("height"), 700 },
+                        { { QStringLiteral("width"), 800 },
+                          { QStringLiteral("height"), 700 },
                           { QStringLiteral("course"), QVariant::fromValue(previewCourse(examContentId)) },
                           { QStringLiteral("paper"), QVariant::fromValue(previewPaper()) },
                           { QStringLiteral("question"), QVariant::fromValue(q) } })) {
@@ -82,7 +89,8 @@ class TestQuestionPreview : public QObject
             qWarning() << view->errors();
             return nullptr;
         }
-        return Router::instance()->push(QStringLiteral("/preview-bookmarked-question-page"), QVariant::fromValue(saved));
+        return Router::instance()->push(QStringLiteral("/preview-bookmarked-question-page"),
+                                        QVariant::fromValue(saved));
     }
 
 private slots:
@@ -109,17 +117,22 @@ private slots:
     {
         QTest::addColumn<QString>("extra");
         QTest::addColumn<QString>("letters");
-        QTest::newRow("no option E") << "{}" << "ABCD";
-        QTest::newRow("empty option E") << R"({"option_e": ""})" << "ABCD";
-        QTest::newRow("option E") << R"({"option_e": "7"})" << "ABCDE";
-        QTest::newRow("empty option C keeps its row") << R"({"option_c": ""})" << "ABCD";
+        QTest::newRow("no option E") << "{}"
+                                     << "ABCD";
+        QTest::newRow("empty option E") << R"({"option_e": ""})"
+                                        << "ABCD";
+        QTest::newRow("option E") << R"({"option_e": "7"})"
+                                  << "ABCDE";
+        QTest::newRow("empty option C keeps its row") << R"({"option_c": ""})"
+                                                      << "ABCD";
     }
     void optionPairs()
     {
         QFETCH(QString, extra);
         QFETCH(QString, letters);
         QString shown;
-        for (const auto &pair : PreviewQuestionState::optionPairs(previewQuestion(1, 10, "A", Json::parse(extra.toStdString()))))
+        for (const auto &pair :
+             PreviewQuestionState::optionPairs(previewQuestion(1, 10, "A", Json::parse(extra.toStdString()))))
             shown += pair.first;
         QCOMPARE(shown, letters);
     }
@@ -131,9 +144,12 @@ private slots:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("meta");
         QTest::addColumn<bool>("explained");
-        QTest::newRow("lower-case key, blank explanation") << "c" << "   " << false;
-        QTest::newRow("upper-case key, explanation") << "C" << "<p>Count on.</p>" << true;
-        QTest::newRow("spaced key, no explanation") << " c " << "" << false;
+        QTest::newRow("lower-case key, blank explanation") << "c"
+                                                           << "   " << false;
+        QTest::newRow("upper-case key, explanation") << "C"
+                                                     << "<p>Count on.</p>" << true;
+        QTest::newRow("spaced key, no explanation") << " c "
+                                                    << "" << false;
     }
     void fragmentMarksTheKeyAndExplains()
     {
@@ -145,8 +161,10 @@ private slots:
             extra["answer_meta"] = meta.toStdString();
         QQuickItem *root = loadFragment(previewQuestion(100, 10, answer.toUtf8().constData(), extra));
         QVERIFY(root);
-        QCOMPARE(itemNamed(root, QStringLiteral("previewHeader"))->property("text").toString(), QStringLiteral("MTH - 2019"));
-        QCOMPARE(itemNamed(root, QStringLiteral("previewNumber"))->property("text").toString(), QStringLiteral("Question 12"));
+        QCOMPARE(itemNamed(root, QStringLiteral("previewHeader"))->property("text").toString(),
+                 QStringLiteral("MTH - 2019"));
+        QCOMPARE(itemNamed(root, QStringLiteral("previewNumber"))->property("text").toString(),
+                 QStringLiteral("Question 12"));
         for (const QString letter : { "A", "B", "C", "D" }) {
             QQuickItem *row = itemNamed(root, QStringLiteral("previewOption_") + letter);
             QVERIFY2(row, qPrintable(letter));
@@ -170,9 +188,12 @@ private slots:
         QTest::addColumn<QString>("failAt");
         QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("tryAgain");
-        QTest::newRow("shown") << qint64(100) << "" << "" << false;
-        QTest::newRow("question gone from its paper") << qint64(999) << "" << "Saved question not found" << false;
-        QTest::newRow("a read that throws") << qint64(100) << "getQuestion" << "Question unavailable" << true;
+        QTest::newRow("shown") << qint64(100) << ""
+                               << "" << false;
+        QTest::newRow("question gone from its paper") << qint64(999) << ""
+                                                      << "Saved question not found" << false;
+        QTest::newRow("a read that throws") << qint64(100) << "getQuestion"
+                                            << "Question unavailable" << true;
     }
     void bookmarkPageStates()
     {
@@ -183,7 +204,8 @@ private slots:
         content->failAt = failAt;
         QQuickItem *page = openBookmark(previewBookmark(questionId));
         QVERIFY(page);
-        auto *controller = qobject_cast<PreviewBookmarkController *>(findDeep(page, QStringLiteral("previewBookmarkController")));
+        auto *controller =
+            qobject_cast<PreviewBookmarkController *>(findDeep(page, QStringLiteral("previewBookmarkController")));
         QVERIFY(controller);
         QTRY_VERIFY(!controller->loading());
         QQuickItem *state = itemNamed(page, QStringLiteral("previewBookmarkState"));
@@ -214,7 +236,8 @@ private slots:
     {
         QQuickItem *page = openBookmark(previewBookmark(100));
         QVERIFY(page);
-        auto *controller = qobject_cast<PreviewBookmarkController *>(findDeep(page, QStringLiteral("previewBookmarkController")));
+        auto *controller =
+            qobject_cast<PreviewBookmarkController *>(findDeep(page, QStringLiteral("previewBookmarkController")));
         QTRY_VERIFY(controller->found());
         auto *fragment = itemNamed(page, QStringLiteral("previewBookmarkFragment"));
         QQuickItem *shown = nullptr;

@@ -40,14 +40,8 @@ class TestQuestionTileModel : public QObject
     std::unique_ptr<ExamControllerRig> rig;
 
 private slots:
-    void init()
-    {
-        rig = std::make_unique<ExamControllerRig>();
-    }
-    void cleanup()
-    {
-        rig.reset();
-    }
+    void init() { rig = std::make_unique<ExamControllerRig>(); }
+    void cleanup() { rig.reset(); }
 
     // Only the tiles whose state changed are signalled: a page turn in a 40-question subject
     // touches the old and the new current tile, an answer one tile, another subject none.
@@ -89,7 +83,8 @@ private slots:
         controller.selectOption(QStringLiteral("C"));
         QCOMPARE(labels(model), QStringLiteral("Question 1, answered|Question 2, current, answered|Question 3"));
         controller.changeMode();
-        QCOMPARE(labels(model), QStringLiteral("Question 1, correct|Question 2, current, incorrect|Question 3, unanswered"));
+        QCOMPARE(labels(model),
+                 QStringLiteral("Question 1, correct|Question 2, current, incorrect|Question 3, unanswered"));
     }
 };
 

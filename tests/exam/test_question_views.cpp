@@ -57,8 +57,9 @@ private slots:
         buffer.open(QIODevice::WriteOnly);
         small.save(&buffer, "PNG");
         const QString inlineSource = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
-        ImageSourceRule rule([](const QString &, const QString &) { return QString(); },
-                             [&](const QString &source, const QString &) { return source == inlineSource ? small : QImage(); });
+        ImageSourceRule rule(
+            [](const QString &, const QString &) { return QString(); },
+            [&](const QString &source, const QString &) { return source == inlineSource ? small : QImage(); });
 
         QmlView view;
         QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Exam/questions/DisplayQuestionHtml.qml"),
@@ -71,7 +72,8 @@ private slots:
         QTRY_VERIFY(block && block->property("text").toString().contains("Second question"));
         QCOMPARE(itemNamed(view.root(), "htmlBlockText"), block.data());
         QTextDocument *document = block->property("textDocument").value<QQuickTextDocument *>()->textDocument();
-        QCOMPARE(document->resource(QTextDocument::ImageResource, QUrl("inline-image:0")).value<QImage>().size(), QSize(9, 4));
+        QCOMPARE(document->resource(QTextDocument::ImageResource, QUrl("inline-image:0")).value<QImage>().size(),
+                 QSize(9, 4));
         // An empty text takes no room.
         view.root()->setProperty("html", QString());
         QVERIFY(!view.root()->isVisible());
@@ -91,15 +93,18 @@ private slots:
         QVERIFY(picture.save(dir.filePath("4/images/session56_fig.png")));
         QmlView view;
         QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Exam/questions/DisplayTheoryQuestionHtml.qml"),
-                           { { "html", "<p>Label the figure <img src=\"images/fig.png\"></p>" }, { "examContentId", 4 },
+                           { { "html", "<p>Label the figure <img src=\"images/fig.png\"></p>" },
+                             { "examContentId", 4 },
                              { "courseSessionId", 55 } }),
                  qPrintable(view.errors()));
         view.root()->setWidth(600);
         QTRY_VERIFY(itemNamed(view.root(), "htmlBlockText"));
         QQuickItem *block = itemNamed(view.root(), "htmlBlockText");
-        QVERIFY2(block->property("text").toString().contains("/4/images/session55_fig.png"), qPrintable(block->property("text").toString()));
+        QVERIFY2(block->property("text").toString().contains("/4/images/session55_fig.png"),
+                 qPrintable(block->property("text").toString()));
         view.root()->setProperty("courseSessionId", 56);
-        QTRY_VERIFY2(block->property("text").toString().contains("/4/images/session56_fig.png"), qPrintable(block->property("text").toString()));
+        QTRY_VERIFY2(block->property("text").toString().contains("/4/images/session56_fig.png"),
+                     qPrintable(block->property("text").toString()));
         FileHandler::extractDir = previous;
     }
 
@@ -109,10 +114,18 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("icon");
         QTest::addColumn<QString>("spoken");
-        QTest::newRow("none") << "" << "" << "";
-        QTest::newRow("correct") << "correct" << "check" << "Correct answer";
-        QTest::newRow("incorrect") << "incorrect" << "close" << "Incorrect answer";
-        QTest::newRow("unanswered") << "unanswered" << "radio_button_unchecked" << "Unanswered";
+        QTest::newRow("none") << ""
+                              << ""
+                              << "";
+        QTest::newRow("correct") << "correct"
+                                 << "check"
+                                 << "Correct answer";
+        QTest::newRow("incorrect") << "incorrect"
+                                   << "close"
+                                   << "Incorrect answer";
+        QTest::newRow("unanswered") << "unanswered"
+                                    << "radio_button_unchecked"
+                                    << "Unanswered";
     }
     void marker()
     {

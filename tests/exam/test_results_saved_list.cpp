@@ -37,18 +37,29 @@ ExamResult result(double scorePercent, qint64 subjects, const QString &type = QS
     args.score_percent = scorePercent;
     args.uploaded_at = uploadedAt;
     args.is_uploaded = uploadedAt ? 1 : 0;
-    return ExamResult(45, std::nullopt, 3, std::nullopt, type, QStringLiteral("exam"), subjects,
-                      QStringLiteral("ref"), true, QStringLiteral("Ada"), args);
+    return ExamResult(45, std::nullopt, 3, std::nullopt, type, QStringLiteral("exam"), subjects, QStringLiteral("ref"),
+                      true, QStringLiteral("Ada"), args);
 }
 
 Json row(const std::string &reference, int content = 3, Json uploadedAt = nullptr)
 {
-    return Json { { "id", nullptr }, { "duration", 45 }, { "username", "Ada" }, { "event_id", nullptr },
-                  { "reference", reference }, { "exam_no", nullptr }, { "mode", "exam" },
-                  { "exam_content_id", content }, { "exam_type", "utme" }, { "num_of_courses", 4 },
-                  { "is_uploaded", uploadedAt.is_null() ? 0 : 1 }, { "uploaded_at", uploadedAt },
-                  { "show_result", true }, { "created_at", "2026-12-01 10:00:00" }, { "score", 90 },
-                  { "num_of_questions", 160 }, { "score_percent", 245.85 } };
+    return Json { { "id", nullptr },
+                  { "duration", 45 },
+                  { "username", "Ada" },
+                  { "event_id", nullptr },
+                  { "reference", reference },
+                  { "exam_no", nullptr },
+                  { "mode", "exam" },
+                  { "exam_content_id", content },
+                  { "exam_type", "utme" },
+                  { "num_of_courses", 4 },
+                  { "is_uploaded", uploadedAt.is_null() ? 0 : 1 },
+                  { "uploaded_at", uploadedAt },
+                  { "show_result", true },
+                  { "created_at", "2026-12-01 10:00:00" },
+                  { "score", 90 },
+                  { "num_of_questions", 160 },
+                  { "score_percent", 245.85 } };
 }
 
 void save(const Json &exam)
@@ -113,16 +124,20 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("package");
         QTest::addColumn<QStringList>("expected"); // title, score, maximum, subjects, average
-        QTest::newRow("score rounded, average from it") << 245.85 << qint64(4) << "utme" << "Acme"
-            << QStringList { "Utme - Acme", "246", "/ 400", "4 subjects", "62% average" };
-        QTest::newRow("one subject: score and average agree") << 89.95 << qint64(1) << "EVENT-MOCK" << "Acme"
-            << QStringList { "Event-mock - Acme", "90", "/ 100", "1 subject", "90% average" };
-        QTest::newRow("28.75 of one subject") << 28.75 << qint64(1) << "utme" << "Acme"
-            << QStringList { "Utme - Acme", "29", "/ 100", "1 subject", "29% average" };
-        QTest::newRow("no subjects") << 0.0 << qint64(0) << "utme" << ""
-            << QStringList { "Utme - Exam", "0", "/ 0", "0 subjects", "0% average" };
-        QTest::newRow("half rounds away from zero") << 125.0 << qint64(2) << "utme" << "Acme"
-            << QStringList { "Utme - Acme", "125", "/ 200", "2 subjects", "63% average" };
+        QTest::newRow("score rounded, average from it")
+            << 245.85 << qint64(4) << "utme"
+            << "Acme" << QStringList { "Utme - Acme", "246", "/ 400", "4 subjects", "62% average" };
+        QTest::newRow("one subject: score and average agree")
+            << 89.95 << qint64(1) << "EVENT-MOCK"
+            << "Acme" << QStringList { "Event-mock - Acme", "90", "/ 100", "1 subject", "90% average" };
+        QTest::newRow("28.75 of one subject")
+            << 28.75 << qint64(1) << "utme"
+            << "Acme" << QStringList { "Utme - Acme", "29", "/ 100", "1 subject", "29% average" };
+        QTest::newRow("no subjects") << 0.0 << qint64(0) << "utme"
+                                     << "" << QStringList { "Utme - Exam", "0", "/ 0", "0 subjects", "0% average" };
+        QTest::newRow("half rounds away from zero")
+            << 125.0 << qint64(2) << "utme"
+            << "Acme" << QStringList { "Utme - Acme", "125", "/ 200", "2 subjects", "63% average" };
     }
     void cardText()
     {
@@ -217,14 +232,17 @@ private slots:
             auto *menuButton = itemNamed(page, QStringLiteral("savedResultMenuButton"), ItemVisibility::VisibleOnly);
             QVERIFY(clickItem(menuButton));
             QQuickItem *deleteItem = nullptr;
-            QTRY_VERIFY((deleteItem = itemNamed(view->window().contentItem(), QStringLiteral("savedResultDelete"), ItemVisibility::VisibleOnly)));
+            QTRY_VERIFY((deleteItem = itemNamed(view->window().contentItem(), QStringLiteral("savedResultDelete"),
+                                                ItemVisibility::VisibleOnly)));
             QVERIFY(clickItem(deleteItem));
             QTRY_VERIFY(DialogService::instance()->topId() >= 0);
             QQuickItem *title = nullptr;
-            QTRY_VERIFY((title = itemNamed(view->window().contentItem(), QStringLiteral("dialogTitle"), ItemVisibility::VisibleOnly)));
+            QTRY_VERIFY((title = itemNamed(view->window().contentItem(), QStringLiteral("dialogTitle"),
+                                           ItemVisibility::VisibleOnly)));
             QCOMPARE(title->property("text").toString(), QStringLiteral("Delete saved result?"));
             if (confirm) {
-                QQuickItem *confirmButton = itemNamed(view->window().contentItem(), QStringLiteral("dialogContinue"), ItemVisibility::VisibleOnly);
+                QQuickItem *confirmButton = itemNamed(view->window().contentItem(), QStringLiteral("dialogContinue"),
+                                                      ItemVisibility::VisibleOnly);
                 QVERIFY(confirmButton);
                 QCOMPARE(confirmButton->property("label").toString(), QStringLiteral("Delete result"));
                 QVERIFY(clickItem(confirmButton));
@@ -233,7 +251,8 @@ private slots:
             }
             QTRY_VERIFY(DialogService::instance()->topId() < 0);
             // The dialog has gone from the window (it no longer takes the pointer).
-            QTRY_VERIFY(!itemNamed(view->window().contentItem(), QStringLiteral("dialogTitle"), ItemVisibility::VisibleOnly));
+            QTRY_VERIFY(
+                !itemNamed(view->window().contentItem(), QStringLiteral("dialogTitle"), ItemVisibility::VisibleOnly));
         }
         QTRY_COMPARE(c->count(), 1);
         QCOMPARE(c->results()->at(0)->reference, QStringLiteral("first"));
@@ -262,7 +281,8 @@ private slots:
         QVERIFY(!menuButton->isEnabled());
         QVERIFY(screenshots::saveLightAndDark(*view, QStringLiteral("saved_list_busy"), QStringLiteral(".png")));
         c->upload(0); // a second upload of the same card does not start
-        QTRY_VERIFY_WITH_TIMEOUT(roleText(c, 0, SavedResultsModel::UploadLabel) == QStringLiteral("Re-upload Result"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(roleText(c, 0, SavedResultsModel::UploadLabel) == QStringLiteral("Re-upload Result"),
+                                 5000);
         QVERIFY(!c->results()->data(c->results()->index(0), SavedResultsModel::Busy).toBool());
         QCOMPARE(stores->server.requests().size(), 1);
         QVERIFY(roleText(c, 0, SavedResultsModel::UploadTooltip).startsWith(QStringLiteral("Result uploaded ")));

@@ -149,7 +149,7 @@ private slots:
     // percentage with halves away from zero; the preview's rows are the same.
     void totalsAddUpTheirRows_data()
     {
-        QTest::addColumn<QString>("right");   // right answers of each subject: "right/questions, ..."
+        QTest::addColumn<QString>("right"); // right answers of each subject: "right/questions, ..."
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QString>("total");
         QTest::newRow("28.75 of one subject") << "23/80" << QStringList { "29" } << "29 / 100";
@@ -205,12 +205,18 @@ private slots:
         QCOMPARE(printed, QStringList { QStringLiteral("Acme Practice Result.pdf") });
 
         const QString text = pdfText(*first);
-        for (const char *expected : { "Acme Practice Result", "User:", "Ada", "Subjects:", "Use of English, Mathematics",
-                                      "Score:", "133", "Result Details", "Subject", "Score", "63", "70", "Total", "133 / 200" })
-            QVERIFY2(text.contains(QLatin1String(expected)), qPrintable(QLatin1String(expected) + QStringLiteral(" not in:\n") + text));
+        for (const char *expected :
+             { "Acme Practice Result", "User:", "Ada", "Subjects:", "Use of English, Mathematics", "Score:", "133",
+               "Result Details", "Subject", "Score", "63", "70", "Total", "133 / 200" })
+            QVERIFY2(text.contains(QLatin1String(expected)),
+                     qPrintable(QLatin1String(expected) + QStringLiteral(" not in:\n") + text));
         QVERIFY(text.indexOf(QStringLiteral("Use of English")) < text.lastIndexOf(QStringLiteral("Mathematics")));
 
-        const QByteArray before = [&] { QFile f(*first); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        const QByteArray before = [&] {
+            QFile f(*first);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
         const std::optional<QString> second = PrintPreviewController::openPdf(*exam);
         QVERIFY(second);
         QCOMPARE(*second, QDir(documents()).filePath(QStringLiteral("Acme Practice Result (2).pdf")));
@@ -224,10 +230,14 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("slash and colon") << "A/B: C Practice Result.pdf" << "A-B- C Practice Result.pdf";
-        QTest::newRow("parent folder") << "../x.pdf" << "-x.pdf";
-        QTest::newRow("quotes and stars") << "a*b?\"c\".pdf" << "a-b--c-.pdf";
-        QTest::newRow("plain") << "Acme Practice Result.pdf" << "Acme Practice Result.pdf";
+        QTest::newRow("slash and colon") << "A/B: C Practice Result.pdf"
+                                         << "A-B- C Practice Result.pdf";
+        QTest::newRow("parent folder") << "../x.pdf"
+                                       << "-x.pdf";
+        QTest::newRow("quotes and stars") << "a*b?\"c\".pdf"
+                                          << "a-b--c-.pdf";
+        QTest::newRow("plain") << "Acme Practice Result.pdf"
+                               << "Acme Practice Result.pdf";
     }
     void unsafeNamesAreMadeSafe()
     {
@@ -253,7 +263,8 @@ private slots:
         const int pages = pdfPages(*saved);
         QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
         for (int page = 1; page <= pages; ++page)
-            QVERIFY2(pdfText(*saved, page).contains(QStringLiteral("Acme Practice Result")), qPrintable(QString::number(page)));
+            QVERIFY2(pdfText(*saved, page).contains(QStringLiteral("Acme Practice Result")),
+                     qPrintable(QString::number(page)));
         const QString last = pdfText(*saved, pages);
         QVERIFY(last.contains(QStringLiteral("Subject number 62")));
         QVERIFY(last.contains(QStringLiteral("Total")));
@@ -284,8 +295,7 @@ private slots:
         QFETCH(int, columns);
         QmlView view;
         view.window().resize(width, 720);
-        QVERIFY2(loadAppRoot(view, QString()),
-                 qPrintable(view.errors()));
+        QVERIFY2(loadAppRoot(view, QString()), qPrintable(view.errors()));
         const auto exam = scoredExam();
         QJSValue props = view.engine().newObject();
         props.setProperty(QStringLiteral("exam"), view.engine().toScriptValue(QVariant::fromValue(exam)));
@@ -294,7 +304,8 @@ private slots:
         QQuickItem *total = nullptr;
         QTRY_VERIFY((total = itemNamed(root, QStringLiteral("previewTotal"), ItemVisibility::VisibleOnly)));
         QCOMPARE(total->property("text").toString(), QStringLiteral("133 / 200"));
-        QCOMPARE(itemNamed(root, QStringLiteral("previewTitle"))->property("text").toString(), QStringLiteral("Acme Result"));
+        QCOMPARE(itemNamed(root, QStringLiteral("previewTitle"))->property("text").toString(),
+                 QStringLiteral("Acme Result"));
         QStringList scores;
         for (QQuickItem *item : itemsNamed(root, QStringLiteral("previewRowScore")))
             scores << item->property("text").toString();

@@ -90,9 +90,10 @@ class TestSubjectDetail : public QObject
     QQuickItem *loadChart(qint64 courseId)
     {
         view = std::make_unique<QmlView>();
-        if (!view->load(chartUrl, { { QStringLiteral("courseId"), double(courseId) },
-                                    { QStringLiteral("courseCode"), QStringLiteral("ENG") },
-                                    { QStringLiteral("width"), 900 } })) {
+        if (!view->load(chartUrl,
+                        { { QStringLiteral("courseId"), double(courseId) },
+                          { QStringLiteral("courseCode"), QStringLiteral("ENG") },
+                          { QStringLiteral("width"), 900 } })) {
             qWarning() << view->errors();
             return nullptr;
         }
@@ -135,14 +136,15 @@ private slots:
         const auto percentAt = [&](int row) {
             return history->data(history->index(row), CourseResultHistory::PercentRole).toDouble();
         };
-        QCOMPARE(percentAt(0), 60.0);   // 24 of 40, the newest
-        QCOMPARE(percentAt(19), 12.5);  // 5 of 40: the five oldest are left out
+        QCOMPARE(percentAt(0), 60.0);  // 24 of 40, the newest
+        QCOMPARE(percentAt(19), 12.5); // 5 of 40: the five oldest are left out
         QCOMPARE(history->dateAt(0), QStringLiteral("2026-11-25"));
         QCOMPARE(history->dateAt(19), QStringLiteral("2026-11-06"));
         QCOMPARE(history->dateAt(20), QString());
         QCOMPARE(history->data(history->index(1), CourseResultHistory::PercentTextRole).toString(),
                  QStringLiteral("57.5"));
-        QVERIFY(history->accessibleLabel().startsWith(QStringLiteral("Previous ENG results. 60 percent, 58 percent, 55 percent")));
+        QVERIFY(history->accessibleLabel().startsWith(
+            QStringLiteral("Previous ENG results. 60 percent, 58 percent, 55 percent")));
 
         QVERIFY(chart->implicitHeight() > 200);
         QCOMPARE(itemsNamed(chart, QStringLiteral("historyBarFill")).size(), 20);
@@ -246,7 +248,9 @@ private slots:
         QStringList cells;
         for (int row = 0; row < 2; ++row)
             for (int column = 0; column < 3; ++column)
-                cells << itemNamed(root, QStringLiteral("assessmentCell_%1_%2").arg(row).arg(column))->property("text").toString();
+                cells << itemNamed(root, QStringLiteral("assessmentCell_%1_%2").arg(row).arg(column))
+                             ->property("text")
+                             .toString();
         QCOMPARE(cells, (QStringList { "Time", "Attempts", "Percent (%)", "1hr 30mins", "2/4", "45.3" }));
     }
 
@@ -275,7 +279,7 @@ private slots:
         QVERIFY(waitSettled(table));
         view->root()->setWidth(width);
         QTRY_COMPARE(table->width(), qreal(width));
-        const qreal columnWidth = qreal(width) / 3;   // to a pixel
+        const qreal columnWidth = qreal(width) / 3; // to a pixel
         for (int row = 0; row < 2; ++row) {
             QQuickItem *first = itemNamed(table, QStringLiteral("assessmentCell_%1_0").arg(row));
             QVERIFY(first);
@@ -284,7 +288,8 @@ private slots:
                 QVERIFY(cell);
                 const QPointF at = cell->mapToItem(table, QPointF(0, 0));
                 QTRY_VERIFY2(qAbs(cell->width() - columnWidth) < 2, qPrintable(QString::number(cell->width())));
-                QVERIFY2(qAbs(at.x() - column * columnWidth) < 2, qPrintable(QStringLiteral("cell %1,%2 at %3").arg(row).arg(column).arg(at.x())));
+                QVERIFY2(qAbs(at.x() - column * columnWidth) < 2,
+                         qPrintable(QStringLiteral("cell %1,%2 at %3").arg(row).arg(column).arg(at.x())));
                 // Inside the table: the last border is not pushed out of it.
                 QVERIFY(at.x() + cell->width() <= table->width());
                 QCOMPARE(cell->y(), first->y());
@@ -323,16 +328,15 @@ private slots:
         QTest::addColumn<int>("questions");
         QTest::addColumn<int>("right");
         QTest::addColumn<bool>("topicListed");
-        QTest::addColumn<QStringList>("card");   // ring, band, total, attempted, correct
+        QTest::addColumn<QStringList>("card"); // ring, band, total, attempted, correct
         QTest::addColumn<QStringList>("topicRow");
-        QTest::newRow("2 of 3") << 3 << 2 << true
-            << QStringList { "66.65%", "Good", "3", "2", "2" }
-            << QStringList { "Algebra", "0secs", "2/3", "66.66666666666666" };
-        QTest::newRow("all right, topic no longer listed") << 4 << 4 << false
-            << QStringList { "100.0%", "Excellent", "4", "4", "4" }
+        QTest::newRow("2 of 3") << 3 << 2 << true << QStringList { "66.65%", "Good", "3", "2", "2" }
+                                << QStringList { "Algebra", "0secs", "2/3", "66.66666666666666" };
+        QTest::newRow("all right, topic no longer listed")
+            << 4 << 4 << false << QStringList { "100.0%", "Excellent", "4", "4", "4" }
             << QStringList { TopicResultTable::unknownTopicText, "0secs", "4/4", "100.0" };
-        QTest::newRow("no questions") << 0 << 0 << true
-            << QStringList { "0.0%", "Poor", "0", "0", "0" } << QStringList {};
+        QTest::newRow("no questions") << 0 << 0 << true << QStringList { "0.0%", "Poor", "0", "0", "0" }
+                                      << QStringList {};
     }
     void detailPage()
     {
@@ -348,8 +352,7 @@ private slots:
         AppGlobalProvider::registerInstance(&provider);
         view = std::make_unique<QmlView>();
         view->window().resize(1280, 720);
-        QVERIFY2(loadAppRoot(*view, QString()),
-                 qPrintable(view->errors()));
+        QVERIFY2(loadAppRoot(*view, QString()), qPrintable(view->errors()));
         auto made = markedExam(questions, right);
         QQuickItem *page = Router::instance()->push(QStringLiteral("/subject-result-details-page"), argsOf(made));
         QVERIFY(page);
@@ -368,9 +371,12 @@ private slots:
             QTRY_VERIFY(itemNamed(topics, QStringLiteral("assessmentCell_1_3")));
             QStringList cells;
             for (int column = 0; column < 4; ++column)
-                cells << itemNamed(topics, QStringLiteral("assessmentCell_1_%1").arg(column))->property("text").toString();
+                cells << itemNamed(topics, QStringLiteral("assessmentCell_1_%1").arg(column))
+                             ->property("text")
+                             .toString();
             QCOMPARE(cells, topicRow);
-            QCOMPARE(itemNamed(topics, QStringLiteral("assessmentCell_0_3"))->property("text").toString(), QStringLiteral("Percent (%)"));
+            QCOMPARE(itemNamed(topics, QStringLiteral("assessmentCell_0_3"))->property("text").toString(),
+                     QStringLiteral("Percent (%)"));
         }
         if (screenshots::wanted() && right == 2) {
             for (int i = 0; i < 5; ++i) {

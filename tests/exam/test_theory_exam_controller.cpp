@@ -30,7 +30,8 @@ std::shared_ptr<TheoryExam> timedTheoryExam(int questions, qint64 minutes = 30)
 {
     std::vector<TheoryQuestion> list;
     for (int i = 1; i <= questions; ++i)
-        list.emplace_back(100 + i, 3101, i, QStringLiteral("<p>Question %1</p>").arg(i), QStringLiteral("<p>Answer %1</p>").arg(i));
+        list.emplace_back(100 + i, 3101, i, QStringLiteral("<p>Question %1</p>").arg(i),
+                          QStringLiteral("<p>Answer %1</p>").arg(i));
     Course course(31, QStringLiteral("CHM"));
     CourseSession paper(3101, 31, QStringLiteral("2018"));
     return std::make_shared<TheoryExam>(course, paper, minutes, 3, questions, std::move(list), QStringLiteral("Ada"));
@@ -80,7 +81,8 @@ private slots:
     // follows.
     void countdownSubmitsAtTimeUpAndMarks()
     {
-        content->on(markingPath, StandInServer::Reply::json(R"({"data":[{"question_id":101,"score":80,"comment":"Good"}]})"));
+        content->on(markingPath,
+                    StandInServer::Reply::json(R"({"data":[{"question_id":101,"score":80,"comment":"Good"}]})"));
         FakeClock clock;
         FakeTimerFactory timers(&clock);
         const auto exam = timedTheoryExam(3, 30);
@@ -160,8 +162,10 @@ private slots:
     // Marks 100, 50 and 0: 1.5 marks, 50.0 %, evaluated, and the stored row says so.
     void markedExamIsScoredAndStored()
     {
-        content->on(markingPath, StandInServer::Reply::json(
-            R"({"data":[{"question_id":101,"score":100,"comment":"Full"},{"question_id":102,"score":50,"comment":"Half"},{"question_id":103,"score":0,"comment":"None"}]})"));
+        content->on(
+            markingPath,
+            StandInServer::Reply::json(
+                R"({"data":[{"question_id":101,"score":100,"comment":"Full"},{"question_id":102,"score":50,"comment":"Half"},{"question_id":103,"score":0,"comment":"None"}]})"));
         const auto exam = timedTheoryExam(3);
         const auto controller = controllerFor(exam);
         controller->start();
@@ -194,8 +198,9 @@ private slots:
     // A failed marking says so and leaves the row pending; "Evaluate result" later completes it.
     void failedMarkingStaysPendingUntilARunSucceeds()
     {
-        content->onSequence(markingPath, { StandInServer::Reply::json(R"({"message":"down"})", 503),
-                                           StandInServer::Reply::json(R"({"data":[{"question_id":101,"score":60}]})") });
+        content->onSequence(markingPath,
+                            { StandInServer::Reply::json(R"({"message":"down"})", 503),
+                              StandInServer::Reply::json(R"({"data":[{"question_id":101,"score":60}]})") });
         const auto exam = timedTheoryExam(2);
         const auto controller = controllerFor(exam);
         controller->start();

@@ -23,13 +23,14 @@ TheoryQuestion markingQuestion(qint64 id)
 // Four questions: 11 answered with spaces around its text, 12 empty, 13 only white space, 14 answered.
 struct Paper
 {
-    std::vector<TheoryQuestion> questions { markingQuestion(11), markingQuestion(12), markingQuestion(13), markingQuestion(14) };
+    std::vector<TheoryQuestion> questions { markingQuestion(11), markingQuestion(12), markingQuestion(13),
+                                            markingQuestion(14) };
     SharedActivityMap activities = makeActivityMap();
 
     Paper()
     {
-        const QStringList answers { QStringLiteral("  Light energy makes sugar  "), QString(), QStringLiteral("  \n\t "),
-                                    QStringLiteral("Osmosis") };
+        const QStringList answers { QStringLiteral("  Light energy makes sugar  "), QString(),
+                                    QStringLiteral("  \n\t "), QStringLiteral("Osmosis") };
         for (std::size_t i = 0; i < questions.size(); ++i) {
             QuestionActivity activity = QuestionActivity::blank(3101);
             activity.attempt = answers[qsizetype(i)];
@@ -76,7 +77,8 @@ private slots:
     // the order the server reads them.
     void requestCarriesTheNonBlankAnswersAsTyped()
     {
-        server->on(examtest::markingPath, StandInServer::Reply::json(R"({"data":[{"question_id":11,"score":75,"comment":null}]})"));
+        server->on(examtest::markingPath,
+                   StandInServer::Reply::json(R"({"data":[{"question_id":11,"score":75,"comment":null}]})"));
         Paper paper;
         QVERIFY(mark(paper).isSuccess);
         QCOMPARE(server->requests().size(), 1);
@@ -90,7 +92,8 @@ private slots:
         QCOMPARE(keys, (std::vector<std::string> { "theory_questions", "partner", "app_version" }));
         // As JSON text: the version goes as a string.
         QCOMPARE(QString::fromStdString(body["app_version"].dump()), QStringLiteral("\"2027\""));
-        const Json expected = Json::parse(R"([{"id":11,"attempt":"  Light energy makes sugar  "},{"id":14,"attempt":"Osmosis"}])");
+        const Json expected =
+            Json::parse(R"([{"id":11,"attempt":"  Light energy makes sugar  "},{"id":14,"attempt":"Osmosis"}])");
         QCOMPARE(QString::fromStdString(body["theory_questions"].dump()), QString::fromStdString(expected.dump()));
     }
 
@@ -110,42 +113,57 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<bool>("success");
-        QTest::addColumn<Marks>("marks");         // expected scores of 11 and 14
-        QTest::addColumn<Comments>("comments");   // expected comments (absent key: none)
+        QTest::addColumn<Marks>("marks");       // expected scores of 11 and 14
+        QTest::addColumn<Comments>("comments"); // expected comments (absent key: none)
 
         const Marks untouched { { 11, 0 }, { 14, 0 } };
-        QTest::newRow("marks and a null comment") << 200
-            << QByteArray(R"({"success":true,"data":[{"question_id":11,"score":75,"comment":null},{"question_id":14,"score":40,"comment":"Name the membrane."}]})")
+        QTest::newRow("marks and a null comment")
+            << 200
+            << QByteArray(
+                   R"({"success":true,"data":[{"question_id":11,"score":75,"comment":null},{"question_id":14,"score":40,"comment":"Name the membrane."}]})")
             << true << Marks { { 11, 75 }, { 14, 40 } } << Comments { { 11, "" }, { 14, "Name the membrane." } };
-        QTest::newRow("missing comment") << 200 << QByteArray(R"({"data":[{"question_id":14,"score":100}]})")
-            << true << Marks { { 11, 0 }, { 14, 100 } } << Comments { { 14, "" } };
-        QTest::newRow("success false is not read") << 200
-            << QByteArray(R"({"success":false,"message":"quota","data":[{"question_id":11,"score":60,"comment":"ok"}]})")
+        QTest::newRow("missing comment") << 200 << QByteArray(R"({"data":[{"question_id":14,"score":100}]})") << true
+                                         << Marks { { 11, 0 }, { 14, 100 } } << Comments { { 14, "" } };
+        QTest::newRow("success false is not read")
+            << 200
+            << QByteArray(
+                   R"({"success":false,"message":"quota","data":[{"question_id":11,"score":60,"comment":"ok"}]})")
             << true << Marks { { 11, 60 }, { 14, 0 } } << Comments { { 11, "ok" } };
-        QTest::newRow("unknown id ignored") << 200
-            << QByteArray(R"({"data":[{"question_id":99,"score":100,"comment":"x"},{"question_id":11,"score":50,"comment":"half"}]})")
+        QTest::newRow("unknown id ignored")
+            << 200
+            << QByteArray(
+                   R"({"data":[{"question_id":99,"score":100,"comment":"x"},{"question_id":11,"score":50,"comment":"half"}]})")
             << true << Marks { { 11, 50 }, { 14, 0 } } << Comments { { 11, "half" } };
-        QTest::newRow("later mark of a question wins") << 200
-            << QByteArray(R"({"data":[{"question_id":11,"score":20,"comment":"a"},{"question_id":11,"score":30,"comment":"b"}]})")
+        QTest::newRow("later mark of a question wins")
+            << 200
+            << QByteArray(
+                   R"({"data":[{"question_id":11,"score":20,"comment":"a"},{"question_id":11,"score":30,"comment":"b"}]})")
             << true << Marks { { 11, 30 }, { 14, 0 } } << Comments { { 11, "b" } };
-        QTest::newRow("a real score fails the whole reply") << 200
-            << QByteArray(R"({"data":[{"question_id":11,"score":80,"comment":"a"},{"question_id":14,"score":7.5,"comment":"b"}]})")
+        QTest::newRow("a real score fails the whole reply")
+            << 200
+            << QByteArray(
+                   R"({"data":[{"question_id":11,"score":80,"comment":"a"},{"question_id":14,"score":7.5,"comment":"b"}]})")
             << false << untouched << Comments {};
-        QTest::newRow("a text id fails the whole reply") << 200
-            << QByteArray(R"({"data":[{"question_id":"11","score":80}]})") << false << untouched << Comments {};
-        QTest::newRow("a number comment fails the whole reply") << 200
-            << QByteArray(R"({"data":[{"question_id":11,"score":80,"comment":5}]})") << false << untouched << Comments {};
-        QTest::newRow("an element that is no object") << 200
-            << QByteArray(R"({"data":[{"question_id":11,"score":80},7]})") << false << untouched << Comments {};
-        QTest::newRow("marks only for questions not sent") << 200
-            << QByteArray(R"({"data":[{"question_id":99,"score":100},{"question_id":12,"score":90}]})")
-            << false << untouched << Comments {};
-        QTest::newRow("empty data") << 200 << QByteArray(R"({"success":true,"data":[]})") << false << untouched << Comments {};
-        QTest::newRow("no data") << 200 << QByteArray(R"({"success":true,"message":"done"})") << false << untouched << Comments {};
-        QTest::newRow("data not a list") << 200 << QByteArray(R"({"data":{"question_id":11,"score":80}})") << false << untouched << Comments {};
-        QTest::newRow("reply not an object") << 200 << QByteArray(R"([{"question_id":11,"score":80}])") << false << untouched << Comments {};
-        QTest::newRow("server error with marks") << 500 << QByteArray(R"({"data":[{"question_id":11,"score":80}]})")
-            << false << untouched << Comments {};
+        QTest::newRow("a text id fails the whole reply")
+            << 200 << QByteArray(R"({"data":[{"question_id":"11","score":80}]})") << false << untouched << Comments {};
+        QTest::newRow("a number comment fails the whole reply")
+            << 200 << QByteArray(R"({"data":[{"question_id":11,"score":80,"comment":5}]})") << false << untouched
+            << Comments {};
+        QTest::newRow("an element that is no object")
+            << 200 << QByteArray(R"({"data":[{"question_id":11,"score":80},7]})") << false << untouched << Comments {};
+        QTest::newRow("marks only for questions not sent")
+            << 200 << QByteArray(R"({"data":[{"question_id":99,"score":100},{"question_id":12,"score":90}]})") << false
+            << untouched << Comments {};
+        QTest::newRow("empty data") << 200 << QByteArray(R"({"success":true,"data":[]})") << false << untouched
+                                    << Comments {};
+        QTest::newRow("no data") << 200 << QByteArray(R"({"success":true,"message":"done"})") << false << untouched
+                                 << Comments {};
+        QTest::newRow("data not a list") << 200 << QByteArray(R"({"data":{"question_id":11,"score":80}})") << false
+                                         << untouched << Comments {};
+        QTest::newRow("reply not an object")
+            << 200 << QByteArray(R"([{"question_id":11,"score":80}])") << false << untouched << Comments {};
+        QTest::newRow("server error with marks")
+            << 500 << QByteArray(R"({"data":[{"question_id":11,"score":80}]})") << false << untouched << Comments {};
     }
     void replies()
     {
@@ -158,8 +176,9 @@ private slots:
         Paper paper;
         const Res<> outcome = mark(paper);
         QCOMPARE(outcome.isSuccess, success);
-        QCOMPARE(outcome.message, success ? QStringLiteral("Questions evaluated successfully")
-                                          : QStringLiteral("No response found, please try again"));
+        QCOMPARE(outcome.message,
+                 success ? QStringLiteral("Questions evaluated successfully")
+                         : QStringLiteral("No response found, please try again"));
         for (auto it = marks.cbegin(); it != marks.cend(); ++it)
             QCOMPARE(paper.score(it.key()), it.value());
         for (qint64 id : { 11, 14 }) {
@@ -195,8 +214,11 @@ private slots:
     // Marking again with a reply that marks only one question keeps the other's earlier mark.
     void secondRunKeepsEarlierMarksOfOthers()
     {
-        server->onSequence(examtest::markingPath, { StandInServer::Reply::json(R"({"data":[{"question_id":11,"score":40,"comment":"a"},{"question_id":14,"score":90,"comment":"b"}]})"),
-                                          StandInServer::Reply::json(R"({"data":[{"question_id":11,"score":70,"comment":"c"}]})") });
+        server->onSequence(
+            examtest::markingPath,
+            { StandInServer::Reply::json(
+                  R"({"data":[{"question_id":11,"score":40,"comment":"a"},{"question_id":14,"score":90,"comment":"b"}]})"),
+              StandInServer::Reply::json(R"({"data":[{"question_id":11,"score":70,"comment":"c"}]})") });
         Paper paper;
         QVERIFY(mark(paper).isSuccess);
         QVERIFY(mark(paper).isSuccess);
@@ -218,7 +240,8 @@ private slots:
         paper.activities->find(14)->attempt = QString(QStringLiteral("word ")).repeated(12);
         QVERIFY(mark(paper).isSuccess);
         QCOMPARE(paper.score(11), 40.0);
-        QCOMPARE(paper.comment(11), std::optional<QString>(QStringLiteral("Stand-in marking: 4 word(s), 10 percent each.")));
+        QCOMPARE(paper.comment(11),
+                 std::optional<QString>(QStringLiteral("Stand-in marking: 4 word(s), 10 percent each.")));
         QCOMPARE(paper.score(14), 100.0);
         QCOMPARE(paper.score(12), 0.0);
     }

@@ -52,8 +52,9 @@ std::shared_ptr<TheoryExam> theoryPageExam(int questions)
     std::vector<TheoryQuestion> list;
     for (int i = 1; i <= questions; ++i)
         list.push_back(theoryPageQuestion(100 + i));
-    return std::make_shared<TheoryExam>(Course(31, QStringLiteral("CHM")), CourseSession(3101, 31, QStringLiteral("2018")), 30, 3,
-                                        questions, std::move(list), QStringLiteral("Ada"));
+    return std::make_shared<TheoryExam>(Course(31, QStringLiteral("CHM")),
+                                        CourseSession(3101, 31, QStringLiteral("2018")), 30, 3, questions,
+                                        std::move(list), QStringLiteral("Ada"));
 }
 
 // One subject (31, CHM) with one paper (3101) of theory questions 101 to 104.
@@ -61,7 +62,10 @@ class TheoryReader final : public FileReader
 {
 public:
     using FileReader::FileReader;
-    QCoro::Task<std::vector<Course>> listCourses() override { co_return std::vector<Course> { Course(31, QStringLiteral("CHM")) }; }
+    QCoro::Task<std::vector<Course>> listCourses() override
+    {
+        co_return std::vector<Course> { Course(31, QStringLiteral("CHM")) };
+    }
     QCoro::Task<std::optional<Course>> getCourse(qint64 id) override
     {
         if (id == 31)
@@ -90,7 +94,8 @@ public:
 };
 
 // A stored result of subject 31 whose activities name the given questions, marked or pending.
-TheoryExamResult storedResult(const QString &reference, std::vector<qint64> questionIds, bool evaluated, qint64 content = 3)
+TheoryExamResult storedResult(const QString &reference, std::vector<qint64> questionIds, bool evaluated,
+                              qint64 content = 3)
 {
     TheoryExamResult r;
     r.username = QStringLiteral("Ada");
@@ -162,10 +167,7 @@ class TestTheoryPages : public QObject
         return dialog.value<QObject *>();
     }
     QString topDialogName() { return topDialog() ? topDialog()->objectName() : QString(); }
-    QQuickItem *overlayItem(const QString &name)
-    {
-        return itemNamed(view->window().contentItem(), name);
-    }
+    QQuickItem *overlayItem(const QString &name) { return itemNamed(view->window().contentItem(), name); }
     bool openRoot()
     {
         view = std::make_unique<QmlView>();
@@ -225,8 +227,10 @@ private slots:
     // confirmation counting what was written; then marking and the review of a marked question.
     void answerSubmitAndReview()
     {
-        content->on(markingPath, StandInServer::Reply::json(
-            R"({"data":[{"question_id":101,"score":100,"comment":"Complete and well ordered."},{"question_id":102,"score":49,"comment":null}]})"));
+        content->on(
+            markingPath,
+            StandInServer::Reply::json(
+                R"({"data":[{"question_id":101,"score":100,"comment":"Complete and well ordered."},{"question_id":102,"score":49,"comment":null}]})"));
         QVERIFY(openRoot());
         const auto exam = theoryPageExam(12);
         QQuickItem *page = Router::instance()->push(QStringLiteral("/theory-exam-page"), QVariant::fromValue(exam));
@@ -243,7 +247,8 @@ private slots:
         QVERIFY(input);
         input->forceActiveFocus();
         type(view->window(), QStringLiteral("Heat is absorbed"));
-        QCOMPARE(exam->questionActivities->find(101)->attempt, std::optional<QString>(QStringLiteral("Heat is absorbed")));
+        QCOMPARE(exam->questionActivities->find(101)->attempt,
+                 std::optional<QString>(QStringLiteral("Heat is absorbed")));
         shoot(QStringLiteral("theory_page_answering"));
 
         QQuickItem *nextButton = itemNamed(page, QStringLiteral("theoryNextButton"));
@@ -258,11 +263,13 @@ private slots:
         type(view->window(), QStringLiteral("Exothermic"));
 
         // "Submit exam" asks with the counts of the moment.
-        clickInWindow(view->window(), itemNamed(page, QStringLiteral("theorySubmitButton"), ItemVisibility::VisibleOnly));
+        clickInWindow(view->window(),
+                      itemNamed(page, QStringLiteral("theorySubmitButton"), ItemVisibility::VisibleOnly));
         QTRY_COMPARE(topDialogName(), QStringLiteral("confirmDialog"));
         QObject *dialog = topDialog();
-        QCOMPARE(dialog->property("message").toString(),
-                 QStringLiteral("Submitting ends this attempt. You answered 2 of 12 questions and left 10 unanswered."));
+        QCOMPARE(
+            dialog->property("message").toString(),
+            QStringLiteral("Submitting ends this attempt. You answered 2 of 12 questions and left 10 unanswered."));
         DialogService::instance()->close(DialogService::instance()->topId(), true);
 
         QTRY_VERIFY(controller->evaluated());
@@ -272,7 +279,8 @@ private slots:
         QCOMPARE(textOf(overlayItem(QStringLiteral("theoryOverviewHeadline"))), QStringLiteral("1.5 marks earned"));
         QVERIFY(overlayItem(QStringLiteral("theoryOverviewDone"))->isVisible());
         QVERIFY(!overlayItem(QStringLiteral("theoryOverviewEvaluate"))->isVisible());
-        QCOMPARE(overlayItem(QStringLiteral("theoryOverviewStatusIcon"))->property("name").toString(), QStringLiteral("checklist"));
+        QCOMPARE(overlayItem(QStringLiteral("theoryOverviewStatusIcon"))->property("name").toString(),
+                 QStringLiteral("checklist"));
         shoot(QStringLiteral("theory_overview_evaluated"));
         DialogService::instance()->closeTop();
         QTRY_COMPARE(DialogService::instance()->openCount(), 0);
@@ -284,7 +292,8 @@ private slots:
         QVERIFY(firstBadge && firstBadge->isVisible());
         QCOMPARE(textOf(itemNamed(firstBadge, QStringLiteral("scoreBadgeText"))), QStringLiteral("100.0% scored"));
         QVERIFY(firstBadge->property("success").toBool());
-        QCOMPARE(textOf(itemNamed(page, QStringLiteral("examinerComment_0"))), QStringLiteral("Complete and well ordered."));
+        QCOMPARE(textOf(itemNamed(page, QStringLiteral("examinerComment_0"))),
+                 QStringLiteral("Complete and well ordered."));
         QVERIFY(itemNamed(page, QStringLiteral("suggestedAnswerHeading_0"))->isVisible());
         QVERIFY(!itemNamed(page, QStringLiteral("theoryAnswerInput_0"))->isVisible());
         QCOMPARE(textOf(itemNamed(page, QStringLiteral("theoryReviewAnswer_0"))), QStringLiteral("Heat is absorbed"));
@@ -305,8 +314,9 @@ private slots:
     // A failed marking: "Evaluate result" in the header and in the overview, which marks again.
     void pendingPageOffersEvaluate()
     {
-        content->onSequence(markingPath, { StandInServer::Reply::json(R"({"message":"down"})", 503),
-                                           StandInServer::Reply::json(R"({"data":[{"question_id":101,"score":80}]})") });
+        content->onSequence(markingPath,
+                            { StandInServer::Reply::json(R"({"message":"down"})", 503),
+                              StandInServer::Reply::json(R"({"data":[{"question_id":101,"score":80}]})") });
         QVERIFY(openRoot());
         const auto exam = theoryPageExam(2);
         QQuickItem *page = Router::instance()->push(QStringLiteral("/theory-exam-page"), QVariant::fromValue(exam));
@@ -362,11 +372,13 @@ private slots:
         QFETCH(bool, oneRow);
         view = std::make_unique<QmlView>();
         view->window().resize(width, 300);
-        QVERIFY2(view->load(QStringLiteral("qrc:/BrightPath/Exam/theory/ExamActionButtons.qml"), { { QStringLiteral("width"), width } }),
+        QVERIFY2(view->load(QStringLiteral("qrc:/BrightPath/Exam/theory/ExamActionButtons.qml"),
+                            { { QStringLiteral("width"), width } }),
                  qPrintable(view->errors()));
         QQuickItem *back = itemNamed(view->root(), QStringLiteral("theoryBackButton"));
         QQuickItem *next = itemNamed(view->root(), QStringLiteral("theoryNextButton"));
-        QQuickItem *submit = itemNamed(view->root(), oneRow ? QStringLiteral("theorySubmitButton") : QStringLiteral("theorySubmitButtonWide"));
+        QQuickItem *submit = itemNamed(
+            view->root(), oneRow ? QStringLiteral("theorySubmitButton") : QStringLiteral("theorySubmitButtonWide"));
         QVERIFY(back && next && submit);
         QVERIFY(submit->isVisible());
         QTRY_COMPARE(back->y(), next->y());
@@ -378,7 +390,9 @@ private slots:
             QVERIFY(submit->width() > back->width() * 1.5);
         }
         // The space kept under a question follows the same width.
-        QVERIFY(!itemNamed(view->root(), oneRow ? QStringLiteral("theorySubmitButtonWide") : QStringLiteral("theorySubmitButton"))->isVisible());
+        QVERIFY(!itemNamed(view->root(),
+                           oneRow ? QStringLiteral("theorySubmitButtonWide") : QStringLiteral("theorySubmitButton"))
+                     ->isVisible());
     }
 
     // The newest 50 of this package and learner, with the date after the duration; an evaluated
@@ -396,9 +410,11 @@ private slots:
         awaitTask(db.create(marked));
         QVERIFY(awaitTask(db.updateScores(marked)));
         QVERIFY(openRoot());
-        QQuickItem *page = Router::instance()->pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Exam/theory/ListTheorySavedResult.qml")));
+        QQuickItem *page =
+            Router::instance()->pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Exam/theory/ListTheorySavedResult.qml")));
         QVERIFY(page);
-        auto *list = qobject_cast<TheorySavedResultsController *>(findDeep(page, QStringLiteral("theorySavedResultsController")));
+        auto *list = qobject_cast<TheorySavedResultsController *>(
+            findDeep(page, QStringLiteral("theorySavedResultsController")));
         QVERIFY(list);
         QTRY_VERIFY(!list->loading());
         QCOMPARE(list->rowCount(), 50);
@@ -408,8 +424,10 @@ private slots:
         QVERIFY2(line.startsWith(QStringLiteral("2 questions - 60 min - ")), qPrintable(line));
         QCOMPARE(line.size(), QStringLiteral("2 questions - 60 min - 2026-12-15 02:00:00").size());
         QTRY_VERIFY(itemNamed(page, QStringLiteral("theoryResultRing_1")));
-        QVERIFY(itemNamed(itemNamed(page, QStringLiteral("theoryResultRing_0")), QStringLiteral("scoreRing"))->isVisible());
-        QVERIFY(itemNamed(itemNamed(page, QStringLiteral("theoryResultRing_1")), QStringLiteral("pendingSpinner"))->isVisible());
+        QVERIFY(
+            itemNamed(itemNamed(page, QStringLiteral("theoryResultRing_0")), QStringLiteral("scoreRing"))->isVisible());
+        QVERIFY(itemNamed(itemNamed(page, QStringLiteral("theoryResultRing_1")), QStringLiteral("pendingSpinner"))
+                    ->isVisible());
         shoot(QStringLiteral("theory_saved_list"));
     }
 
@@ -419,8 +437,10 @@ private slots:
         awaitTask(TheoryExamResultDb().create(storedResult(QStringLiteral("kept"), { 101 }, false)));
         ActiveUserService::instance().setLocalUserId(std::nullopt);
         QVERIFY(openRoot());
-        QQuickItem *page = Router::instance()->pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Exam/theory/ListTheorySavedResult.qml")));
-        auto *list = qobject_cast<TheorySavedResultsController *>(findDeep(page, QStringLiteral("theorySavedResultsController")));
+        QQuickItem *page =
+            Router::instance()->pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Exam/theory/ListTheorySavedResult.qml")));
+        auto *list = qobject_cast<TheorySavedResultsController *>(
+            findDeep(page, QStringLiteral("theorySavedResultsController")));
         QTRY_VERIFY(!list->errorText().isEmpty());
         QVERIFY(itemNamed(page, QStringLiteral("theoryResultsError"))->isVisible());
         ActiveUserService::instance().setLocalUserId(learner);
@@ -448,8 +468,10 @@ private slots:
         awaitTask(db.create(marked));
         QVERIFY(awaitTask(db.updateScores(marked)));
         QVERIFY(openRoot());
-        QQuickItem *listPage = Router::instance()->pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Exam/theory/ListTheorySavedResult.qml")));
-        auto *list = qobject_cast<TheorySavedResultsController *>(findDeep(listPage, QStringLiteral("theorySavedResultsController")));
+        QQuickItem *listPage =
+            Router::instance()->pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Exam/theory/ListTheorySavedResult.qml")));
+        auto *list = qobject_cast<TheorySavedResultsController *>(
+            findDeep(listPage, QStringLiteral("theorySavedResultsController")));
         QTRY_COMPARE(list->rowCount(), 1);
         QTRY_VERIFY(itemNamed(listPage, QStringLiteral("theoryResultCard_0")));
         clickInWindow(view->window(), itemNamed(listPage, QStringLiteral("theoryResultCard_0")));
@@ -480,7 +502,8 @@ private slots:
         QCOMPARE(detail->property("title").toString(), QStringLiteral("CHM Assessment"));
         QCOMPARE(textOf(itemNamed(detail, QStringLiteral("theoryDetailAttempted"))), QStringLiteral("4"));
         QCOMPARE(textOf(itemNamed(detail, QStringLiteral("theoryDetailMarks"))), QStringLiteral("3.0"));
-        QCOMPARE(textOf(itemNamed(detail, QStringLiteral("theoryDetailTimeSpent"))), QStringLiteral("Time spent: 2mins 40secs"));
+        QCOMPARE(textOf(itemNamed(detail, QStringLiteral("theoryDetailTimeSpent"))),
+                 QStringLiteral("Time spent: 2mins 40secs"));
         QObject *table = findDeep(detail, QStringLiteral("theoryResultTable"));
         QVERIFY(table);
         QObject *row = table->property("row").value<QObject *>();
@@ -545,14 +568,17 @@ private slots:
     // overview shows them.
     void savedReviewMarksAPendingResult()
     {
-        content->on(markingPath, StandInServer::Reply::json(R"({"data":[{"question_id":101,"score":100},{"question_id":102,"score":50}]})"));
+        content->on(
+            markingPath,
+            StandInServer::Reply::json(R"({"data":[{"question_id":101,"score":100},{"question_id":102,"score":50}]})"));
         TheoryExamResultDb db;
         awaitTask(db.create(storedResult(QStringLiteral("pending-1"), { 101, 102 }, false)));
         QVERIFY(openRoot());
         const std::vector<TheoryExamResult> rows = awaitTask(db.fetchAll());
         QCOMPARE(int(rows.size()), 1);
-        QQuickItem *page = Router::instance()->pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Exam/theory/TheoryExamPreviewPage.qml")),
-                                                        { { QStringLiteral("result"), QVariant::fromValue(std::make_shared<TheoryExamResult>(rows.front())) } });
+        QQuickItem *page = Router::instance()->pushPage(
+            QUrl(QStringLiteral("qrc:/BrightPath/Exam/theory/TheoryExamPreviewPage.qml")),
+            { { QStringLiteral("result"), QVariant::fromValue(std::make_shared<TheoryExamResult>(rows.front())) } });
         QTRY_VERIFY(overlayItem(QStringLiteral("theoryOverviewEvaluate")));
         QVERIFY(overlayItem(QStringLiteral("theoryOverviewEvaluate"))->isVisible());
         clickInWindow(view->window(), overlayItem(QStringLiteral("theoryOverviewEvaluate")));
@@ -571,8 +597,9 @@ private slots:
         QVERIFY(openRoot());
         TheoryExamResult orphan = storedResult(QStringLiteral("orphan"), { 101 }, true);
         orphan.course_id = 77;
-        QQuickItem *page = Router::instance()->pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Exam/theory/TheoryExamPreviewPage.qml")),
-                                                        { { QStringLiteral("result"), QVariant::fromValue(std::make_shared<TheoryExamResult>(orphan)) } });
+        QQuickItem *page = Router::instance()->pushPage(
+            QUrl(QStringLiteral("qrc:/BrightPath/Exam/theory/TheoryExamPreviewPage.qml")),
+            { { QStringLiteral("result"), QVariant::fromValue(std::make_shared<TheoryExamResult>(orphan)) } });
         QTRY_VERIFY(itemNamed(page, QStringLiteral("theoryReviewError"))->isVisible());
         QCOMPARE(DialogService::instance()->openCount(), 0);
     }

@@ -46,10 +46,14 @@ QByteArray subjectJson(const char *partner)
 {
     Q_UNUSED(partner);
     return "{\"courseId\":1,\"title\":\"English  - 2019\",\"totalNumOfQuestions\":3,\"selectedNumOfQuestion\":3,"
-           "\"yearId\":10,\"course_session_id\":10,\"score\":1,\"visited\":2,\"attempted\":2,\"timeSpent\":12,\"attempts\":{"
-           "\"100\":{\"course_session_id\":10,\"time_spent\":12,\"attempt\":\"A\",\"visited\":true,\"show_explanation\":false,\"comment\":null,\"score\":0.0},"
-           "\"101\":{\"course_session_id\":10,\"time_spent\":0,\"attempt\":\"C\",\"visited\":true,\"show_explanation\":false,\"comment\":null,\"score\":0.0},"
-           "\"102\":{\"course_session_id\":10,\"time_spent\":0,\"attempt\":null,\"visited\":false,\"show_explanation\":false,\"comment\":null,\"score\":0.0}}}";
+           "\"yearId\":10,\"course_session_id\":10,\"score\":1,\"visited\":2,\"attempted\":2,\"timeSpent\":12,"
+           "\"attempts\":{"
+           "\"100\":{\"course_session_id\":10,\"time_spent\":12,\"attempt\":\"A\",\"visited\":true,\"show_"
+           "explanation\":false,\"comment\":null,\"score\":0.0},"
+           "\"101\":{\"course_session_id\":10,\"time_spent\":0,\"attempt\":\"C\",\"visited\":true,\"show_explanation\":"
+           "false,\"comment\":null,\"score\":0.0},"
+           "\"102\":{\"course_session_id\":10,\"time_spent\":0,\"attempt\":null,\"visited\":false,\"show_explanation\":"
+           "false,\"comment\":null,\"score\":0.0}}}";
 }
 
 }
@@ -82,15 +86,21 @@ private slots:
 
         QTest::newRow("individual, with a profile")
             << "normal" << std::optional<qint64>() << true << individualPath
-            << QByteArray("{\"user\":{\"name\":\"Ada Obi\",\"username\":\"adaobi\",\"email\":\"ada@example.org\",\"phone\":\"08030000000\",\"reg_no\":\"REG-77\"},"
+            << QByteArray("{\"user\":{\"name\":\"Ada "
+                          "Obi\",\"username\":\"adaobi\",\"email\":\"ada@example.org\",\"phone\":\"08030000000\",\"reg_"
+                          "no\":\"REG-77\"},"
                           "\"name\":\"Ada\",\"reg_no\":\"REG-77\",");
         QTest::newRow("challenge, without a profile")
             << "challenge" << std::optional<qint64>(44) << false << eventUploadPath
-            << QByteArray("{\"user\":{\"name\":\"Ada\",\"username\":null,\"email\":null,\"phone\":null,\"reg_no\":null},\"name\":\"Ada\",\"reg_no\":\"\",");
+            << QByteArray("{\"user\":{\"name\":\"Ada\",\"username\":null,\"email\":null,\"phone\":null,\"reg_no\":null}"
+                          ",\"name\":\"Ada\",\"reg_no\":\"\",");
         QTest::newRow("event mock") << "event-mock" << std::optional<qint64>(45) << false << eventUploadPath
-                                    << QByteArray("{\"user\":{\"name\":\"Ada\",\"username\":null,\"email\":null,\"phone\":null,\"reg_no\":null},\"name\":\"Ada\",\"reg_no\":\"\",");
-        QTest::newRow("practice is individual") << "practice" << std::optional<qint64>() << false << individualPath
-                                                << QByteArray("{\"user\":{\"name\":\"Ada\",\"username\":null,\"email\":null,\"phone\":null,\"reg_no\":null},\"name\":\"Ada\",\"reg_no\":\"\",");
+                                    << QByteArray("{\"user\":{\"name\":\"Ada\",\"username\":null,\"email\":null,"
+                                                  "\"phone\":null,\"reg_no\":null},\"name\":\"Ada\",\"reg_no\":\"\",");
+        QTest::newRow("practice is individual")
+            << "practice" << std::optional<qint64>() << false << individualPath
+            << QByteArray("{\"user\":{\"name\":\"Ada\",\"username\":null,\"email\":null,\"phone\":null,\"reg_no\":null}"
+                          ",\"name\":\"Ada\",\"reg_no\":\"\",");
     }
     void body()
     {
@@ -110,12 +120,15 @@ private slots:
         const StandInServer::Request &sent = stores->server.requests().first();
         QCOMPARE(sent.path, path);
         const QByteArray eventCode = eventId ? QByteArray::number(*eventId) : QByteArray("null");
-        const QByteArray expected = head + "\"partner\":\"" + partner() + "\",\"exam\":{\"examScore\":1,\"examTotalQuestions\":3,"
-            "\"examDuration\":45,\"date\":\"2026-03-14 09:30:00\",\"reference\":\"exam-ref-1\",\"eventCode\":" + eventCode
-            + ",\"examType\":\"" + type.toUtf8() + "\",\"examContentId\":1,\"scorePercent\":33.35,\"examCourses\":["
-            + subjectJson(partner()) + "]},\"app_version\":\"2027\"}";
+        const QByteArray expected = head + "\"partner\":\"" + partner()
+            + "\",\"exam\":{\"examScore\":1,\"examTotalQuestions\":3,"
+              "\"examDuration\":45,\"date\":\"2026-03-14 09:30:00\",\"reference\":\"exam-ref-1\",\"eventCode\":"
+            + eventCode + ",\"examType\":\"" + type.toUtf8()
+            + "\",\"examContentId\":1,\"scorePercent\":33.35,\"examCourses\":[" + subjectJson(partner())
+            + "]},\"app_version\":\"2027\"}";
         QCOMPARE(sent.body, expected);
-        QCOMPARE(stores->count(QStringLiteral("SELECT is_uploaded FROM exam_result WHERE reference = 'exam-ref-1'")), 1);
+        QCOMPARE(stores->count(QStringLiteral("SELECT is_uploaded FROM exam_result WHERE reference = 'exam-ref-1'")),
+                 1);
         QVERIFY(outcome.uploadedAt.has_value());
     }
 
@@ -144,8 +157,10 @@ private slots:
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<bool>("timeOut");
         QTest::addColumn<QString>("message");
-        QTest::newRow("time-out") << 200 << QByteArray("{\"success\":true}") << true << "The request timed out. Please try again.";
-        QTest::newRow("refused") << 200 << QByteArray("{\"success\":false,\"message\":\"Duplicate result\"}") << false << "Duplicate result";
+        QTest::newRow("time-out") << 200 << QByteArray("{\"success\":true}") << true
+                                  << "The request timed out. Please try again.";
+        QTest::newRow("refused") << 200 << QByteArray("{\"success\":false,\"message\":\"Duplicate result\"}") << false
+                                 << "Duplicate result";
         QTest::newRow("server error") << 500 << QByteArray("{\"message\":\"Server down\"}") << false << "Server down";
     }
     void failures()
@@ -177,7 +192,8 @@ private slots:
         QVERIFY(!outcome->success);
         QCOMPARE(outcome->message, message);
         QCOMPARE(loading, (QList<bool> { true, false }));
-        QCOMPARE(stores->count(QStringLiteral("SELECT is_uploaded FROM exam_result WHERE reference = 'exam-ref-1'")), 0);
+        QCOMPARE(stores->count(QStringLiteral("SELECT is_uploaded FROM exam_result WHERE reference = 'exam-ref-1'")),
+                 0);
     }
 };
 

@@ -26,9 +26,9 @@ inline Question speedQuestion(qint64 id, qint64 paperId, QString text, QString a
 {
     if (options.isEmpty())
         options = { QStringLiteral("Option A of %1").arg(id), QStringLiteral("Option B of %1").arg(id),
-                     QStringLiteral("Option C of %1").arg(id), QStringLiteral("Option D of %1").arg(id) };
-    Question question(id, paperId, std::move(text), id, options.value(0), options.value(1), options.value(2), options.value(3),
-                      std::move(answer));
+                    QStringLiteral("Option C of %1").arg(id), QStringLiteral("Option D of %1").arg(id) };
+    Question question(id, paperId, std::move(text), id, options.value(0), options.value(1), options.value(2),
+                      options.value(3), std::move(answer));
     if (options.size() > 4)
         question.option_e = options.value(4);
     return question;
@@ -36,13 +36,13 @@ inline Question speedQuestion(qint64 id, qint64 paperId, QString text, QString a
 
 struct SpeedBank
 {
-    std::map<qint64, std::vector<Course>> courses;          // by exam content id
-    std::map<qint64, std::vector<CourseSession>> papers;    // by subject id
-    std::map<qint64, std::vector<Question>> questions;      // by paper id
-    std::set<qint64> failingPapers;                         // their questions cannot be read
-    bool failCourses = false;                               // listCourses fails
-    bool failPaperLists = false;                            // listCourseSessions fails
-    std::chrono::milliseconds delay { 0 };                  // every read waits this long first
+    std::map<qint64, std::vector<Course>> courses;       // by exam content id
+    std::map<qint64, std::vector<CourseSession>> papers; // by subject id
+    std::map<qint64, std::vector<Question>> questions;   // by paper id
+    std::set<qint64> failingPapers;                      // their questions cannot be read
+    bool failCourses = false;                            // listCourses fails
+    bool failPaperLists = false;                         // listCourseSessions fails
+    std::chrono::milliseconds delay { 0 };               // every read waits this long first
     QStringList calls;
 
     // A subject with papers of the given sizes; question n of the subject (from 1) answers
@@ -57,7 +57,8 @@ struct SpeedBank
             for (int q = 0; q < paperSizes[p]; ++q) {
                 ++number;
                 const qint64 id = paperId * 1000 + q + 1;
-                questions[paperId].push_back(speedQuestion(id, paperId, QStringLiteral("<p>Question %1</p>").arg(number),
+                questions[paperId].push_back(speedQuestion(id, paperId,
+                                                           QStringLiteral("<p>Question %1</p>").arg(number),
                                                            QString(QChar(u'A' + int((number - 1) % 4)))));
             }
         }
@@ -107,7 +108,10 @@ public:
         const auto it = _bank.questions.find(paperId);
         co_return it == _bank.questions.end() ? std::vector<Question> {} : it->second;
     }
-    QCoro::Task<std::vector<TheoryQuestion>> listTheoryQuestions(qint64) override { co_return std::vector<TheoryQuestion> {}; }
+    QCoro::Task<std::vector<TheoryQuestion>> listTheoryQuestions(qint64) override
+    {
+        co_return std::vector<TheoryQuestion> {};
+    }
     QCoro::Task<std::vector<Classification>> listClasses() override { co_return std::vector<Classification> {}; }
     QCoro::Task<std::vector<TopicClassification>> listTopicClasses(std::optional<qint64>) override
     {
@@ -127,7 +131,9 @@ private:
 
 inline SpeedChallengeQuestionService::ReaderMaker SpeedBank::maker()
 {
-    return [this](qint64 examContentId) -> std::unique_ptr<FileReader> { return std::make_unique<SpeedBankReader>(examContentId, *this); };
+    return [this](qint64 examContentId) -> std::unique_ptr<FileReader> {
+        return std::make_unique<SpeedBankReader>(examContentId, *this);
+    };
 }
 
 inline void SpeedBank::install()
@@ -138,7 +144,8 @@ inline void SpeedBank::install()
 inline SpeedBank::~SpeedBank() = default;
 
 // An exam content with its own subject list (the fallback of the subject list).
-inline ExamContent speedExamContent(qint64 id, const QString &name, const QList<std::pair<qint64, QString>> &subjects = {})
+inline ExamContent speedExamContent(qint64 id, const QString &name,
+                                    const QList<std::pair<qint64, QString>> &subjects = {})
 {
     ExamContent examContent;
     examContent.id = id;

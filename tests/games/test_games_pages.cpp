@@ -38,10 +38,10 @@ class TestGamesPages : public QObject
         RandomSource::setInstance(_random.get());
         _view = std::make_unique<QmlView>();
         _view->window().resize(width, height);
-        QVERIFY2(loadAppRoot(*_view, QString()),
-                 qPrintable(_view->errors()));
+        QVERIFY2(loadAppRoot(*_view, QString()), qPrintable(_view->errors()));
         _view->root()->setSize(QSizeF(width, height));
-        Router::instance()->pushPage(RouteGenerator::placeholderUrl(), { { QStringLiteral("pageName"), QStringLiteral("Start") } },
+        Router::instance()->pushPage(RouteGenerator::placeholderUrl(),
+                                     { { QStringLiteral("pageName"), QStringLiteral("Start") } },
                                      QStringLiteral("start"));
     }
 
@@ -52,7 +52,10 @@ class TestGamesPages : public QObject
     QQuickItem *item(const QString &name) { return itemNamed(top(), name); }
     // The one shown (both app bars hold the page's action; only one is visible).
     QQuickItem *shown(const QString &name) { return itemNamed(top(), name, ItemVisibility::VisibleOnly); }
-    QQuickItem *anywhere(const QString &name) { return itemNamed(window().contentItem(), name, ItemVisibility::VisibleOnly); }
+    QQuickItem *anywhere(const QString &name)
+    {
+        return itemNamed(window().contentItem(), name, ItemVisibility::VisibleOnly);
+    }
     QQuickItem *focused() { return window().activeFocusItem(); }
     void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(&window(), k, modifiers); }
 
@@ -183,7 +186,8 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("route");
         QTest::newRow("Word Challenge by Space") << "gameCard_wordChallenge" << int(Qt::Key_Space) << "/word-challenge";
-        QTest::newRow("Speed CBT Challenge by Return") << "gameCard_speedChallenge" << int(Qt::Key_Return) << "/speed-challenge-intro";
+        QTest::newRow("Speed CBT Challenge by Return")
+            << "gameCard_speedChallenge" << int(Qt::Key_Return) << "/speed-challenge-intro";
         QTest::newRow("Maths Sprint by Enter") << "gameCard_mathsSprint" << int(Qt::Key_Enter) << "/maths-sprint-intro";
     }
     void hubCardsByKeyboard()
@@ -227,7 +231,8 @@ private slots:
         open();
         Router::instance()->push(QStringLiteral("/games"), 3);
         QCOMPARE(topName(), QStringLiteral("routeErrorPage"));
-        QCOMPARE(top()->property("message").toString(), QStringLiteral("Invalid arguments for /games. Expected no arguments but received int."));
+        QCOMPARE(top()->property("message").toString(),
+                 QStringLiteral("Invalid arguments for /games. Expected no arguments but received int."));
     }
 
     // --- the intro page ---
@@ -265,7 +270,9 @@ private slots:
         QVERIFY(item(QStringLiteral("categoryCard_fractions"))->property("selected").toBool());
         QVERIFY(!item(QStringLiteral("categoryCard_arithmetic"))->property("selected").toBool());
         QVERIFY(item(QStringLiteral("modeCard_accuracy_challenge"))->property("selected").toBool());
-        QCOMPARE(itemNamed(item(QStringLiteral("modeCard_quick_sprint")), QStringLiteral("modeTags"))->property("text").toString(),
+        QCOMPARE(itemNamed(item(QStringLiteral("modeCard_quick_sprint")), QStringLiteral("modeTags"))
+                     ->property("text")
+                     .toString(),
                  QStringLiteral("Fast - Warm-up"));
 
         // The help button opens "How to Play".
@@ -434,8 +441,9 @@ private slots:
         QVERIFY(c);
         // Every key, "Skip" and the pause button are on the Tab path.
         const QStringList cycle = tabCycle();
-        const QStringList wanted { "keypadKey_7", "keypadKey_0", "keypadKey_.", "keypadKey_/", "keypadKey_-", "keypadKey_%",
-                                   "keypadBackspace", "keypadClear", "keypadSubmit", "skipButton", "pauseButton" };
+        const QStringList wanted { "keypadKey_7",  "keypadKey_0", "keypadKey_.",     "keypadKey_/",
+                                   "keypadKey_-",  "keypadKey_%", "keypadBackspace", "keypadClear",
+                                   "keypadSubmit", "skipButton",  "pauseButton" };
         for (const QString &name : wanted)
             QVERIFY2(cycle.contains(name), qPrintable(name + QStringLiteral(" in ") + cycle.join(' ')));
 
@@ -444,7 +452,8 @@ private slots:
         QQuickItem *error = item(QStringLiteral("answerError"));
         QVERIFY(error->isVisible());
         QCOMPARE(error->property("text").toString(), QStringLiteral("Enter an answer before submitting."));
-        QCOMPARE(item(QStringLiteral("answerBox"))->property("border").value<QObject *>()->property("width").toInt(), 2);
+        QCOMPARE(item(QStringLiteral("answerBox"))->property("border").value<QObject *>()->property("width").toInt(),
+                 2);
 
         // The answer key by key, then Submit by Enter.
         const QString answer = c->currentQuestion()->answer;
@@ -567,7 +576,8 @@ private slots:
             emit c->changed();
         QVERIFY(qmlTimersFired());
         QCOMPARE(routes(), (QStringList { "start", "/games", "/maths-sprint-result" }));
-        QCOMPARE(item(QStringLiteral("resultTitle"))->property("text").toString(), QStringLiteral("Rising Mathematician"));
+        QCOMPARE(item(QStringLiteral("resultTitle"))->property("text").toString(),
+                 QStringLiteral("Rising Mathematician"));
         QCOMPARE(item(QStringLiteral("resultChoices"))->property("text").toString(),
                  QStringLiteral("Basic Arithmetic - Easy - Quick Sprint"));
         QCOMPARE(itemsNamed(top(), QStringLiteral("statValue")).size(), 8);
@@ -576,12 +586,17 @@ private slots:
         QTRY_COMPARE(body->width(), 980.0);
         QTRY_COMPARE(item(QStringLiteral("resultHeader"))->width(), body->width());
         QVERIFY(item(QStringLiteral("resultTiles"))->width() <= body->width());
-        QCOMPARE(itemNamed(item(QStringLiteral("resultTile_Accuracy")), QStringLiteral("statValue"))->property("text").toString(),
+        QCOMPARE(itemNamed(item(QStringLiteral("resultTile_Accuracy")), QStringLiteral("statValue"))
+                     ->property("text")
+                     .toString(),
                  QStringLiteral("0%"));
-        QCOMPARE(itemNamed(item(QStringLiteral("resultTile_Avg/question")), QStringLiteral("statValue"))->property("text").toString(),
+        QCOMPARE(itemNamed(item(QStringLiteral("resultTile_Avg/question")), QStringLiteral("statValue"))
+                     ->property("text")
+                     .toString(),
                  QStringLiteral("0.0s"));
         QQuickItem *streak = item(QStringLiteral("resultTile_Highest streak"));
-        QCOMPARE(itemNamed(streak, QStringLiteral("statLabel"))->property("text").toString(), QStringLiteral("Highest streak"));
+        QCOMPARE(itemNamed(streak, QStringLiteral("statLabel"))->property("text").toString(),
+                 QStringLiteral("Highest streak"));
     }
 
     // The scroll bar of the Maths Sprint pages stands beside their content, not over its right
@@ -590,8 +605,10 @@ private slots:
     {
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("content"); // an item as wide as the page's column
-        QTest::newRow("intro") << "intro" << "introPanel";
-        QTest::newRow("result") << "result" << "resultHeader";
+        QTest::newRow("intro") << "intro"
+                               << "introPanel";
+        QTest::newRow("result") << "result"
+                                << "resultHeader";
     }
     void scrollBarsStandBesideTheContent()
     {
@@ -616,7 +633,8 @@ private slots:
         for (QQuickItem *bar : bars) {
             QVERIFY(waitSettled(bar));
             const qreal barLeft = bar->mapToScene(QPointF(0, 0)).x();
-            QVERIFY2(barLeft >= contentRight, qPrintable(QStringLiteral("bar at %1, content to %2").arg(barLeft).arg(contentRight)));
+            QVERIFY2(barLeft >= contentRight,
+                     qPrintable(QStringLiteral("bar at %1, content to %2").arg(barLeft).arg(contentRight)));
         }
     }
 
@@ -625,12 +643,15 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("key");
         QTest::addColumn<QStringList>("after");
-        QTest::newRow("Play Again") << "playAgainButton" << int(Qt::Key_Space) << QStringList { "start", "/games", "/maths-sprint-intro" };
+        QTest::newRow("Play Again") << "playAgainButton" << int(Qt::Key_Space)
+                                    << QStringList { "start", "/games", "/maths-sprint-intro" };
         QTest::newRow("Try Another Level") << "tryAnotherLevelButton" << int(Qt::Key_Return)
                                            << QStringList { "start", "/games", "/maths-sprint-intro" };
         QTest::newRow("Review Answers") << "reviewAnswersButton" << int(Qt::Key_Enter)
-                                        << QStringList { "start", "/games", "/maths-sprint-result", "/maths-sprint-review" };
-        QTest::newRow("Back to Games") << "backToGamesButton" << int(Qt::Key_Space) << QStringList { "start", "/games" };
+                                        << QStringList { "start", "/games", "/maths-sprint-result",
+                                                         "/maths-sprint-review" };
+        QTest::newRow("Back to Games") << "backToGamesButton" << int(Qt::Key_Space)
+                                       << QStringList { "start", "/games" };
     }
     void resultButtonsByKeyboard()
     {
@@ -645,7 +666,9 @@ private slots:
         _timers->advance(120s);
         QTRY_COMPARE(topName(), QStringLiteral("mathsSprintResultScreen"));
         // Only the four buttons are on the Tab path: the page has no back button.
-        QCOMPARE(tabCycle(), (QStringList { "playAgainButton", "tryAnotherLevelButton", "reviewAnswersButton", "backToGamesButton" }));
+        QCOMPARE(
+            tabCycle(),
+            (QStringList { "playAgainButton", "tryAnotherLevelButton", "reviewAnswersButton", "backToGamesButton" }));
         QVERIFY(tabTo(item(button)));
         this->key(Qt::Key(key));
         QTRY_COMPARE(routes(), after);
@@ -719,8 +742,10 @@ private slots:
         QVERIFY(!item(QStringLiteral("reviewEmpty"))->isVisible());
 
         auto line = [this](int card, const QString &name) {
-            return itemNamed(itemNamed(item(QStringLiteral("reviewCard_%1").arg(card)), name), QStringLiteral("lineValue"))
-                ->property("text").toString();
+            return itemNamed(itemNamed(item(QStringLiteral("reviewCard_%1").arg(card)), name),
+                             QStringLiteral("lineValue"))
+                ->property("text")
+                .toString();
         };
         auto text = [this](int card, const QString &name) {
             return itemNamed(item(QStringLiteral("reviewCard_%1").arg(card)), name)->property("text").toString();

@@ -90,7 +90,8 @@ private slots:
         }
         QCOMPARE(pointsOf(c), (QList<int> { 100, 100, 125, 100, 160, 100, 100, 100, 100, 250,
                                             100, 100, 100, 100, 200, 100, 100, 100, 100, 200 }));
-        QCOMPARE(feedback.mid(0, 5), (QStringList { "Nice speed!", "Nice speed!", "Nice speed!", "Nice speed!", "You are on fire!" }));
+        QCOMPARE(feedback.mid(0, 5),
+                 (QStringList { "Nice speed!", "Nice speed!", "Nice speed!", "Nice speed!", "You are on fire!" }));
         QCOMPARE(feedback[9], QStringLiteral("Maths genius!"));
         QCOMPARE(c.score(), qint64(2435));
         QCOMPARE(c.streak(), 20);
@@ -104,17 +105,28 @@ private slots:
         QTest::addColumn<QString>("category");
         QTest::addColumn<int>("seconds");
         QTest::addColumn<int>("points");
-        QTest::newRow("hard after 15 s: good") << "hard" << "arithmetic" << 15 << 130;
-        QTest::newRow("hard after 10 s: fast") << "hard" << "arithmetic" << 10 << 150;
-        QTest::newRow("hard after 19 s: slow") << "hard" << "arithmetic" << 19 << 110;
-        QTest::newRow("hard word problem after 15 s: good") << "hard" << "word_problems" << 15 << 130;
-        QTest::newRow("hard word problem after 9 s: fast") << "hard" << "word_problems" << 9 << 150;
-        QTest::newRow("hard word problem after 24 s: good") << "hard" << "word_problems" << 24 << 130;
-        QTest::newRow("medium after 6 s: fast") << "medium" << "arithmetic" << 6 << 125;
-        QTest::newRow("medium after 7 s: good") << "medium" << "arithmetic" << 7 << 105;
-        QTest::newRow("easy after 8 s: good") << "easy" << "arithmetic" << 8 << 80;
-        QTest::newRow("easy word problem after 8 s: fast") << "easy" << "word_problems" << 8 << 100;
-        QTest::newRow("easy after 9 s: slow") << "easy" << "arithmetic" << 9 << 60;
+        QTest::newRow("hard after 15 s: good") << "hard"
+                                               << "arithmetic" << 15 << 130;
+        QTest::newRow("hard after 10 s: fast") << "hard"
+                                               << "arithmetic" << 10 << 150;
+        QTest::newRow("hard after 19 s: slow") << "hard"
+                                               << "arithmetic" << 19 << 110;
+        QTest::newRow("hard word problem after 15 s: good") << "hard"
+                                                            << "word_problems" << 15 << 130;
+        QTest::newRow("hard word problem after 9 s: fast") << "hard"
+                                                           << "word_problems" << 9 << 150;
+        QTest::newRow("hard word problem after 24 s: good") << "hard"
+                                                            << "word_problems" << 24 << 130;
+        QTest::newRow("medium after 6 s: fast") << "medium"
+                                                << "arithmetic" << 6 << 125;
+        QTest::newRow("medium after 7 s: good") << "medium"
+                                                << "arithmetic" << 7 << 105;
+        QTest::newRow("easy after 8 s: good") << "easy"
+                                              << "arithmetic" << 8 << 80;
+        QTest::newRow("easy word problem after 8 s: fast") << "easy"
+                                                           << "word_problems" << 8 << 100;
+        QTest::newRow("easy after 9 s: slow") << "easy"
+                                              << "arithmetic" << 9 << 60;
     }
     void speedBonus()
     {
@@ -305,13 +317,20 @@ private slots:
     {
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("input");
-        QTest::newRow("-12.5/3% key by key") << "-12.5/3%" << "-12.5/3%";
-        QTest::newRow("minus after a digit") << "5-" << "5";
-        QTest::newRow("a second minus") << "--1" << "-1";
-        QTest::newRow("a second point") << "1.2.3" << "1.23";
-        QTest::newRow("a second slash") << "1//2/" << "1/2";
-        QTest::newRow("a second percent") << "5%%" << "5%";
-        QTest::newRow("digits without limit") << "1234567890123" << "1234567890123";
+        QTest::newRow("-12.5/3% key by key") << "-12.5/3%"
+                                             << "-12.5/3%";
+        QTest::newRow("minus after a digit") << "5-"
+                                             << "5";
+        QTest::newRow("a second minus") << "--1"
+                                        << "-1";
+        QTest::newRow("a second point") << "1.2.3"
+                                        << "1.23";
+        QTest::newRow("a second slash") << "1//2/"
+                                        << "1/2";
+        QTest::newRow("a second percent") << "5%%"
+                                          << "5%";
+        QTest::newRow("digits without limit") << "1234567890123"
+                                              << "1234567890123";
     }
     void inputRules()
     {

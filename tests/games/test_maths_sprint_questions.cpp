@@ -30,90 +30,128 @@ private slots:
         QTest::addColumn<Type>("type");
         QTest::addColumn<QString>("explanation");
 
-        QTest::newRow("arithmetic easy: addition") << "arithmetic" << "easy" << Draws { 0, 37, 25 } << "37 + 25" << "62"
-                                                   << QStringList { "62" } << Type::Number << "37 + 25 = 62.";
+        QTest::newRow("arithmetic easy: addition") << "arithmetic"
+                                                   << "easy" << Draws { 0, 37, 25 } << "37 + 25"
+                                                   << "62" << QStringList { "62" } << Type::Number << "37 + 25 = 62.";
         QTest::newRow("arithmetic medium: subtraction below the first number")
-            << "arithmetic" << "medium" << Draws { 1, 300, 299 } << "300 - 299" << "1" << QStringList { "1" } << Type::Number
-            << "300 - 299 = 1.";
-        QTest::newRow("arithmetic hard: the letter x") << "arithmetic" << "hard" << Draws { 2, 35, 12 } << "35 x 12" << "420"
-                                                       << QStringList { "420" } << Type::Number << "35 x 12 = 420.";
+            << "arithmetic"
+            << "medium" << Draws { 1, 300, 299 } << "300 - 299"
+            << "1" << QStringList { "1" } << Type::Number << "300 - 299 = 1.";
+        QTest::newRow("arithmetic hard: the letter x")
+            << "arithmetic"
+            << "hard" << Draws { 2, 35, 12 } << "35 x 12"
+            << "420" << QStringList { "420" } << Type::Number << "35 x 12 = 420.";
         QTest::newRow("arithmetic easy: division gives the quotient")
-            << "arithmetic" << "easy" << Draws { 3, 7, 9 } << "63 / 7" << "9" << QStringList { "9" } << Type::Number << "63 / 7 = 9.";
+            << "arithmetic"
+            << "easy" << Draws { 3, 7, 9 } << "63 / 7"
+            << "9" << QStringList { "9" } << Type::Number << "63 / 7 = 9.";
         QTest::newRow("an unknown category makes arithmetic")
-            << "geometry" << "hard" << Draws { 0, 1200, 600 } << "1200 + 600" << "1800" << QStringList { "1800" } << Type::Number
-            << "1200 + 600 = 1800.";
+            << "geometry"
+            << "hard" << Draws { 0, 1200, 600 } << "1200 + 600"
+            << "1800" << QStringList { "1800" } << Type::Number << "1200 + 600 = 1800.";
 
         QTest::newRow("fractions easy: sum kept as a fraction with its decimal")
-            << "fractions" << "easy" << Draws { 0, 8, 3, 2 } << "3/8 + 2/8" << "5/8" << QStringList { "5/8", "0.625" }
-            << Type::Fraction << "Same denominator: 3 + 2 = 5, so the answer is 5/8.";
-        QTest::newRow("fractions medium: improper sum") << "fractions" << "medium" << Draws { 0, 5, 4, 3 } << "4/5 + 3/5" << "7/5"
-                                                        << QStringList { "7/5", "1.4" } << Type::Fraction
+            << "fractions"
+            << "easy" << Draws { 0, 8, 3, 2 } << "3/8 + 2/8"
+            << "5/8" << QStringList { "5/8", "0.625" } << Type::Fraction
+            << "Same denominator: 3 + 2 = 5, so the answer is 5/8.";
+        QTest::newRow("fractions medium: improper sum") << "fractions"
+                                                        << "medium" << Draws { 0, 5, 4, 3 } << "4/5 + 3/5"
+                                                        << "7/5" << QStringList { "7/5", "1.4" } << Type::Fraction
                                                         << "Same denominator: 4 + 3 = 7, so the answer is 7/5.";
         QTest::newRow("fractions easy: a whole sum is reduced to 1")
-            << "fractions" << "easy" << Draws { 0, 4, 3, 1 } << "3/4 + 1/4" << "1" << QStringList { "1" } << Type::Fraction
-            << "Same denominator: 3 + 1 = 4, so the answer is 1.";
+            << "fractions"
+            << "easy" << Draws { 0, 4, 3, 1 } << "3/4 + 1/4"
+            << "1" << QStringList { "1" } << Type::Fraction << "Same denominator: 3 + 1 = 4, so the answer is 1.";
         QTest::newRow("fractions easy: with 2 on top the second numerator is 1 without a draw")
-            << "fractions" << "easy" << Draws { 1, 6, 2 } << "2/6 - 1/6" << "1/6" << QStringList { "1/6", "0.167" }
-            << Type::Fraction << "Same denominator: 2 - 1 = 1, so the answer is 1/6.";
+            << "fractions"
+            << "easy" << Draws { 1, 6, 2 } << "2/6 - 1/6"
+            << "1/6" << QStringList { "1/6", "0.167" } << Type::Fraction
+            << "Same denominator: 2 - 1 = 1, so the answer is 1/6.";
         QTest::newRow("fractions medium: fraction of a number, not reduced")
-            << "fractions" << "medium" << Draws { 2, 3, 5, 10 } << "5/8 of 80" << "50" << QStringList { "50" } << Type::Number
-            << "5/8 of 80 = 80 x 5 / 8 = 50.";
+            << "fractions"
+            << "medium" << Draws { 2, 3, 5, 10 } << "5/8 of 80"
+            << "50" << QStringList { "50" } << Type::Number << "5/8 of 80 = 80 x 5 / 8 = 50.";
 
-        QTest::newRow("percentages: conversion") << "percentages" << "easy" << Draws { 0, 2 } << "3/4 as a percentage" << "75"
-                                                 << QStringList { "75", "75%" } << Type::Percentage << "3/4 is equal to 75%.";
+        QTest::newRow("percentages: conversion")
+            << "percentages"
+            << "easy" << Draws { 0, 2 } << "3/4 as a percentage"
+            << "75" << QStringList { "75", "75%" } << Type::Percentage << "3/4 is equal to 75%.";
         QTest::newRow("percentages easy: percentage of a number")
-            << "percentages" << "easy" << Draws { 1, 2, 13 } << "25% of 130" << "32.5" << QStringList { "32.5", "32.5%" }
-            << Type::Percentage << "25% means 25/100. 25/100 x 130 = 32.5.";
-        QTest::newRow("percentages hard: increase") << "percentages" << "hard" << Draws { 3, 2, 13, 1, 1 } << "Increase 130 by 15%"
-                                                    << "149.5" << QStringList { "149.5" } << Type::Number
-                                                    << "15% of 130 is 19.5; new value is 149.5.";
-        QTest::newRow("percentages hard: decrease") << "percentages" << "hard" << Draws { 4, 0, 5, 1, 0 } << "Decrease 50 by 5%"
-                                                    << "47.5" << QStringList { "47.5" } << Type::Number
-                                                    << "5% of 50 is 2.5; new value is 47.5.";
-        QTest::newRow("percentages hard: no change question") << "percentages" << "hard" << Draws { 2, 1, 4, 0 } << "10% of 40"
-                                                              << "4" << QStringList { "4", "4%" } << Type::Percentage
-                                                              << "10% means 10/100. 10/100 x 40 = 4.";
-        QTest::newRow("percentages medium: no coin is drawn") << "percentages" << "medium" << Draws { 1, 6, 120 }
-                                                              << "60% of 1200" << "720" << QStringList { "720", "720%" }
-                                                              << Type::Percentage << "60% means 60/100. 60/100 x 1200 = 720.";
+            << "percentages"
+            << "easy" << Draws { 1, 2, 13 } << "25% of 130"
+            << "32.5" << QStringList { "32.5", "32.5%" } << Type::Percentage
+            << "25% means 25/100. 25/100 x 130 = 32.5.";
+        QTest::newRow("percentages hard: increase")
+            << "percentages"
+            << "hard" << Draws { 3, 2, 13, 1, 1 } << "Increase 130 by 15%"
+            << "149.5" << QStringList { "149.5" } << Type::Number << "15% of 130 is 19.5; new value is 149.5.";
+        QTest::newRow("percentages hard: decrease")
+            << "percentages"
+            << "hard" << Draws { 4, 0, 5, 1, 0 } << "Decrease 50 by 5%"
+            << "47.5" << QStringList { "47.5" } << Type::Number << "5% of 50 is 2.5; new value is 47.5.";
+        QTest::newRow("percentages hard: no change question")
+            << "percentages"
+            << "hard" << Draws { 2, 1, 4, 0 } << "10% of 40"
+            << "4" << QStringList { "4", "4%" } << Type::Percentage << "10% means 10/100. 10/100 x 40 = 4.";
+        QTest::newRow("percentages medium: no coin is drawn")
+            << "percentages"
+            << "medium" << Draws { 1, 6, 120 } << "60% of 1200"
+            << "720" << QStringList { "720", "720%" } << Type::Percentage << "60% means 60/100. 60/100 x 1200 = 720.";
 
-        QTest::newRow("word problems easy: pens") << "word_problems" << "easy" << Draws { 0, 12, 3 }
-                                                  << "A pen costs N120. How much will 3 pens cost?" << "360" << QStringList { "360" }
-                                                  << Type::Number << "Multiply price by quantity: 120 x 3 = 360.";
-        QTest::newRow("word problems hard: books") << "word_problems" << "hard" << Draws { 1, 5, 250 }
-                                                   << "If 5 books cost N1250, what is the cost of one book?" << "250"
-                                                   << QStringList { "250" } << Type::Number
-                                                   << "Divide total cost by books: 1250 / 5 = 250.";
+        QTest::newRow("word problems easy: pens")
+            << "word_problems"
+            << "easy" << Draws { 0, 12, 3 } << "A pen costs N120. How much will 3 pens cost?"
+            << "360" << QStringList { "360" } << Type::Number << "Multiply price by quantity: 120 x 3 = 360.";
+        QTest::newRow("word problems hard: books")
+            << "word_problems"
+            << "hard" << Draws { 1, 5, 250 } << "If 5 books cost N1250, what is the cost of one book?"
+            << "250" << QStringList { "250" } << Type::Number << "Divide total cost by books: 1250 / 5 = 250.";
         QTest::newRow("word problems: marks as a percentage")
-            << "word_problems" << "medium" << Draws { 2, 17 } << "A student scores 17 marks out of 20. What percentage is that?"
+            << "word_problems"
+            << "medium" << Draws { 2, 17 } << "A student scores 17 marks out of 20. What percentage is that?"
             << "85" << QStringList { "85", "85%" } << Type::Percentage << "17/20 x 100 = 85%.";
-        QTest::newRow("word problems medium: distance") << "word_problems" << "medium" << Draws { 3, 120, 6 }
-                                                        << "A car travels 120 km in 1 hour. How far in 6 hours?" << "720"
-                                                        << QStringList { "720" } << Type::Number
-                                                        << "Distance = speed x time. 120 x 6 = 720 km.";
+        QTest::newRow("word problems medium: distance")
+            << "word_problems"
+            << "medium" << Draws { 3, 120, 6 } << "A car travels 120 km in 1 hour. How far in 6 hours?"
+            << "720" << QStringList { "720" } << Type::Number << "Distance = speed x time. 120 x 6 = 720 km.";
 
-        QTest::newRow("patterns easy: adds") << "patterns" << "easy" << Draws { 3, 4 } << "3, 7, 11, 15, __" << "19"
-                                             << QStringList { "19" } << Type::Number
+        QTest::newRow("patterns easy: adds") << "patterns"
+                                             << "easy" << Draws { 3, 4 } << "3, 7, 11, 15, __"
+                                             << "19" << QStringList { "19" } << Type::Number
                                              << "The pattern adds 4 each time, so the next number is 19.";
-        QTest::newRow("patterns hard: multiplies") << "patterns" << "hard" << Draws { 2, 5 } << "2, 10, 50, 250, __" << "1250"
-                                                   << QStringList { "1250" } << Type::Number
-                                                   << "The pattern multiplies by 5 each time, so the next number is 1250.";
-        QTest::newRow("patterns medium: ratio at most 4") << "patterns" << "medium" << Draws { 8, 4 } << "8, 32, 128, 512, __"
-                                                          << "2048" << QStringList { "2048" } << Type::Number
-                                                          << "The pattern multiplies by 4 each time, so the next number is 2048.";
+        QTest::newRow("patterns hard: multiplies")
+            << "patterns"
+            << "hard" << Draws { 2, 5 } << "2, 10, 50, 250, __"
+            << "1250" << QStringList { "1250" } << Type::Number
+            << "The pattern multiplies by 5 each time, so the next number is 1250.";
+        QTest::newRow("patterns medium: ratio at most 4")
+            << "patterns"
+            << "medium" << Draws { 8, 4 } << "8, 32, 128, 512, __"
+            << "2048" << QStringList { "2048" } << Type::Number
+            << "The pattern multiplies by 4 each time, so the next number is 2048.";
 
-        QTest::newRow("indices easy") << "indices" << "easy" << Draws { 3, 3 } << "3^3" << "27" << QStringList { "27" } << Type::Number
+        QTest::newRow("indices easy") << "indices"
+                                      << "easy" << Draws { 3, 3 } << "3^3"
+                                      << "27" << QStringList { "27" } << Type::Number
                                       << "3^3 means multiplying 3 by itself 3 times.";
         QTest::newRow("indices hard: the largest is 10 to the 7")
-            << "indices" << "hard" << Draws { 10, 4, 3 } << "10^4 x 10^3" << "10000000" << QStringList { "10000000" } << Type::Number
-            << "Same base: add powers. 10^7 = 10000000.";
+            << "indices"
+            << "hard" << Draws { 10, 4, 3 } << "10^4 x 10^3"
+            << "10000000" << QStringList { "10000000" } << Type::Number << "Same base: add powers. 10^7 = 10000000.";
 
-        QTest::newRow("algebra easy") << "algebra" << "easy" << Draws { 7, 5 } << "x + 5 = 12. Find x" << "7" << QStringList { "7" }
-                                      << Type::Number << "Subtract 5 from both sides: x = 7.";
-        QTest::newRow("algebra medium") << "algebra" << "medium" << Draws { 14, 3 } << "3x = 42. Find x" << "14"
-                                        << QStringList { "14" } << Type::Number << "Divide both sides by 3: x = 14.";
-        QTest::newRow("algebra hard") << "algebra" << "hard" << Draws { 9, 4, 11 } << "4x + 11 = 47. Find x" << "9"
-                                      << QStringList { "9" } << Type::Number << "Subtract 11, then divide by 4: x = 9.";
+        QTest::newRow("algebra easy") << "algebra"
+                                      << "easy" << Draws { 7, 5 } << "x + 5 = 12. Find x"
+                                      << "7" << QStringList { "7" } << Type::Number
+                                      << "Subtract 5 from both sides: x = 7.";
+        QTest::newRow("algebra medium") << "algebra"
+                                        << "medium" << Draws { 14, 3 } << "3x = 42. Find x"
+                                        << "14" << QStringList { "14" } << Type::Number
+                                        << "Divide both sides by 3: x = 14.";
+        QTest::newRow("algebra hard") << "algebra"
+                                      << "hard" << Draws { 9, 4, 11 } << "4x + 11 = 47. Find x"
+                                      << "9" << QStringList { "9" } << Type::Number
+                                      << "Subtract 11, then divide by 4: x = 9.";
     }
     void generate()
     {
@@ -159,8 +197,10 @@ private slots:
         RandomSource::setInstance(&random);
         MathsSprintQuestionGenerator generator;
         const QString prefix = QStringLiteral("maths_sprint_%1_").arg(clock.now().toMSecsSinceEpoch() * 1000);
-        const auto first = generator.generateQuestion(MathsSprintTables::categories()[0], level(QStringLiteral("easy")));
-        const auto second = generator.generateQuestion(MathsSprintTables::categories()[3], level(QStringLiteral("hard")));
+        const auto first =
+            generator.generateQuestion(MathsSprintTables::categories()[0], level(QStringLiteral("easy")));
+        const auto second =
+            generator.generateQuestion(MathsSprintTables::categories()[3], level(QStringLiteral("hard")));
         RandomSource::setInstance(nullptr);
         QCOMPARE(first.id, prefix + QStringLiteral("1"));
         QCOMPARE(second.id, prefix + QStringLiteral("2"));

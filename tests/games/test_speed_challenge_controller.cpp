@@ -30,7 +30,8 @@ struct SpeedRig
 
     std::vector<ExamContent> examContents() const
     {
-        return { speedExamContent(1, QStringLiteral("UTME"), { { 10, QStringLiteral("MTH") }, { 20, QStringLiteral("ENG") } }) };
+        return { speedExamContent(1, QStringLiteral("UTME"),
+                                  { { 10, QStringLiteral("MTH") }, { 20, QStringLiteral("ENG") } }) };
     }
     // A controller on this bank with its subjects listed (MTH selected).
     std::unique_ptr<SpeedChallengeController> controller()
@@ -127,7 +128,8 @@ private slots:
         else
             rig.bank.courses.clear();
         SpeedChallengeController c(SpeedChallengeQuestionService(rig.bank.maker()));
-        awaitTask(c.initialize({ speedExamContent(1, QStringLiteral("UTME"), { { 10, QStringLiteral("MTH") }, { 20, QStringLiteral("ENG") } }) }));
+        awaitTask(c.initialize({ speedExamContent(1, QStringLiteral("UTME"),
+                                                  { { 10, QStringLiteral("MTH") }, { 20, QStringLiteral("ENG") } }) }));
         QCOMPARE(c.status(), SpeedChallengeController::Setup);
         QVERIFY(!c.errorMessage());
         QCOMPARE(c.courses().size(), std::size_t(2));
@@ -168,8 +170,8 @@ private slots:
     void enoughQuestions_data()
     {
         QTest::addColumn<QList<int>>("papers");
-        QTest::addColumn<int>("blankTexts");   // questions of the first paper whose text is blank
-        QTest::addColumn<bool>("failSecond");  // the second paper cannot be read
+        QTest::addColumn<int>("blankTexts");  // questions of the first paper whose text is blank
+        QTest::addColumn<bool>("failSecond"); // the second paper cannot be read
         QTest::addColumn<bool>("starts");
         // The first questions of the first paper that a comprehension passage or a section
         // instruction covers ("passage"/"instruction"), and how many.
@@ -180,9 +182,12 @@ private slots:
         QTest::newRow("blank texts do not count") << QList<int> { 6, 5 } << 2 << false << false << "" << 0;
         QTest::newRow("an unreadable paper is skipped") << QList<int> { 4, 6, 6 } << 0 << true << true << "" << 0;
         QTest::newRow("an unreadable paper can leave too few") << QList<int> { 6, 6 } << 0 << true << false << "" << 0;
-        QTest::newRow("questions on a passage do not count") << QList<int> { 6, 5 } << 0 << false << false << "passage" << 2;
-        QTest::newRow("the rest of a paper with a passage plays") << QList<int> { 6, 6 } << 0 << false << true << "passage" << 2;
-        QTest::newRow("questions under an instruction count") << QList<int> { 5, 5 } << 0 << false << true << "instruction" << 5;
+        QTest::newRow("questions on a passage do not count")
+            << QList<int> { 6, 5 } << 0 << false << false << "passage" << 2;
+        QTest::newRow("the rest of a paper with a passage plays")
+            << QList<int> { 6, 6 } << 0 << false << true << "passage" << 2;
+        QTest::newRow("questions under an instruction count")
+            << QList<int> { 5, 5 } << 0 << false << true << "instruction" << 5;
     }
     void enoughQuestions()
     {
@@ -207,10 +212,13 @@ private slots:
         const qint64 from = firstQuestions.front().question_no;
         const qint64 to = from + covered - 1;
         if (run == QLatin1String("passage"))
-            first.passages = std::vector<Passage> { Passage(from, to, QStringLiteral("<p>Read the passage and answer.</p>"), 30, 3001),
-                                                    Passage(to + 1, firstQuestions.back().question_no, QStringLiteral(" "), 30, 3001) };
+            first.passages = std::vector<Passage> {
+                Passage(from, to, QStringLiteral("<p>Read the passage and answer.</p>"), 30, 3001),
+                Passage(to + 1, firstQuestions.back().question_no, QStringLiteral(" "), 30, 3001)
+            };
         else if (run == QLatin1String("instruction"))
-            first.instructions = std::vector<Instruction> { Instruction(from, to, QStringLiteral("<p>Choose the nearest meaning.</p>"), 30, 3001) };
+            first.instructions = std::vector<Instruction> { Instruction(
+                from, to, QStringLiteral("<p>Choose the nearest meaning.</p>"), 30, 3001) };
         auto c = rig.controller();
         const bool ready = awaitTask(c->prepareChallenge());
         QCOMPARE(ready, starts);
@@ -228,7 +236,8 @@ private slots:
         } else {
             QCOMPARE(c->status(), SpeedChallengeController::Setup);
             QCOMPARE(c->errorText(),
-                     QStringLiteral("Not enough questions available for this challenge. Please choose another subject or challenge mode."));
+                     QStringLiteral("Not enough questions available for this challenge. Please choose another subject "
+                                    "or challenge mode."));
         }
     }
 
@@ -274,8 +283,10 @@ private slots:
         QTest::addColumn<QString>("laterMode");
         QTest::addColumn<bool>("starts");
         QTest::addColumn<int>("limit");
-        QTest::newRow("Exam Rush chosen over Quick Sprint") << "quick_sprint" << "exam_rush" << false << 1200;
-        QTest::newRow("Quick Sprint chosen over Exam Rush") << "exam_rush" << "quick_sprint" << true << 180;
+        QTest::newRow("Exam Rush chosen over Quick Sprint") << "quick_sprint"
+                                                            << "exam_rush" << false << 1200;
+        QTest::newRow("Quick Sprint chosen over Exam Rush") << "exam_rush"
+                                                            << "quick_sprint" << true << 180;
     }
     void modeChosenWhileLoadingIsPlayed()
     {
@@ -326,7 +337,8 @@ private slots:
             rig.timers.advance(720ms);
         }
         QCOMPARE(c->status(), SpeedChallengeController::Completed);
-        QCOMPARE(feedback.mid(0, 5), (QStringList { "Nice speed!", "Nice speed!", "3 Streak!", "4 Streak!", "On Fire!" }));
+        QCOMPARE(feedback.mid(0, 5),
+                 (QStringList { "Nice speed!", "Nice speed!", "3 Streak!", "4 Streak!", "On Fire!" }));
         QCOMPARE(feedback.last(), QStringLiteral("Speed Genius!"));
         const SpeedChallengeResult &r = *c->result();
         QCOMPARE(r.totalQuestions, 10);
@@ -411,7 +423,8 @@ private slots:
             QVERIFY(r.questionResults[i].timedOut);
             QVERIFY(!r.questionResults[i].selectedAnswer);
             QCOMPARE(r.questionResults[i].points, 0);
-            QCOMPARE(r.questionResults[i].correctAnswer, SpeedChallengeAnswers::normalize(c->questions()[i].question.answer));
+            QCOMPARE(r.questionResults[i].correctAnswer,
+                     SpeedChallengeAnswers::normalize(c->questions()[i].question.answer));
         }
         QCOMPARE(r.unanswered, 7);
         QCOMPARE(r.correct, 2);
@@ -460,14 +473,16 @@ private slots:
         QCOMPARE(r.score, qint64(0));
         QCOMPARE(r.questionResults[0].secondsTaken, 180);
         QCOMPARE(r.title, QStringLiteral("Rising Scholar"));
-        QCOMPARE(r.message, QStringLiteral("You were fast but missed too many questions. Slow down slightly and focus on accuracy."));
+        QCOMPARE(
+            r.message,
+            QStringLiteral("You were fast but missed too many questions. Slow down slightly and focus on accuracy."));
     }
 
     // A pause during the wait keeps the move; resuming performs it, once.
     void pauseInTheWait_data()
     {
-        QTest::addColumn<int>("answered");      // questions answered before the one paused after
-        QTest::addColumn<int>("pausedFor");     // milliseconds of pause
+        QTest::addColumn<int>("answered");  // questions answered before the one paused after
+        QTest::addColumn<int>("pausedFor"); // milliseconds of pause
         QTest::newRow("paused past the wait") << 0 << 5000;
         QTest::newRow("paused and resumed within the wait") << 0 << 200;
         QTest::newRow("paused after the last answer") << 9 << 5000;

@@ -49,7 +49,8 @@ class TestSpeedChallengePages : public QObject
         _bank->install();
         if (!_package) {
             _package = std::make_shared<Package>();
-            ExamContent utme = speedExamContent(1, QStringLiteral("UTME"), { { 10, QStringLiteral("MTH") }, { 20, QStringLiteral("ENG") } });
+            ExamContent utme = speedExamContent(1, QStringLiteral("UTME"),
+                                                { { 10, QStringLiteral("MTH") }, { 20, QStringLiteral("ENG") } });
             utme.fullname = QStringLiteral("Unified Tertiary Matriculation Examination");
             _package->exam_contents = { utme, speedExamContent(3, QStringLiteral("WASSCE")) };
         }
@@ -57,10 +58,10 @@ class TestSpeedChallengePages : public QObject
         _packageSource.emplace([package] { return package; });
         _view = std::make_unique<QmlView>();
         _view->window().resize(width, height);
-        QVERIFY2(loadAppRoot(*_view, QString()),
-                 qPrintable(_view->errors()));
+        QVERIFY2(loadAppRoot(*_view, QString()), qPrintable(_view->errors()));
         _view->root()->setSize(QSizeF(width, height));
-        Router::instance()->pushPage(RouteGenerator::placeholderUrl(), { { QStringLiteral("pageName"), QStringLiteral("Start") } },
+        Router::instance()->pushPage(RouteGenerator::placeholderUrl(),
+                                     { { QStringLiteral("pageName"), QStringLiteral("Start") } },
                                      QStringLiteral("start"));
     }
 
@@ -70,7 +71,10 @@ class TestSpeedChallengePages : public QObject
     QStringList routes() const { return Router::instance()->routeNames(); }
     QQuickItem *item(const QString &name) { return itemNamed(top(), name); }
     QQuickItem *shown(const QString &name) { return itemNamed(top(), name, ItemVisibility::VisibleOnly); }
-    QQuickItem *anywhere(const QString &name) { return itemNamed(window().contentItem(), name, ItemVisibility::VisibleOnly); }
+    QQuickItem *anywhere(const QString &name)
+    {
+        return itemNamed(window().contentItem(), name, ItemVisibility::VisibleOnly);
+    }
     QQuickItem *focused() { return window().activeFocusItem(); }
     void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(&window(), k, modifiers); }
     void letter(char c) { QTest::keyClick(&window(), c); }
@@ -110,7 +114,8 @@ class TestSpeedChallengePages : public QObject
     }
     static SpeedChallengeController *controllerOf(QQuickItem *page)
     {
-        return page ? qobject_cast<SpeedChallengeController *>(page->property("controller").value<QObject *>()) : nullptr;
+        return page ? qobject_cast<SpeedChallengeController *>(page->property("controller").value<QObject *>())
+                    : nullptr;
     }
     // Whether the keyboard focus has gone into an open dialog (off the page), so that a key goes there.
     bool focusInDialog()
@@ -121,7 +126,10 @@ class TestSpeedChallengePages : public QObject
         }
         return focused() != nullptr;
     }
-    QString rightLetter(SpeedChallengeController *c) { return SpeedChallengeAnswers::correctLetter(*c->currentQuestion()); }
+    QString rightLetter(SpeedChallengeController *c)
+    {
+        return SpeedChallengeAnswers::correctLetter(*c->currentQuestion());
+    }
 
     // The hub, then the intro page through the Speed CBT Challenge card.
     void openIntroFromHub()
@@ -191,19 +199,23 @@ private slots:
         openIntroFromHub();
         QCOMPARE(routes(), (QStringList { "start", "/games", "/speed-challenge-intro" }));
         QQuickItem *exams = item(QStringLiteral("examTypeDropdown"));
-        QTRY_COMPARE(exams->property("displayText").toString(), QStringLiteral("Unified Tertiary Matriculation Examination"));
+        QTRY_COMPARE(exams->property("displayText").toString(),
+                     QStringLiteral("Unified Tertiary Matriculation Examination"));
         QCOMPARE(exams->property("count").toInt(), 2);
         QQuickItem *subjects = item(QStringLiteral("subjectDropdown"));
         QCOMPARE(subjects->property("displayText").toString(), QStringLiteral("MTH"));
         QCOMPARE(subjects->property("count").toInt(), 2);
-        QCOMPARE(itemNamed(item(QStringLiteral("modeCard_exam_rush")), QStringLiteral("modeTags"))->property("text").toString(),
+        QCOMPARE(itemNamed(item(QStringLiteral("modeCard_exam_rush")), QStringLiteral("modeTags"))
+                     ->property("text")
+                     .toString(),
                  QString::fromUtf8("Serious pressure \u2022 Serious exam stamina"));
-        QCOMPARE(item(QStringLiteral("startChallengeButton"))->property("label").toString(), QStringLiteral("Start Challenge"));
+        QCOMPARE(item(QStringLiteral("startChallengeButton"))->property("label").toString(),
+                 QStringLiteral("Start Challenge"));
         QVERIFY(!item(QStringLiteral("errorPanel"))->isVisible());
         // Every control is on the Tab path.
         const QStringList cycle = tabCycle();
-        for (const QString &name : { "examTypeDropdown", "subjectDropdown", "modeCard_quick_sprint", "modeCard_smart_race",
-                                     "modeCard_exam_rush", "startChallengeButton" })
+        for (const QString &name : { "examTypeDropdown", "subjectDropdown", "modeCard_quick_sprint",
+                                     "modeCard_smart_race", "modeCard_exam_rush", "startChallengeButton" })
             QVERIFY2(cycle.contains(name), qPrintable(name + QStringLiteral(" in ") + cycle.join(' ')));
         // A mode by keyboard.
         QVERIFY(tabTo(item(QStringLiteral("modeCard_smart_race"))));
@@ -301,7 +313,8 @@ private slots:
         const QStringList cycle = tabCycle();
         for (const QString &name : { "optionCard_A", "optionCard_B", "optionCard_C", "optionCard_D", "pauseButton" })
             QVERIFY2(cycle.contains(name), qPrintable(name + QStringLiteral(" in ") + cycle.join(' ')));
-        QCOMPARE(item(QStringLiteral("questionPosition"))->property("text").toString(), QStringLiteral("Question 1 of 10"));
+        QCOMPARE(item(QStringLiteral("questionPosition"))->property("text").toString(),
+                 QStringLiteral("Question 1 of 10"));
         QCOMPARE(item(QStringLiteral("questionHtml"))->property("html").toString(), c->questionHtml());
 
         // Question 1: the right letter typed while the page itself has the focus.
@@ -316,7 +329,8 @@ private slots:
         letter('b');
         QCOMPARE(c->results().size(), std::size_t(1));
         _timers->advance(720ms);
-        QCOMPARE(item(QStringLiteral("questionPosition"))->property("text").toString(), QStringLiteral("Question 2 of 10"));
+        QCOMPARE(item(QStringLiteral("questionPosition"))->property("text").toString(),
+                 QStringLiteral("Question 2 of 10"));
 
         // Question 2: Tab to the right card and Space; the focus stays on a card for the next one.
         QVERIFY(tabTo(card(rightLetter(c))));
@@ -324,7 +338,8 @@ private slots:
         QCOMPARE(c->results().size(), std::size_t(2));
         QVERIFY(c->results()[1].isCorrect);
         _timers->advance(720ms);
-        QTRY_VERIFY(qobject_cast<QQuickItem *>(focused()) && focused()->objectName().startsWith(QStringLiteral("optionCard_")));
+        QTRY_VERIFY(qobject_cast<QQuickItem *>(focused())
+                    && focused()->objectName().startsWith(QStringLiteral("optionCard_")));
 
         // Questions 3 to 10 by letter keys while a card has the focus: E has no card and does
         // nothing; one wrong answer.
@@ -333,7 +348,8 @@ private slots:
             letter('e');
             QCOMPARE(c->results().size(), std::size_t(i));
             const QString right = rightLetter(c);
-            const QString answer = i == 4 ? (right == QLatin1String("A") ? QStringLiteral("B") : QStringLiteral("A")) : right;
+            const QString answer =
+                i == 4 ? (right == QLatin1String("A") ? QStringLiteral("B") : QStringLiteral("A")) : right;
             letter(answer.toLower().at(0).toLatin1());
             QCOMPARE(c->results().size(), std::size_t(i + 1));
             _timers->advance(720ms);
@@ -356,8 +372,10 @@ private slots:
         QCOMPARE(topName(), QStringLiteral("speedChallengeReviewScreen"));
         QCOMPARE(itemsNamed(top(), QStringLiteral("reviewHeading")).size(), 10);
         QQuickItem *fifth = item(QStringLiteral("reviewCard_5"));
-        QCOMPARE(itemNamed(fifth, QStringLiteral("reviewStatus"))->property("text").toString(), QStringLiteral("Incorrect"));
-        QCOMPARE(itemNamed(fifth, QStringLiteral("reviewPoints"))->property("text").toString(), QStringLiteral("-20 pts"));
+        QCOMPARE(itemNamed(fifth, QStringLiteral("reviewStatus"))->property("text").toString(),
+                 QStringLiteral("Incorrect"));
+        QCOMPARE(itemNamed(fifth, QStringLiteral("reviewPoints"))->property("text").toString(),
+                 QStringLiteral("-20 pts"));
         QVERIFY(itemNamed(fifth, QStringLiteral("noExplanation"))->isVisible());
         // Back to the result, then "Back to Games" returns to the hub.
         top()->forceActiveFocus();
@@ -391,7 +409,9 @@ private slots:
         QTRY_COMPARE(borderOf(card(QStringLiteral("D"))), colors.success);
         QTRY_COMPARE(borderOf(card(QStringLiteral("A"))), colors.danger);
         QCOMPARE(borderWidthOf(card(QStringLiteral("B"))), 1);
-        QCOMPARE(itemNamed(card(QStringLiteral("D")), QStringLiteral("optionLetter"))->property("color").value<QColor>(), colors.success);
+        QCOMPARE(
+            itemNamed(card(QStringLiteral("D")), QStringLiteral("optionLetter"))->property("color").value<QColor>(),
+            colors.success);
         // The next question: D right by its key.
         _timers->advance(720ms);
         letter('d');
@@ -412,7 +432,8 @@ private slots:
         _bank = std::make_unique<SpeedBank>();
         _bank->addSubject(1, 10, QStringLiteral("MTH"), { 10 });
         for (Question &question : _bank->questions[1001]) {
-            question.option_b = QStringLiteral("<p>A long option that runs across the card, so that its middle lies on its words</p>");
+            question.option_b =
+                QStringLiteral("<p>A long option that runs across the card, so that its middle lies on its words</p>");
             question.option_c = question.option_b + QStringLiteral(" too");
         }
         open();
@@ -439,9 +460,12 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("colour");
         QTest::addColumn<bool>("pulse");
-        QTest::newRow("plenty left") << 30 << "2:30" << "success" << false;
-        QTest::newRow("11 s left") << 169 << "0:11" << "warning" << false;
-        QTest::newRow("10 s left") << 170 << "0:10" << "danger" << true;
+        QTest::newRow("plenty left") << 30 << "2:30"
+                                     << "success" << false;
+        QTest::newRow("11 s left") << 169 << "0:11"
+                                   << "warning" << false;
+        QTest::newRow("10 s left") << 170 << "0:10"
+                                   << "danger" << true;
     }
     void timerChip()
     {
@@ -455,7 +479,9 @@ private slots:
         QQuickItem *timer = item(QStringLiteral("speedTimer"));
         QCOMPARE(itemNamed(timer, QStringLiteral("timerText"))->property("text").toString(), text);
         const AppSemanticColors colors = Theme::instance()->semantic();
-        const QColor wanted = colour == QLatin1String("success") ? colors.success : colour == QLatin1String("warning") ? colors.warning : colors.danger;
+        const QColor wanted = colour == QLatin1String("success") ? colors.success
+            : colour == QLatin1String("warning")                 ? colors.warning
+                                                                 : colors.danger;
         QCOMPARE(timer->property("tint").value<QColor>(), wanted);
         QObject *animation = timer->findChild<QObject *>(QStringLiteral("timerPulse"));
         QVERIFY(animation);
@@ -473,7 +499,8 @@ private slots:
         QCOMPARE(c->status(), SpeedChallengeController::Paused);
         QQuickItem *overlay = item(QStringLiteral("pauseOverlay"));
         QVERIFY(overlay->isVisible());
-        QCOMPARE(itemNamed(overlay, QStringLiteral("pausedTitle"))->property("text").toString(), QStringLiteral("Challenge Paused"));
+        QCOMPARE(itemNamed(overlay, QStringLiteral("pausedTitle"))->property("text").toString(),
+                 QStringLiteral("Challenge Paused"));
         QCOMPARE(focused(), itemNamed(overlay, QStringLiteral("resumeButton")));
         // Letters do nothing under the overlay, and the cards are out of reach.
         letter('a');
@@ -502,7 +529,8 @@ private slots:
         key(Qt::Key_Escape);
         QCOMPARE(c->status(), SpeedChallengeController::Paused);
         QTRY_COMPARE(DialogService::instance()->openCount(), 1);
-        QCOMPARE(anywhere(QStringLiteral("dialogTitle"))->property("text").toString(), QStringLiteral("Quit Challenge?"));
+        QCOMPARE(anywhere(QStringLiteral("dialogTitle"))->property("text").toString(),
+                 QStringLiteral("Quit Challenge?"));
         QCOMPARE(anywhere(QStringLiteral("dialogContinue"))->property("label").toString(), QStringLiteral("Quit"));
         QCOMPARE(anywhere(QStringLiteral("dialogCancel"))->property("text").toString(), QStringLiteral("Resume"));
         QTRY_VERIFY(focusInDialog());
@@ -554,16 +582,23 @@ private slots:
         open();
         SpeedChallengeResult result;
         result.totalQuestions = 1;
-        Question question = speedQuestion(5, 1001, QStringLiteral("<p>2 + 2?</p>"), QStringLiteral("C"), { "1", "2", "4", "8" });
+        Question question =
+            speedQuestion(5, 1001, QStringLiteral("<p>2 + 2?</p>"), QStringLiteral("C"), { "1", "2", "4", "8" });
         question.answer_meta = QStringLiteral("<p>Add them.</p>");
-        result.questionResults.push_back({ question, Course(10, QStringLiteral("MTH")), QStringLiteral("C"), std::nullopt, false, true, 0, 0 });
+        result.questionResults.push_back(
+            { question, Course(10, QStringLiteral("MTH")), QStringLiteral("C"), std::nullopt, false, true, 0, 0 });
         Router::instance()->push(QStringLiteral("/speed-challenge-review"), QVariant::fromValue(result));
         QCOMPARE(topName(), QStringLiteral("speedChallengeReviewScreen"));
         QQuickItem *first = item(QStringLiteral("reviewCard_1"));
-        QCOMPARE(itemNamed(first, QStringLiteral("reviewStatus"))->property("text").toString(), QStringLiteral("Unanswered"));
-        QCOMPARE(itemNamed(itemNamed(first, QStringLiteral("lineYourAnswer")), QStringLiteral("lineValue"))->property("text").toString(),
+        QCOMPARE(itemNamed(first, QStringLiteral("reviewStatus"))->property("text").toString(),
                  QStringLiteral("Unanswered"));
-        QCOMPARE(itemNamed(itemNamed(first, QStringLiteral("lineTime")), QStringLiteral("lineValue"))->property("text").toString(),
+        QCOMPARE(itemNamed(itemNamed(first, QStringLiteral("lineYourAnswer")), QStringLiteral("lineValue"))
+                     ->property("text")
+                     .toString(),
+                 QStringLiteral("Unanswered"));
+        QCOMPARE(itemNamed(itemNamed(first, QStringLiteral("lineTime")), QStringLiteral("lineValue"))
+                     ->property("text")
+                     .toString(),
                  QStringLiteral("0s"));
         QVERIFY(itemNamed(first, QStringLiteral("reviewExplanation"))->isVisible());
         QVERIFY(!itemNamed(first, QStringLiteral("noExplanation"))->isVisible());
@@ -595,9 +630,10 @@ private slots:
         _bank->addSubject(1, 10, QStringLiteral("MTH"), { 10 });
         _bank->addSubject(1, 20, QStringLiteral("ENG"), { 9 });
         std::vector<Question> &paper = _bank->questions[1001];
-        paper[0].question = QStringLiteral("<p>Simplify <b>3x + 2x - x</b>. Which of these is the <i>simplest</i> form?</p>"
-                                           "<table style=\"border-collapse: collapse\" border=\"1\"><tr><td>x</td><td>1</td><td>2</td></tr>"
-                                           "<tr><td>3x + 2x - x</td><td>4</td><td>8</td></tr></table>");
+        paper[0].question = QStringLiteral(
+            "<p>Simplify <b>3x + 2x - x</b>. Which of these is the <i>simplest</i> form?</p>"
+            "<table style=\"border-collapse: collapse\" border=\"1\"><tr><td>x</td><td>1</td><td>2</td></tr>"
+            "<tr><td>3x + 2x - x</td><td>4</td><td>8</td></tr></table>");
         paper[0].option_a = QStringLiteral("4x");
         paper[0].option_b = QStringLiteral("<p>5x<sup>2</sup></p>");
         paper[0].option_c = QStringLiteral("6x");
@@ -606,7 +642,8 @@ private slots:
         paper[0].answer = QStringLiteral("4x");
         paper[0].answer_meta = QStringLiteral("<p>Collect like terms: 3 + 2 - 1 = 4.</p>");
         for (std::size_t i = 1; i < paper.size(); ++i)
-            paper[i].question = QStringLiteral("<p>Question %1: if <b>y = 2x + %1</b>, find y when x = 3.</p>").arg(i + 1);
+            paper[i].question =
+                QStringLiteral("<p>Question %1: if <b>y = 2x + %1</b>, find y when x = 3.</p>").arg(i + 1);
         open();
         Router::instance()->push(QStringLiteral("/games"));
         Router::instance()->push(QStringLiteral("/speed-challenge-intro"));

@@ -48,7 +48,8 @@ private slots:
         QTest::newRow("streak 10") << 18 << 9 << 9 << true << 12 << 260 << 10 << 10 << "Speed Genius!";
         QTest::newRow("streak 15") << 18 << 14 << 14 << true << 12 << 180 << 15 << 15 << "Speed Genius!";
         QTest::newRow("streak 20") << 18 << 19 << 19 << true << 12 << 260 << 20 << 20 << "Speed Genius!";
-        QTest::newRow("a new streak under the best keeps the best") << 18 << 1 << 7 << true << 2 << 150 << 2 << 7 << "Nice speed!";
+        QTest::newRow("a new streak under the best keeps the best")
+            << 18 << 1 << 7 << true << 2 << 150 << 2 << 7 << "Nice speed!";
         QTest::newRow("Exam Rush: 6 s is a quarter") << 24 << 0 << 0 << true << 6 << 150 << 1 << 1 << "Nice speed!";
         QTest::newRow("wrong") << 18 << 6 << 8 << false << 3 << -20 << 0 << 8 << "Not quite!";
     }
@@ -59,7 +60,8 @@ private slots:
         QFETCH(int, best);
         QFETCH(bool, correct);
         QFETCH(int, seconds);
-        const SpeedChallengeScoreEvent event = SpeedChallengeScoringService().scoreAnswer(perQuestion, streak, best, correct, seconds);
+        const SpeedChallengeScoreEvent event =
+            SpeedChallengeScoringService().scoreAnswer(perQuestion, streak, best, correct, seconds);
         QTEST(event.points, "points");
         QTEST(event.streak, "newStreak");
         QTEST(event.bestStreak, "newBest");
@@ -71,18 +73,27 @@ private slots:
     {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QStringList>("options");
-        QTest::addColumn<QString>("right");       // the letters judged right, in order
+        QTest::addColumn<QString>("right"); // the letters judged right, in order
         QTest::addColumn<QString>("cardLetter");
         const QStringList plain { "Lagos", "Abuja", "Kano", "Ibadan" };
-        QTest::newRow("lower-case letter") << "b" << plain << "B" << "B";
-        QTest::newRow("letter in a paragraph with spaces") << "<p> B </p>" << plain << "B" << "B";
+        QTest::newRow("lower-case letter") << "b" << plain << "B"
+                                           << "B";
+        QTest::newRow("letter in a paragraph with spaces") << "<p> B </p>" << plain << "B"
+                                                           << "B";
         QTest::newRow("option C's text, other tags and case")
-            << "<strong>the  river\n NIGER</strong>" << QStringList { "Benue", "Kaduna", "<p>The River <em>Niger</em></p>", "Ogun" } << "C" << "C";
-        QTest::newRow("option D's text") << "Ibadan" << plain << "D" << "D";
-        QTest::newRow("no match: right for no letter") << "Jos" << plain << "" << "JOS";
-        QTest::newRow("letter E with an option E") << "e" << (plain + QStringList { "Enugu" }) << "E" << "E";
-        QTest::newRow("option E of spaces is no option") << "Enugu" << (plain + QStringList { "   " }) << "" << "ENUGU";
-        QTest::newRow("blank answer is right for nothing") << "  " << QStringList { "", "", "", "" } << "" << "";
+            << "<strong>the  river\n NIGER</strong>"
+            << QStringList { "Benue", "Kaduna", "<p>The River <em>Niger</em></p>", "Ogun" } << "C"
+            << "C";
+        QTest::newRow("option D's text") << "Ibadan" << plain << "D"
+                                         << "D";
+        QTest::newRow("no match: right for no letter") << "Jos" << plain << ""
+                                                       << "JOS";
+        QTest::newRow("letter E with an option E") << "e" << (plain + QStringList { "Enugu" }) << "E"
+                                                   << "E";
+        QTest::newRow("option E of spaces is no option") << "Enugu" << (plain + QStringList { "   " }) << ""
+                                                         << "ENUGU";
+        QTest::newRow("blank answer is right for nothing") << "  " << QStringList { "", "", "", "" } << ""
+                                                           << "";
     }
     void judging()
     {
@@ -105,9 +116,12 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("normalised");
-        QTest::newRow("one character is kept as it is") << " < " << "<";
-        QTest::newRow("tags go, spaces fold") << "<p>  2x +\t<b>1</b> </p>" << "2X + 1";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("one character is kept as it is") << " < "
+                                                        << "<";
+        QTest::newRow("tags go, spaces fold") << "<p>  2x +\t<b>1</b> </p>"
+                                              << "2X + 1";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void normalize()
     {
@@ -123,20 +137,24 @@ private slots:
         QTest::addColumn<int>("best");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
-        QTest::newRow("excellent") << 90.0 << 13.5 << 5 << "Speed Genius" << "You are exam-ready! Your speed and accuracy are impressive.";
+        QTest::newRow("excellent") << 90.0 << 13.5 << 5 << "Speed Genius"
+                                   << "You are exam-ready! Your speed and accuracy are impressive.";
         QTest::newRow("accurate but too slow for excellent") << 90.0 << 13.6 << 2 << "Exam Warrior"
-                                                            << "Great job. You are building solid CBT speed.";
+                                                             << "Great job. You are building solid CBT speed.";
         QTest::newRow("accurate and slower than the pace") << 70.0 << 18.5 << 9 << "Exam Warrior"
-                                                          << "Your accuracy is strong, but your speed can improve.";
-        QTest::newRow("fast but inaccurate") << 60.0 << 5.0 << 6 << "Smart Sprinter"
-                                             << "You were fast but missed too many questions. Slow down slightly and focus on accuracy.";
+                                                           << "Your accuracy is strong, but your speed can improve.";
+        QTest::newRow("fast but inaccurate")
+            << 60.0 << 5.0 << 6 << "Smart Sprinter"
+            << "You were fast but missed too many questions. Slow down slightly and focus on accuracy.";
         QTest::newRow("streak of 5 at a steady pace") << 60.0 << 15.0 << 5 << "Smart Sprinter"
                                                       << "Your streak shows good concentration. Keep practicing.";
         QTest::newRow("fair") << 50.0 << 15.0 << 2 << "Smart Sprinter"
                               << "You are improving. Focus on accuracy while keeping your speed steady.";
-        QTest::newRow("needs practice") << 30.0 << 16.0 << 1 << "Rising Scholar" << "Keep practicing. Speed improves when your confidence grows.";
-        QTest::newRow("nothing answered") << 0.0 << 0.0 << 0 << "Rising Scholar"
-                                          << "You were fast but missed too many questions. Slow down slightly and focus on accuracy.";
+        QTest::newRow("needs practice") << 30.0 << 16.0 << 1 << "Rising Scholar"
+                                        << "Keep practicing. Speed improves when your confidence grows.";
+        QTest::newRow("nothing answered")
+            << 0.0 << 0.0 << 0 << "Rising Scholar"
+            << "You were fast but missed too many questions. Slow down slightly and focus on accuracy.";
     }
     void runWords()
     {

@@ -34,11 +34,13 @@ class TestDesktopIntegration : public QObject
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("BP_FAKE_RECORD"), path(QStringLiteral("record.txt")));
         const QString system = QStringLiteral("/usr/local/bin:/usr/bin:/bin");
-        environment.insert(QStringLiteral("PATH"), withRecorders ? path(QStringLiteral("recorders")) + QLatin1Char(':') + system : system);
+        environment.insert(QStringLiteral("PATH"),
+                           withRecorders ? path(QStringLiteral("recorders")) + QLatin1Char(':') + system : system);
         return environment;
     }
 
-    int run(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment, QByteArray *output = nullptr)
+    int run(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
+            QByteArray *output = nullptr)
     {
         QProcess process;
         process.setProcessEnvironment(environment);
@@ -56,7 +58,9 @@ class TestDesktopIntegration : public QObject
     // Starts the program once, to its first frame.
     int startOnce(const QString &program, bool withRecorders, QByteArray *output = nullptr)
     {
-        return run(program, { QStringLiteral("--screenshot"), path(QStringLiteral("shot.png")), QStringLiteral("--screenshot-delay"), QStringLiteral("0") },
+        return run(program,
+                   { QStringLiteral("--screenshot"), path(QStringLiteral("shot.png")),
+                     QStringLiteral("--screenshot-delay"), QStringLiteral("0") },
                    session(withRecorders), output);
     }
 
@@ -97,7 +101,8 @@ private slots:
             const QString script = path(QStringLiteral("recorders/")) + QString::fromLatin1(tool);
             QFile file(script);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("#!/bin/sh\necho \"$(basename \"$0\") $*\" >> '" + path(QStringLiteral("spawned.txt")).toUtf8() + "'\n");
+            file.write("#!/bin/sh\necho \"$(basename \"$0\") $*\" >> '" + path(QStringLiteral("spawned.txt")).toUtf8()
+                       + "'\n");
             file.close();
             file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
@@ -108,17 +113,22 @@ private slots:
         QByteArray output;
         QCOMPARE(startOnce(QStringLiteral(BP_HOST_PROGRAM), false, &output), 0);
         QVERIFY2(QFile::exists(path(QString::fromLatin1(kEntry))), output.constData());
-        QVERIFY(QFile::exists(path(QStringLiteral("home/.local/share/icons/hicolor/256x256/apps/brightpath_utme.png"))));
+        QVERIFY(
+            QFile::exists(path(QStringLiteral("home/.local/share/icons/hicolor/256x256/apps/brightpath_utme.png"))));
         QCOMPARE(execLine(), QStringLiteral(BP_HOST_PROGRAM " %u"));
 
         QByteArray validation;
-        QCOMPARE(run(QStringLiteral("desktop-file-validate"), { path(QString::fromLatin1(kEntry)) }, session(), &validation), 0);
+        QCOMPARE(
+            run(QStringLiteral("desktop-file-validate"), { path(QString::fromLatin1(kEntry)) }, session(), &validation),
+            0);
         QCOMPARE(validation.trimmed(), QByteArray());
 
         QByteArray handler;
-        QCOMPARE(run(QStringLiteral("xdg-mime"), { QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/tutorella") },
-                     session(), &handler),
-                 0);
+        QCOMPARE(
+            run(QStringLiteral("xdg-mime"),
+                { QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/tutorella") },
+                session(), &handler),
+            0);
         QCOMPARE(handler.trimmed(), QByteArray("brightpath_utme.desktop"));
     }
 
@@ -142,9 +152,11 @@ private slots:
         QCOMPARE(startOnce(moved, true), 0);
         QCOMPARE(execLine(), QLatin1Char('"') + moved + QStringLiteral("\" %u"));
         const QString applications = path(QStringLiteral("home/.local/share/applications"));
-        QTRY_COMPARE_WITH_TIMEOUT(recorded(), (QStringList { "update-desktop-database " + applications,
-                                                            "xdg-mime default brightpath_utme.desktop x-scheme-handler/tutorella" }),
-                                  5000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            recorded(),
+            (QStringList { "update-desktop-database " + applications,
+                           "xdg-mime default brightpath_utme.desktop x-scheme-handler/tutorella" }),
+            5000);
         // Registered for real again, for the next case.
         QCOMPARE(startOnce(QStringLiteral(BP_HOST_PROGRAM), false), 0);
     }
@@ -155,8 +167,9 @@ private slots:
         if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
             QSKIP("Xvfb is not installed (scripts/setup installs it)");
         QProcess xvfb;
-        xvfb.start(QStringLiteral("Xvfb"), { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                            QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp") });
+        xvfb.start(QStringLiteral("Xvfb"),
+                   { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                     QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp") });
         QVERIFY(xvfb.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(xvfb.canReadLine(), 10000);
         const QString display = QLatin1Char(':') + QString::fromLatin1(xvfb.readLine().trimmed());
@@ -176,7 +189,8 @@ private slots:
         QVERIFY(instance.waitForStarted());
         auto recordHas = [this](const QString &line) {
             QFile record(path(QStringLiteral("record.txt")));
-            return record.open(QIODevice::ReadOnly) && QString::fromUtf8(record.readAll()).split(QLatin1Char('\n')).contains(line);
+            return record.open(QIODevice::ReadOnly)
+                && QString::fromUtf8(record.readAll()).split(QLatin1Char('\n')).contains(line);
         };
         QTRY_VERIFY_WITH_TIMEOUT(recordHas(QStringLiteral("shown")), 15000);
 

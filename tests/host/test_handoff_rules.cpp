@@ -55,7 +55,9 @@ public:
     }
     void setEnv(const QByteArray &name, const QByteArray &value, bool set = true)
     {
-        _saved.emplace_back(name, qEnvironmentVariableIsSet(name.constData()) ? std::optional(qgetenv(name.constData())) : std::nullopt);
+        _saved.emplace_back(name,
+                            qEnvironmentVariableIsSet(name.constData()) ? std::optional(qgetenv(name.constData()))
+                                                                        : std::nullopt);
         if (set)
             qputenv(name.constData(), value);
         else
@@ -88,7 +90,8 @@ private slots:
         QTest::newRow("show") << QByteArray("show") << true;
         QTest::newRow("link") << QByteArray("tutorella://exam/R1") << true;
         QTest::newRow("scheme in capitals") << QByteArray("TUTORELLA://exam/R1") << true;
-        QTest::newRow("https with port, query and fragment") << QByteArray("HTTPS://127.0.0.1:8443/deeplink/exam/R3?a=1&b=%2F#top") << true;
+        QTest::newRow("https with port, query and fragment")
+            << QByteArray("HTTPS://127.0.0.1:8443/deeplink/exam/R3?a=1&b=%2F#top") << true;
         QTest::newRow("scheme only") << QByteArray("tutorella:") << true;
         QTest::newRow("no authority") << QByteArray("tutorella:exam/R") << true;
         QTest::newRow("empty host") << QByteArray("tutorella:///exam") << true;
@@ -194,14 +197,17 @@ private slots:
         QTest::newRow("none") << QList<QByteArray> {} << true;
         QTest::newRow("link") << QList<QByteArray> { "tutorella://exam/R2" } << true;
         QTest::newRow("https link after a server option")
-            << QList<QByteArray> { "--main-server", "https://127.0.0.1:9/", "https://127.0.0.1/deeplink/exam/R3" } << true;
+            << QList<QByteArray> { "--main-server", "https://127.0.0.1:9/", "https://127.0.0.1/deeplink/exam/R3" }
+            << true;
         QTest::newRow("option value only") << QList<QByteArray> { "--content-server", "https://127.0.0.1:9/" } << true;
         QTest::newRow("screenshot path that looks like a link")
-            << QList<QByteArray> { "--screenshot", "tutorella://a", "--screenshot-delay", "0", "tutorella://b" } << true;
+            << QList<QByteArray> { "--screenshot", "tutorella://a", "--screenshot-delay", "0", "tutorella://b" }
+            << true;
         QTest::newRow("option without its value") << QList<QByteArray> { "--screenshot" } << true;
         QTest::newRow("show is no link") << QList<QByteArray> { "show", "tutorella://exam/R4" } << true;
         QTest::newRow("refused arguments before the link")
-            << QList<QByteArray> { "file:///etc/passwd", "http://h/", "tutorella://exam/R\x7f", "tutorella://exam/R5" } << true;
+            << QList<QByteArray> { "file:///etc/passwd", "http://h/", "tutorella://exam/R\x7f", "tutorella://exam/R5" }
+            << true;
         QTest::newRow("first of two links") << QList<QByteArray> { "tutorella://exam/A", "tutorella://exam/B" } << true;
         QTest::newRow("link beyond ASCII") << QList<QByteArray> { "tutorella://exam/caf\xc3\xa9" } << false;
         QTest::newRow("over 4096 bytes") << QList<QByteArray> { "tutorella://exam/" + QByteArray(4096, 'x') } << true;
@@ -228,30 +234,43 @@ private slots:
     {
         QTest::addColumn<QByteArray>("dataRoot");
         QTest::addColumn<bool>("rootSet");
-        QTest::addColumn<QByteArray>("home");     // "~" stands for the case's folder
-        QTest::addColumn<QByteArray>("runtime");  // "private", "open", "none", "too long"
+        QTest::addColumn<QByteArray>("home");    // "~" stands for the case's folder
+        QTest::addColumn<QByteArray>("runtime"); // "private", "open", "none", "too long"
         QTest::addColumn<bool>("decided");
         QTest::newRow("absolute") << QByteArray("~/root") << true << QByteArray("~") << QByteArray("private") << true;
-        QTest::newRow("missing data root: the home folder") << QByteArray() << false << QByteArray("~") << QByteArray("private") << true;
-        QTest::newRow("empty data root") << QByteArray("") << true << QByteArray("~/h//x/") << QByteArray("private") << true;
-        QTest::newRow("blank data root") << QByteArray(" \t ") << true << QByteArray("~") << QByteArray("private") << true;
-        QTest::newRow("empty home: the root folder") << QByteArray() << false << QByteArray("") << QByteArray("private") << true;
+        QTest::newRow("missing data root: the home folder")
+            << QByteArray() << false << QByteArray("~") << QByteArray("private") << true;
+        QTest::newRow("empty data root") << QByteArray("") << true << QByteArray("~/h//x/") << QByteArray("private")
+                                         << true;
+        QTest::newRow("blank data root") << QByteArray(" \t ") << true << QByteArray("~") << QByteArray("private")
+                                         << true;
+        QTest::newRow("empty home: the root folder")
+            << QByteArray() << false << QByteArray("") << QByteArray("private") << true;
         QTest::newRow("relative") << QByteArray("root") << true << QByteArray("~") << QByteArray("private") << true;
         QTest::newRow("current folder") << QByteArray(".") << true << QByteArray("~") << QByteArray("private") << true;
-        QTest::newRow("dots and doubled slashes") << QByteArray("./a/../b//c/./") << true << QByteArray("~") << QByteArray("private") << true;
-        QTest::newRow("blanks around") << QByteArray("  ~/spaced root \t\n") << true << QByteArray("~") << QByteArray("private") << true;
-        QTest::newRow("Unicode spaces around") << QByteArray("\xc2\xa0~/nbsp\xe2\x80\x83\xe3\x80\x80") << true << QByteArray("~")
-                                               << QByteArray("private") << true;
-        QTest::newRow("odd characters") << QByteArray("~/a b/caf\xc3\xa9/\xe4\xb8\xad\xe6\x96\x87/$x;'\"*?[]#%\\") << true << QByteArray("~")
-                                        << QByteArray("private") << true;
-        QTest::newRow("long path") << "~/" + QByteArray(300, 'q') << true << QByteArray("~") << QByteArray("private") << true;
+        QTest::newRow("dots and doubled slashes")
+            << QByteArray("./a/../b//c/./") << true << QByteArray("~") << QByteArray("private") << true;
+        QTest::newRow("blanks around") << QByteArray("  ~/spaced root \t\n") << true << QByteArray("~")
+                                       << QByteArray("private") << true;
+        QTest::newRow("Unicode spaces around") << QByteArray("\xc2\xa0~/nbsp\xe2\x80\x83\xe3\x80\x80") << true
+                                               << QByteArray("~") << QByteArray("private") << true;
+        QTest::newRow("odd characters") << QByteArray("~/a b/caf\xc3\xa9/\xe4\xb8\xad\xe6\x96\x87/$x;'\"*?[]#%\\")
+                                        << true << QByteArray("~") << QByteArray("private") << true;
+        QTest::newRow("long path") << "~/" + QByteArray(300, 'q') << true << QByteArray("~") << QByteArray("private")
+                                   << true;
         QTest::newRow("root folder") << QByteArray("/") << true << QByteArray("~") << QByteArray("private") << true;
-        QTest::newRow("above the root") << QByteArray("/a/../..") << true << QByteArray("~") << QByteArray("private") << false;
-        QTest::newRow("resource path") << QByteArray(":/root") << true << QByteArray("~") << QByteArray("private") << false;
-        QTest::newRow("invalid UTF-8") << QByteArray("~/bad\xff") << true << QByteArray("~") << QByteArray("private") << false;
-        QTest::newRow("cache folder") << QByteArray("~/root") << true << QByteArray("~/home") << QByteArray("none") << true;
-        QTest::newRow("runtime folder open to others") << QByteArray("~/root") << true << QByteArray("~/home") << QByteArray("open") << true;
-        QTest::newRow("runtime folder too long") << QByteArray("~/root") << true << QByteArray("~") << QByteArray("too long") << true;
+        QTest::newRow("above the root") << QByteArray("/a/../..") << true << QByteArray("~") << QByteArray("private")
+                                        << false;
+        QTest::newRow("resource path") << QByteArray(":/root") << true << QByteArray("~") << QByteArray("private")
+                                       << false;
+        QTest::newRow("invalid UTF-8") << QByteArray("~/bad\xff") << true << QByteArray("~") << QByteArray("private")
+                                       << false;
+        QTest::newRow("cache folder") << QByteArray("~/root") << true << QByteArray("~/home") << QByteArray("none")
+                                      << true;
+        QTest::newRow("runtime folder open to others")
+            << QByteArray("~/root") << true << QByteArray("~/home") << QByteArray("open") << true;
+        QTest::newRow("runtime folder too long")
+            << QByteArray("~/root") << true << QByteArray("~") << QByteArray("too long") << true;
     }
 
     void socketPathsAgree()
@@ -270,7 +289,8 @@ private slots:
         if (runtime == "too long")
             runtimeFolder = base + "/" + QByteArray(120, 'r');
         QVERIFY(QDir().mkpath(QFile::decodeName(runtimeFolder)));
-        QVERIFY(QFile::setPermissions(QFile::decodeName(runtimeFolder), runtime == "open" ? QFile::Permissions(0x7777) : QFile::Permissions(0x7000)));
+        QVERIFY(QFile::setPermissions(QFile::decodeName(runtimeFolder),
+                                      runtime == "open" ? QFile::Permissions(0x7777) : QFile::Permissions(0x7000)));
 
         ProcessState state;
         state.setEnv("BP_DATA_ROOT", dataRoot, rootSet);

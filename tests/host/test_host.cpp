@@ -40,7 +40,8 @@ private slots:
     // library (our code, generated QML code, template statics) is part of its interface.
     void theApplicationLibraryExportsOnlyItsEntry()
     {
-        const QString library = QFileInfo(QStringLiteral(BP_HOST_PROGRAM)).dir().filePath(QStringLiteral("data/libapp.so"));
+        const QString library =
+            QFileInfo(QStringLiteral(BP_HOST_PROGRAM)).dir().filePath(QStringLiteral("data/libapp.so"));
         QVERIFY2(QFile::exists(library), qPrintable(library));
         QProcess nm;
         nm.start(QStringLiteral("nm"), { QStringLiteral("-D"), QStringLiteral("--defined-only"), library });
@@ -72,7 +73,11 @@ private slots:
         QTemporaryDir dir;
         const QString png = dir.filePath(QStringLiteral("window.png"));
         QByteArray errors;
-        QCOMPARE(run(QStringLiteral(BP_HOST_PROGRAM), { QStringLiteral("--screenshot"), png, QStringLiteral("--screenshot-delay"), QStringLiteral("0"), QStringLiteral("ignored-entry-argument") }, &errors), 0);
+        QCOMPARE(run(QStringLiteral(BP_HOST_PROGRAM),
+                     { QStringLiteral("--screenshot"), png, QStringLiteral("--screenshot-delay"), QStringLiteral("0"),
+                       QStringLiteral("ignored-entry-argument") },
+                     &errors),
+                 0);
         const QImage image(png);
         QVERIFY2(!image.isNull(), errors.constData());
         QCOMPARE(image.size(), QSize(1280, 720));

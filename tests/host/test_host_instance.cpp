@@ -50,7 +50,9 @@ public:
         QFile::copy(QStringLiteral(BP_FAKE_APP), path("bin/data/libapp.so"));
         // The program's icon, drawn by the build.
         QDir(_dir.path()).mkpath(QStringLiteral("bin/data/assets/images"));
-        QFile::copy(QFileInfo(QStringLiteral(BP_HOST_PROGRAM)).dir().filePath(QStringLiteral("data/assets/images/brightpath_utme.png")),
+        QFile::copy(QFileInfo(QStringLiteral(BP_HOST_PROGRAM))
+                        .dir()
+                        .filePath(QStringLiteral("data/assets/images/brightpath_utme.png")),
                     path("bin/data/assets/images/brightpath_utme.png"));
     }
     ~HostCase()
@@ -178,7 +180,8 @@ private slots:
         // Only this user may talk to the instance.
         QCOMPARE(host.socketFiles().size(), 1);
         const QFileInfo socket(host.path("run") + QLatin1Char('/') + host.socketFiles().constFirst());
-        QCOMPARE(socket.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther), QFile::Permissions());
+        QCOMPARE(socket.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+                 QFile::Permissions());
     }
 
     void windowHiddenUntilTheFirstViewThenShownOnce()
@@ -198,7 +201,8 @@ private slots:
     {
         HostCase host;
         host.start({});
-        QVERIFY(host.waitFor(QStringLiteral("program brightpath_utme 2.1.32+37 brightpath_utme icon 1 title tutorella_online")));
+        QVERIFY(host.waitFor(
+            QStringLiteral("program brightpath_utme 2.1.32+37 brightpath_utme icon 1 title tutorella_online")));
     }
 
     void keyAfterActivationReachesTheRootItem()
@@ -217,7 +221,8 @@ private slots:
             << QStringList { "--main-server", "https://127.0.0.1:9/", "https://127.0.0.1/deeplink/exam/R3" }
             << QStringList { "https://127.0.0.1/deeplink/exam/R3" };
         QTest::newRow("no link") << QStringList {} << QStringList {};
-        QTest::newRow("option value only") << QStringList { "--content-server", "https://127.0.0.1:9/" } << QStringList {};
+        QTest::newRow("option value only")
+            << QStringList { "--content-server", "https://127.0.0.1:9/" } << QStringList {};
     }
 
     void laterStartHandsOver()
@@ -257,7 +262,8 @@ private slots:
         QByteArray loaded;
         QCOMPARE(host.run(arguments, 20000, &loaded), 0);
         QVERIFY2(loaded.contains("file=libc.so"), loaded.left(2000).constData()); // the record is there
-        for (const char *library : { "libQt6Core", "libQt6Gui", "libQt6Quick", "libQt6Widgets", "libbrightpath_host", "libapp.so" })
+        for (const char *library :
+             { "libQt6Core", "libQt6Gui", "libQt6Quick", "libQt6Widgets", "libbrightpath_host", "libapp.so" })
             QVERIFY2(!loaded.contains(library), library);
         if (!arguments.isEmpty())
             QVERIFY(host.waitFor(QStringLiteral("link ") + arguments.constFirst()));
@@ -288,7 +294,8 @@ private slots:
             QSKIP("Needs root to run a listener as another user.");
         HostCase host;
         const QByteArray runtime = QFile::encodeName(host.path("run"));
-        const QByteArray socketPath = runtime + "/brightpath_utme-" + QByteArray::fromStdString(HandOff::keyOf(QFile::encodeName(host.path("root")).toStdString())) + ".sock";
+        const QByteArray socketPath = runtime + "/brightpath_utme-"
+            + QByteArray::fromStdString(HandOff::keyOf(QFile::encodeName(host.path("root")).toStdString())) + ".sock";
         const QByteArray lockPath = socketPath.chopped(5) + ".lock";
         int ready[2];
         int received[2];
@@ -303,8 +310,10 @@ private slots:
             address.sun_family = AF_UNIX;
             std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
-                || ::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0 || ::listen(fd, 8) != 0)
+            if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0
+                || ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+                || ::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0
+                || ::listen(fd, 8) != 0)
                 ::_exit(1);
             [[maybe_unused]] ssize_t n = ::write(ready[1], "r", 1);
             for (;;) {
@@ -390,8 +399,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(host.linksIn().size(), 5, 15000);
         // The four starts that handed over end once the instance has their links; a link after
         // theirs is through only when nothing more of them can come.
-        QTRY_COMPARE_WITH_TIMEOUT(int(std::count_if(starts.begin(), starts.end(), [](QProcess *start) { return start->state() == QProcess::Running; })), 1,
-                                  15000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            int(std::count_if(starts.begin(), starts.end(),
+                              [](QProcess *start) { return start->state() == QProcess::Running; })),
+            1, 15000);
         const QString fence = QStringLiteral("tutorella://exam/FENCE");
         QVERIFY(host.fence(fence));
         QStringList links = host.linksIn();
@@ -447,10 +458,10 @@ private slots:
         }
         QProcess *instance = host.start({});
         QVERIFY(host.waitFor(QStringLiteral("shown")));
-        const QStringList sockets = QDir(own).entryList({ QStringLiteral("*.sock") }, QDir::System | QDir::Files | QDir::Hidden);
+        const QStringList sockets =
+            QDir(own).entryList({ QStringLiteral("*.sock") }, QDir::System | QDir::Files | QDir::Hidden);
         QCOMPARE(sockets.size(), 1);
-        QCOMPARE(QFileInfo(own).permissions() & everyone,
-                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(QFileInfo(own).permissions() & everyone, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         // A later start finds the instance there.
         QCOMPARE(host.run({ QStringLiteral("tutorella://exam/CACHE") }), 0);
         QTRY_COMPARE_WITH_TIMEOUT(host.linksIn(), QStringList { QStringLiteral("tutorella://exam/CACHE") }, 5000);
@@ -538,7 +549,8 @@ private slots:
         host.setEnv(QStringLiteral("BP_FAKE_MODE"), QStringLiteral("refuse"));
         QProcess shell;
         shell.setProcessEnvironment(host.environment());
-        shell.start(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), QStringLiteral("exec \"$0\" ") + shellArguments, host.program() });
+        shell.start(QStringLiteral("/bin/sh"),
+                    { QStringLiteral("-c"), QStringLiteral("exec \"$0\" ") + shellArguments, host.program() });
         QVERIFY(shell.waitForFinished(15000));
         const QStringList lines = host.lines();
         QVERIFY(!lines.isEmpty() && lines.first().startsWith(QLatin1String("args ")));
@@ -554,7 +566,9 @@ private slots:
         HostCase host;
         host.setEnv(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1.5"));
         const QString png = host.path("window.png");
-        QCOMPARE(host.run({ QStringLiteral("--screenshot"), png, QStringLiteral("--screenshot-delay"), QStringLiteral("0") }), 0);
+        QCOMPARE(host.run({ QStringLiteral("--screenshot"), png, QStringLiteral("--screenshot-delay"),
+                            QStringLiteral("0") }),
+                 0);
         QCOMPARE(QImage(png).size(), QSize(1920, 1080));
     }
 };

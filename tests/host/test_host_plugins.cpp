@@ -17,8 +17,9 @@ private slots:
             names.append(QString::fromUtf8(plugin.name.data(), qsizetype(plugin.name.size())));
             QVERIFY2(!plugin.servedBy.empty(), plugin.name.data());
         }
-        QCOMPARE(names, (QStringList { "deep links", "push kit core", "device id", "permissions", "printing", "screen",
-                                       "share", "sqlite", "url launcher", "window manager" }));
+        QCOMPARE(names,
+                 (QStringList { "deep links", "push kit core", "device id", "permissions", "printing", "screen",
+                                "share", "sqlite", "url launcher", "window manager" }));
     }
 
     void servedBy_data()
@@ -35,7 +36,8 @@ private slots:
         QFETCH(int, position);
         QFETCH(QString, startsWith);
         const std::string_view servedBy = kHostPlugins.at(size_t(position)).servedBy;
-        QVERIFY2(QString::fromUtf8(servedBy.data(), qsizetype(servedBy.size())).startsWith(startsWith), servedBy.data());
+        QVERIFY2(QString::fromUtf8(servedBy.data(), qsizetype(servedBy.size())).startsWith(startsWith),
+                 servedBy.data());
     }
 };
 

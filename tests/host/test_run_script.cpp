@@ -47,10 +47,13 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments"); // "PNG" stands for the picture's path
         QTest::newRow("alone") << QStringList { "--screenshot", "PNG" };
-        QTest::newRow("after a server option") << QStringList { "--content-server", "http://127.0.0.1:9/", "--screenshot", "PNG" };
-        QTest::newRow("between options") << QStringList { "--main-server", "http://127.0.0.1:9/", "--screenshot", "PNG",
-                                                          "--content-server", "http://127.0.0.1:9/" };
-        QTest::newRow("with an equals sign, first") << QStringList { "--screenshot=PNG", "--main-server", "http://127.0.0.1:9/" };
+        QTest::newRow("after a server option")
+            << QStringList { "--content-server", "http://127.0.0.1:9/", "--screenshot", "PNG" };
+        QTest::newRow("between options") << QStringList {
+            "--main-server", "http://127.0.0.1:9/", "--screenshot", "PNG", "--content-server", "http://127.0.0.1:9/"
+        };
+        QTest::newRow("with an equals sign, first")
+            << QStringList { "--screenshot=PNG", "--main-server", "http://127.0.0.1:9/" };
     }
 
     void screenshotOptionAnywhere()
@@ -69,7 +72,8 @@ private slots:
         environment.insert(QStringLiteral("BP_RUN_NO_BUILD"), QStringLiteral("1"));
         const QString tools = dir.filePath(QStringLiteral("build-tools"));
         QVERIFY(writeFailingBuildTools(tools));
-        environment.insert(QStringLiteral("PATH"), tools + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
+        environment.insert(QStringLiteral("PATH"),
+                           tools + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
         environment.insert(QStringLiteral("BP_DATA_ROOT"), dir.filePath(QStringLiteral("data")));
         environment.remove(QStringLiteral("DISPLAY"));
         environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));

@@ -22,8 +22,14 @@ QString readOutcome(const QByteArray &json, Describe describe)
     }
 }
 
-QString opt(const std::optional<QString> &text) { return text ? *text : QStringLiteral("none"); }
-QString opt(const std::optional<qint64> &n) { return n ? QString::number(*n) : QStringLiteral("none"); }
+QString opt(const std::optional<QString> &text)
+{
+    return text ? *text : QStringLiteral("none");
+}
+QString opt(const std::optional<qint64> &n)
+{
+    return n ? QString::number(*n) : QStringLiteral("none");
+}
 template <typename T>
 QString count(const std::optional<std::vector<T>> &list)
 {
@@ -67,8 +73,8 @@ private slots:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("result");
 
-        const QString minimal = QStringLiteral(
-            "id=7 code=MTH title=none content=none topics_count=0 sessions_count=0 version=0 sessions=none topics=none");
+        const QString minimal = QStringLiteral("id=7 code=MTH title=none content=none topics_count=0 sessions_count=0 "
+                                               "version=0 sessions=none topics=none");
         QTest::newRow("only required keys") << QByteArray(R"({"id": 7, "course_code": "MTH"})") << minimal;
         QTest::newRow("real id truncated") << QByteArray(R"({"id": 7.9, "course_code": "MTH"})") << minimal;
         QTest::newRow("id as text") << QByteArray(R"({"id": "7", "course_code": "MTH"})") << "error:id";
@@ -92,7 +98,8 @@ private slots:
                               "topics": [{"id": 2, "course_id": 7, "title": "Sets"}, {"id": 3, "course_id": 7, "title": "Logs"}]})")
             << "id=7 code=MTH title=none content=none topics_count=0 sessions_count=0 version=0 sessions=1 topics=2";
         QTest::newRow("paper not an object")
-            << QByteArray(R"({"id": 7, "course_code": "MTH", "course_sessions": ["2019"]})") << "error:course_sessions[0]";
+            << QByteArray(R"({"id": 7, "course_code": "MTH", "course_sessions": ["2019"]})")
+            << "error:course_sessions[0]";
         QTest::newRow("bad key inside a nested paper")
             << QByteArray(R"({"id": 7, "course_code": "MTH", "course_sessions": [{"id": 1, "session": "2019"}]})")
             << "error:course_id";
@@ -124,7 +131,8 @@ private slots:
         QTest::addColumn<QString>("result");
 
         QTest::newRow("topic without question ids has empty lists")
-            << QByteArray(R"({"id": 1, "course_id": 7, "title": "Sets"})") << true << "ids=0 theory=0 order=0 course=none";
+            << QByteArray(R"({"id": 1, "course_id": 7, "title": "Sets"})") << true
+            << "ids=0 theory=0 order=0 course=none";
         QTest::newRow("topic with ids and nested course")
             << QByteArray(R"({"id": 1, "course_id": 7, "title": "Sets", "order": 2,
                               "question_ids": [{"id": 5, "course_session_id": 9}, {"id": 6, "course_session_id": 9}],
@@ -268,11 +276,16 @@ private slots:
         QTest::addColumn<QString>("instructions");
 
         // Passages: A 1-5, B 5-10, C 7-3 (reversed: covers nothing). Instructions: X 5-5, Y 1-20.
-        QTest::newRow("overlap in list order") << qint64(5) << "A<br>B<br>" << "X<br>Y<br>";
-        QTest::newRow("first only") << qint64(1) << "A<br>" << "Y<br>";
-        QTest::newRow("second only, reversed run ignored") << qint64(7) << "B<br>" << "Y<br>";
-        QTest::newRow("beyond every run") << qint64(21) << "" << "";
-        QTest::newRow("number zero") << qint64(0) << "" << "";
+        QTest::newRow("overlap in list order") << qint64(5) << "A<br>B<br>"
+                                               << "X<br>Y<br>";
+        QTest::newRow("first only") << qint64(1) << "A<br>"
+                                    << "Y<br>";
+        QTest::newRow("second only, reversed run ignored") << qint64(7) << "B<br>"
+                                                           << "Y<br>";
+        QTest::newRow("beyond every run") << qint64(21) << ""
+                                          << "";
+        QTest::newRow("number zero") << qint64(0) << ""
+                                     << "";
     }
 
     void passagesAndInstructionsCoveringAQuestion()
@@ -281,8 +294,8 @@ private slots:
         CourseSession paper(9, 3, QStringLiteral("2019"));
         paper.passages = std::vector<Passage> { passage(1, 5, QStringLiteral("A")), passage(5, 10, QStringLiteral("B")),
                                                 passage(7, 3, QStringLiteral("C")) };
-        paper.instructions =
-            std::vector<Instruction> { instruction(5, 5, QStringLiteral("X")), instruction(1, 20, QStringLiteral("Y")) };
+        paper.instructions = std::vector<Instruction> { instruction(5, 5, QStringLiteral("X")),
+                                                        instruction(1, 20, QStringLiteral("Y")) };
         const Question q = numberedQuestion(1, questionNo);
         QTEST(q.getPassage(&paper), "passages");
         QTEST(q.getInstruction(std::optional<CourseSession>(paper)), "instructions");
@@ -335,7 +348,8 @@ private slots:
         QCOMPARE(q.score_percent, std::optional<qint64>(70));
         QCOMPARE(q.toJson()["time_taken"].get<qint64>(), qint64(90000000));
         QCOMPARE(q.toString(), QStringLiteral("TheoryQuestion{id: 4, topic_id: null, course_session_id: 9}"));
-        QCOMPARE(QuestionIdentifier(5, 9).toString(), QStringLiteral("QuestionIdentifier{id: 5, course_session_id: 9}"));
+        QCOMPARE(QuestionIdentifier(5, 9).toString(),
+                 QStringLiteral("QuestionIdentifier{id: 5, course_session_id: 9}"));
     }
 
     void classificationsRead()

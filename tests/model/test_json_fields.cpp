@@ -37,7 +37,10 @@ QString outcome(Read read)
     }
 }
 
-QString text(qint64 n) { return QString::number(n); }
+QString text(qint64 n)
+{
+    return QString::number(n);
+}
 
 }
 
@@ -53,7 +56,8 @@ private slots:
         QTest::addColumn<QString>("strict");
 
         const QString e = QStringLiteral("error:n");
-        QTest::newRow("integer") << QByteArray(R"({"n": 7})") << "7" << "7";
+        QTest::newRow("integer") << QByteArray(R"({"n": 7})") << "7"
+                                 << "7";
         QTest::newRow("real truncated") << QByteArray(R"({"n": 7.9})") << "7" << e;
         QTest::newRow("negative real toward zero") << QByteArray(R"({"n": -7.9})") << "-7" << e;
         QTest::newRow("whole real") << QByteArray(R"({"n": 12.0})") << "12" << e;
@@ -100,13 +104,24 @@ private slots:
         QTest::addColumn<QString>("defaultedInt");
         QTest::addColumn<QString>("defaultedFlag");
 
-        QTest::newRow("absent") << QByteArray(R"({})") << "none" << "0" << "false";
-        QTest::newRow("null") << QByteArray(R"({"t": null, "i": null, "f": null})") << "none" << "0" << "false";
-        QTest::newRow("present") << QByteArray(R"({"t": "x", "i": 5.5, "f": true})") << "x" << "5" << "true";
-        QTest::newRow("empty text kept") << QByteArray(R"({"t": ""})") << "" << "0" << "false";
-        QTest::newRow("wrong kinds") << QByteArray(R"({"t": 1, "i": "5", "f": 1})") << "error:t" << "error:i"
+        QTest::newRow("absent") << QByteArray(R"({})") << "none"
+                                << "0"
+                                << "false";
+        QTest::newRow("null") << QByteArray(R"({"t": null, "i": null, "f": null})") << "none"
+                              << "0"
+                              << "false";
+        QTest::newRow("present") << QByteArray(R"({"t": "x", "i": 5.5, "f": true})") << "x"
+                                 << "5"
+                                 << "true";
+        QTest::newRow("empty text kept") << QByteArray(R"({"t": ""})") << ""
+                                         << "0"
+                                         << "false";
+        QTest::newRow("wrong kinds") << QByteArray(R"({"t": 1, "i": "5", "f": 1})") << "error:t"
+                                     << "error:i"
                                      << "error:f";
-        QTest::newRow("unknown keys ignored") << QByteArray(R"({"zzz": [1, {}], "t": "y"})") << "y" << "0" << "false";
+        QTest::newRow("unknown keys ignored") << QByteArray(R"({"zzz": [1, {}], "t": "y"})") << "y"
+                                              << "0"
+                                              << "false";
     }
 
     void optionalKeys()
@@ -157,10 +172,10 @@ private slots:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("result");
 
-        QTest::newRow("insertion order kept") << QByteArray(R"({"m": {"30": {"id": 3}, "5": {"id": 1}, "12": {"id": 2}}})")
-                                              << "30=3,5=1,12=2";
-        QTest::newRow("negative and leading zero") << QByteArray(R"({"m": {"-4": {"id": 1}, "007": {"id": 2}}})")
-                                                   << "-4=1,7=2";
+        QTest::newRow("insertion order kept")
+            << QByteArray(R"({"m": {"30": {"id": 3}, "5": {"id": 1}, "12": {"id": 2}}})") << "30=3,5=1,12=2";
+        QTest::newRow("negative and leading zero")
+            << QByteArray(R"({"m": {"-4": {"id": 1}, "007": {"id": 2}}})") << "-4=1,7=2";
         QTest::newRow("trailing letters") << QByteArray(R"({"m": {"12abc": {"id": 1}}})") << "error:m.12abc";
         QTest::newRow("overflowing key") << QByteArray(R"({"m": {"99999999999999999999": {"id": 1}}})")
                                          << "error:m.99999999999999999999";

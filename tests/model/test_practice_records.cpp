@@ -72,8 +72,8 @@ private slots:
             R"({"count": 3, "start_date": "2024-03-01 08:00:00", "end_date": "2024-03-03 09:00:00",
                 "batch_reference": "b1"})")));
         QCOMPARE(run.active, qint64(1));
-        const StreakCount ended = StreakCount::fromJson(parseJson(QByteArray(
-            R"({"count": 3, "start_date": "s", "end_date": "e", "batch_reference": "b1", "active": 0})")));
+        const StreakCount ended = StreakCount::fromJson(parseJson(
+            QByteArray(R"({"count": 3, "start_date": "s", "end_date": "e", "batch_reference": "b1", "active": 0})")));
         QCOMPARE(ended.active, qint64(0));
 
         QCOMPARE(Streak::getReference(QDateTime(QDate(2024, 3, 5), QTime(23, 59, 59))), QStringLiteral("2024-03-05"));
@@ -106,7 +106,8 @@ private slots:
 
     void cacheRecord()
     {
-        const Cache cache = Cache::fromJson(parseJson(QByteArray(R"({"key": "k", "value": "{}", "local_user_id": ""})")));
+        const Cache cache =
+            Cache::fromJson(parseJson(QByteArray(R"({"key": "k", "value": "{}", "local_user_id": ""})")));
         QCOMPARE(jsonText(cache.toJson()),
                  QByteArray("{\"created_at\":null,\"id\":null,\"key\":\"k\",\"value\":\"{}\",\"updated_at\":null}"));
     }
@@ -130,16 +131,16 @@ private slots:
         QTest::newRow("actions in order") << withActions(R"({"open": {"url": "u"}, "call": 1})")
                                           << *withActions(R"({"open": {"url": "u"}, "call": 1})")
                                           << QByteArray(R"({"open":{"url":"u"},"call":1})") << 0;
-        QTest::newRow("malformed payload") << std::optional<QByteArray>("{oops") << QByteArray("{}") << QByteArray("{}")
-                                           << 2;
-        QTest::newRow("payload not an object") << std::optional<QByteArray>("[1]") << QByteArray("{}")
-                                               << QByteArray("{}") << 2;
+        QTest::newRow("malformed payload")
+            << std::optional<QByteArray>("{oops") << QByteArray("{}") << QByteArray("{}") << 2;
+        QTest::newRow("payload not an object")
+            << std::optional<QByteArray>("[1]") << QByteArray("{}") << QByteArray("{}") << 2;
         QTest::newRow("actions not text") << std::optional<QByteArray>(R"({"actions": {"open": 1}})")
                                           << QByteArray(R"({"actions":{"open":1}})") << QByteArray("{}") << 1;
-        QTest::newRow("actions text malformed") << withActions("nope") << QByteArray(R"({"actions":"nope"})")
-                                                << QByteArray("{}") << 1;
-        QTest::newRow("actions text not an object") << withActions("[1, 2]") << QByteArray(R"({"actions":"[1, 2]"})")
-                                                    << QByteArray("{}") << 1;
+        QTest::newRow("actions text malformed")
+            << withActions("nope") << QByteArray(R"({"actions":"nope"})") << QByteArray("{}") << 1;
+        QTest::newRow("actions text not an object")
+            << withActions("[1, 2]") << QByteArray(R"({"actions":"[1, 2]"})") << QByteArray("{}") << 1;
     }
 
     void announcementPayloadAndActions()
@@ -178,7 +179,8 @@ private slots:
                  QStringLiteral("weekday = 1, time = %1 - 2024-03-11 07:05:00.000").arg(monday.toMSecsSinceEpoch()));
         const ReminderDto back = ReminderDto::fromJson(reminder.toJson());
         QCOMPARE(back.time, reminder.time);
-        QCOMPARE(ReminderDto::fromDateTime(QDateTime(QDate(2024, 3, 17), QTime(21, 30))).id(), QStringLiteral("7-21-30"));
+        QCOMPARE(ReminderDto::fromDateTime(QDateTime(QDate(2024, 3, 17), QTime(21, 30))).id(),
+                 QStringLiteral("7-21-30"));
     }
 
     void copyWithDay_data()
@@ -214,12 +216,12 @@ private slots:
         QTest::addColumn<double>("coverage");
 
         QTest::newRow("part covered") << qint64(10) << qint64(6) << qint64(4) << 40.0 << 60.0;
-        QTest::newRow("more correct than questions") << qint64(10) << qint64(12) << qint64(10) << 1000.0 / 12.0 << 100.0;
+        QTest::newRow("more correct than questions")
+            << qint64(10) << qint64(12) << qint64(10) << 1000.0 / 12.0 << 100.0;
         QTest::newRow("coverage above 100 limited") << qint64(10) << qint64(12) << qint64(9) << 90.0 << 100.0;
         QTest::newRow("no questions, limited") << qint64(0) << qint64(3) << qint64(2) << 100.0 << 100.0;
         QTest::newRow("nothing") << qint64(0) << qint64(0) << qint64(0) << 0.0 << 0.0;
-        QTest::newRow("inconsistent tally, no division by zero")
-            << qint64(5) << qint64(0) << qint64(6) << 100.0 << 0.0;
+        QTest::newRow("inconsistent tally, no division by zero") << qint64(5) << qint64(0) << qint64(6) << 100.0 << 0.0;
         QTest::newRow("negative counts limited") << qint64(10) << qint64(-2) << qint64(-1) << 0.0 << 0.0;
     }
 

@@ -107,15 +107,18 @@ private slots:
         QTest::newRow("1 s after the end") << "active" << local << s(3601) << "EventStatus.ended";
         QTest::newRow("61 min after") << "active" << local << s(3660) << "EventStatus.ended";
         QTest::newRow("ended by the server before the start") << "ended" << local << s(-600) << "EventStatus.ended";
-        QTest::newRow("no start") << "pending" << "" << s(99999) << "EventStatus.active";
-        QTest::newRow("blank separator and micros") << "active" << "2024-03-10 10:00:00.000000" << s(10)
-                                                    << "EventStatus.active";
+        QTest::newRow("no start") << "pending"
+                                  << "" << s(99999) << "EventStatus.active";
+        QTest::newRow("blank separator and micros") << "active"
+                                                    << "2024-03-10 10:00:00.000000" << s(10) << "EventStatus.active";
         QTest::newRow("offset start, UTC now")
-            << "active" << "2024-03-10T10:00:00+01:00" << QDateTime(QDate(2024, 3, 10), QTime(8, 59, 59), Qt::UTC)
+            << "active"
+            << "2024-03-10T10:00:00+01:00" << QDateTime(QDate(2024, 3, 10), QTime(8, 59, 59), Qt::UTC)
             << "EventStatus.pending";
         QTest::newRow("Z start, offset now")
-            << "active" << "2024-03-10T09:00:00.000000Z"
-            << QDateTime(QDate(2024, 3, 10), QTime(11, 0, 0), Qt::OffsetFromUTC, 3600) << "EventStatus.active";
+            << "active"
+            << "2024-03-10T09:00:00.000000Z" << QDateTime(QDate(2024, 3, 10), QTime(11, 0, 0), Qt::OffsetFromUTC, 3600)
+            << "EventStatus.active";
     }
 
     void statusByTime()
@@ -150,11 +153,14 @@ private slots:
                                   << "";
         QTest::newRow("total missing") << QByteArray(R"(, "per_page": 15, "current_page": 1, "last_page": 1)")
                                        << "total";
-        QTest::newRow("real per_page") << QByteArray(R"(, "total": 2, "per_page": 15.0, "current_page": 1, "last_page": 1)")
+        QTest::newRow("real per_page") << QByteArray(
+            R"(, "total": 2, "per_page": 15.0, "current_page": 1, "last_page": 1)")
                                        << "per_page";
-        QTest::newRow("text last_page") << QByteArray(R"(, "total": 2, "per_page": 15, "current_page": 1, "last_page": "1")")
+        QTest::newRow("text last_page") << QByteArray(
+            R"(, "total": 2, "per_page": 15, "current_page": 1, "last_page": "1")")
                                         << "last_page";
-        QTest::newRow("real from") << QByteArray(R"(, "total": 2, "per_page": 15, "current_page": 1, "last_page": 1, "from": 1.5)")
+        QTest::newRow("real from") << QByteArray(
+            R"(, "total": 2, "per_page": 15, "current_page": 1, "last_page": 1, "from": 1.5)")
                                    << "from";
         QTest::newRow("numeric next url")
             << QByteArray(R"(, "total": 2, "per_page": 15, "current_page": 1, "last_page": 1, "next_page_url": 2)")
@@ -189,7 +195,8 @@ private slots:
         const QByteArray post = R"({"id": 2, "thread_id": 1, "content": "c", "created_at": "t1", "updated_at": "t2"})";
         QTest::newRow("threads with defaults")
             << QByteArray(R"([{"id": 1, "title": "T", "content": "C", "created_at": "t1", "updated_at": "t2",
-                               "posts": [)") + post + "]}]"
+                               "posts": [)")
+                + post + "]}]"
             << "thread 1 posts_count=0 favourites=0 posts=1 user=none";
         QTest::newRow("thread with author")
             << QByteArray(R"([{"id": 1, "title": "T", "content": "C", "created_at": "t1", "updated_at": "t2",

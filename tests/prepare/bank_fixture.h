@@ -21,9 +21,9 @@ namespace banktest {
 struct Bank
 {
     std::vector<Course> courses;
-    std::map<qint64, std::vector<CourseSession>> papers;   // subject id -> papers
-    std::map<qint64, std::vector<Question>> questions;     // paper id -> questions
-    std::map<qint64, std::vector<Topic>> topics;           // subject id -> topics
+    std::map<qint64, std::vector<CourseSession>> papers; // subject id -> papers
+    std::map<qint64, std::vector<Question>> questions;   // paper id -> questions
+    std::map<qint64, std::vector<Topic>> topics;         // subject id -> topics
     QStringList calls;
     bool failing = false;
     bool held = false;
@@ -89,7 +89,10 @@ public:
         co_await answer(QStringLiteral("questions %1").arg(paperId));
         co_return std::vector<Question>(_bank.questions[paperId]);
     }
-    QCoro::Task<std::vector<TheoryQuestion>> listTheoryQuestions(qint64) override { co_return std::vector<TheoryQuestion> {}; }
+    QCoro::Task<std::vector<TheoryQuestion>> listTheoryQuestions(qint64) override
+    {
+        co_return std::vector<TheoryQuestion> {};
+    }
     QCoro::Task<std::vector<Classification>> listClasses() override { co_return std::vector<Classification> {}; }
     QCoro::Task<std::vector<TopicClassification>> listTopicClasses(std::optional<qint64>) override
     {
@@ -119,7 +122,10 @@ public:
     BankFixture(const BankFixture &) = delete;
     BankFixture &operator=(const BankFixture &) = delete;
 
-    std::unique_ptr<FileReader> makeReader(qint64 examContentId) override { return std::make_unique<BankReader>(examContentId, bank); }
+    std::unique_ptr<FileReader> makeReader(qint64 examContentId) override
+    {
+        return std::make_unique<BankReader>(examContentId, bank);
+    }
 
     Bank bank;
 };
@@ -138,7 +144,8 @@ inline CourseSession paper(qint64 id, qint64 courseId, const QString &session)
     return CourseSession(id, courseId, session);
 }
 
-inline Question question(qint64 id, qint64 paperId, qint64 number, const QString &text, const QString &answer = QStringLiteral("A"))
+inline Question question(qint64 id, qint64 paperId, qint64 number, const QString &text,
+                         const QString &answer = QStringLiteral("A"))
 {
     Question q(id, paperId, text, number, QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third"),
                QStringLiteral("fourth"), answer);

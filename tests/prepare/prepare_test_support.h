@@ -28,7 +28,8 @@ namespace preparetest {
 using ::MemoryPackageStores;
 
 // A package with exam contents of these ids, named "Exam <id>".
-inline std::shared_ptr<Package> makePackage(std::vector<qint64> examContents, bool topicMapped = true, bool hasTheory = false)
+inline std::shared_ptr<Package> makePackage(std::vector<qint64> examContents, bool topicMapped = true,
+                                            bool hasTheory = false)
 {
     auto package = std::make_shared<Package>();
     package->id = 12;
@@ -47,9 +48,15 @@ inline std::shared_ptr<Package> makePackage(std::vector<qint64> examContents, bo
 
 inline Question paperQuestion(qint64 id, qint64 paperId, const char *answer = "A")
 {
-    return Question::fromJson(Json { { "id", id }, { "course_session_id", paperId }, { "question", "Question " + std::to_string(id) },
-                                     { "question_no", id }, { "option_a", "a" }, { "option_b", "b" }, { "option_c", "c" },
-                                     { "option_d", "d" }, { "answer", answer } });
+    return Question::fromJson(Json { { "id", id },
+                                     { "course_session_id", paperId },
+                                     { "question", "Question " + std::to_string(id) },
+                                     { "question_no", id },
+                                     { "option_a", "a" },
+                                     { "option_b", "b" },
+                                     { "option_c", "c" },
+                                     { "option_d", "d" },
+                                     { "answer", answer } });
 }
 
 // One paper of a subject with its questions (ids paperId * 1000 + 1, + 2, ...).
@@ -111,7 +118,8 @@ public:
                 CourseSession session(paper.id, courseId, paper.session);
                 session.questions_count = paper.questions;
                 if (!paper.instructions.isEmpty()) {
-                    session.instructions = std::vector<Instruction> { Instruction(1, paper.questions, paper.instructions, courseId, paper.id) };
+                    session.instructions = std::vector<Instruction> { Instruction(
+                        1, paper.questions, paper.instructions, courseId, paper.id) };
                 }
                 papers.push_back(session);
             }
@@ -132,7 +140,10 @@ public:
                         questions.push_back(paperQuestion(paper.id * 1000 + i, paper.id));
         co_return questions;
     }
-    QCoro::Task<std::vector<TheoryQuestion>> listTheoryQuestions(qint64) override { co_return std::vector<TheoryQuestion> {}; }
+    QCoro::Task<std::vector<TheoryQuestion>> listTheoryQuestions(qint64) override
+    {
+        co_return std::vector<TheoryQuestion> {};
+    }
     QCoro::Task<std::vector<Classification>> listClasses() override { co_return std::vector<Classification> {}; }
     QCoro::Task<std::vector<TopicClassification>> listTopicClasses(std::optional<qint64>) override
     {

@@ -169,11 +169,14 @@ private slots:
         QCOMPARE(bookmarkRowField(rows, 0, "question"), QStringLiteral("Question 109001"));
         // Each row shows when it was bookmarked, as stored.
         const QString created = bookmarkRowField(rows, 0, "createdAt");
-        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$")).match(created).hasMatch(),
-                 qPrintable(created));
+        QVERIFY2(
+            QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$")).match(created).hasMatch(),
+            qPrintable(created));
         QQuickItem *firstRow = nullptr;
-        QTRY_VERIFY((firstRow = itemNamed(_root->root(), QStringLiteral("bookmarkRow_0"), ItemVisibility::VisibleOnly)));
-        QQuickItem *createdLabel = itemNamed(firstRow, QStringLiteral("bookmarkCreatedAt"), ItemVisibility::VisibleOnly);
+        QTRY_VERIFY(
+            (firstRow = itemNamed(_root->root(), QStringLiteral("bookmarkRow_0"), ItemVisibility::VisibleOnly)));
+        QQuickItem *createdLabel =
+            itemNamed(firstRow, QStringLiteral("bookmarkCreatedAt"), ItemVisibility::VisibleOnly);
         QVERIFY(createdLabel);
         QCOMPARE(createdLabel->property("text").toString(), created);
         // The subject's topics were read once for its four rows, each paper once (paper 101 serves two rows); nothing again on
@@ -185,7 +188,8 @@ private slots:
         // The app bar's refresh button reads the list again.
         QSignalSpy refreshed(list, &BookmarkListController::refreshed);
         QQuickItem *refresh = nullptr;
-        QTRY_VERIFY((refresh = itemNamed(_root->root(), QStringLiteral("refreshBookmarks"), ItemVisibility::VisibleOnly)));
+        QTRY_VERIFY(
+            (refresh = itemNamed(_root->root(), QStringLiteral("refreshBookmarks"), ItemVisibility::VisibleOnly)));
         QVERIFY(clickItem(refresh));
         // A read that ends before the database call is awaited comes back before the click returns:
         // count the signal rather than wait for one after the click.
@@ -207,10 +211,12 @@ private slots:
         // Cancelled: nothing changes.
         QMetaObject::invokeMethod(findDeep(_root->root(), QStringLiteral("removeBookmark")), "clicked");
         QTRY_VERIFY(findDeep(_root->root(), QStringLiteral("dialogCancel")));
-        QCOMPARE(findDeep(_root->root(), QStringLiteral("confirmDialog"))->property("title").toString(), QStringLiteral("Delete bookmarked question?"));
+        QCOMPARE(findDeep(_root->root(), QStringLiteral("confirmDialog"))->property("title").toString(),
+                 QStringLiteral("Delete bookmarked question?"));
         QCOMPARE(findDeep(_root->root(), QStringLiteral("dialogMessage"))->property("text").toString(),
                  QStringLiteral("Remove CHEM - 2019 - Question 6 from your bookmarks?"));
-        QCOMPARE(findDeep(_root->root(), QStringLiteral("dialogContinue"))->property("text").toString(), QStringLiteral("Delete bookmark"));
+        QCOMPARE(findDeep(_root->root(), QStringLiteral("dialogContinue"))->property("text").toString(),
+                 QStringLiteral("Delete bookmark"));
         QMetaObject::invokeMethod(findDeep(_root->root(), QStringLiteral("dialogCancel")), "clicked");
         QTRY_VERIFY(!findDeep(_root->root(), QStringLiteral("confirmDialog")));
         QCOMPARE(int(list->list().size()), 2);
@@ -222,7 +228,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(refreshed.count(), 1, 5000);
         QCOMPARE(int(list->list().size()), 1);
         QCOMPARE(list->list().front().question_id, 101005);
-        QTRY_COMPARE(MessageService::instance()->lastMessage().value("message").toString(), QStringLiteral("Record deleted successfully"));
+        QTRY_COMPARE(MessageService::instance()->lastMessage().value("message").toString(),
+                     QStringLiteral("Record deleted successfully"));
     }
 
     void openingARow()
@@ -240,8 +247,9 @@ private slots:
     void bookmarkFromTheSearch()
     {
         auto hit = std::make_shared<QuestionSearchResult>(QuestionSearchResult {
-            QuestionSearchResultType::question, 3, course(1, "CHEM"), paper(101, 1, "2019"), question(101009, 101, 9, QStringLiteral("<p>Zinc</p>")),
-            std::nullopt, QStringLiteral("CHEM - 2019 - No. 9"), QStringLiteral("CHEM title"), QStringLiteral("Zinc") });
+            QuestionSearchResultType::question, 3, course(1, "CHEM"), paper(101, 1, "2019"),
+            question(101009, 101, 9, QStringLiteral("<p>Zinc</p>")), std::nullopt,
+            QStringLiteral("CHEM - 2019 - No. 9"), QStringLiteral("CHEM title"), QStringLiteral("Zinc") });
         Router::instance()->push(QStringLiteral("/search-question-preview-page"), QVariant::fromValue(hit));
         QQuickItem *page = Router::instance()->currentItem();
         QVERIFY(page && page->objectName() == QLatin1String("searchQuestionPreviewPage"));
@@ -250,7 +258,8 @@ private slots:
         QObject *header = findDeep(page, QStringLiteral("previewHeader"));
         QVERIFY(header);
         QTRY_COMPARE(header->property("text").toString(), QStringLiteral("CHEM - 2019"));
-        QCOMPARE(findDeep(page, QStringLiteral("previewNumber"))->property("text").toString(), QStringLiteral("Question 9"));
+        QCOMPARE(findDeep(page, QStringLiteral("previewNumber"))->property("text").toString(),
+                 QStringLiteral("Question 9"));
         auto *preview = page->property("controller").value<SearchQuestionPreviewController *>();
         QSignalSpy done(preview, &SearchQuestionPreviewController::bookmarked);
         QMetaObject::invokeMethod(findDeep(_root->root(), QStringLiteral("bookmarkQuestion")), "clicked");
@@ -266,7 +275,8 @@ private slots:
         QCOMPARE(stored.front().exam_content_id, 3);
         // "Report question" opens the report for this question.
         QMetaObject::invokeMethod(findDeep(_root->root(), QStringLiteral("reportQuestion")), "clicked");
-        QTRY_VERIFY(findDeep(_root->root(), QStringLiteral("errorReportDialog")) || DialogService::instance()->openCount() == 1);
+        QTRY_VERIFY(findDeep(_root->root(), QStringLiteral("errorReportDialog"))
+                    || DialogService::instance()->openCount() == 1);
     }
 };
 

@@ -45,12 +45,17 @@ private slots:
         QFETCH(int, opened);
         QmlView view;
         QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Prepare/exam_course/CourseNavigationTile.qml"),
-                           { { "courseCode", "Physics" }, { "courseTitle", "Physics for UTME" }, { "topicsCount", 5 },
-                             { "sessionsCount", 2 }, { "enabled", enabled }, { "width", 320 } }),
+                           { { "courseCode", "Physics" },
+                             { "courseTitle", "Physics for UTME" },
+                             { "topicsCount", 5 },
+                             { "sessionsCount", 2 },
+                             { "enabled", enabled },
+                             { "width", 320 } }),
                  qPrintable(view.errors()));
         QQuickItem *tile = view.root();
         QSignalSpy clicks(tile, SIGNAL(clicked()));
-        QCOMPARE(qobject_cast<QQuickItem *>(findDeep(tile, "supportingText"))->property("text").toString(), QString("5 topics - 2 sessions"));
+        QCOMPARE(qobject_cast<QQuickItem *>(findDeep(tile, "supportingText"))->property("text").toString(),
+                 QString("5 topics - 2 sessions"));
         tile->forceActiveFocus();
         QTest::keyClick(&view.window(), Qt::Key_Return);
         QVERIFY(clickItem(tile));

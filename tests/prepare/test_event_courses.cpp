@@ -46,8 +46,12 @@ const QString eventPath = QStringLiteral("/api/events/show");
 std::vector<SubjectSpec> eventContent()
 {
     return {
-        { 1, "ENG", "Use of English", { { 101, 60 } },
-          { topicOver(11, "Comprehension", 101, 1, 25), topicOver(12, "Lexis", 101, 26, 45), topicOver(13, "Oral forms", 101, 20, 30) } },
+        { 1,
+          "ENG",
+          "Use of English",
+          { { 101, 60 } },
+          { topicOver(11, "Comprehension", 101, 1, 25), topicOver(12, "Lexis", 101, 26, 45),
+            topicOver(13, "Oral forms", 101, 20, 30) } },
         { 2, "MTH", "Mathematics", { { 201, 12 } }, {} },
         { 3, "PHY", "", { { 301, 8 } }, {} },
     };
@@ -58,18 +62,29 @@ Json paperJson(qint64 paperId, qint64 courseId, const char *code, const char *ti
     Json course { { "id", courseId }, { "course_code", code }, { "exam_content_id", 1 } };
     if (title)
         course["course_title"] = title;
-    return Json { { "id", paperId / 10 }, { "course_session_id", paperId }, { "num_of_questions", count }, { "topics", topics },
-                  { "course_session", Json { { "id", paperId }, { "course_id", courseId }, { "session", "2019" }, { "course", course } } } };
+    return Json { { "id", paperId / 10 },
+                  { "course_session_id", paperId },
+                  { "num_of_questions", count },
+                  { "topics", topics },
+                  { "course_session",
+                    Json {
+                        { "id", paperId }, { "course_id", courseId }, { "session", "2019" }, { "course", course } } } };
 }
 
 // An event over the three papers; English may be narrowed to topics.
 Json eventJson(qint64 subjects = 2, bool showResult = true, Json englishTopics = nullptr, qint64 englishCount = 40)
 {
-    return Json { { "id", 7001 }, { "code", "ENG-TEST-1" }, { "title", "Mr. Bello's Mock" }, { "status", "active" },
-                  { "num_of_subjects", subjects }, { "duration", 30 }, { "show_result", showResult },
-                  { "event_courses", Json::array({ paperJson(101, 1, "ENG", "Use of English", englishCount, englishTopics),
-                                                   paperJson(201, 2, "MTH", "Mathematics", 10, nullptr),
-                                                   paperJson(301, 3, "PHY", nullptr, nullptr, nullptr) }) },
+    return Json { { "id", 7001 },
+                  { "code", "ENG-TEST-1" },
+                  { "title", "Mr. Bello's Mock" },
+                  { "status", "active" },
+                  { "num_of_subjects", subjects },
+                  { "duration", 30 },
+                  { "show_result", showResult },
+                  { "event_courses",
+                    Json::array({ paperJson(101, 1, "ENG", "Use of English", englishCount, englishTopics),
+                                  paperJson(201, 2, "MTH", "Mathematics", 10, nullptr),
+                                  paperJson(301, 3, "PHY", nullptr, nullptr, nullptr) }) },
                   { "exam_content_id", 1 } };
 }
 
@@ -110,10 +125,15 @@ class TestEventCourses : public QObject
                              QStringLiteral("pushEnter = null; pushExit = null; popEnter = null; popExit = null;"
                                             " replaceEnter = null; replaceExit = null"));
         clear.evaluate();
-        Router::instance()->pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Exam/links/TutorExamPageFragment.qml")), {}, QStringLiteral("/home"));
-        return Router::instance()->push(QStringLiteral("/select-event-courses"), QVariant::fromValue(std::make_shared<Event>(Event::fromJson(event))));
+        Router::instance()->pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Exam/links/TutorExamPageFragment.qml")), {},
+                                     QStringLiteral("/home"));
+        return Router::instance()->push(QStringLiteral("/select-event-courses"),
+                                        QVariant::fromValue(std::make_shared<Event>(Event::fromJson(event))));
     }
-    QQuickItem *item(const QString &name) const { return itemNamed(view->window().contentItem(), name, ItemVisibility::VisibleOnly); }
+    QQuickItem *item(const QString &name) const
+    {
+        return itemNamed(view->window().contentItem(), name, ItemVisibility::VisibleOnly);
+    }
     SelectEventCourseController *chooser() const
     {
         QQuickItem *page = item(QStringLiteral("selectEventCoursePage"));
@@ -135,14 +155,13 @@ class TestEventCourses : public QObject
         QQuickItem *shown = item(name);
         return shown ? shown->property("text").toString() : QString();
     }
-    void grab(const QString &name)
-    {
-        QVERIFY(screenshots::save(*view, name));
-    }
+    void grab(const QString &name) { QVERIFY(screenshots::save(*view, name)); }
     // The subject with its question count and topics, as the chooser makes it.
-    static ExamCourse chosen(qint64 courseId, const char *code, qint64 paperId, qint64 count, std::optional<std::vector<qint64>> topics = {})
+    static ExamCourse chosen(qint64 courseId, const char *code, qint64 paperId, qint64 count,
+                             std::optional<std::vector<qint64>> topics = {})
     {
-        ExamCourse subject = ExamCourse::required(count, Course(courseId, QString::fromUtf8(code)), CourseSession(paperId, courseId, QStringLiteral("2019")));
+        ExamCourse subject = ExamCourse::required(count, Course(courseId, QString::fromUtf8(code)),
+                                                  CourseSession(paperId, courseId, QStringLiteral("2019")));
         subject.topics = std::move(topics);
         return subject;
     }
@@ -185,7 +204,8 @@ private slots:
         QVERIFY(openEventPage(eventJson(2)));
         QTRY_VERIFY(chooser());
         QCOMPARE(chooser()->rowCount(), 3);
-        QCOMPARE(chooser()->data(chooser()->index(2), SelectEventCourseController::NameRole).toString(), QStringLiteral("PHY"));
+        QCOMPARE(chooser()->data(chooser()->index(2), SelectEventCourseController::NameRole).toString(),
+                 QStringLiteral("PHY"));
         QCOMPARE(chip(QStringLiteral("durationChip")), QStringLiteral("30 minutes"));
         QCOMPARE(chip(QStringLiteral("requiredChip")), QStringLiteral("2 subjects required"));
         QCOMPARE(chip(QStringLiteral("selectedChip")), QStringLiteral("0 selected"));
@@ -234,10 +254,10 @@ private slots:
     // The questions each chosen subject gets.
     void questions_data()
     {
-        QTest::addColumn<QString>("topics");   // "" for none, else the topic ids of English
+        QTest::addColumn<QString>("topics"); // "" for none, else the topic ids of English
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("loaded");
-        QTest::addColumn<QString>("pool");     // the ids loaded must lie in it: "first N" or "a-b,c-d"
+        QTest::addColumn<QString>("pool"); // the ids loaded must lie in it: "first N" or "a-b,c-d"
         QTest::newRow("paper of 60, 40 asked: its first 40") << "" << 40 << 40 << "first";
         QTest::newRow("paper of 60, none asked: all") << "" << 0 << 60 << "first";
         QTest::newRow("topics of 25 and 20, 30 asked") << "11,12" << 30 << 30 << "1-45";
@@ -260,7 +280,8 @@ private slots:
         }
         SeededRandom random(31);
         RandomSource::setInstance(&random);
-        auto load = SelectEventCoursePageController::loadQuestions(FileReader::make(1), { chosen(1, "ENG", 101, count, topicIds) });
+        auto load = SelectEventCoursePageController::loadQuestions(FileReader::make(1),
+                                                                   { chosen(1, "ENG", 101, count, topicIds) });
         const std::vector<ExamCourse> subjects = awaitTask(std::move(load));
         RandomSource::setInstance(nullptr);
         const QList<qint64> ids = eventQuestionIds(*subjects[0].questions);
@@ -290,9 +311,12 @@ private slots:
     {
         QTest::addColumn<QString>("situation");
         QTest::addColumn<QString>("message");
-        QTest::newRow("nothing to take") << "no subjects" << "This event has no subjects to take. Please ask your teacher.";
-        QTest::newRow("no learner") << "no learner" << "Create or select a student profile before starting this event.";
-        QTest::newRow("a paper without questions") << "empty paper" << "ENG has no questions. Choose another paper or subject.";
+        QTest::newRow("nothing to take") << "no subjects"
+                                         << "This event has no subjects to take. Please ask your teacher.";
+        QTest::newRow("no learner") << "no learner"
+                                    << "Create or select a student profile before starting this event.";
+        QTest::newRow("a paper without questions") << "empty paper"
+                                                   << "ENG has no questions. Choose another paper or subject.";
     }
     void refusedAtStart()
     {
@@ -326,7 +350,8 @@ private slots:
         name->setProperty("text", QStringLiteral("Ada O."));
         awaitTask(pageState()->start());
         QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/exam-page"));
-        QCOMPARE(Router::instance()->routeNames(), (QStringList { QStringLiteral("/home"), QStringLiteral("/exam-page") }));
+        QCOMPARE(Router::instance()->routeNames(),
+                 (QStringList { QStringLiteral("/home"), QStringLiteral("/exam-page") }));
         QQuickItem *examPage = Router::instance()->currentItem();
         QTRY_VERIFY(examPage->property("controller").value<QObject *>());
         auto *controller = examPage->property("controller").value<ExamController *>();
@@ -353,10 +378,14 @@ private slots:
         QVERIFY(!controller->selectOption(QStringLiteral("B")));
         QTRY_VERIFY(!awaitTask(PrefService::instance().hasPendingExam()));
 
-        stores->server.on(eventPath, StandInServer::Reply::json(QByteArray::fromStdString(Json { { "success", true }, { "data", event } }.dump())));
+        stores->server.on(eventPath,
+                          StandInServer::Reply::json(
+                              QByteArray::fromStdString(Json { { "success", true }, { "data", event } }.dump())));
         MessageService::instance()->showGlobal(QString());
         TutorExamController lookup;
-        QTRY_VERIFY_WITH_TIMEOUT((awaitTask(lookup.lookUp(QStringLiteral("ENG-TEST-1"))), lastEventMessage() == TutorExamController::attemptedText), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((awaitTask(lookup.lookUp(QStringLiteral("ENG-TEST-1"))),
+                                  lastEventMessage() == TutorExamController::attemptedText),
+                                 10000);
         QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/event-exam-completed-message-page"));
     }
 };

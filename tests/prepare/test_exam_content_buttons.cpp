@@ -64,16 +64,17 @@ private slots:
         QTest::addColumn<QStringList>("studyMaterial");
         QTest::addColumn<bool>("hasMore");
 
-        QTest::newRow("three contents, all shown") << std::vector<qint64> { 1, 2, 3 } << true << false << false
-                                                   << QStringList { "Exam 1 Practice", "Exam 2 Practice", "Exam 3 Practice" }
-                                                   << QStringList { "Exam 1 Study Material", "Exam 2 Study Material", "Exam 3 Study Material" }
-                                                   << false;
-        QTest::newRow("four contents cut after three") << std::vector<qint64> { 1, 2, 3, 4 } << false << false << false
-                                                       << QStringList { "Exam 1 Practice", "Exam 2 Practice", "Exam 3 Practice" }
-                                                       << QStringList {} << true;
-        QTest::newRow("four contents on the list page") << std::vector<qint64> { 1, 2, 3, 4 } << false << false << true
-                                                        << QStringList { "Exam 1 Practice", "Exam 2 Practice", "Exam 3 Practice", "Exam 4 Practice" }
-                                                        << QStringList {} << false;
+        QTest::newRow("three contents, all shown")
+            << std::vector<qint64> { 1, 2, 3 } << true << false << false
+            << QStringList { "Exam 1 Practice", "Exam 2 Practice", "Exam 3 Practice" }
+            << QStringList { "Exam 1 Study Material", "Exam 2 Study Material", "Exam 3 Study Material" } << false;
+        QTest::newRow("four contents cut after three")
+            << std::vector<qint64> { 1, 2, 3, 4 } << false << false << false
+            << QStringList { "Exam 1 Practice", "Exam 2 Practice", "Exam 3 Practice" } << QStringList {} << true;
+        QTest::newRow("four contents on the list page")
+            << std::vector<qint64> { 1, 2, 3, 4 } << false << false << true
+            << QStringList { "Exam 1 Practice", "Exam 2 Practice", "Exam 3 Practice", "Exam 4 Practice" }
+            << QStringList {} << false;
         QTest::newRow("theory after practice, never for 5")
             << std::vector<qint64> { 1, 5, 3 } << true << true << false
             << QStringList { "Exam 1 Practice", "Exam 1 Theory", "Exam 5 Practice", "Exam 3 Practice", "Exam 3 Theory" }
@@ -111,9 +112,12 @@ private slots:
         QCOMPARE(theory->icon, practice->icon);
         QCOMPARE(theory->color, practice->color);
         // Six icons and three colour pairs in turn: the seventh content looks like the first.
-        QCOMPARE(tileTitled(buttons.practiceButtons, "Exam 8 Practice")->icon, tileTitled(buttons.practiceButtons, "Exam 1 Practice")->icon);
-        QCOMPARE(tileTitled(buttons.practiceButtons, "Exam 4 Practice")->color, tileTitled(buttons.practiceButtons, "Exam 1 Practice")->color);
-        QVERIFY(tileTitled(buttons.practiceButtons, "Exam 2 Practice")->color != tileTitled(buttons.practiceButtons, "Exam 1 Practice")->color);
+        QCOMPARE(tileTitled(buttons.practiceButtons, "Exam 8 Practice")->icon,
+                 tileTitled(buttons.practiceButtons, "Exam 1 Practice")->icon);
+        QCOMPARE(tileTitled(buttons.practiceButtons, "Exam 4 Practice")->color,
+                 tileTitled(buttons.practiceButtons, "Exam 1 Practice")->color);
+        QVERIFY(tileTitled(buttons.practiceButtons, "Exam 2 Practice")->color
+                != tileTitled(buttons.practiceButtons, "Exam 1 Practice")->color);
     }
 
     void routes_data()
@@ -123,12 +127,24 @@ private slots:
         QTest::addColumn<QString>("route");
         QTest::addColumn<QString>("argument"); // "int:<id>", "param:<theory>:<id>" or "content:<id>"
 
-        QTest::newRow("practice, not topic-mapped") << false << "Exam 2 Practice" << "/select-exam-course-page" << "int:2";
-        QTest::newRow("practice, topic-mapped") << true << "Exam 2 Practice" << "/select-practice-type-page" << "param:0:2";
-        QTest::newRow("practice of 5, topic-mapped") << true << "Exam 5 Practice" << "/select-exam-course-page" << "int:5";
-        QTest::newRow("theory") << false << "Exam 2 Theory" << "/select-practice-type-page" << "param:1:2";
-        QTest::newRow("study material of 5") << true << "Exam 5 Study Material" << "/list-novel-page" << "content:5";
-        QTest::newRow("study material") << true << "Exam 2 Study Material" << "/list-courses-grid-page" << "";
+        QTest::newRow("practice, not topic-mapped") << false << "Exam 2 Practice"
+                                                    << "/select-exam-course-page"
+                                                    << "int:2";
+        QTest::newRow("practice, topic-mapped") << true << "Exam 2 Practice"
+                                                << "/select-practice-type-page"
+                                                << "param:0:2";
+        QTest::newRow("practice of 5, topic-mapped") << true << "Exam 5 Practice"
+                                                     << "/select-exam-course-page"
+                                                     << "int:5";
+        QTest::newRow("theory") << false << "Exam 2 Theory"
+                                << "/select-practice-type-page"
+                                << "param:1:2";
+        QTest::newRow("study material of 5") << true << "Exam 5 Study Material"
+                                             << "/list-novel-page"
+                                             << "content:5";
+        QTest::newRow("study material") << true << "Exam 2 Study Material"
+                                        << "/list-courses-grid-page"
+                                        << "";
     }
     void routes()
     {

@@ -30,7 +30,8 @@ void fillFlashCardPaper(Bank &bank, int questions = 8)
     bank.courses = { course(1, "CHEM") };
     bank.papers[1] = { paper(101, 1, "2019"), paper(102, 1, "2020") };
     for (int n = 1; n <= questions; ++n) {
-        Question q = question(101000 + n, 101, n, QStringLiteral("Question %1").arg(n), n % 2 ? QStringLiteral("B") : QStringLiteral("C"));
+        Question q = question(101000 + n, 101, n, QStringLiteral("Question %1").arg(n),
+                              n % 2 ? QStringLiteral("B") : QStringLiteral("C"));
         q.answer_meta = QStringLiteral("<p>Why %1</p>").arg(n);
         q.topic_id = 7;
         bank.questions[101].push_back(q);
@@ -66,8 +67,8 @@ class TestFlashCards : public QObject
     QQuickItem *open(int cards, qint64 paperId = 101)
     {
         Bank &bank = _fixture->bank;
-        auto dto = std::make_shared<FlashCardPracticeDto>(
-            FlashCardPracticeDto { bank.courses.front(), paperId == 101 ? bank.papers[1][0] : bank.papers[1][1], cards, 3 });
+        auto dto = std::make_shared<FlashCardPracticeDto>(FlashCardPracticeDto {
+            bank.courses.front(), paperId == 101 ? bank.papers[1][0] : bank.papers[1][1], cards, 3 });
         Router::instance()->push(QStringLiteral("/flash-card-practice-page"), QVariant::fromValue(dto));
         QQuickItem *page = Router::instance()->currentItem();
         if (!page || page->objectName() != QLatin1String("flashCardPracticePage"))
@@ -157,7 +158,8 @@ private slots:
         const QString wrong = wrongOf(practice);
         QMetaObject::invokeMethod(page, "flipToFront");
         choose(page, wrong);
-        QCOMPARE(flashCardText(*_root, "flashCardBannerText"), QStringLiteral("Your selected answer ") + wrong + QStringLiteral(" is Wrong"));
+        QCOMPARE(flashCardText(*_root, "flashCardBannerText"),
+                 QStringLiteral("Your selected answer ") + wrong + QStringLiteral(" is Wrong"));
         QVERIFY(!practice->isCorrect());
     }
 
@@ -249,7 +251,8 @@ private slots:
     {
         QQuickItem *page = open(5, 102);
         QVERIFY(page);
-        QVERIFY(!practiceOf(page)->loading() && practiceOf(page)->errorText().isEmpty() && !practiceOf(page)->isReady());
+        QVERIFY(!practiceOf(page)->loading() && practiceOf(page)->errorText().isEmpty()
+                && !practiceOf(page)->isReady());
         QObject *empty = findDeep(_root->root(), QStringLiteral("flashCardEmpty"));
         QVERIFY(empty && empty->property("visible").toBool());
         QCOMPARE(empty->property("title").toString(), QStringLiteral("This paper has no questions."));
@@ -269,7 +272,8 @@ private slots:
         QCOMPARE(error->property("actionLabel").toString(), QStringLiteral("Try again"));
         QVERIFY(!findDeep(_root->root(), QStringLiteral("flashCardEmpty"))->property("visible").toBool());
         _fixture->bank.failing = false;
-        QQuickItem *tryAgain = itemNamed(qobject_cast<QQuickItem *>(error), QStringLiteral("emptyAction"), ItemVisibility::VisibleOnly);
+        QQuickItem *tryAgain =
+            itemNamed(qobject_cast<QQuickItem *>(error), QStringLiteral("emptyAction"), ItemVisibility::VisibleOnly);
         QVERIFY(tryAgain);
         QVERIFY(clickItem(tryAgain));
         QTRY_VERIFY(!practice->loading() && practice->isReady());
@@ -279,15 +283,18 @@ private slots:
 
     void subjectDialogOpensThePractice()
     {
-        const int id = DialogService::instance()->openFor(QStringLiteral("qrc:/BrightPath/Prepare/flash_cards/SelectFlashCardSubjectDialog.qml"),
-                                                          { { QStringLiteral("examContentId"), 3 } });
+        const int id = DialogService::instance()->openFor(
+            QStringLiteral("qrc:/BrightPath/Prepare/flash_cards/SelectFlashCardSubjectDialog.qml"),
+            { { QStringLiteral("examContentId"), 3 } });
         QVERIFY(id >= 0);
         QTRY_VERIFY(findDeep(_root->root(), QStringLiteral("selectFlashCardSubjectController")));
-        auto *choice = preparetest::objectInView<SelectFlashCardSubjectController>(_root.get(), QStringLiteral("selectFlashCardSubjectController"));
+        auto *choice = preparetest::objectInView<SelectFlashCardSubjectController>(
+            _root.get(), QStringLiteral("selectFlashCardSubjectController"));
         QTRY_COMPARE(choice->courseCodes(), QStringList { "CHEM" });
         QCOMPARE(choice->numOfQuestions(), 5);
         QVERIFY(!choice->submit());
-        QCOMPARE(MessageService::instance()->lastMessage().value("message").toString(), QStringLiteral("Please select a subject and session"));
+        QCOMPARE(MessageService::instance()->lastMessage().value("message").toString(),
+                 QStringLiteral("Please select a subject and session"));
         choice->chooseCourse(0);
         QVERIFY(choice->loadingPapers());
         QTRY_COMPARE(choice->paperLabels(), (QStringList { "2019", "2020" }));

@@ -59,7 +59,8 @@ private slots:
         QVERIFY(tabTo("practiceByYear"));
         press(Qt::Key_Return);
         QCOMPARE(Router::instance()->currentRouteName(), QString("/select-exam-course-page"));
-        auto *subjects = Router::instance()->currentItem()->property("controller").value<SelectExamCourseController *>();
+        auto *subjects =
+            Router::instance()->currentItem()->property("controller").value<SelectExamCourseController *>();
         QTRY_COMPARE(subjects->selectedCount(), 1); // English, preset for exam content 1
 
         QVERIFY(tabTo("subjectHeader_Mathematics"));

@@ -62,7 +62,8 @@ class TestPendingExamResume : public QObject
         SeededRandom random(9);
         std::unique_ptr<FileReader> reader = PrepareReaders::make(1);
         std::vector<ExamCourse> subjects { ExamCourse::required(0, Course(1, "English"), CourseSession(101, 1, "2019")),
-                                           ExamCourse::required(0, Course(2, "Mathematics"), CourseSession(201, 2, "2018")) };
+                                           ExamCourse::required(0, Course(2, "Mathematics"),
+                                                                CourseSession(201, 2, "2018")) };
         LoadQuestions load(*reader);
         awaitTask(load.applyToExamCourses(subjects));
         Exam::Args args;
@@ -113,7 +114,8 @@ private slots:
         ActiveUserService::instance().setLocalUserId(resumeLearner);
         awaitTask(_prefs->saveActiveUserId(resumeLearner));
         _reader = std::make_unique<ReaderFixture>(resumeSubjects());
-        PendingExamDialogController::setDefaultSources({ [] { return std::make_unique<ReloadSavedExam>(&PrepareReaders::make); } });
+        PendingExamDialogController::setDefaultSources(
+            { [] { return std::make_unique<ReloadSavedExam>(&PrepareReaders::make); } });
         _clock = std::make_unique<FakeClock>();
         _timers = std::make_unique<FakeTimerFactory>(_clock.get());
         _root = openAppRoot();

@@ -30,7 +30,8 @@ std::vector<SubjectFixture> prepareExamSubjects()
     };
 }
 
-ExamCourse chosenSubject(qint64 courseId, const QString &code, qint64 paperId, const QString &session, qint64 count, bool random = false)
+ExamCourse chosenSubject(qint64 courseId, const QString &code, qint64 paperId, const QString &session, qint64 count,
+                         bool random = false)
 {
     ExamCourse subject = ExamCourse::required(count, Course(courseId, code), CourseSession(paperId, courseId, session));
     subject.isRandom = random;
@@ -97,7 +98,8 @@ private slots:
 
     void startBuildsTheExam()
     {
-        auto dto = dtoOf({ chosenSubject(1, "English", 101, "2019", 40), chosenSubject(2, "Mathematics", 201, "2018", 0) });
+        auto dto =
+            dtoOf({ chosenSubject(1, "English", 101, "2019", 40), chosenSubject(2, "Mathematics", 201, "2018", 0) });
         PrepareExamPageController *controller = open(dto);
         QVERIFY(controller);
         QCOMPARE(controller->totalQuestions(), 40);
@@ -201,8 +203,10 @@ private slots:
     {
         QTest::addColumn<QString>("username");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("profile with username") << "Ada" << "Ada";
-        QTest::newRow("profile without username") << "" << "User";
+        QTest::newRow("profile with username") << "Ada"
+                                               << "Ada";
+        QTest::newRow("profile without username") << ""
+                                                  << "User";
     }
     void candidateName()
     {
@@ -236,7 +240,8 @@ private slots:
 
     void subjectWithoutQuestionsRefused()
     {
-        PrepareExamPageController *controller = open(dtoOf({ chosenSubject(1, "English", 101, "2019", 10), chosenSubject(3, "Physics", 301, "2021", 10) }));
+        PrepareExamPageController *controller =
+            open(dtoOf({ chosenSubject(1, "English", 101, "2019", 10), chosenSubject(3, "Physics", 301, "2021", 10) }));
         QVERIFY(controller);
         QSignalSpy messages(MessageService::instance(), &MessageService::messageRequested);
         controller->start();
@@ -317,7 +322,8 @@ private slots:
 
     void summaryLines()
     {
-        PrepareExamPageController *controller = open(dtoOf({ chosenSubject(1, "English", 101, "2019", 25, true), chosenSubject(2, "Mathematics", 201, "", 40) }));
+        PrepareExamPageController *controller = open(dtoOf(
+            { chosenSubject(1, "English", 101, "2019", 25, true), chosenSubject(2, "Mathematics", 201, "", 40) }));
         QVERIFY(controller);
         QCOMPARE(item("summaryTotal")->property("text").toString(), QString("65 questions"));
         const QVariantList lines = controller->summary();
@@ -331,7 +337,8 @@ private slots:
         PrepareExamPageController *controller = open(dtoOf({ chosenSubject(1, "English", 101, "2019", 10) }));
         QVERIFY(controller);
         std::optional<InstalledReaders<PrepareReaders>> failing;
-        failing.emplace([](qint64) -> std::unique_ptr<FileReader> { throw std::runtime_error("content folder missing"); });
+        failing.emplace(
+            [](qint64) -> std::unique_ptr<FileReader> { throw std::runtime_error("content folder missing"); });
         controller->start();
         QTRY_VERIFY(!controller->errorText().isEmpty());
         QVERIFY(!controller->busy());

@@ -58,7 +58,12 @@ class TestPrepareRetake : public QObject
     QQuickItem *item(const QString &name)
     {
         QQuickItem *found = nullptr;
-        QTest::qWaitFor([&] { return (found = itemNamed(Router::instance()->currentItem(), name, ItemVisibility::VisibleOnly)) != nullptr; }, 500);
+        QTest::qWaitFor(
+            [&] {
+                return (found = itemNamed(Router::instance()->currentItem(), name, ItemVisibility::VisibleOnly))
+                    != nullptr;
+            },
+            500);
         return found;
     }
     void click(QQuickItem *target)
@@ -210,10 +215,12 @@ private slots:
     void passagesComeWithTheirQuestions()
     {
         CourseSession &paper = _content->bank.courses.front().course_sessions->front();
-        paper.passages = std::vector<Passage> { Passage(TopicBank::idOf(71, 1), TopicBank::idOf(71, 3),
-                                                        QStringLiteral("<p>The river rose in the night and the village woke to water.</p>"), 7, 71) };
-        paper.instructions = std::vector<Instruction> { Instruction(TopicBank::idOf(71, 1), TopicBank::idOf(71, 3),
-                                                                    QStringLiteral("Read the passage and answer the questions."), 7, 71) };
+        paper.passages = std::vector<Passage> { Passage(
+            TopicBank::idOf(71, 1), TopicBank::idOf(71, 3),
+            QStringLiteral("<p>The river rose in the night and the village woke to water.</p>"), 7, 71) };
+        paper.instructions = std::vector<Instruction> { Instruction(
+            TopicBank::idOf(71, 1), TopicBank::idOf(71, 3),
+            QStringLiteral("Read the passage and answer the questions."), 7, 71) };
         PrepareRetakeExamController *controller = open(attempts(5, 5));
         QVERIFY(controller);
         controller->start();

@@ -86,20 +86,31 @@ private slots:
     {
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("text");
-        QTest::newRow("powers in superscript digits") << "Simplify 3<sup>2</sup> × 3<sup>3</sup>" << "Simplify 3² × 3³";
-        QTest::newRow("a worked equation") << "h<sup>2</sup>=5<sup>2</sup>+12<sup>2</sup>=169" << "h²=5²+12²=169";
-        QTest::newRow("a negative power in brackets") << "10<SUP>(-3)</SUP> m" << "10⁽⁻³⁾ m";
-        QTest::newRow("a power with no raised form") << "e<sup>x+y</sup> and 2<sup>k</sup>" << "e^(x+y) and 2^k";
-        QTest::newRow("a formula's index") << "H<sub>2</sub>SO<sub>4</sub>" << "H₂SO₄";
-        QTest::newRow("an index with no lowered form") << "V<sub> rms </sub> = V<sub>0</sub>/√2" << "V_(rms) = V₀/√2";
-        QTest::newRow("markup inside a power") << "x<sup><i>n</i></sup>" << "xⁿ";
+        QTest::newRow("powers in superscript digits") << "Simplify 3<sup>2</sup> × 3<sup>3</sup>"
+                                                      << "Simplify 3² × 3³";
+        QTest::newRow("a worked equation") << "h<sup>2</sup>=5<sup>2</sup>+12<sup>2</sup>=169"
+                                           << "h²=5²+12²=169";
+        QTest::newRow("a negative power in brackets") << "10<SUP>(-3)</SUP> m"
+                                                      << "10⁽⁻³⁾ m";
+        QTest::newRow("a power with no raised form") << "e<sup>x+y</sup> and 2<sup>k</sup>"
+                                                     << "e^(x+y) and 2^k";
+        QTest::newRow("a formula's index") << "H<sub>2</sub>SO<sub>4</sub>"
+                                           << "H₂SO₄";
+        QTest::newRow("an index with no lowered form") << "V<sub> rms </sub> = V<sub>0</sub>/√2"
+                                                       << "V_(rms) = V₀/√2";
+        QTest::newRow("markup inside a power") << "x<sup><i>n</i></sup>"
+                                               << "xⁿ";
         QTest::newRow("paragraphs apart") << "<p>ABC is a right-angled triangle</p><p>The hypotenuse is 13</p>"
                                           << "ABC is a right-angled triangle The hypotenuse is 13";
-        QTest::newRow("line breaks, items and cells apart") << "one<br/>two<ul><li>three</li><li>four</li></ul><table><tr><td>5</td><td>6</td></tr></table>"
-                                                            << "one two three four 5 6";
-        QTest::newRow("inline markup joins nothing") << "<b>gas</b>es in <span>air</span>" << "gases in air";
-        QTest::newRow("no second blank beside one") << "<p>Rate</p> of" << "Rate of";
-        QTest::newRow("a power left open stays as it is") << "x<sup>2" << "x2";
+        QTest::newRow("line breaks, items and cells apart")
+            << "one<br/>two<ul><li>three</li><li>four</li></ul><table><tr><td>5</td><td>6</td></tr></table>"
+            << "one two three four 5 6";
+        QTest::newRow("inline markup joins nothing") << "<b>gas</b>es in <span>air</span>"
+                                                     << "gases in air";
+        QTest::newRow("no second blank beside one") << "<p>Rate</p> of"
+                                                    << "Rate of";
+        QTest::newRow("a power left open stays as it is") << "x<sup>2"
+                                                          << "x2";
     }
     void strippedTextStaysReadable()
     {
@@ -111,7 +122,9 @@ private slots:
     // A question's snippet shows what its stripped text holds.
     void snippetOfAQuestionWithPowers()
     {
-        Question q = bareQuestion(7, 10, QStringLiteral("<p>In the triangle</p><p>The sides are h, 5 and 12 with h<sup>2</sup>=5<sup>2</sup>+12<sup>2</sup>=169</p>"));
+        Question q = bareQuestion(7, 10,
+                                  QStringLiteral("<p>In the triangle</p><p>The sides are h, 5 and 12 with "
+                                                 "h<sup>2</sup>=5<sup>2</sup>+12<sup>2</sup>=169</p>"));
         const QString text = searchtext::questionText(q);
         const QString shown = searchtext::snippet(text, searchtext::find(text, QStringLiteral("triangle")));
         QCOMPARE(shown, QStringLiteral("In the triangle The sides are h, 5 and 12 with h²=5²+12²=169"));
@@ -129,10 +142,12 @@ private slots:
         QString thousand;
         for (int i = 0; i < 1000; ++i)
             thousand += QChar(u'a' + i % 26);
-        QTest::newRow("match at 500 of 1000: 430 to 669") << 1000 << 500 << (QStringLiteral("... ") + thousand.mid(430, 240) + QStringLiteral(" ..."));
+        QTest::newRow("match at 500 of 1000: 430 to 669")
+            << 1000 << 500 << (QStringLiteral("... ") + thousand.mid(430, 240) + QStringLiteral(" ..."));
         QTest::newRow("match at 0: no lead") << 1000 << 0 << (thousand.left(170) + QStringLiteral(" ..."));
         QTest::newRow("match near the end: no tail") << 1000 << 990 << (QStringLiteral("... ") + thousand.mid(920));
-        QTest::newRow("a position past the end is clamped") << 100 << 5000 << (QStringLiteral("... ") + hundred.mid(30));
+        QTest::newRow("a position past the end is clamped")
+            << 100 << 5000 << (QStringLiteral("... ") + hundred.mid(30));
     }
     void snippets()
     {
@@ -155,11 +170,17 @@ private slots:
         QTest::addColumn<QString>("snippet");
         QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("keeps the snippet's letters") << "The Zinc granules" << "  zINC "
-                                                    << "The <span style=\"font-weight:800; color:#111; background-color:#eee\">Zinc</span> granules";
-        QTest::newRow("escapes the text") << "a<b & zinc" << "zinc"
-                                          << "a&lt;b &amp; <span style=\"font-weight:800; color:#111; background-color:#eee\">zinc</span>";
-        QTest::newRow("a double blank is not in the collapsed snippet") << "zinc granules" << "zinc  granules" << "zinc granules";
+        QTest::newRow("keeps the snippet's letters")
+            << "The Zinc granules"
+            << "  zINC "
+            << "The <span style=\"font-weight:800; color:#111; background-color:#eee\">Zinc</span> granules";
+        QTest::newRow("escapes the text")
+            << "a<b & zinc"
+            << "zinc"
+            << "a&lt;b &amp; <span style=\"font-weight:800; color:#111; background-color:#eee\">zinc</span>";
+        QTest::newRow("a double blank is not in the collapsed snippet") << "zinc granules"
+                                                                        << "zinc  granules"
+                                                                        << "zinc granules";
     }
     void highlight()
     {
@@ -173,14 +194,16 @@ private slots:
     {
         QTest::addColumn<QString>("query");
         QTest::addColumn<QStringList>("expected");
-        const QStringList zinc { "CHEM - 2019 - No. 1", "CHEM - 2019 - No. 3", "CHEM - 2020 - No. 1", "PHY - 2018 - No. 2" };
+        const QStringList zinc { "CHEM - 2019 - No. 1", "CHEM - 2019 - No. 3", "CHEM - 2020 - No. 1",
+                                 "PHY - 2018 - No. 2" };
         QTest::newRow("one character runs nothing") << "z" << QStringList();
         QTest::newRow("blanks around one character run nothing") << "   z   " << QStringList();
         QTest::newRow("small letters") << "zinc" << zinc;
         QTest::newRow("capitals find the same hits") << "ZINC" << zinc;
         QTest::newRow("blanks around the query are trimmed") << "  Zinc " << zinc;
-        QTest::newRow("an option matches") << "second" << QStringList { "CHEM - 2019 - No. 1", "CHEM - 2019 - No. 2", "CHEM - 2019 - No. 3",
-                                                                        "CHEM - 2020 - No. 1", "PHY - 2018 - No. 1", "PHY - 2018 - No. 2" };
+        QTest::newRow("an option matches")
+            << "second" << QStringList { "CHEM - 2019 - No. 1", "CHEM - 2019 - No. 2", "CHEM - 2019 - No. 3",
+                                         "CHEM - 2020 - No. 1", "PHY - 2018 - No. 1",  "PHY - 2018 - No. 2" };
         QTest::newRow("the explanation matches") << "because" << QStringList { "CHEM - 2019 - No. 2" };
         QTest::newRow("the answer letter is not searched") << "ab" << QStringList();
         QTest::newRow("a double blank matches literally") << "zinc  granules" << QStringList { "CHEM - 2020 - No. 1" };
@@ -198,7 +221,8 @@ private slots:
         bank.questions[101] = { question(101001, 101, 1, QStringLiteral("<p>Zinc and acid</p>")), explained,
                                 question(101003, 101, 3, QStringLiteral("zinc granules")) };
         bank.questions[102] = { question(102001, 102, 1, QStringLiteral("ZINC  granules")) };
-        bank.questions[201] = { question(201001, 201, 1, QStringLiteral("Motion")), question(201002, 201, 2, QStringLiteral("zinc rod")) };
+        bank.questions[201] = { question(201001, 201, 1, QStringLiteral("Motion")),
+                                question(201002, 201, 2, QStringLiteral("zinc rod")) };
         QuestionSearchService service(3);
         QFETCH(QString, query);
         const std::vector<QuestionSearchResult> hits = searchNow(service, query);
@@ -245,8 +269,8 @@ private slots:
         QuestionSearchService service(3);
         const std::vector<QuestionSearchResult> hits = searchNow(service, QStringLiteral("NEEDLE"));
         QCOMPARE(int(hits.size()), 1);
-        const QString expected = QStringLiteral("... ") + QString(69, QChar(0x0130)) + QStringLiteral(" needle ") + QString(163, QLatin1Char('x'))
-            + QStringLiteral(" ...");
+        const QString expected = QStringLiteral("... ") + QString(69, QChar(0x0130)) + QStringLiteral(" needle ")
+            + QString(163, QLatin1Char('x')) + QStringLiteral(" ...");
         QCOMPARE(hits.front().snippet, expected);
     }
 
@@ -258,7 +282,8 @@ private slots:
         bank.courses.front().course_title.reset();
         Topic described = topic(12, 1, QStringLiteral("Salts"));
         described.description = QStringLiteral("Neutral salts and their rates");
-        bank.topics[1] = { topic(11, 1, QStringLiteral("Rates of reaction"), QStringLiteral("<p>Fast and slow</p>")), described,
+        bank.topics[1] = { topic(11, 1, QStringLiteral("Rates of reaction"), QStringLiteral("<p>Fast and slow</p>")),
+                           described,
                            topic(13, 1, QStringLiteral("Metals"), QStringLiteral("<p>Zinc is a metal</p>")) };
         QuestionSearchService service(3);
         const auto hits = searchNow(service, QStringLiteral("rates"), QuestionSearchContentType::studyMaterials);
@@ -270,8 +295,9 @@ private slots:
         const Course physics = course(2, "PHY");
         bank.courses.push_back(physics);
         bank.topics[2] = { topic(21, 2, QStringLiteral("Rates in physics")) };
-        QCOMPARE(hitTitles(searchNow(service, QStringLiteral("rates"), QuestionSearchContentType::studyMaterials, physics)),
-                 QStringList { "Rates in physics" });
+        QCOMPARE(
+            hitTitles(searchNow(service, QStringLiteral("rates"), QuestionSearchContentType::studyMaterials, physics)),
+            QStringList { "Rates in physics" });
     }
 
     void textsAreKeptUntilContentChanges()
@@ -333,7 +359,8 @@ private slots:
         Bank &bank = _fixture->bank;
         bank.courses = { course(1, "CHEM"), course(2, "PHY") };
         bank.papers[1] = { paper(101, 1, "2019") };
-        bank.questions[101] = { question(101001, 101, 1, QStringLiteral("zinc and acid")), question(101002, 101, 2, QStringLiteral("zinc granules")),
+        bank.questions[101] = { question(101001, 101, 1, QStringLiteral("zinc and acid")),
+                                question(101002, 101, 2, QStringLiteral("zinc granules")),
                                 question(101003, 101, 3, QStringLiteral("copper")) };
         bank.topics[1] = { topic(11, 1, QStringLiteral("Zinc metal"), QStringLiteral("<p>zinc</p>")) };
         _timers = std::make_unique<FakeTimerFactory>();
@@ -460,10 +487,12 @@ private slots:
         type(QStringLiteral("zinc"));
         _timers->advance(std::chrono::milliseconds(450));
         QVERIFY(finished.wait(5000));
-        QCOMPARE(controller->searchError(), QStringLiteral("Search could not be completed. Your query has been preserved."));
+        QCOMPARE(controller->searchError(),
+                 QStringLiteral("Search could not be completed. Your query has been preserved."));
         QCOMPARE(controller->query(), QStringLiteral("zinc"));
         QCOMPARE(controller->body(), QStringLiteral("error"));
-        QCOMPARE(findDeep(_root->root(), QStringLiteral("searchField"))->property("text").toString(), QStringLiteral("zinc"));
+        QCOMPARE(findDeep(_root->root(), QStringLiteral("searchField"))->property("text").toString(),
+                 QStringLiteral("zinc"));
         // "Try again" repeats it.
         _fixture->bank.failing = false;
         controller->refreshSearch();
@@ -478,7 +507,8 @@ private slots:
         ExamContent content;
         content.id = 3;
         Router::instance()->push(QStringLiteral("/question-search-page"), QVariant::fromValue(content));
-        auto *controller = Router::instance()->currentItem()->property("controller").value<QuestionSearchController *>();
+        auto *controller =
+            Router::instance()->currentItem()->property("controller").value<QuestionSearchController *>();
         QVERIFY(QTest::qWaitFor([controller] { return !controller->preparing(); }, 5000));
         QCOMPARE(controller->prepareError(), QStringLiteral("Subjects could not be loaded from this content package."));
         _fixture->bank.failing = false;

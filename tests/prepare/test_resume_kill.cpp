@@ -79,7 +79,8 @@ int runChild(const QString &folder, const QString &phase)
     if (phase == QLatin1String("start")) {
         // Home tile -> subjects (the UTME's first subject is preset) -> preparation -> exam.
         ExamContentButtons().practiceButtons.front().onTap();
-        auto *subjects = Router::instance()->currentItem()->property("controller").value<SelectExamCourseController *>();
+        auto *subjects =
+            Router::instance()->currentItem()->property("controller").value<SelectExamCourseController *>();
         if (!subjects || !QTest::qWaitFor([subjects] { return subjects->selectedCount() == 1; }, 10000))
             return 3;
         subjects->continueToSetup();
@@ -88,7 +89,8 @@ int runChild(const QString &folder, const QString &phase)
             return 4;
         prepare->options()->setDuration(30);
         prepare->start();
-        if (!QTest::qWaitFor([] { return Router::instance()->currentRouteName() == QLatin1String("/exam-page"); }, 10000))
+        if (!QTest::qWaitFor([] { return Router::instance()->currentRouteName() == QLatin1String("/exam-page"); },
+                             10000))
             return 5;
         exam = topArgument().value<ExamPageDto>().exam;
     } else if (phase == QLatin1String("retake")) {
@@ -106,13 +108,15 @@ int runChild(const QString &folder, const QString &phase)
         for (std::size_t i = 0; i < questions.size() && i < 5; ++i)
             missed.emplace_back(courses.front().id, papers.front().id, questions[i].id, QStringLiteral("E"),
                                 std::chrono::seconds(0), 0);
-        Router::instance()->push(QStringLiteral("/prepare-retake-exam-page"),
-                                 QVariant::fromValue(RetakeExamDto(courses.front(), 1, std::move(missed), std::nullopt)));
+        Router::instance()->push(
+            QStringLiteral("/prepare-retake-exam-page"),
+            QVariant::fromValue(RetakeExamDto(courses.front(), 1, std::move(missed), std::nullopt)));
         auto *retake = Router::instance()->currentItem()->property("controller").value<PrepareRetakeExamController *>();
         if (!retake)
             return 4;
         retake->start();
-        if (!QTest::qWaitFor([] { return Router::instance()->currentRouteName() == QLatin1String("/exam-page"); }, 10000))
+        if (!QTest::qWaitFor([] { return Router::instance()->currentRouteName() == QLatin1String("/exam-page"); },
+                             10000))
             return 5;
         exam = topArgument().value<ExamPageDto>().exam;
         if (exam->exam_courses.front().course_session)
@@ -150,7 +154,8 @@ int runChild(const QString &folder, const QString &phase)
         bool stored = false;
         bool uploadTried = false;
         QObject::connect(&controller.examActions(), &ExamActions::resultStored, [&stored] { stored = true; });
-        QObject::connect(&controller.examActions(), &ExamActions::uploadFinished, [&uploadTried] { uploadTried = true; });
+        QObject::connect(&controller.examActions(), &ExamActions::uploadFinished,
+                         [&uploadTried] { uploadTried = true; });
         controller.examActions().submitNow();
         // Stored, the pending copy gone and the upload tried (no server answers): the submission's
         // work has ended.
@@ -191,10 +196,13 @@ class TestResumeKill : public QObject
             child.waitForFinished(30000);
             return output + child.readAllStandardOutput();
         }
-        QTest::qWaitFor([&] {
-            output += child.readAllStandardOutput();
-            return output.contains("\n" + until) || output.startsWith(until) || child.state() == QProcess::NotRunning;
-        }, 30000);
+        QTest::qWaitFor(
+            [&] {
+                output += child.readAllStandardOutput();
+                return output.contains("\n" + until) || output.startsWith(until)
+                    || child.state() == QProcess::NotRunning;
+            },
+            30000);
         // (A pid of 0 would be this whole process group.)
         if (child.state() != QProcess::NotRunning && child.processId() > 0)
             ::kill(pid_t(child.processId()), SIGKILL);
@@ -210,10 +218,7 @@ class TestResumeKill : public QObject
     }
 
 private slots:
-    void init()
-    {
-        _folder = std::make_unique<QTemporaryDir>();
-    }
+    void init() { _folder = std::make_unique<QTemporaryDir>(); }
 
     void killedExamComesBackUntilSubmitted()
     {

@@ -36,9 +36,17 @@ namespace {
 // A server question as the content server sends it; its own course_session_id must not survive.
 Json serverQuestion(qint64 id)
 {
-    return Json { { "id", id }, { "topic_id", 42 }, { "course_session_id", 555 }, { "question", "<p>Server question " + std::to_string(id) + "</p>" },
-                  { "question_no", id }, { "option_a", "a" }, { "option_b", "b" }, { "option_c", "c" }, { "option_d", "d" },
-                  { "answer", "B" }, { "created_at", "2026-12-01 10:00:00" } };
+    return Json { { "id", id },
+                  { "topic_id", 42 },
+                  { "course_session_id", 555 },
+                  { "question", "<p>Server question " + std::to_string(id) + "</p>" },
+                  { "question_no", id },
+                  { "option_a", "a" },
+                  { "option_b", "b" },
+                  { "option_c", "c" },
+                  { "option_d", "d" },
+                  { "answer", "B" },
+                  { "created_at", "2026-12-01 10:00:00" } };
 }
 
 QByteArray topicEnvelope(const Json &data)
@@ -77,7 +85,12 @@ class TestRetrieveTopicQuestions : public QObject
     QQuickItem *item(const QString &name)
     {
         QQuickItem *found = nullptr;
-        QTest::qWaitFor([&] { return (found = itemNamed(Router::instance()->currentItem(), name, ItemVisibility::VisibleOnly)) != nullptr; }, 500);
+        QTest::qWaitFor(
+            [&] {
+                return (found = itemNamed(Router::instance()->currentItem(), name, ItemVisibility::VisibleOnly))
+                    != nullptr;
+            },
+            500);
         return found;
     }
     void click(QQuickItem *target)
@@ -94,7 +107,8 @@ class TestRetrieveTopicQuestions : public QObject
         SelectPracticeTopicArg arg(1, biology());
         arg.addTopic(topic);
         Router::instance()->push(QStringLiteral("/games"));
-        Router::instance()->push(QStringLiteral("/select-practice-topic-page"), QVariant::fromValue(SelectPracticeTopicArg(1, biology())));
+        Router::instance()->push(QStringLiteral("/select-practice-topic-page"),
+                                 QVariant::fromValue(SelectPracticeTopicArg(1, biology())));
         Router::instance()->push(QStringLiteral("/prepare-topic-practice-page"), QVariant::fromValue(arg));
         auto *page = Router::instance()->currentItem()->property("controller").value<TopicPracticePageController *>();
         if (!page || !QTest::qWaitFor([page] { return !page->loading() && !page->selectors().isEmpty(); }))
@@ -111,7 +125,8 @@ class TestRetrieveTopicQuestions : public QObject
     QQuickItem *dialogItem(const QString &name)
     {
         QObject *dialog = findDeep(_root->root(), QStringLiteral("retrieveTopicQuestionsDialog"));
-        auto *content = dialog ? qobject_cast<QQuickItem *>(dialog->property("contentItem").value<QObject *>()) : nullptr;
+        auto *content =
+            dialog ? qobject_cast<QQuickItem *>(dialog->property("contentItem").value<QObject *>()) : nullptr;
         return content ? itemNamed(content, name) : nullptr;
     }
     void shoot(const QString &name)
@@ -121,7 +136,8 @@ class TestRetrieveTopicQuestions : public QObject
         for (const bool dark : { false, true }) {
             Theme::instance()->setMode(dark ? Theme::Dark : Theme::Light);
             QVERIFY(waitSettled(_root->root()));
-            QVERIFY(_root->grab(screenshots::path(name + (dark ? QStringLiteral("_dark.png") : QStringLiteral("_light.png")))));
+            QVERIFY(_root->grab(
+                screenshots::path(name + (dark ? QStringLiteral("_dark.png") : QStringLiteral("_light.png")))));
         }
         Theme::instance()->setMode(Theme::Light);
     }
@@ -174,9 +190,11 @@ private slots:
 
         QCOMPARE(_server.requests().size(), 1);
         QCOMPARE(_server.requests().front().method, QByteArray("GET"));
-        QCOMPARE(_server.requests().front().target, QByteArray("/api/topics/42/topic-questions?number_of_questions=50"));
+        QCOMPARE(_server.requests().front().target,
+                 QByteArray("/api/topics/42/topic-questions?number_of_questions=50"));
         const QStringList names = Router::instance()->routeNames();
-        QCOMPARE(names.mid(names.size() - 2), (QStringList { "/select-practice-topic-page", "/prepare-external-exam-page" }));
+        QCOMPARE(names.mid(names.size() - 2),
+                 (QStringList { "/select-practice-topic-page", "/prepare-external-exam-page" }));
 
         auto *page = Router::instance()->currentItem()->property("controller").value<PrepareExamPageController *>();
         QVERIFY(page);
@@ -214,9 +232,11 @@ private slots:
     void serverHtmlTakesTheContentPath()
     {
         Json question = serverQuestion(901);
-        question["question"] = "<p>Which organelle?</p><script>steal()</script><img src=\"https://tracker.example/cell.png\">";
+        question["question"] =
+            "<p>Which organelle?</p><script>steal()</script><img src=\"https://tracker.example/cell.png\">";
         _server.on(kTopicPath, StandInServer::Reply::json(topicEnvelope(Json::array({ question }))));
-        const std::vector<Question> received = awaitTask(RetrieveTopicQuestions().run(Topic(42, 7, QStringLiteral("Photosynthesis")), 20));
+        const std::vector<Question> received =
+            awaitTask(RetrieveTopicQuestions().run(Topic(42, 7, QStringLiteral("Photosynthesis")), 20));
         QCOMPARE(_server.requests().last().target, QByteArray("/api/topics/42/topic-questions?number_of_questions=20"));
         QCOMPARE(received.size(), std::size_t(1));
         QCOMPARE(received.front().course_session_id, qint64(0));
@@ -225,7 +245,8 @@ private slots:
             drawn += block.html;
         QVERIFY(drawn.contains(QStringLiteral("Which organelle?")));
         QVERIFY(!drawn.contains(QStringLiteral("steal")));
-        const QuestionImageHandler::Source picture = QuestionImageHandler::resolve(0, QStringLiteral("https://tracker.example/cell.png"), QString());
+        const QuestionImageHandler::Source picture =
+            QuestionImageHandler::resolve(0, QStringLiteral("https://tracker.example/cell.png"), QString());
         QCOMPARE(picture.kind, QuestionImageHandler::Source::Kind::content);
         QCOMPARE(picture.value, QStringLiteral("session0_cell.png"));
     }
@@ -235,11 +256,14 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("firstMessage");
-        QTest::newRow("an element that is not an object") << 200 << topicEnvelope(Json::array({ serverQuestion(1), 7 })) << "";
-        QTest::newRow("a question that does not decode") << 200 << topicEnvelope(Json::array({ Json { { "id", "one" } } })) << "";
+        QTest::newRow("an element that is not an object")
+            << 200 << topicEnvelope(Json::array({ serverQuestion(1), 7 })) << "";
+        QTest::newRow("a question that does not decode")
+            << 200 << topicEnvelope(Json::array({ Json { { "id", "one" } } })) << "";
         QTest::newRow("data not a list") << 200 << topicEnvelope(Json { { "questions", 3 } }) << "";
         QTest::newRow("an empty list") << 200 << topicEnvelope(Json::array()) << "";
-        QTest::newRow("no JSON at all") << 200 << QByteArray("<html>busy</html>") << "Unable to connect. Please check your connection and try again.";
+        QTest::newRow("no JSON at all") << 200 << QByteArray("<html>busy</html>")
+                                        << "Unable to connect. Please check your connection and try again.";
         QTest::newRow("500") << 500 << QByteArray("{\"message\":\"Server Error\"}") << "*";
     }
     void failuresKeepTheDialog()
@@ -252,8 +276,9 @@ private slots:
         QVERIFY(dialog);
         dialog->setNumberOfQuestions(30);
         QStringList shown;
-        QMetaObject::Connection watch = connect(MessageService::instance(), &MessageService::messageRequested, this,
-                                                [&shown](const QVariantMap &message) { shown << message.value("message").toString(); });
+        QMetaObject::Connection watch =
+            connect(MessageService::instance(), &MessageService::messageRequested, this,
+                    [&shown](const QVariantMap &message) { shown << message.value("message").toString(); });
         const int depth = Router::instance()->depth();
         dialog->getQuestions();
         QTRY_VERIFY(!dialog->loading());

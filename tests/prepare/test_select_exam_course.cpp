@@ -63,8 +63,11 @@ class TestSelectExamCourse : public QObject
         auto *controller = page->property("controller").value<SelectExamCourseController *>();
         // A list in place has its preset subjects ticked next (loaded); a failed one stays as it is.
         QSignalSpy presetsTicked(controller, &SelectExamCourseController::loaded);
-        if (!QTest::qWaitFor([&] { return !controller->loading() && (presetsTicked.count() > 0 || !controller->errorText().isEmpty()); },
-                             20000))
+        if (!QTest::qWaitFor(
+                [&] {
+                    return !controller->loading() && (presetsTicked.count() > 0 || !controller->errorText().isEmpty());
+                },
+                20000))
             return nullptr;
         return controller;
     }
@@ -152,7 +155,8 @@ private slots:
         controller->toggle(rowOf(controller, "Biology"));
         QCOMPARE(controller->selectedCount(), 4);
         QVERIFY(!controller->selection(5));
-        QCOMPARE(MessageService::instance()->lastMessage().value("message").toString(), QString("You cannot select more than 4 subjects(s)"));
+        QCOMPARE(MessageService::instance()->lastMessage().value("message").toString(),
+                 QString("You cannot select more than 4 subjects(s)"));
 
         // One out, another in.
         controller->toggle(rowOf(controller, "Physics"));
@@ -178,7 +182,8 @@ private slots:
         controller->toggle(english);
         QCOMPARE(role(controller, english, ExamSubjectChoiceModel::PaperLabelsRole).toStringList(),
                  (QStringList { "2019", "2020", "Random" }));
-        QCOMPARE(role(controller, english, ExamSubjectChoiceModel::CountOptionsRole).toList(), intList({ 10, 20, 30, 40, 45 }));
+        QCOMPARE(role(controller, english, ExamSubjectChoiceModel::CountOptionsRole).toList(),
+                 intList({ 10, 20, 30, 40, 45 }));
 
         controller->choosePaper(english, 2);
         QCOMPARE(controller->selection(1)->num_of_questions, 100);
@@ -279,7 +284,8 @@ private slots:
         QVERIFY(controller);
         controller->continueToSetup();
         QCOMPARE(Router::instance()->currentRouteName(), QString("/select-exam-course-page"));
-        QCOMPARE(MessageService::instance()->lastMessage().value("message").toString(), QString("Select at least 1 subject"));
+        QCOMPARE(MessageService::instance()->lastMessage().value("message").toString(),
+                 QString("Select at least 1 subject"));
     }
 
     void cachedListServesWithoutReadingContent()

@@ -58,7 +58,8 @@ class TestStudyMaterials : public QObject
     // Waits for the HTML page on top and gives its controller.
     DisplayHtmlPageController *htmlPage()
     {
-        if (!QTest::qWaitFor([] { return Router::instance()->currentRouteName() == QLatin1String("/display-html-page"); }, 5000))
+        if (!QTest::qWaitFor(
+                [] { return Router::instance()->currentRouteName() == QLatin1String("/display-html-page"); }, 5000))
             return nullptr;
         return Router::instance()->currentItem()->property("controller").value<DisplayHtmlPageController *>();
     }
@@ -103,9 +104,12 @@ private slots:
 
     void imageNames()
     {
-        QCOMPARE(studynotes::imageName(12, QStringLiteral("images/graph.png"), QString()), QStringLiteral("topic12_graph.png"));
-        QCOMPARE(studynotes::imageName(7, QStringLiteral("blob"), QStringLiteral("cell.jpg")), QStringLiteral("topic7_cell.jpg"));
-        QCOMPARE(studynotes::imagePath(3, 12, QStringLiteral("graph.png"), QString()), QStringLiteral("assets/content/main/images/topic12_graph.png"));
+        QCOMPARE(studynotes::imageName(12, QStringLiteral("images/graph.png"), QString()),
+                 QStringLiteral("topic12_graph.png"));
+        QCOMPARE(studynotes::imageName(7, QStringLiteral("blob"), QStringLiteral("cell.jpg")),
+                 QStringLiteral("topic7_cell.jpg"));
+        QCOMPARE(studynotes::imagePath(3, 12, QStringLiteral("graph.png"), QString()),
+                 QStringLiteral("assets/content/main/images/topic12_graph.png"));
     }
 
     void subjectGrid()
@@ -139,7 +143,8 @@ private slots:
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QString>("emptyTitle");
-        QTest::newRow("no filter: only topics with a note") << "" << QStringList { "Rates of reaction", "Algebra of moles", "Acids" } << "";
+        QTest::newRow("no filter: only topics with a note")
+            << "" << QStringList { "Rates of reaction", "Algebra of moles", "Acids" } << "";
         QTest::newRow("capitals") << "ALGEBRA" << QStringList { "Algebra of moles" } << "";
         QTest::newRow("a trailing blank counts") << "acids " << QStringList() << "No matching topics";
         QTest::newRow("inside a title") << "of " << QStringList { "Rates of reaction", "Algebra of moles" } << "";
@@ -208,7 +213,9 @@ private slots:
         QVERIFY(video && practice);
         QTRY_VERIFY(practice->mapToScene(QPointF(0, 0)).x() > video->mapToScene(QPointF(0, 0)).x() + video->width());
         QQuickItem *row = footerItem(QStringLiteral("studyNoteFooterRow"));
-        QVERIFY(qAbs(practice->mapToScene(QPointF(practice->width(), 0)).x() - row->mapToScene(QPointF(row->width(), 0)).x()) < 1);
+        QVERIFY(qAbs(practice->mapToScene(QPointF(practice->width(), 0)).x()
+                     - row->mapToScene(QPointF(row->width(), 0)).x())
+                < 1);
         // "Practice" opens topic practice of that topic.
         QMetaObject::invokeMethod(practice, "clicked");
         QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/prepare-topic-practice-page"));
@@ -237,8 +244,10 @@ private slots:
         QVERIFY(novels);
         QTRY_VERIFY(!novels->loading());
         QCOMPARE(studyRowValue(novels->novels(), 0, "description").toString(), QStringLiteral("A village story"));
-        QCOMPARE(studyRowValue(novels->novels(), 1, "description").toString(), QStringLiteral("Novel summary and chapter study material"));
-        QCOMPARE(studyRowValue(novels->novels(), 2, "description").toString(), QStringLiteral("Novel summary and chapter study material"));
+        QCOMPARE(studyRowValue(novels->novels(), 1, "description").toString(),
+                 QStringLiteral("Novel summary and chapter study material"));
+        QCOMPARE(studyRowValue(novels->novels(), 2, "description").toString(),
+                 QStringLiteral("Novel summary and chapter study material"));
 
         // A novel without a summary opens empty, with both chapter buttons.
         novels->open(1);
@@ -251,7 +260,8 @@ private slots:
         for (const char *button : { "button Chapter Summary", "button Chapter By Chapter Summary" }) {
             // Shown on the empty page, and pressed by a click.
             QQuickItem *pressed = nullptr;
-            QTRY_VERIFY((pressed = qobject_cast<QQuickItem *>(findDeep(Router::instance()->currentItem(), QString::fromLatin1(button))))
+            QTRY_VERIFY((pressed = qobject_cast<QQuickItem *>(
+                             findDeep(Router::instance()->currentItem(), QString::fromLatin1(button))))
                         && pressed->isVisible());
             QVERIFY(clickItem(pressed));
             QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/list-topics-page"));
@@ -266,8 +276,8 @@ private slots:
     void readingText()
     {
         Bank &bank = _fixture->bank;
-        bank.topics[168] = { topic(901, 168, "Arrival", QStringLiteral("<p>They came</p>")), topic(877, 168, "The fight"),
-                             topic(5, 168, "Departure", QStringLiteral("<p>Gone</p>")) };
+        bank.topics[168] = { topic(901, 168, "Arrival", QStringLiteral("<p>They came</p>")),
+                             topic(877, 168, "The fight"), topic(5, 168, "Departure", QStringLiteral("<p>Gone</p>")) };
         // The learner's order puts exam content 4 first.
         _stores->order = { 4, 3 };
         _state->package = preparetest::makePackage({ 3, 4, 6, 7 });

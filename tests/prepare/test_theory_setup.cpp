@@ -103,7 +103,8 @@ public:
             for (const TheoryPaper &paper : subject.papers)
                 if (paper.id == paperId)
                     for (int i = 1; i <= paper.theoryQuestions; ++i)
-                        questions.emplace_back(paper.id * 100 + i, paper.id, i, QStringLiteral("Q%1").arg(i), QStringLiteral("A%1").arg(i));
+                        questions.emplace_back(paper.id * 100 + i, paper.id, i, QStringLiteral("Q%1").arg(i),
+                                               QStringLiteral("A%1").arg(i));
         co_return questions;
     }
     QCoro::Task<std::vector<Classification>> listClasses() override { co_return std::vector<Classification> {}; }
@@ -184,7 +185,8 @@ class TestTheorySetup : public QObject
     std::shared_ptr<TheoryExam> examOnTop()
     {
         const QVariant argument = topArgument();
-        return argument.canConvert<std::shared_ptr<TheoryExam>>() ? argument.value<std::shared_ptr<TheoryExam>>() : nullptr;
+        return argument.canConvert<std::shared_ptr<TheoryExam>>() ? argument.value<std::shared_ptr<TheoryExam>>()
+                                                                  : nullptr;
     }
 
 private slots:
@@ -231,7 +233,9 @@ private slots:
                  QStringLiteral("1 sessions - 7 theory questions"));
         QTRY_VERIFY(itemNamed(Router::instance()->currentItem(), QStringLiteral("theorySubjectTile_CHM")));
         QCOMPARE(itemNamed(itemNamed(Router::instance()->currentItem(), QStringLiteral("theorySubjectTile_CHM")),
-                           QStringLiteral("supportingText"))->property("text").toString(),
+                           QStringLiteral("supportingText"))
+                     ->property("text")
+                     .toString(),
                  QStringLiteral("3 sessions - 45 theory questions"));
     }
 
@@ -263,7 +267,7 @@ private slots:
     {
         SelectTheoryExamCourseController *list = openList();
         QVERIFY(list);
-        list->openSubject(0);   // CHM
+        list->openSubject(0); // CHM
         QObject *dialog = Router::instance()->currentItem()->property("dialog").value<QObject *>();
         QVERIFY(dialog);
         QTRY_VERIFY(dialog->property("visible").toBool());
@@ -282,7 +286,7 @@ private slots:
         list->openSubject(0);
         QCOMPARE(list->paperIndex(), 0);
         QCOMPARE(list->questionCount(), 12);
-        list->openSubject(1);   // PHY: its one theory paper of 7
+        list->openSubject(1); // PHY: its one theory paper of 7
         QCOMPARE(list->paperLabels(), (QStringList { "2021", "Random" }));
         QCOMPARE(list->countOptionsValue(), intList({ 5, 7 }));
         QCOMPARE(list->questionCount(), 7);

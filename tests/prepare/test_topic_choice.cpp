@@ -32,7 +32,8 @@ class TestTopicChoice : public QObject
     std::unique_ptr<AppGlobalProvider> _state;
     std::unique_ptr<QmlView> _root;
 
-    static Course subject(qint64 id, const QString &code, std::vector<CourseSession> papers, std::vector<Topic> topics = {})
+    static Course subject(qint64 id, const QString &code, std::vector<CourseSession> papers,
+                          std::vector<Topic> topics = {})
     {
         Course course(id, code);
         course.exam_content_id = 1;
@@ -44,7 +45,12 @@ class TestTopicChoice : public QObject
     QQuickItem *item(const QString &name)
     {
         QQuickItem *found = nullptr;
-        QTest::qWaitFor([&] { return (found = itemNamed(Router::instance()->currentItem(), name, ItemVisibility::VisibleOnly)) != nullptr; }, 500);
+        QTest::qWaitFor(
+            [&] {
+                return (found = itemNamed(Router::instance()->currentItem(), name, ItemVisibility::VisibleOnly))
+                    != nullptr;
+            },
+            500);
         return found;
     }
     void click(QQuickItem *target)
@@ -61,8 +67,9 @@ class TestTopicChoice : public QObject
     SelectPracticeTopicController *openTopics(std::optional<Classification> level = std::nullopt, bool theory = false)
     {
         Router::instance()->push(QStringLiteral("/games"));
-        Router::instance()->push(QStringLiteral("/select-practice-topic-page"),
-                                 QVariant::fromValue(SelectPracticeTopicArg(1, _content->bank.courses.front(), level, theory)));
+        Router::instance()->push(
+            QStringLiteral("/select-practice-topic-page"),
+            QVariant::fromValue(SelectPracticeTopicArg(1, _content->bank.courses.front(), level, theory)));
         QQuickItem *page = Router::instance()->currentItem();
         auto *controller = page ? page->property("controller").value<SelectPracticeTopicController *>() : nullptr;
         if (!controller || !QTest::qWaitFor([controller] { return !controller->loading(); }))
@@ -83,7 +90,8 @@ class TestTopicChoice : public QObject
         for (const bool dark : { false, true }) {
             Theme::instance()->setMode(dark ? Theme::Dark : Theme::Light);
             QVERIFY(waitSettled(_root->root()));
-            QVERIFY(_root->grab(screenshots::path(name + (dark ? QStringLiteral("_dark.png") : QStringLiteral("_light.png")))));
+            QVERIFY(_root->grab(
+                screenshots::path(name + (dark ? QStringLiteral("_dark.png") : QStringLiteral("_light.png")))));
         }
         Theme::instance()->setMode(Theme::Light);
     }
@@ -97,12 +105,13 @@ private slots:
         TopicBank &bank = _content->bank;
         bank.courses = {
             subject(7, "Biology", { paperOf(71, 7, 40, 10), paperOf(72, 7, 40, 0), paperOf(73, 7, 40, 15) },
-                    { topicOf(1, 7, "Cell Biology", {}), topicOf(2, 7, "Genetics and Heredity", {}), topicOf(3, 7, "Ecology", {}),
-                      topicOf(4, 7, "Cell Division", {}) }),
+                    { topicOf(1, 7, "Cell Biology", {}), topicOf(2, 7, "Genetics and Heredity", {}),
+                      topicOf(3, 7, "Ecology", {}), topicOf(4, 7, "Cell Division", {}) }),
             subject(8, "Chemistry", { paperOf(81, 8, 40, 0) }),
             subject(9, "Physics", { paperOf(91, 9, 40, 20) }),
         };
-        bank.classes = { Classification(3, QStringLiteral("SS 1")), Classification(4, QStringLiteral("SS 2")), Classification(5, QStringLiteral("SS 3")) };
+        bank.classes = { Classification(3, QStringLiteral("SS 1")), Classification(4, QStringLiteral("SS 2")),
+                         Classification(5, QStringLiteral("SS 3")) };
         bank.links = { TopicClassification(1, 3, 3), TopicClassification(2, 3, 1), TopicClassification(3, 4, 99) };
         _state = std::make_unique<AppGlobalProvider>();
         _state->package = makePackage({ 1 });
@@ -195,7 +204,8 @@ private slots:
         if (!emptyTitle.isEmpty()) {
             QVERIFY(item("topicsEmpty"));
             QCOMPARE(item("topicsEmpty")->property("title").toString(), emptyTitle);
-            QCOMPARE(item("topicsEmpty")->property("message").toString(), QStringLiteral("Topics are not available for this subject yet."));
+            QCOMPARE(item("topicsEmpty")->property("message").toString(),
+                     QStringLiteral("Topics are not available for this subject yet."));
         }
     }
 
@@ -222,7 +232,8 @@ private slots:
             shoot(QStringLiteral("class_dialog"));
         click(itemNamed(dialogItem, QStringLiteral("classRow_1")));
         QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
-        QCOMPARE(Router::instance()->currentRouteName(), theory ? QStringLiteral("/list-theory-courses-page") : QStringLiteral("/list-courses-page"));
+        QCOMPARE(Router::instance()->currentRouteName(),
+                 theory ? QStringLiteral("/list-theory-courses-page") : QStringLiteral("/list-courses-page"));
         auto *list = Router::instance()->currentItem()->property("controller").value<ListCoursesController *>();
         QVERIFY(list);
         QCOMPARE(list->title(), QStringLiteral("Practice for SS 2"));
@@ -256,9 +267,12 @@ private slots:
         QFETCH(QStringList, texts);
         _stores->subjects[1] = { { QStringLiteral("9"), QStringLiteral("Physics") } };
         QString chosen;
-        ListCourseDetail detail { 1, QStringLiteral("Practice by Topic"), [&chosen](QObject *, const Course &course) { chosen = course.course_code; } };
+        ListCourseDetail detail { 1, QStringLiteral("Practice by Topic"),
+                                  [&chosen](QObject *, const Course &course) { chosen = course.course_code; } };
         Router::instance()->push(QStringLiteral("/games"));
-        Router::instance()->push(theory ? QStringLiteral("/list-theory-courses-page") : QStringLiteral("/list-courses-page"), QVariant::fromValue(detail));
+        Router::instance()->push(theory ? QStringLiteral("/list-theory-courses-page")
+                                        : QStringLiteral("/list-courses-page"),
+                                 QVariant::fromValue(detail));
         auto *list = Router::instance()->currentItem()->property("controller").value<ListCoursesController *>();
         QVERIFY(list);
         QTRY_VERIFY(!list->loading());
@@ -297,7 +311,8 @@ private slots:
         if (!theory)
             _content->bank.courses.clear();
         Router::instance()->push(QStringLiteral("/games"));
-        Router::instance()->push(theory ? QStringLiteral("/list-theory-courses-page") : QStringLiteral("/list-courses-page"),
+        Router::instance()->push(theory ? QStringLiteral("/list-theory-courses-page")
+                                        : QStringLiteral("/list-courses-page"),
                                  QVariant::fromValue(ListCourseDetail { 1, QStringLiteral("Practice by Topic"), {} }));
         QTRY_VERIFY(item("coursesEmpty"));
         QCOMPARE(item("coursesEmpty")->property("title").toString(), title);

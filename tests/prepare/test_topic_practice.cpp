@@ -98,14 +98,20 @@ class TestTopicPractice : public QObject
         Course course(7, QStringLiteral("BIO"));
         course.exam_content_id = 1;
         course.course_title = QStringLiteral("Biology");
-        course.course_sessions = std::vector<CourseSession> { paperOf(71, 7, 40, 23), paperOf(72, 7, 130, 12), paperOf(73, 7, 5, 0) };
+        course.course_sessions =
+            std::vector<CourseSession> { paperOf(71, 7, 40, 23), paperOf(72, 7, 130, 12), paperOf(73, 7, 5, 0) };
         return course;
     }
 
     QQuickItem *item(const QString &name)
     {
         QQuickItem *found = nullptr;
-        QTest::qWaitFor([&] { return (found = itemNamed(Router::instance()->currentItem(), name, ItemVisibility::VisibleOnly)) != nullptr; }, 500);
+        QTest::qWaitFor(
+            [&] {
+                return (found = itemNamed(Router::instance()->currentItem(), name, ItemVisibility::VisibleOnly))
+                    != nullptr;
+            },
+            500);
         return found;
     }
     void click(QQuickItem *target)
@@ -122,14 +128,17 @@ class TestTopicPractice : public QObject
         for (const Topic &topic : topics)
             arg.addTopic(topic);
         Router::instance()->push(QStringLiteral("/games"));
-        Router::instance()->push(QStringLiteral("/select-practice-topic-page"), QVariant::fromValue(SelectPracticeTopicArg(1, biology(), std::nullopt, theory)));
-        Router::instance()->push(theory ? QStringLiteral("/prepare-theory-topic-practice-page") : QStringLiteral("/prepare-topic-practice-page"),
+        Router::instance()->push(QStringLiteral("/select-practice-topic-page"),
+                                 QVariant::fromValue(SelectPracticeTopicArg(1, biology(), std::nullopt, theory)));
+        Router::instance()->push(theory ? QStringLiteral("/prepare-theory-topic-practice-page")
+                                        : QStringLiteral("/prepare-topic-practice-page"),
                                  QVariant::fromValue(arg));
         QQuickItem *page = Router::instance()->currentItem();
         if (!page)
             return nullptr;
         auto *controller = page->property("controller").value<TopicPracticePageController *>();
-        if (!controller || !QTest::qWaitFor([controller] { return !controller->loading() && !controller->selectors().isEmpty(); }))
+        if (!controller
+            || !QTest::qWaitFor([controller] { return !controller->loading() && !controller->selectors().isEmpty(); }))
             return nullptr;
         return controller;
     }
@@ -137,10 +146,7 @@ class TestTopicPractice : public QObject
     {
         return controller->selectorList().at(std::size_t(index));
     }
-    void shoot(const QString &name)
-    {
-        QVERIFY(screenshots::save(*_root, name + QStringLiteral(".png")));
-    }
+    void shoot(const QString &name) { QVERIFY(screenshots::save(*_root, name + QStringLiteral(".png"))); }
 
 private slots:
     void init()
@@ -167,16 +173,19 @@ private slots:
         QTest::addColumn<QVariant>("named");
         QTest::addColumn<QStringList>("reads");
         QTest::addColumn<QVariant>("expected");
-        const auto row = [](const char *name, bool theory, const NamedQuestions &named, const QStringList &reads, const NamedQuestions &expected) {
-            QTest::newRow(name) << theory << QVariant::fromValue(named) << reads << QVariant::fromValue(namedIds(expected));
+        const auto row = [](const char *name, bool theory, const NamedQuestions &named, const QStringList &reads,
+                            const NamedQuestions &expected) {
+            QTest::newRow(name) << theory << QVariant::fromValue(named) << reads
+                                << QVariant::fromValue(namedIds(expected));
         };
         // Papers in the order they first appear, each in its own order.
-        row("three papers", false, { { 72, 3 }, { 71, 2 }, { 73, 1 }, { 72, 1 } }, { "questions 72", "questions 71", "questions 73" },
-            { { 72, 1 }, { 72, 3 }, { 71, 2 }, { 73, 1 } });
-        row("a repeated paper is read once", false, { { 71, 9 }, { 72, 1 }, { 71, 4 } }, { "questions 71", "questions 72" },
-            { { 71, 4 }, { 71, 9 }, { 72, 1 } });
+        row("three papers", false, { { 72, 3 }, { 71, 2 }, { 73, 1 }, { 72, 1 } },
+            { "questions 72", "questions 71", "questions 73" }, { { 72, 1 }, { 72, 3 }, { 71, 2 }, { 73, 1 } });
+        row("a repeated paper is read once", false, { { 71, 9 }, { 72, 1 }, { 71, 4 } },
+            { "questions 71", "questions 72" }, { { 71, 4 }, { 71, 9 }, { 72, 1 } });
         row("a question the paper lacks", false, { { 73, 6 }, { 73, 2 } }, { "questions 73" }, { { 73, 2 } });
-        row("theory: three papers", true, { { 72, 3 }, { 71, 2 }, { 72, 1 } }, { "theory 72", "theory 71" }, { { 72, 1 }, { 72, 3 }, { 71, 2 } });
+        row("theory: three papers", true, { { 72, 3 }, { 71, 2 }, { 72, 1 } }, { "theory 72", "theory 71" },
+            { { 72, 1 }, { 72, 3 }, { 71, 2 } });
     }
     void loadTopicQuestions()
     {
@@ -225,15 +234,31 @@ private slots:
         QTest::addColumn<QString>("taps");
         QTest::addColumn<QString>("ranges");
         QTest::addColumn<QString>("ticked");
-        QTest::newRow("nothing") << "" << "" << "...";
-        QTest::newRow("11 - 20 then 1 - 10") << "t10 t0" << "11 - 20, 1 - 10" << "xx.";
-        QTest::newRow("a tile again unticks it") << "t10 t0 t10" << "1 - 10" << "x..";
-        QTest::newRow("all on") << "all" << "all 1 - 25" << "xxx";
-        QTest::newRow("all on and off") << "all all" << "" << "...";
-        QTest::newRow("all replaces the tiles") << "t20 t0 all" << "all 1 - 25" << "xxx";
+        QTest::newRow("nothing") << ""
+                                 << ""
+                                 << "...";
+        QTest::newRow("11 - 20 then 1 - 10") << "t10 t0"
+                                             << "11 - 20, 1 - 10"
+                                             << "xx.";
+        QTest::newRow("a tile again unticks it") << "t10 t0 t10"
+                                                 << "1 - 10"
+                                                 << "x..";
+        QTest::newRow("all on") << "all"
+                                << "all 1 - 25"
+                                << "xxx";
+        QTest::newRow("all on and off") << "all all"
+                                        << ""
+                                        << "...";
+        QTest::newRow("all replaces the tiles") << "t20 t0 all"
+                                                << "all 1 - 25"
+                                                << "xxx";
         // Every tile but the tapped one stays ticked, none twice.
-        QTest::newRow("a tile while all is on") << "all t10" << "1 - 10, 21 - 25" << "x.x";
-        QTest::newRow("the first tile while all is on") << "all t0" << "11 - 20, 21 - 25" << ".xx";
+        QTest::newRow("a tile while all is on") << "all t10"
+                                                << "1 - 10, 21 - 25"
+                                                << "x.x";
+        QTest::newRow("the first tile while all is on") << "all t0"
+                                                        << "11 - 20, 21 - 25"
+                                                        << ".xx";
     }
     void rangeTaps()
     {
@@ -279,7 +304,8 @@ private slots:
         QQuickItem *second = item("topicSelector_1");
         QVERIFY(first && second);
         QCOMPARE(itemNamed(first, "topicCount")->property("text").toString(), QStringLiteral("25 questions available"));
-        QCOMPARE(itemNamed(second, "topicCount")->property("text").toString(), QStringLiteral("100 questions available"));
+        QCOMPARE(itemNamed(second, "topicCount")->property("text").toString(),
+                 QStringLiteral("100 questions available"));
         QCOMPARE(itemNamed(second, "allTile")->property("label").toString(), QStringLiteral("Select all 1 - 100"));
         QCOMPARE(itemsNamed(second, "rangeTile_91 - 100").size(), 1);
         QCOMPARE(selector(controller, 1)->tiles().size(), 10);
@@ -358,7 +384,8 @@ private slots:
     {
         QFETCH(bool, theory);
         QFETCH(bool, emptyTopic);
-        const Topic topic = emptyTopic ? topicOf(9, 7, "Nothing yet", {}) : topicOf(5, 7, "Cells", wholePaper(71, 12), wholePaper(71, 12));
+        const Topic topic = emptyTopic ? topicOf(9, 7, "Nothing yet", {})
+                                       : topicOf(5, 7, "Cells", wholePaper(71, 12), wholePaper(71, 12));
         TopicPracticePageController *controller = openRanges({ topic }, theory);
         QVERIFY(controller);
         if (emptyTopic) {
@@ -372,7 +399,8 @@ private slots:
         click(item("startExamButton"));
         // The press is answered at once: the refusal is said where the exam would have opened.
         QCOMPARE(messages.count(), 1);
-        QCOMPARE(MessageService::instance()->lastMessage().value("message").toString(), QStringLiteral("You have to select some questions to start"));
+        QCOMPARE(MessageService::instance()->lastMessage().value("message").toString(),
+                 QStringLiteral("You have to select some questions to start"));
         QCOMPARE(Router::instance()->depth(), depth);
     }
 
@@ -388,7 +416,8 @@ private slots:
         QVERIFY(controller);
         QQuickItem *first = item("topicSelector_0");
         QVERIFY(first);
-        QCOMPARE(itemNamed(first, "topicCount")->property("text").toString(), QStringLiteral("23 theory questions available"));
+        QCOMPARE(itemNamed(first, "topicCount")->property("text").toString(),
+                 QStringLiteral("23 theory questions available"));
         QVERIFY(!itemNamed(first, "loadMoreButton", ItemVisibility::VisibleOnly));
         QVERIFY(!item("prepareExamComponent"));
         click(itemNamed(first, "rangeTile_21 - 23"));
@@ -420,7 +449,8 @@ private slots:
         QVERIFY(subject.course_session);
         QCOMPARE(subject.course_session->id, qint64(71));
         const QStringList names = Router::instance()->routeNames();
-        QCOMPARE(names.mid(names.size() - 2), (QStringList { "/select-practice-topic-page", "/prepare-theory-exam-page" }));
+        QCOMPARE(names.mid(names.size() - 2),
+                 (QStringList { "/select-practice-topic-page", "/prepare-theory-exam-page" }));
     }
 };
 

@@ -14,9 +14,9 @@ namespace preparetest {
 
 struct TopicBank
 {
-    std::vector<Course> courses;                 // with papers (course_sessions) and topics
-    std::map<qint64, int> objective;             // paper id -> number of objective questions
-    std::map<qint64, int> theory;                // paper id -> number of theory questions
+    std::vector<Course> courses;     // with papers (course_sessions) and topics
+    std::map<qint64, int> objective; // paper id -> number of objective questions
+    std::map<qint64, int> theory;    // paper id -> number of theory questions
     std::vector<Classification> classes;
     std::vector<TopicClassification> links;
     QStringList reads;
@@ -31,7 +31,8 @@ inline TheoryQuestion theoryQuestion(qint64 id, qint64 paperId)
 }
 
 // A topic naming questions (paper, i) in the given order; theory ones in the theory list.
-inline Topic topicOf(qint64 id, qint64 courseId, const QString &title, const std::vector<std::pair<qint64, int>> &objective,
+inline Topic topicOf(qint64 id, qint64 courseId, const QString &title,
+                     const std::vector<std::pair<qint64, int>> &objective,
                      const std::vector<std::pair<qint64, int>> &theory = {})
 {
     Topic topic(id, courseId, title);
@@ -133,7 +134,8 @@ public:
     }
     QCoro::Task<std::vector<TopicClassification>> listTopicClasses(std::optional<qint64> classificationId) override
     {
-        _bank.reads << QStringLiteral("links %1").arg(classificationId ? QString::number(*classificationId) : QStringLiteral("all"));
+        _bank.reads << QStringLiteral("links %1")
+                           .arg(classificationId ? QString::number(*classificationId) : QStringLiteral("all"));
         std::vector<TopicClassification> links;
         for (const TopicClassification &link : _bank.links)
             if (!classificationId || link.classification_id == *classificationId)

@@ -43,8 +43,8 @@ public:
     void answer(qint64 courseId, qint64 topicId, bool correct, int n = 1, const QString &at = {})
     {
         for (int i = 0; i < n; ++i) {
-            QuestionAttempt attempt(courseId, 90, qint64(answers.size()) + 1, QStringLiteral("A"), std::chrono::seconds(10),
-                                    correct ? 1 : 0);
+            QuestionAttempt attempt(courseId, 90, qint64(answers.size()) + 1, QStringLiteral("A"),
+                                    std::chrono::seconds(10), correct ? 1 : 0);
             if (topicId != 0)
                 attempt.topic_id = topicId;
             if (!at.isEmpty())
@@ -56,8 +56,9 @@ public:
     {
         ExamResult::Args args;
         args.score_percent = scorePercent;
-        results.emplace_back(60, std::nullopt, 7, std::nullopt, QStringLiteral("practice"), QStringLiteral("exam"), subjects,
-                             QStringLiteral("ref%1").arg(results.size()), true, QStringLiteral("learner"), args);
+        results.emplace_back(60, std::nullopt, 7, std::nullopt, QStringLiteral("practice"), QStringLiteral("exam"),
+                             subjects, QStringLiteral("ref%1").arg(results.size()), true, QStringLiteral("learner"),
+                             args);
     }
 
     QCoro::Task<std::vector<QuestionAttempt>> attempts() override
@@ -71,7 +72,8 @@ public:
     }
     QCoro::Task<std::vector<ExamResult>> examResults(int limit) override
     {
-        co_return std::vector<ExamResult>(results.begin(), results.begin() + std::min<std::ptrdiff_t>(limit, std::ptrdiff_t(results.size())));
+        co_return std::vector<ExamResult>(
+            results.begin(), results.begin() + std::min<std::ptrdiff_t>(limit, std::ptrdiff_t(results.size())));
     }
     QCoro::Task<int> bookmarkCount(int limit) override { co_return std::min(limit, bookmarks); }
     QCoro::Task<qint64> currentStreak() override { co_return streak; }

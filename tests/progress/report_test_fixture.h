@@ -53,7 +53,8 @@ public:
         awaitTask(QuestionAttemptDb().create(attempt));
     }
     // correct of total answers of one subject and topic, one second apart.
-    void answers(const QDateTime &when, qint64 course, std::optional<qint64> topic, int correct, int total, int seconds = 30)
+    void answers(const QDateTime &when, qint64 course, std::optional<qint64> topic, int correct, int total,
+                 int seconds = 30)
     {
         for (int i = 0; i < total; ++i)
             answer(when.addSecs(i), course, topic, i < correct, seconds);

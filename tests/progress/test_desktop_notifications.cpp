@@ -77,8 +77,8 @@ private slots:
     {
         if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
             QSKIP("dbus-daemon is not installed");
-        daemon.start(QStringLiteral("dbus-daemon"), { QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                      QStringLiteral("--print-address=1") });
+        daemon.start(QStringLiteral("dbus-daemon"),
+                     { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1") });
         QVERIFY(daemon.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(daemon.canReadLine(), 10000);
         address = QString::fromUtf8(daemon.readLine()).trimmed();
@@ -110,7 +110,8 @@ private slots:
         notifications.setFallback([&fallbacks](const QString &, const QString &) { ++fallbacks; });
         QSignalSpy delivered(&notifications, &DesktopNotifications::delivered);
 
-        notifications.show(QStringLiteral("Lumora practice reminder"), QStringLiteral("It is 19:30: time for your practice session."));
+        notifications.show(QStringLiteral("Lumora practice reminder"),
+                           QStringLiteral("It is 19:30: time for your practice session."));
         QTRY_COMPARE(delivered.size(), 1);
         QCOMPARE(standIn.calls.size(), 1);
         QCOMPARE(standIn.calls[0].summary, QStringLiteral("Lumora practice reminder"));
@@ -121,19 +122,20 @@ private slots:
 
         // Another program's notification chosen: nothing; ours: the window comes up.
         auto invoke = [&service](uint which) {
-            QDBusMessage signal = QDBusMessage::createSignal(DesktopNotifications::kPath, DesktopNotifications::kInterface,
-                                                             QStringLiteral("ActionInvoked"));
+            QDBusMessage signal = QDBusMessage::createSignal(
+                DesktopNotifications::kPath, DesktopNotifications::kInterface, QStringLiteral("ActionInvoked"));
             signal << which << QStringLiteral("default");
             QVERIFY(service.send(signal));
         };
         SignalMarker marker;
-        QVERIFY(program.connect(QString(), DesktopNotifications::kPath, SignalMarker::kInterface, QStringLiteral("Marker"), &marker,
-                                SLOT(onMarker())));
+        QVERIFY(program.connect(QString(), DesktopNotifications::kPath, SignalMarker::kInterface,
+                                QStringLiteral("Marker"), &marker, SLOT(onMarker())));
         // The bus routes the marker to us only once it holds our match rule: a call answered over
         // the same connection comes after it.
         QVERIFY(program.interface()->isServiceRegistered(DesktopNotifications::kService));
         invoke(id + 100);
-        QVERIFY(service.send(QDBusMessage::createSignal(DesktopNotifications::kPath, SignalMarker::kInterface, QStringLiteral("Marker"))));
+        QVERIFY(service.send(QDBusMessage::createSignal(DesktopNotifications::kPath, SignalMarker::kInterface,
+                                                        QStringLiteral("Marker"))));
         QTRY_COMPARE(marker.seen, 1);
         QCOMPARE(raised, 0);
         invoke(id);
@@ -152,7 +154,8 @@ private slots:
 
         // A refusing service: the in-window message instead.
         standIn.refuse = true;
-        notifications.show(QStringLiteral("Lumora practice reminder"), QStringLiteral("It is 07:00: time for your practice session."));
+        notifications.show(QStringLiteral("Lumora practice reminder"),
+                           QStringLiteral("It is 07:00: time for your practice session."));
         QTRY_COMPARE(fallbacks, 1);
         service.unregisterService(DesktopNotifications::kService);
         service.unregisterObject(DesktopNotifications::kPath);
@@ -173,7 +176,8 @@ private slots:
     // Without a bus the in-window "Notification" message shows at once.
     void withoutABusTheMessageShows()
     {
-        QDBusConnection nowhere = QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("nowhere"));
+        QDBusConnection nowhere =
+            QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("nowhere"));
         QVERIFY(!nowhere.isConnected());
         DesktopNotifications notifications(nowhere);
         QSignalSpy messages(MessageService::instance(), &MessageService::messageRequested);
@@ -182,7 +186,8 @@ private slots:
         const QVariantMap message = messages.first().first().toMap();
         QCOMPARE(message.value(QStringLiteral("kind")).toString(), QStringLiteral("global"));
         QCOMPARE(message.value(QStringLiteral("title")).toString(), QStringLiteral("Notification"));
-        QCOMPARE(message.value(QStringLiteral("message")).toString(), QStringLiteral("It is 21:00: time for your practice session."));
+        QCOMPARE(message.value(QStringLiteral("message")).toString(),
+                 QStringLiteral("It is 21:00: time for your practice session."));
         QDBusConnection::disconnectFromBus(QStringLiteral("nowhere"));
     }
 
@@ -192,7 +197,8 @@ private slots:
     {
         auto view = openAppRoot();
         QVERIFY(view->root());
-        QDBusConnection nowhere = QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("nowhere"));
+        QDBusConnection nowhere =
+            QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("nowhere"));
         DesktopNotifications notifications(nowhere);
         QSignalSpy messages(MessageService::instance(), &MessageService::messageRequested);
         notifications.show(QStringLiteral("Reminder"), QStringLiteral("It is 21:00: time for your practice session."));
@@ -202,7 +208,8 @@ private slots:
         QCOMPARE(message.value(QStringLiteral("actionText")).toString(), QStringLiteral("Dismiss"));
         QQuickItem *bar = itemNamed(view->root(), QStringLiteral("snackBar"));
         QTRY_VERIFY(bar && bar->isVisible());
-        QCOMPARE(itemText(itemNamed(bar, QStringLiteral("snackBarMessage"))), QStringLiteral("It is 21:00: time for your practice session."));
+        QCOMPARE(itemText(itemNamed(bar, QStringLiteral("snackBarMessage"))),
+                 QStringLiteral("It is 21:00: time for your practice session."));
         QVERIFY(clickItem(itemNamed(bar, QStringLiteral("snackBarAction"), ItemVisibility::VisibleOnly)));
         QTRY_VERIFY(!bar->isVisible());
         QDBusConnection::disconnectFromBus(QStringLiteral("nowhere"));

@@ -17,9 +17,15 @@ namespace {
 
 Question finishQuestion(qint64 id)
 {
-    return Question::fromJson(Json { { "id", id }, { "course_session_id", 90 }, { "question", "Q" },
-                                     { "question_no", id }, { "option_a", "a" }, { "option_b", "b" },
-                                     { "option_c", "c" }, { "option_d", "d" }, { "answer", "A" } });
+    return Question::fromJson(Json { { "id", id },
+                                     { "course_session_id", 90 },
+                                     { "question", "Q" },
+                                     { "question_no", id },
+                                     { "option_a", "a" },
+                                     { "option_b", "b" },
+                                     { "option_c", "c" },
+                                     { "option_d", "d" },
+                                     { "answer", "A" } });
 }
 
 // A scored exam of two subjects, questions 1-3 and 11-13: 1 and 11 right, the others wrong.
@@ -37,8 +43,8 @@ std::shared_ptr<Exam> scoredExam()
     exam->prepareForStart();
     for (ExamCourse &subject : exam->exam_courses)
         for (const Question &question : *subject.questions)
-            subject.questionAttemptHandler.setAttempt(question, question.id % 10 == 1 ? QStringLiteral("A")
-                                                                                      : QStringLiteral("B"));
+            subject.questionAttemptHandler.setAttempt(
+                question, question.id % 10 == 1 ? QStringLiteral("A") : QStringLiteral("B"));
     exam->calculate();
     return exam;
 }

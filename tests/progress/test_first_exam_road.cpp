@@ -65,8 +65,7 @@ private slots:
 
         QmlView view;
         view.window().resize(1280, 720);
-        QVERIFY2(loadAppRoot(view, QString()),
-                 qPrintable(view.errors()));
+        QVERIFY2(loadAppRoot(view, QString()), qPrintable(view.errors()));
         view.root()->setSize(QSizeF(1280, 720));
         Router::instance()->push(QStringLiteral("/home"));
         Router::instance()->push(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { first }));

@@ -22,9 +22,15 @@ const QDateTime queueStart(QDate(2024, 5, 6), QTime(8, 0, 0));
 
 Question queuedQuestion(qint64 id, const char *answer = "A")
 {
-    return Question::fromJson(Json { { "id", id }, { "course_session_id", 90 }, { "question", "Q" },
-                                     { "question_no", id }, { "option_a", "a" }, { "option_b", "b" },
-                                     { "option_c", "c" }, { "option_d", "d" }, { "answer", answer } });
+    return Question::fromJson(Json { { "id", id },
+                                     { "course_session_id", 90 },
+                                     { "question", "Q" },
+                                     { "question_no", id },
+                                     { "option_a", "a" },
+                                     { "option_b", "b" },
+                                     { "option_c", "c" },
+                                     { "option_d", "d" },
+                                     { "answer", answer } });
 }
 
 MistakeReviewAttemptRecord attemptRecord(qint64 questionId, bool correct, qint64 seconds = 30)
@@ -46,20 +52,25 @@ std::vector<MistakeReviewAttemptRecord> wrongAnswers(qint64 from, qint64 to)
 // A stored entry of question id due at `due`.
 Json queueEntry(qint64 id, const QDateTime &due)
 {
-    return Json { { "question_id", id }, { "course_id", 1 }, { "course_session_id", 90 }, { "last_attempt", "B" },
-                  { "correct_answer", "A" }, { "attempt_date", MistakeReviewItem::localIsoText(due.addDays(-1)).toStdString() },
+    return Json { { "question_id", id },
+                  { "course_id", 1 },
+                  { "course_session_id", 90 },
+                  { "last_attempt", "B" },
+                  { "correct_answer", "A" },
+                  { "attempt_date", MistakeReviewItem::localIsoText(due.addDays(-1)).toStdString() },
                   { "next_review_date", MistakeReviewItem::localIsoText(due).toStdString() } };
 }
 
 void storeQueue(const Json &value)
 {
     awaitTask(CacheDb().create(Cache(MistakeReviewQueueRepository::cacheKey(), QString::fromUtf8(jsonText(value))),
-                           CacheScope::user));
+                               CacheScope::user));
 }
 
 std::optional<QString> storedQueue()
 {
-    const std::optional<Cache> row = awaitTask(CacheDb().fetchByKey(MistakeReviewQueueRepository::cacheKey(), CacheScope::user));
+    const std::optional<Cache> row =
+        awaitTask(CacheDb().fetchByKey(MistakeReviewQueueRepository::cacheKey(), CacheScope::user));
     return row ? std::optional<QString>(row->value) : std::nullopt;
 }
 
@@ -104,16 +115,21 @@ private slots:
         QTest::addColumn<qint64>("missed");
         QTest::addColumn<bool>("supportingMaterial");
         QTest::newRow("new wrong answer") << QStringList { "W" } << QList<int> { 1 } << qint64(0) << qint64(1) << false;
-        QTest::newRow("right answer, not queued") << QStringList { "R" } << QList<int> { 0 } << qint64(0) << qint64(0) << false;
-        QTest::newRow("three rights, then a fourth") << QStringList { "W", "R", "R", "R", "R" }
-                                                     << QList<int> { 1, 3, 7, 14, 14 } << qint64(3) << qint64(1) << false;
-        QTest::newRow("wrong at index 0") << QStringList { "W", "W" } << QList<int> { 1, 1 } << qint64(0) << qint64(2) << true;
-        QTest::newRow("wrong at index 0, then right") << QStringList { "W", "W", "R" } << QList<int> { 1, 1, 3 }
-                                                      << qint64(1) << qint64(2) << false;
-        QTest::newRow("addCorrectAnswers, new question") << QStringList { "A" } << QList<int> { 1 } << qint64(0) << qint64(1) << false;
-        QTest::newRow("addCorrectAnswers, queued question") << QStringList { "W", "R", "A" } << QList<int> { 1, 3, 1 }
-                                                            << qint64(0) << qint64(2) << true;
-        QTest::newRow("wrong then right in one call") << QStringList { "WR" } << QList<int> { 3 } << qint64(1) << qint64(1) << false;
+        QTest::newRow("right answer, not queued")
+            << QStringList { "R" } << QList<int> { 0 } << qint64(0) << qint64(0) << false;
+        QTest::newRow("three rights, then a fourth")
+            << QStringList { "W", "R", "R", "R", "R" } << QList<int> { 1, 3, 7, 14, 14 } << qint64(3) << qint64(1)
+            << false;
+        QTest::newRow("wrong at index 0")
+            << QStringList { "W", "W" } << QList<int> { 1, 1 } << qint64(0) << qint64(2) << true;
+        QTest::newRow("wrong at index 0, then right")
+            << QStringList { "W", "W", "R" } << QList<int> { 1, 1, 3 } << qint64(1) << qint64(2) << false;
+        QTest::newRow("addCorrectAnswers, new question")
+            << QStringList { "A" } << QList<int> { 1 } << qint64(0) << qint64(1) << false;
+        QTest::newRow("addCorrectAnswers, queued question")
+            << QStringList { "W", "R", "A" } << QList<int> { 1, 3, 1 } << qint64(0) << qint64(2) << true;
+        QTest::newRow("wrong then right in one call")
+            << QStringList { "WR" } << QList<int> { 3 } << qint64(1) << qint64(1) << false;
     }
     void schedulesOneQuestion()
     {
@@ -166,32 +182,45 @@ private slots:
         item.time_spent = 30;
         item.attempt_date = queueStart;
         item.next_review_date = queueStart.addDays(1);
-        QCOMPARE(QString::fromUtf8(jsonText(item.toJson())),
-                 QStringLiteral("{\"question_id\":5,\"course_id\":1,\"topic_id\":10,\"course_session_id\":90,"
-                                "\"exam_content_id\":7,\"last_attempt\":\"B\",\"correct_answer\":\"A\",\"time_spent\":30,"
-                                "\"attempt_date\":\"2024-05-06T08:00:00.000\",\"missed_count\":1,"
-                                "\"next_review_date\":\"2024-05-07T08:00:00.000\",\"interval_index\":0,"
-                                "\"confidence_rating\":null,\"supporting_material_recommended\":false}"));
+        QCOMPARE(
+            QString::fromUtf8(jsonText(item.toJson())),
+            QStringLiteral("{\"question_id\":5,\"course_id\":1,\"topic_id\":10,\"course_session_id\":90,"
+                           "\"exam_content_id\":7,\"last_attempt\":\"B\",\"correct_answer\":\"A\",\"time_spent\":30,"
+                           "\"attempt_date\":\"2024-05-06T08:00:00.000\",\"missed_count\":1,"
+                           "\"next_review_date\":\"2024-05-07T08:00:00.000\",\"interval_index\":0,"
+                           "\"confidence_rating\":null,\"supporting_material_recommended\":false}"));
         const MistakeReviewItem back = MistakeReviewItem::fromJson(item.toJson());
         QCOMPARE(back.toJson(), item.toJson());
     }
 
     void entryReading_data()
     {
-        QTest::addColumn<QString>("changes"); // a JSON object merged into a complete entry (null removes)
+        QTest::addColumn<QString>("changes");  // a JSON object merged into a complete entry (null removes)
         QTest::addColumn<QString>("expected"); // "missed/index/time/flag/attempt ms", or "fails: key"
-        QTest::newRow("complete") << "{}" << "1/0/0/false/0";
-        QTest::newRow("defaults") << R"({"missed_count":null,"interval_index":null,"time_spent":null})" << "1/0/0/false/0";
-        QTest::newRow("flag true") << R"({"supporting_material_recommended":true})" << "1/0/0/true/0";
-        QTest::newRow("flag as text") << R"({"supporting_material_recommended":"true"})" << "1/0/0/false/0";
-        QTest::newRow("flag as 1") << R"({"supporting_material_recommended":1})" << "1/0/0/false/0";
-        QTest::newRow("real numbers truncated") << R"({"missed_count":2.9,"interval_index":1.2})" << "2/1/0/false/0";
-        QTest::newRow("six fraction digits") << R"({"attempt_date":"2024-05-05T08:00:00.123456"})" << "1/0/0/false/123";
-        QTest::newRow("one fraction digit") << R"({"attempt_date":"2024-05-05T08:00:00.5"})" << "1/0/0/false/500";
-        QTest::newRow("seven fraction digits") << R"({"attempt_date":"2024-05-05T08:00:00.1234567"})" << "fails: attempt_date";
-        QTest::newRow("not a date") << R"({"next_review_date":"tomorrow"})" << "fails: next_review_date";
-        QTest::newRow("missing question id") << R"({"question_id":null})" << "fails: question_id";
-        QTest::newRow("answer as number") << R"({"last_attempt":2})" << "fails: last_attempt";
+        QTest::newRow("complete") << "{}"
+                                  << "1/0/0/false/0";
+        QTest::newRow("defaults") << R"({"missed_count":null,"interval_index":null,"time_spent":null})"
+                                  << "1/0/0/false/0";
+        QTest::newRow("flag true") << R"({"supporting_material_recommended":true})"
+                                   << "1/0/0/true/0";
+        QTest::newRow("flag as text") << R"({"supporting_material_recommended":"true"})"
+                                      << "1/0/0/false/0";
+        QTest::newRow("flag as 1") << R"({"supporting_material_recommended":1})"
+                                   << "1/0/0/false/0";
+        QTest::newRow("real numbers truncated") << R"({"missed_count":2.9,"interval_index":1.2})"
+                                                << "2/1/0/false/0";
+        QTest::newRow("six fraction digits") << R"({"attempt_date":"2024-05-05T08:00:00.123456"})"
+                                             << "1/0/0/false/123";
+        QTest::newRow("one fraction digit") << R"({"attempt_date":"2024-05-05T08:00:00.5"})"
+                                            << "1/0/0/false/500";
+        QTest::newRow("seven fraction digits") << R"({"attempt_date":"2024-05-05T08:00:00.1234567"})"
+                                               << "fails: attempt_date";
+        QTest::newRow("not a date") << R"({"next_review_date":"tomorrow"})"
+                                    << "fails: next_review_date";
+        QTest::newRow("missing question id") << R"({"question_id":null})"
+                                             << "fails: question_id";
+        QTest::newRow("answer as number") << R"({"last_attempt":2})"
+                                          << "fails: last_attempt";
     }
     void entryReading()
     {
@@ -217,7 +246,8 @@ private slots:
             QCOMPARE(item.next_review_date, queueStart);
         } catch (const JsonTypeError &error) {
             QVERIFY2(expected.startsWith(QStringLiteral("fails: ")), qPrintable(error.message()));
-            QVERIFY2(error.message().contains(QStringLiteral("\"%1\"").arg(expected.mid(7))), qPrintable(error.message()));
+            QVERIFY2(error.message().contains(QStringLiteral("\"%1\"").arg(expected.mid(7))),
+                     qPrintable(error.message()));
         }
     }
 
@@ -226,7 +256,8 @@ private slots:
     void dueAtExactlyNow()
     {
         TempUserDb temp;
-        storeQueue(Json::array({ queueEntry(1, queueStart.addSecs(1)), queueEntry(2, queueStart), queueEntry(3, queueStart.addSecs(-1)) }));
+        storeQueue(Json::array({ queueEntry(1, queueStart.addSecs(1)), queueEntry(2, queueStart),
+                                 queueEntry(3, queueStart.addSecs(-1)) }));
         const MistakeReviewQueueRepository repository;
         QCOMPARE(idsOf(awaitTask(repository.fetchAll())), (std::vector<qint64> { 3, 2, 1 }));
         QCOMPARE(idsOf(awaitTask(repository.fetchDue())), (std::vector<qint64> { 3, 2 }));
@@ -256,7 +287,8 @@ private slots:
     void rightAnswersAloneWriteNothing()
     {
         TempUserDb temp;
-        awaitTask(MistakeReviewQueueRepository().recordQuestionAttempts({ attemptRecord(1, true), attemptRecord(2, true) }));
+        awaitTask(
+            MistakeReviewQueueRepository().recordQuestionAttempts({ attemptRecord(1, true), attemptRecord(2, true) }));
         QVERIFY(!storedQueue());
         awaitTask(MistakeReviewQueueRepository().recordQuestionAttempts({}));
         QVERIFY(!storedQueue());
@@ -307,7 +339,8 @@ private slots:
         awaitTask(std::move(panel));
         const std::vector<MistakeReviewItem> queue = awaitTask(repository.fetchAll());
         QCOMPARE(queue.size(), std::size_t(41));
-        const auto first = std::find_if(queue.begin(), queue.end(), [](const auto &item) { return item.question_id == 1; });
+        const auto first =
+            std::find_if(queue.begin(), queue.end(), [](const auto &item) { return item.question_id == 1; });
         QCOMPARE(first->missed_count, 2); // missed in the exam, then added by the panel
     }
 
@@ -333,24 +366,29 @@ private slots:
         TempUserDb temp;
         Json bad = queueEntry(2, queueStart);
         bad.erase("correct_answer");
-        const Json stored = Json::array({ queueEntry(5, queueStart.addDays(2)), bad, 17, queueEntry(3, queueStart.addSecs(-60)),
-                                          queueEntry(4, queueStart.addSecs(-60)) });
+        const Json stored =
+            Json::array({ queueEntry(5, queueStart.addDays(2)), bad, 17, queueEntry(3, queueStart.addSecs(-60)),
+                          queueEntry(4, queueStart.addSecs(-60)) });
         storeQueue(stored);
         {
             DirectConnection file(temp.path());
             file.exec("INSERT INTO cache (local_user_id, key, value) VALUES ('usr_b', 'mistake_review_queue', '[]')");
         }
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("entry 1 \\(question 2\\) skipped: .*correct_answer")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("entry 1 \\(question 2\\) skipped: .*correct_answer")));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("entry 2 skipped")));
         QCOMPARE(awaitTask(MistakeReviewQueueRepository().dueCount()), 2);
         {
             DirectConnection file(temp.path());
-            QCOMPARE(file.column("SELECT entry FROM mistake_review_entry WHERE local_user_id = 'usr_a' ORDER BY id"),
-                     (QStringList { QString::fromUtf8(jsonText(stored[0])), QString::fromUtf8(jsonText(stored[1])), "17",
-                                    QString::fromUtf8(jsonText(stored[3])), QString::fromUtf8(jsonText(stored[4])) }));
-            QCOMPARE(file.column("SELECT question_id FROM mistake_review_entry WHERE next_review_at IS NULL ORDER BY id"),
-                     (QStringList { "2", "<null>" }));
-            QCOMPARE(file.column("SELECT local_user_id FROM cache WHERE key = 'mistake_review_queue'"), QStringList { "usr_b" });
+            QCOMPARE(
+                file.column("SELECT entry FROM mistake_review_entry WHERE local_user_id = 'usr_a' ORDER BY id"),
+                (QStringList { QString::fromUtf8(jsonText(stored[0])), QString::fromUtf8(jsonText(stored[1])), "17",
+                               QString::fromUtf8(jsonText(stored[3])), QString::fromUtf8(jsonText(stored[4])) }));
+            QCOMPARE(
+                file.column("SELECT question_id FROM mistake_review_entry WHERE next_review_at IS NULL ORDER BY id"),
+                (QStringList { "2", "<null>" }));
+            QCOMPARE(file.column("SELECT local_user_id FROM cache WHERE key = 'mistake_review_queue'"),
+                     QStringList { "usr_b" });
         }
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("entry 1 \\(question 2\\) skipped")));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("entry 2 skipped")));
@@ -402,9 +440,11 @@ private slots:
         }
         // 7 wrong (queued), 150 right (queued: moves up), 400 wrong (new), 401 right (not queued).
         awaitTask(MistakeReviewQueueRepository().recordQuestionAttempts(
-            { attemptRecord(7, false), attemptRecord(150, true), attemptRecord(400, false), attemptRecord(401, true) }));
+            { attemptRecord(7, false), attemptRecord(150, true), attemptRecord(400, false),
+              attemptRecord(401, true) }));
         DirectConnection file(temp.path());
-        QCOMPARE(file.column("SELECT question_id FROM written ORDER BY question_id"), (QStringList { "7", "150", "400" }));
+        QCOMPARE(file.column("SELECT question_id FROM written ORDER BY question_id"),
+                 (QStringList { "7", "150", "400" }));
         QCOMPARE(file.scalar("SELECT COUNT(*) FROM mistake_review_entry").toInt(), 301);
         const std::vector<MistakeReviewItem> queue = awaitTask(MistakeReviewQueueRepository().fetchAll());
         QCOMPARE(queue.size(), std::size_t(301));
@@ -421,7 +461,8 @@ private slots:
         TempUserDb temp;
         installProgress();
         ExamCourse::Args args;
-        args.questions = std::vector<Question> { queuedQuestion(1), queuedQuestion(2), queuedQuestion(3), queuedQuestion(4, "C") };
+        args.questions =
+            std::vector<Question> { queuedQuestion(1), queuedQuestion(2), queuedQuestion(3), queuedQuestion(4, "C") };
         ExamCourse subject(Course(1, QStringLiteral("ENG")), std::nullopt, 4, makeActivityMap(), args);
         subject.prepareActivities();
         subject.questionAttemptHandler.setAttempt(queuedQuestion(1), QStringLiteral("B"));

@@ -13,7 +13,6 @@
 
 #include <optional>
 
-
 using namespace dbtest;
 
 namespace {
@@ -25,7 +24,7 @@ public:
     RecordingPerformance() { setInstance(this); }
     ~RecordingPerformance() override { setInstance(nullptr); }
 
-    std::map<qint64, std::pair<qint64, qint64>> courseCounts;            // subject -> attempts, correct
+    std::map<qint64, std::pair<qint64, qint64>> courseCounts; // subject -> attempts, correct
     std::map<std::pair<qint64, qint64>, std::pair<qint64, qint64>> topicCounts;
     std::optional<IdMap<UserPerformance>> cached;
     bool cacheWriteFails = false;
@@ -93,7 +92,11 @@ QString describeAnalysis(const IdMap<UserPerformance> &analysis)
 {
     QStringList parts;
     for (const auto &[id, tally] : analysis)
-        parts << QStringLiteral("%1:%2/%3/%4").arg(id).arg(tally.numOfAttempts).arg(tally.numOfCorrectAttempts).arg(tally.numOfQuestions);
+        parts << QStringLiteral("%1:%2/%3/%4")
+                     .arg(id)
+                     .arg(tally.numOfAttempts)
+                     .arg(tally.numOfCorrectAttempts)
+                     .arg(tally.numOfQuestions);
     return parts.join(QLatin1Char(' '));
 }
 
@@ -118,7 +121,8 @@ private slots:
         FakeContent content;
         sources.courseCounts = { { 3, { 6, 4 } }, { 1, { 0, 0 } } };
         content.questionCounts = { { 3, 40 } }; // subject 1 has no papers
-        const auto analysis = awaitTask(AnalyzeCoursesPerformance({ analysedCourse(3, "MTH"), analysedCourse(1, "ENG") }).run());
+        const auto analysis =
+            awaitTask(AnalyzeCoursesPerformance({ analysedCourse(3, "MTH"), analysedCourse(1, "ENG") }).run());
         QCOMPARE(describeAnalysis(analysis), QStringLiteral("3:6/4/40 1:0/0/0"));
         // One query after another: both counts, then the content of the subject's own exam content.
         QCOMPARE(sources.calls, (QStringList { "attempts 3", "correct 3", "attempts 1", "correct 1" }));
@@ -137,7 +141,8 @@ private slots:
     {
         RecordingPerformance sources;
         sources.topicCounts[{ 2, 11 }] = { 5, 2 };
-        const auto analysis = awaitTask(AnalyzeTopicsPerformance(2, { analysedTopic(11, 2, 30), analysedTopic(10, 2, 8) }).run());
+        const auto analysis =
+            awaitTask(AnalyzeTopicsPerformance(2, { analysedTopic(11, 2, 30), analysedTopic(10, 2, 8) }).run());
         QCOMPARE(describeAnalysis(analysis), QStringLiteral("11:5/2/30 10:0/0/8"));
         QCOMPARE(sources.calls, (QStringList { "attempts 2/11", "correct 2/11", "attempts 2/10", "correct 2/10" }));
     }
@@ -214,7 +219,8 @@ private slots:
         FakeContent content;
         content.failing[7] = true;
         const auto reader = FileReader::make(7);
-        QCOMPARE(failureOf(AnalyzeCoursesPerformance::loadAndCache(*reader)), QStringLiteral("The content cannot be read"));
+        QCOMPARE(failureOf(AnalyzeCoursesPerformance::loadAndCache(*reader)),
+                 QStringLiteral("The content cannot be read"));
     }
 
     void noActivePackageFails()
@@ -231,9 +237,12 @@ private slots:
         QTest::addColumn<QList<qint64>>("chosen");
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("others");
-        QTest::newRow("chosen in another order") << QList<qint64> { 4, 2 } << "2:102/52/202 4:104/54/204" << "3:103/53/203";
-        QTest::newRow("nothing chosen") << QList<qint64> {} << "" << "2:102/52/202 3:103/53/203 4:104/54/204";
-        QTest::newRow("chosen id not listed") << QList<qint64> { 9, 3 } << "3:103/53/203" << "2:102/52/202 4:104/54/204";
+        QTest::newRow("chosen in another order") << QList<qint64> { 4, 2 } << "2:102/52/202 4:104/54/204"
+                                                 << "3:103/53/203";
+        QTest::newRow("nothing chosen") << QList<qint64> {} << ""
+                                        << "2:102/52/202 3:103/53/203 4:104/54/204";
+        QTest::newRow("chosen id not listed") << QList<qint64> { 9, 3 } << "3:103/53/203"
+                                              << "2:102/52/202 4:104/54/204";
     }
     void splitKeepsAnalysisOrder()
     {
@@ -262,11 +271,14 @@ private slots:
         answer(1, 11, true); // the same question again: still one answer, now correct
         answer(2, 11, false);
         answer(3, 12, true);
-        const auto topics = awaitTask(AnalyzeTopicsPerformance(2, { analysedTopic(11, 2, 30), analysedTopic(12, 2, 5), analysedTopic(13, 2, 1) }).run());
+        const auto topics = awaitTask(
+            AnalyzeTopicsPerformance(2, { analysedTopic(11, 2, 30), analysedTopic(12, 2, 5), analysedTopic(13, 2, 1) })
+                .run());
         QCOMPARE(describeAnalysis(topics), QStringLiteral("11:2/1/30 12:1/1/5 13:0/0/1"));
         FakeContent content;
         content.questionCounts = { { 2, 35 } };
-        QCOMPARE(describeAnalysis(awaitTask(AnalyzeCoursesPerformance({ analysedCourse(2, "MTH") }).run())), QStringLiteral("2:3/2/35"));
+        QCOMPARE(describeAnalysis(awaitTask(AnalyzeCoursesPerformance({ analysedCourse(2, "MTH") }).run())),
+                 QStringLiteral("2:3/2/35"));
         ActiveUserService::instance().setLocalUserId(std::nullopt);
     }
 };

@@ -116,7 +116,8 @@ struct Learner
     void answers(qint64 courseId, qint64 topicId, int correct, int total)
     {
         for (int i = 0; i < total; ++i) {
-            QuestionAttempt attempt(courseId, courseId * 100, ++question, QStringLiteral("A"), std::chrono::seconds(20), i < correct ? 1 : 0);
+            QuestionAttempt attempt(courseId, courseId * 100, ++question, QStringLiteral("A"), std::chrono::seconds(20),
+                                    i < correct ? 1 : 0);
             attempt.topic_id = topicId;
             awaitTask(QuestionAttemptDb().create(attempt));
         }
@@ -202,7 +203,9 @@ class TestPerformancePages : public QObject
         auto view = openAppRootOnAboutPage();
         Router::instance()->push(QStringLiteral("course-performance-page"), QVariant::fromValue(dtoFor(examContentId)));
         auto *performance = controllerOf<CoursePerformanceController>(QStringLiteral("coursePerformanceController"));
-        if (!performance || !QTest::qWaitFor([performance] { return performancePageState(performance) != QLatin1String("loading"); }, 10000))
+        if (!performance
+            || !QTest::qWaitFor([performance] { return performancePageState(performance) != QLatin1String("loading"); },
+                                10000))
             qWarning() << "the subject page did not load";
         return view;
     }
@@ -212,13 +215,16 @@ class TestPerformancePages : public QObject
     }
     static bool waitForTopics()
     {
-        return QTest::qWaitFor([] { return topicController() && performancePageState(topicController()) != QLatin1String("loading"); }, 10000);
+        return QTest::qWaitFor(
+            [] { return topicController() && performancePageState(topicController()) != QLatin1String("loading"); },
+            10000);
     }
     // Accepts the open confirmation dialog.
     static void confirm(QmlView &view)
     {
         QTRY_VERIFY(DialogService::instance()->isDialogOpen());
-        QQuickItem *button = itemNamed(view.window().contentItem(), QStringLiteral("dialogContinue"), ItemVisibility::VisibleOnly);
+        QQuickItem *button =
+            itemNamed(view.window().contentItem(), QStringLiteral("dialogContinue"), ItemVisibility::VisibleOnly);
         clickShown(button);
     }
 
@@ -248,11 +254,16 @@ private slots:
         QTest::addColumn<QString>("status");
         QTest::addColumn<double>("fill");
         QTest::addColumn<QString>("attempted");
-        QTest::newRow("no attempts") << 0 << 0 << 40 << "0%" << "Not started yet" << 0.0 << "0/40";
-        QTest::newRow("49.6 shows 50 but needs practice") << 600 << 496 << 1000 << "50%" << "Needs more practice" << 0.496 << "600/1000";
-        QTest::newRow("exactly 50") << 600 << 500 << 1000 << "50%" << "Making progress" << 0.5 << "600/1000";
-        QTest::newRow("exactly 70") << 800 << 700 << 1000 << "70%" << "Strong performance" << 0.7 << "800/1000";
-        QTest::newRow("over 100: full") << 10 << 12 << 5 << "100%" << "Strong performance" << 1.0 << "10/5";
+        QTest::newRow("no attempts") << 0 << 0 << 40 << "0%"
+                                     << "Not started yet" << 0.0 << "0/40";
+        QTest::newRow("49.6 shows 50 but needs practice") << 600 << 496 << 1000 << "50%"
+                                                          << "Needs more practice" << 0.496 << "600/1000";
+        QTest::newRow("exactly 50") << 600 << 500 << 1000 << "50%"
+                                    << "Making progress" << 0.5 << "600/1000";
+        QTest::newRow("exactly 70") << 800 << 700 << 1000 << "70%"
+                                    << "Strong performance" << 0.7 << "800/1000";
+        QTest::newRow("over 100: full") << 10 << 12 << 5 << "100%"
+                                        << "Strong performance" << 1.0 << "10/5";
     }
     void bands()
     {
@@ -262,14 +273,15 @@ private slots:
         const QVariantMap card = PerformanceFormat::card(QStringLiteral("MTH"), QStringLiteral("MTH topic performance"),
                                                          UserPerformance(attempts, correct, questions));
         QFETCH(QString, score);
-        QCOMPARE(card.value("scoreText").toString(), score );
+        QCOMPARE(card.value("scoreText").toString(), score);
         QFETCH(QString, status);
         QCOMPARE(card.value("statusText").toString(), status);
         QFETCH(double, fill);
         QCOMPARE(card.value("fill").toDouble(), fill);
         QFETCH(QString, attempted);
         QCOMPARE(card.value("attemptedText").toString(), attempted);
-        QVERIFY(card.value("spoken").toString().startsWith(QStringLiteral("MTH. ") + card.value("statusText").toString() + QStringLiteral(". Score ")));
+        QVERIFY(card.value("spoken").toString().startsWith(QStringLiteral("MTH. ") + card.value("statusText").toString()
+                                                           + QStringLiteral(". Score ")));
         QVERIFY(card.value("spoken").toString().endsWith(QStringLiteral("percent. Open MTH topic performance.")));
     }
 
@@ -305,17 +317,22 @@ private slots:
         QTest::addColumn<QString>("estimate");
         QTest::addColumn<QString>("status");
         QTest::addColumn<double>("fill");
-        QTest::newRow("coverage 69.9 limits 90") << 90.0 << 69.9 << 10.0 << "70%" << "More practice coverage needed" << 0.699;
-        QTest::newRow("coverage 70 gives accuracy") << 55.0 << 70.0 << 10.0 << "55%" << "Coverage target reached" << 0.55;
-        QTest::newRow("no data") << 0.0 << 0.0 << 0.0 << "—" << "Not enough practice data yet" << 0.0;
-        QTest::newRow("over 100 kept within") << 120.0 << 150.0 << 3.0 << "100%" << "Coverage target reached" << 1.0;
+        QTest::newRow("coverage 69.9 limits 90") << 90.0 << 69.9 << 10.0 << "70%"
+                                                 << "More practice coverage needed" << 0.699;
+        QTest::newRow("coverage 70 gives accuracy") << 55.0 << 70.0 << 10.0 << "55%"
+                                                    << "Coverage target reached" << 0.55;
+        QTest::newRow("no data") << 0.0 << 0.0 << 0.0 << "—"
+                                 << "Not enough practice data yet" << 0.0;
+        QTest::newRow("over 100 kept within") << 120.0 << 150.0 << 3.0 << "100%"
+                                              << "Coverage target reached" << 1.0;
     }
     void readinessOverview()
     {
         QFETCH(double, accuracy);
         QFETCH(double, coverage);
         QFETCH(double, attempts);
-        const QVariantMap shown = ReadinessFormat::overview(QStringLiteral("Overall readiness"), accuracy, coverage, attempts);
+        const QVariantMap shown =
+            ReadinessFormat::overview(QStringLiteral("Overall readiness"), accuracy, coverage, attempts);
         QFETCH(QString, estimate);
         QCOMPARE(shown.value("estimateText").toString(), estimate);
         QFETCH(QString, status);
@@ -324,7 +341,8 @@ private slots:
         QVERIFY(qAbs(shown.value("fill").toDouble() - fill) < 1e-9);
         QCOMPARE(ReadinessStrings::getReadinessScore(90, 69.9), 69.9);
         if (attempts == 0)
-            QCOMPARE(shown.value("spoken").toString(), QStringLiteral("Overall readiness. Not enough practice data yet."));
+            QCOMPARE(shown.value("spoken").toString(),
+                     QStringLiteral("Overall readiness. Not enough practice data yet."));
     }
 
     void nextSteps_data()
@@ -334,11 +352,16 @@ private slots:
         QTest::addColumn<int>("questions");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("icon");
-        QTest::newRow("no attempts") << 0 << 0 << 100 << "Start with a short practice session" << "play_arrow";
-        QTest::newRow("coverage 70, accuracy 50") << 70 << 35 << 100 << "Keep building consistency" << "trending_up";
-        QTest::newRow("coverage 80, accuracy 40") << 80 << 32 << 100 << "Review missed questions" << "replay";
-        QTest::newRow("coverage 150 unclamped, accuracy 20") << 150 << 30 << 100 << "Review missed questions" << "replay";
-        QTest::newRow("coverage 69, accuracy 100") << 69 << 69 << 100 << "Practise a wider range of questions" << "library_books";
+        QTest::newRow("no attempts") << 0 << 0 << 100 << "Start with a short practice session"
+                                     << "play_arrow";
+        QTest::newRow("coverage 70, accuracy 50") << 70 << 35 << 100 << "Keep building consistency"
+                                                  << "trending_up";
+        QTest::newRow("coverage 80, accuracy 40") << 80 << 32 << 100 << "Review missed questions"
+                                                  << "replay";
+        QTest::newRow("coverage 150 unclamped, accuracy 20") << 150 << 30 << 100 << "Review missed questions"
+                                                             << "replay";
+        QTest::newRow("coverage 69, accuracy 100") << 69 << 69 << 100 << "Practise a wider range of questions"
+                                                   << "library_books";
     }
     void nextSteps()
     {
@@ -358,17 +381,21 @@ private slots:
     {
         const Course a(1, QStringLiteral("ENG"));
         const Course b(2, QStringLiteral("MTH"));
-        const OverallReadinessFigures half = overallReadiness({ { a, UserPerformance(90, 72, 100) }, { b, UserPerformance(0, 0, 50) } });
+        const OverallReadinessFigures half =
+            overallReadiness({ { a, UserPerformance(90, 72, 100) }, { b, UserPerformance(0, 0, 50) } });
         QCOMPARE(half.accuracy, 40.0);
         QCOMPARE(half.coverage, 45.0);
         QCOMPARE(half.attempts, qint64(90));
-        QCOMPARE(ReadinessFormat::overview(QString(), half.accuracy, half.coverage, double(half.attempts)).value("estimateText").toString(),
+        QCOMPARE(ReadinessFormat::overview(QString(), half.accuracy, half.coverage, double(half.attempts))
+                     .value("estimateText")
+                     .toString(),
                  QStringLiteral("45%"));
 
         const UserPerformance over(15, 5, 10); // coverage 150
         const OverallReadinessFigures mean = overallReadiness({ { a, over }, { b, UserPerformance(0, 0, 10) } });
         QCOMPARE(mean.coverage, 75.0);
-        const QVariantMap shown = ReadinessFormat::overview(QString(), mean.accuracy, mean.coverage, double(mean.attempts));
+        const QVariantMap shown =
+            ReadinessFormat::overview(QString(), mean.accuracy, mean.coverage, double(mean.attempts));
         QCOMPARE(shown.value("statusText").toString(), QStringLiteral("Coverage target reached"));
         QCOMPARE(shown.value("coverageText").toString(), QStringLiteral("75%"));
         const QVariantMap tile = ReadinessFormat::tile(QStringLiteral("ENG"), over);
@@ -378,8 +405,10 @@ private slots:
         const QVariantMap untouched = ReadinessFormat::tile(QStringLiteral("MTH"), UserPerformance(0, 0, 10));
         QCOMPARE(untouched.value("estimateText").toString(), QStringLiteral("—"));
         QCOMPARE(untouched.value("statusText").toString(), QStringLiteral("Not started"));
-        QCOMPARE(untouched.value("spoken").toString(), QStringLiteral("MTH. Not started. Complete practice questions to calculate readiness."));
-        QCOMPARE(PerformanceFormat::topicInsight(UserPerformance(12, 3, 10)).value("notAttempted").toLongLong(), qint64(0));
+        QCOMPARE(untouched.value("spoken").toString(),
+                 QStringLiteral("MTH. Not started. Complete practice questions to calculate readiness."));
+        QCOMPARE(PerformanceFormat::topicInsight(UserPerformance(12, 3, 10)).value("notAttempted").toLongLong(),
+                 qint64(0));
     }
 
     // A learner without answers still sees every subject, the chosen ones first.
@@ -395,7 +424,8 @@ private slots:
     {
         QFETCH(QList<qint64>, chosen);
         Learner learner;
-        learner.content.courses[7] = { performanceCourse(1, "ENG"), performanceCourse(2, "MTH"), performanceCourse(3, "PHY") };
+        learner.content.courses[7] = { performanceCourse(1, "ENG"), performanceCourse(2, "MTH"),
+                                       performanceCourse(3, "PHY") };
         learner.content.questionCounts = { { 1, 40 }, { 2, 60 }, { 3, 25 } };
         learner.choose(chosen);
         auto view = openCoursePage();
@@ -403,19 +433,27 @@ private slots:
         QVERIFY(performance);
         QCOMPARE(performancePageState(performance), QStringLiteral("ready"));
         QFETCH(QString, subtitle);
-        QCOMPARE(textBelow(itemNamed(topPage(), QStringLiteral("mySubjectsHeader")), QStringLiteral("sectionSubtitle")), subtitle);
+        QCOMPARE(textBelow(itemNamed(topPage(), QStringLiteral("mySubjectsHeader")), QStringLiteral("sectionSubtitle")),
+                 subtitle);
         const QList<QQuickItem *> cards = visibleItems(QStringLiteral("subjectCard"));
         QCOMPARE(cards.size(), 3);
         QFETCH(int, otherCards);
-        QCOMPARE(itemsNamed(itemNamed(topPage(), QStringLiteral("otherSubjectsGrid")), QStringLiteral("subjectCard")).size(), otherCards);
+        QCOMPARE(
+            itemsNamed(itemNamed(topPage(), QStringLiteral("otherSubjectsGrid")), QStringLiteral("subjectCard")).size(),
+            otherCards);
         // The first card is the first chosen subject.
-        QCOMPARE(textBelow(cards.first(), QStringLiteral("cardTitle")), chosen.first() == 2 ? QStringLiteral("MTH") : QStringLiteral("ENG"));
+        QCOMPARE(textBelow(cards.first(), QStringLiteral("cardTitle")),
+                 chosen.first() == 2 ? QStringLiteral("MTH") : QStringLiteral("ENG"));
         for (QQuickItem *card : cards) {
             QCOMPARE(textBelow(card, QStringLiteral("cardStatus")), QStringLiteral("Not started yet"));
-            QCOMPARE(itemNamed(itemNamed(card, QStringLiteral("cardScore")), QStringLiteral("compactValue"))->property("text").toString(),
+            QCOMPARE(itemNamed(itemNamed(card, QStringLiteral("cardScore")), QStringLiteral("compactValue"))
+                         ->property("text")
+                         .toString(),
                      QStringLiteral("0%"));
         }
-        QCOMPARE(itemNamed(itemNamed(cards.first(), QStringLiteral("cardAttempted")), QStringLiteral("compactValue"))->property("text").toString(),
+        QCOMPARE(itemNamed(itemNamed(cards.first(), QStringLiteral("cardAttempted")), QStringLiteral("compactValue"))
+                     ->property("text")
+                     .toString(),
                  chosen.first() == 2 ? QStringLiteral("0/60") : QStringLiteral("0/40"));
         shootPage(*view, QStringLiteral("subject_page_empty_%1").arg(chosen.size()));
     }
@@ -423,12 +461,13 @@ private slots:
     void subjectPageShowsEachBand()
     {
         Learner learner;
-        learner.content.courses[7] = { performanceCourse(1, "ENG"), performanceCourse(2, "MTH"), performanceCourse(3, "PHY"), performanceCourse(4, "CHM") };
+        learner.content.courses[7] = { performanceCourse(1, "ENG"), performanceCourse(2, "MTH"),
+                                       performanceCourse(3, "PHY"), performanceCourse(4, "CHM") };
         learner.content.questionCounts = { { 1, 10 }, { 2, 10 }, { 3, 10 }, { 4, 10 } };
         learner.choose({ 1, 2 });
-        learner.answers(1, 11, 8, 9);  // strong
-        learner.answers(2, 21, 5, 8);  // making progress
-        learner.answers(3, 31, 2, 6);  // needs practice
+        learner.answers(1, 11, 8, 9); // strong
+        learner.answers(2, 21, 5, 8); // making progress
+        learner.answers(3, 31, 2, 6); // needs practice
         auto view = openCoursePage();
         resizeView(*view, 1280);
         auto *performance = controllerOf<CoursePerformanceController>(QStringLiteral("coursePerformanceController"));
@@ -439,7 +478,8 @@ private slots:
         QStringList statuses;
         for (QQuickItem *card : visibleItems(QStringLiteral("subjectCard")))
             statuses << textBelow(card, QStringLiteral("cardStatus"));
-        QCOMPARE(statuses, (QStringList { "Strong performance", "Making progress", "Needs more practice", "Not started yet" }));
+        QCOMPARE(statuses,
+                 (QStringList { "Strong performance", "Making progress", "Needs more practice", "Not started yet" }));
         // Every bar is a chart whose plot is the whole bar (a chart this low lays out no plot by itself).
         const QList<QQuickItem *> charts = itemsNamed(topPage(), QStringLiteral("scoreBarChart"));
         QCOMPARE(charts.size(), 5);
@@ -490,14 +530,16 @@ private slots:
         // The grid's own width is the body's: set it so the rule is tested at the edge itself.
         grid->setWidth(width);
         QCOMPARE(grid->property("cardColumns").toInt(), columns);
-        QTRY_COMPARE(itemsNamed(grid, QStringLiteral("subjectCard")).first()->width(), columns == 2 ? (width - 12) / 2.0 : double(width));
+        QTRY_COMPARE(itemsNamed(grid, QStringLiteral("subjectCard")).first()->width(),
+                     columns == 2 ? (width - 12) / 2.0 : double(width));
     }
 
     // A subject card opens its topics; a topic newer than the cached analysis shows its answers.
     void topicPageRenewsAStaleCache()
     {
         Learner learner;
-        std::vector<Topic> topics { performanceTopic(11, 2, QStringLiteral("Algebra"), 20), performanceTopic(12, 2, QStringLiteral("Geometry"), 10) };
+        std::vector<Topic> topics { performanceTopic(11, 2, QStringLiteral("Algebra"), 20),
+                                    performanceTopic(12, 2, QStringLiteral("Geometry"), 10) };
         learner.content.courses[7] = { performanceCourse(2, "MTH", topics) };
         learner.content.questionCounts = { { 2, 30 } };
         learner.choose({ 2 });
@@ -516,15 +558,21 @@ private slots:
         const QList<QQuickItem *> cards = visibleItems(QStringLiteral("topicCard"));
         QCOMPARE(cards.size(), 2);
         QCOMPARE(textBelow(cards[1], QStringLiteral("cardTitle")), QStringLiteral("Geometry"));
-        QCOMPARE(textBelow(cards[1], QStringLiteral("cardStatus")), QStringLiteral("Needs more practice")); // 3 of its 10 questions right
-        QCOMPARE(itemNamed(itemNamed(cards[1], QStringLiteral("cardAttempted")), QStringLiteral("compactValue"))->property("text").toString(),
+        QCOMPARE(textBelow(cards[1], QStringLiteral("cardStatus")),
+                 QStringLiteral("Needs more practice")); // 3 of its 10 questions right
+        QCOMPARE(itemNamed(itemNamed(cards[1], QStringLiteral("cardAttempted")), QStringLiteral("compactValue"))
+                     ->property("text")
+                     .toString(),
                  QStringLiteral("4/10"));
         // The renewed analysis is cached for the next visit.
-        QTRY_VERIFY(awaitTask(CacheHandler::instance().getCoursePerformanceAnalysis(2)).value_or(IdMap<UserPerformance>()).contains(12));
+        QTRY_VERIFY(awaitTask(CacheHandler::instance().getCoursePerformanceAnalysis(2))
+                        .value_or(IdMap<UserPerformance>())
+                        .contains(12));
         QCOMPARE(topPage()->property("title").toString(), QStringLiteral("MTH"));
         shootPage(*view, QStringLiteral("topic_page"));
         clickShown(visibleItem(QStringLiteral("performanceMenuButton")));
-        QTRY_VERIFY(itemNamed(view->window().contentItem(), QStringLiteral("clearHistoryItem"), ItemVisibility::VisibleOnly));
+        QTRY_VERIFY(
+            itemNamed(view->window().contentItem(), QStringLiteral("clearHistoryItem"), ItemVisibility::VisibleOnly));
         shootPage(*view, QStringLiteral("topic_page_menu"));
     }
 
@@ -580,15 +628,19 @@ private slots:
         QVERIFY(waitForTopics());
         QCOMPARE(topicController()->attempts(), qint64(8));
         topicController()->confirmClearHistory();
-        auto *dialog = itemNamed(view->window().contentItem(), QStringLiteral("dialogMessage"), ItemVisibility::VisibleOnly);
-        QTRY_VERIFY((dialog = itemNamed(view->window().contentItem(), QStringLiteral("dialogMessage"), ItemVisibility::VisibleOnly)));
-        QCOMPARE(dialog->property("text").toString(), QStringLiteral("All recorded question attempts for MTH will be permanently removed."));
+        auto *dialog =
+            itemNamed(view->window().contentItem(), QStringLiteral("dialogMessage"), ItemVisibility::VisibleOnly);
+        QTRY_VERIFY((dialog = itemNamed(view->window().contentItem(), QStringLiteral("dialogMessage"),
+                                        ItemVisibility::VisibleOnly)));
+        QCOMPARE(dialog->property("text").toString(),
+                 QStringLiteral("All recorded question attempts for MTH will be permanently removed."));
         confirm(*view);
         QTRY_COMPARE(lastMessage(), QStringLiteral("MTH performance history cleared"));
         // The page loads again, the subject's own tally with it.
         QTRY_COMPARE(performancePageState(topicController()), QStringLiteral("ready"));
         QTRY_COMPARE(topicController()->attempts(), qint64(0));
-        QCOMPARE(textBelow(visibleItems(QStringLiteral("topicCard")).first(), QStringLiteral("cardStatus")), QStringLiteral("Not started yet"));
+        QCOMPARE(textBelow(visibleItems(QStringLiteral("topicCard")).first(), QStringLiteral("cardStatus")),
+                 QStringLiteral("Not started yet"));
         QCOMPARE(awaitTask(QuestionAttemptDb().getAttemptsByCourse(3)), qint64(2));
         // Back on the subject page: loaded again when shown.
         Router::instance()->pop();
@@ -611,8 +663,10 @@ private slots:
         auto *detail = controllerOf<TopicPerformanceDetailController>(QStringLiteral("topicDetailController"));
         QTRY_VERIFY((detail = controllerOf<TopicPerformanceDetailController>(QStringLiteral("topicDetailController"))));
         QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("topic-performance-detail-page"));
-        QCOMPARE(textBelow(topPage(), QStringLiteral("nextActionsText")), QStringLiteral("There are no missed attempts recorded for this topic."));
-        QCOMPARE(textBelow(itemNamed(topPage(), QStringLiteral("notAttemptedMetric")), QStringLiteral("insightValue")), QStringLiteral("2"));
+        QCOMPARE(textBelow(topPage(), QStringLiteral("nextActionsText")),
+                 QStringLiteral("There are no missed attempts recorded for this topic."));
+        QCOMPARE(textBelow(itemNamed(topPage(), QStringLiteral("notAttemptedMetric")), QStringLiteral("insightValue")),
+                 QStringLiteral("2"));
         shootPage(*view, QStringLiteral("topic_detail_page"));
         // Nothing wrong to retake: the message, and the button is free again.
         auto *retake = visibleItem(QStringLiteral("retakeButton"));
@@ -666,11 +720,13 @@ private slots:
         learner.choose({ 2 });
         learner.answers(2, 11, 3, 5);
         auto view = openAppRootOnAboutPage();
-        auto args = std::make_shared<CourseTopicPerformance>(CourseTopicPerformance { performanceCourse(2, "MTH"), topics.front(), UserPerformance(5, 3, 12) });
+        auto args = std::make_shared<CourseTopicPerformance>(
+            CourseTopicPerformance { performanceCourse(2, "MTH"), topics.front(), UserPerformance(5, 3, 12) });
         Router::instance()->push(QStringLiteral("topic-performance-detail-page"), QVariant::fromValue(args));
         auto *detail = controllerOf<TopicPerformanceDetailController>(QStringLiteral("topicDetailController"));
         QVERIFY(detail);
-        QCOMPARE(textBelow(itemNamed(topPage(), QStringLiteral("missedMetric")), QStringLiteral("insightValue")), QStringLiteral("2"));
+        QCOMPARE(textBelow(itemNamed(topPage(), QStringLiteral("missedMetric")), QStringLiteral("insightValue")),
+                 QStringLiteral("2"));
         detail->retake();
         QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/prepare-retake-exam-page"));
     }
@@ -678,7 +734,8 @@ private slots:
     void overallReadinessPage()
     {
         Learner learner;
-        learner.content.courses[7] = { performanceCourse(1, "ENG"), performanceCourse(2, "MTH"), performanceCourse(3, "PHY") };
+        learner.content.courses[7] = { performanceCourse(1, "ENG"), performanceCourse(2, "MTH"),
+                                       performanceCourse(3, "PHY") };
         learner.content.questionCounts = { { 1, 10 }, { 2, 10 }, { 3, 10 } };
         auto view = openAppRootOnAboutPage();
         resizeView(*view, 1280);
@@ -707,8 +764,10 @@ private slots:
         QCOMPARE(readiness->attempts(), qint64(9));
         QCOMPARE(readiness->coverage(), 45.0);
         QCOMPARE(visibleItems(QStringLiteral("readinessTile")).size(), 2);
-        QCOMPARE(textBelow(visibleItem(QStringLiteral("overallOverview")), QStringLiteral("estimateText")), QStringLiteral("45%"));
-        QCOMPARE(textBelow(visibleItems(QStringLiteral("readinessTile")).at(1), QStringLiteral("tileEstimate")), QStringLiteral("—"));
+        QCOMPARE(textBelow(visibleItem(QStringLiteral("overallOverview")), QStringLiteral("estimateText")),
+                 QStringLiteral("45%"));
+        QCOMPARE(textBelow(visibleItems(QStringLiteral("readinessTile")).at(1), QStringLiteral("tileEstimate")),
+                 QStringLiteral("—"));
         shootPage(*view, QStringLiteral("overall_readiness"));
         Theme::instance()->setModeName(QStringLiteral("dark"));
         shootPage(*view, QStringLiteral("overall_readiness_dark"));
@@ -717,7 +776,8 @@ private slots:
         Router::instance()->push(TopicPerformanceController::kReadinessRoute,
                                  QVariantMap { { "attempts", 9 }, { "correct", 8 }, { "questions", 10 } });
         QCOMPARE(textBelow(topPage(), QStringLiteral("nextStepTitle")), QStringLiteral("Keep building consistency"));
-        QCOMPARE(textBelow(visibleItem(QStringLiteral("subjectOverview")), QStringLiteral("estimateText")), QStringLiteral("89%"));
+        QCOMPARE(textBelow(visibleItem(QStringLiteral("subjectOverview")), QStringLiteral("estimateText")),
+                 QStringLiteral("89%"));
         shootPage(*view, QStringLiteral("subject_readiness"));
     }
 
@@ -746,10 +806,12 @@ private slots:
         // The launch actions offer it while the flag is set.
         QVERIFY(awaitTask(BackgroundActionsHandler().showScorePrediction()));
         QTRY_VERIFY(DialogService::instance()->isDialogOpen());
-        QVERIFY(itemNamed(view->window().contentItem(), QStringLiteral("invitationHeading"), ItemVisibility::VisibleOnly));
+        QVERIFY(
+            itemNamed(view->window().contentItem(), QStringLiteral("invitationHeading"), ItemVisibility::VisibleOnly));
         shootPage(*view, QStringLiteral("invitation"));
         if (proceed)
-            clickShown(itemNamed(view->window().contentItem(), QStringLiteral("proceedButton"), ItemVisibility::VisibleOnly));
+            clickShown(
+                itemNamed(view->window().contentItem(), QStringLiteral("proceedButton"), ItemVisibility::VisibleOnly));
         else
             DialogService::instance()->closeTop();
         QTRY_VERIFY(!DialogService::instance()->isDialogOpen());

@@ -13,11 +13,13 @@ namespace {
 ExamCourse reviewSubjectOf(const QStringList &descriptions)
 {
     Course course(1, QStringLiteral("MTH"));
-    course.topics = std::vector<Topic> { Topic(3, 1, QStringLiteral("Algebra")), Topic(4, 1, QStringLiteral("Geometry")) };
+    course.topics =
+        std::vector<Topic> { Topic(3, 1, QStringLiteral("Algebra")), Topic(4, 1, QStringLiteral("Geometry")) };
     std::vector<Question> questions;
     for (int i = 0; i < descriptions.size(); ++i) {
-        Json json { { "id", 100 + i }, { "course_session_id", 90 }, { "question", "Q" }, { "question_no", i + 1 },
-                    { "option_a", "a" }, { "option_b", "b" }, { "option_c", "c" }, { "option_d", "d" }, { "answer", "A" } };
+        Json json { { "id", 100 + i },        { "course_session_id", 90 }, { "question", "Q" },
+                    { "question_no", i + 1 }, { "option_a", "a" },         { "option_b", "b" },
+                    { "option_c", "c" },      { "option_d", "d" },         { "answer", "A" } };
         const QString topic = descriptions[i].section(QLatin1Char('|'), 0, 0);
         if (topic != QStringLiteral("-"))
             json["topic_id"] = topic.toLongLong();
@@ -65,21 +67,23 @@ private slots:
         QTest::addColumn<QStringList>("topics"); // "title/lost marks/seconds"
         QTest::newRow("no questions") << QStringList {} << 45 << QList<int> {} << QList<int> {} << QList<int> {}
                                       << QList<int> {} << QStringList {};
-        QTest::newRow("nothing answered") << QStringList { "3||10", "4|~|0", "-||5", "3|~|0" } << 45 << QList<int> {}
-                                          << QList<int> { 1, 2, 3, 4 } << QList<int> {} << QList<int> {}
-                                          << QStringList { "Algebra/2/10", "Geometry/1/0" };
+        QTest::newRow("nothing answered")
+            << QStringList { "3||10", "4|~|0", "-||5", "3|~|0" } << 45 << QList<int> {} << QList<int> { 1, 2, 3, 4 }
+            << QList<int> {} << QList<int> {} << QStringList { "Algebra/2/10", "Geometry/1/0" };
         QTest::newRow("mean 20") << QStringList { "-|A|20" } << 45 << QList<int> {} << QList<int> {} << QList<int> {}
                                  << QList<int> {} << QStringList {};
         QTest::newRow("mean 50") << QStringList { "-|A|40", "-|A|60" } << 75 << QList<int> {} << QList<int> {}
                                  << QList<int> {} << QList<int> {} << QStringList {};
         QTest::newRow("mean 31") << QStringList { "-|A|31" } << 47 << QList<int> {} << QList<int> {} << QList<int> {}
                                  << QList<int> {} << QStringList {};
-        QTest::newRow("mean 100") << QStringList { "-|A|100" } << 120 << QList<int> {} << QList<int> {}
-                                  << QList<int> {} << QList<int> {} << QStringList {};
-        QTest::newRow("time equal to the threshold") << QStringList { "-|A|75", "-|B|25" } << 75 << QList<int> { 2 }
-                                                     << QList<int> {} << QList<int> { 1 } << QList<int> { 1 } << QStringList {};
-        QTest::newRow("unanswered and slow") << QStringList { "-|A|20", "3||50" } << 45 << QList<int> {} << QList<int> { 2 }
-                                             << QList<int> { 2 } << QList<int> {} << QStringList { "Algebra/1/50" };
+        QTest::newRow("mean 100") << QStringList { "-|A|100" } << 120 << QList<int> {} << QList<int> {} << QList<int> {}
+                                  << QList<int> {} << QStringList {};
+        QTest::newRow("time equal to the threshold")
+            << QStringList { "-|A|75", "-|B|25" } << 75 << QList<int> { 2 } << QList<int> {} << QList<int> { 1 }
+            << QList<int> { 1 } << QStringList {};
+        QTest::newRow("unanswered and slow")
+            << QStringList { "-|A|20", "3||50" } << 45 << QList<int> {} << QList<int> { 2 } << QList<int> { 2 }
+            << QList<int> {} << QStringList { "Algebra/1/50" };
         QTest::newRow("wrong without topic") << QStringList { "-|B|10" } << 45 << QList<int> { 1 } << QList<int> {}
                                              << QList<int> {} << QList<int> {} << QStringList {};
         QTest::newRow("absent topic 12") << QStringList { "12|B|10" } << 45 << QList<int> { 1 } << QList<int> {}
@@ -88,12 +92,13 @@ private slots:
             << QStringList { "3|B|10", "5|C|20", "4|B|20", "3|B|10", "5|B|20", "4|B|20", "3||10", "4||20", "5||20" }
             << 45 << QList<int> { 1, 2, 3, 4, 5, 6 } << QList<int> { 7, 8, 9 } << QList<int> {} << QList<int> {}
             << QStringList { "Topic 5/3/60", "Geometry/3/60", "Algebra/3/30" };
-        QTest::newRow("more lost marks first") << QStringList { "3|B|100", "4|B|1", "4|B|1" } << 51 << QList<int> { 1, 2, 3 }
-                                               << QList<int> {} << QList<int> { 1 } << QList<int> {}
-                                               << QStringList { "Geometry/2/2", "Algebra/1/100" };
+        QTest::newRow("more lost marks first")
+            << QStringList { "3|B|100", "4|B|1", "4|B|1" } << 51 << QList<int> { 1, 2, 3 } << QList<int> {}
+            << QList<int> { 1 } << QList<int> {} << QStringList { "Geometry/2/2", "Algebra/1/100" };
         // The marking's comparison: a marked-correct answer is never listed wrong.
-        QTest::newRow("\"a\" against \"A\"") << QStringList { "3|a|10", "3| A |10", "3|B|10" } << 45 << QList<int> { 3 }
-                                             << QList<int> {} << QList<int> {} << QList<int> {} << QStringList { "Algebra/1/10" };
+        QTest::newRow("\"a\" against \"A\"")
+            << QStringList { "3|a|10", "3| A |10", "3|B|10" } << 45 << QList<int> { 3 } << QList<int> {}
+            << QList<int> {} << QList<int> {} << QStringList { "Algebra/1/10" };
     }
     void analyze()
     {

@@ -44,15 +44,16 @@ struct FakeQueue
 
     FakeQueue()
     {
-        MistakeReviewQueue::setRecorder([this](std::vector<MistakeReviewAttemptRecord> sent, bool addCorrect) -> QCoro::Task<void> {
-            ++calls;
-            records = std::move(sent);
-            addCorrectAnswers = addCorrect;
-            while (hold)
-                co_await QCoro::sleepFor(std::chrono::milliseconds(2));
-            if (fail)
-                throw StateError(QStringLiteral("database is locked"));
-        });
+        MistakeReviewQueue::setRecorder(
+            [this](std::vector<MistakeReviewAttemptRecord> sent, bool addCorrect) -> QCoro::Task<void> {
+                ++calls;
+                records = std::move(sent);
+                addCorrectAnswers = addCorrect;
+                while (hold)
+                    co_await QCoro::sleepFor(std::chrono::milliseconds(2));
+                if (fail)
+                    throw StateError(QStringLiteral("database is locked"));
+            });
     }
     ~FakeQueue() { MistakeReviewQueue::setRecorder({}); }
 };
@@ -67,7 +68,9 @@ ExamCourse panelSubjectOf(const QStringList &descriptions, const QString &note =
     course.exam_content_id = 3;
     std::vector<Topic> topics;
     for (int id = 1; id <= 6; ++id) {
-        Topic topic(id, 5, id == 1 ? QStringLiteral("Quadratic equations and their graphs in the plane") : QStringLiteral("Topic %1").arg(id));
+        Topic topic(id, 5,
+                    id == 1 ? QStringLiteral("Quadratic equations and their graphs in the plane")
+                            : QStringLiteral("Topic %1").arg(id));
         if (id == 1 && !note.isEmpty())
             topic.content = note;
         topics.push_back(topic);
@@ -75,8 +78,9 @@ ExamCourse panelSubjectOf(const QStringList &descriptions, const QString &note =
     course.topics = topics;
     std::vector<Question> questions;
     for (int i = 0; i < descriptions.size(); ++i) {
-        Json json { { "id", 100 + i }, { "course_session_id", 50 }, { "question", "Q" }, { "question_no", i + 1 },
-                    { "option_a", "a" }, { "option_b", "b" }, { "option_c", "c" }, { "option_d", "d" }, { "answer", "A" } };
+        Json json { { "id", 100 + i },        { "course_session_id", 50 }, { "question", "Q" },
+                    { "question_no", i + 1 }, { "option_a", "a" },         { "option_b", "b" },
+                    { "option_c", "c" },      { "option_d", "d" },         { "answer", "A" } };
         const QString topic = descriptions[i].section(QLatin1Char('|'), 0, 0);
         if (topic != QStringLiteral("-"))
             json["topic_id"] = topic.toLongLong();
@@ -182,10 +186,7 @@ class TestPostExamReviewPanel : public QObject
         return found && found->isEnabled();
     }
     void press(const QString &name) { clickPanelItem(item(name)); }
-    void shoot(const QString &name)
-    {
-        QVERIFY(screenshots::save(*view, name + QStringLiteral(".png")));
-    }
+    void shoot(const QString &name) { QVERIFY(screenshots::save(*view, name + QStringLiteral(".png"))); }
 
 private slots:
     void initTestCase()
@@ -199,8 +200,7 @@ private slots:
         rig = std::make_unique<ExamControllerRig>();
         Theme::instance()->setMode(Theme::Light);
         appRoot = std::make_unique<QmlView>();
-        QVERIFY2(loadAppRoot(*appRoot, QString()),
-                 qPrintable(appRoot->errors()));
+        QVERIFY2(loadAppRoot(*appRoot, QString()), qPrintable(appRoot->errors()));
     }
     void cleanup()
     {
@@ -216,8 +216,10 @@ private slots:
         FakeQueue queue;
         QSignalSpy messages(MessageService::instance(), &MessageService::messageRequested);
         QVERIFY(openPanel(repeated(QStringLiteral("1|A|20"), 3)));
-        QCOMPARE(text("reviewHeroText"), QStringLiteral("Good work here. Use the full review below to reinforce your confidence."));
-        QCOMPARE(texts("reviewPillWrong") + texts("reviewPillUnattempted") + texts("reviewPillSlow") + texts("reviewPillQueue"),
+        QCOMPARE(text("reviewHeroText"),
+                 QStringLiteral("Good work here. Use the full review below to reinforce your confidence."));
+        QCOMPARE(texts("reviewPillWrong") + texts("reviewPillUnattempted") + texts("reviewPillSlow")
+                     + texts("reviewPillQueue"),
                  (QStringList { "Wrong: 0", "Unattempted: 0", "Slow: 0", "Queue: 0" }));
         QCOMPARE(text("empty_wrong"), QStringLiteral("No wrong answers in this subject."));
         QCOMPARE(text("empty_unattempted"), QStringLiteral("You attempted every question."));
@@ -225,13 +227,15 @@ private slots:
         QCOMPARE(text("empty_topics"), QStringLiteral("No topic lost marks in this result."));
         QCOMPARE(text("empty_correctSlow"), QStringLiteral("No correct answer took unusually long."));
         QCOMPARE(text("note_slow"), QStringLiteral("Threshold: 45s"));
-        QCOMPARE((QList<bool> { enabled("retryMissedButton"), enabled("practiceTopicButton"), enabled("addToQueueButton"),
-                                enabled("askTutorButton"), enabled("readMaterialButton") }),
-                 (QList<bool> { false, false, true, true, false }));
+        QCOMPARE(
+            (QList<bool> { enabled("retryMissedButton"), enabled("practiceTopicButton"), enabled("addToQueueButton"),
+                           enabled("askTutorButton"), enabled("readMaterialButton") }),
+            (QList<bool> { false, false, true, true, false }));
         shoot(QStringLiteral("panel_all_correct"));
         press(QStringLiteral("addToQueueButton"));
         QTRY_COMPARE(messages.size(), 1);
-        QCOMPARE(messages.first().first().toMap().value("message").toString(), QStringLiteral("There are no questions to add to review"));
+        QCOMPARE(messages.first().first().toMap().value("message").toString(),
+                 QStringLiteral("There are no questions to add to review"));
         QCOMPARE(queue.calls, 0);
         press(QStringLiteral("askTutorButton"));
         QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/study-coach"));
@@ -248,9 +252,12 @@ private slots:
         for (int topic = 1; topic <= 6; ++topic)
             sixTopics << QStringLiteral("%1|B|10").arg(topic) << QStringLiteral("%1|B|10").arg(topic);
         sixTopics << QStringLiteral("6|B|10");
-        QTest::newRow("15 wrong: 12 chips") << repeated(QStringLiteral("-|B|10"), 15) << "wrong" << "chip_wrong" << 12 << "15";
-        QTest::newRow("15 unattempted: 12 chips") << repeated(QStringLiteral("-|~|0"), 15) << "unattempted" << "chip_unattempted" << 12 << "15";
-        QTest::newRow("six topics: four rows") << sixTopics << "topics" << "topicRow" << 4 << "6";
+        QTest::newRow("15 wrong: 12 chips") << repeated(QStringLiteral("-|B|10"), 15) << "wrong"
+                                            << "chip_wrong" << 12 << "15";
+        QTest::newRow("15 unattempted: 12 chips") << repeated(QStringLiteral("-|~|0"), 15) << "unattempted"
+                                                  << "chip_unattempted" << 12 << "15";
+        QTest::newRow("six topics: four rows") << sixTopics << "topics"
+                                               << "topicRow" << 4 << "6";
     }
     void longListsAreCut()
     {
@@ -269,7 +276,8 @@ private slots:
         if (section == QStringLiteral("topics")) {
             QCOMPARE(rows.first()->property("title").toString(), QStringLiteral("Topic 6"));
             QCOMPARE(rows.first()->property("lost").toString(), QStringLiteral("-3"));
-            QCOMPARE(text("reviewHeroText"), QStringLiteral("Topic 6 cost the most marks. Start there, then retry missed questions."));
+            QCOMPARE(text("reviewHeroText"),
+                     QStringLiteral("Topic 6 cost the most marks. Start there, then retry missed questions."));
             shoot(QStringLiteral("panel_six_topics"));
         } else {
             QCOMPARE(texts(shown).first(), QStringLiteral("Q1"));
@@ -297,7 +305,11 @@ private slots:
         QCOMPARE(dto.subTitle, QStringLiteral("Focus only on questions that cost you marks."));
         QStringList sent;
         for (const QuestionAttempt &attempt : dto.questions)
-            sent << QStringLiteral("%1=%2/%3s/%4").arg(attempt.question_id).arg(attempt.attempt).arg(attempt.time_spent.count()).arg(attempt.is_correct);
+            sent << QStringLiteral("%1=%2/%3s/%4")
+                        .arg(attempt.question_id)
+                        .arg(attempt.attempt)
+                        .arg(attempt.time_spent.count())
+                        .arg(attempt.is_correct);
         QCOMPARE(sent, (QStringList { "101=C/30s/0", "104=B/40s/0", "100=/0s/0", "103=/0s/0" }));
         QCOMPARE(dto.questions.front().course_session_id, qint64(50));
         QVERIFY(!dto.questions.front().topic_id);
@@ -305,7 +317,8 @@ private slots:
 
     void weakestTopicActions()
     {
-        QVERIFY(openPanel({ "1|B|30", "1|C|20", "2|B|10", "2|A|10" }, QStringLiteral("<p>Roots <img src=\"roots.png\" alt=\"r\"></p>")));
+        QVERIFY(openPanel({ "1|B|30", "1|C|20", "2|B|10", "2|A|10" },
+                          QStringLiteral("<p>Roots <img src=\"roots.png\" alt=\"r\"></p>")));
         press(QStringLiteral("practiceTopicButton"));
         QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/prepare-topic-practice-page"));
         QVERIFY(topArgumentOf<SelectPracticeTopicArg>());
@@ -323,11 +336,13 @@ private slots:
         QCOMPARE(page.subtitle.value_or(QString()), QStringLiteral("Mathematics"));
         QCOMPARE(page.type, HtmlPageType::study_note);
         QString shown;
-        page.loader(nullptr, [](bool) {}, [&shown](const QString &html) { shown = html; });
+        page.loader(
+            nullptr, [](bool) {}, [&shown](const QString &html) { shown = html; });
         QCOMPARE(shown, QStringLiteral("<p>Roots <img src=\"roots.png\" alt=\"r\"></p>"));
         QVERIFY(page.imageResolver);
-        QCOMPARE(page.imageResolver(QStringLiteral("roots.png"), QStringLiteral("r")),
-                 PostExamReviewPanelController::studyNoteImagePath(1, 1, QStringLiteral("roots.png"), QStringLiteral("r")));
+        QCOMPARE(
+            page.imageResolver(QStringLiteral("roots.png"), QStringLiteral("r")),
+            PostExamReviewPanelController::studyNoteImagePath(1, 1, QStringLiteral("roots.png"), QStringLiteral("r")));
     }
 
     // The note's image: the extracted file when the exam content has it, else the built-in asset.
@@ -336,14 +351,17 @@ private slots:
         QTemporaryDir dir;
         const QString previous = FileHandler::extractDir;
         FileHandler::extractDir = dir.path();
-        const QString built = PostExamReviewPanelController::studyNoteImagePath(3, 7, QStringLiteral("files/fig.png"), QString());
+        const QString built =
+            PostExamReviewPanelController::studyNoteImagePath(3, 7, QStringLiteral("files/fig.png"), QString());
         QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("3/images"))));
         QFile file(dir.filePath(QStringLiteral("3/images/topic7_fig.png")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("png");
         file.close();
-        const QString extracted = PostExamReviewPanelController::studyNoteImagePath(3, 7, QStringLiteral("files/fig.png"), QString());
-        const QString byAlt = PostExamReviewPanelController::studyNoteImagePath(3, 7, QStringLiteral("view?id=2"), QStringLiteral("fig.png"));
+        const QString extracted =
+            PostExamReviewPanelController::studyNoteImagePath(3, 7, QStringLiteral("files/fig.png"), QString());
+        const QString byAlt = PostExamReviewPanelController::studyNoteImagePath(3, 7, QStringLiteral("view?id=2"),
+                                                                                QStringLiteral("fig.png"));
         FileHandler::extractDir = previous;
         QCOMPARE(built, QStringLiteral("assets/content/main/images/topic7_fig.png"));
         QCOMPARE(extracted, file.fileName());
@@ -434,7 +452,8 @@ private slots:
     {
         if (!screenshots::wanted())
             QSKIP("pictures only with BP_SCREENSHOT_DIR");
-        QVERIFY(openPanel({ "1|B|30", "1|C|20", "2|B|10", "2|A|150", "3|~|0", "-|A|10" }, QStringLiteral("<p>Note</p>"), { 700, 1800 }));
+        QVERIFY(openPanel({ "1|B|30", "1|C|20", "2|B|10", "2|A|150", "3|~|0", "-|A|10" }, QStringLiteral("<p>Note</p>"),
+                          { 700, 1800 }));
         shoot(QStringLiteral("panel_700"));
     }
 };

@@ -63,7 +63,8 @@ struct NotificationLog
 {
     NotificationLog()
     {
-        LocalNotifications::setPresenter([this](const QString &title, const QString &body, const QString &) { shown << title + " | " + body; });
+        LocalNotifications::setPresenter(
+            [this](const QString &title, const QString &body, const QString &) { shown << title + " | " + body; });
     }
     ~NotificationLog() { LocalNotifications::setPresenter({}); }
     QStringList shown;
@@ -78,7 +79,9 @@ class TestPracticeReminders : public QObject
     static PracticeReminderSettingsController *settings()
     {
         QQuickItem *page = Router::instance()->currentItem();
-        return page ? page->findChild<PracticeReminderSettingsController *>(QStringLiteral("practiceReminderSettingsController")) : nullptr;
+        return page ? page->findChild<PracticeReminderSettingsController *>(
+                   QStringLiteral("practiceReminderSettingsController"))
+                    : nullptr;
     }
     static QQuickItem *visibleIn(QQuickItem *root, const QString &name)
     {
@@ -106,24 +109,27 @@ private slots:
         QTest::addColumn<int>("refused");
         const QStringList everyDay1930 { "1:19:30", "2:19:30", "3:19:30", "4:19:30", "5:19:30", "6:19:30", "7:19:30" };
         QTest::newRow("nothing yet") << ReminderMap {} << QStringList {} << QStringList {} << QStringList {} << 0 << 0;
-        QTest::newRow("19:30 on all days") << ReminderMap {} << QStringList { "+0 19:30" } << everyDay1930
-                                           << QStringList { "19:30" } << 7 << 0;
+        QTest::newRow("19:30 on all days")
+            << ReminderMap {} << QStringList { "+0 19:30" } << everyDay1930 << QStringList { "19:30" } << 7 << 0;
         QTest::newRow("removed from Monday only")
             << ReminderMap {} << QStringList { "+0 19:30", "-1 19:30" }
-            << QStringList { "1:", "2:19:30", "3:19:30", "4:19:30", "5:19:30", "6:19:30", "7:19:30" } << QStringList {} << 6 << 0;
+            << QStringList { "1:", "2:19:30", "3:19:30", "4:19:30", "5:19:30", "6:19:30", "7:19:30" } << QStringList {}
+            << 6 << 0;
         QTest::newRow("removed from the all-days row")
             << ReminderMap {} << QStringList { "+0 19:30", "+2 07:00", "-0 19:30" }
             << QStringList { "1:", "2:07:00", "3:", "4:", "5:", "6:", "7:" } << QStringList {} << 1 << 0;
-        QTest::newRow("a time the day already holds")
-            << ReminderMap {} << QStringList { "+2 19:30", "+2 19:30" } << QStringList { "2:19:30" } << QStringList {} << 1 << 1;
+        QTest::newRow("a time the day already holds") << ReminderMap {} << QStringList { "+2 19:30", "+2 19:30" }
+                                                      << QStringList { "2:19:30" } << QStringList {} << 1 << 1;
         QTest::newRow("a time all days already hold")
-            << ReminderMap {} << QStringList { "+0 19:30", "+0 19:30", "+4 19:30" } << everyDay1930 << QStringList { "19:30" } << 7 << 2;
+            << ReminderMap {} << QStringList { "+0 19:30", "+0 19:30", "+4 19:30" } << everyDay1930
+            << QStringList { "19:30" } << 7 << 2;
         QTest::newRow("all days next to a day's own time")
             << ReminderMap {} << QStringList { "+3 06:00", "+0 19:30" }
             << QStringList { "1:19:30", "2:19:30", "3:06:00,19:30", "4:19:30", "5:19:30", "6:19:30", "7:19:30" }
             << QStringList { "19:30" } << 8 << 0;
         QTest::newRow("a day that already holds the time keeps one")
-            << ReminderMap {} << QStringList { "+5 19:30", "+0 19:30" } << everyDay1930 << QStringList { "19:30" } << 7 << 0;
+            << ReminderMap {} << QStringList { "+5 19:30", "+0 19:30" } << everyDay1930 << QStringList { "19:30" } << 7
+            << 0;
         QTest::newRow("a stored key no row shows stays and counts")
             << ReminderMap { { QStringLiteral("9"), { reminderAt(1, 8, 0) } } } << QStringList { "+1 09:00" }
             << QStringList { "1:09:00", "9:08:00" } << QStringList {} << 2 << 0;
@@ -186,11 +192,26 @@ private slots:
         QTest::addColumn<QString>("period");
         QTest::addColumn<QString>("slot");
         QTest::addColumn<QTime>("result");
-        QTest::newRow("12:00 AM is midnight") << QTime(0, 0, 42) << "AM" << "12:00" << "AM" << "12:00" << QTime(0, 0, 42);
-        QTest::newRow("12:30 PM") << QTime(0, 0) << "AM" << "12:00" << "PM" << "12:30" << QTime(12, 30);
-        QTest::newRow("11:30 PM") << QTime(0, 0) << "AM" << "12:00" << "PM" << "11:30" << QTime(23, 30);
-        QTest::newRow("starts on the given half hour") << QTime(19, 30, 5) << "PM" << "07:30" << "PM" << "07:30" << QTime(19, 30, 5);
-        QTest::newRow("off the half hours starts at 12:00") << QTime(9, 10) << "AM" << "12:00" << "AM" << "09:00" << QTime(9, 0);
+        QTest::newRow("12:00 AM is midnight") << QTime(0, 0, 42) << "AM"
+                                              << "12:00"
+                                              << "AM"
+                                              << "12:00" << QTime(0, 0, 42);
+        QTest::newRow("12:30 PM") << QTime(0, 0) << "AM"
+                                  << "12:00"
+                                  << "PM"
+                                  << "12:30" << QTime(12, 30);
+        QTest::newRow("11:30 PM") << QTime(0, 0) << "AM"
+                                  << "12:00"
+                                  << "PM"
+                                  << "11:30" << QTime(23, 30);
+        QTest::newRow("starts on the given half hour") << QTime(19, 30, 5) << "PM"
+                                                       << "07:30"
+                                                       << "PM"
+                                                       << "07:30" << QTime(19, 30, 5);
+        QTest::newRow("off the half hours starts at 12:00") << QTime(9, 10) << "AM"
+                                                            << "12:00"
+                                                            << "AM"
+                                                            << "09:00" << QTime(9, 0);
     }
     void timeDialog()
     {
@@ -235,11 +256,13 @@ private slots:
         QQuickItem *allRow = visibleIn(page, QStringLiteral("reminderRow0"));
         QQuickItem *add = visibleIn(allRow, QStringLiteral("reminderAdd"));
         ReminderRowModel *rows = settings()->rows();
-        QCOMPARE(rows->data(rows->index(0), ReminderRowModel::AddTooltipRole).toString(), QStringLiteral("Add reminder for all"));
+        QCOMPARE(rows->data(rows->index(0), ReminderRowModel::AddTooltipRole).toString(),
+                 QStringLiteral("Add reminder for all"));
         QCOMPARE(rows->data(rows->index(7), ReminderRowModel::LabelRole).toString(), QStringLiteral("Sunday"));
         click(*view, add);
         QTRY_VERIFY(DialogService::instance()->isDialogOpen());
-        QTRY_VERIFY(itemNamed(view->window().contentItem(), QStringLiteral("timeSlotBox"), ItemVisibility::VisibleOnly));
+        QTRY_VERIFY(
+            itemNamed(view->window().contentItem(), QStringLiteral("timeSlotBox"), ItemVisibility::VisibleOnly));
         QQuickItem *overlay = view->window().contentItem();
         click(*view, visibleIn(overlay, QStringLiteral("periodPm")));
         auto *box = visibleIn(overlay, QStringLiteral("timeSlotBox"));
@@ -252,11 +275,14 @@ private slots:
         QCOMPARE(settings()->rows()->times(QStringLiteral("6")), QStringList { "19:30" });
         // A day of its own and a duplicate.
         QSignalSpy messages(MessageService::instance(), &MessageService::messageRequested);
-        QVERIFY(settings()->addTime(QStringLiteral("2"), QDateTime(QDate(2025, 3, 18), QTime(6, 0)).toString(Qt::ISODateWithMs)));
-        QVERIFY(!settings()->addTime(QStringLiteral("2"), QDateTime(QDate(2025, 3, 18), QTime(19, 30)).toString(Qt::ISODateWithMs)));
+        QVERIFY(settings()->addTime(QStringLiteral("2"),
+                                    QDateTime(QDate(2025, 3, 18), QTime(6, 0)).toString(Qt::ISODateWithMs)));
+        QVERIFY(!settings()->addTime(QStringLiteral("2"),
+                                     QDateTime(QDate(2025, 3, 18), QTime(19, 30)).toString(Qt::ISODateWithMs)));
         QCOMPARE(messages.last().first().toMap().value(QStringLiteral("message")).toString(),
                  PracticeReminderSettingsController::kDuplicate);
-        QTRY_COMPARE(itemsNamed(visibleIn(page, QStringLiteral("reminderRow2")), QStringLiteral("reminderPill")).size(), 2);
+        QTRY_COMPARE(itemsNamed(visibleIn(page, QStringLiteral("reminderRow2")), QStringLiteral("reminderPill")).size(),
+                     2);
         shoot(*view, QStringLiteral("reminders_page"));
 
         click(*view, visibleIn(page, QStringLiteral("saveRemindersButton")));
@@ -266,7 +292,8 @@ private slots:
         const ReminderMap stored = awaitTask(PrefService::instance().reminders());
         QCOMPARE(ReminderSchedule::count(stored), 8);
         // Saving plans the times: the next is Wednesday 19:30 today.
-        QCOMPARE(PracticeReminderScheduler::instance().nextDue(), std::optional<QDateTime>(QDateTime(QDate(2025, 3, 12), QTime(19, 30))));
+        QCOMPARE(PracticeReminderScheduler::instance().nextDue(),
+                 std::optional<QDateTime>(QDateTime(QDate(2025, 3, 12), QTime(19, 30))));
         PracticeReminderScheduler::instance().clear();
     }
 
@@ -400,7 +427,8 @@ private slots:
         const auto openDialog = [&] {
             click(*view, visibleIn(visibleIn(page, QStringLiteral("reminderRow2")), QStringLiteral("reminderAdd")));
             QObject *shown = nullptr;
-            QTRY_VERIFY((shown = findDeep(overlay, QStringLiteral("selectTimeDialog"))) && shown->property("opened").toBool());
+            QTRY_VERIFY((shown = findDeep(overlay, QStringLiteral("selectTimeDialog")))
+                        && shown->property("opened").toBool());
             dialog = shown->property("background").value<QQuickItem *>();
             QVERIFY(waitSettled(dialog));
         };
@@ -417,7 +445,8 @@ private slots:
         // The wheel beside the dialog.
         QQuickItem *scroller = nullptr;
         for (QQuickItem *candidate = other; candidate && !scroller; candidate = candidate->parentItem())
-            if (candidate->inherits("QQuickFlickable") && candidate->property("contentHeight").toReal() > candidate->height())
+            if (candidate->inherits("QQuickFlickable")
+                && candidate->property("contentHeight").toReal() > candidate->height())
                 scroller = candidate;
         QVERIFY2(scroller, "the page does not scroll at this height");
         const qreal scrolledAt = scroller->property("contentY").toReal();
@@ -461,10 +490,12 @@ private slots:
 
         Router::instance()->push(QStringLiteral("/practice-reminder-settings"));
         QTRY_VERIFY(settings() && !settings()->loading());
-        QVERIFY(settings()->addTime(QStringLiteral("1"), QDateTime(QDate(2025, 3, 17), QTime(7, 0)).toString(Qt::ISODateWithMs)));
+        QVERIFY(settings()->addTime(QStringLiteral("1"),
+                                    QDateTime(QDate(2025, 3, 17), QTime(7, 0)).toString(Qt::ISODateWithMs)));
         click(*view, back());
         QTRY_VERIFY(visibleIn(overlay, QStringLiteral("dialogTitle")));
-        QCOMPARE(itemText(visibleIn(overlay, QStringLiteral("dialogTitle"))), QStringLiteral("Discard your reminder changes?"));
+        QCOMPARE(itemText(visibleIn(overlay, QStringLiteral("dialogTitle"))),
+                 QStringLiteral("Discard your reminder changes?"));
         click(*view, visibleIn(overlay, QStringLiteral("dialogCancel")));
         QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
         QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/practice-reminder-settings"));
@@ -479,7 +510,8 @@ private slots:
         // An edit undone leaves nothing to ask about.
         Router::instance()->push(QStringLiteral("/practice-reminder-settings"));
         QTRY_VERIFY(settings() && !settings()->loading());
-        QVERIFY(settings()->addTime(QStringLiteral("2"), QDateTime(QDate(2025, 3, 18), QTime(6, 0)).toString(Qt::ISODateWithMs)));
+        QVERIFY(settings()->addTime(QStringLiteral("2"),
+                                    QDateTime(QDate(2025, 3, 18), QTime(6, 0)).toString(Qt::ISODateWithMs)));
         settings()->removeReminder(QStringLiteral("2"), 0);
         click(*view, back());
         QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/about-page"));
@@ -493,7 +525,8 @@ private slots:
         auto view = openAppRootOnAboutPage();
         Router::instance()->push(QStringLiteral("/practice-reminder-settings"));
         QTRY_VERIFY(settings() && !settings()->loading());
-        QVERIFY(settings()->addTime(QStringLiteral("1"), QDateTime(QDate(2025, 3, 17), QTime(7, 0)).toString(Qt::ISODateWithMs)));
+        QVERIFY(settings()->addTime(QStringLiteral("1"),
+                                    QDateTime(QDate(2025, 3, 17), QTime(7, 0)).toString(Qt::ISODateWithMs)));
         fixture.breakBoxFolder();
         settings()->save();
         QTRY_VERIFY(!settings()->saving());
@@ -542,7 +575,8 @@ private slots:
         QTRY_COMPARE(log.shown.size(), 1);
         QVERIFY(log.shown.first().endsWith(QStringLiteral("It is 19:30: time for your practice session.")));
         // Planning again within the same minute does not repeat it.
-        scheduler.setSchedule({ { QStringLiteral("1"), { reminderAt(1, 19, 30) } }, { QStringLiteral("2"), { reminderAt(2, 7, 0) } } });
+        scheduler.setSchedule(
+            { { QStringLiteral("1"), { reminderAt(1, 19, 30) } }, { QStringLiteral("2"), { reminderAt(2, 7, 0) } } });
         timers.advance(std::chrono::seconds(30));
         QCOMPARE(log.shown.size(), 1);
         timers.advance(std::chrono::hours(12)); // Tuesday 07:30
@@ -598,7 +632,8 @@ private slots:
         FakeTimerFactory timers(&fixture.clock);
         awaitTask(PrefService::instance().setReminders({ { QStringLiteral("5"), { reminderAt(5, 18, 0) } } }));
         awaitTask(HandlePracticeReminder().scheduleWeeklyReminder(false));
-        QCOMPARE(PracticeReminderScheduler::instance().nextDue(), std::optional<QDateTime>(QDateTime(QDate(2025, 3, 14), QTime(18, 0))));
+        QCOMPARE(PracticeReminderScheduler::instance().nextDue(),
+                 std::optional<QDateTime>(QDateTime(QDate(2025, 3, 14), QTime(18, 0))));
         const User other = fixture.create(QStringLiteral("Ada"));
         awaitTask(fixture.provider.switchUser(other));
         QCOMPARE(PracticeReminderScheduler::instance().nextDue(), std::nullopt);
@@ -606,9 +641,11 @@ private slots:
         // Ada's own times, and back to the first learner's.
         awaitTask(PrefService::instance().setReminders({ { QStringLiteral("4"), { reminderAt(4, 6, 30) } } }));
         awaitTask(fixture.provider.switchUser(fixture.base));
-        QCOMPARE(PracticeReminderScheduler::instance().nextDue(), std::optional<QDateTime>(QDateTime(QDate(2025, 3, 14), QTime(18, 0))));
+        QCOMPARE(PracticeReminderScheduler::instance().nextDue(),
+                 std::optional<QDateTime>(QDateTime(QDate(2025, 3, 14), QTime(18, 0))));
         awaitTask(fixture.provider.switchUser(other));
-        QCOMPARE(PracticeReminderScheduler::instance().nextDue(), std::optional<QDateTime>(QDateTime(QDate(2025, 3, 13), QTime(6, 30))));
+        QCOMPARE(PracticeReminderScheduler::instance().nextDue(),
+                 std::optional<QDateTime>(QDateTime(QDate(2025, 3, 13), QTime(6, 30))));
         PracticeReminderScheduler::instance().clear();
         UserProfileService::install();
     }

@@ -27,14 +27,20 @@ public:
     }
     QCoro::Task<std::vector<Course>> listCourses() override { co_return std::vector<Course>(_courses); }
     QCoro::Task<std::optional<Course>> getCourse(qint64) override { co_return std::nullopt; }
-    QCoro::Task<std::vector<CourseSession>> listCourseSessions(qint64) override { co_return std::vector<CourseSession> {}; }
+    QCoro::Task<std::vector<CourseSession>> listCourseSessions(qint64) override
+    {
+        co_return std::vector<CourseSession> {};
+    }
     QCoro::Task<std::vector<Topic>> getTopics(qint64 courseId) override
     {
         const auto it = _topics.find(courseId);
         co_return it == _topics.end() ? std::vector<Topic> {} : it->second;
     }
     QCoro::Task<std::vector<Question>> listQuestions(qint64) override { co_return std::vector<Question> {}; }
-    QCoro::Task<std::vector<TheoryQuestion>> listTheoryQuestions(qint64) override { co_return std::vector<TheoryQuestion> {}; }
+    QCoro::Task<std::vector<TheoryQuestion>> listTheoryQuestions(qint64) override
+    {
+        co_return std::vector<TheoryQuestion> {};
+    }
     QCoro::Task<std::vector<Classification>> listClasses() override { co_return std::vector<Classification> {}; }
     QCoro::Task<std::vector<TopicClassification>> listTopicClasses(std::optional<qint64>) override
     {
@@ -87,7 +93,7 @@ struct Sources
     std::shared_ptr<Package> active;
     std::vector<std::pair<QString, QString>> chosen;
     std::vector<std::shared_ptr<Package>> stored;
-    std::map<qint64, std::vector<Course>> courses; // by exam content
+    std::map<qint64, std::vector<Course>> courses;                 // by exam content
     std::map<qint64, std::map<qint64, std::vector<Topic>>> topics; // by exam content, then course
     bool failingReaders = false;
 
@@ -111,7 +117,8 @@ struct Sources
             const auto c = courses.find(id);
             const auto t = topics.find(id);
             return std::make_unique<MemoryReader>(id, c == courses.end() ? std::vector<Course> {} : c->second,
-                                                  t == topics.end() ? std::map<qint64, std::vector<Topic>> {} : t->second);
+                                                  t == topics.end() ? std::map<qint64, std::vector<Topic>> {}
+                                                                    : t->second);
         };
         return ProgressReportRepository(s);
     }
@@ -121,8 +128,8 @@ QStringList bucketTexts(const std::vector<ProgressReportPeriod> &buckets)
 {
     QStringList texts;
     for (const ProgressReportPeriod &bucket : buckets)
-        texts << QStringLiteral("%1 %2..%3").arg(bucket.label, bucket.firstDay.toString(Qt::ISODate),
-                                                 bucket.lastDay.toString(Qt::ISODate));
+        texts << QStringLiteral("%1 %2..%3")
+                     .arg(bucket.label, bucket.firstDay.toString(Qt::ISODate), bucket.lastDay.toString(Qt::ISODate));
     return texts;
 }
 
@@ -153,30 +160,35 @@ private slots:
         QTest::addColumn<QDate>("first");
         QTest::addColumn<QDate>("last");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("7 days: one week") << QDate(2025, 3, 3) << QDate(2025, 3, 9)
-                                          << QStringList { "Week 1 2025-03-03..2025-03-09" };
+        QTest::newRow("7 days: one week")
+            << QDate(2025, 3, 3) << QDate(2025, 3, 9) << QStringList { "Week 1 2025-03-03..2025-03-09" };
         QTest::newRow("10 days: a week and 3 days")
             << QDate(2025, 3, 1) << QDate(2025, 3, 10)
             << QStringList { "Week 1 2025-03-01..2025-03-07", "Week 2 2025-03-08..2025-03-10" };
-        QTest::newRow("one day") << QDate(2025, 3, 10) << QDate(2025, 3, 10) << QStringList { "Week 1 2025-03-10..2025-03-10" };
+        QTest::newRow("one day") << QDate(2025, 3, 10) << QDate(2025, 3, 10)
+                                 << QStringList { "Week 1 2025-03-10..2025-03-10" };
         QStringList eight;
         for (int w = 0; w < 8; ++w)
-            eight << QStringLiteral("Week %1 %2..%3").arg(w + 1).arg(QDate(2025, 1, 1).addDays(7 * w).toString(Qt::ISODate),
-                                                                     QDate(2025, 1, 1).addDays(7 * w + 6).toString(Qt::ISODate));
+            eight << QStringLiteral("Week %1 %2..%3")
+                         .arg(w + 1)
+                         .arg(QDate(2025, 1, 1).addDays(7 * w).toString(Qt::ISODate),
+                              QDate(2025, 1, 1).addDays(7 * w + 6).toString(Qt::ISODate));
         QTest::newRow("56 days: eight weeks") << QDate(2025, 1, 1) << QDate(2025, 2, 25) << eight;
-        QTest::newRow("57 days: months")
-            << QDate(2025, 1, 1) << QDate(2025, 2, 26)
-            << QStringList { "Jan 2025 2025-01-01..2025-01-31", "Feb 2025 2025-02-01..2025-02-26" };
+        QTest::newRow("57 days: months") << QDate(2025, 1, 1) << QDate(2025, 2, 26)
+                                         << QStringList { "Jan 2025 2025-01-01..2025-01-31",
+                                                          "Feb 2025 2025-02-01..2025-02-26" };
         QTest::newRow("15 March to 20 May: three months, inside the period")
             << QDate(2025, 3, 15) << QDate(2025, 5, 20)
             << QStringList { "Mar 2025 2025-03-15..2025-03-31", "Apr 2025 2025-04-01..2025-04-30",
                              "May 2025 2025-05-01..2025-05-20" };
         QTest::newRow("over a year: the first twelve months")
             << QDate(2024, 1, 10) << QDate(2025, 6, 1)
-            << QStringList { "Jan 2024 2024-01-10..2024-01-31", "Feb 2024 2024-02-01..2024-02-29", "Mar 2024 2024-03-01..2024-03-31",
-                             "Apr 2024 2024-04-01..2024-04-30", "May 2024 2024-05-01..2024-05-31", "Jun 2024 2024-06-01..2024-06-30",
-                             "Jul 2024 2024-07-01..2024-07-31", "Aug 2024 2024-08-01..2024-08-31", "Sep 2024 2024-09-01..2024-09-30",
-                             "Oct 2024 2024-10-01..2024-10-31", "Nov 2024 2024-11-01..2024-11-30", "Dec 2024 2024-12-01..2024-12-31" };
+            << QStringList { "Jan 2024 2024-01-10..2024-01-31", "Feb 2024 2024-02-01..2024-02-29",
+                             "Mar 2024 2024-03-01..2024-03-31", "Apr 2024 2024-04-01..2024-04-30",
+                             "May 2024 2024-05-01..2024-05-31", "Jun 2024 2024-06-01..2024-06-30",
+                             "Jul 2024 2024-07-01..2024-07-31", "Aug 2024 2024-08-01..2024-08-31",
+                             "Sep 2024 2024-09-01..2024-09-30", "Oct 2024 2024-10-01..2024-10-31",
+                             "Nov 2024 2024-11-01..2024-11-30", "Dec 2024 2024-12-01..2024-12-31" };
     }
     void buckets()
     {
@@ -254,10 +266,10 @@ private slots:
     void daylightSavingShiftsNothing()
     {
         ReportFixture fixture;
-        fixture.answer(at(2025, 3, 10, 0, 30), 1, std::nullopt, true); // first hour of the previous period
+        fixture.answer(at(2025, 3, 10, 0, 30), 1, std::nullopt, true);  // first hour of the previous period
         fixture.answer(at(2025, 3, 9, 23, 30), 1, std::nullopt, false); // before it
         fixture.answer(at(2025, 3, 30, 23, 59), 1, std::nullopt, true); // last minute of Week 1
-        fixture.answer(at(2025, 3, 31, 0, 0), 1, std::nullopt, false); // first of Week 2
+        fixture.answer(at(2025, 3, 31, 0, 0), 1, std::nullopt, false);  // first of Week 2
         fixture.answer(at(2025, 4, 6, 23, 59, 59), 1, std::nullopt, false);
         fixture.result(at(2025, 3, 31, 0, 10), 80);
         const ProgressReport report = generate(at(2025, 3, 24, 10), at(2025, 4, 6, 10));
@@ -307,29 +319,35 @@ private slots:
         QTest::addColumn<QString>("weakest");
         QTest::addColumn<QString>("improvement");
         QTest::addColumn<QStringList>("focus");
-        QTest::newRow("the empty period")
-            << QStringList {} << "No subject activity yet" << "No subject activity yet"
-            << "Keep practicing to unlock improvement trends"
-            << QStringList { "Attempt more topic practice to get focus recommendations" };
+        QTest::newRow("the empty period") << QStringList {} << "No subject activity yet"
+                                          << "No subject activity yet"
+                                          << "Keep practicing to unlock improvement trends"
+                                          << QStringList { "Attempt more topic practice to get focus recommendations" };
         QTest::newRow("one subject is strongest and weakest")
-            << QStringList { "0/1/-/2/3" } << "Physics (66.7%)" << "Physics (66.7%)"
+            << QStringList { "0/1/-/2/3" } << "Physics (66.7%)"
+            << "Physics (66.7%)"
             << "Keep practicing to unlock improvement trends"
             << QStringList { "Attempt more topic practice to get focus recommendations" };
         QTest::newRow("ties keep the first subject")
-            << QStringList { "0/2/-/1/2", "0/1/-/2/4", "0/3/-/3/3", "0/4/-/2/2" } << "Biology (100.0%)" << "Chemistry (50.0%)"
+            << QStringList { "0/2/-/1/2", "0/1/-/2/4", "0/3/-/3/3", "0/4/-/2/2" } << "Biology (100.0%)"
+            << "Chemistry (50.0%)"
             << "Keep practicing to unlock improvement trends"
             << QStringList { "Attempt more topic practice to get focus recommendations" };
         QTest::newRow("improvement only above 0")
             << QStringList { "-1/1/-/3/4", "-1/2/-/1/4", "0/1/-/1/2", "0/2/-/1/2" } << "Physics (50.0%)"
-            << "Physics (50.0%)" << "Chemistry (+25.0%)"
-            << QStringList { "Attempt more topic practice to get focus recommendations" };
+            << "Physics (50.0%)"
+            << "Chemistry (+25.0%)" << QStringList { "Attempt more topic practice to get focus recommendations" };
         QTest::newRow("a subject new this period has no improvement")
-            << QStringList { "-1/1/-/3/4", "0/1/-/1/4", "0/2/-/4/4" } << "Chemistry (100.0%)" << "Physics (25.0%)"
+            << QStringList { "-1/1/-/3/4", "0/1/-/1/4", "0/2/-/4/4" } << "Chemistry (100.0%)"
+            << "Physics (25.0%)"
             << "Keep practicing to unlock improvement trends"
             << QStringList { "Attempt more topic practice to get focus recommendations" };
         QTest::newRow("focus: lowest first, then most answered, at most five")
-            << QStringList { "0/1/11/1/2", "0/1/12/0/1", "0/1/13/2/2", "0/1/14/1/4", "0/1/15/2/4", "0/2/21/0/3", "0/2/22/3/4" }
-            << "Physics (46.2%)" << "Chemistry (42.9%)" << "Keep practicing to unlock improvement trends"
+            << QStringList { "0/1/11/1/2", "0/1/12/0/1", "0/1/13/2/2", "0/1/14/1/4",
+                             "0/1/15/2/4", "0/2/21/0/3", "0/2/22/3/4" }
+            << "Physics (46.2%)"
+            << "Chemistry (42.9%)"
+            << "Keep practicing to unlock improvement trends"
             << QStringList { "Chemistry topic (0.0%)", "Physics topic (0.0%)", "Physics topic (25.0%)",
                              "Physics topic (50.0%)", "Physics topic (50.0%)" };
     }
@@ -344,11 +362,13 @@ private slots:
         for (const QString &entry : answers) {
             const QStringList f = entry.split(QLatin1Char('/'));
             const QDateTime when = f[0] == QLatin1String("0") ? at(2025, 3, 5, 9) : at(2025, 2, 27, 9);
-            const std::optional<qint64> topic = f[2] == QLatin1String("-") ? std::nullopt : std::optional<qint64>(f[2].toLongLong());
+            const std::optional<qint64> topic =
+                f[2] == QLatin1String("-") ? std::nullopt : std::optional<qint64>(f[2].toLongLong());
             fixture.answers(when, f[1].toLongLong(), topic, f[3].toInt(), f[4].toInt());
         }
         Sources sources;
-        sources.active = reportPackage({ examContentOf(1, { courseStatus(1, 1, "Physics"), courseStatus(2, 1, "Chemistry"), courseStatus(3, 1, "Biology") }) });
+        sources.active = reportPackage({ examContentOf(
+            1, { courseStatus(1, 1, "Physics"), courseStatus(2, 1, "Chemistry"), courseStatus(3, 1, "Biology") }) });
         const ProgressReport report = generate(at(2025, 3, 3), at(2025, 3, 9), sources);
         QCOMPARE(report.strongestSubject, strongest);
         QCOMPARE(report.weakestSubject, weakest);
@@ -389,8 +409,10 @@ private slots:
         Sources sources;
         // Every source below the winner knows course 1 (with blanks to clean); those above do not.
         if (winner <= 1)
-            sources.chosen = { { QStringLiteral("x1"), QStringLiteral("ignored") }, { QStringLiteral("1"), QStringLiteral(" Physics\n  Chosen ") } };
-        sources.active = reportPackage({ examContentOf(1, winner <= 2 ? std::vector<CourseStatus> { courseStatus(1, 1, "PHY") } : std::vector<CourseStatus> {}) });
+            sources.chosen = { { QStringLiteral("x1"), QStringLiteral("ignored") },
+                               { QStringLiteral("1"), QStringLiteral(" Physics\n  Chosen ") } };
+        sources.active = reportPackage({ examContentOf(
+            1, winner <= 2 ? std::vector<CourseStatus> { courseStatus(1, 1, "PHY") } : std::vector<CourseStatus> {}) });
         if (winner <= 3)
             sources.stored = { reportPackage({ examContentOf(9, { courseStatus(1, 9, "PHY  stored") }) }) };
         if (winner <= 4)
@@ -411,13 +433,15 @@ private slots:
         fixture.answers(at(2025, 3, 5, 13), 40, 4001, 1, 2);
         fixture.answers(at(2025, 3, 5, 14), 50, 5001, 2, 2);
         Sources sources;
-        sources.active = reportPackage({ examContentOf(1, { courseStatus(1, 1, "Physics") }), examContentOf(2, { courseStatus(40, 2, "Literature") }) });
+        sources.active = reportPackage({ examContentOf(1, { courseStatus(1, 1, "Physics") }),
+                                         examContentOf(2, { courseStatus(40, 2, "Literature") }) });
         sources.courses[2] = { titledCourse(50, QStringLiteral("CRS"), QStringLiteral("")) };
         sources.topics[1][1] = { Topic(101, 1, QStringLiteral("Motion")) };
         sources.topics[1][40] = { Topic(4001, 40, QStringLiteral("Wrong content")) };
         sources.topics[2][40] = { Topic(4001, 40, QStringLiteral("  Prose  and   poetry ")) };
         const ProgressReport report = generate(at(2025, 3, 3), at(2025, 3, 9), sources);
-        QCOMPARE(report.topicsToFocus, (QStringList { "Motion (0.0%)", "Prose and poetry (50.0%)", "CRS topic (100.0%)" }));
+        QCOMPARE(report.topicsToFocus,
+                 (QStringList { "Motion (0.0%)", "Prose and poetry (50.0%)", "CRS topic (100.0%)" }));
     }
 
     // Unreadable content readers and packages fall back and never fail the report.

@@ -38,7 +38,8 @@ class TestProgressReportPage : public QObject
     static ProgressReportPageController *controller()
     {
         QQuickItem *page = Router::instance()->currentItem();
-        return page ? page->findChild<ProgressReportPageController *>(QStringLiteral("progressReportController")) : nullptr;
+        return page ? page->findChild<ProgressReportPageController *>(QStringLiteral("progressReportController"))
+                    : nullptr;
     }
     static QQuickItem *visibleItem(const QString &name)
     {
@@ -122,14 +123,8 @@ private slots:
         package->exam_contents.push_back(content);
         packageSource.emplace([package] { return package; });
     }
-    void cleanupTestCase()
-    {
-        packageSource.reset();
-    }
-    void cleanup()
-    {
-        Theme::instance()->setModeName(QStringLiteral("light"));
-    }
+    void cleanupTestCase() { packageSource.reset(); }
+    void cleanup() { Theme::instance()->setModeName(QStringLiteral("light")); }
 
     void startAfterEndAsArgumentShowsTheDatesWithTheMessage()
     {
@@ -145,7 +140,8 @@ private slots:
         auto *message = visibleItem(QStringLiteral("reportErrorText"));
         QVERIFY(message);
         QCOMPARE(message->property("text").toString(), ProgressReportPageController::kStartAfterEnd);
-        QCOMPARE(visibleItem(QStringLiteral("startDateButton"))->property("dateText").toString(), QStringLiteral("Mar 9, 2025"));
+        QCOMPARE(visibleItem(QStringLiteral("startDateButton"))->property("dateText").toString(),
+                 QStringLiteral("Mar 9, 2025"));
         shoot(*view, QStringLiteral("report_refused_dates"));
         // Swapping the days by hand and generating gives the report.
         controller()->setStartDay(QDate(2025, 3, 2));
@@ -203,11 +199,14 @@ private slots:
         click(*view, visibleItem(QStringLiteral("startDateButton")));
         QTRY_VERIFY(dialogItem(*view, QStringLiteral("datePickerGrid")));
         // The calendar opens on the first selectable day.
-        QCOMPARE(dialogItem(*view, QStringLiteral("datePickerSelected"))->property("text").toString(), QStringLiteral("Jan 1, 2020"));
-        QCOMPARE(dialogItem(*view, QStringLiteral("datePickerMonth"))->property("text").toString(), QStringLiteral("January 2020"));
+        QCOMPARE(dialogItem(*view, QStringLiteral("datePickerSelected"))->property("text").toString(),
+                 QStringLiteral("Jan 1, 2020"));
+        QCOMPARE(dialogItem(*view, QStringLiteral("datePickerMonth"))->property("text").toString(),
+                 QStringLiteral("January 2020"));
         QVERIFY(!dialogItem(*view, QStringLiteral("datePickerPrevious"))->isEnabled());
         click(*view, dialogItem(*view, QStringLiteral("datePickerDay15")));
-        QCOMPARE(dialogItem(*view, QStringLiteral("datePickerSelected"))->property("text").toString(), QStringLiteral("Jan 15, 2020"));
+        QCOMPARE(dialogItem(*view, QStringLiteral("datePickerSelected"))->property("text").toString(),
+                 QStringLiteral("Jan 15, 2020"));
         shoot(*view, QStringLiteral("date_picker"));
         click(*view, dialogItem(*view, QStringLiteral("datePickerOk")));
         QTRY_COMPARE(controller()->startText(), QStringLiteral("Jan 15, 2020"));
@@ -220,7 +219,8 @@ private slots:
         QTRY_VERIFY(dialogItem(*view, QStringLiteral("datePickerGrid")));
         QVERIFY(!dialogItem(*view, QStringLiteral("datePickerNext"))->isEnabled());
         click(*view, dialogItem(*view, QStringLiteral("datePickerDay20")));
-        QCOMPARE(dialogItem(*view, QStringLiteral("datePickerSelected"))->property("text").toString(), QStringLiteral("Mar 10, 2025"));
+        QCOMPARE(dialogItem(*view, QStringLiteral("datePickerSelected"))->property("text").toString(),
+                 QStringLiteral("Mar 10, 2025"));
         click(*view, dialogItem(*view, QStringLiteral("datePickerCancel")));
         QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
         QCOMPARE(controller()->endText(), QStringLiteral("Mar 10, 2025"));
@@ -232,7 +232,8 @@ private slots:
         ReportFixture fixture;
         fixture.clock.set(at(2025, 3, 10, 9));
         auto view = openAppRootOnAboutPage();
-        LocalNotifications::instance().openNotificationPayload(QStringLiteral(R"({"type":"progress_report","start":"2025-03-01"})"));
+        LocalNotifications::instance().openNotificationPayload(
+            QStringLiteral(R"({"type":"progress_report","start":"2025-03-01"})"));
         QTRY_VERIFY(controller() && !controller()->loading());
         QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/progress-report"));
         QCOMPARE(controller()->startDate(), at(2025, 3, 1, 0, 0));
@@ -265,8 +266,12 @@ private slots:
         QCOMPARE(opener.opened.first(), QUrl::fromLocalFile(PlatformFolders::documents()));
         QVERIFY(QFile::exists(PlatformFolders::documents() + QStringLiteral("/progress_report_20250310_090000.pdf")));
         QTRY_VERIFY(!messages.isEmpty());
-        QVERIFY(messages.last().first().toMap().value(QStringLiteral("message")).toString().contains(
-            QStringLiteral("saved as progress_report_20250310_090000.pdf")));
+        QVERIFY(messages.last()
+                    .first()
+                    .toMap()
+                    .value(QStringLiteral("message"))
+                    .toString()
+                    .contains(QStringLiteral("saved as progress_report_20250310_090000.pdf")));
     }
 
     void aFailedShareEnds()
@@ -281,8 +286,10 @@ private slots:
         click(*view, visibleItem(QStringLiteral("sharePdfAction")));
         QTRY_VERIFY(!controller()->sharing());
         QTRY_VERIFY(!messages.isEmpty());
-        QCOMPARE(messages.last().first().toMap().value(QStringLiteral("message")).toString(),
-                 QStringLiteral("The report was saved as progress_report_20250310_090000.pdf but its folder could not be opened."));
+        QCOMPARE(
+            messages.last().first().toMap().value(QStringLiteral("message")).toString(),
+            QStringLiteral(
+                "The report was saved as progress_report_20250310_090000.pdf but its folder could not be opened."));
         QVERIFY(visibleItem(QStringLiteral("sharePdfAction"))->isEnabled());
     }
 
@@ -319,17 +326,24 @@ private slots:
             // The glyph as drawn: its advance and line height where the icon places it.
             const qreal drawnWidth = icon->property("contentWidth").toReal();
             const qreal drawnHeight = icon->property("contentHeight").toReal();
-            const QRectF iconBox = icon->mapRectToScene(QRectF((icon->width() - drawnWidth) / 2, (icon->height() - drawnHeight) / 2,
-                                                               drawnWidth, drawnHeight));
-            const QRectF valueBox = value->mapRectToScene(QRectF(0, 0, value->property("contentWidth").toReal(),
-                                                                 value->property("contentHeight").toReal()));
-            QVERIFY2(drawnWidth > 0 && drawnWidth <= icon->property("size").toReal() * 1.5,
-                     qPrintable(QStringLiteral("%1: the icon is drawn %2 wide").arg(QLatin1String(name)).arg(drawnWidth)));
+            const QRectF iconBox = icon->mapRectToScene(
+                QRectF((icon->width() - drawnWidth) / 2, (icon->height() - drawnHeight) / 2, drawnWidth, drawnHeight));
+            const QRectF valueBox = value->mapRectToScene(
+                QRectF(0, 0, value->property("contentWidth").toReal(), value->property("contentHeight").toReal()));
+            QVERIFY2(
+                drawnWidth > 0 && drawnWidth <= icon->property("size").toReal() * 1.5,
+                qPrintable(QStringLiteral("%1: the icon is drawn %2 wide").arg(QLatin1String(name)).arg(drawnWidth)));
             QVERIFY2(tileBox.contains(iconBox), name);
             QVERIFY2(!iconBox.intersects(valueBox),
                      qPrintable(QStringLiteral("%1 at %2: icon %3,%4 %5x%6 over value %7,%8")
-                                    .arg(QLatin1String(name)).arg(width).arg(iconBox.x()).arg(iconBox.y())
-                                    .arg(iconBox.width()).arg(iconBox.height()).arg(valueBox.x()).arg(valueBox.y())));
+                                    .arg(QLatin1String(name))
+                                    .arg(width)
+                                    .arg(iconBox.x())
+                                    .arg(iconBox.y())
+                                    .arg(iconBox.width())
+                                    .arg(iconBox.height())
+                                    .arg(valueBox.x())
+                                    .arg(valueBox.y())));
         }
         screenshots::saveLightAndDark(*view, QStringLiteral("report_highlights_%1").arg(width));
     }

@@ -39,8 +39,9 @@ int pageCount(const QString &pdf)
 
 QString pageText(const QString &pdf, int page)
 {
-    return run(QStringLiteral("pdftotext"), { QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                              QString::number(page), QStringLiteral("-layout"), pdf, QStringLiteral("-") });
+    return run(QStringLiteral("pdftotext"),
+               { QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+                 QStringLiteral("-layout"), pdf, QStringLiteral("-") });
 }
 
 QString allText(const QString &pdf)
@@ -64,8 +65,8 @@ void keepPages(const QString &pdf, const QString &name)
 {
     if (!screenshots::wanted())
         return;
-    run(QStringLiteral("pdftoppm"), { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), pdf,
-                                      screenshots::path(name) });
+    run(QStringLiteral("pdftoppm"),
+        { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), pdf, screenshots::path(name) });
 }
 
 ProgressReport sampleReport()
@@ -128,14 +129,16 @@ private slots:
         FakeClock clock(QDateTime(QDate(2025, 3, 10), QTime(18, 30, 1)));
         const ProgressReportPdfService service;
         const QString path = awaitTask(service.createPdf(sampleReport()));
-        QCOMPARE(path, QDir(PlatformFolders::documents()).filePath(QStringLiteral("progress_report_20250310_183001.pdf")));
+        QCOMPARE(path,
+                 QDir(PlatformFolders::documents()).filePath(QStringLiteral("progress_report_20250310_183001.pdf")));
         QVERIFY(QFile::exists(path));
         // The same second again replaces the file.
         const QString again = awaitTask(service.createPdf(sampleReport()));
         QCOMPARE(again, path);
         QCOMPARE(QDir(PlatformFolders::documents()).entryList(QDir::Files).size(), 1);
         QCOMPARE(ProgressReportPdfService::sharedMessage(sampleReport(), QStringLiteral("Lumora"), path),
-                 QStringLiteral("Lumora progress report for Mar 3, 2025 - Mar 10, 2025 saved as progress_report_20250310_183001.pdf in ")
+                 QStringLiteral("Lumora progress report for Mar 3, 2025 - Mar 10, 2025 saved as "
+                                "progress_report_20250310_183001.pdf in ")
                      + QDir::toNativeSeparators(PlatformFolders::documents()) + QLatin1Char('.'));
     }
 
@@ -145,17 +148,35 @@ private slots:
         QCOMPARE(pageCount(pdf), 1);
         const QString text = allText(pdf).simplified();
         // The metric boxes read as a row of labels, then a row of values.
-        const QStringList inOrder { "Lumora Progress Report", "Mar 3, 2025 - Mar 10, 2025", "Questions", "Study time",
-                                    "Accuracy", "Readiness", "42", "1h 30m", "66.7%", "40.0%", "Highlights",
-                                    "Strongest subject: Physics (82.5%)", "Weakest subject: Chemistry (41.0%)",
-                                    "Biggest improvement: Biology (+12.5%)", "Accuracy trend: 66.7% (+4.0 pts)",
-                                    "Readiness movement: 40.0% (-3.5 pts)", "Topics to focus on next week",
-                                    "Organic chemistry (20.0%)", "Waves (33.3%)", "Comparison", "Period Questions Study time Accuracy Readiness",
-                                    "Week 1 30 1h 70.0% 0.0%", "Week 2 12 0 min 0.0% 0.0%" };
+        const QStringList inOrder { "Lumora Progress Report",
+                                    "Mar 3, 2025 - Mar 10, 2025",
+                                    "Questions",
+                                    "Study time",
+                                    "Accuracy",
+                                    "Readiness",
+                                    "42",
+                                    "1h 30m",
+                                    "66.7%",
+                                    "40.0%",
+                                    "Highlights",
+                                    "Strongest subject: Physics (82.5%)",
+                                    "Weakest subject: Chemistry (41.0%)",
+                                    "Biggest improvement: Biology (+12.5%)",
+                                    "Accuracy trend: 66.7% (+4.0 pts)",
+                                    "Readiness movement: 40.0% (-3.5 pts)",
+                                    "Topics to focus on next week",
+                                    "Organic chemistry (20.0%)",
+                                    "Waves (33.3%)",
+                                    "Comparison",
+                                    "Period Questions Study time Accuracy Readiness",
+                                    "Week 1 30 1h 70.0% 0.0%",
+                                    "Week 2 12 0 min 0.0% 0.0%" };
         qsizetype from = 0;
         for (const QString &piece : inOrder) {
             const qsizetype found = text.indexOf(piece, from);
-            QVERIFY2(found >= 0, qPrintable(QStringLiteral("\"%1\" missing after position %2 in: %3").arg(piece).arg(from).arg(text)));
+            QVERIFY2(
+                found >= 0,
+                qPrintable(QStringLiteral("\"%1\" missing after position %2 in: %3").arg(piece).arg(from).arg(text)));
             from = found + piece.size();
         }
     }
@@ -180,7 +201,8 @@ private slots:
         report.topicsToFocus.clear();
         for (int i = 0; i < 5; ++i)
             report.topicsToFocus << QStringLiteral("Quantitative reasoning with fractions, ratios, percentages and "
-                                                   "proportions in everyday word problems, part %1 (12.5%)").arg(i + 1);
+                                                   "proportions in everyday word problems, part %1 (12.5%)")
+                                        .arg(i + 1);
         const QString pdf = write(report, QStringLiteral("report_twelve_months"));
         QCOMPARE(pageCount(pdf), 2);
         const QString first = pageText(pdf, 1);
@@ -203,7 +225,8 @@ private slots:
         report.topicsToFocus = { QStringLiteral("Electromagnetism").repeated(30) + QStringLiteral(" (0.0%)"),
                                  QStringLiteral("A long topic title with many words that wraps onto the next line "
                                                 "of the page because it does not fit on one (10.0%)") };
-        report.strongestSubject = QStringLiteral("Further Mathematics ").repeated(10).trimmed() + QStringLiteral(" (90.0%)");
+        report.strongestSubject =
+            QStringLiteral("Further Mathematics ").repeated(10).trimmed() + QStringLiteral(" (90.0%)");
         const QString pdf = write(report, QStringLiteral("report_long_topic"));
         const double right = rightmostWord(pdf);
         QVERIFY2(right <= 595.28 - 28 + 0.5, qPrintable(QString::number(right)));
@@ -216,7 +239,8 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         const QString path = dir.filePath(QStringLiteral("not_a_folder/report.pdf"));
-        QVERIFY_THROWS_EXCEPTION(AppError, ProgressReportPdfService::writePdf(sampleReport(), QStringLiteral("Lumora"), path));
+        QVERIFY_THROWS_EXCEPTION(AppError,
+                                 ProgressReportPdfService::writePdf(sampleReport(), QStringLiteral("Lumora"), path));
         QVERIFY(!QFile::exists(path));
     }
 };

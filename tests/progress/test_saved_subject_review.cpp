@@ -46,7 +46,8 @@ private slots:
         provider = std::make_unique<AppGlobalProvider>();
         AppGlobalProvider::registerInstance(provider.get());
         content = std::make_unique<ReviewContent>();
-        SmartReviewSlot::setPanel(QUrl(QStringLiteral("qrc:/BrightPath/Progress/smart_review/PostExamReviewPanel.qml")));
+        SmartReviewSlot::setPanel(
+            QUrl(QStringLiteral("qrc:/BrightPath/Progress/smart_review/PostExamReviewPanel.qml")));
     }
     void cleanup()
     {
@@ -78,10 +79,11 @@ private slots:
 
         view = std::make_unique<QmlView>();
         view->window().resize(1280, 720);
-        QVERIFY2(loadAppRoot(*view, QString()),
-                 qPrintable(view->errors()));
-        QQuickItem *breakdown = Router::instance()->push(QStringLiteral("/exam-preview-page"), QVariant::fromValue(saved));
-        auto *preview = qobject_cast<ExamPreviewController *>(findDeep(breakdown, QStringLiteral("examPreviewController")));
+        QVERIFY2(loadAppRoot(*view, QString()), qPrintable(view->errors()));
+        QQuickItem *breakdown =
+            Router::instance()->push(QStringLiteral("/exam-preview-page"), QVariant::fromValue(saved));
+        auto *preview =
+            qobject_cast<ExamPreviewController *>(findDeep(breakdown, QStringLiteral("examPreviewController")));
         QVERIFY(preview);
         QTRY_VERIFY(preview->loaded());
         QTRY_VERIFY(findDeep(view->window().contentItem(), QStringLiteral("showResultDialog")));
@@ -89,7 +91,8 @@ private slots:
         QVERIFY(preview->openSubject(0));
         QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/exam-course-preview-page"));
         QQuickItem *page = Router::instance()->currentItem();
-        auto *review = qobject_cast<ExamCoursePreviewController *>(findDeep(page, QStringLiteral("examCoursePreviewController")));
+        auto *review =
+            qobject_cast<ExamCoursePreviewController *>(findDeep(page, QStringLiteral("examCoursePreviewController")));
         QVERIFY(review);
         QTRY_VERIFY(review->controller());
 
@@ -101,8 +104,10 @@ private slots:
         QTRY_VERIFY((hero = itemNamed(page, QStringLiteral("reviewHeroText"), ItemVisibility::VisibleOnly)));
         QVERIFY2(!hero->property("text").toString().isEmpty(), "the panel shows its analysis");
         // The stored answers, as the saved review rebuilt them: 3 wrong, 2 left unanswered.
-        QCOMPARE(itemNamed(page, QStringLiteral("reviewPillWrong"))->property("text").toString(), QStringLiteral("Wrong: 3"));
-        QCOMPARE(itemNamed(page, QStringLiteral("reviewPillUnattempted"))->property("text").toString(), QStringLiteral("Unattempted: 2"));
+        QCOMPARE(itemNamed(page, QStringLiteral("reviewPillWrong"))->property("text").toString(),
+                 QStringLiteral("Wrong: 3"));
+        QCOMPARE(itemNamed(page, QStringLiteral("reviewPillUnattempted"))->property("text").toString(),
+                 QStringLiteral("Unattempted: 2"));
         screenshots::saveLightAndDark(*view, QStringLiteral("saved_subject_review_panel"));
     }
 
@@ -121,9 +126,9 @@ private slots:
 
         view = std::make_unique<QmlView>();
         view->window().resize(1280, 720);
-        QVERIFY2(loadAppRoot(*view, QString()),
-                 qPrintable(view->errors()));
-        QQuickItem *page = Router::instance()->push(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { running }));
+        QVERIFY2(loadAppRoot(*view, QString()), qPrintable(view->errors()));
+        QQuickItem *page =
+            Router::instance()->push(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { running }));
         QVERIFY(page);
         auto *pageState = page->property("pageController").value<ExamPageController *>();
         QVERIFY(pageState && pageState->controller());
@@ -160,7 +165,8 @@ private slots:
         const QVariant argument = Router::instance()->currentItem()->property("routeArgument");
         // The record has no default value, so it is read in place.
         QCOMPARE(argument.metaType(), QMetaType::fromType<SelectPracticeTopicArg>());
-        QCOMPARE(static_cast<const SelectPracticeTopicArg *>(argument.constData())->topics.keys(), std::vector<qint64> { 7 });
+        QCOMPARE(static_cast<const SelectPracticeTopicArg *>(argument.constData())->topics.keys(),
+                 std::vector<qint64> { 7 });
         QTRY_COMPARE(running->examResult->is_uploaded, 1);
     }
 };

@@ -132,14 +132,17 @@ private slots:
         QTest::addColumn<int>("consistency");
         QTest::addColumn<int>("total");
         QTest::newRow("no rows") << QStringList {} << QDate(2025, 3, 1) << QDate(2025, 3, 10) << 0 << 0 << 0;
-        QTest::newRow("10th, 5 active") << QStringList { "2025-03-01", "2025-03-03", "2025-03-05", "2025-03-07", "2025-03-09", "2025-02-27" }
+        QTest::newRow("10th, 5 active") << QStringList { "2025-03-01", "2025-03-03", "2025-03-05",
+                                                         "2025-03-07", "2025-03-09", "2025-02-27" }
                                         << QDate(2025, 3, 1) << QDate(2025, 3, 10) << 5 << 50 << 6;
         QStringList april;
         for (int d = 1; d <= 30; d += 2)
             april << QStringLiteral("2025-04-%1").arg(d, 2, 10, QLatin1Char('0'));
-        QTest::newRow("previous 30-day month, 15 active") << april << QDate(2025, 4, 1) << QDate(2025, 5, 10) << 15 << 50 << 15;
-        QTest::newRow("bad date skipped, repeats once") << QStringList { "2025-03-02", "2025-02-30", "yesterday", "2025-03-02" }
-                                                        << QDate(2025, 3, 1) << QDate(2025, 3, 3) << 1 << 33 << 1;
+        QTest::newRow("previous 30-day month, 15 active")
+            << april << QDate(2025, 4, 1) << QDate(2025, 5, 10) << 15 << 50 << 15;
+        QTest::newRow("bad date skipped, repeats once")
+            << QStringList { "2025-03-02", "2025-02-30", "yesterday", "2025-03-02" } << QDate(2025, 3, 1)
+            << QDate(2025, 3, 3) << 1 << 33 << 1;
     }
     void figures()
     {
@@ -154,7 +157,8 @@ private slots:
         QFETCH(int, active);
         QCOMPARE(calendar.activeDaysIn(month), active);
         QFETCH(int, consistency);
-        QCOMPARE(StreakCalendar::consistency(calendar.activeDaysIn(month), StreakCalendar::elapsedDays(month, today)), consistency);
+        QCOMPARE(StreakCalendar::consistency(calendar.activeDaysIn(month), StreakCalendar::elapsedDays(month, today)),
+                 consistency);
         QFETCH(int, total);
         QCOMPARE(calendar.totalActiveDays(), total);
     }
@@ -163,12 +167,15 @@ private slots:
     void breakdownOrder()
     {
         StreakCalendar calendar;
-        calendar.setDays({ streakDay("2025-03-09", "study_note"), streakDay("2025-03-08", "flash_card"), streakDay("2025-03-07", "exam"),
-                           streakDay("2025-03-06", "exam"), streakDay("2025-03-05", "flash_card"), streakDay("2025-03-04", "quiz_night") });
+        calendar.setDays({ streakDay("2025-03-09", "study_note"), streakDay("2025-03-08", "flash_card"),
+                           streakDay("2025-03-07", "exam"), streakDay("2025-03-06", "exam"),
+                           streakDay("2025-03-05", "flash_card"), streakDay("2025-03-04", "quiz_night") });
         QStringList lines;
         for (const auto &activity : calendar.breakdown())
             lines << QStringLiteral("%1 %2 %3").arg(activity.label).arg(activity.icon).arg(activity.count);
-        QCOMPARE(lines, (QStringList { "Flash cards style 2", "Exam practice quiz 2", "Study notes menu_book 1", "Study activity school 1" }));
+        QCOMPARE(lines,
+                 (QStringList { "Flash cards style 2", "Exam practice quiz 2", "Study notes menu_book 1",
+                                "Study activity school 1" }));
     }
 
     void weekStripInEnglish()
@@ -198,7 +205,8 @@ private slots:
         auto view = open();
         QVERIFY(!controller()->loading() && controller()->errorText().isEmpty());
         QCOMPARE(streakText(QStringLiteral("currentStreakText")), QStringLiteral("0 days"));
-        QCOMPARE(streakText(QStringLiteral("todayText")), QStringLiteral("Complete a study activity today to keep building."));
+        QCOMPARE(streakText(QStringLiteral("todayText")),
+                 QStringLiteral("Complete a study activity today to keep building."));
         QCOMPARE(statOf(QStringLiteral("bestStreakCard")), QStringLiteral("0"));
         QCOMPARE(statOf(QStringLiteral("activeMonthCard")), QStringLiteral("0"));
         QCOMPARE(statOf(QStringLiteral("consistencyCard")), QStringLiteral("0%"));
@@ -232,7 +240,8 @@ private slots:
         auto view = open();
         QFETCH(QString, current);
         QCOMPARE(streakText(QStringLiteral("currentStreakText")), current);
-        QCOMPARE(streakText(QStringLiteral("todayText")), QStringLiteral("Complete a study activity today to keep building."));
+        QCOMPARE(streakText(QStringLiteral("todayText")),
+                 QStringLiteral("Complete a study activity today to keep building."));
         QCOMPARE(statOf(QStringLiteral("bestStreakCard")), QStringLiteral("2"));
         QCOMPARE(streakText(QStringLiteral("totalActiveText")), QStringLiteral("2 total active days"));
         ActiveUserService::instance().setLocalUserId(std::nullopt);
@@ -298,7 +307,8 @@ private slots:
         for (QQuickItem *bar : bars) {
             QVERIFY(waitSettled(bar));
             const qreal barLeft = bar->mapToScene(QPointF(0, 0)).x();
-            QVERIFY2(barLeft >= contentRight, qPrintable(QStringLiteral("bar at %1, content to %2").arg(barLeft).arg(contentRight)));
+            QVERIFY2(barLeft >= contentRight,
+                     qPrintable(QStringLiteral("bar at %1, content to %2").arg(barLeft).arg(contentRight)));
         }
         shootStreakPage(*view, QStringLiteral("streak_scrolling"));
         ActiveUserService::instance().setLocalUserId(std::nullopt);

@@ -23,7 +23,10 @@ QString describeTopics(const std::vector<WeakTopicSummary> &topics)
 {
     QStringList out;
     for (const WeakTopicSummary &topic : topics) {
-        out << QStringLiteral("%1/%2 %3/%4 ec=%5").arg(topic.subjectName, topic.topicName).arg(topic.correct).arg(topic.attempts)
+        out << QStringLiteral("%1/%2 %3/%4 ec=%5")
+                   .arg(topic.subjectName, topic.topicName)
+                   .arg(topic.correct)
+                   .arg(topic.attempts)
                    .arg(topic.examContentId ? QString::number(*topic.examContentId) : QStringLiteral("-"));
     }
     return out.join(QStringLiteral("; "));
@@ -37,7 +40,8 @@ QStringList titlesOf(const StudyCoachResponse &response)
     return titles;
 }
 
-WeakTopicSummary weakTopic(const char *subject, const char *topic, int correct, int wrong, qint64 courseId = 1, qint64 topicId = 11)
+WeakTopicSummary weakTopic(const char *subject, const char *topic, int correct, int wrong, qint64 courseId = 1,
+                           qint64 topicId = 11)
 {
     WeakTopicSummary summary;
     summary.examContentId = 7;
@@ -64,13 +68,15 @@ StudyCoachContext historyContext()
     context.attemptCount = 30;
     context.wrongAttemptCount = 15;
     context.accuracy = 50;
-    context.weakTopics = { weakTopic("Mathematics", "Algebra", 1, 4, 1, 11), weakTopic("Mathematics", "Geometry", 0, 3, 1, 12) };
+    context.weakTopics = { weakTopic("Mathematics", "Algebra", 1, 4, 1, 11),
+                           weakTopic("Mathematics", "Geometry", 0, 3, 1, 12) };
     context.subjectPerformances = { subjectSummary("Mathematics", 6, 14), subjectSummary("Physics", 9, 1) };
     return context;
 }
 
 const QString noHistoryText = QStringLiteral(
-    "You do not have enough practice history yet.\n\nStart with a short practice test so I can understand your strengths and "
+    "You do not have enough practice history yet.\n\nStart with a short practice test so I can understand your "
+    "strengths and "
     "weak areas. After that, I can recommend topics, failed questions, and a study plan based on your result.");
 
 }
@@ -86,26 +92,82 @@ private slots:
         QTest::addColumn<QString>("intent");
         QTest::addColumn<QString>("subject");
         QTest::addColumn<QString>("topic");
-        QTest::newRow("greeting before study today") << "Hi, what should I study today?" << "greeting" << "" << "";
-        QTest::newRow("hello inside othello") << "Who wrote Othello" << "greeting" << "" << "";
-        QTest::newRow("hey only as a word") << "they said so" << "unknown" << "" << "";
-        QTest::newRow("hey as a word") << "hey coach" << "greeting" << "" << "";
-        QTest::newRow("nothing known") << "Tell me about rockets" << "unknown" << "" << "";
-        QTest::newRow("topic with practice") << "I want to practice algebra" << "topicPractice" << "" << "Algebra";
-        QTest::newRow("unknown topic falls through") << "practice photosynthesis, and my progress?" << "performanceSummary" << "" << "";
-        QTest::newRow("revise maths by alias") << "revise maths" << "subjectRevision" << "Mathematics" << "";
-        QTest::newRow("mathsy is no alias") << "revise mathsy" << "unknown" << "" << "";
-        QTest::newRow("two-word alias") << "Help me revise Christian religion" << "subjectRevision"
-                                        << "Christian Religious Studies" << "";
-        QTest::newRow("progress") << "How is my progress?" << "performanceSummary" << "" << "";
-        QTest::newRow("capitals and marks") << "READINESS!!!" << "readiness" << "" << "";
-        QTest::newRow("punctuation only") << "?!... ---" << "unknown" << "" << "";
-        QTest::newRow("quick weak topics") << "Show my weak topics" << "weakTopics" << "" << "";
-        QTest::newRow("quick failed questions") << "Review failed questions" << "failedQuestions" << "" << "";
-        QTest::newRow("quick bookmarks") << "Show bookmarks" << "bookmarks" << "" << "";
-        QTest::newRow("quick study plan") << "Create study plan" << "studyPlan" << "" << "";
-        QTest::newRow("explain answer") << "Why is the answer C?" << "explainQuestion" << "" << "";
-        QTest::newRow("help words") << "what can you do" << "help" << "" << "";
+        QTest::newRow("greeting before study today") << "Hi, what should I study today?"
+                                                     << "greeting"
+                                                     << ""
+                                                     << "";
+        QTest::newRow("hello inside othello") << "Who wrote Othello"
+                                              << "greeting"
+                                              << ""
+                                              << "";
+        QTest::newRow("hey only as a word") << "they said so"
+                                            << "unknown"
+                                            << ""
+                                            << "";
+        QTest::newRow("hey as a word") << "hey coach"
+                                       << "greeting"
+                                       << ""
+                                       << "";
+        QTest::newRow("nothing known") << "Tell me about rockets"
+                                       << "unknown"
+                                       << ""
+                                       << "";
+        QTest::newRow("topic with practice") << "I want to practice algebra"
+                                             << "topicPractice"
+                                             << ""
+                                             << "Algebra";
+        QTest::newRow("unknown topic falls through") << "practice photosynthesis, and my progress?"
+                                                     << "performanceSummary"
+                                                     << ""
+                                                     << "";
+        QTest::newRow("revise maths by alias") << "revise maths"
+                                               << "subjectRevision"
+                                               << "Mathematics"
+                                               << "";
+        QTest::newRow("mathsy is no alias") << "revise mathsy"
+                                            << "unknown"
+                                            << ""
+                                            << "";
+        QTest::newRow("two-word alias") << "Help me revise Christian religion"
+                                        << "subjectRevision"
+                                        << "Christian Religious Studies"
+                                        << "";
+        QTest::newRow("progress") << "How is my progress?"
+                                  << "performanceSummary"
+                                  << ""
+                                  << "";
+        QTest::newRow("capitals and marks") << "READINESS!!!"
+                                            << "readiness"
+                                            << ""
+                                            << "";
+        QTest::newRow("punctuation only") << "?!... ---"
+                                          << "unknown"
+                                          << ""
+                                          << "";
+        QTest::newRow("quick weak topics") << "Show my weak topics"
+                                           << "weakTopics"
+                                           << ""
+                                           << "";
+        QTest::newRow("quick failed questions") << "Review failed questions"
+                                                << "failedQuestions"
+                                                << ""
+                                                << "";
+        QTest::newRow("quick bookmarks") << "Show bookmarks"
+                                         << "bookmarks"
+                                         << ""
+                                         << "";
+        QTest::newRow("quick study plan") << "Create study plan"
+                                          << "studyPlan"
+                                          << ""
+                                          << "";
+        QTest::newRow("explain answer") << "Why is the answer C?"
+                                        << "explainQuestion"
+                                        << ""
+                                        << "";
+        QTest::newRow("help words") << "what can you do"
+                                    << "help"
+                                    << ""
+                                    << "";
     }
     void intents()
     {
@@ -122,7 +184,8 @@ private slots:
 
     void normalizes()
     {
-        QCOMPARE(StudyCoachIntentDetector::normalize(QStringLiteral("  What's\tNEXT?!\n  Café  ")), QStringLiteral("what s next caf"));
+        QCOMPARE(StudyCoachIntentDetector::normalize(QStringLiteral("  What's\tNEXT?!\n  Café  ")),
+                 QStringLiteral("what s next caf"));
     }
 
     // The snapshot of the records: who is weak, in which order, under which names.
@@ -154,11 +217,12 @@ private slots:
         CoachContent content;
         FakeCoachReads reads;
         reads.answer(1, 11, false, 4, QStringLiteral("2026-03-01 10:00:00"));
-        reads.answer(1, 11, true); // A: 1 of 5, weakness 7
+        reads.answer(1, 11, true);                                            // A: 1 of 5, weakness 7
         reads.answer(1, 12, false, 3, QStringLiteral("2026-03-02 10:00:00")); // B: 0 of 3, weakness 6
         StudyCoachRepository repository;
         const StudyCoachContext context = awaitTask(repository.buildContext());
-        QCOMPARE(describeTopics(context.weakTopics), QStringLiteral("Mathematics/Algebra 1/5 ec=7; Mathematics/Geometry 0/3 ec=7"));
+        QCOMPARE(describeTopics(context.weakTopics),
+                 QStringLiteral("Mathematics/Algebra 1/5 ec=7; Mathematics/Geometry 0/3 ec=7"));
         QCOMPARE(context.weakTopics[1].lastWrongAt, QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
         QCOMPARE(describeTopics(StudyCoachRecommendationService().weakTopics(context, 5)),
                  QStringLiteral("Mathematics/Geometry 0/3 ec=7; Mathematics/Algebra 1/5 ec=7"));
@@ -247,7 +311,8 @@ private slots:
         if (withContent)
             context.localContents.push_back({ 7, 1, QStringLiteral("Mathematics"), std::nullopt, std::nullopt });
         for (int i = 0; i < installedTopics; ++i)
-            context.localContents.push_back({ 7, 1, QStringLiteral("Mathematics"), 100 + i, QStringLiteral("T%1").arg(i) });
+            context.localContents.push_back(
+                { 7, 1, QStringLiteral("Mathematics"), 100 + i, QStringLiteral("T%1").arg(i) });
         QVERIFY(qAbs(StudyCoachRecommendationService().readinessScore(context) - score) < 1e-9);
     }
 
@@ -344,38 +409,46 @@ private slots:
         QTest::newRow("study today") << "What should I study today?" << noHistoryText << diagnostic;
         QTest::newRow("weak topics") << "Show my weak topics" << noHistoryText << diagnostic;
         QTest::newRow("readiness") << "Check readiness" << noHistoryText << diagnostic;
-        QTest::newRow("failed questions")
-            << "Review failed questions"
-            << "You do not have failed questions saved from recent practice yet.\n\nTake a short practice session first. Any "
-               "wrong answers will help me guide your review."
-            << QStringList { "Start practice:startPractice", "View results:viewResults" };
+        QTest::newRow("failed questions") << "Review failed questions"
+                                          << "You do not have failed questions saved from recent practice yet.\n\nTake "
+                                             "a short practice session first. Any "
+                                             "wrong answers will help me guide your review."
+                                          << QStringList { "Start practice:startPractice", "View results:viewResults" };
         QTest::newRow("bookmarks still counted")
             << "Show bookmarks"
-            << "You have **3 bookmarked questions**.\n\nUse them for quick revision before your next mock. Start with the most "
+            << "You have **3 bookmarked questions**.\n\nUse them for quick revision before your next mock. Start with "
+               "the most "
                "recent ones and remove any question you now understand well."
             << QStringList { "Open bookmarks:viewBookmarks", "Practice bookmarked topics:startPractice" };
         QTest::newRow("study plan with no weak topic")
             << "Create study plan"
-            << "Here is a simple 3-day offline plan:\n\nDay 1:\n- Revise your weakest topic.\n- Answer 20 questions.\n- Review "
-               "all wrong answers.\n\nDay 2:\n- Practise another important topic.\n- Answer 20 questions.\n- Bookmark difficult "
-               "questions.\n\nDay 3:\n- Take a mixed practice test.\n- Review failed questions.\n- Check your readiness again."
+            << "Here is a simple 3-day offline plan:\n\nDay 1:\n- Revise your weakest topic.\n- Answer 20 "
+               "questions.\n- Review "
+               "all wrong answers.\n\nDay 2:\n- Practise another important topic.\n- Answer 20 questions.\n- Bookmark "
+               "difficult "
+               "questions.\n\nDay 3:\n- Take a mixed practice test.\n- Review failed questions.\n- Check your "
+               "readiness again."
             << QStringList { "Continue study plan:continueStudyPlan", "Start practice:startPractice",
                              "Review failed questions:reviewFailedQuestions" };
-        QTest::newRow("greeting") << "Good morning"
-                                  << "Hello. I can help you decide what to study, review weak topics, check bookmarks, and "
-                                     "estimate exam readiness using your offline practice records."
-                                  << QStringList {};
+        QTest::newRow("greeting")
+            << "Good morning"
+            << "Hello. I can help you decide what to study, review weak topics, check bookmarks, and "
+               "estimate exam readiness using your offline practice records."
+            << QStringList {};
         QTest::newRow("help for the unknown")
             << "Explain a question"
-            << "I can help with your weak topics, failed questions, bookmarks, study plan, and exam readiness.\n\nTry asking: "
+            << "I can help with your weak topics, failed questions, bookmarks, study plan, and exam readiness.\n\nTry "
+               "asking: "
                "\"What should I study today?\", \"Show my weak topics\", or \"Review my failed questions.\""
             << QStringList {};
-        QTest::newRow("explain")
-            << "explain this question please"
-            << "I can explain a question when it is opened from a question review or bookmarked question screen.\n\nFor now, "
-               "open the question you want to understand and use its saved explanation. If no explanation exists, revise the "
-               "topic and practise similar questions."
-            << QStringList { "Review failed questions:reviewFailedQuestions", "Open bookmarks:viewBookmarks" };
+        QTest::newRow("explain") << "explain this question please"
+                                 << "I can explain a question when it is opened from a question review or bookmarked "
+                                    "question screen.\n\nFor now, "
+                                    "open the question you want to understand and use its saved explanation. If no "
+                                    "explanation exists, revise the "
+                                    "topic and practise similar questions."
+                                 << QStringList { "Review failed questions:reviewFailedQuestions",
+                                                  "Open bookmarks:viewBookmarks" };
     }
     void withoutHistory()
     {
@@ -398,47 +471,62 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("cards");
         QTest::newRow("study today")
-            << "studyToday" << ""
-            << "Today, focus on **Geometry, Algebra**.\n\nStart with Geometry in Mathematics because your accuracy there is 0%. "
+            << "studyToday"
+            << ""
+            << "Today, focus on **Geometry, Algebra**.\n\nStart with Geometry in Mathematics because your accuracy "
+               "there is 0%. "
                "Revise for 20 minutes, answer 15 focused questions, then review only the ones you missed."
             << QStringList { "Practice Geometry:openTopic", "Review failed questions:reviewFailedQuestions",
                              "Check readiness:viewResults" };
-        QTest::newRow("weak topics")
-            << "weakTopics" << ""
-            << "Your weakest topics right now are:\n\n1. Geometry - 0% accuracy\n2. Algebra - 20% accuracy\n\nStart with "
-               "Geometry. You attempted 3 questions and got 0 correct. Revise it first, then answer 15 focused practice questions."
-            << QStringList { "Practice Geometry:openTopic", "Review failed questions:reviewFailedQuestions",
-                             "Open Mathematics:openSubject" };
+        QTest::newRow("weak topics") << "weakTopics"
+                                     << ""
+                                     << "Your weakest topics right now are:\n\n1. Geometry - 0% accuracy\n2. Algebra - "
+                                        "20% accuracy\n\nStart with "
+                                        "Geometry. You attempted 3 questions and got 0 correct. Revise it first, then "
+                                        "answer 15 focused practice questions."
+                                     << QStringList { "Practice Geometry:openTopic",
+                                                      "Review failed questions:reviewFailedQuestions",
+                                                      "Open Mathematics:openSubject" };
         QTest::newRow("failed questions")
-            << "failedQuestions" << ""
-            << "You currently have **15 failed questions** to review.\n\nMost of the recent mistakes are around Mathematics, "
+            << "failedQuestions"
+            << ""
+            << "You currently have **15 failed questions** to review.\n\nMost of the recent mistakes are around "
+               "Mathematics, "
                "Physics.\n\nReview the latest wrong answers first, then retry practice from the same subjects."
             << QStringList { "Review failed questions:reviewFailedQuestions", "Retry wrong areas:startPractice",
                              "View results:viewResults" };
         QTest::newRow("readiness")
-            << "readiness" << ""
+            << "readiness"
+            << ""
             << "Your current readiness estimate is **43%**.\n\nThat means you are building up. This is only an "
-               "estimate based on your local practice history, not a guaranteed exam prediction.\n\nYour main risk areas are "
+               "estimate based on your local practice history, not a guaranteed exam prediction.\n\nYour main risk "
+               "areas are "
                "Geometry and Algebra. Focus on them before taking another full mock."
-            << QStringList { "Practice weak topics:startPractice", "Take mock exam:takeMockExam", "View results:viewResults" };
+            << QStringList { "Practice weak topics:startPractice", "Take mock exam:takeMockExam",
+                             "View results:viewResults" };
         QTest::newRow("subject revision")
-            << "subjectRevision" << "mathematics"
+            << "subjectRevision"
+            << "mathematics"
             << "For mathematics revision, Focus on Algebra, Geometry first.\n\nYour recent mathematics accuracy is 30%."
             << QStringList { "Practice Algebra:openTopic", "Open mathematics practice:startPractice" };
         QTest::newRow("subject revision without weak topics")
-            << "subjectRevision" << "Chemistry"
-            << "For Chemistry revision, Start with a short mixed practice session so I can identify your weak topics in Chemistry."
+            << "subjectRevision"
+            << "Chemistry"
+            << "For Chemistry revision, Start with a short mixed practice session so I can identify your weak topics "
+               "in Chemistry."
             << QStringList { "Open Chemistry practice:startPractice" };
-        QTest::newRow("topic practice of a weak topic")
-            << "topicPractice" << "algebra"
-            << "algebra is currently one of your review areas.\n\nYou attempted 5 questions and your accuracy is 20%. Revise the "
-               "topic briefly, then answer 15 focused questions."
-            << QStringList { "Practice algebra:openTopic" };
-        QTest::newRow("topic practice of another topic")
-            << "topicPractice" << "Creation"
-            << "I found Creation in your local content.\n\nOpen the topic practice area and answer a few questions. After that, I "
-               "can use your result to give better guidance."
-            << QStringList { "Start topic practice:startPractice" };
+        QTest::newRow("topic practice of a weak topic") << "topicPractice"
+                                                        << "algebra"
+                                                        << "algebra is currently one of your review areas.\n\nYou "
+                                                           "attempted 5 questions and your accuracy is 20%. Revise the "
+                                                           "topic briefly, then answer 15 focused questions."
+                                                        << QStringList { "Practice algebra:openTopic" };
+        QTest::newRow("topic practice of another topic") << "topicPractice"
+                                                         << "Creation"
+                                                         << "I found Creation in your local content.\n\nOpen the topic "
+                                                            "practice area and answer a few questions. After that, I "
+                                                            "can use your result to give better guidance."
+                                                         << QStringList { "Start topic practice:startPractice" };
     }
     void withHistory()
     {
@@ -470,7 +558,8 @@ private slots:
         QVERIFY(!payload.value(QStringLiteral("examContentId")).isValid());
         QCOMPARE(payload.value(QStringLiteral("courseId")).toLongLong(), 1);
         QCOMPARE(payload.value(QStringLiteral("topicId")).toLongLong(), 12);
-        QCOMPARE(response.suggestions.front().subtitle, QStringLiteral("Revise Geometry, then answer 15 focused practice questions."));
+        QCOMPARE(response.suggestions.front().subtitle,
+                 QStringLiteral("Revise Geometry, then answer 15 focused practice questions."));
         const QVariantMap subjectPayload = response.suggestions.back().payload;
         QCOMPARE(subjectPayload.keys(), (QStringList { "courseId", "examContentId" }));
     }
@@ -495,8 +584,10 @@ private slots:
         context.accuracy = accuracy;
         context.streakDays = 5;
         const QString text = StudyCoachTemplateService().readiness(context).text;
-        QCOMPARE(text, QStringLiteral("Your current readiness estimate is ") + shown
-                     + QStringLiteral(" This is only an estimate based on your local practice history, not a guaranteed exam prediction."));
+        QCOMPARE(text,
+                 QStringLiteral("Your current readiness estimate is ") + shown
+                     + QStringLiteral(" This is only an estimate based on your local practice history, not a "
+                                      "guaranteed exam prediction."));
     }
 
     void studyPlanWithOneWeakTopic()
@@ -513,9 +604,10 @@ private slots:
         StudyCoachContext context = historyContext();
         context.weakTopics.clear();
         const StudyCoachResponse response = StudyCoachTemplateService().studyToday(context);
-        QCOMPARE(response.text, QStringLiteral("You do not have a clear weak topic yet, but you have started building practice "
-                                               "history.\n\nDo one mixed practice session today and include Mathematics. After "
-                                               "that, review every wrong answer so I can give sharper topic recommendations."));
+        QCOMPARE(response.text,
+                 QStringLiteral("You do not have a clear weak topic yet, but you have started building practice "
+                                "history.\n\nDo one mixed practice session today and include Mathematics. After "
+                                "that, review every wrong answer so I can give sharper topic recommendations."));
         QCOMPARE(titlesOf(response).first(), QStringLiteral("Start practice:startPractice"));
     }
 
@@ -526,7 +618,8 @@ private slots:
         reads.answer(1, 11, true);
         reads.bookmarks = 250;
         StudyCoachEngine engine;
-        QVERIFY(awaitTask(engine.respond(QStringLiteral("my saved questions"))).text.startsWith(QStringLiteral("You have **200 bookmarked questions**.")));
+        QVERIFY(awaitTask(engine.respond(QStringLiteral("my saved questions")))
+                    .text.startsWith(QStringLiteral("You have **200 bookmarked questions**.")));
     }
 };
 

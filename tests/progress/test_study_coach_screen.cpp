@@ -35,7 +35,10 @@ class TestStudyCoachScreen : public QObject
     std::unique_ptr<FakeCoachReads> reads;
     std::unique_ptr<QmlView> appRoot;
 
-    QQuickItem *item(const QString &name) const { return itemNamed(appRoot->root(), name, ItemVisibility::VisibleOnly); }
+    QQuickItem *item(const QString &name) const
+    {
+        return itemNamed(appRoot->root(), name, ItemVisibility::VisibleOnly);
+    }
     QQuickItem *page() const { return Router::instance()->currentItem(); }
     StudyCoachScreenController *coach() const
     {
@@ -90,13 +93,11 @@ class TestStudyCoachScreen : public QObject
     void runQueuedCalls()
     {
         bool ran = false;
-        QMetaObject::invokeMethod(this, [&ran] { ran = true; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [&ran] { ran = true; }, Qt::QueuedConnection);
         QTRY_VERIFY(ran);
     }
-    void shoot(const QString &name)
-    {
-        QVERIFY(screenshots::save(*appRoot, name + QStringLiteral(".png")));
-    }
+    void shoot(const QString &name) { QVERIFY(screenshots::save(*appRoot, name + QStringLiteral(".png"))); }
 
 private slots:
     void initTestCase() { RouteGenerator::registerPage(QStringLiteral("/"), RouteGenerator::placeholderUrl()); }
@@ -106,8 +107,7 @@ private slots:
         content = std::make_unique<CoachContent>();
         reads = std::make_unique<FakeCoachReads>();
         appRoot = std::make_unique<QmlView>();
-        QVERIFY2(loadAppRoot(*appRoot, QString()),
-                 qPrintable(appRoot->errors()));
+        QVERIFY2(loadAppRoot(*appRoot, QString()), qPrintable(appRoot->errors()));
         withoutPageTransitions(*appRoot);
         Router::instance()->push(QStringLiteral("/"));
     }
@@ -123,12 +123,14 @@ private slots:
         openCoach();
         QCOMPARE(messageCount(), 1);
         QCOMPARE(messageText(0), StudyCoachScreenController::welcomeText);
-        QVERIFY(item(QStringLiteral("coachName"))->property("text").toString().endsWith(QStringLiteral(" Study Coach")));
+        QVERIFY(
+            item(QStringLiteral("coachName"))->property("text").toString().endsWith(QStringLiteral(" Study Coach")));
         QStringList quick;
         for (int i = 0; i < 7; ++i)
             quick << item(QStringLiteral("quickAction_%1").arg(i))->property("text").toString();
-        QCOMPARE(quick, (QStringList { "What should I study today?", "Show my weak topics", "Review failed questions",
-                                       "Explain a question", "Show bookmarks", "Create study plan", "Check readiness" }));
+        QCOMPARE(quick,
+                 (QStringList { "What should I study today?", "Show my weak topics", "Review failed questions",
+                                "Explain a question", "Show bookmarks", "Create study plan", "Check readiness" }));
         shoot(QStringLiteral("coach_welcome"));
     }
 
@@ -182,7 +184,8 @@ private slots:
         QCOMPARE(messageCount(), 2);
         QTRY_VERIFY(item(QStringLiteral("coachTyping")));
         QVERIFY(!input()->isEnabled());
-        QCOMPARE(item(QStringLiteral("coachSendHolder"))->property("tip").toString(), QStringLiteral("Study Coach is responding"));
+        QCOMPARE(item(QStringLiteral("coachSendHolder"))->property("tip").toString(),
+                 QStringLiteral("Study Coach is responding"));
         shoot(QStringLiteral("coach_waiting"));
         // A tap is handled as it is made: a question it sent would be in the list by now.
         click(item(QStringLiteral("quickAction_1")));
@@ -203,7 +206,8 @@ private slots:
         const QString r = QStringLiteral("<span style=\"font-weight:400\">");
         const QString b = QStringLiteral("<span style=\"font-weight:700\">");
         const QString e = QStringLiteral("</span>");
-        QTest::newRow("one pair") << "You have **3 questions** left." << r + "You have " + e + b + "3 questions" + e + r + " left." + e;
+        QTest::newRow("one pair") << "You have **3 questions** left."
+                                  << r + "You have " + e + b + "3 questions" + e + r + " left." + e;
         QTest::newRow("unpaired marks") << "Start **here and on" << r + "Start " + e + b + "here and on" + e;
         QTest::newRow("escaped, lines kept") << "a <b>\n**x & y**" << r + "a &lt;b&gt;<br>" + e + b + "x &amp; y" + e;
         QTest::newRow("plain") << "Hello." << r + "Hello." + e;
@@ -226,7 +230,8 @@ private slots:
         QTRY_VERIFY(item(QStringLiteral("message_2")));
         QQuickItem *reply = item(QStringLiteral("message_2"));
         const QString shown = itemNamed(reply, QStringLiteral("messageText"))->property("text").toString();
-        QVERIFY2(shown.contains(QStringLiteral("<span style=\"font-weight:700\">Geometry, Algebra</span>")), qPrintable(shown));
+        QVERIFY2(shown.contains(QStringLiteral("<span style=\"font-weight:700\">Geometry, Algebra</span>")),
+                 qPrintable(shown));
         QVERIFY(!shown.contains(QStringLiteral("**")));
         QStringList cards;
         for (QQuickItem *title : itemsNamed(reply, QStringLiteral("suggestionTitle")))
@@ -251,20 +256,23 @@ private slots:
         QTest::addColumn<qint64>("examContentId");
         const QVariantMap none;
         const QVariantMap noContent { { "examContentId", QVariant() }, { "courseId", 1 }, { "topicId", 11 } };
-        QTest::newRow("results") << int(StudyCoachSuggestionType::viewResults) << none << "/list-saved-result-page" << qint64(0);
-        QTest::newRow("failed review") << int(StudyCoachSuggestionType::reviewFailedQuestions) << none << "/list-saved-result-page"
-                                       << qint64(0);
-        QTest::newRow("bookmarks") << int(StudyCoachSuggestionType::viewBookmarks) << none << "/list-bookmarked-questions-page"
-                                   << qint64(0);
-        QTest::newRow("study plan") << int(StudyCoachSuggestionType::continueStudyPlan) << none << "/study-plan-onboarding" << qint64(0);
-        QTest::newRow("start practice") << int(StudyCoachSuggestionType::startPractice) << none << "/select-practice-type-page"
-                                        << qint64(7);
-        QTest::newRow("mock exam") << int(StudyCoachSuggestionType::takeMockExam) << none << "/select-practice-type-page" << qint64(7);
-        QTest::newRow("subject of exam content 8") << int(StudyCoachSuggestionType::openSubject)
-                                                   << QVariantMap { { "examContentId", 8 }, { "courseId", 3 } }
-                                                   << "/select-practice-type-page" << qint64(8);
-        QTest::newRow("topic without exam content id") << int(StudyCoachSuggestionType::openTopic) << noContent
-                                                       << "/select-practice-type-page" << qint64(7);
+        QTest::newRow("results") << int(StudyCoachSuggestionType::viewResults) << none << "/list-saved-result-page"
+                                 << qint64(0);
+        QTest::newRow("failed review") << int(StudyCoachSuggestionType::reviewFailedQuestions) << none
+                                       << "/list-saved-result-page" << qint64(0);
+        QTest::newRow("bookmarks") << int(StudyCoachSuggestionType::viewBookmarks) << none
+                                   << "/list-bookmarked-questions-page" << qint64(0);
+        QTest::newRow("study plan") << int(StudyCoachSuggestionType::continueStudyPlan) << none
+                                    << "/study-plan-onboarding" << qint64(0);
+        QTest::newRow("start practice") << int(StudyCoachSuggestionType::startPractice) << none
+                                        << "/select-practice-type-page" << qint64(7);
+        QTest::newRow("mock exam") << int(StudyCoachSuggestionType::takeMockExam) << none
+                                   << "/select-practice-type-page" << qint64(7);
+        QTest::newRow("subject of exam content 8")
+            << int(StudyCoachSuggestionType::openSubject) << QVariantMap { { "examContentId", 8 }, { "courseId", 3 } }
+            << "/select-practice-type-page" << qint64(8);
+        QTest::newRow("topic without exam content id")
+            << int(StudyCoachSuggestionType::openTopic) << noContent << "/select-practice-type-page" << qint64(7);
     }
     void suggestionRoutes()
     {
@@ -290,13 +298,16 @@ private slots:
         QTest::addColumn<bool>("withPackage");
         QTest::addColumn<QString>("message");
         QTest::newRow("topic not on this device")
-            << int(StudyCoachSuggestionType::openTopic) << QVariantMap { { "examContentId", 7 }, { "courseId", 1 }, { "topicId", 99 } }
-            << true << "This topic is not available on this device yet.";
+            << int(StudyCoachSuggestionType::openTopic)
+            << QVariantMap { { "examContentId", 7 }, { "courseId", 1 }, { "topicId", 99 } } << true
+            << "This topic is not available on this device yet.";
         QTest::newRow("subject removed") << int(StudyCoachSuggestionType::openTopic)
-                                         << QVariantMap { { "examContentId", 7 }, { "courseId", 42 }, { "topicId", 11 } } << true
-                                         << "This topic is not available on this device yet.";
-        QTest::newRow("practice without a package") << int(StudyCoachSuggestionType::startPractice) << QVariantMap {} << false
-                                                    << "Choose a package first";
+                                         << QVariantMap { { "examContentId", 7 },
+                                                          { "courseId", 42 },
+                                                          { "topicId", 11 } }
+                                         << true << "This topic is not available on this device yet.";
+        QTest::newRow("practice without a package")
+            << int(StudyCoachSuggestionType::startPractice) << QVariantMap {} << false << "Choose a package first";
     }
     void missingTopicOrPackageIsSaid()
     {

@@ -52,7 +52,8 @@ private slots:
     {
         qputenv("TZ", "Europe/Berlin");
         tzset();
-        QVERIFY2(studyTime(2024, 1, 15, 12, 0).offsetFromUtc() == 3600 && studyTime(2024, 7, 15, 12, 0).offsetFromUtc() == 7200,
+        QVERIFY2(studyTime(2024, 1, 15, 12, 0).offsetFromUtc() == 3600
+                     && studyTime(2024, 7, 15, 12, 0).offsetFromUtc() == 7200,
                  "the Europe/Berlin zone is not available");
         installProgress();
     }
@@ -79,18 +80,22 @@ private slots:
         QTest::newRow("first activity") << QList<Activity> { { d10, d10, StreakType::exam } }
                                         << QStringList { "2024-03-10/exam/1" } << QList<int> { 1 };
         QTest::newRow("same day, other kind")
-            << QList<Activity> { { d10, d10, StreakType::exam }, { d10.addSecs(3600), d10.addSecs(3600), StreakType::flash_card } }
+            << QList<Activity> { { d10, d10, StreakType::exam },
+                                 { d10.addSecs(3600), d10.addSecs(3600), StreakType::flash_card } }
             << QStringList { "2024-03-10/exam/1" } << QList<int> { 1 };
-        QTest::newRow("next day")
-            << QList<Activity> { { d10, d10, StreakType::exam }, { studyTime(2024, 3, 11, 8, 0), studyTime(2024, 3, 11, 8, 0), StreakType::study_note } }
-            << QStringList { "2024-03-11/study_note/1", "2024-03-10/exam/1" } << QList<int> { 2 };
-        QTest::newRow("a gap")
-            << QList<Activity> { { d10, d10, StreakType::exam }, { studyTime(2024, 3, 12, 8, 0), studyTime(2024, 3, 12, 8, 0), StreakType::exam } }
-            << QStringList { "2024-03-12/exam/2", "2024-03-10/exam/1" } << QList<int> { 1, 1 };
+        QTest::newRow("next day") << QList<Activity> { { d10, d10, StreakType::exam },
+                                                       { studyTime(2024, 3, 11, 8, 0), studyTime(2024, 3, 11, 8, 0),
+                                                         StreakType::study_note } }
+                                  << QStringList { "2024-03-11/study_note/1", "2024-03-10/exam/1" } << QList<int> { 2 };
+        QTest::newRow("a gap") << QList<Activity> { { d10, d10, StreakType::exam },
+                                                    { studyTime(2024, 3, 12, 8, 0), studyTime(2024, 3, 12, 8, 0),
+                                                      StreakType::exam } }
+                               << QStringList { "2024-03-12/exam/2", "2024-03-10/exam/1" } << QList<int> { 1, 1 };
         // Made before midnight, run after it: the earlier day is recorded and compared.
         QTest::newRow("made at 23:59:59, run after midnight")
             << QList<Activity> { { studyTime(2024, 3, 9, 20, 0), studyTime(2024, 3, 9, 20, 0), StreakType::exam },
-                                 { studyTime(2024, 3, 10, 23, 59, 59), studyTime(2024, 3, 11, 0, 0, 2), StreakType::flash_card } }
+                                 { studyTime(2024, 3, 10, 23, 59, 59), studyTime(2024, 3, 11, 0, 0, 2),
+                                   StreakType::flash_card } }
             << QStringList { "2024-03-10/flash_card/1", "2024-03-09/exam/1" } << QList<int> { 2 };
         // 31 March has 23 hours: 00:30 on 1 April minus 24 hours is still 30 March.
         QTest::newRow("the day after a 23-hour day")
@@ -115,8 +120,9 @@ private slots:
                 batches << it->batch_reference;
         QStringList seen;
         for (const Streak &day : stored)
-            seen << QStringLiteral("%1/%2/%3").arg(day.date_reference, day.practice_type,
-                                                   QString::number(batches.indexOf(day.batch_reference) + 1));
+            seen << QStringLiteral("%1/%2/%3")
+                        .arg(day.date_reference, day.practice_type,
+                             QString::number(batches.indexOf(day.batch_reference) + 1));
         QCOMPARE(seen, days);
         QList<int> counts;
         for (const QString &batch : batches)
@@ -182,7 +188,8 @@ private slots:
         spawn(RecordStreak().run(StreakType::exam));
         QTRY_COMPARE(reported.size(), 1);
         ErrorSink::setHandler({});
-        QVERIFY2(reported.first().contains(QStringLiteral("No active user is available.")), qPrintable(reported.first()));
+        QVERIFY2(reported.first().contains(QStringLiteral("No active user is available.")),
+                 qPrintable(reported.first()));
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
         QVERIFY(awaitTask(StreakDb().fetchAll()).empty());
     }

@@ -50,7 +50,10 @@ public:
             analysedCourses << courseId;
         co_return topics[topicId].first;
     }
-    QCoro::Task<qint64> correctAttemptsByCourseTopic(qint64, qint64 topicId) override { co_return topics[topicId].second; }
+    QCoro::Task<qint64> correctAttemptsByCourseTopic(qint64, qint64 topicId) override
+    {
+        co_return topics[topicId].second;
+    }
     QCoro::Task<std::optional<IdMap<UserPerformance>>> cachedAnalysis() override { co_return std::nullopt; }
     QCoro::Task<void> cacheAnalysis(IdMap<UserPerformance>) override { co_return; }
     QCoro::Task<SubjectChoices> userSubjects() override { co_return SubjectChoices {}; }
@@ -74,7 +77,8 @@ public:
     {
         due.clear();
         for (int i = 0; i < n; ++i) {
-            QuestionAttempt attempt(i == 0 ? courseId : 1, 90, 1000 + i, QStringLiteral("B"), std::chrono::seconds(20), 0);
+            QuestionAttempt attempt(i == 0 ? courseId : 1, 90, 1000 + i, QStringLiteral("B"), std::chrono::seconds(20),
+                                    0);
             if (i > 0 || topicId != 0)
                 attempt.topic_id = i == 0 ? topicId : 11;
             due.push_back(attempt);
@@ -84,7 +88,8 @@ public:
     QCoro::Task<std::vector<QuestionAttempt>> dueQuestionAttempts() override
     {
         ++dueFetches;
-        co_return std::vector<QuestionAttempt>(due.begin(), due.begin() + std::ptrdiff_t(std::min<std::size_t>(100, due.size())));
+        co_return std::vector<QuestionAttempt>(due.begin(),
+                                               due.begin() + std::ptrdiff_t(std::min<std::size_t>(100, due.size())));
     }
     QCoro::Task<int> dueCount() override
     {
@@ -98,7 +103,8 @@ public:
     }
 };
 
-Course plannedCourse(qint64 id, const char *code, std::optional<const char *> title, std::optional<std::vector<Topic>> topics)
+Course plannedCourse(qint64 id, const char *code, std::optional<const char *> title,
+                     std::optional<std::vector<Topic>> topics)
 {
     Course made(id, QString::fromLatin1(code));
     made.exam_content_id = 7;
@@ -113,7 +119,8 @@ Course plannedCourse(qint64 id, const char *code, std::optional<const char *> ti
 void fillContent(FakeContent &content)
 {
     content.courses[7] = {
-        plannedCourse(1, "MTH", "Mathematics", std::vector<Topic> { Topic(11, 1, "Algebra"), Topic(12, 1, "Geometry") }),
+        plannedCourse(1, "MTH", "Mathematics",
+                      std::vector<Topic> { Topic(11, 1, "Algebra"), Topic(12, 1, "Geometry") }),
         plannedCourse(2, "PHY", "Physics", std::vector<Topic> { Topic(21, 2, "Motion") }),
         plannedCourse(3, "Eng", std::nullopt, std::vector<Topic> { Topic(31, 3, "Comprehension") }),
         plannedCourse(4, "CHM", "Chemistry", std::vector<Topic> {}),
@@ -122,7 +129,7 @@ void fillContent(FakeContent &content)
 }
 
 StudyPlanSettings planSettings(qint64 examContentId, const QString &style, int minutes, const QList<qint64> &selected,
-                           const QList<qint64> &weak, const QList<int> &days)
+                               const QList<qint64> &weak, const QList<int> &days)
 {
     StudyPlanSettings made;
     made.examContentId = examContentId;
@@ -142,9 +149,13 @@ StudyPlanSettings planSettings(qint64 examContentId, const QString &style, int m
 QStringList describeTasks(const std::vector<StudyPlanTask> &tasks)
 {
     QStringList lines;
-    const auto id = [](const std::optional<qint64> &value) { return value ? QString::number(*value) : QStringLiteral("-"); };
+    const auto id = [](const std::optional<qint64> &value) {
+        return value ? QString::number(*value) : QStringLiteral("-");
+    };
     for (const StudyPlanTask &task : tasks)
-        lines << QStringLiteral("%1|%2|%3|%4|%5").arg(task.title, task.description, id(task.subjectId), id(task.topicId)).arg(task.minutes);
+        lines << QStringLiteral("%1|%2|%3|%4|%5")
+                     .arg(task.title, task.description, id(task.subjectId), id(task.topicId))
+                     .arg(task.minutes);
     return lines;
 }
 
@@ -191,8 +202,10 @@ private slots:
 
     void settingsReadMissingOptionalKeys()
     {
-        const StudyPlanSettings read = StudyPlanSettings::fromJson(
-            Json { { "examContentId", 7.9 }, { "examDate", "2026-06-01" }, { "targetExam", 5 }, { "practiceStyle", "speedRuns" } });
+        const StudyPlanSettings read = StudyPlanSettings::fromJson(Json { { "examContentId", 7.9 },
+                                                                          { "examDate", "2026-06-01" },
+                                                                          { "targetExam", 5 },
+                                                                          { "practiceStyle", "speedRuns" } });
         QCOMPARE(read.examContentId, qint64(7));
         QCOMPARE(read.examDate, QDateTime(QDate(2026, 6, 1), QTime(0, 0)));
         QCOMPARE(read.targetExam, QStringLiteral("5"));
@@ -209,14 +222,22 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value"); // JSON text; "" removes the key
-        QTest::newRow("no examContentId") << "examContentId" << "";
-        QTest::newRow("examContentId as text") << "examContentId" << "\"7\"";
-        QTest::newRow("no examDate") << "examDate" << "";
-        QTest::newRow("unreadable examDate") << "examDate" << "\"next June\"";
-        QTest::newRow("non-decimal subject key") << "selectedSubjects" << "{\"eng\":\"English\"}";
-        QTest::newRow("subject key with a sign and text") << "selectedSubjects" << "{\"12a\":\"English\"}";
-        QTest::newRow("text among the study days") << "studyDays" << "[1,\"2\"]";
-        QTest::newRow("null among the weak subjects") << "weakSubjectIds" << "[null]";
+        QTest::newRow("no examContentId") << "examContentId"
+                                          << "";
+        QTest::newRow("examContentId as text") << "examContentId"
+                                               << "\"7\"";
+        QTest::newRow("no examDate") << "examDate"
+                                     << "";
+        QTest::newRow("unreadable examDate") << "examDate"
+                                             << "\"next June\"";
+        QTest::newRow("non-decimal subject key") << "selectedSubjects"
+                                                 << "{\"eng\":\"English\"}";
+        QTest::newRow("subject key with a sign and text") << "selectedSubjects"
+                                                          << "{\"12a\":\"English\"}";
+        QTest::newRow("text among the study days") << "studyDays"
+                                                   << "[1,\"2\"]";
+        QTest::newRow("null among the weak subjects") << "weakSubjectIds"
+                                                      << "[null]";
     }
     void unreadableSettingsGiveNone()
     {
@@ -231,7 +252,8 @@ private slots:
 
         TempUserDb database;
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
-        awaitTask(CacheDb().create(Cache(StudyPlanRepository::cacheKey(), QString::fromUtf8(jsonText(json))), CacheScope::user));
+        awaitTask(CacheDb().create(Cache(StudyPlanRepository::cacheKey(), QString::fromUtf8(jsonText(json))),
+                                   CacheScope::user));
         QVERIFY(!awaitTask(StudyPlanRepository().getSettings()));
         ActiveUserService::instance().setLocalUserId(std::nullopt);
     }
@@ -242,7 +264,8 @@ private slots:
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
         QVERIFY(!awaitTask(StudyPlanRepository().getSettings()));
         awaitTask(StudyPlanRepository().saveSettings(StudyPlanSettings::fromJson(goldenSettings())));
-        const std::optional<Cache> row = awaitTask(CacheDb().fetchByKey(StudyPlanRepository::cacheKey(), CacheScope::user));
+        const std::optional<Cache> row =
+            awaitTask(CacheDb().fetchByKey(StudyPlanRepository::cacheKey(), CacheScope::user));
         QCOMPARE(row->value, QString::fromUtf8(jsonText(goldenSettings())));
 
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_b"));
@@ -287,13 +310,14 @@ private slots:
         state.dueReviewCount = 4;
         QQmlEngine engine;
         QQmlComponent component(&engine);
-        component.setData("import QtQml\nQtObject {\n property var s\n property var e\n"
-                          " property string first: s.tasks[0].title + ' ' + s.tasks[0].minutes + ' ' + s.continueTask.title\n"
-                          " property bool noSubject: s.tasks[0].subjectId === null\n"
-                          " property string exam: s.settings.targetExam + ' ' + s.dueReviewCount\n"
-                          " property bool emptyHasNothing: e.continueTask === null && e.tasks.length === 0 && !e.hasSettings"
-                          " && e.weakestTopicTitle === null\n}",
-                          QUrl());
+        component.setData(
+            "import QtQml\nQtObject {\n property var s\n property var e\n"
+            " property string first: s.tasks[0].title + ' ' + s.tasks[0].minutes + ' ' + s.continueTask.title\n"
+            " property bool noSubject: s.tasks[0].subjectId === null\n"
+            " property string exam: s.settings.targetExam + ' ' + s.dueReviewCount\n"
+            " property bool emptyHasNothing: e.continueTask === null && e.tasks.length === 0 && !e.hasSettings"
+            " && e.weakestTopicTitle === null\n}",
+            QUrl());
         std::unique_ptr<QObject> object(component.createWithInitialProperties(
             { { "s", QVariant::fromValue(state) }, { "e", QVariant::fromValue(StudyPlanDashboardState::empty()) } }));
         QVERIFY2(object, qPrintable(component.errorString()));
@@ -329,58 +353,79 @@ private slots:
 
         const QList<int> weekdays { 1, 2, 3, 4, 5 };
         const QString practiceMth = QStringLiteral("Practice 20 MTH questions|Focus on Algebra.|1|11|20");
-        const QString readMotion = QStringLiteral("Read Motion, then answer 10 related questions|") + reading + QStringLiteral("|2|21|20");
-        QTest::newRow("study day, nothing due") << qint64(7) << "mixed" << 60 << QList<qint64> { 1, 2 } << weekdays << QList<qint64> {}
-            << QStringList { practiceMth, readMotion, "Take a 30-minute mixed MTH speed drill|" + drillNothingDue + "|2|-|30" }
-            << "Algebra/Mathematics";
-        QTest::newRow("rest day") << qint64(7) << "mixed" << 60 << QList<qint64> { 1, 2 } << QList<int> { 6, 7 } << QList<qint64> { 3, 2, 21 }
-            << QStringList { "Rest day|No study session is scheduled for today. You can still continue with a light review.|-|-|10" }
-            << "Algebra/Mathematics";
-        QTest::newRow("30 due at 60 minutes") << qint64(7) << "quickDrills" << 60 << QList<qint64> { 1, 2 } << weekdays
-            << QList<qint64> { 30, 2, 21 }
-            << QStringList { "Review 12 missed PHY questions|Review missed questions from Motion.|2|21|15", practiceMth, readMotion }
-            << "Algebra/Mathematics";
-        QTest::newRow("30 due at 61 minutes") << qint64(7) << "quickDrills" << 61 << QList<qint64> { 1, 2 } << weekdays
-            << QList<qint64> { 30, 2, 21 }
-            << QStringList { "Review 12 missed PHY questions|Review missed questions from Motion.|2|21|25", practiceMth, readMotion }
-            << "Algebra/Mathematics";
-        QTest::newRow("due without plan subjects") << qint64(8) << "mixed" << 60 << QList<qint64> { 1 } << weekdays
-            << QList<qint64> { 30, 2, 21 }
-            << QStringList { "Review 12 missed questions|Retry recent missed questions and check the explanations.|-|-|15" } << "";
-        QTest::newRow("nothing due without plan subjects") << qint64(8) << "mixed" << 60 << QList<qint64> {} << weekdays
-            << QList<qint64> {} << QStringList { "Take a 30-minute mixed mixed speed drill|" + drillNothingDue + "|-|-|30" } << "";
-        QTest::newRow("due in no plan subject, without topic") << qint64(7) << "flashcards" << 60 << QList<qint64> { 1, 2 } << weekdays
-            << QList<qint64> { 5, 9, 0 }
-            << QStringList { "Review 5 missed MTH questions|Retry recent missed questions and check the explanations.|1|-|15",
-                             "Revise MTH with flashcards|Focus on Algebra.|1|11|15", readMotion }
-            << "Algebra/Mathematics";
-        QTest::newRow("fullCbt: three tasks, no drill") << qint64(7) << "fullCbt" << 60 << QList<qint64> { 1, 2 } << weekdays
-            << QList<qint64> { 2, 1, 12 }
-            << QStringList { "Review 2 missed MTH questions|Review missed questions from Geometry.|1|12|15",
-                             "Take a full MTH CBT practice|Use this to improve exam stamina and timing.|1|-|60", readMotion }
-            << "Algebra/Mathematics";
-        QTest::newRow("mixed: the drill as a fourth task") << qint64(7) << "mixed" << 60 << QList<qint64> { 1, 2 } << weekdays
-            << QList<qint64> { 2, 1, 12 }
-            << QStringList { "Review 2 missed MTH questions|Review missed questions from Geometry.|1|12|15", practiceMth, readMotion,
-                             "Take a 30-minute mixed MTH speed drill|2 reviews are waiting. Add a timed drill after review.|2|-|30" }
-            << "Algebra/Mathematics";
-        QTest::newRow("topicStudy") << qint64(7) << "topicStudy" << 60 << QList<qint64> { 1, 2 } << weekdays << QList<qint64> {}
-            << QStringList { "Read Algebra, then answer 10 related questions|This is currently your weakest topic.|1|11|20", readMotion,
+        const QString readMotion =
+            QStringLiteral("Read Motion, then answer 10 related questions|") + reading + QStringLiteral("|2|21|20");
+        QTest::newRow("study day, nothing due")
+            << qint64(7) << "mixed" << 60 << QList<qint64> { 1, 2 } << weekdays << QList<qint64> {}
+            << QStringList { practiceMth, readMotion,
                              "Take a 30-minute mixed MTH speed drill|" + drillNothingDue + "|2|-|30" }
             << "Algebra/Mathematics";
-        QTest::newRow("45 minutes") << qint64(7) << "mixed" << 45 << QList<qint64> { 1, 2 } << weekdays << QList<qint64> {}
+        QTest::newRow("rest day") << qint64(7) << "mixed" << 60 << QList<qint64> { 1, 2 } << QList<int> { 6, 7 }
+                                  << QList<qint64> { 3, 2, 21 }
+                                  << QStringList { "Rest day|No study session is scheduled for today. You can still "
+                                                   "continue with a light review.|-|-|10" }
+                                  << "Algebra/Mathematics";
+        QTest::newRow("30 due at 60 minutes")
+            << qint64(7) << "quickDrills" << 60 << QList<qint64> { 1, 2 } << weekdays << QList<qint64> { 30, 2, 21 }
+            << QStringList { "Review 12 missed PHY questions|Review missed questions from Motion.|2|21|15", practiceMth,
+                             readMotion }
+            << "Algebra/Mathematics";
+        QTest::newRow("30 due at 61 minutes")
+            << qint64(7) << "quickDrills" << 61 << QList<qint64> { 1, 2 } << weekdays << QList<qint64> { 30, 2, 21 }
+            << QStringList { "Review 12 missed PHY questions|Review missed questions from Motion.|2|21|25", practiceMth,
+                             readMotion }
+            << "Algebra/Mathematics";
+        QTest::newRow("due without plan subjects")
+            << qint64(8) << "mixed" << 60 << QList<qint64> { 1 } << weekdays << QList<qint64> { 30, 2, 21 }
+            << QStringList { "Review 12 missed questions|Retry recent missed questions and check the "
+                             "explanations.|-|-|15" }
+            << "";
+        QTest::newRow("nothing due without plan subjects")
+            << qint64(8) << "mixed" << 60 << QList<qint64> {} << weekdays << QList<qint64> {}
+            << QStringList { "Take a 30-minute mixed mixed speed drill|" + drillNothingDue + "|-|-|30" } << "";
+        QTest::newRow("due in no plan subject, without topic")
+            << qint64(7) << "flashcards" << 60 << QList<qint64> { 1, 2 } << weekdays << QList<qint64> { 5, 9, 0 }
+            << QStringList { "Review 5 missed MTH questions|Retry recent missed questions and check the "
+                             "explanations.|1|-|15",
+                             "Revise MTH with flashcards|Focus on Algebra.|1|11|15", readMotion }
+            << "Algebra/Mathematics";
+        QTest::newRow("fullCbt: three tasks, no drill")
+            << qint64(7) << "fullCbt" << 60 << QList<qint64> { 1, 2 } << weekdays << QList<qint64> { 2, 1, 12 }
+            << QStringList { "Review 2 missed MTH questions|Review missed questions from Geometry.|1|12|15",
+                             "Take a full MTH CBT practice|Use this to improve exam stamina and timing.|1|-|60",
+                             readMotion }
+            << "Algebra/Mathematics";
+        QTest::newRow("mixed: the drill as a fourth task")
+            << qint64(7) << "mixed" << 60 << QList<qint64> { 1, 2 } << weekdays << QList<qint64> { 2, 1, 12 }
+            << QStringList { "Review 2 missed MTH questions|Review missed questions from Geometry.|1|12|15",
+                             practiceMth, readMotion,
+                             "Take a 30-minute mixed MTH speed drill|2 reviews are waiting. Add a timed drill after "
+                             "review.|2|-|30" }
+            << "Algebra/Mathematics";
+        QTest::newRow("topicStudy") << qint64(7) << "topicStudy" << 60 << QList<qint64> { 1, 2 } << weekdays
+                                    << QList<qint64> {}
+                                    << QStringList { "Read Algebra, then answer 10 related questions|This is currently "
+                                                     "your weakest topic.|1|11|20",
+                                                     readMotion,
+                                                     "Take a 30-minute mixed MTH speed drill|" + drillNothingDue
+                                                         + "|2|-|30" }
+                                    << "Algebra/Mathematics";
+        QTest::newRow("45 minutes")
+            << qint64(7) << "mixed" << 45 << QList<qint64> { 1, 2 } << weekdays << QList<qint64> {}
             << QStringList { practiceMth, "Read Motion, then answer 10 related questions|" + reading + "|2|21|10",
                              "Take a 30-minute mixed MTH speed drill|" + drillNothingDue + "|2|-|30" }
             << "Algebra/Mathematics";
-        QTest::newRow("40 minutes: a 15-minute drill") << qint64(7) << "mixed" << 40 << QList<qint64> { 1, 2 } << weekdays << QList<qint64> {}
+        QTest::newRow("40 minutes: a 15-minute drill")
+            << qint64(7) << "mixed" << 40 << QList<qint64> { 1, 2 } << weekdays << QList<qint64> {}
             << QStringList { practiceMth, "Read Motion, then answer 10 related questions|" + reading + "|2|21|10",
                              "Take a 15-minute mixed MTH speed drill|" + drillNothingDue + "|2|-|15" }
             << "Algebra/Mathematics";
         // The first four subjects of the content; Monday picks the second for reading; the drill
         // names the subject whose code holds "eng".
-        QTest::newRow("no selected subject in the content") << qint64(7) << "mixed" << 60 << QList<qint64> { 99 } << weekdays
-            << QList<qint64> {}
-            << QStringList { practiceMth, readMotion, "Take a 30-minute mixed Eng speed drill|" + drillNothingDue + "|2|-|30" }
+        QTest::newRow("no selected subject in the content")
+            << qint64(7) << "mixed" << 60 << QList<qint64> { 99 } << weekdays << QList<qint64> {}
+            << QStringList { practiceMth, readMotion,
+                             "Take a 30-minute mixed Eng speed drill|" + drillNothingDue + "|2|-|30" }
             << "Algebra/Mathematics";
     }
     void plans()
@@ -400,19 +445,21 @@ private slots:
         if (!dueAt.isEmpty())
             reads.setDue(int(dueAt[0]), dueAt[1], dueAt[2]);
 
-        const StudyPlanDashboardState state
-            = awaitTask(StudyPlanGenerator().build(planSettings(examContentId, style, minutes, selected, {}, days)));
+        const StudyPlanDashboardState state =
+            awaitTask(StudyPlanGenerator().build(planSettings(examContentId, style, minutes, selected, {}, days)));
 
         QCOMPARE(describeTasks(state.tasks), tasks);
         QCOMPARE(state.dueReviewCount, int(reads.due.size()));
-        QCOMPARE(state.weakestTopicTitle.value_or(QString()) + (state.weakestTopicSubject ? "/" + *state.weakestTopicSubject : QString()),
+        QCOMPARE(state.weakestTopicTitle.value_or(QString())
+                     + (state.weakestTopicSubject ? "/" + *state.weakestTopicSubject : QString()),
                  weakest);
         QCOMPARE(state.continueTask().has_value(), !tasks.isEmpty());
         QCOMPARE(state.settings->examContentId, examContentId);
         for (const StudyPlanTask &task : state.tasks)
             QCOMPARE(task.examContentId, examContentId);
         // Each source once; the due questions only on a study day.
-        QCOMPARE(content.calls, QStringList { QStringLiteral("listCoursesWithTopicsAndSessions %1").arg(examContentId) });
+        QCOMPARE(content.calls,
+                 QStringList { QStringLiteral("listCoursesWithTopicsAndSessions %1").arg(examContentId) });
         QCOMPARE(reads.dueCounts, 1);
         QCOMPARE(reads.streakReads, 1);
         QCOMPARE(reads.dueFetches, days.contains(monday.dayOfWeek()) ? 1 : 0);
@@ -425,20 +472,23 @@ private slots:
         QTest::addColumn<QString>("tallies");
         QTest::addColumn<QString>("weakest");
         QTest::addColumn<QList<qint64>>("searchOrder");
-        QTest::newRow("80 vs untouched weak (71) vs untouched (101)") << QList<qint64> { 1, 2, 3 } << QList<qint64> { 2 } << "11:5/4"
-                                                                      << "Motion/Physics" << QList<qint64> { 2, 1, 3 };
-        QTest::newRow("the same with the weak subject last") << QList<qint64> { 1, 2, 3 } << QList<qint64> { 3 } << "11:5/4,12:10/8"
-                                                             << "Comprehension/Eng" << QList<qint64> { 3, 1, 2 };
+        QTest::newRow("80 vs untouched weak (71) vs untouched (101)")
+            << QList<qint64> { 1, 2, 3 } << QList<qint64> { 2 } << "11:5/4"
+            << "Motion/Physics" << QList<qint64> { 2, 1, 3 };
+        QTest::newRow("the same with the weak subject last")
+            << QList<qint64> { 1, 2, 3 } << QList<qint64> { 3 } << "11:5/4,12:10/8"
+            << "Comprehension/Eng" << QList<qint64> { 3, 1, 2 };
         QTest::newRow("70 beats an untouched weak topic") << QList<qint64> { 1, 2 } << QList<qint64> { 2 } << "12:10/7"
                                                           << "Geometry/Mathematics" << QList<qint64> { 2, 1 };
-        QTest::newRow("equal scores: weak subject met first") << QList<qint64> { 1, 2 } << QList<qint64> { 2 } << "11:2/1,21:4/2"
-                                                              << "Motion/Physics" << QList<qint64> { 2, 1 };
+        QTest::newRow("equal scores: weak subject met first")
+            << QList<qint64> { 1, 2 } << QList<qint64> { 2 } << "11:2/1,21:4/2"
+            << "Motion/Physics" << QList<qint64> { 2, 1 };
         QTest::newRow("equal scores: list order") << QList<qint64> { 1, 2 } << QList<qint64> {} << "11:2/1,21:4/2"
                                                   << "Algebra/Mathematics" << QList<qint64> { 1, 2 };
         QTest::newRow("all untouched: the first topic") << QList<qint64> { 2, 5 } << QList<qint64> {} << ""
                                                         << "Motion/Physics" << QList<qint64> { 2, 5 };
-        QTest::newRow("subjects without topics are skipped") << QList<qint64> { 4 } << QList<qint64> { 4 } << "" << ""
-                                                             << QList<qint64> {};
+        QTest::newRow("subjects without topics are skipped") << QList<qint64> { 4 } << QList<qint64> { 4 } << ""
+                                                             << "" << QList<qint64> {};
     }
     void weakestTopic()
     {
@@ -452,9 +502,10 @@ private slots:
         FakePlanReads reads;
         TopicScores scores;
         scores.read(tallies);
-        const StudyPlanDashboardState state
-            = awaitTask(StudyPlanGenerator().build(planSettings(7, "mixed", 60, selected, weak, { 1 })));
-        QCOMPARE(state.weakestTopicTitle.value_or(QString()) + (state.weakestTopicSubject ? "/" + *state.weakestTopicSubject : QString()),
+        const StudyPlanDashboardState state =
+            awaitTask(StudyPlanGenerator().build(planSettings(7, "mixed", 60, selected, weak, { 1 })));
+        QCOMPARE(state.weakestTopicTitle.value_or(QString())
+                     + (state.weakestTopicSubject ? "/" + *state.weakestTopicSubject : QString()),
                  weakest);
         QCOMPARE(scores.analysedCourses, searchOrder);
     }
@@ -466,11 +517,16 @@ private slots:
         QTest::addColumn<QList<qint64>>("weak");
         QTest::addColumn<QString>("reading");
         QTest::newRow("weak B on Monday") << monday << QList<qint64> { 1, 2 } << QList<qint64> { 2 } << "Motion";
-        QTest::newRow("weak B on Tuesday") << monday.addDays(1) << QList<qint64> { 1, 2 } << QList<qint64> { 2 } << "Motion";
-        QTest::newRow("rotation, Monday: second") << monday << QList<qint64> { 1, 2, 5 } << QList<qint64> {} << "Motion";
-        QTest::newRow("rotation, Tuesday: third") << monday.addDays(1) << QList<qint64> { 1, 2, 5 } << QList<qint64> {} << "Cells";
-        QTest::newRow("rotation, Wednesday: first") << monday.addDays(2) << QList<qint64> { 1, 2, 5 } << QList<qint64> {} << "Algebra";
-        QTest::newRow("next subject without topics: no reading") << monday << QList<qint64> { 1, 4 } << QList<qint64> { 4 } << "";
+        QTest::newRow("weak B on Tuesday")
+            << monday.addDays(1) << QList<qint64> { 1, 2 } << QList<qint64> { 2 } << "Motion";
+        QTest::newRow("rotation, Monday: second")
+            << monday << QList<qint64> { 1, 2, 5 } << QList<qint64> {} << "Motion";
+        QTest::newRow("rotation, Tuesday: third")
+            << monday.addDays(1) << QList<qint64> { 1, 2, 5 } << QList<qint64> {} << "Cells";
+        QTest::newRow("rotation, Wednesday: first")
+            << monday.addDays(2) << QList<qint64> { 1, 2, 5 } << QList<qint64> {} << "Algebra";
+        QTest::newRow("next subject without topics: no reading")
+            << monday << QList<qint64> { 1, 4 } << QList<qint64> { 4 } << "";
     }
     void readingSubject()
     {
@@ -483,8 +539,8 @@ private slots:
         fillContent(content);
         FakePlanReads reads;
         TopicScores scores;
-        const StudyPlanDashboardState state
-            = awaitTask(StudyPlanGenerator().build(planSettings(7, "quickDrills", 60, selected, weak, { 1, 2, 3, 4, 5, 6, 7 })));
+        const StudyPlanDashboardState state = awaitTask(
+            StudyPlanGenerator().build(planSettings(7, "quickDrills", 60, selected, weak, { 1, 2, 3, 4, 5, 6, 7 })));
         QString read;
         for (const StudyPlanTask &task : state.tasks) {
             if (task.description == ::reading)
@@ -499,14 +555,16 @@ private slots:
         QTest::addColumn<int>("due");
         QTest::addColumn<qint64>("streak");
         QTest::addColumn<QString>("drill");
-        QTest::newRow("eng in any case, second") << QList<qint64> { 1, 3 } << 0 << qint64(0)
-                                                 << "Take a 30-minute mixed Eng speed drill|" + drillNothingDue;
-        QTest::newRow("no eng: the first") << QList<qint64> { 2, 1 } << 0 << qint64(0)
-                                           << "Take a 30-minute mixed MTH speed drill|" + drillNothingDue;
-        QTest::newRow("a streak") << QList<qint64> { 1, 2 } << 0 << qint64(5)
-                                  << "Take a 30-minute mixed MTH speed drill|Keep your 5-day streak active with a timed mixed practice.";
-        QTest::newRow("due beats the streak") << QList<qint64> { 1, 2 } << 3 << qint64(5)
-                                              << "Take a 30-minute mixed MTH speed drill|3 reviews are waiting. Add a timed drill after review.";
+        QTest::newRow("eng in any case, second")
+            << QList<qint64> { 1, 3 } << 0 << qint64(0) << "Take a 30-minute mixed Eng speed drill|" + drillNothingDue;
+        QTest::newRow("no eng: the first")
+            << QList<qint64> { 2, 1 } << 0 << qint64(0) << "Take a 30-minute mixed MTH speed drill|" + drillNothingDue;
+        QTest::newRow("a streak")
+            << QList<qint64> { 1, 2 } << 0 << qint64(5)
+            << "Take a 30-minute mixed MTH speed drill|Keep your 5-day streak active with a timed mixed practice.";
+        QTest::newRow("due beats the streak")
+            << QList<qint64> { 1, 2 } << 3 << qint64(5)
+            << "Take a 30-minute mixed MTH speed drill|3 reviews are waiting. Add a timed drill after review.";
     }
     void speedDrill()
     {
@@ -520,7 +578,8 @@ private slots:
         TopicScores scores;
         reads.setDue(due, 1, 11);
         reads.streak = streak;
-        const StudyPlanDashboardState state = awaitTask(StudyPlanGenerator().build(planSettings(7, "mixed", 60, selected, {}, { 1 })));
+        const StudyPlanDashboardState state =
+            awaitTask(StudyPlanGenerator().build(planSettings(7, "mixed", 60, selected, {}, { 1 })));
         QCOMPARE(describeTasks(state.tasks).last().section(QLatin1Char('|'), 0, 1), drill);
     }
 
@@ -553,7 +612,8 @@ private slots:
         HomeDashboardController dashboard(&provider);
         awaitTask(dashboard.loadStudyPlan());
         const auto state = dashboard.studyPlanState().value<StudyPlanDashboardState>();
-        QCOMPARE(describeTasks(state.tasks).first(), QStringLiteral("Practice 20 MTH questions|Focus on Algebra.|1|11|20"));
+        QCOMPARE(describeTasks(state.tasks).first(),
+                 QStringLiteral("Practice 20 MTH questions|Focus on Algebra.|1|11|20"));
         QCOMPARE(state.tasks.size(), std::size_t(3));
 
         // Another learner becomes active while the plan is being built (as its content is read):

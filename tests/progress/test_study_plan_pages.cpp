@@ -81,7 +81,10 @@ public:
         StudyPlanReads::setInstance(nullptr);
         PerformanceSources::setInstance(nullptr);
     }
-    QCoro::Task<std::vector<QuestionAttempt>> dueQuestionAttempts() override { co_return std::vector<QuestionAttempt> {}; }
+    QCoro::Task<std::vector<QuestionAttempt>> dueQuestionAttempts() override
+    {
+        co_return std::vector<QuestionAttempt> {};
+    }
     QCoro::Task<int> dueCount() override { co_return 0; }
     QCoro::Task<qint64> currentStreak() override { co_return 0; }
     QCoro::Task<qint64> attemptsByCourse(qint64) override { co_return 0; }
@@ -93,7 +96,8 @@ public:
     QCoro::Task<SubjectChoices> userSubjects() override { co_return SubjectChoices {}; }
 };
 
-Course planCourse(qint64 examContentId, qint64 id, const char *code, std::optional<const char *> title, std::vector<Topic> topics)
+Course planCourse(qint64 examContentId, qint64 id, const char *code, std::optional<const char *> title,
+                  std::vector<Topic> topics)
 {
     Course made(id, QString::fromLatin1(code));
     made.exam_content_id = examContentId;
@@ -150,7 +154,10 @@ class TestStudyPlanPages : public QObject
     {
         return itemNamed(appRoot->window().contentItem(), name, ItemVisibility::VisibleOnly);
     }
-    QQuickItem *cardItem(const QString &name) const { return itemNamed(cardView->root(), name, ItemVisibility::VisibleOnly); }
+    QQuickItem *cardItem(const QString &name) const
+    {
+        return itemNamed(cardView->root(), name, ItemVisibility::VisibleOnly);
+    }
     void click(QQuickItem *target)
     {
         QVERIFY(target);
@@ -212,10 +219,7 @@ class TestStudyPlanPages : public QObject
         }
         return selected;
     }
-    void shoot(QmlView &view, const QString &name)
-    {
-        QVERIFY(screenshots::save(view, name + QStringLiteral(".png")));
-    }
+    void shoot(QmlView &view, const QString &name) { QVERIFY(screenshots::save(view, name + QStringLiteral(".png"))); }
 
     // Today's plan as the home page builds it.
     QCoro::Task<QVariant> planSummary()
@@ -246,10 +250,7 @@ class TestStudyPlanPages : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        RouteGenerator::registerPage(QStringLiteral("/"), RouteGenerator::placeholderUrl());
-    }
+    void initTestCase() { RouteGenerator::registerPage(QStringLiteral("/"), RouteGenerator::placeholderUrl()); }
     void init()
     {
         Theme::instance()->setMode(Theme::Light);
@@ -277,8 +278,7 @@ private slots:
         planLoads = 0;
         appRoot = std::make_unique<QmlView>();
         appRoot->window().resize(1280, 720);
-        QVERIFY2(loadAppRoot(*appRoot, QString()),
-                 qPrintable(appRoot->errors()));
+        QVERIFY2(loadAppRoot(*appRoot, QString()), qPrintable(appRoot->errors()));
         withoutPageTransitions(*appRoot);
         Router::instance()->push(QStringLiteral("/"));
     }
@@ -315,10 +315,12 @@ private slots:
         QTRY_COMPARE(store->saves, 1);
         QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/"));
         const StudyPlanSettings saved = *store->stored;
-        QCOMPARE(saved.toJson().dump(),
-                 std::string(R"({"examContentId":7,"targetExam":"UTME","examDate":"2026-06-12T09:30:00.000","targetScore":280,)"
-                             R"("selectedSubjects":{"1":"Mathematics","2":"Physics","3":"Chemistry","4":"ENG"},"studyDays":[1,2,3,4,5,6],)"
-                             R"("dailyMinutes":60,"weakSubjectIds":[],"practiceStyle":"mixed","updatedAt":"2026-03-14T09:30:00.000"})"));
+        QCOMPARE(
+            saved.toJson().dump(),
+            std::string(
+                R"({"examContentId":7,"targetExam":"UTME","examDate":"2026-06-12T09:30:00.000","targetScore":280,)"
+                R"("selectedSubjects":{"1":"Mathematics","2":"Physics","3":"Chemistry","4":"ENG"},"studyDays":[1,2,3,4,5,6],)"
+                R"("dailyMinutes":60,"weakSubjectIds":[],"practiceStyle":"mixed","updatedAt":"2026-03-14T09:30:00.000"})"));
     }
 
     void numberFields_data()
@@ -335,7 +337,8 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(bool, accepted);
-        for (const QString &field : QStringList { QStringLiteral("targetScoreField"), QStringLiteral("dailyMinutesField") }) {
+        for (const QString &field :
+             QStringList { QStringLiteral("targetScoreField"), QStringLiteral("dailyMinutesField") }) {
             store->stored.reset();
             store->saves = 0;
             QVERIFY(openSetup());
@@ -355,7 +358,9 @@ private slots:
                 Router::instance()->pop();
             } else {
                 QTRY_VERIFY(store->stored.has_value());
-                QCOMPARE(field == QStringLiteral("targetScoreField") ? store->stored->targetScore : store->stored->dailyMinutes, 300);
+                QCOMPARE(field == QStringLiteral("targetScoreField") ? store->stored->targetScore
+                                                                     : store->stored->dailyMinutes,
+                         300);
             }
             QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/"));
         }
@@ -419,7 +424,8 @@ private slots:
         QTRY_COMPARE(text(QStringLiteral("weakSubjectsEmpty")), QStringLiteral("Select subjects first."));
         QVERIFY(setup()->weakIds().isEmpty());
         press(QStringLiteral("saveStudyPlanButton"));
-        QTRY_COMPARE(text(QStringLiteral("studyPlanFormMessage")), QStringLiteral("Select at least one subject to build your plan."));
+        QTRY_COMPARE(text(QStringLiteral("studyPlanFormMessage")),
+                     QStringLiteral("Select at least one subject to build your plan."));
         press(QStringLiteral("subjectChip_5"));
         for (int day = 1; day <= 6; ++day)
             press(QStringLiteral("dayChip_%1").arg(day));
@@ -547,7 +553,8 @@ private slots:
         QVERIFY(item(QStringLiteral("saveStudyPlanButton"))->property("isLoading").toBool());
         store->hold = false;
         QTRY_VERIFY(!setup()->saving());
-        QCOMPARE(text(QStringLiteral("studyPlanFormMessage")), QStringLiteral("Unable to save your study plan. Please try again."));
+        QCOMPARE(text(QStringLiteral("studyPlanFormMessage")),
+                 QStringLiteral("Unable to save your study plan. Please try again."));
         QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/study-plan-onboarding"));
         // A second try that works closes the page.
         store->failing = false;
@@ -562,8 +569,10 @@ private slots:
         Router::instance()->push(QStringLiteral("/study-plan-onboarding"));
         QTRY_VERIFY(setup() && !setup()->loading() && !setup()->errorText().isEmpty());
         QTRY_VERIFY(item(QStringLiteral("studyPlanError")));
-        QCOMPARE(item(QStringLiteral("studyPlanError"))->property("title").toString(), QStringLiteral("Unable to load study plan"));
-        QCOMPARE(item(QStringLiteral("studyPlanError"))->property("message").toString(), QStringLiteral("Unable to load subjects for this exam."));
+        QCOMPARE(item(QStringLiteral("studyPlanError"))->property("title").toString(),
+                 QStringLiteral("Unable to load study plan"));
+        QCOMPARE(item(QStringLiteral("studyPlanError"))->property("message").toString(),
+                 QStringLiteral("Unable to load subjects for this exam."));
         content->failing[7] = false;
         QJSValue action = item(QStringLiteral("studyPlanError"))->property("action").value<QJSValue>();
         action.call();
@@ -601,11 +610,16 @@ private slots:
         QTRY_VERIFY(cardItem(QStringLiteral("continuePlanButton")));
         QCOMPARE(planLoads, loadsBefore + 1);
         QTRY_VERIFY(!cardItem(QStringLiteral("createPlanButton")));
-        QCOMPARE(cardItem(QStringLiteral("dueReviewsLabel"))->property("text").toString(), QStringLiteral("Due Reviews: 0"));
-        QCOMPARE(cardItem(QStringLiteral("weakestTopicLabel"))->property("text").toString(), QStringLiteral("Weakest Topic: Algebra"));
-        QCOMPARE(itemNamed(cardItem(QStringLiteral("taskRow_0")), QStringLiteral("taskTitle"))->property("text").toString(),
-                 QStringLiteral("Practice 20 MTH questions"));
-        QCOMPARE(itemNamed(cardItem(QStringLiteral("taskRow_0")), QStringLiteral("taskDetails"))->property("text").toString(),
+        QCOMPARE(cardItem(QStringLiteral("dueReviewsLabel"))->property("text").toString(),
+                 QStringLiteral("Due Reviews: 0"));
+        QCOMPARE(cardItem(QStringLiteral("weakestTopicLabel"))->property("text").toString(),
+                 QStringLiteral("Weakest Topic: Algebra"));
+        QCOMPARE(
+            itemNamed(cardItem(QStringLiteral("taskRow_0")), QStringLiteral("taskTitle"))->property("text").toString(),
+            QStringLiteral("Practice 20 MTH questions"));
+        QCOMPARE(itemNamed(cardItem(QStringLiteral("taskRow_0")), QStringLiteral("taskDetails"))
+                     ->property("text")
+                     .toString(),
                  QStringLiteral("Focus on Algebra. 20 min"));
         shoot(*cardView, QStringLiteral("plan_card_tasks"));
         // "Continue" opens topic practice of the first task.

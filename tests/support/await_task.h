@@ -78,8 +78,8 @@ T run(Awaitable awaitable, std::chrono::milliseconds timeout, const char *file, 
     // A runner destroyed before its end still runs to its end (it only writes to the shared state).
     QCoro::Task<> runner = into<T>(std::move(awaitable), state);
     if (!spinUntil(state->done, timeout)) {
-        const QByteArray message = "awaitTask: the task did not end within " + QByteArray::number(qint64(timeout.count()))
-            + " ms";
+        const QByteArray message =
+            "awaitTask: the task did not end within " + QByteArray::number(qint64(timeout.count())) + " ms";
         QTest::qFail(message.constData(), file, line);
         throw AwaitTimedOut(message.toStdString());
     }

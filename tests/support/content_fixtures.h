@@ -22,7 +22,8 @@ inline QByteArray encipheredContent(const QByteArray &plain)
 // A subject's course file at that version.
 inline QByteArray subjectCourseFile(qint64 id, qint64 version)
 {
-    return encipheredContent(QStringLiteral(R"({"id":%1,"course_code":"C%1","version":%2})").arg(id).arg(version).toUtf8());
+    return encipheredContent(
+        QStringLiteral(R"({"id":%1,"course_code":"C%1","version":%2})").arg(id).arg(version).toUtf8());
 }
 
 // The entries of a subject's zip: its course file and one paper, then `padding` files of 4 KiB of
@@ -30,13 +31,13 @@ inline QByteArray subjectCourseFile(qint64 id, qint64 version)
 inline QList<zipfixture::Entry> subjectZipEntries(qint64 id, qint64 version, int padding = 0)
 {
     using zipfixture::Entry;
-    QList<Entry> entries { Entry::folder("questions/"),
-                           Entry::file(QStringLiteral("questions/course_%1.json").arg(id), subjectCourseFile(id, version)),
-                           Entry::file(QStringLiteral("questions/course_%1_sessions.json").arg(id),
-                                       encipheredContent(QStringLiteral(R"([{"id":%1,"course_id":%2,"session":"2020"}])")
-                                                             .arg(id * 10)
-                                                             .arg(id)
-                                                             .toUtf8())) };
+    QList<Entry> entries {
+        Entry::folder("questions/"),
+        Entry::file(QStringLiteral("questions/course_%1.json").arg(id), subjectCourseFile(id, version)),
+        Entry::file(QStringLiteral("questions/course_%1_sessions.json").arg(id),
+                    encipheredContent(
+                        QStringLiteral(R"([{"id":%1,"course_id":%2,"session":"2020"}])").arg(id * 10).arg(id).toUtf8()))
+    };
     for (int i = 0; i < padding; ++i) {
         QByteArray noise(4096, Qt::Uninitialized);
         for (char &c : noise)

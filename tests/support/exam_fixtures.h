@@ -19,9 +19,15 @@ inline const QString markingPath = QStringLiteral("/api/theory-questions/evaluat
 // Event 44 ("EV44"), one subject of 60 minutes, whose results are not shown to the candidate.
 inline Event hidingEvent()
 {
-    return Event::fromJson(Json { { "id", 44 }, { "code", "EV44" }, { "title", "Mock" }, { "status", "active" },
-                                  { "num_of_subjects", 1 }, { "duration", 60 }, { "event_courses", Json::array() },
-                                  { "exam_content_id", 1 }, { "show_result", false } });
+    return Event::fromJson(Json { { "id", 44 },
+                                  { "code", "EV44" },
+                                  { "title", "Mock" },
+                                  { "status", "active" },
+                                  { "num_of_subjects", 1 },
+                                  { "duration", 60 },
+                                  { "event_courses", Json::array() },
+                                  { "exam_content_id", 1 },
+                                  { "show_result", false } });
 }
 
 // The text of the message shown last.

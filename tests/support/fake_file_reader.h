@@ -20,8 +20,8 @@
 // onCall, when set, runs at every call (to make something happen in the middle of a reading).
 struct FakeContent final : FileReaderFactory
 {
-    std::map<qint64, std::vector<Course>> courses;       // each with its topics and papers, if any
-    std::map<qint64, qint64> questionCounts;             // subject id -> sum of its papers' counts
+    std::map<qint64, std::vector<Course>> courses; // each with its topics and papers, if any
+    std::map<qint64, qint64> questionCounts;       // subject id -> sum of its papers' counts
     std::map<qint64, bool> failing;
     QStringList calls;
     std::function<void(const QString &call)> onCall;

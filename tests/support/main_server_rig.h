@@ -99,11 +99,15 @@ public:
     QByteArray onlyBody(const QString &path) const
     {
         const QList<QByteArray> bodies = server.bodiesFor(path);
-        return bodies.size() == 1 ? bodies.first() : QByteArray("<%1 requests>").replace("%1", QByteArray::number(bodies.size()));
+        return bodies.size() == 1 ? bodies.first()
+                                  : QByteArray("<%1 requests>").replace("%1", QByteArray::number(bodies.size()));
     }
 
     // The text of the last message shown (page or global).
-    static QString lastMessage() { return MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString(); }
+    static QString lastMessage()
+    {
+        return MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString();
+    }
 
     QTemporaryDir databaseFolder;
     std::unique_ptr<DbConnection> database;

@@ -27,7 +27,10 @@ public:
         order.insert(order.begin(), examContentId);
         co_return;
     }
-    QCoro::Task<SubjectChoices> getSubjects(const Package &, qint64 examContentId) override { co_return SubjectChoices(subjects[examContentId]); }
+    QCoro::Task<SubjectChoices> getSubjects(const Package &, qint64 examContentId) override
+    {
+        co_return SubjectChoices(subjects[examContentId]);
+    }
     QCoro::Task<void> setSubjects(const Package &, qint64 examContentId, SubjectChoices choices) override
     {
         subjects[examContentId] = std::move(choices);

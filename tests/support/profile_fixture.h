@@ -74,10 +74,7 @@ public:
     }
     std::optional<QString> storedActiveId() { return awaitTask(_prefs.activeUserId()); }
     // The copy of the active profile under "user".
-    std::shared_ptr<User> storedCopy()
-    {
-        return awaitTask(_prefs.getBox())->getRecord<User>(QStringLiteral("user"));
-    }
+    std::shared_ptr<User> storedCopy() { return awaitTask(_prefs.getBox())->getRecord<User>(QStringLiteral("user")); }
 
     User create(const QString &name)
     {

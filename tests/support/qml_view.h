@@ -28,7 +28,10 @@ public:
     // The first item or object below the root with the given objectName, or nullptr.
     QObject *find(const QString &objectName) const;
     template <typename T>
-    T *find(const QString &objectName) const { return qobject_cast<T *>(find(objectName)); }
+    T *find(const QString &objectName) const
+    {
+        return qobject_cast<T *>(find(objectName));
+    }
 
     // Saves a picture of the window (for looking at a view while building it).
     bool grab(const QString &path);

@@ -72,7 +72,8 @@ inline bool saveLightAndDark(QQuickWindow &window, QQuickItem *settled, const QS
     return saved;
 }
 
-inline bool saveLightAndDark(QmlView &view, const QString &name, const QString &lightSuffix = QStringLiteral("_light.png"),
+inline bool saveLightAndDark(QmlView &view, const QString &name,
+                             const QString &lightSuffix = QStringLiteral("_light.png"),
                              const QString &darkSuffix = QStringLiteral("_dark.png"))
 {
     return saveLightAndDark(view.window(), view.root(), name, lightSuffix, darkSuffix);

@@ -41,11 +41,11 @@ public:
     struct Request
     {
         QByteArray method;
-        QString path;          // decoded path, without the query
+        QString path; // decoded path, without the query
         QUrlQuery query;
-        QByteArray target;     // the request target exactly as sent
+        QByteArray target; // the request target exactly as sent
         QList<QPair<QByteArray, QByteArray>> headers;
-        QByteArray body;       // raw bytes
+        QByteArray body; // raw bytes
 
         QByteArray header(const QByteArray &name) const;
     };

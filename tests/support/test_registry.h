@@ -35,9 +35,9 @@ int runNamed(int argc, char **argv);
 
 #define BP_TEST_CONCAT_INNER(a, b) a##b
 #define BP_TEST_CONCAT(a, b) BP_TEST_CONCAT_INNER(a, b)
-#define BP_TEST_REGISTER(TestObject, kind)                                                          \
-    [[maybe_unused]] static const bool BP_TEST_CONCAT(bpTestRegistered_, TestObject) = testregistry::add(          \
-        __FILE__, kind, [] { return std::unique_ptr<QObject>(new TestObject); });
+#define BP_TEST_REGISTER(TestObject, kind)                                                                             \
+    [[maybe_unused]] static const bool BP_TEST_CONCAT(bpTestRegistered_, TestObject) =                                 \
+        testregistry::add(__FILE__, kind, [] { return std::unique_ptr<QObject>(new TestObject); });
 
 #define BP_TEST_MAIN(TestObject) BP_TEST_REGISTER(TestObject, testregistry::AppKind::Widgets)
 #define BP_TEST_GUI_MAIN(TestObject) BP_TEST_REGISTER(TestObject, testregistry::AppKind::Gui)

@@ -42,7 +42,8 @@ bool waitPostedEvents(int timeoutMs)
 {
     auto arrived = std::make_shared<bool>(false);
     QObject marker;
-    QMetaObject::invokeMethod(&marker, [arrived] { *arrived = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &marker, [arrived] { *arrived = true; }, Qt::QueuedConnection);
     testwait::until([arrived] { return *arrived; }, timeoutMs);
     return *arrived;
 }
@@ -59,8 +60,7 @@ struct Placement
 
 Placement placementOf(const QQuickItem *item)
 {
-    return { item->mapRectToScene(QRectF(0, 0, item->width(), item->height())), item->opacity(),
-             item->isVisible() };
+    return { item->mapRectToScene(QRectF(0, 0, item->width(), item->height())), item->opacity(), item->isVisible() };
 }
 
 } // namespace

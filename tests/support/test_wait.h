@@ -38,6 +38,6 @@ bool waitSettled(QQuickItem *item, int timeoutMs = 5000);
                              Qt::KeyboardModifiers modifiers = {});
 
 #undef QTRY_LOOP_IMPL
-#define QTRY_LOOP_IMPL(expr, timeoutValue, step)                                                    \
-    (void)(step);                                                                                  \
+#define QTRY_LOOP_IMPL(expr, timeoutValue, step)                                                                       \
+    (void)(step);                                                                                                      \
     [[maybe_unused]] int qt_test_i = testwait::until([&]() -> bool { return bool(expr); }, (timeoutValue));

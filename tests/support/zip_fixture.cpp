@@ -31,7 +31,8 @@ bool write(const QString &path, const QList<Entry> &entries)
             index = zip_dir_add(archive, name.constData(), ZIP_FL_ENC_UTF_8);
         } else {
             keep.push_back(entry.data);
-            zip_source_t *source = zip_source_buffer(archive, keep.back().constData(), zip_uint64_t(keep.back().size()), 0);
+            zip_source_t *source =
+                zip_source_buffer(archive, keep.back().constData(), zip_uint64_t(keep.back().size()), 0);
             index = source ? zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8) : -1;
             if (index < 0 && source)
                 zip_source_free(source);

@@ -42,10 +42,7 @@ private slots:
         QCOMPARE(awaitTask(valueAfter(promise.future())), 42);
     }
 
-    void givesTheValueOfATaskThatEndedBeforeTheAwait()
-    {
-        QCOMPARE(awaitTask(endedAtOnce()), 7);
-    }
+    void givesTheValueOfATaskThatEndedBeforeTheAwait() { QCOMPARE(awaitTask(endedAtOnce()), 7); }
 
     void rethrowsAFailureAfterASuspension()
     {
@@ -65,7 +62,8 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         QEXPECT_FAIL("", "the time-out is reported as this test's failure", Continue);
-        QVERIFY_THROWS_EXCEPTION(AwaitTimedOut, awaitTask(valueAfter(promise->future()), std::chrono::milliseconds(100)));
+        QVERIFY_THROWS_EXCEPTION(AwaitTimedOut,
+                                 awaitTask(valueAfter(promise->future()), std::chrono::milliseconds(100)));
         QVERIFY(clock.elapsed() >= 90);
         QVERIFY(clock.elapsed() < 10000);
         // The abandoned task may still end later without touching the finished await.

@@ -50,9 +50,21 @@ struct Tracked
     static constexpr unsigned liveMark = 0x600dc0deu;
     static constexpr unsigned deadMark = 0xdeadbeefu;
 
-    explicit Tracked(int value) : heap(new int(value)) { ++made; }
-    Tracked(const Tracked &other) : heap(new int(*other.heap)) { ++made; }
-    Tracked(Tracked &&other) noexcept : heap(std::exchange(other.heap, nullptr)) { ++made; }
+    explicit Tracked(int value)
+        : heap(new int(value))
+    {
+        ++made;
+    }
+    Tracked(const Tracked &other)
+        : heap(new int(*other.heap))
+    {
+        ++made;
+    }
+    Tracked(Tracked &&other) noexcept
+        : heap(std::exchange(other.heap, nullptr))
+    {
+        ++made;
+    }
     Tracked &operator=(const Tracked &) = delete;
     Tracked &operator=(Tracked &&) = delete;
     ~Tracked()

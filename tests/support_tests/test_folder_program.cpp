@@ -47,9 +47,11 @@ private slots:
 
     void aFailingCaseNamesItsClassFunctionAndRow()
     {
-        const ProgramRun run = runThisProgram({ QStringLiteral("test_folder_program"), QStringLiteral("failsOnPurpose") });
+        const ProgramRun run =
+            runThisProgram({ QStringLiteral("test_folder_program"), QStringLiteral("failsOnPurpose") });
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.out.contains(QStringLiteral("FAIL!  : TestFolderProgram::failsOnPurpose(second row)")), qPrintable(run.out));
+        QVERIFY2(run.out.contains(QStringLiteral("FAIL!  : TestFolderProgram::failsOnPurpose(second row)")),
+                 qPrintable(run.out));
     }
 
     void refusesANameItDoesNotHold_data()

@@ -32,13 +32,15 @@ private slots:
         QNetworkRequest request(server.url(QStringLiteral("/api/offline-app/register?partner=brightpath&x=a%20b")));
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
         // Byte for byte: non-ASCII text, a NUL and CR/LF must come through untouched.
-        const QByteArray body = QByteArray("{\"name\":\"Adaeze \xC3\x92\",\"z\":1}\r\n", 31) + QByteArray(1, '\0') + "end";
+        const QByteArray body =
+            QByteArray("{\"name\":\"Adaeze \xC3\x92\",\"z\":1}\r\n", 31) + QByteArray(1, '\0') + "end";
         std::unique_ptr<QNetworkReply> reply(waitFor(manager.post(request, body)));
 
         QCOMPARE(reply->error(), QNetworkReply::NoError);
         QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 201);
         QCOMPARE(reply->readAll(), QByteArray(R"({"success":true,"message":"ok"})"));
-        QCOMPARE(reply->header(QNetworkRequest::ContentTypeHeader).toString(), QStringLiteral("application/json; charset=utf-8"));
+        QCOMPARE(reply->header(QNetworkRequest::ContentTypeHeader).toString(),
+                 QStringLiteral("application/json; charset=utf-8"));
 
         QCOMPARE(server.requests().size(), 1);
         const auto &seen = server.requests().first();
@@ -54,16 +56,19 @@ private slots:
     {
         StandInServer server;
         QVERIFY(server.start());
-        server.onSequence(QStringLiteral("/seq"), { StandInServer::Reply::json("first"), StandInServer::Reply::json("second", 500) });
+        server.onSequence(QStringLiteral("/seq"),
+                          { StandInServer::Reply::json("first"), StandInServer::Reply::json("second", 500) });
         QNetworkAccessManager manager;
 
-        std::unique_ptr<QNetworkReply> missing(waitFor(manager.get(QNetworkRequest(server.url(QStringLiteral("/nothing"))))));
+        std::unique_ptr<QNetworkReply> missing(
+            waitFor(manager.get(QNetworkRequest(server.url(QStringLiteral("/nothing"))))));
         QCOMPARE(missing->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 404);
 
         QList<QByteArray> bodies;
         QList<int> statuses;
         for (int i = 0; i < 3; ++i) {
-            std::unique_ptr<QNetworkReply> reply(waitFor(manager.get(QNetworkRequest(server.url(QStringLiteral("/seq"))))));
+            std::unique_ptr<QNetworkReply> reply(
+                waitFor(manager.get(QNetworkRequest(server.url(QStringLiteral("/seq"))))));
             bodies << reply->readAll();
             statuses << reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         }
@@ -86,7 +91,8 @@ private slots:
 
         QElapsedTimer clock;
         clock.start();
-        std::unique_ptr<QNetworkReply> reply(waitFor(manager.get(QNetworkRequest(server.url(QStringLiteral("/slow"))))));
+        std::unique_ptr<QNetworkReply> reply(
+            waitFor(manager.get(QNetworkRequest(server.url(QStringLiteral("/slow"))))));
         QVERIFY(clock.elapsed() >= 250);
         QCOMPARE(reply->error(), QNetworkReply::NoError);
 

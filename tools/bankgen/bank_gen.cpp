@@ -13,9 +13,10 @@
 namespace {
 
 const QStringList kSubjects = {
-    QStringLiteral("Mathematics"), QStringLiteral("English"),   QStringLiteral("Physics"),    QStringLiteral("Chemistry"),
-    QStringLiteral("Biology"),     QStringLiteral("Economics"), QStringLiteral("Government"), QStringLiteral("Geography"),
-    QStringLiteral("Literature"),  QStringLiteral("Commerce"),  QStringLiteral("Accounting"), QStringLiteral("Agriculture"),
+    QStringLiteral("Mathematics"), QStringLiteral("English"),    QStringLiteral("Physics"),
+    QStringLiteral("Chemistry"),   QStringLiteral("Biology"),    QStringLiteral("Economics"),
+    QStringLiteral("Government"),  QStringLiteral("Geography"),  QStringLiteral("Literature"),
+    QStringLiteral("Commerce"),    QStringLiteral("Accounting"), QStringLiteral("Agriculture"),
 };
 
 const QStringList kWords = {
@@ -137,7 +138,8 @@ bool BankGen::generate()
         Json topicClasses = Json::array();
         const qint64 coreClass = nextClassId++;
         const qint64 extraClass = nextClassId++;
-        classes.push_back({ { "id", coreClass }, { "title", "Core topics" }, { "description", "Topics every candidate meets." } });
+        classes.push_back(
+            { { "id", coreClass }, { "title", "Core topics" }, { "description", "Topics every candidate meets." } });
         classes.push_back({ { "id", extraClass }, { "title", "Further topics" } });
         Json courseStatuses = Json::array();
 
@@ -159,17 +161,33 @@ bool BankGen::generate()
                 Json instructions = Json::array();
                 for (qint64 from = 1; from <= n; from += 20) {
                     const qint64 to = std::min(from + 4, n);
-                    passages.push_back({ { "id", sessionId * 100 + from }, { "from_", from }, { "to_", to }, { "course_id", courseId },
-                                         { "course_session_id", sessionId },
-                                         { "passage", str(QStringLiteral("<p>Read the passage and answer questions %1 to %2.</p><p>%3. %4.</p>")
-                                                              .arg(from).arg(to).arg(words.sentence(20, 40), words.sentence(20, 40))) } });
+                    passages.push_back(
+                        { { "id", sessionId * 100 + from },
+                          { "from_", from },
+                          { "to_", to },
+                          { "course_id", courseId },
+                          { "course_session_id", sessionId },
+                          { "passage",
+                            str(QStringLiteral("<p>Read the passage and answer questions %1 to %2.</p><p>%3. %4.</p>")
+                                    .arg(from)
+                                    .arg(to)
+                                    .arg(words.sentence(20, 40), words.sentence(20, 40))) } });
                 }
                 const qint64 firstSection = std::min<qint64>(n, 10);
-                instructions.push_back({ { "id", sessionId * 10 + 1 }, { "from_", 1 }, { "to_", firstSection }, { "course_id", courseId },
-                                         { "course_session_id", sessionId }, { "instruction", "<p>Choose the option that best completes each statement.</p>" } });
+                instructions.push_back(
+                    { { "id", sessionId * 10 + 1 },
+                      { "from_", 1 },
+                      { "to_", firstSection },
+                      { "course_id", courseId },
+                      { "course_session_id", sessionId },
+                      { "instruction", "<p>Choose the option that best completes each statement.</p>" } });
                 if (n > firstSection)
-                    instructions.push_back({ { "id", sessionId * 10 + 2 }, { "from_", firstSection + 1 }, { "to_", n }, { "course_id", courseId },
-                                             { "course_session_id", sessionId }, { "instruction", "<p>Answer every question in this section.</p>" } });
+                    instructions.push_back({ { "id", sessionId * 10 + 2 },
+                                             { "from_", firstSection + 1 },
+                                             { "to_", n },
+                                             { "course_id", courseId },
+                                             { "course_session_id", sessionId },
+                                             { "instruction", "<p>Answer every question in this section.</p>" } });
 
                 Json questions = Json::array();
                 for (qint64 no = 1; no <= n; ++no) {
@@ -179,24 +197,34 @@ bool BankGen::generate()
                     QString stem = QStringLiteral("<p>%1: %2?</p>").arg(no).arg(words.sentence(8, 24));
                     if (no == 1)
                         stem += QStringLiteral("<p><img src=\"figure.png\" alt=\"figure.png\"></p>");
-                    Json question = { { "id", questionId }, { "course_session_id", sessionId }, { "topic_id", topicIds[topic] },
-                                      { "question", str(stem) }, { "question_no", no } };
+                    Json question = { { "id", questionId },
+                                      { "course_session_id", sessionId },
+                                      { "topic_id", topicIds[topic] },
+                                      { "question", str(stem) },
+                                      { "question_no", no } };
                     for (const char *key : { "option_a", "option_b", "option_c", "option_d" })
                         question[key] = str(words.sentence(1, 5));
                     if (fiveOptions)
                         question["option_e"] = str(words.sentence(1, 5));
                     question["answer"] = std::string(1, kLetters[random.bounded(fiveOptions ? 5 : 4)]);
-                    question["answer_meta"] = random.bounded(2) ? str(QStringLiteral("<p>%1.</p>").arg(words.sentence(6, 18))) : std::string();
+                    question["answer_meta"] = random.bounded(2)
+                        ? str(QStringLiteral("<p>%1.</p>").arg(words.sentence(6, 18)))
+                        : std::string();
                     questions.push_back(std::move(question));
                     topicQuestionIds[topic].push_back({ { "id", questionId }, { "course_session_id", sessionId } });
                 }
-                write(QStringLiteral("%1course_session_%2_questions.json").arg(questionsDir).arg(sessionId), text(questions));
+                write(QStringLiteral("%1course_session_%2_questions.json").arg(questionsDir).arg(sessionId),
+                      text(questions));
                 write(QStringLiteral("%1session%2_figure.png").arg(imagesDir).arg(sessionId), png(random, 64, 48));
                 _questionsWritten += n;
 
-                sessions.push_back({ { "id", sessionId }, { "course_id", courseId }, { "session", str(QString::number(2000 + p)) },
-                                     { "questions_count", n }, { "theory_questions_count", 0 },
-                                     { "general_instructions", "Answer all questions." }, { "passages", passages },
+                sessions.push_back({ { "id", sessionId },
+                                     { "course_id", courseId },
+                                     { "session", str(QString::number(2000 + p)) },
+                                     { "questions_count", n },
+                                     { "theory_questions_count", 0 },
+                                     { "general_instructions", "Answer all questions." },
+                                     { "passages", passages },
                                      { "instructions", instructions } });
             }
 
@@ -207,37 +235,61 @@ bool BankGen::generate()
                     note += QStringLiteral("<p><img src=\"diagram.png\" alt=\"diagram.png\"></p>");
                     write(QStringLiteral("%1topic%2_diagram.png").arg(imagesDir).arg(topicIds[t]), png(random, 96, 64));
                 }
-                topics.push_back({ { "id", topicIds[t] }, { "course_id", courseId }, { "title", str(QStringLiteral("%1 topic %2").arg(code).arg(t + 1)) },
-                                   { "order", qint64(t + 1) }, { "questions_count", qint64(topicQuestionIds[t].size()) },
-                                   { "theory_questions_count", 0 }, { "content", str(note) }, { "question_ids", topicQuestionIds[t] },
+                topics.push_back({ { "id", topicIds[t] },
+                                   { "course_id", courseId },
+                                   { "title", str(QStringLiteral("%1 topic %2").arg(code).arg(t + 1)) },
+                                   { "order", qint64(t + 1) },
+                                   { "questions_count", qint64(topicQuestionIds[t].size()) },
+                                   { "theory_questions_count", 0 },
+                                   { "content", str(note) },
+                                   { "question_ids", topicQuestionIds[t] },
                                    { "theory_question_ids", Json::array() } });
-                topicClasses.push_back({ { "id", nextLinkId++ }, { "classification_id", t % 2 ? extraClass : coreClass }, { "topic_id", topicIds[t] } });
+                topicClasses.push_back({ { "id", nextLinkId++ },
+                                         { "classification_id", t % 2 ? extraClass : coreClass },
+                                         { "topic_id", topicIds[t] } });
             }
 
-            const Json course = { { "id", courseId }, { "exam_content_id", examContentId }, { "course_code", str(code) },
-                                  { "course_title", str(code) }, { "description", str(QStringLiteral("Synthetic %1 papers").arg(code)) },
-                                  { "topics_count", qint64(topicIds.size()) }, { "sessions_count", qint64(o.papers) }, { "version", 1 } };
+            const Json course = { { "id", courseId },
+                                  { "exam_content_id", examContentId },
+                                  { "course_code", str(code) },
+                                  { "course_title", str(code) },
+                                  { "description", str(QStringLiteral("Synthetic %1 papers").arg(code)) },
+                                  { "topics_count", qint64(topicIds.size()) },
+                                  { "sessions_count", qint64(o.papers) },
+                                  { "version", 1 } };
             write(QStringLiteral("%1course_%2.json").arg(questionsDir).arg(courseId), text(course));
             write(QStringLiteral("%1course_%2_sessions.json").arg(questionsDir).arg(courseId), text(sessions));
             write(QStringLiteral("%1course_%2_topics.json").arg(questionsDir).arg(courseId), text(topics));
-            courseStatuses.push_back({ { "id", courseId }, { "exam_content_id", examContentId }, { "course_code", str(code) },
-                                       { "downloaded", false }, { "topics_count", qint64(topicIds.size()) },
-                                       { "sessions_count", qint64(o.papers) }, { "version", 1 }, { "installed_version", 0 },
+            courseStatuses.push_back({ { "id", courseId },
+                                       { "exam_content_id", examContentId },
+                                       { "course_code", str(code) },
+                                       { "downloaded", false },
+                                       { "topics_count", qint64(topicIds.size()) },
+                                       { "sessions_count", qint64(o.papers) },
+                                       { "version", 1 },
+                                       { "installed_version", 0 },
                                        { "isArchived", false } });
         }
         write(QStringLiteral("%1classes_%2.json").arg(questionsDir).arg(examContentId), text(classes));
         write(QStringLiteral("%1topic_classes_%2.json").arg(questionsDir).arg(examContentId), text(topicClasses));
 
-        catalogue.push_back({ { "id", 1000 + examContentId }, { "name", str(QStringLiteral("synthetic-%1").arg(examContentId)) },
-                              { "logo", nullptr }, { "identifier", "S" },
-                              { "exam_contents", Json::array({ { { "id", examContentId },
-                                                                 { "exam_name", str(QStringLiteral("SYN%1").arg(examContentId)) },
-                                                                 { "fullname", str(QStringLiteral("Synthetic exam content %1").arg(examContentId)) },
-                                                                 { "courses", courseStatuses },
-                                                                 { "downloadStatus", "none" } } }) },
-                              { "has_theory", false }, { "display_name", str(QStringLiteral("Synthetic bank %1").arg(examContentId)) },
-                              { "syllabus_url", "" }, { "topic_mapped", true }, { "year_version", "2024" },
-                              { "related_packages", Json::array() } });
+        catalogue.push_back(
+            { { "id", 1000 + examContentId },
+              { "name", str(QStringLiteral("synthetic-%1").arg(examContentId)) },
+              { "logo", nullptr },
+              { "identifier", "S" },
+              { "exam_contents",
+                Json::array({ { { "id", examContentId },
+                                { "exam_name", str(QStringLiteral("SYN%1").arg(examContentId)) },
+                                { "fullname", str(QStringLiteral("Synthetic exam content %1").arg(examContentId)) },
+                                { "courses", courseStatuses },
+                                { "downloadStatus", "none" } } }) },
+              { "has_theory", false },
+              { "display_name", str(QStringLiteral("Synthetic bank %1").arg(examContentId)) },
+              { "syllabus_url", "" },
+              { "topic_mapped", true },
+              { "year_version", "2024" },
+              { "related_packages", Json::array() } });
     }
     write(o.output + QStringLiteral("/all_packages.json"), text(catalogue));
     return _errors.isEmpty();

@@ -18,11 +18,11 @@ public:
     struct Options
     {
         QString output;
-        qint64 questions = 20000;   // in all, spread evenly over every paper
+        qint64 questions = 20000; // in all, spread evenly over every paper
         int examContents = 4;
-        int subjects = 5;           // per exam content
-        int papers = 10;            // per subject
-        int topics = 8;             // per subject
+        int subjects = 5;                // per exam content
+        int papers = 10;                 // per subject
+        int topics = 8;                  // per subject
         qint64 firstExamContentId = 101; // away from the ids of the shipped content
         quint32 seed = 12;
     };

@@ -17,19 +17,23 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Writes a synthetic question bank in the content-src layout (benchmarks and load tests only)."));
+    parser.setApplicationDescription(
+        QStringLiteral("Writes a synthetic question bank in the content-src layout (benchmarks and load tests only)."));
     parser.addHelpOption();
     BankGen::Options defaults;
     const auto option = [&parser](const char *name, const char *text, const QString &value) {
         parser.addOption({ QString::fromLatin1(name), QString::fromLatin1(text), QStringLiteral("n"), value });
     };
-    parser.addOption({ QStringLiteral("output"), QStringLiteral("Folder to write (its exam content folders of the same ids are replaced)."), QStringLiteral("folder") });
+    parser.addOption({ QStringLiteral("output"),
+                       QStringLiteral("Folder to write (its exam content folders of the same ids are replaced)."),
+                       QStringLiteral("folder") });
     option("questions", "Questions in all, spread evenly over the papers.", QString::number(defaults.questions));
     option("exam-contents", "Exam contents (one package each).", QString::number(defaults.examContents));
     option("subjects", "Subjects per exam content.", QString::number(defaults.subjects));
     option("papers", "Papers per subject.", QString::number(defaults.papers));
     option("topics", "Topics per subject.", QString::number(defaults.topics));
-    option("first-id", "Id of the first exam content (ids 1 to 5 are the shipped content's).", QString::number(defaults.firstExamContentId));
+    option("first-id", "Id of the first exam content (ids 1 to 5 are the shipped content's).",
+           QString::number(defaults.firstExamContentId));
     option("seed", "Seed of the random source; the same seed writes the same files.", QString::number(defaults.seed));
     parser.process(app);
     if (!parser.isSet(QStringLiteral("output")))

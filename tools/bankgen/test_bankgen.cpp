@@ -181,7 +181,8 @@ void TestBankGen::smallBankReadsBackThroughTheReaders()
                 }
                 for (const Passage &passage : paper.passages.value_or(std::vector<Passage>()))
                     QVERIFY(passage.from_ >= 1 && passage.from_ <= passage.to_ && passage.to_ <= paper.questions_count);
-                QVERIFY(QFile::exists(FileHandler::getCourseContentDir(examContent.id) + QStringLiteral("images/session%1_figure.png").arg(paper.id)));
+                QVERIFY(QFile::exists(FileHandler::getCourseContentDir(examContent.id)
+                                      + QStringLiteral("images/session%1_figure.png").arg(paper.id)));
                 questionsRead += paper.questions_count;
             }
             const std::vector<Topic> topics = awaitTask(reader->getTopics(status.id));

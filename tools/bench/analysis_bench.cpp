@@ -53,8 +53,9 @@ bool storeDays(const QString &folder, int count)
             return false;
         db.transaction();
         QSqlQuery insert(db);
-        insert.prepare(QStringLiteral("INSERT INTO streak (local_user_id, practice_type, date_reference, batch_reference, created_at) "
-                                      "VALUES (?, ?, ?, ?, ?)"));
+        insert.prepare(QStringLiteral(
+            "INSERT INTO streak (local_user_id, practice_type, date_reference, batch_reference, created_at) "
+            "VALUES (?, ?, ?, ?, ?)"));
         const QDate today = QDate::currentDate();
         static const char *types[] = { "exam", "flash_card", "study_note", "read_novel_summary" };
         ok = true;
@@ -174,7 +175,8 @@ double showOnce(QQmlEngine &engine, QQuickWindow &window, const QByteArray &sour
     timer.start();
     QQmlComponent component(&engine);
     component.setData(source, QUrl(QStringLiteral("qrc:/bench/Cards.qml")));
-    auto *item = qobject_cast<QQuickItem *>(component.createWithInitialProperties({ { "cards", QVariant::fromValue(&cards) } }));
+    auto *item =
+        qobject_cast<QQuickItem *>(component.createWithInitialProperties({ { "cards", QVariant::fromValue(&cards) } }));
     if (!item) {
         std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
         std::exit(1);
@@ -234,7 +236,8 @@ int main(int argc, char **argv)
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
         nextFrame(window);
         const double loadMs = loadTimer.nsecsElapsed() / 1e6;
-        std::printf("streak: %d active days loaded and shown in %.1f ms\n", controller->calendar().totalActiveDays(), loadMs);
+        std::printf("streak: %d active days loaded and shown in %.1f ms\n", controller->calendar().totalActiveDays(),
+                    loadMs);
         auto *floorLabel = root->property("floorLabel").value<QObject *>();
         std::vector<double> months;
         std::vector<double> floor;
@@ -251,7 +254,8 @@ int main(int argc, char **argv)
         }
         const double m = bench::median(months);
         const double f = bench::median(floor);
-        std::printf("streak month change: median %.1f ms, max %.1f ms; floor (one label) median %.1f ms; over the floor %.1f ms "
+        std::printf("streak month change: median %.1f ms, max %.1f ms; floor (one label) median %.1f ms; over the "
+                    "floor %.1f ms "
                     "(goal within 16 ms); ratio %.2f\n",
                     m, *std::max_element(months.begin(), months.end()), f, m - f, f > 0 ? m / f : 0.0);
         delete root;
@@ -264,8 +268,8 @@ int main(int argc, char **argv)
         std::vector<PerformanceCardModel::Card> rows;
         for (int i = 0; i < 40; ++i) {
             const QString title = QStringLiteral("Topic %1").arg(i + 1);
-            rows.push_back({ i + 1, title, QStringLiteral("calculate"), title + QStringLiteral(" performance details"), 10 + i,
-                             (10 + i) * (i % 10) / 10, 60 });
+            rows.push_back({ i + 1, title, QStringLiteral("calculate"), title + QStringLiteral(" performance details"),
+                             10 + i, (10 + i) * (i % 10) / 10, 60 });
         }
         cards.setCards(rows);
         const double firstCharts = showOnce(engine, window, chartGrid, cards);
@@ -279,9 +283,10 @@ int main(int argc, char **argv)
         }
         const double c = bench::median(charts);
         const double r = bench::median(rectangles);
-        std::printf("40 topic cards, data to shown frame: QtCharts bars first %.1f ms, later median %.1f ms (built %.1f ms, "
-                    "goal under 100 ms); rectangles first %.1f ms, later median %.1f ms; ratio %.2f\n",
-                    firstCharts, c, bench::median(chartsBuilt), firstRectangles, r, r > 0 ? c / r : 0.0);
+        std::printf(
+            "40 topic cards, data to shown frame: QtCharts bars first %.1f ms, later median %.1f ms (built %.1f ms, "
+            "goal under 100 ms); rectangles first %.1f ms, later median %.1f ms; ratio %.2f\n",
+            firstCharts, c, bench::median(chartsBuilt), firstRectangles, r, r > 0 ? c / r : 0.0);
     }
     return 0;
 }

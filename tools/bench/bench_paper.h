@@ -20,14 +20,19 @@ inline QByteArray paperJson(qint64 paperId, int questions)
             + ": which of the following statements about the reaction of dilute hydrochloric acid with "
               "<b>zinc granules</b> at room temperature is correct? Consider the rate, the gas evolved "
               "and the effect of temperature on the H<sub>2</sub> produced.</p>";
-        list.push_back({ { "id", paperId * 1000 + i }, { "course_session_id", paperId }, { "topic_id", 7000 + i % 12 },
-                         { "question", stem }, { "question_no", i },
-                         { "option_a", "<p>Hydrogen is evolved and the rate rises with temperature</p>" },
-                         { "option_b", "<p>Chlorine is evolved and the rate falls with temperature</p>" },
-                         { "option_c", "<p>No gas is evolved at all</p>" },
-                         { "option_d", "<p>Oxygen is evolved and the rate does not change</p>" },
-                         { "answer", "A" },
-                         { "answer_meta", "<p>Zn + 2HCl &rarr; ZnCl<sub>2</sub> + H<sub>2</sub>; a higher temperature raises the rate.</p>" } });
+        list.push_back(
+            { { "id", paperId * 1000 + i },
+              { "course_session_id", paperId },
+              { "topic_id", 7000 + i % 12 },
+              { "question", stem },
+              { "question_no", i },
+              { "option_a", "<p>Hydrogen is evolved and the rate rises with temperature</p>" },
+              { "option_b", "<p>Chlorine is evolved and the rate falls with temperature</p>" },
+              { "option_c", "<p>No gas is evolved at all</p>" },
+              { "option_d", "<p>Oxygen is evolved and the rate does not change</p>" },
+              { "answer", "A" },
+              { "answer_meta",
+                "<p>Zn + 2HCl &rarr; ZnCl<sub>2</sub> + H<sub>2</sub>; a higher temperature raises the rate.</p>" } });
     }
     return jsonText(list);
 }

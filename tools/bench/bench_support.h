@@ -32,8 +32,8 @@ inline QByteArray spread(const std::vector<double> &values)
     if (values.empty())
         return "no runs";
     const auto [low, high] = std::minmax_element(values.begin(), values.end());
-    return QByteArray("median ") + QByteArray::number(median(values), 'f', 1) + " ms (" + QByteArray::number(*low, 'f', 1)
-        + "–" + QByteArray::number(*high, 'f', 1) + ")";
+    return QByteArray("median ") + QByteArray::number(median(values), 'f', 1) + " ms ("
+        + QByteArray::number(*low, 'f', 1) + "–" + QByteArray::number(*high, 'f', 1) + ")";
 }
 
 template <typename T>

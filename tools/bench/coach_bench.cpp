@@ -78,7 +78,8 @@ int main(int argc, char **argv)
         ExamContent examContent;
         examContent.id = examContentId;
         examContent.exam_name = QStringLiteral("Exam %1").arg(examContentId);
-        for (const QString &name : QDir(source).entryList({ QStringLiteral("course_*.json") }, QDir::Files, QDir::Name)) {
+        for (const QString &name :
+             QDir(source).entryList({ QStringLiteral("course_*.json") }, QDir::Files, QDir::Name)) {
             const QByteArray plain = readAll(source + name);
             if (name.endsWith(QStringLiteral("_topics.json"))) {
                 writeEnciphered(target + name, plain);
@@ -106,7 +107,8 @@ int main(int argc, char **argv)
     std::vector<QuestionAttempt> answers;
     for (int i = 0; i < 600; ++i) {
         const auto &[courseId, topicId] = topics[std::size_t(i * 7) % topics.size()];
-        QuestionAttempt attempt(courseId, 1, 100000 + i, QStringLiteral("A"), std::chrono::seconds(20), i % 3 == 0 ? 0 : 1);
+        QuestionAttempt attempt(courseId, 1, 100000 + i, QStringLiteral("A"), std::chrono::seconds(20),
+                                i % 3 == 0 ? 0 : 1);
         attempt.topic_id = topicId;
         answers.push_back(attempt);
     }
@@ -147,7 +149,8 @@ int main(int argc, char **argv)
     std::printf("coach_bench: %d runs, %d exam contents, %lld topic files, %zu installed entries, 600 answers\n", runs,
                 options.examContents, qint64(topicFiles.size()), localEntries);
     std::printf("  first answer      median %8.2f ms\n", first);
-    std::printf("  floor (topics)    median %8.2f ms   first / floor = %.2f (goal <= 2)\n", floor, floor > 0 ? first / floor : 0.0);
+    std::printf("  floor (topics)    median %8.2f ms   first / floor = %.2f (goal <= 2)\n", floor,
+                floor > 0 ? first / floor : 0.0);
     std::printf("  later answers     median %8.2f ms   (goal < 50)\n", bench::median(laterMs));
     DbConnection::setInstance(nullptr);
     return 0;

@@ -65,7 +65,10 @@ int main(int argc, char *argv[])
         return jsonfields::readValue<std::vector<Question>>(json, "questions").size();
     };
 
-    const double reader60 = medianMs(runs, [&] { ContentFiles::contentChanged(); wait(reader.listQuestions(1)); });
+    const double reader60 = medianMs(runs, [&] {
+        ContentFiles::contentChanged();
+        wait(reader.listQuestions(1));
+    });
     const double cached60 = medianMs(runs, [&] { wait(reader.listQuestions(1)); });
     const double floor60 = medianMs(runs, [&] { floor(1); });
     const double reader180 = medianMs(runs, [&] {
@@ -77,7 +80,8 @@ int main(int argc, char *argv[])
         for (qint64 s = 2; s <= 5; ++s)
             floor(s);
     });
-    std::printf("one 60-question paper (%lld bytes enciphered), median of %d runs:\n", static_cast<long long>(bytes60), runs);
+    std::printf("one 60-question paper (%lld bytes enciphered), median of %d runs:\n", static_cast<long long>(bytes60),
+                runs);
     std::printf("  reader, cold:            %7.2f ms\n", reader60);
     std::printf("  reader, read again:      %7.2f ms\n", cached60);
     std::printf("  floor (decipher+decode): %7.2f ms\n", floor60);

@@ -101,7 +101,8 @@ ExamCourse sampleSubject(const QString &folder, int courseId, int paperId, int l
         if (session.at("id").get<int>() == paperId)
             paper = CourseSession::fromJson(session);
     std::vector<Question> questions;
-    for (const Json &question : readJson(QStringLiteral("%1/course_session_%2_questions.json").arg(folder).arg(paperId)))
+    for (const Json &question :
+         readJson(QStringLiteral("%1/course_session_%2_questions.json").arg(folder).arg(paperId)))
         if (int(questions.size()) < limit)
             questions.push_back(Question::fromJson(question));
     ExamCourse::Args args;
@@ -174,7 +175,8 @@ public:
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, ms - int(timer.elapsed()));
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
+                                            ms - int(timer.elapsed()));
     }
 
 private:
@@ -209,8 +211,8 @@ PassFigures report(const char *name, const Figures &figures)
         over += t > floor + 16.7 ? 1 : 0;
     std::printf("%s: page turn median %.1f ms, p90 %.1f ms, max %.1f ms, more than a frame over the floor: %d of %zu; "
                 "floor (one label) median %.1f ms; the key's handling alone median %.1f ms\n",
-                name, bench::median(figures.turns), p90, worst, over, figures.turns.size(), bench::median(figures.floor),
-                bench::median(figures.handled));
+                name, bench::median(figures.turns), p90, worst, over, figures.turns.size(),
+                bench::median(figures.floor), bench::median(figures.handled));
     return { p90, worst, over };
 }
 
@@ -226,7 +228,10 @@ void summary(const char *name, const std::vector<PassFigures> &passes)
     }
     const auto spread = [](std::vector<double> values) {
         std::sort(values.begin(), values.end());
-        return QStringLiteral("median %1, min %2, max %3").arg(values[values.size() / 2], 0, 'f', 1).arg(values.front(), 0, 'f', 1).arg(values.back(), 0, 'f', 1);
+        return QStringLiteral("median %1, min %2, max %3")
+            .arg(values[values.size() / 2], 0, 'f', 1)
+            .arg(values.front(), 0, 'f', 1)
+            .arg(values.back(), 0, 'f', 1);
     };
     std::printf("FIRST PASS %s over %zu passes: p90 %s ms; worst %s ms; turns over a frame %s\n", name, passes.size(),
                 qPrintable(spread(p90s)), qPrintable(spread(worsts)), qPrintable(spread(overs)));
@@ -236,7 +241,8 @@ int formulaCount(const Question &question)
 {
     static const QRegularExpression math(QStringLiteral("<math\\b"));
     int count = 0;
-    for (const QString &html : { question.question, question.option_a, question.option_b, question.option_c, question.option_d })
+    for (const QString &html :
+         { question.question, question.option_a, question.option_b, question.option_c, question.option_d })
         count += int(html.count(math));
     return count;
 }
@@ -250,7 +256,8 @@ int main(int argc, char **argv)
     const int passes = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     AssetFolder::setRoot(QCoreApplication::applicationDirPath() + QStringLiteral("/../data"));
     const QString script = AssetFolder::filePath(QStringLiteral("tex/tex_svg.js"));
-    const QStringList shippedFiles = FileReader::formulasFilesIn(AssetFolder::filePath(QStringLiteral("assets/content/main")));
+    const QStringList shippedFiles =
+        FileReader::formulasFilesIn(AssetFolder::filePath(QStringLiteral("assets/content/main")));
     QTemporaryDir dir;
 
     const QString folder = QStringLiteral(BP_SOURCE_DIR "/content-src/1/questions");
@@ -278,7 +285,8 @@ int main(int argc, char **argv)
     installContentImageProviders(&engine);
     QQmlComponent component(&engine);
     component.setData(page, QUrl(QStringLiteral("qrc:/bench/ExamPageTurn.qml")));
-    auto *item = qobject_cast<QQuickItem *>(component.createWithInitialProperties({ { "controller", QVariant::fromValue(&controller) } }));
+    auto *item = qobject_cast<QQuickItem *>(
+        component.createWithInitialProperties({ { "controller", QVariant::fromValue(&controller) } }));
     if (!item) {
         std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
         return 1;
@@ -287,8 +295,8 @@ int main(int argc, char **argv)
     item->forceActiveFocus();
     Bench bench(window, item);
     Bench::pause(500);
-    std::printf("exam: %d questions in %zu subjects; %lld files of shipped formulas\n", total, exam->exam_courses.size(),
-                static_cast<long long>(shippedFiles.size()));
+    std::printf("exam: %d questions in %zu subjects; %lld files of shipped formulas\n", total,
+                exam->exam_courses.size(), static_cast<long long>(shippedFiles.size()));
 
     const auto pass = [&](const char *name) {
         Figures figures;
@@ -314,7 +322,8 @@ int main(int argc, char **argv)
             controller.setQuestionIndex(s, 0);
         Bench::pause(100);
         TexRenderer::setInstance(nullptr);
-        renderer = std::make_unique<TexRenderer>(script, dir.filePath(QStringLiteral("tex-cache-%1-%2").arg(shipped).arg(run)));
+        renderer = std::make_unique<TexRenderer>(script,
+                                                 dir.filePath(QStringLiteral("tex-cache-%1-%2").arg(shipped).arg(run)));
         TexRenderer::setInstance(renderer.get());
         if (shipped)
             renderer->addShippedFormulas(shippedFiles);
@@ -358,8 +367,8 @@ int main(int argc, char **argv)
     }
     if (!qEnvironmentVariableIsEmpty("BP_BENCH_FRAMES"))
         window.grabWindow().save(qEnvironmentVariable("BP_BENCH_FRAMES") + QStringLiteral("/formulas_again.png"));
-    std::printf("question with %d formulas (subject %d, question %d) shown again: median %.1f ms\n", most, bestSubject + 1,
-                bestQuestion + 1, bench::median(again));
+    std::printf("question with %d formulas (subject %d, question %d) shown again: median %.1f ms\n", most,
+                bestSubject + 1, bestQuestion + 1, bench::median(again));
     delete item;
     TexRenderer::setInstance(nullptr);
     return 0;

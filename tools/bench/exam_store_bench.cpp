@@ -42,17 +42,23 @@
 
 namespace {
 
-using bench::wait;
 using bench::median;
+using bench::wait;
 
 const QString learner = QStringLiteral("usr_bench");
 
 Question question(qint64 id, qint64 paperId)
 {
-    return Question::fromJson(Json { { "id", id }, { "course_session_id", paperId }, { "topic_id", 700 + id % 9 },
-                                     { "question", "<p>Which of these is correct?</p>" }, { "question_no", id % 100 },
-                                     { "option_a", "<p>a</p>" }, { "option_b", "<p>b</p>" }, { "option_c", "<p>c</p>" },
-                                     { "option_d", "<p>d</p>" }, { "answer", "A" } });
+    return Question::fromJson(Json { { "id", id },
+                                     { "course_session_id", paperId },
+                                     { "topic_id", 700 + id % 9 },
+                                     { "question", "<p>Which of these is correct?</p>" },
+                                     { "question_no", id % 100 },
+                                     { "option_a", "<p>a</p>" },
+                                     { "option_b", "<p>b</p>" },
+                                     { "option_c", "<p>c</p>" },
+                                     { "option_d", "<p>d</p>" },
+                                     { "answer", "A" } });
 }
 
 // 4 subjects of perSubject questions each, prepared, nothing answered.
@@ -65,9 +71,10 @@ std::shared_ptr<Exam> examOf(int perSubject, const QString &reference)
             questions.push_back(question(c * 1000 + i, c * 10));
         ExamCourse::Args args;
         args.questions = questions;
-        subjects.emplace_back(Course::fromJson(Json { { "id", c }, { "course_code", "SUBJECT" } }),
-                              CourseSession::fromJson(Json { { "id", c * 10 }, { "course_id", c }, { "session", "2019" } }),
-                              perSubject, makeActivityMap(), args);
+        subjects.emplace_back(
+            Course::fromJson(Json { { "id", c }, { "course_code", "SUBJECT" } }),
+            CourseSession::fromJson(Json { { "id", c * 10 }, { "course_id", c }, { "session", "2019" } }), perSubject,
+            makeActivityMap(), args);
     }
     auto exam = std::make_shared<Exam>(120, 1, std::move(subjects), QStringLiteral("Ada"));
     exam->reference = reference;
@@ -121,14 +128,16 @@ std::vector<Table> writtenRows(const QString &file, const std::set<qint64> &ques
                 continue;
             Table t { name, {}, {} };
             QSqlQuery q(source);
-            q.exec(QStringLiteral("SELECT * FROM %1%2").arg(name, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
+            q.exec(QStringLiteral("SELECT * FROM %1%2")
+                       .arg(name, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
             const QSqlRecord record = q.record();
             for (int i = 0; i < record.count(); ++i)
                 if (record.fieldName(i) != QLatin1String("id"))
                     t.columns << record.fieldName(i);
             const int questionColumn = record.indexOf(QStringLiteral("question_id"));
             while (q.next()) {
-                if (name == QLatin1String("mistake_review_entry") && !questionIds.count(q.value(questionColumn).toLongLong()))
+                if (name == QLatin1String("mistake_review_entry")
+                    && !questionIds.count(q.value(questionColumn).toLongLong()))
                     continue;
                 QVariantList row;
                 for (const QString &column : t.columns)
@@ -157,7 +166,8 @@ double rawInserts(const std::vector<Table> &tables, const QString &to)
         QStringList marks;
         for (int i = 0; i < t.columns.size(); ++i)
             marks << QStringLiteral("?");
-        insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t.name, t.columns.join(u','), marks.join(u',')));
+        insert.prepare(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t.name, t.columns.join(u','), marks.join(u',')));
         for (const QVariantList &row : t.rows) {
             for (int i = 0; i < row.size(); ++i)
                 insert.bindValue(i, row.at(i));
@@ -234,7 +244,8 @@ void finishing(int runs)
             DbConnection *other = openDatabase(theirs.path());
             DbConnection::setInstance(nullptr);
             delete other;
-            const std::vector<Table> rows = writtenRows(QDir(ours.path()).filePath(QStringLiteral("drift_app.db")), questionIds);
+            const std::vector<Table> rows =
+                writtenRows(QDir(ours.path()).filePath(QStringLiteral("drift_app.db")), questionIds);
             floorRows = 0;
             for (const Table &t : rows)
                 floorRows += t.rows.size();

@@ -65,7 +65,8 @@ int main(int argc, char *argv[])
             QElapsedTimer timer;
             timer.start();
             try {
-                ExtractZipFile::extract(zip, dir.filePath(QStringLiteral("content/3")), ExtractZipFile::limits(), {}, {});
+                ExtractZipFile::extract(zip, dir.filePath(QStringLiteral("content/3")), ExtractZipFile::limits(), {},
+                                        {});
             } catch (const std::exception &error) {
                 std::fprintf(stderr, "extract_bench: ExtractZipFile failed: %s\n", error.what());
                 return 1;
@@ -83,8 +84,9 @@ int main(int argc, char *argv[])
             QDir().mkpath(dir.filePath(QStringLiteral("content")));
             QElapsedTimer timer;
             timer.start();
-            const int code = QProcess::execute(QStringLiteral("unzip"), { QStringLiteral("-q"), QStringLiteral("-o"), zip,
-                                                                         QStringLiteral("-d"), dir.filePath(QStringLiteral("content/3")) });
+            const int code = QProcess::execute(QStringLiteral("unzip"),
+                                               { QStringLiteral("-q"), QStringLiteral("-o"), zip, QStringLiteral("-d"),
+                                                 dir.filePath(QStringLiteral("content/3")) });
             if (code != 0) {
                 std::fprintf(stderr, "extract_bench: unzip failed (%d); is it installed?\n", code);
                 return 1;

@@ -134,12 +134,15 @@ double cpuMsSoFar(pid_t pid)
 // One start that writes a picture after its first frame (to png, a name new to its folder): what
 // it cost up to the moment the picture is written. The process is stopped there for the reading,
 // so that nothing after the first frame (its work left for later, its exit) is counted.
-Cost runToFirstFrame(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment, const QString &png)
+Cost runToFirstFrame(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
+                     const QString &png)
 {
     Cost cost;
     const QFileInfo picture(png);
     const int watch = inotify_init1(IN_CLOEXEC);
-    if (watch < 0 || inotify_add_watch(watch, QFile::encodeName(picture.absolutePath()).constData(), IN_CLOSE_WRITE | IN_MOVED_TO) < 0)
+    if (watch < 0
+        || inotify_add_watch(watch, QFile::encodeName(picture.absolutePath()).constData(), IN_CLOSE_WRITE | IN_MOVED_TO)
+            < 0)
         return cost;
     const Command command(program, arguments, environment);
     QElapsedTimer timer;
@@ -196,7 +199,8 @@ void printSpread(const std::vector<double> &values, const char *unit)
     std::printf("%8.1f %-3s (%7.1f-%7.1f)", median(values), unit, *low, *high);
 }
 
-void report(const char *what, const char *unit, const std::vector<double> &ours, const char *reference, const std::vector<double> &theirs)
+void report(const char *what, const char *unit, const std::vector<double> &ours, const char *reference,
+            const std::vector<double> &theirs)
 {
     const double b = median(theirs);
     std::printf("  %-12s program ", what);
@@ -219,7 +223,8 @@ int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
-    const QString program = argc > 2 ? QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath() : QStringLiteral(BP_HOST_PROGRAM);
+    const QString program =
+        argc > 2 ? QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath() : QStringLiteral(BP_HOST_PROGRAM);
     QTemporaryDir dir;
     const QString runtime = dir.filePath(QStringLiteral("run"));
     QDir().mkpath(runtime);
@@ -241,7 +246,8 @@ int main(int argc, char *argv[])
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
     SingleInstance::Paths paths;
     QString error;
-    if (!SingleInstance::pathsFor(QFile::encodeName(environment.value(QStringLiteral("BP_DATA_ROOT"))), &paths, &error)) {
+    if (!SingleInstance::pathsFor(QFile::encodeName(environment.value(QStringLiteral("BP_DATA_ROOT"))), &paths,
+                                  &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
@@ -262,20 +268,24 @@ int main(int argc, char *argv[])
 
     // 2: no instance runs; each start of the program has a data root of its own.
     const auto shot = [&](const QString &png) {
-        return QStringList { QStringLiteral("--screenshot"), png, QStringLiteral("--screenshot-delay"), QStringLiteral("0") };
+        return QStringList { QStringLiteral("--screenshot"), png, QStringLiteral("--screenshot-delay"),
+                             QStringLiteral("0") };
     };
     const auto freshRoot = [&](int i) {
         QProcessEnvironment fresh = environment;
         fresh.insert(QStringLiteral("BP_DATA_ROOT"), dir.filePath(QStringLiteral("fresh%1").arg(i)));
         return fresh;
     };
-    const auto picture = [&](const char *who, int i) { return dir.filePath(QStringLiteral("%1%2.png").arg(QLatin1String(who)).arg(i)); };
+    const auto picture = [&](const char *who, int i) {
+        return dir.filePath(QStringLiteral("%1%2.png").arg(QLatin1String(who)).arg(i));
+    };
     runToFirstFrame(program, shot(picture("program", -1)), freshRoot(-1), picture("program", -1));
     runToFirstFrame(QStringLiteral(BP_MINIMAL_WINDOW), { picture("minimal", -1) }, environment, picture("minimal", -1));
     std::vector<Cost> start, minimal;
     for (int i = 0; i < runs; ++i) {
         start.push_back(runToFirstFrame(program, shot(picture("program", i)), freshRoot(i), picture("program", i)));
-        minimal.push_back(runToFirstFrame(QStringLiteral(BP_MINIMAL_WINDOW), { picture("minimal", i) }, environment, picture("minimal", i)));
+        minimal.push_back(runToFirstFrame(QStringLiteral(BP_MINIMAL_WINDOW), { picture("minimal", i) }, environment,
+                                          picture("minimal", i)));
     }
 
     std::printf("%d runs each, alternating; median (min-max) (QT_QPA_PLATFORM=%s)\n", runs,

@@ -34,10 +34,19 @@ QByteArray answerBytes(int entries)
         for (int s = 0; s < 4; ++s) {
             const qint64 got = (i * 7 + s * 13) % 41;
             score += got;
-            Json course { { "id", s + 1 }, { "course_code", codes[s] }, { "course_title", codes[s] }, { "exam_content_id", 1 } };
-            Json paper { { "id", 101 + s * 100 }, { "course_id", s + 1 }, { "session", "2021" }, { "questions_count", 40 }, { "course", course } };
-            subjects.push_back(Json { { "id", i * 4 + s }, { "exam_id", i }, { "course_session", paper },
-                                      { "num_of_questions", 40 }, { "score", got } });
+            Json course {
+                { "id", s + 1 }, { "course_code", codes[s] }, { "course_title", codes[s] }, { "exam_content_id", 1 }
+            };
+            Json paper { { "id", 101 + s * 100 },
+                         { "course_id", s + 1 },
+                         { "session", "2021" },
+                         { "questions_count", 40 },
+                         { "course", course } };
+            subjects.push_back(Json { { "id", i * 4 + s },
+                                      { "exam_id", i },
+                                      { "course_session", paper },
+                                      { "num_of_questions", 40 },
+                                      { "score", got } });
         }
         Json entry = Json::object();
         if (i % 5 != 0)
@@ -52,11 +61,21 @@ QByteArray answerBytes(int entries)
         entry["exam_courses"] = std::move(subjects);
         list.push_back(std::move(entry));
     }
-    Json page { { "current_page", 1 }, { "data", list }, { "first_page_url", "http://127.0.0.1/lb?page=1" }, { "from", 1 },
-                { "last_page", 1 }, { "last_page_url", "http://127.0.0.1/lb?page=1" }, { "next_page_url", nullptr },
-                { "path", "http://127.0.0.1/lb" }, { "per_page", entries }, { "prev_page_url", nullptr }, { "to", entries },
+    Json page { { "current_page", 1 },
+                { "data", list },
+                { "first_page_url", "http://127.0.0.1/lb?page=1" },
+                { "from", 1 },
+                { "last_page", 1 },
+                { "last_page_url", "http://127.0.0.1/lb?page=1" },
+                { "next_page_url", nullptr },
+                { "path", "http://127.0.0.1/lb" },
+                { "per_page", entries },
+                { "prev_page_url", nullptr },
+                { "to", entries },
                 { "total", entries } };
-    Json envelope { { "success", true }, { "message", "Successful" }, { "time", "2026-12-15 05:00:00" }, { "data", page } };
+    Json envelope {
+        { "success", true }, { "message", "Successful" }, { "time", "2026-12-15 05:00:00" }, { "data", page }
+    };
     return QByteArray::fromStdString(envelope.dump());
 }
 

@@ -33,7 +33,10 @@ public:
     {
         connect(&_timer, &QTimer::timeout, this, &Timer::timeout);
     }
-    void start(std::chrono::milliseconds interval) override { _timer.start(_timer.isSingleShot() ? std::chrono::milliseconds(0) : interval); }
+    void start(std::chrono::milliseconds interval) override
+    {
+        _timer.start(_timer.isSingleShot() ? std::chrono::milliseconds(0) : interval);
+    }
     void stop() override { _timer.stop(); }
     bool isActive() const override { return _timer.isActive(); }
     void setSingleShot(bool singleShot) override { _timer.setSingleShot(singleShot); }
@@ -77,10 +80,13 @@ double timeToFrame(QQuickWindow &window, const std::function<void()> &action, co
 {
     bool swapped = false;
     bool readySeen = !ready;
-    auto connection = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] {
-        if (readySeen)
-            swapped = true;
-    }, Qt::QueuedConnection);
+    auto connection = QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &window,
+        [&] {
+            if (readySeen)
+                swapped = true;
+        },
+        Qt::QueuedConnection);
     QElapsedTimer clock;
     clock.start();
     action();
@@ -115,7 +121,6 @@ double percentile(std::vector<double> values, double p)
 
 }
 
-
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -144,7 +149,8 @@ int main(int argc, char **argv)
     auto *controller = qobject_cast<MathsSprintController *>(intro->property("controller").value<QObject *>());
     controller->selectMode(QStringLiteral("exam_power_sprint"));
     QMetaObject::invokeMethod(intro, "startSprint");
-    if (!waitUntil([] { return Router::instance()->currentItem()->objectName() == QLatin1String("mathsSprintPlayScreen"); })) {
+    if (!waitUntil(
+            [] { return Router::instance()->currentItem()->objectName() == QLatin1String("mathsSprintPlayScreen"); })) {
         std::fprintf(stderr, "the play page did not open\n");
         return 1;
     }
@@ -153,7 +159,8 @@ int main(int argc, char **argv)
     QQuickItem *submit = findItem(page, QStringLiteral("keypadSubmit"));
 
     QQmlComponent labelComponent(&engine);
-    labelComponent.setData("import QtQuick\nimport QtQuick.Controls\nLabel { x: 8; y: 8; text: \"0\"; font.pixelSize: 20 }", QUrl());
+    labelComponent.setData(
+        "import QtQuick\nimport QtQuick.Controls\nLabel { x: 8; y: 8; text: \"0\"; font.pixelSize: 20 }", QUrl());
     auto *label = qobject_cast<QQuickItem *>(labelComponent.create());
     label->setParentItem(window.contentItem());
     settle(window);
@@ -173,8 +180,9 @@ int main(int argc, char **argv)
         submit->forceActiveFocus(Qt::TabFocusReason);
         settle(window);
         const QString question = controller->currentQuestion()->id;
-        next.push_back(timeToFrame(window, [&] { pressKey(window, Qt::Key_Return); },
-                                   [&] { return controller->currentQuestion()->id != question; }));
+        next.push_back(timeToFrame(
+            window, [&] { pressKey(window, Qt::Key_Return); },
+            [&] { return controller->currentQuestion()->id != question; }));
 
         // One plain label.
         settle(window);

@@ -34,7 +34,8 @@ int main(int argc, char *argv[])
         if (done)
             return;
         done = true;
-        QTimer::singleShot(0, window, [window, png] { QCoreApplication::exit(window->grabWindow().save(png) ? 0 : 1); });
+        QTimer::singleShot(0, window,
+                           [window, png] { QCoreApplication::exit(window->grabWindow().save(png) ? 0 : 1); });
     });
     return application.exec();
 }

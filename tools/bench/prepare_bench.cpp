@@ -36,14 +36,29 @@ const int perPaper = 45;
 QByteArray sessionsOf(qint64 courseId)
 {
     const qint64 paperId = courseId * 10;
-    Json passage { { "id", paperId }, { "from_", 1 }, { "to_", 5 }, { "course_id", courseId }, { "course_session_id", paperId },
-                   { "passage", "<p>The river rose slowly through the night. By dawn the farmers had carried their seed yams to the hill.</p>" } };
-    Json instruction { { "id", paperId }, { "from_", 1 }, { "to_", 5 }, { "course_id", courseId }, { "course_session_id", paperId },
+    Json passage { { "id", paperId },
+                   { "from_", 1 },
+                   { "to_", 5 },
+                   { "course_id", courseId },
+                   { "course_session_id", paperId },
+                   { "passage",
+                     "<p>The river rose slowly through the night. By dawn the farmers had carried their seed yams to "
+                     "the hill.</p>" } };
+    Json instruction { { "id", paperId },
+                       { "from_", 1 },
+                       { "to_", 5 },
+                       { "course_id", courseId },
+                       { "course_session_id", paperId },
                        { "instruction", "<p>Read the passage and answer questions 1 to 5.</p>" } };
     Json list = Json::array();
-    list.push_back({ { "id", paperId }, { "course_id", courseId }, { "session", "2019" }, { "questions_count", perPaper },
-                     { "theory_questions_count", 0 }, { "general_instructions", "Answer all questions." },
-                     { "passages", Json::array({ passage }) }, { "instructions", Json::array({ instruction }) } });
+    list.push_back({ { "id", paperId },
+                     { "course_id", courseId },
+                     { "session", "2019" },
+                     { "questions_count", perPaper },
+                     { "theory_questions_count", 0 },
+                     { "general_instructions", "Answer all questions." },
+                     { "passages", Json::array({ passage }) },
+                     { "instructions", Json::array({ instruction }) } });
     return jsonText(list);
 }
 
@@ -98,7 +113,8 @@ int main(int argc, char *argv[])
     const QString folder = FileHandler::getCourseContentDir(examContent) + QStringLiteral("questions/");
     QDir().mkpath(folder);
     for (qint64 c = 1; c <= subjects; ++c) {
-        write(folder + QStringLiteral("course_session_%1_questions.json").arg(c * 10), bench::paperJson(c * 10, perPaper));
+        write(folder + QStringLiteral("course_session_%1_questions.json").arg(c * 10),
+              bench::paperJson(c * 10, perPaper));
         write(folder + QStringLiteral("course_%1_sessions.json").arg(c), sessionsOf(c));
     }
 
@@ -131,17 +147,20 @@ int main(int argc, char *argv[])
     const auto resume = [&] {
         ContentFiles::contentChanged();
         const Exam back = wait(ReloadSavedExam().rebuild(copy));
-        if (back.exam_courses.size() != std::size_t(subjects) || back.exam_courses[0].questions->size() != std::size_t(perPaper))
+        if (back.exam_courses.size() != std::size_t(subjects)
+            || back.exam_courses[0].questions->size() != std::size_t(perPaper))
             std::abort();
     };
     const auto floorQuestions = [&] {
         for (qint64 c = 1; c <= subjects; ++c)
-            jsonfields::readValue<std::vector<Question>>(readFloor(folder + QStringLiteral("course_session_%1_questions.json").arg(c * 10)), "questions");
+            jsonfields::readValue<std::vector<Question>>(
+                readFloor(folder + QStringLiteral("course_session_%1_questions.json").arg(c * 10)), "questions");
     };
     const auto floorResume = [&] {
         floorQuestions();
         for (qint64 c = 1; c <= subjects; ++c)
-            jsonfields::readValue<std::vector<CourseSession>>(readFloor(folder + QStringLiteral("course_%1_sessions.json").arg(c)), "sessions");
+            jsonfields::readValue<std::vector<CourseSession>>(
+                readFloor(folder + QStringLiteral("course_%1_sessions.json").arg(c)), "sessions");
     };
 
     start();
@@ -152,8 +171,10 @@ int main(int argc, char *argv[])
     const double floorResumeMs = medianMs(runs, floorResume);
     std::printf("4 subjects x %d questions (180), enciphered papers, median of %d runs:\n", perPaper, runs);
     std::printf("  Start exam (load, build, check, prepare): %7.2f ms\n", startMs);
-    std::printf("  floor (decipher+decode 4 papers):          %7.2f ms   ratio %.2fx\n", floorStartMs, startMs / floorStartMs);
+    std::printf("  floor (decipher+decode 4 papers):          %7.2f ms   ratio %.2fx\n", floorStartMs,
+                startMs / floorStartMs);
     std::printf("  resume rebuild from the pending copy:     %7.2f ms\n", resumeMs);
-    std::printf("  floor (4 papers + 4 session files):        %7.2f ms   ratio %.2fx\n", floorResumeMs, resumeMs / floorResumeMs);
+    std::printf("  floor (4 papers + 4 session files):        %7.2f ms   ratio %.2fx\n", floorResumeMs,
+                resumeMs / floorResumeMs);
     return 0;
 }

@@ -130,7 +130,8 @@ int main(int argc, char *argv[])
     // The home page with its exam tiles, and "All Exam Contents".
     Router::instance()->clearAndPush(QStringLiteral("/home"));
     settle(600);
-    for (QQuickItem *item = named(Router::instance()->currentItem(), QStringLiteral("sectionStartLearning")); item; item = item->parentItem()) {
+    for (QQuickItem *item = named(Router::instance()->currentItem(), QStringLiteral("sectionStartLearning")); item;
+         item = item->parentItem()) {
         if (item->inherits("QQuickFlickable")) {
             item->setProperty("contentY", 380);
             break;
@@ -145,7 +146,8 @@ int main(int argc, char *argv[])
                                        std::pair<int, const char *> { 760, "03-practice-type-2-columns" },
                                        std::pair<int, const char *> { 520, "04-practice-type-1-column" } }) {
         window.resize(width, 720);
-        Router::instance()->clearAndPush(QStringLiteral("/select-practice-type-page"), QVariant::fromValue(SelectPracticeTypeParam { false, 1 }));
+        Router::instance()->clearAndPush(QStringLiteral("/select-practice-type-page"),
+                                         QVariant::fromValue(SelectPracticeTypeParam { false, 1 }));
         shot(QString::fromLatin1(name));
     }
     window.resize(1280, 720);
@@ -178,7 +180,8 @@ int main(int argc, char *argv[])
         subject.questions = bench::wait(reader->listQuestions(papers.front().id));
         Exam exam(60, 1, { subject }, QStringLiteral("Ada"));
         exam.prepareForStart();
-        exam.exam_courses[0].questionAttemptHandler.setAnswer(exam.exam_courses[0].questions->front().id, QStringLiteral("A"));
+        exam.exam_courses[0].questionAttemptHandler.setAnswer(exam.exam_courses[0].questions->front().id,
+                                                              QStringLiteral("A"));
         bench::wait(prefs.saveExam(exam.cloneForSave().toJson()));
     }
     PendingExamDialogController::open();

@@ -32,14 +32,20 @@
 
 namespace {
 
-using bench::wait;
 using bench::median;
+using bench::wait;
 
 Question question(qint64 id)
 {
-    return Question::fromJson(Json { { "id", id }, { "course_session_id", 90 }, { "question", "Q" },
-                                     { "question_no", id }, { "option_a", "a" }, { "option_b", "b" },
-                                     { "option_c", "c" }, { "option_d", "d" }, { "answer", "A" },
+    return Question::fromJson(Json { { "id", id },
+                                     { "course_session_id", 90 },
+                                     { "question", "Q" },
+                                     { "question_no", id },
+                                     { "option_a", "a" },
+                                     { "option_b", "b" },
+                                     { "option_c", "c" },
+                                     { "option_d", "d" },
+                                     { "answer", "A" },
                                      { "topic_id", 1 + id % 12 } });
 }
 
@@ -64,8 +70,9 @@ QCoro::Task<std::vector<QVariantList>> rowsOfExam(std::vector<qint64> questionId
     auto read = DbConnection::userDatabase().run([questionIds](QSqlDatabase &db) {
         std::vector<QVariantList> rows;
         for (const qint64 id : questionIds) {
-            QSqlQuery q = runSql(db, QStringLiteral("SELECT question_id, next_review_at, entry FROM mistake_review_entry "
-                                                    "WHERE question_id = ?"),
+            QSqlQuery q = runSql(db,
+                                 QStringLiteral("SELECT question_id, next_review_at, entry FROM mistake_review_entry "
+                                                "WHERE question_id = ?"),
                                  { id });
             while (q.next())
                 rows.push_back({ q.value(0), q.value(1), q.value(2) });
@@ -113,8 +120,9 @@ int main(int argc, char **argv)
     // The stored list moves into rows at the first call, before the timing.
     wait(MistakeReviewQueueRepository().dueCount());
     wait(DbConnection::userDatabase().run([](QSqlDatabase &db) {
-        runSql(db, QStringLiteral("CREATE TABLE floor_rows (id INTEGER PRIMARY KEY AUTOINCREMENT, local_user_id TEXT, "
-                                  "question_id INTEGER, next_review_at INTEGER, entry TEXT)"));
+        runSql(db,
+               QStringLiteral("CREATE TABLE floor_rows (id INTEGER PRIMARY KEY AUTOINCREMENT, local_user_id TEXT, "
+                              "question_id INTEGER, next_review_at INTEGER, entry TEXT)"));
     }));
     std::vector<qint64> questionIds;
     for (const MistakeReviewAttemptRecord &record : records)
@@ -172,8 +180,9 @@ int main(int argc, char **argv)
         sink += std::size_t(seconds);
     }
     const double passUs = timer.nsecsElapsed() / 1e3 / passes;
-    std::printf("analyze, 100 questions: %.1f us per call; plain pass over the activities: %.1f us (ratio %.1f) [%zu]\n",
-                analyzeUs, passUs, analyzeUs / passUs, sink % 10);
+    std::printf(
+        "analyze, 100 questions: %.1f us per call; plain pass over the activities: %.1f us (ratio %.1f) [%zu]\n",
+        analyzeUs, passUs, analyzeUs / passUs, sink % 10);
     DbConnection::setInstance(nullptr);
     return 0;
 }

@@ -49,25 +49,29 @@ void fill(QSqlDatabase &db)
 {
     db.transaction();
     QSqlQuery attempt(db);
-    attempt.prepare(QStringLiteral("INSERT INTO question_attempt (local_user_id, course_id, course_session_id, question_id, "
-                                   "topic_id, time_spent, attempt, is_correct, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    attempt.prepare(QStringLiteral(
+        "INSERT INTO question_attempt (local_user_id, course_id, course_session_id, question_id, "
+        "topic_id, time_spent, attempt, is_correct, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     const QDateTime start(QDate(2025, 1, 1), QTime(7, 0));
     for (int i = 0; i < 10000; ++i) {
         const QDateTime at = start.addSecs(qint64(i) * 3153); // through the year
         const int course = 1 + i % 4;
-        for (const QVariant &value : QVariantList { kUser, course, course * 100, 100000 + i, course * 1000 + i % 25,
-                                                    15 + i % 90, QStringLiteral("A"), i % 3 == 0 ? 0 : 1, stamp(at), stamp(at) })
+        for (const QVariant &value :
+             QVariantList { kUser, course, course * 100, 100000 + i, course * 1000 + i % 25, 15 + i % 90,
+                            QStringLiteral("A"), i % 3 == 0 ? 0 : 1, stamp(at), stamp(at) })
             attempt.addBindValue(value);
         if (!attempt.exec())
             qFatal("insert failed: %s", qPrintable(attempt.lastError().text()));
     }
     QSqlQuery result(db);
-    result.prepare(QStringLiteral("INSERT INTO exam_result (local_user_id, duration, username, reference, mode, exam_content_id, "
-                                  "exam_type, num_of_courses, is_uploaded, show_result, score, score_percent, created_at) "
-                                  "VALUES (?, 60, 'User', ?, 'exam', 1, 'normal', 4, 0, 1, 100, ?, ?)"));
+    result.prepare(
+        QStringLiteral("INSERT INTO exam_result (local_user_id, duration, username, reference, mode, exam_content_id, "
+                       "exam_type, num_of_courses, is_uploaded, show_result, score, score_percent, created_at) "
+                       "VALUES (?, 60, 'User', ?, 'exam', 1, 'normal', 4, 0, 1, 100, ?, ?)"));
     for (int i = 0; i < 1000; ++i) {
         const QDateTime at = start.addSecs(qint64(i) * 31536 + 600);
-        for (const QVariant &value : QVariantList { kUser, QStringLiteral("exam-%1").arg(i), 120.0 + i % 200, stamp(at) })
+        for (const QVariant &value :
+             QVariantList { kUser, QStringLiteral("exam-%1").arg(i), 120.0 + i % 200, stamp(at) })
             result.addBindValue(value);
         if (!result.exec())
             qFatal("insert failed: %s", qPrintable(result.lastError().text()));
@@ -93,12 +97,17 @@ qint64 readRaw(QSqlDatabase &db, bool simpleStatements)
             QSqlQuery q(db);
             q.setForwardOnly(true);
             if (simpleStatements) {
-                q.prepare(QStringLiteral("SELECT * FROM %1 WHERE local_user_id = ? AND created_at >= ? AND created_at <= ? "
-                                         "ORDER BY created_at ASC, id ASC").arg(table));
+                q.prepare(
+                    QStringLiteral("SELECT * FROM %1 WHERE local_user_id = ? AND created_at >= ? AND created_at <= ? "
+                                   "ORDER BY created_at ASC, id ASC")
+                        .arg(table));
             } else {
-                q.prepare(QStringLiteral("SELECT * FROM (SELECT * FROM %1 WHERE local_user_id = ? %2AND created_at >= ? "
-                                         "AND created_at <= ? ORDER BY created_at DESC, id DESC LIMIT %3) "
-                                         "ORDER BY created_at ASC, id ASC").arg(table, filter).arg(cap));
+                q.prepare(
+                    QStringLiteral("SELECT * FROM (SELECT * FROM %1 WHERE local_user_id = ? %2AND created_at >= ? "
+                                   "AND created_at <= ? ORDER BY created_at DESC, id DESC LIMIT %3) "
+                                   "ORDER BY created_at ASC, id ASC")
+                        .arg(table, filter)
+                        .arg(cap));
             }
             q.addBindValue(kUser);
             q.addBindValue(from);
@@ -120,7 +129,8 @@ std::pair<double, double> decodeBothWays(QSqlDatabase &db)
     auto query = [&db] {
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT * FROM question_attempt WHERE local_user_id = ? ORDER BY created_at ASC, id ASC"));
+        q.prepare(
+            QStringLiteral("SELECT * FROM question_attempt WHERE local_user_id = ? ORDER BY created_at ASC, id ASC"));
         q.addBindValue(kUser);
         q.exec();
         return q;
@@ -227,7 +237,8 @@ int main(int argc, char **argv)
         jsonMs.push_back(json);
     }
     std::printf("generate, a year of 10000 answers and 1000 results (%lld answers, %zu buckets): %s over %d runs\n",
-                qlonglong(report.questionsAnswered), report.comparisonPeriods.size(), bench::spread(generateMs).constData(), runs);
+                qlonglong(report.questionsAnswered), report.comparisonPeriods.size(),
+                bench::spread(generateMs).constData(), runs);
     std::printf("the same rows read straight from SQLite on this thread (%lld cells):        %s (ratio %.2f)\n",
                 qlonglong(cells / runs), bench::spread(rawMs).constData(), median(generateMs) / median(rawMs));
     std::printf("  with plain ordered SELECTs instead of the stores' statements:              %s (ratio %.2f)\n",
@@ -247,6 +258,7 @@ int main(int argc, char **argv)
         ProgressReportPdfService::writePdf(report, QStringLiteral("Lumora"), path);
         pdfMs.push_back(timer.nsecsElapsed() / 1e6);
     }
-    std::printf("writePdf of that report (%lld bytes): median %.1f ms\n", qlonglong(QFileInfo(path).size()), median(pdfMs));
+    std::printf("writePdf of that report (%lld bytes): median %.1f ms\n", qlonglong(QFileInfo(path).size()),
+                median(pdfMs));
     return 0;
 }

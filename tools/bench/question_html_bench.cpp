@@ -43,7 +43,8 @@ std::vector<Question> readPapers(const QString &folder)
             continue;
         for (const auto &item : paper) {
             Question question;
-            for (const char *key : { "question", "option_a", "option_b", "option_c", "option_d", "option_e", "answer_meta" }) {
+            for (const char *key :
+                 { "question", "option_a", "option_b", "option_c", "option_d", "option_e", "answer_meta" }) {
                 if (item.contains(key) && item[key].is_string() && !item[key].get<std::string>().empty())
                     question.push_back(item[key].get<std::string>());
             }
@@ -135,11 +136,12 @@ void report(const char *name, const std::vector<Question> &questions, int runs, 
     const Figures full = measure(questions, runs, pipeline);
     const Figures floor = measure(questions, runs, floorParse);
     const double n = static_cast<double>(questions.size());
-    std::printf("%s: %zu questions, %.1f KB of HTML, median of %d runs\n", name, questions.size(), bytes / 1024.0, runs);
-    std::printf("  clean + convert + serialise: %8.2f ms   %7.1f us a question (p99 %7.1f us, slowest %7.1f us)\n", full.totalMs,
-                full.totalMs * 1e3 / n, full.p99Us, full.worstUs);
-    std::printf("  floor (gumbo parse):         %8.2f ms   %7.1f us a question (p99 %7.1f us, slowest %7.1f us)\n", floor.totalMs,
-                floor.totalMs * 1e3 / n, floor.p99Us, floor.worstUs);
+    std::printf("%s: %zu questions, %.1f KB of HTML, median of %d runs\n", name, questions.size(), bytes / 1024.0,
+                runs);
+    std::printf("  clean + convert + serialise: %8.2f ms   %7.1f us a question (p99 %7.1f us, slowest %7.1f us)\n",
+                full.totalMs, full.totalMs * 1e3 / n, full.p99Us, full.worstUs);
+    std::printf("  floor (gumbo parse):         %8.2f ms   %7.1f us a question (p99 %7.1f us, slowest %7.1f us)\n",
+                floor.totalMs, floor.totalMs * 1e3 / n, floor.p99Us, floor.worstUs);
     std::printf("  ratio to the floor:          %8.2f\n", full.totalMs / floor.totalMs);
     size_t worstBytes = 0;
     for (const std::string &html : questions[full.worstIndex])
@@ -147,7 +149,8 @@ void report(const char *name, const std::vector<Question> &questions, int runs, 
     std::printf("  slowest question: #%zu of the set, %zu bytes of HTML\n", full.worstIndex, worstBytes);
     if (withQt) {
         const Figures qt = measure(questions, std::max(1, runs / 3), qtImport);
-        std::printf("  with Qt's setHtml of the result (not ours): %7.1f us a question (p99 %7.1f us)\n", qt.totalMs * 1e3 / n, qt.p99Us);
+        std::printf("  with Qt's setHtml of the result (not ours): %7.1f us a question (p99 %7.1f us)\n",
+                    qt.totalMs * 1e3 / n, qt.p99Us);
     }
 }
 

@@ -69,7 +69,8 @@ int main(int argc, char *argv[])
     packOptions.assets = work.filePath(QStringLiteral("assets"));
     packOptions.zips = work.filePath(QStringLiteral("zips"));
     if (!pack.build(packOptions)) {
-        std::fprintf(stderr, "search_bench: contentpack failed: %s\n", qPrintable(pack.errors().join(QLatin1Char('\n'))));
+        std::fprintf(stderr, "search_bench: contentpack failed: %s\n",
+                     qPrintable(pack.errors().join(QLatin1Char('\n'))));
         return 1;
     }
     FileHandler::extractDir = work.filePath(QStringLiteral("extract"));
@@ -101,7 +102,8 @@ int main(int argc, char *argv[])
         const QString path = it.next();
         const QString name = QFileInfo(path).fileName();
         const bool read = name.endsWith(QLatin1String("_sessions.json"))
-            || (name.startsWith(QLatin1String("course_session_")) && name.endsWith(QLatin1String("_questions.json")) && !name.contains(QLatin1String("theory")));
+            || (name.startsWith(QLatin1String("course_session_")) && name.endsWith(QLatin1String("_questions.json"))
+                && !name.contains(QLatin1String("theory")));
         if (read) {
             files << path;
             bytes += QFileInfo(path).size();
@@ -117,9 +119,8 @@ int main(int argc, char *argv[])
     for (int run = 0; run < runs; ++run) {
         ContentFiles::contentChanged();
         QuestionSearchService service(examContentId);
-        first.push_back(timeMs([&] {
-            bench::wait(service.search(QuestionSearchContentType::questions, std::nullopt, absent));
-        }));
+        first.push_back(
+            timeMs([&] { bench::wait(service.search(QuestionSearchContentType::questions, std::nullopt, absent)); }));
         floor.push_back(timeMs([&] {
             for (const QString &path : files) {
                 QFile file(path);
@@ -130,8 +131,8 @@ int main(int argc, char *argv[])
             }
         }));
         // A common word (the 60 hits come early), a phrase, a rare run of words, and no match at all.
-        for (const QString &query : { QStringLiteral("energy"), QStringLiteral("pressure reaction"), QStringLiteral("harvest signal motion"),
-                                      absent }) {
+        for (const QString &query : { QStringLiteral("energy"), QStringLiteral("pressure reaction"),
+                                      QStringLiteral("harvest signal motion"), absent }) {
             std::size_t found = 0;
             later.push_back(timeMs([&] {
                 found = bench::wait(service.search(QuestionSearchContentType::questions, std::nullopt, query)).size();
@@ -143,9 +144,12 @@ int main(int argc, char *argv[])
     }
     const double a = bench::median(first);
     const double b = bench::median(floor);
-    std::printf("bank: %lld questions in %lld files (%.1f MB enciphered), %d runs\n", static_cast<long long>(bank.questionsWritten()),
-                static_cast<long long>(files.size()), double(bytes) / 1e6, runs);
-    std::printf("first query (reads and scans everything): %.1f ms; floor (decipher + parse the same bytes): %.1f ms; ratio %.2f\n", a, b, a / b);
+    std::printf("bank: %lld questions in %lld files (%.1f MB enciphered), %d runs\n",
+                static_cast<long long>(bank.questionsWritten()), static_cast<long long>(files.size()),
+                double(bytes) / 1e6, runs);
+    std::printf("first query (reads and scans everything): %.1f ms; floor (decipher + parse the same bytes): %.1f ms; "
+                "ratio %.2f\n",
+                a, b, a / b);
     std::printf("later queries: median %.1f ms, slowest %.1f ms (%zu hits in all)\n", bench::median(later),
                 *std::max_element(later.begin(), later.end()), hits);
     return 0;

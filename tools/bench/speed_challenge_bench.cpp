@@ -72,7 +72,9 @@ int main(int argc, char *argv[])
     QDir().mkpath(folder);
     QStringList files;
     qint64 courseId = 0;
-    for (const QString &name : QDir(plainFolder).entryList({ QStringLiteral("course_*_sessions.json"), QStringLiteral("course_session_*_questions.json") })) {
+    for (const QString &name : QDir(plainFolder)
+                                   .entryList({ QStringLiteral("course_*_sessions.json"),
+                                                QStringLiteral("course_session_*_questions.json") })) {
         QFile out(folder + name);
         if (!out.open(QIODevice::WriteOnly))
             return 1;
@@ -117,10 +119,10 @@ int main(int argc, char *argv[])
         drawTimes.push_back(elapsedMs(draw));
         floorTimes.push_back(elapsedMs(floor));
     }
-    std::printf("Exam Rush draw: 50 of %zu questions on %d enciphered papers (subject %lld), %d runs alternating:\n", parsed,
-                options.papers, static_cast<long long>(courseId), runs);
+    std::printf("Exam Rush draw: 50 of %zu questions on %d enciphered papers (subject %lld), %d runs alternating:\n",
+                parsed, options.papers, static_cast<long long>(courseId), runs);
     std::printf("  draw (paper list, every paper, shuffle): %s\n", bench::spread(drawTimes).constData());
-    std::printf("  floor (decipher+decode the same files):  %s   ratio %.2fx (goal 2x)\n", bench::spread(floorTimes).constData(),
-                bench::median(drawTimes) / bench::median(floorTimes));
+    std::printf("  floor (decipher+decode the same files):  %s   ratio %.2fx (goal 2x)\n",
+                bench::spread(floorTimes).constData(), bench::median(drawTimes) / bench::median(floorTimes));
     return 0;
 }

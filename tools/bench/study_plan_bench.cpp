@@ -61,7 +61,8 @@ bool install(const QString &bankFolder, ExamContent &content)
             return false;
         const QByteArray plain = in.readAll();
         out.write(ContentPack::isEnciphered(name) ? MCrypt::instance().encryptData(plain) : plain);
-        const QRegularExpressionMatch subject = QRegularExpression(QStringLiteral("^course_([0-9]+)\\.json$")).match(name);
+        const QRegularExpressionMatch subject =
+            QRegularExpression(QStringLiteral("^course_([0-9]+)\\.json$")).match(name);
         if (subject.hasMatch()) {
             const Json course = parseJson(plain);
             CourseStatus status;
@@ -82,7 +83,8 @@ std::vector<QuestionAttempt> answers(const std::vector<Course> &courses)
     for (int i = 0; i < 600; ++i) {
         const Course &course = courses[std::size_t(i) % courses.size()];
         const std::vector<Topic> &topics = *course.topics;
-        const qint64 paper = course.course_sessions && !course.course_sessions->empty() ? course.course_sessions->front().id : 1;
+        const qint64 paper =
+            course.course_sessions && !course.course_sessions->empty() ? course.course_sessions->front().id : 1;
         const bool correct = i % 3 != 0;
         QuestionAttempt attempt(course.id, paper, 500000 + i, correct ? QStringLiteral("A") : QStringLiteral("C"),
                                 std::chrono::seconds(30), correct ? 1 : 0);
@@ -99,7 +101,8 @@ QCoro::Task<qint64> sameReads()
     const std::vector<Course> courses = co_await reader->listCoursesWithTopicsAndSessions();
     qint64 seen = qint64(courses.size());
     for (std::size_t i = 0; i < std::min<std::size_t>(4, courses.size()); ++i) {
-        const IdMap<UserPerformance> tallies = co_await AnalyzeTopicsPerformance(courses[i].id, *courses[i].topics).run();
+        const IdMap<UserPerformance> tallies =
+            co_await AnalyzeTopicsPerformance(courses[i].id, *courses[i].topics).run();
         seen += qint64(tallies.size());
     }
     seen += co_await MistakeReviewQueueRepository().dueCount();
@@ -152,7 +155,8 @@ int main(int argc, char **argv)
 
     std::vector<Course> courses = wait(FileReader::make(examContent)->listCoursesWithTopicsAndSessions());
     if (courses.empty()) {
-        std::fprintf(stderr, "no subjects were read from %s\n", qPrintable(FileHandler::getCourseContentDir(examContent)));
+        std::fprintf(stderr, "no subjects were read from %s\n",
+                     qPrintable(FileHandler::getCourseContentDir(examContent)));
         return 1;
     }
     std::vector<qint64> courseIds;
@@ -185,9 +189,11 @@ int main(int argc, char **argv)
         wait(sameReads());
         readsMs.push_back(timer.nsecsElapsed() / 1e6);
     }
-    std::printf("build, 4 subjects of %lld questions, 600 answers, 5000 queued (%zu tasks): median %.2f ms over %d runs\n",
-                qlonglong(bank.questionsWritten()), tasks, median(buildMs), runs);
-    std::printf("the same reads back to back:                                               median %.2f ms (ratio %.2f)\n",
-                median(readsMs), median(buildMs) / median(readsMs));
+    std::printf(
+        "build, 4 subjects of %lld questions, 600 answers, 5000 queued (%zu tasks): median %.2f ms over %d runs\n",
+        qlonglong(bank.questionsWritten()), tasks, median(buildMs), runs);
+    std::printf(
+        "the same reads back to back:                                               median %.2f ms (ratio %.2f)\n",
+        median(readsMs), median(buildMs) / median(readsMs));
     return 0;
 }

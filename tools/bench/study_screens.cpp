@@ -86,13 +86,16 @@ public:
         co_return courses;
     }
     QCoro::Task<std::optional<Course>> getCourse(qint64 id) override { return _real->getCourse(id); }
-    QCoro::Task<std::vector<CourseSession>> listCourseSessions(qint64 id) override { return _real->listCourseSessions(id); }
+    QCoro::Task<std::vector<CourseSession>> listCourseSessions(qint64 id) override
+    {
+        return _real->listCourseSessions(id);
+    }
     QCoro::Task<std::vector<Topic>> getTopics(qint64 courseId) override
     {
         if (courseId == 168) {
             std::vector<Topic> chapters;
-            const char *titles[] = { "The New Headmaster", "Trouble at Assembly", "The Board Meeting", "A Letter from Home",
-                                     "Sports Day", "The Final Decision" };
+            const char *titles[] = { "The New Headmaster", "Trouble at Assembly", "The Board Meeting",
+                                     "A Letter from Home", "Sports Day",          "The Final Decision" };
             for (int i = 0; i < 6; ++i) {
                 Topic chapter(1680 + i, 168, QString::fromLatin1(titles[i]));
                 chapter.content = QStringLiteral("<p>Summary of the chapter.</p>");
@@ -106,9 +109,15 @@ public:
         co_return topics;
     }
     QCoro::Task<std::vector<Question>> listQuestions(qint64 id) override { return _real->listQuestions(id); }
-    QCoro::Task<std::vector<TheoryQuestion>> listTheoryQuestions(qint64 id) override { return _real->listTheoryQuestions(id); }
+    QCoro::Task<std::vector<TheoryQuestion>> listTheoryQuestions(qint64 id) override
+    {
+        return _real->listTheoryQuestions(id);
+    }
     QCoro::Task<std::vector<Classification>> listClasses() override { return _real->listClasses(); }
-    QCoro::Task<std::vector<TopicClassification>> listTopicClasses(std::optional<qint64> id) override { return _real->listTopicClasses(id); }
+    QCoro::Task<std::vector<TopicClassification>> listTopicClasses(std::optional<qint64> id) override
+    {
+        return _real->listTopicClasses(id);
+    }
 
 private:
     std::unique_ptr<FileReader> _real;
@@ -208,7 +217,8 @@ int main(int argc, char *argv[])
         QQuickItem *page = Router::instance()->currentItem();
         auto *practice = page->property("controller").value<FlashCardPracticeController *>();
         if (practice && practice->currentQuestion()) {
-            const QString wrong = practice->currentQuestion()->answer == QLatin1String("A") ? QStringLiteral("B") : QStringLiteral("A");
+            const QString wrong =
+                practice->currentQuestion()->answer == QLatin1String("A") ? QStringLiteral("B") : QStringLiteral("A");
             QMetaObject::invokeMethod(page, "onOptionSelected", Q_ARG(QVariant, wrong));
             shot(QStringLiteral("04-flash-back"), 900);
             for (int i = 0; i < 5; ++i)
@@ -226,7 +236,8 @@ int main(int argc, char *argv[])
             const std::vector<CourseSession> papers = bench::wait(reader->listCourseSessions(courses[c].id));
             const std::vector<Question> questions = bench::wait(reader->listQuestions(papers.front().id));
             for (std::size_t q = 0; q < 2 && q < questions.size(); ++q)
-                bench::wait(BookmarkedQuestionDb().create(BookmarkedQuestion::fromExamCourse(1, courses[c], papers.front(), questions[q * 3])));
+                bench::wait(BookmarkedQuestionDb().create(
+                    BookmarkedQuestion::fromExamCourse(1, courses[c], papers.front(), questions[q * 3])));
         }
         Router::instance()->clearAndPush(QStringLiteral("/list-bookmarked-questions-page"));
         shot(QStringLiteral("06-bookmarks"), 1200);
@@ -250,7 +261,8 @@ int main(int argc, char *argv[])
             settle(900);
             for (QQuickItem *item = named(note, QStringLiteral("displayHtmlFooter")); item; item = item->parentItem()) {
                 if (item->inherits("QQuickFlickable")) {
-                    item->setProperty("contentY", std::max(0.0, item->property("contentHeight").toDouble() - item->height()));
+                    item->setProperty("contentY",
+                                      std::max(0.0, item->property("contentHeight").toDouble() - item->height()));
                     break;
                 }
             }
@@ -259,7 +271,8 @@ int main(int argc, char *argv[])
     }
 
     // Literature: the novels and the reading text.
-    Router::instance()->clearAndPush(QStringLiteral("/list-novel-page"), QVariant::fromValue(package->exam_contents.back()));
+    Router::instance()->clearAndPush(QStringLiteral("/list-novel-page"),
+                                     QVariant::fromValue(package->exam_contents.back()));
     shot(QStringLiteral("10-novels"), 900);
     Router::instance()->clearAndPush(QStringLiteral("/list-reading-text-chapters-page"));
     shot(QStringLiteral("11-reading-text"), 900);

@@ -80,15 +80,31 @@ Flickable {
 QString formulaPage()
 {
     const QStringList formulas {
-        "\\frac{a}{b}", "x^{2}+y^{2}=r^{2}", "\\sqrt{b^{2}-4ac}", "\\frac{-b\\pm\\sqrt{b^{2}-4ac}}{2a}",
-        "\\int_{0}^{3}2x\\,dx", "\\sum_{k=1}^{n}k=\\frac{n(n+1)}{2}", "\\sin^{2}\\theta+\\cos^{2}\\theta=1",
-        "27^{\\frac{2}{3}}", "\\frac{x^{2}-4}{x+2}", "2.4\\times10^{5}", "\\log_{10}1000=3", "v=u+at",
-        "s=ut+\\frac{1}{2}at^{2}", "\\frac{1}{R}=\\frac{1}{R_1}+\\frac{1}{R_2}", "E=mc^{2}", "p_1V_1=p_2V_2",
-        "\\frac{360}{n}", "(n-2)\\times180", "\\ce{2H2 + O2 -> 2H2O}", "\\bar{x}=\\frac{\\sum fx}{\\sum f}",
+        "\\frac{a}{b}",
+        "x^{2}+y^{2}=r^{2}",
+        "\\sqrt{b^{2}-4ac}",
+        "\\frac{-b\\pm\\sqrt{b^{2}-4ac}}{2a}",
+        "\\int_{0}^{3}2x\\,dx",
+        "\\sum_{k=1}^{n}k=\\frac{n(n+1)}{2}",
+        "\\sin^{2}\\theta+\\cos^{2}\\theta=1",
+        "27^{\\frac{2}{3}}",
+        "\\frac{x^{2}-4}{x+2}",
+        "2.4\\times10^{5}",
+        "\\log_{10}1000=3",
+        "v=u+at",
+        "s=ut+\\frac{1}{2}at^{2}",
+        "\\frac{1}{R}=\\frac{1}{R_1}+\\frac{1}{R_2}",
+        "E=mc^{2}",
+        "p_1V_1=p_2V_2",
+        "\\frac{360}{n}",
+        "(n-2)\\times180",
+        "\\ce{2H2 + O2 -> 2H2O}",
+        "\\bar{x}=\\frac{\\sum fx}{\\sum f}",
     };
     QString html;
     for (int i = 0; i < formulas.size(); ++i)
-        html += QStringLiteral("<p>Step %1: <math><annotation encoding=\"application/x-tex\">%2</annotation></math> as shown.</p>")
+        html += QStringLiteral(
+                    "<p>Step %1: <math><annotation encoding=\"application/x-tex\">%2</annotation></math> as shown.</p>")
                     .arg(i + 1)
                     .arg(formulas[i].toHtmlEscaped());
     return html;
@@ -96,8 +112,9 @@ QString formulaPage()
 
 // Makes the view, shows it and waits for its first frame after the content is ready; gives the
 // milliseconds from making it to that frame.
-double openToFirstFrame(QQuickWindow &window, QQmlEngine &engine, const QByteArray &source, const QVariantMap &properties,
-                        bool waitForDisplay, QList<QPointer<QQuickItem>> &made, QImage *firstFrame = nullptr)
+double openToFirstFrame(QQuickWindow &window, QQmlEngine &engine, const QByteArray &source,
+                        const QVariantMap &properties, bool waitForDisplay, QList<QPointer<QQuickItem>> &made,
+                        QImage *firstFrame = nullptr)
 {
     QElapsedTimer timer;
     timer.start();
@@ -202,13 +219,15 @@ int main(int argc, char **argv)
                 const QImage image = maker.image(tex, svg, parts.value(0).toDouble(), colour, 1);
                 const QString file = dir.filePath(QStringLiteral("formula%1.png").arg(pictures++));
                 image.save(file);
-                out += block.mid(last, match.capturedStart() - last) + QStringLiteral("src=\"") + QUrl::fromLocalFile(file).toString() + QLatin1Char('"');
+                out += block.mid(last, match.capturedStart() - last) + QStringLiteral("src=\"")
+                    + QUrl::fromLocalFile(file).toString() + QLatin1Char('"');
                 last = match.capturedEnd();
             }
             block = out + block.mid(last);
         }
         QFile file(shippedFile);
-        if (!file.open(QIODevice::WriteOnly) || file.write(MCrypt::instance().encryptData(QByteArray::fromStdString(shipped.dump()))) < 0) {
+        if (!file.open(QIODevice::WriteOnly)
+            || file.write(MCrypt::instance().encryptData(QByteArray::fromStdString(shipped.dump()))) < 0) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(shippedFile));
             return 1;
         }
@@ -225,7 +244,8 @@ int main(int argc, char **argv)
     bool onceEach = true;
     bool shippedUntypeset = true;
     const auto floorRun = [&](QImage *frame) {
-        floor.append(openToFirstFrame(window, engine, floorPage, { { "blocks", blocks }, { "textColor", textColor } }, false, made, frame));
+        floor.append(openToFirstFrame(window, engine, floorPage, { { "blocks", blocks }, { "textColor", textColor } },
+                                      false, made, frame));
         close(made);
     };
     for (int run = 0; run < runs; ++run) {
@@ -234,7 +254,8 @@ int main(int argc, char **argv)
             TexRenderer renderer(script, dir.filePath(QStringLiteral("cache-shipped-%1").arg(run)));
             TexRenderer::setInstance(&renderer);
             renderer.addShippedFormulas({ shippedFile }).waitForFinished();
-            shippedMs.append(openToFirstFrame(window, engine, page, { { "html", html } }, true, made, run == 0 ? &shippedFrame : nullptr));
+            shippedMs.append(openToFirstFrame(window, engine, page, { { "html", html } }, true, made,
+                                              run == 0 ? &shippedFrame : nullptr));
             close(made);
             secondMs.append(openToFirstFrame(window, engine, page, { { "html", html } }, true, made));
             close(made);
@@ -280,13 +301,15 @@ int main(int argc, char **argv)
         differing = -1;
     }
     const double floorMs = median(floor);
-    std::printf("page of 20 formulas, first opening with a fresh renderer, %d runs, %s\n", runs, qPrintable(QGuiApplication::platformName()));
+    std::printf("page of 20 formulas, first opening with a fresh renderer, %d runs, %s\n", runs,
+                qPrintable(QGuiApplication::platformName()));
     line("FIRST opening, fresh install (shipped):", shippedMs, floorMs);
     line("first opening, not shipped, engine loaded:", engineMs, floorMs);
     line("first opening, not shipped, engine cold:", coldMs, floorMs);
     line("second opening:", secondMs, floorMs);
     line("floor, formulas as plain images:", floor, floorMs);
-    std::printf("  pixels of the shipped first opening's first frame unlike the floor's: %lld\n", static_cast<long long>(differing));
+    std::printf("  pixels of the shipped first opening's first frame unlike the floor's: %lld\n",
+                static_cast<long long>(differing));
     std::printf("  formulas typeset: %s; with shipped formulas: %s\n", onceEach ? "each once" : "NOT once each",
                 shippedUntypeset ? "none" : "SOME");
     return onceEach && shippedUntypeset ? 0 : 1;

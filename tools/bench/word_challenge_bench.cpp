@@ -68,7 +68,8 @@ void dictionaryFigures()
         const auto dictionary = WordDictionaryRepository::read(validation);
         load.push_back(timer.nsecsElapsed() / 1e6);
         timer.start();
-        for (const QString &asset : { WordDictionaryRepository::AnswersAsset, WordDictionaryRepository::AcceptedGuessesAsset }) {
+        for (const QString &asset :
+             { WordDictionaryRepository::AnswersAsset, WordDictionaryRepository::AcceptedGuessesAsset }) {
             QFile file(AssetFolder::filePath(asset));
             file.open(QIODevice::ReadOnly);
             const Json json = parseJson(file.readAll());
@@ -109,7 +110,8 @@ public:
         engine.addImportPath(QStringLiteral("qrc:/"));
         window.resize(1280, 720);
         QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/BrightPath/Core/routes/AppRoot.qml")));
-        root = qobject_cast<QQuickItem *>(component.createWithInitialProperties({ { QStringLiteral("initialRoute"), QString() } }));
+        root = qobject_cast<QQuickItem *>(
+            component.createWithInitialProperties({ { QStringLiteral("initialRoute"), QString() } }));
         if (!root) {
             std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
             std::exit(1);
@@ -135,7 +137,8 @@ public:
         WordGameSettings settings;
         settings.instructionsSeen = seen;
         settings.highContrast = highContrast;
-        const QString key = QStringLiteral("word_challenge_v1:") + ActiveUserService::instance().requiredLocalUserId() + QStringLiteral(":settings");
+        const QString key = QStringLiteral("word_challenge_v1:") + ActiveUserService::instance().requiredLocalUserId()
+            + QStringLiteral(":settings");
         bench::wait(prefs.getBox())->put(key, QString::fromUtf8(jsonText(settings.toJson())));
     }
     WordGameController *open()
@@ -227,8 +230,10 @@ void frameFigures()
             spin(20);
         }
     }
-    std::printf("letter key to the frame showing its tile: %.2f ms median of %zu\n", bench::median(keyToFrame), keyToFrame.size());
-    std::printf("one label changed to its frame:           %.2f ms median of %zu\n", bench::median(labelToFrame), labelToFrame.size());
+    std::printf("letter key to the frame showing its tile: %.2f ms median of %zu\n", bench::median(keyToFrame),
+                keyToFrame.size());
+    std::printf("one label changed to its frame:           %.2f ms median of %zu\n", bench::median(labelToFrame),
+                labelToFrame.size());
     std::printf("goal: 16 ms\n");
 }
 
@@ -238,7 +243,9 @@ void screenshots(const QString &folder)
     for (const bool dark : { false, true }) {
         Theme::instance()->setMode(dark ? Theme::Dark : Theme::Light);
         const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
-        const auto shot = [&](const QString &name) { return folder + QLatin1Char('/') + name + QLatin1Char('_') + theme + QStringLiteral(".png"); };
+        const auto shot = [&](const QString &name) {
+            return folder + QLatin1Char('/') + name + QLatin1Char('_') + theme + QStringLiteral(".png");
+        };
         {
             PageRig rig;
             rig.seeInstructions(false);
@@ -265,11 +272,13 @@ void screenshots(const QString &folder)
             rig.grab(shot(QStringLiteral("04_won_result")));
             rig.key(Qt::Key_Escape);
             spin(300);
-            QMetaObject::invokeMethod(findItem(rig.window.contentItem(), QStringLiteral("wordStatisticsButton")), "clicked");
+            QMetaObject::invokeMethod(findItem(rig.window.contentItem(), QStringLiteral("wordStatisticsButton")),
+                                      "clicked");
             rig.grab(shot(QStringLiteral("05_statistics")));
             rig.key(Qt::Key_Escape);
             spin(300);
-            QMetaObject::invokeMethod(findItem(rig.window.contentItem(), QStringLiteral("wordSettingsButton")), "clicked");
+            QMetaObject::invokeMethod(findItem(rig.window.contentItem(), QStringLiteral("wordSettingsButton")),
+                                      "clicked");
             rig.grab(shot(QStringLiteral("06_settings")));
             rig.key(Qt::Key_Escape);
             spin(300);

@@ -102,7 +102,8 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addOption({ QStringLiteral("source"), QStringLiteral("The JSON source."), QStringLiteral("file") });
-    parser.addOption({ QStringLiteral("output"), QStringLiteral("The database file to write."), QStringLiteral("file") });
+    parser.addOption(
+        { QStringLiteral("output"), QStringLiteral("The database file to write."), QStringLiteral("file") });
     parser.process(app);
     if (!parser.isSet(QStringLiteral("source")) || !parser.isSet(QStringLiteral("output"))) {
         QTextStream(stderr) << "usage: builtindb --source <json> --output <db>\n";

@@ -90,8 +90,9 @@ void mathStrings(const Json &json, QStringList &out)
 
 QString formulaCacheFile(const QString &folder, const QString &tex)
 {
-    return folder + QLatin1Char('/') + QString::fromLatin1(QCryptographicHash::hash(tex.toUtf8(), QCryptographicHash::Sha256).toHex())
-           + QStringLiteral(".svg");
+    return folder + QLatin1Char('/')
+        + QString::fromLatin1(QCryptographicHash::hash(tex.toUtf8(), QCryptographicHash::Sha256).toHex())
+        + QStringLiteral(".svg");
 }
 
 } // namespace
@@ -108,7 +109,8 @@ QStringList ContentPack::formulasOf(const QByteArray &json)
     return HtmlDisplayController::formulasIn(htmls);
 }
 
-ContentPack::Typesetter ContentPack::nodeTypesetter(QString node, QString driverScript, QString typesetterScript, int processes)
+ContentPack::Typesetter ContentPack::nodeTypesetter(QString node, QString driverScript, QString typesetterScript,
+                                                    int processes)
 {
     return [=](const QStringList &texs, QString *error) -> std::optional<QHash<QString, QString>> {
         QHash<QString, QString> results;
@@ -135,13 +137,15 @@ ContentPack::Typesetter ContentPack::nodeTypesetter(QString node, QString driver
         for (const auto &process : running) {
             process->waitForFinished(-1);
             if (process->exitStatus() != QProcess::NormalExit || process->exitCode() != 0) {
-                *error = QStringLiteral("the typesetter failed: %1").arg(QString::fromUtf8(process->readAllStandardError()).trimmed());
+                *error = QStringLiteral("the typesetter failed: %1")
+                             .arg(QString::fromUtf8(process->readAllStandardError()).trimmed());
                 return std::nullopt;
             }
             try {
                 const Json json = parseJson(process->readAllStandardOutput());
                 for (auto it = json.begin(); it != json.end(); ++it)
-                    results.insert(QString::fromStdString(it.key()), QString::fromStdString(it.value().get<std::string>()));
+                    results.insert(QString::fromStdString(it.key()),
+                                   QString::fromStdString(it.value().get<std::string>()));
             } catch (const std::exception &) {
                 *error = QStringLiteral("the typesetter's answer cannot be read");
                 return std::nullopt;
@@ -208,7 +212,8 @@ ContentPack::ContentPack(const MCrypt &cipher)
 
 bool ContentPack::isEnciphered(const QString &questionsFileName)
 {
-    return !questionsFileName.startsWith(QLatin1String("classes")) && !questionsFileName.startsWith(QLatin1String("topic_classes"));
+    return !questionsFileName.startsWith(QLatin1String("classes"))
+        && !questionsFileName.startsWith(QLatin1String("topic_classes"));
 }
 
 bool ContentPack::build(const Options &options)
@@ -236,7 +241,8 @@ bool ContentPack::build(const Options &options)
         for (const QFileInfo &entry : folders) {
             if (!number.match(entry.fileName()).hasMatch())
                 continue;
-            for (const QFileInfo &file : QDir(entry.absoluteFilePath() + QStringLiteral("/questions")).entryInfoList({ QStringLiteral("*.json") }, QDir::Files, QDir::Name)) {
+            for (const QFileInfo &file : QDir(entry.absoluteFilePath() + QStringLiteral("/questions"))
+                                             .entryInfoList({ QStringLiteral("*.json") }, QDir::Files, QDir::Name)) {
                 QFile in(file.absoluteFilePath());
                 if (!in.open(QIODevice::ReadOnly))
                     continue; // reported by the build of its exam content
@@ -276,7 +282,8 @@ bool ContentPack::buildExamContent(const Options &options, qint64 examContentId,
             const Json json = parseJson(bytes);
             const bool single = file.fileName().contains(QRegularExpression(QStringLiteral("^course_[0-9]+\\.json$")));
             if (single ? !json.is_object() : !json.is_array())
-                throw JsonFormatError(single ? QStringLiteral("expected one object") : QStringLiteral("expected an array"));
+                throw JsonFormatError(single ? QStringLiteral("expected one object")
+                                             : QStringLiteral("expected an array"));
         } catch (const AppError &error) {
             _errors << QStringLiteral("%1: %2").arg(file.filePath(), error.message());
             continue;
@@ -319,9 +326,11 @@ bool ContentPack::buildExamContent(const Options &options, qint64 examContentId,
     if (options.typesetter) {
         for (const qint64 courseId : courseIds) {
             const QString prefix = QStringLiteral("course_%1").arg(courseId);
-            QStringList files { prefix + QStringLiteral(".json"), prefix + QStringLiteral("_sessions.json"), prefix + QStringLiteral("_topics.json") };
+            QStringList files { prefix + QStringLiteral(".json"), prefix + QStringLiteral("_sessions.json"),
+                                prefix + QStringLiteral("_topics.json") };
             try {
-                for (const qint64 sessionId : idsOf(content.questions.value(prefix + QStringLiteral("_sessions.json"), "[]")))
+                for (const qint64 sessionId :
+                     idsOf(content.questions.value(prefix + QStringLiteral("_sessions.json"), "[]")))
                     files << QStringLiteral("course_session_%1_questions.json").arg(sessionId)
                           << QStringLiteral("course_session_%1_theory_questions.json").arg(sessionId);
                 QStringList texs;
@@ -388,7 +397,8 @@ bool ContentPack::buildExamContent(const Options &options, qint64 examContentId,
 
         QStringList imagePrefixes;
         try {
-            for (const qint64 sessionId : idsOf(content.questions.value(prefix + QStringLiteral("_sessions.json"), "[]"))) {
+            for (const qint64 sessionId :
+                 idsOf(content.questions.value(prefix + QStringLiteral("_sessions.json"), "[]"))) {
                 addQuestionsFile(QStringLiteral("course_session_%1_questions.json").arg(sessionId));
                 addQuestionsFile(QStringLiteral("course_session_%1_theory_questions.json").arg(sessionId));
                 imagePrefixes << QStringLiteral("session%1_").arg(sessionId);
@@ -420,8 +430,11 @@ bool ContentPack::buildExamContent(const Options &options, qint64 examContentId,
         std::list<QByteArray> keep; // the bytes must live until zip_close
         for (auto it = entries.cbegin(); it != entries.cend() && ok; ++it) {
             keep.push_back(it.value());
-            zip_source_t *data = zip_source_buffer(archive, keep.back().constData(), zip_uint64_t(keep.back().size()), 0);
-            if (!data || zip_file_add(archive, it.key().toUtf8().constData(), data, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+            zip_source_t *data =
+                zip_source_buffer(archive, keep.back().constData(), zip_uint64_t(keep.back().size()), 0);
+            if (!data
+                || zip_file_add(archive, it.key().toUtf8().constData(), data, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE)
+                    < 0) {
                 if (data)
                     zip_source_free(data);
                 ok = false;

@@ -25,14 +25,21 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral("Builds content packages from plain content sources."));
     parser.addHelpOption();
     parser.addOption({ QStringLiteral("source"), QStringLiteral("Plain content sources."), QStringLiteral("folder") });
-    parser.addOption({ QStringLiteral("assets"), QStringLiteral("Built-in asset tree to write."), QStringLiteral("folder") });
-    parser.addOption({ QStringLiteral("zips"), QStringLiteral("Folder of subject zips to write."), QStringLiteral("folder") });
-    parser.addOption({ QStringLiteral("node"), QStringLiteral("Node.js, to typeset formulas."), QStringLiteral("program") });
-    parser.addOption({ QStringLiteral("tex-driver"), QStringLiteral("The build-time typesetting script."), QStringLiteral("file") });
-    parser.addOption({ QStringLiteral("tex-script"), QStringLiteral("The bundled typesetter script."), QStringLiteral("file") });
-    parser.addOption({ QStringLiteral("tex-cache"), QStringLiteral("Where typeset formulas are kept between builds."), QStringLiteral("folder") });
+    parser.addOption(
+        { QStringLiteral("assets"), QStringLiteral("Built-in asset tree to write."), QStringLiteral("folder") });
+    parser.addOption(
+        { QStringLiteral("zips"), QStringLiteral("Folder of subject zips to write."), QStringLiteral("folder") });
+    parser.addOption(
+        { QStringLiteral("node"), QStringLiteral("Node.js, to typeset formulas."), QStringLiteral("program") });
+    parser.addOption(
+        { QStringLiteral("tex-driver"), QStringLiteral("The build-time typesetting script."), QStringLiteral("file") });
+    parser.addOption(
+        { QStringLiteral("tex-script"), QStringLiteral("The bundled typesetter script."), QStringLiteral("file") });
+    parser.addOption({ QStringLiteral("tex-cache"), QStringLiteral("Where typeset formulas are kept between builds."),
+                       QStringLiteral("folder") });
     parser.process(app);
-    if (!parser.isSet(QStringLiteral("source")) || !parser.isSet(QStringLiteral("assets")) || !parser.isSet(QStringLiteral("zips")))
+    if (!parser.isSet(QStringLiteral("source")) || !parser.isSet(QStringLiteral("assets"))
+        || !parser.isSet(QStringLiteral("zips")))
         parser.showHelp(2);
 
     ContentPack pack(MCrypt::instance());
@@ -47,11 +54,14 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "contentpack: %s cannot be read\n", qPrintable(script));
             return 1;
         }
-        options.typesetter = ContentPack::nodeTypesetter(parser.value(QStringLiteral("node")), parser.value(QStringLiteral("tex-driver")), script);
+        options.typesetter = ContentPack::nodeTypesetter(parser.value(QStringLiteral("node")),
+                                                         parser.value(QStringLiteral("tex-driver")), script);
         if (parser.isSet(QStringLiteral("tex-cache"))) {
             // Formulas of another script are not taken.
-            const QByteArray hash = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex().left(16);
-            options.formulaCache = parser.value(QStringLiteral("tex-cache")) + QLatin1Char('/') + QString::fromLatin1(hash);
+            const QByteArray hash =
+                QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex().left(16);
+            options.formulaCache =
+                parser.value(QStringLiteral("tex-cache")) + QLatin1Char('/') + QString::fromLatin1(hash);
         }
     }
     QElapsedTimer clock;
@@ -59,7 +69,8 @@ int main(int argc, char *argv[])
     const bool ok = pack.build(options);
     for (const QString &error : pack.errors())
         std::fprintf(stderr, "contentpack: %s\n", qPrintable(error));
-    std::printf("contentpack: %lld files written, %d formulas typeset, in %lld ms\n", static_cast<long long>(pack.written().size()),
-                pack.typesetCount(), static_cast<long long>(clock.elapsed()));
+    std::printf("contentpack: %lld files written, %d formulas typeset, in %lld ms\n",
+                static_cast<long long>(pack.written().size()), pack.typesetCount(),
+                static_cast<long long>(clock.elapsed()));
     return ok ? 0 : 1;
 }

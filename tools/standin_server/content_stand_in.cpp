@@ -33,9 +33,15 @@ StandInServer::Reply topicQuestionsReply(qint64 topicId, const QUrlQuery &query)
     nlohmann::ordered_json data = nlohmann::ordered_json::array();
     for (int i = 1; i <= std::clamp(asked, 0, 50); ++i) {
         const std::string n = std::to_string(i);
-        data.push_back({ { "id", topicId * 1000 + i }, { "topic_id", topicId }, { "question", "<p>Practice question " + n + " of this topic.</p>" },
-                         { "question_no", i }, { "option_a", "First choice" }, { "option_b", "Second choice" },
-                         { "option_c", "Third choice" }, { "option_d", "Fourth choice" }, { "answer", std::string(1, char('A' + i % 4)) },
+        data.push_back({ { "id", topicId * 1000 + i },
+                         { "topic_id", topicId },
+                         { "question", "<p>Practice question " + n + " of this topic.</p>" },
+                         { "question_no", i },
+                         { "option_a", "First choice" },
+                         { "option_b", "Second choice" },
+                         { "option_c", "Third choice" },
+                         { "option_d", "Fourth choice" },
+                         { "answer", std::string(1, char('A' + i % 4)) },
                          { "created_at", "2026-12-01 09:00:00" } });
     }
     const nlohmann::ordered_json answer { { "success", true }, { "message", "Questions retrieved" }, { "data", data } };
@@ -55,7 +61,8 @@ StandInServer::Reply markTheoryAnswers(const QByteArray &body)
     for (const auto &answer : request["theory_questions"]) {
         if (!answer.is_object() || !answer.contains("id") || !answer["id"].is_number_integer()
             || !answer.contains("attempt") || !answer["attempt"].is_string())
-            return StandInServer::Reply::json(R"({"success":false,"message":"Each answer needs an id and an attempt"})", 422);
+            return StandInServer::Reply::json(R"({"success":false,"message":"Each answer needs an id and an attempt"})",
+                                              422);
         const QString text = QString::fromStdString(answer["attempt"].get<std::string>()).simplified();
         const qsizetype words = text.isEmpty() ? 0 : text.count(QLatin1Char(' ')) + 1;
         nlohmann::ordered_json mark;
@@ -77,7 +84,8 @@ namespace brochure {
 using OJson = nlohmann::ordered_json;
 
 const QString kDepartmentsPrefix = QStringLiteral("/brochure/api/departments/");
-const QString kFindDepartmentsPath = QStringLiteral("/brochure/api/department-course-requirements/find-courses-departments");
+const QString kFindDepartmentsPath =
+    QStringLiteral("/brochure/api/department-course-requirements/find-courses-departments");
 const char *const kStamp = "2026-09-01 08:00:00";
 
 struct Subject
@@ -90,14 +98,22 @@ struct Subject
 // Subject ids 1 to 5 are those of the sample UTME content (English, Mathematics, Physics,
 // Chemistry, Biology), so a learner's preferred subjects there find departments.
 const Subject kSubjects[] = {
-    { 1, "English", "English Language" },       { 2, "Mathematics", "Mathematics" },
-    { 3, "Physics", "Physics" },                { 4, "Chemistry", "Chemistry" },
-    { 5, "Biology", "Biology" },                { 6, "Economics", "Economics" },
-    { 7, "Government", "Government" },          { 8, "Literature", "Literature in English" },
-    { 9, "CRS", "Christian Religious Studies" }, { 10, "Geography", "Geography" },
-    { 11, "Commerce", "Commerce" },             { 12, "Accounts", "Principles of Accounts" },
-    { 13, "Agriculture", "Agricultural Science" }, { 14, "History", "History" },
-    { 15, "French", "French" },                 { 16, "Civic", "Civic Education" },
+    { 1, "English", "English Language" },
+    { 2, "Mathematics", "Mathematics" },
+    { 3, "Physics", "Physics" },
+    { 4, "Chemistry", "Chemistry" },
+    { 5, "Biology", "Biology" },
+    { 6, "Economics", "Economics" },
+    { 7, "Government", "Government" },
+    { 8, "Literature", "Literature in English" },
+    { 9, "CRS", "Christian Religious Studies" },
+    { 10, "Geography", "Geography" },
+    { 11, "Commerce", "Commerce" },
+    { 12, "Accounts", "Principles of Accounts" },
+    { 13, "Agriculture", "Agricultural Science" },
+    { 14, "History", "History" },
+    { 15, "French", "French" },
+    { 16, "Civic", "Civic Education" },
 };
 
 const Subject *subject(qint64 id)
@@ -108,9 +124,24 @@ const Subject *subject(qint64 id)
     return nullptr;
 }
 
-enum : qint64 { English = 1, Maths = 2, Physics = 3, Chemistry = 4, Biology = 5, Economics = 6, Government = 7,
-                Literature = 8, Crs = 9, Geography = 10, Commerce = 11, Accounts = 12, Agric = 13, History = 14,
-                French = 15, Civic = 16 };
+enum : qint64 {
+    English = 1,
+    Maths = 2,
+    Physics = 3,
+    Chemistry = 4,
+    Biology = 5,
+    Economics = 6,
+    Government = 7,
+    Literature = 8,
+    Crs = 9,
+    Geography = 10,
+    Commerce = 11,
+    Accounts = 12,
+    Agric = 13,
+    History = 14,
+    French = 15,
+    Civic = 16
+};
 
 struct Requirements
 {
@@ -199,9 +230,9 @@ struct Institution
     const char *category;
     const char *ownership;
     const char *state;
-    const char *address;  // nullptr: none
-    const char *email;    // nullptr: none
-    const char *website;  // nullptr: none; "" an empty text
+    const char *address;             // nullptr: none
+    const char *email;               // nullptr: none
+    const char *website;             // nullptr: none; "" an empty text
     std::vector<qint64> faculties;   // the faculties it offers (empty: see departments)
     std::vector<qint64> departments; // the departments it offers besides those faculties
     qint64 cutOff;                   // its general cut-off mark; 0: it publishes none
@@ -210,45 +241,204 @@ struct Institution
 const std::vector<Institution> &institutions()
 {
     static const std::vector<Institution> all = {
-        { 101, "Eko Federal University", "university", "Federal", "LAGOS", "Akoka Road, Yaba, Lagos",
-          "admissions@ekofu.edu.example", "https://ekofu.edu.example", { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 }, {}, 200 },
-        { 102, "Oluyole State University", "university", "State", "Oyo", "Oluyole Estate, Ibadan",
-          "info@oluyole.edu.example", "https://oluyole.edu.example", { 1, 3, 4, 5, 6, 7, 8, 9, 10, 12 }, {}, 190 },
-        { 103, "Zuma University of Technology", "university", "Federal", "niger", "P.M.B. 65, Minna",
-          "registrar@zumatech.edu.example", "", { 2, 4, 5, 10, 11 }, {}, 190 },
-        { 104, "Coal City University", "university", "Private", "Enugu", "Independence Layout, Enugu",
-          nullptr, "https://coalcity.edu.example", { 3, 6, 7, 8 }, {}, 180 },
-        { 105, "Sahel Federal University", "university", "Federal", "Kano", "Gwarzo Road, Kano",
-          "admissions@sahelfu.edu.example", "https://sahelfu.edu.example", { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 }, {}, 190 },
-        { 106, "Benue Valley University", "university", "State", "Benue", nullptr,
-          "info@benuevalley.edu.example", nullptr, { 5, 6, 7, 8, 9, 10 }, {}, 170 },
-        { 201, "Eko State Polytechnic", "polytechnic", "State", "Lagos", "Ikorodu, Lagos",
-          "admissions@ekopoly.edu.example", "https://ekopoly.edu.example", { 8, 11 },
-          { 8, 9, 10, 11, 12, 15, 19, 30 }, 120 },
-        { 202, "Kwara Savannah Polytechnic", "polytechnic", "State", "Kwara", "Old Jebba Road, Ilorin",
-          "info@kwarasavannah.edu.example", "https://kwarasavannah.edu.example", { 8 },
-          { 8, 9, 10, 15, 18, 30, 51 }, 110 },
-        { 203, "Delta Coast Federal Polytechnic", "polytechnic", "Federal", "Delta", "Warri Road, Ughelli",
-          "admissions@deltacoast.edu.example", "https://deltacoast.edu.example", {},
-          { 9, 10, 11, 13, 15, 38 }, 120 },
-        { 301, "Lagoon College of Fisheries Technology", "monotechnic", "Federal", "Lagos", "Victoria Island, Lagos",
-          "info@lagoonfisheries.edu.example", "https://lagoonfisheries.edu.example", {}, { 49 }, 100 },
-        { 302, "Plateau School of Surveying and Estate", "monotechnic", "State", "Plateau", "Rayfield, Jos",
-          nullptr, "", {}, { 51, 53 }, 100 },
-        { 303, "Oke-Ado College of Animal Health", "monotechnic", "Federal", "Oyo", "Oke-Ado, Ibadan",
-          "info@okeadoanimalhealth.edu.example", "https://okeadoanimalhealth.edu.example", {}, { 47 }, 100 },
-        { 401, "Ikenne College of Education", "college-of-education", "State", "Ogun", "Ikenne Road, Ikenne",
-          "admissions@ikennecoe.edu.example", "https://ikennecoe.edu.example", { 9 }, { 16, 25, 31, 36, 37 }, 100 },
-        { 402, "Gombe Hills Federal College of Education", "college-of-education", "Federal", "Gombe", "Bauchi Road, Gombe",
-          "info@gombehills.edu.example", "https://gombehills.edu.example", { 9 }, { 16, 29, 31, 37 }, 100 },
-        { 501, "Ondo College of Health Technology", "college-of-health-sciences", "State", "Ondo", "Oba Ile Road, Akure",
-          "admissions@ondohealthtech.edu.example", "https://ondohealthtech.edu.example", {}, { 2, 3 }, 140 },
-        { 502, "Rayfield College of Health Sciences", "college-of-health-sciences", "Federal", "Plateau", "Rayfield, Jos",
-          "info@rayfieldhealth.edu.example", "https://rayfieldhealth.edu.example", {}, { 2, 3, 5 }, 140 },
-        { 601, "Lekki Institute of Digital Innovation", "innovation-enterprise", "Private", "Lagos", "Lekki Phase 1, Lagos",
-          "hello@lekkidigital.edu.example", "https://lekkidigital.edu.example", {}, { 15, 30, 39 }, 130 },
-        { 602, "Nasarawa Enterprise Institute of Technology", "innovation-enterprise", "Private", "Nasarawa", "Keffi Road, Karu",
-          "info@nasarawaenterprise.edu.example", "https://nasarawaenterprise.edu.example", {}, { 12, 15, 39, 40 }, 0 },
+        { 101,
+          "Eko Federal University",
+          "university",
+          "Federal",
+          "LAGOS",
+          "Akoka Road, Yaba, Lagos",
+          "admissions@ekofu.edu.example",
+          "https://ekofu.edu.example",
+          { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 },
+          {},
+          200 },
+        { 102,
+          "Oluyole State University",
+          "university",
+          "State",
+          "Oyo",
+          "Oluyole Estate, Ibadan",
+          "info@oluyole.edu.example",
+          "https://oluyole.edu.example",
+          { 1, 3, 4, 5, 6, 7, 8, 9, 10, 12 },
+          {},
+          190 },
+        { 103,
+          "Zuma University of Technology",
+          "university",
+          "Federal",
+          "niger",
+          "P.M.B. 65, Minna",
+          "registrar@zumatech.edu.example",
+          "",
+          { 2, 4, 5, 10, 11 },
+          {},
+          190 },
+        { 104,
+          "Coal City University",
+          "university",
+          "Private",
+          "Enugu",
+          "Independence Layout, Enugu",
+          nullptr,
+          "https://coalcity.edu.example",
+          { 3, 6, 7, 8 },
+          {},
+          180 },
+        { 105,
+          "Sahel Federal University",
+          "university",
+          "Federal",
+          "Kano",
+          "Gwarzo Road, Kano",
+          "admissions@sahelfu.edu.example",
+          "https://sahelfu.edu.example",
+          { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 },
+          {},
+          190 },
+        { 106,
+          "Benue Valley University",
+          "university",
+          "State",
+          "Benue",
+          nullptr,
+          "info@benuevalley.edu.example",
+          nullptr,
+          { 5, 6, 7, 8, 9, 10 },
+          {},
+          170 },
+        { 201,
+          "Eko State Polytechnic",
+          "polytechnic",
+          "State",
+          "Lagos",
+          "Ikorodu, Lagos",
+          "admissions@ekopoly.edu.example",
+          "https://ekopoly.edu.example",
+          { 8, 11 },
+          { 8, 9, 10, 11, 12, 15, 19, 30 },
+          120 },
+        { 202,
+          "Kwara Savannah Polytechnic",
+          "polytechnic",
+          "State",
+          "Kwara",
+          "Old Jebba Road, Ilorin",
+          "info@kwarasavannah.edu.example",
+          "https://kwarasavannah.edu.example",
+          { 8 },
+          { 8, 9, 10, 15, 18, 30, 51 },
+          110 },
+        { 203,
+          "Delta Coast Federal Polytechnic",
+          "polytechnic",
+          "Federal",
+          "Delta",
+          "Warri Road, Ughelli",
+          "admissions@deltacoast.edu.example",
+          "https://deltacoast.edu.example",
+          {},
+          { 9, 10, 11, 13, 15, 38 },
+          120 },
+        { 301,
+          "Lagoon College of Fisheries Technology",
+          "monotechnic",
+          "Federal",
+          "Lagos",
+          "Victoria Island, Lagos",
+          "info@lagoonfisheries.edu.example",
+          "https://lagoonfisheries.edu.example",
+          {},
+          { 49 },
+          100 },
+        { 302,
+          "Plateau School of Surveying and Estate",
+          "monotechnic",
+          "State",
+          "Plateau",
+          "Rayfield, Jos",
+          nullptr,
+          "",
+          {},
+          { 51, 53 },
+          100 },
+        { 303,
+          "Oke-Ado College of Animal Health",
+          "monotechnic",
+          "Federal",
+          "Oyo",
+          "Oke-Ado, Ibadan",
+          "info@okeadoanimalhealth.edu.example",
+          "https://okeadoanimalhealth.edu.example",
+          {},
+          { 47 },
+          100 },
+        { 401,
+          "Ikenne College of Education",
+          "college-of-education",
+          "State",
+          "Ogun",
+          "Ikenne Road, Ikenne",
+          "admissions@ikennecoe.edu.example",
+          "https://ikennecoe.edu.example",
+          { 9 },
+          { 16, 25, 31, 36, 37 },
+          100 },
+        { 402,
+          "Gombe Hills Federal College of Education",
+          "college-of-education",
+          "Federal",
+          "Gombe",
+          "Bauchi Road, Gombe",
+          "info@gombehills.edu.example",
+          "https://gombehills.edu.example",
+          { 9 },
+          { 16, 29, 31, 37 },
+          100 },
+        { 501,
+          "Ondo College of Health Technology",
+          "college-of-health-sciences",
+          "State",
+          "Ondo",
+          "Oba Ile Road, Akure",
+          "admissions@ondohealthtech.edu.example",
+          "https://ondohealthtech.edu.example",
+          {},
+          { 2, 3 },
+          140 },
+        { 502,
+          "Rayfield College of Health Sciences",
+          "college-of-health-sciences",
+          "Federal",
+          "Plateau",
+          "Rayfield, Jos",
+          "info@rayfieldhealth.edu.example",
+          "https://rayfieldhealth.edu.example",
+          {},
+          { 2, 3, 5 },
+          140 },
+        { 601,
+          "Lekki Institute of Digital Innovation",
+          "innovation-enterprise",
+          "Private",
+          "Lagos",
+          "Lekki Phase 1, Lagos",
+          "hello@lekkidigital.edu.example",
+          "https://lekkidigital.edu.example",
+          {},
+          { 15, 30, 39 },
+          130 },
+        { 602,
+          "Nasarawa Enterprise Institute of Technology",
+          "innovation-enterprise",
+          "Private",
+          "Nasarawa",
+          "Keffi Road, Karu",
+          "info@nasarawaenterprise.edu.example",
+          "https://nasarawaenterprise.edu.example",
+          {},
+          { 12, 15, 39, 40 },
+          0 },
     };
     return all;
 }
@@ -265,12 +455,25 @@ bool isCategory(const QString &category)
 qint64 premiumOf(qint64 departmentId)
 {
     switch (departmentId) {
-    case 1: return 80;           // Medicine
-    case 7: return 70;           // Dentistry
-    case 54: return 60;          // Pharmacy
-    case 2: case 14: return 50;  // Nursing Science, Law
-    case 8: case 9: case 10: case 11: case 12: case 13: case 15: return 30;
-    default: return 0;
+    case 1:
+        return 80; // Medicine
+    case 7:
+        return 70; // Dentistry
+    case 54:
+        return 60; // Pharmacy
+    case 2:
+    case 14:
+        return 50; // Nursing Science, Law
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 15:
+        return 30;
+    default:
+        return 0;
     }
 }
 
@@ -307,7 +510,9 @@ public:
 
     qint64 facultyOf(const OJson &entry) const
     {
-        return entry.contains("faculty_id") && entry["faculty_id"].is_number_integer() ? entry["faculty_id"].get<qint64>() : 0;
+        return entry.contains("faculty_id") && entry["faculty_id"].is_number_integer()
+            ? entry["faculty_id"].get<qint64>()
+            : 0;
     }
 
     // The department as the server writes it: with its faculty, and with its requirements when
@@ -330,7 +535,8 @@ public:
             faculty["exam_content_id"] = 1;
             faculty["name"] = given.contains("name") ? given["name"] : OJson(nullptr);
             faculty["description"] = given.contains("name") && given["name"].is_string()
-                ? OJson("The " + given["name"].get<std::string>() + " shares its first-year courses and general studies among its departments.")
+                ? OJson("The " + given["name"].get<std::string>()
+                        + " shares its first-year courses and general studies among its departments.")
                 : OJson(nullptr);
             out["faculty"] = std::move(faculty);
         } else {
@@ -356,7 +562,8 @@ public:
             requirement["type"] = type;
             requirement["is_required"] = true;
             if (const Subject *s = subject(courseId))
-                requirement["course"] = OJson { { "id", s->id }, { "course_code", s->code }, { "course_title", s->title } };
+                requirement["course"] =
+                    OJson { { "id", s->id }, { "course_code", s->code }, { "course_title", s->title } };
             else
                 requirement["course"] = nullptr;
             list.push_back(std::move(requirement));
@@ -386,7 +593,9 @@ public:
         for (const Institution &institution : institutions()) {
             if (category != QLatin1String(institution.category))
                 continue;
-            const auto has = [](const std::vector<qint64> &ids, qint64 id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+            const auto has = [](const std::vector<qint64> &ids, qint64 id) {
+                return std::find(ids.begin(), ids.end(), id) != ids.end();
+            };
             if (!has(institution.faculties, facultyId) && !has(institution.departments, departmentId))
                 continue;
             OJson offering = OJson::object();
@@ -394,8 +603,10 @@ public:
             offering["id"] = institution.id * 1000 + departmentId;
             offering["tertiary_institution_id"] = institution.id;
             offering["department_id"] = departmentId;
-            offering["cut_off_mark"] = institution.cutOff > 0 ? OJson(institution.cutOff + premiumOf(departmentId)) : OJson(nullptr);
-            offering["comment"] = category == QLatin1String("university") ? OJson("Post-UTME screening required") : OJson(nullptr);
+            offering["cut_off_mark"] =
+                institution.cutOff > 0 ? OJson(institution.cutOff + premiumOf(departmentId)) : OJson(nullptr);
+            offering["comment"] =
+                category == QLatin1String("university") ? OJson("Post-UTME screening required") : OJson(nullptr);
             offering["tertiary_institution"] = OJson { { "id", institution.id },
                                                        { "name", institution.name },
                                                        { "type", institution.category },
@@ -451,7 +662,8 @@ ContentStandIn::ContentStandIn(Options options, QObject *parent)
     // The stand-in answers a path with what was scripted for it when the request has been
     // announced: script each request's answer from the files as they are now.
     connect(&_server, &StandInServer::requestReceived, this, [this](const StandInServer::Request &request) {
-        const StandInServer::Reply reply = _overrides.contains(request.path) ? _overrides.value(request.path) : replyFor(request);
+        const StandInServer::Reply reply =
+            _overrides.contains(request.path) ? _overrides.value(request.path) : replyFor(request);
         _server.on(request.path, reply);
         if (!_options.keepRequests)
             _server.clearRequests(); // a long-running server keeps no history
@@ -557,7 +769,8 @@ StandInServer::Reply ContentStandIn::brochureReply(const StandInServer::Request 
     if (request.method != "GET")
         return textReply(405, "Method Not Allowed");
     static const QRegularExpression show(QStringLiteral("^/brochure/api/departments/([0-9]+)/show$"));
-    static const QRegularExpression offering(QStringLiteral("^/brochure/api/departments/([0-9]+)/tertiary-institution-departments/([^/]+)$"));
+    static const QRegularExpression offering(
+        QStringLiteral("^/brochure/api/departments/([0-9]+)/tertiary-institution-departments/([^/]+)$"));
     if (const auto match = show.match(request.path); match.hasMatch()) {
         const OJson *entry = catalogue.department(match.captured(1).toLongLong());
         return entry ? answer(catalogue.record(*entry, true)) : answer(nullptr, 404, "No department with that id");

@@ -43,7 +43,7 @@ public:
         bool zipsWithoutLength = false;
         qsizetype zipCutOffAfter = -1;
         qsizetype zipStallAfter = -1;
-        QString departments {}; // the department list (assets/content/gc_content/departments.json)
+        QString departments {};    // the department list (assets/content/gc_content/departments.json)
         bool keepRequests = false; // tests: keep every request for requests()
     };
 

@@ -16,20 +16,26 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Stand-in content server on 127.0.0.1: the package catalogue, the subject zips and the guidance answers."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Stand-in content server on 127.0.0.1: the package catalogue, the subject zips and the guidance answers."));
     parser.addHelpOption();
-    parser.addOption({ QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (default 8766)."), QStringLiteral("port"), QStringLiteral("8766") });
-    parser.addOption({ QStringLiteral("catalogue"), QStringLiteral("Catalogue file, a JSON array of packages."), QStringLiteral("file"),
-                       QStringLiteral(BP_DEFAULT_CATALOGUE) });
-    parser.addOption({ QStringLiteral("zips"), QStringLiteral("Folder of subject zips, <exam content id>/<course id>.zip."), QStringLiteral("folder"),
-                       QStringLiteral(BP_DEFAULT_ZIPS) });
-    parser.addOption({ QStringLiteral("zips-without-length"), QStringLiteral("Answer subject zips without a Content-Length.") });
-    parser.addOption({ QStringLiteral("zip-cut-off"), QStringLiteral("Send only the first <bytes> of each subject zip, then close."),
+    parser.addOption({ QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (default 8766)."),
+                       QStringLiteral("port"), QStringLiteral("8766") });
+    parser.addOption({ QStringLiteral("catalogue"), QStringLiteral("Catalogue file, a JSON array of packages."),
+                       QStringLiteral("file"), QStringLiteral(BP_DEFAULT_CATALOGUE) });
+    parser.addOption({ QStringLiteral("zips"),
+                       QStringLiteral("Folder of subject zips, <exam content id>/<course id>.zip."),
+                       QStringLiteral("folder"), QStringLiteral(BP_DEFAULT_ZIPS) });
+    parser.addOption(
+        { QStringLiteral("zips-without-length"), QStringLiteral("Answer subject zips without a Content-Length.") });
+    parser.addOption({ QStringLiteral("zip-cut-off"),
+                       QStringLiteral("Send only the first <bytes> of each subject zip, then close."),
                        QStringLiteral("bytes") });
-    parser.addOption({ QStringLiteral("zip-stall"), QStringLiteral("Send the first <bytes> of each subject zip, then nothing more."),
+    parser.addOption({ QStringLiteral("zip-stall"),
+                       QStringLiteral("Send the first <bytes> of each subject zip, then nothing more."),
                        QStringLiteral("bytes") });
-    parser.addOption({ QStringLiteral("departments"), QStringLiteral("Department list of the guidance answers."), QStringLiteral("file"),
-                       QStringLiteral(BP_DEFAULT_DEPARTMENTS) });
+    parser.addOption({ QStringLiteral("departments"), QStringLiteral("Department list of the guidance answers."),
+                       QStringLiteral("file"), QStringLiteral(BP_DEFAULT_DEPARTMENTS) });
     parser.process(app);
 
     bool portOk = false;

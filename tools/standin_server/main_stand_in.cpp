@@ -70,7 +70,8 @@ Json eventPaper(qint64 id, qint64 sessionId, const char *session, qint64 courseI
     paper["course_session_id"] = sessionId;
     paper["num_of_questions"] = questions;
     paper["topics"] = std::move(topics);
-    paper["course_session"] = Json { { "id", sessionId }, { "course_id", courseId }, { "session", session }, { "course", course } };
+    paper["course_session"] =
+        Json { { "id", sessionId }, { "course_id", courseId }, { "session", session }, { "course", course } };
     return paper;
 }
 
@@ -86,8 +87,9 @@ std::optional<Json> teacherEvent(const QString &code)
         event["num_of_subjects"] = 1;
         event["duration"] = 30;
         event["show_result"] = false;
-        event["event_courses"] = Json::array({ eventPaper(71, 101, "2019", 1, "English", "Use of English", 20, Json::array({ "1001", "1002" })),
-                                               eventPaper(72, 201, "2019", 2, "Mathematics", "Mathematics", 20, nullptr) });
+        event["event_courses"] = Json::array(
+            { eventPaper(71, 101, "2019", 1, "English", "Use of English", 20, Json::array({ "1001", "1002" })),
+              eventPaper(72, 201, "2019", 2, "Mathematics", "Mathematics", 20, nullptr) });
     } else if (code == QLatin1String("MOCK-2")) {
         event["id"] = 7002;
         event["code"] = "MOCK-2";
@@ -96,9 +98,10 @@ std::optional<Json> teacherEvent(const QString &code)
         event["num_of_subjects"] = 2;
         event["duration"] = 45;
         event["show_result"] = true;
-        event["event_courses"] = Json::array({ eventPaper(73, 102, "2020", 1, "English", "Use of English", 25, nullptr),
-                                               eventPaper(74, 202, "2020", 2, "Mathematics", "Mathematics", 25, nullptr),
-                                               eventPaper(75, 302, "2020", 3, "Physics", "Physics", 25, nullptr) });
+        event["event_courses"] =
+            Json::array({ eventPaper(73, 102, "2020", 1, "English", "Use of English", 25, nullptr),
+                          eventPaper(74, 202, "2020", 2, "Mathematics", "Mathematics", 25, nullptr),
+                          eventPaper(75, 302, "2020", 3, "Physics", "Physics", 25, nullptr) });
     } else {
         return std::nullopt;
     }
@@ -119,8 +122,8 @@ double entryPercent(const Json &entry)
 }
 
 // One leaderboard entry in the main server's form. username and name may be null (left out).
-Json leaderboardEntry(const Json &username, const Json &name, qint64 eventId, qint64 duration, const std::string &examNo,
-                      Json subjects)
+Json leaderboardEntry(const Json &username, const Json &name, qint64 eventId, qint64 duration,
+                      const std::string &examNo, Json subjects)
 {
     Json entry = Json::object();
     if (!username.is_null())
@@ -145,15 +148,20 @@ Json leaderboardEntry(const Json &username, const Json &name, qint64 eventId, qi
 // One subject of an entry: the paper (with its course) as the event names it.
 Json entrySubject(qint64 id, qint64 examId, const Json &courseSession, qint64 questions, qint64 score)
 {
-    return Json { { "id", id }, { "exam_id", examId }, { "course_session", courseSession },
-                  { "num_of_questions", questions }, { "score", score } };
+    return Json { { "id", id },
+                  { "exam_id", examId },
+                  { "course_session", courseSession },
+                  { "num_of_questions", questions },
+                  { "score", score } };
 }
 
 // The launch configurations of the linked exams of the samples, by reference.
 std::optional<Json> examLaunch(const QString &reference)
 {
     auto course = [](qint64 courseId, qint64 sessionId, qint64 questions) {
-        return Json { { "course_id", courseId }, { "course_session_id", sessionId }, { "number_of_questions", questions } };
+        return Json { { "course_id", courseId },
+                      { "course_session_id", sessionId },
+                      { "number_of_questions", questions } };
     };
     Json config = Json::object();
     if (reference == QLatin1String("UTME-MOCK-1")) {
@@ -308,7 +316,8 @@ void MainStandIn::seed()
         _announcements.push_back(std::move(item));
     };
     announcement(1, "Welcome to the class of 2027",
-                 "<p>Thank you for studying with us. Sit a <b>timed practice exam</b> every week to see how far you have come.</p>",
+                 "<p>Thank you for studying with us. Sit a <b>timed practice exam</b> every week to see how far you "
+                 "have come.</p>",
                  nullptr, 60 * 24 * 9);
     announcement(2, "Ask the forum",
                  "<p>Stuck on a question? Other students are discussing past questions in the forum right now.</p>",
@@ -318,10 +327,11 @@ void MainStandIn::seed()
                  Json { { "progress_report", { { "start", "2026-12-07" }, { "end", "2026-12-13" } } },
                         { "performance_analysis", Json::object() } },
                  60 * 24 * 2);
-    announcement(4, "Registration guide",
-                 "<p>Read the <a href=\"https://www.example.org/utme-guide\">registration guide</a> before the portal opens.</p>",
-                 Json { { "link", { { "label", "Open the guide" }, { "url", "https://www.example.org/utme-guide" } } } },
-                 90);
+    announcement(
+        4, "Registration guide",
+        "<p>Read the <a href=\"https://www.example.org/utme-guide\">registration guide</a> before the portal "
+        "opens.</p>",
+        Json { { "link", { { "label", "Open the guide" }, { "url", "https://www.example.org/utme-guide" } } } }, 90);
 
     auto thread = [this](qint64 id, std::optional<qint64> authorId, const char *title, const char *content,
                          qint64 favourites, qint64 minutesAgo) {
@@ -340,16 +350,17 @@ void MainStandIn::seed()
         _threads.push_back(std::move(item));
     };
     thread(1, 301, "How many hours a day do you study?",
-           "I manage about three hours after school. Is that enough for the UTME, or should I add weekend mock exams?", 4,
-           60 * 24 * 6);
+           "I manage about three hours after school. Is that enough for the UTME, or should I add weekend mock exams?",
+           4, 60 * 24 * 6);
     thread(authorlessThread, std::nullopt, "Tips for the English comprehension passages",
            "Read the questions first, then the passage. Underline the lines each question points to, and watch out for "
            "options that are true but do not answer the question asked.",
            2, 60 * 24 * 3);
-    thread(threadWithReplies, 302, "Physics: projectile motion past questions",
-           "Which past questions on projectile motion did you find hardest? I keep mixing up the time of flight and the "
-           "time to the highest point.",
-           7, 60 * 20);
+    thread(
+        threadWithReplies, 302, "Physics: projectile motion past questions",
+        "Which past questions on projectile motion did you find hardest? I keep mixing up the time of flight and the "
+        "time to the highest point.",
+        7, 60 * 20);
 
     auto post = [this](qint64 id, qint64 threadId, std::optional<qint64> authorId, const char *content, qint64 likes,
                        qint64 dislikes, qint64 minutesAgo) {
@@ -366,10 +377,14 @@ void MainStandIn::seed()
         item["updated_at"] = text(stamp(minutesAgo));
         _posts.push_back(std::move(item));
     };
-    post(1, authorlessThread, std::nullopt, "Reading the questions first saved me a lot of time. Thank you!", 3, 0, 60 * 24 * 2);
-    post(2, threadWithReplies, 303, "The time to the highest point is half the time of flight when it lands at the same height.", 5, 0, 60 * 18);
-    post(3, threadWithReplies, 301, "2019 question 12 was the hardest for me: the ball is thrown from a cliff.", 2, 1, 60 * 10);
-    post(4, threadWithReplies, std::nullopt, "Draw the path first and write down what is zero at the top.", 1, 0, 60 * 2);
+    post(1, authorlessThread, std::nullopt, "Reading the questions first saved me a lot of time. Thank you!", 3, 0,
+         60 * 24 * 2);
+    post(2, threadWithReplies, 303,
+         "The time to the highest point is half the time of flight when it lands at the same height.", 5, 0, 60 * 18);
+    post(3, threadWithReplies, 301, "2019 question 12 was the hardest for me: the ball is thrown from a cliff.", 2, 1,
+         60 * 10);
+    post(4, threadWithReplies, std::nullopt, "Draw the path first and write down what is zero at the top.", 1, 0,
+         60 * 2);
     for (Json &item : _threads) {
         qint64 count = 0;
         for (const Json &reply : _posts)
@@ -377,8 +392,8 @@ void MainStandIn::seed()
         item["posts_count"] = count;
     }
 
-    auto center = [this](qint64 id, const char *name, bool logo, const char *phone, const char *email, const char *state,
-                         const char *lga, const char *address, const char *website) {
+    auto center = [this](qint64 id, const char *name, bool logo, const char *phone, const char *email,
+                         const char *state, const char *lga, const char *address, const char *website) {
         Json item = Json::object();
         item["id"] = id;
         item["name"] = name;
@@ -460,22 +475,31 @@ void MainStandIn::seedLeaderboards()
     const Json none(nullptr);
 
     Json completed = Json::array();
-    completed.push_back(leaderboardEntry("halima.s", "Halima Sani", completedChallenge, 30, "EV3-0001", Json::array({ subject(101, 20, 19) })));
-    completed.push_back(leaderboardEntry(none, "Adaeze Okafor", completedChallenge, 30, "EV3-0002", Json::array({ subject(101, 20, 17) })));
-    completed.push_back(leaderboardEntry("tunde_b", "Tunde Bakare", completedChallenge, 30, "EV3-0003", Json::array({ subject(101, 20, 16) })));
-    completed.push_back(leaderboardEntry(none, none, completedChallenge, 30, "EV3-0004", Json::array({ subject(101, 20, 12) })));
-    completed.push_back(leaderboardEntry("chinedu", "Chinedu Eze", completedChallenge, 30, "EV3-0005", Json::array({ subject(101, 20, 9) })));
+    completed.push_back(leaderboardEntry("halima.s", "Halima Sani", completedChallenge, 30, "EV3-0001",
+                                         Json::array({ subject(101, 20, 19) })));
+    completed.push_back(leaderboardEntry(none, "Adaeze Okafor", completedChallenge, 30, "EV3-0002",
+                                         Json::array({ subject(101, 20, 17) })));
+    completed.push_back(leaderboardEntry("tunde_b", "Tunde Bakare", completedChallenge, 30, "EV3-0003",
+                                         Json::array({ subject(101, 20, 16) })));
+    completed.push_back(
+        leaderboardEntry(none, none, completedChallenge, 30, "EV3-0004", Json::array({ subject(101, 20, 12) })));
+    completed.push_back(leaderboardEntry("chinedu", "Chinedu Eze", completedChallenge, 30, "EV3-0005",
+                                         Json::array({ subject(101, 20, 9) })));
     _leaderboards.insert(completedChallenge, completed);
 
     Json live = Json::array();
-    live.push_back(leaderboardEntry("musa.k", "Musa Kabiru", liveChallenge, 60, "EV2-0001",
-                                    Json::array({ subject(101, 40, 34), subject(201, 44, 30), subject(301, 40, 28), subject(401, 40, 25) })));
+    live.push_back(leaderboardEntry(
+        "musa.k", "Musa Kabiru", liveChallenge, 60, "EV2-0001",
+        Json::array({ subject(101, 40, 34), subject(201, 44, 30), subject(301, 40, 28), subject(401, 40, 25) })));
     _leaderboards.insert(liveChallenge, live);
 
     Json quick = Json::array();
-    quick.push_back(leaderboardEntry("zainab.a", "Zainab Abdullahi", quickChallenge, 3, "EV4-0001", Json::array({ subject(102, 5, 5) })));
-    quick.push_back(leaderboardEntry("kelechi", "Kelechi Obi", quickChallenge, 3, "EV4-0002", Json::array({ subject(202, 5, 4) })));
-    quick.push_back(leaderboardEntry(none, "Femi Adeyemi", quickChallenge, 3, "EV4-0003", Json::array({ subject(102, 5, 3) })));
+    quick.push_back(leaderboardEntry("zainab.a", "Zainab Abdullahi", quickChallenge, 3, "EV4-0001",
+                                     Json::array({ subject(102, 5, 5) })));
+    quick.push_back(
+        leaderboardEntry("kelechi", "Kelechi Obi", quickChallenge, 3, "EV4-0002", Json::array({ subject(202, 5, 4) })));
+    quick.push_back(
+        leaderboardEntry(none, "Femi Adeyemi", quickChallenge, 3, "EV4-0003", Json::array({ subject(102, 5, 3) })));
     _leaderboards.insert(quickChallenge, quick);
 
     _leaderboards.insert(upcomingChallenge, Json::array());
@@ -487,7 +511,8 @@ void MainStandIn::rankUpload(const Json &body)
     if (examIt == body.end() || !examIt->is_object())
         return;
     const Json &exam = *examIt;
-    if (exam.value("examType", std::string()) != "challenge" || !exam.contains("eventCode") || !exam["eventCode"].is_number_integer())
+    if (exam.value("examType", std::string()) != "challenge" || !exam.contains("eventCode")
+        || !exam["eventCode"].is_number_integer())
         return;
     const qint64 eventId = exam["eventCode"].get<qint64>();
     if (!_leaderboards.contains(eventId))
@@ -510,19 +535,25 @@ void MainStandIn::rankUpload(const Json &body)
                 continue;
             const qint64 sessionId = integer(course, "course_session_id");
             const qint64 courseId = integer(course, "courseId");
-            Json paper = Json { { "id", sessionId }, { "course_id", courseId }, { "session", "" },
-                                { "course", { { "id", courseId }, { "course_code", course.value("title", std::string("Subject")) } } } };
+            Json paper =
+                Json { { "id", sessionId },
+                       { "course_id", courseId },
+                       { "session", "" },
+                       { "course",
+                         { { "id", courseId }, { "course_code", course.value("title", std::string("Subject")) } } } };
             for (const Json &known : eventPapers) {
                 if (known["course_session_id"].get<qint64>() == sessionId)
                     paper = known["course_session"];
             }
-            subjects.push_back(entrySubject(nextId, nextId, paper, integer(course, "totalNumOfQuestions"), integer(course, "score")));
+            subjects.push_back(
+                entrySubject(nextId, nextId, paper, integer(course, "totalNumOfQuestions"), integer(course, "score")));
             ++nextId;
         }
     }
     Json username(nullptr);
     if (const auto user = body.find("user"); user != body.end() && user->is_object()) {
-        if (const auto it = user->find("username"); it != user->end() && it->is_string() && !it->get<std::string>().empty())
+        if (const auto it = user->find("username");
+            it != user->end() && it->is_string() && !it->get<std::string>().empty())
             username = *it;
     }
     Json name(nullptr);
@@ -564,7 +595,8 @@ StandInServer::Reply MainStandIn::replyFor(const StandInServer::Request &request
     if (request.method == "POST") {
         body = Json::parse(request.body.toStdString(), nullptr, false);
         if (!body.is_object())
-            return jsonReply(Json { { "success", false }, { "message", "The request body is not a JSON object." } }, 400);
+            return jsonReply(Json { { "success", false }, { "message", "The request body is not a JSON object." } },
+                             400);
     }
 
     if (request.path.startsWith(QLatin1String("/forum/api/")))
@@ -588,7 +620,8 @@ StandInServer::Reply MainStandIn::replyFor(const StandInServer::Request &request
         return jsonReply(envelope(user, QStringLiteral("Registration successful")));
     }
     if (post && request.path == QLatin1String("/api/offline-app/center-details"))
-        return jsonReply(Json { { "success", false }, { "message", "No centre is linked to this device." }, { "data", nullptr } });
+        return jsonReply(
+            Json { { "success", false }, { "message", "No centre is linked to this device." }, { "data", nullptr } });
 
     static const QRegularExpression announcements(QStringLiteral("^/api/announcements/([0-9]+)$"));
     if (const auto match = announcements.match(request.path); match.hasMatch() && post) {
@@ -624,7 +657,8 @@ StandInServer::Reply MainStandIn::replyFor(const StandInServer::Request &request
                 continue;
             Json shown = item;
             if (shown["logo_file_path"].is_string())
-                shown["logo_file_path"] = text(baseUrl().toString() + QString::fromStdString(shown["logo_file_path"].get<std::string>()).mid(1));
+                shown["logo_file_path"] = text(
+                    baseUrl().toString() + QString::fromStdString(shown["logo_file_path"].get<std::string>()).mid(1));
             found.push_back(std::move(shown));
         }
         return jsonReply(envelope(page(found, request.path)));
@@ -636,12 +670,15 @@ StandInServer::Reply MainStandIn::replyFor(const StandInServer::Request &request
     if (const auto match = launch.match(request.path); match.hasMatch() && !post) {
         if (const std::optional<Json> config = examLaunch(QUrl::fromPercentEncoding(match.captured(1).toUtf8())))
             return jsonReply(envelope(*config));
-        return jsonReply(Json { { "success", false }, { "message", "This exam was not found. Check the link and try again." } }, 404);
+        return jsonReply(
+            Json { { "success", false }, { "message", "This exam was not found. Check the link and try again." } },
+            404);
     }
     if (post && request.path == QLatin1String("/api/events/show")) {
         if (const std::optional<Json> event = teacherEvent(field(body, "event_code")))
             return jsonReply(envelope(*event));
-        return jsonReply(Json { { "success", false }, { "message", "Invalid event code. Check the code and try again." } }, 404);
+        return jsonReply(
+            Json { { "success", false }, { "message", "Invalid event code. Check the code and try again." } }, 404);
     }
     if (post && request.path == QLatin1String("/api/offline-app/upload-individual-exam-result"))
         return jsonReply(envelope(nullptr, QStringLiteral("Result uploaded successfully")));
@@ -664,7 +701,8 @@ StandInServer::Reply MainStandIn::forum(const StandInServer::Request &request, c
         return nullptr;
     };
     auto withAuthor = [this](Json item) {
-        item["userable"] = item["userable_id"].is_number_integer() ? author(item["userable_id"].get<qint64>()) : Json(nullptr);
+        item["userable"] =
+            item["userable_id"].is_number_integer() ? author(item["userable_id"].get<qint64>()) : Json(nullptr);
         return item;
     };
     auto fail = [](const char *message, int status = 422) {

@@ -13,13 +13,16 @@
 int main(int argc, char *argv[])
 {
     // The centres' logos are drawn with QPainter: a GUI application without a window.
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Stand-in main server on 127.0.0.1: registration, announcements, forum, "
-                                                    "challenge events, tutorial centres and feedback."));
+    parser.setApplicationDescription(
+        QStringLiteral("Stand-in main server on 127.0.0.1: registration, announcements, forum, "
+                       "challenge events, tutorial centres and feedback."));
     parser.addHelpOption();
-    parser.addOption({ QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (default 8767)."), QStringLiteral("port"), QStringLiteral("8767") });
+    parser.addOption({ QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (default 8767)."),
+                       QStringLiteral("port"), QStringLiteral("8767") });
     parser.process(app);
 
     bool portOk = false;

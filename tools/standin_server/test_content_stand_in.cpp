@@ -26,7 +26,8 @@ struct Fetched
     QByteArray body;
 };
 
-Fetched fetch(QNetworkAccessManager &network, const QUrl &url, const QByteArray &method = "GET", const QByteArray &body = {})
+Fetched fetch(QNetworkAccessManager &network, const QUrl &url, const QByteArray &method = "GET",
+              const QByteArray &body = {})
 {
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
@@ -96,7 +97,8 @@ private:
     ContentStandIn::Options withDepartments() const
     {
         ContentStandIn::Options options { _catalogue, _zips };
-        options.departments = qEnvironmentVariable("BP_SOURCE_DIR") + QStringLiteral("/assets/content/gc_content/departments.json");
+        options.departments =
+            qEnvironmentVariable("BP_SOURCE_DIR") + QStringLiteral("/assets/content/gc_content/departments.json");
         return options;
     }
 };
@@ -117,7 +119,8 @@ void TestContentStandIn::servesTheCatalogueAndASubjectZip()
     QSignalSpy served(&server, &ContentStandIn::served);
     QNetworkAccessManager network;
 
-    const Fetched answer = fetch(network, server.baseUrl().resolved(QUrl(QStringLiteral("api/contents/packages?partner=lumora"))));
+    const Fetched answer =
+        fetch(network, server.baseUrl().resolved(QUrl(QStringLiteral("api/contents/packages?partner=lumora"))));
     QCOMPARE(answer.status, 200);
     QVERIFY(answer.contentType.startsWith("application/json"));
     const Json json = parseJson(answer.body);
@@ -138,8 +141,10 @@ void TestContentStandIn::servesTheCatalogueAndASubjectZip()
             if (examContent.id == 5)
                 continue;
             for (const CourseStatus &course : examContent.courses) {
-                const QString zip = QStringLiteral("%1/%2/%3.zip").arg(_zips).arg(course.exam_content_id).arg(course.id);
-                QVERIFY2(QFileInfo(zip).isFile(), qPrintable(QStringLiteral("course %1: no %2").arg(course.id).arg(zip)));
+                const QString zip =
+                    QStringLiteral("%1/%2/%3.zip").arg(_zips).arg(course.exam_content_id).arg(course.id);
+                QVERIFY2(QFileInfo(zip).isFile(),
+                         qPrintable(QStringLiteral("course %1: no %2").arg(course.id).arg(zip)));
                 QCOMPARE(course.file_size.value_or(-1), QFileInfo(zip).size());
                 if (examContent.id != 1)
                     downloadable.push_back(course);
@@ -149,7 +154,8 @@ void TestContentStandIn::servesTheCatalogueAndASubjectZip()
     QVERIFY2(!downloadable.empty(), "the catalogue offers no downloadable subject");
 
     const CourseStatus &course = downloadable.front();
-    const Fetched zip = fetch(network, server.baseUrl().resolved(QUrl(QStringLiteral("api/contents/courses/%1/download").arg(course.id))));
+    const Fetched zip = fetch(
+        network, server.baseUrl().resolved(QUrl(QStringLiteral("api/contents/courses/%1/download").arg(course.id))));
     QCOMPARE(zip.status, 200);
     QCOMPARE(zip.contentType, QByteArray("application/zip"));
     QCOMPARE(qint64(zip.body.size()), course.file_size.value_or(-1));
@@ -187,7 +193,8 @@ void TestContentStandIn::brokenCatalogueAnswersServerError()
     ContentStandIn server({ file.fileName(), _zips });
     QVERIFY(server.start());
     QNetworkAccessManager network;
-    const Fetched answer = fetch(network, server.baseUrl().resolved(QUrl(QStringLiteral("api/contents/packages?partner="))));
+    const Fetched answer =
+        fetch(network, server.baseUrl().resolved(QUrl(QStringLiteral("api/contents/packages?partner="))));
     QCOMPARE(answer.status, 500);
     QVERIFY(answer.body.contains("not a JSON array"));
 }
@@ -199,16 +206,22 @@ void TestContentStandIn::brochureRefusals_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<int>("status");
-    QTest::newRow("unknown department") << QByteArray("GET") << "brochure/api/departments/999/show" << QByteArray() << 404;
+    QTest::newRow("unknown department") << QByteArray("GET") << "brochure/api/departments/999/show" << QByteArray()
+                                        << 404;
     QTest::newRow("unknown department's institutions")
-        << QByteArray("GET") << "brochure/api/departments/999/tertiary-institution-departments/university" << QByteArray() << 404;
-    QTest::newRow("unknown category") << QByteArray("GET") << "brochure/api/departments/14/tertiary-institution-departments/academy"
+        << QByteArray("GET") << "brochure/api/departments/999/tertiary-institution-departments/university"
+        << QByteArray() << 404;
+    QTest::newRow("unknown category") << QByteArray("GET")
+                                      << "brochure/api/departments/14/tertiary-institution-departments/academy"
                                       << QByteArray() << 404;
-    QTest::newRow("career body without ids") << QByteArray("POST") << "brochure/api/department-course-requirements/find-courses-departments"
-                                             << QByteArray(R"({"partner":""})") << 422;
-    QTest::newRow("career ids as texts") << QByteArray("POST") << "brochure/api/department-course-requirements/find-courses-departments"
+    QTest::newRow("career body without ids")
+        << QByteArray("POST") << "brochure/api/department-course-requirements/find-courses-departments"
+        << QByteArray(R"({"partner":""})") << 422;
+    QTest::newRow("career ids as texts") << QByteArray("POST")
+                                         << "brochure/api/department-course-requirements/find-courses-departments"
                                          << QByteArray(R"({"course_ids":["1","2"]})") << 422;
-    QTest::newRow("career by GET") << QByteArray("GET") << "brochure/api/department-course-requirements/find-courses-departments"
+    QTest::newRow("career by GET") << QByteArray("GET")
+                                   << "brochure/api/department-course-requirements/find-courses-departments"
                                    << QByteArray() << 405;
 }
 
@@ -244,7 +257,8 @@ void TestContentStandIn::everyListedDepartmentHasItsRequirements()
     QNetworkAccessManager network;
     for (const Json &department : departments) {
         const qint64 id = department["id"].get<qint64>();
-        const Fetched answer = fetch(network, server.baseUrl().resolved(QUrl(QStringLiteral("brochure/api/departments/%1/show").arg(id))));
+        const Fetched answer =
+            fetch(network, server.baseUrl().resolved(QUrl(QStringLiteral("brochure/api/departments/%1/show").arg(id))));
         QCOMPARE(answer.status, 200);
         const Json detail = parseJson(answer.body);
         QCOMPARE(detail["data"]["name"], department["name"]);

@@ -30,7 +30,8 @@ bool readLines(const QString &path, QStringList &lines)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        std::fprintf(stderr, "wordlists: cannot read %s (run scripts/setup for the system word lists)\n", qPrintable(path));
+        std::fprintf(stderr, "wordlists: cannot read %s (run scripts/setup for the system word lists)\n",
+                     qPrintable(path));
         return false;
     }
     const QString text = QString::fromUtf8(file.readAll());
@@ -55,9 +56,12 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.addOption({ QStringLiteral("answers"), QStringLiteral("The hand-picked answer list."), QStringLiteral("file") });
-    parser.addOption({ QStringLiteral("dictionary"), QStringLiteral("A system word list (repeatable)."), QStringLiteral("file") });
-    parser.addOption({ QStringLiteral("output"), QStringLiteral("The asset folder to write."), QStringLiteral("folder") });
+    parser.addOption(
+        { QStringLiteral("answers"), QStringLiteral("The hand-picked answer list."), QStringLiteral("file") });
+    parser.addOption(
+        { QStringLiteral("dictionary"), QStringLiteral("A system word list (repeatable)."), QStringLiteral("file") });
+    parser.addOption(
+        { QStringLiteral("output"), QStringLiteral("The asset folder to write."), QStringLiteral("folder") });
     parser.process(app);
     if (!parser.isSet(QStringLiteral("answers")) || !parser.isSet(QStringLiteral("output"))
         || parser.values(QStringLiteral("dictionary")).isEmpty()) {
@@ -118,6 +122,7 @@ int main(int argc, char **argv)
     if (!writeArray(output + QStringLiteral("/answer_words.json"), answers)
         || !writeArray(output + QStringLiteral("/accepted_guesses.json"), accepted))
         return 1;
-    std::printf("wordlists: %lld answers, %lld further accepted guesses\n", qlonglong(answers.size()), qlonglong(accepted.size()));
+    std::printf("wordlists: %lld answers, %lld further accepted guesses\n", qlonglong(answers.size()),
+                qlonglong(accepted.size()));
     return 0;
 }

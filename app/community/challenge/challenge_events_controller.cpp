@@ -56,8 +56,8 @@ ChallengeEventsController::~ChallengeEventsController() = default;
 QString ChallengeEventsController::requestUrl(qint64 examContentId, const QString &packageName)
 {
     return Url::challengeEvents() + QStringLiteral("?exam_content_id=")
-        + QString::fromLatin1(QUrl::toPercentEncoding(QString::number(examContentId)))
-        + QStringLiteral("&package=") + QString::fromLatin1(QUrl::toPercentEncoding(packageName));
+        + QString::fromLatin1(QUrl::toPercentEncoding(QString::number(examContentId))) + QStringLiteral("&package=")
+        + QString::fromLatin1(QUrl::toPercentEncoding(packageName));
 }
 
 QVariantMap ChallengeEventsController::cardOf(const Event &event, const QDateTime &at)
@@ -99,8 +99,10 @@ QVariantMap ChallengeEventsController::cardOf(const Event &event, const QDateTim
         { QStringLiteral("actionIcon"), actionIcon },
         { QStringLiteral("startsAt"), startsAt },
         { QStringLiteral("durationText"), QString::number(event.duration.count()) + QStringLiteral(" minutes") },
-        { QStringLiteral("subjectsText"), QString::number(subjects) + (subjects == 1 ? QStringLiteral(" subject") : QStringLiteral(" subjects")) },
-        { QStringLiteral("accessibleText"), event.title + QStringLiteral(". ") + badge + QStringLiteral(". ") + actionText + QLatin1Char('.') },
+        { QStringLiteral("subjectsText"),
+          QString::number(subjects) + (subjects == 1 ? QStringLiteral(" subject") : QStringLiteral(" subjects")) },
+        { QStringLiteral("accessibleText"),
+          event.title + QStringLiteral(". ") + badge + QStringLiteral(". ") + actionText + QLatin1Char('.') },
     };
 }
 
@@ -134,7 +136,8 @@ QCoro::Task<void> ChallengeEventsController::loadPage()
         _statusTime = at;
         _model->setRows(std::move(rows));
     };
-    QCoro::Task<ServerResult<std::vector<Event>>> request = NetworkRequest::getFor<std::vector<Event>>(std::move(url), NetworkRequest::defaultTimeout, this);
+    QCoro::Task<ServerResult<std::vector<Event>>> request =
+        NetworkRequest::getFor<std::vector<Event>>(std::move(url), NetworkRequest::defaultTimeout, this);
     const ServerResult<std::vector<Event>> result = co_await guarded(this, std::move(request));
     const std::optional<QString> failure = NetworkRequest::failureOf(result, received);
     if (failure) {
@@ -153,10 +156,12 @@ void ChallengeEventsController::open(int row)
         MessageService::instance()->showPage(notOpenText);
         return;
     case EventStatus::active:
-        Router::instance()->push(QStringLiteral("select-challenge-courses"), QVariant::fromValue(std::make_shared<Event>(event)));
+        Router::instance()->push(QStringLiteral("select-challenge-courses"),
+                                 QVariant::fromValue(std::make_shared<Event>(event)));
         return;
     case EventStatus::ended:
-        Router::instance()->push(QStringLiteral("list-challenge-leaderboard-page"), QVariant::fromValue(std::make_shared<Event>(event)));
+        Router::instance()->push(QStringLiteral("list-challenge-leaderboard-page"),
+                                 QVariant::fromValue(std::make_shared<Event>(event)));
         return;
     }
 }

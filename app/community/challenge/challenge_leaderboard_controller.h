@@ -50,10 +50,8 @@ public:
     RecordListModel *entries() const { return _model; }
     const std::vector<Exam> &entryList() const { return _entries; }
 
-
     // The rows of entries for a learner's username ("" for none: no row is theirs).
     static QList<QVariantMap> rowsOf(const std::vector<Exam> &entries, const QString &username);
-
 
 signals:
     void eventChanged();
@@ -63,7 +61,6 @@ protected:
     QCoro::Task<void> loadPage() override;
 
 private:
-
     std::shared_ptr<const Event> _event;
     bool _hasPage = false;
     QString _title;

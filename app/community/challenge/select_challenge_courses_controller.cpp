@@ -94,7 +94,7 @@ void SelectChallengeCoursesController::startChallenge()
 }
 
 QCoro::Task<std::vector<ExamCourse>> SelectChallengeCoursesController::loadQuestions(std::unique_ptr<FileReader> reader,
-                                                                                    std::vector<ExamCourse> subjects)
+                                                                                     std::vector<ExamCourse> subjects)
 {
     LoadQuestions loader(*reader);
     auto fill = loader.applyToExamCourses(subjects);
@@ -132,7 +132,8 @@ QCoro::Task<void> SelectChallengeCoursesController::start()
     }
     setLoading(false);
 
-    auto exam = std::make_shared<Exam>(Exam::fromEvent(*event, std::move(subjects), learner, QStringLiteral("challenge")));
+    auto exam =
+        std::make_shared<Exam>(Exam::fromEvent(*event, std::move(subjects), learner, QStringLiteral("challenge")));
     try {
         ExamStartCheck::require(*exam);
     } catch (const StateError &refused) {

@@ -31,8 +31,10 @@ class SelectChallengeCoursesController : public QObject
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
 
 public:
-    static inline const QString noLearnerText = QStringLiteral("Create or select a student profile before starting this challenge.");
-    static inline const QString loadFailedText = QStringLiteral("The questions could not be loaded from this content package.");
+    static inline const QString noLearnerText =
+        QStringLiteral("Create or select a student profile before starting this challenge.");
+    static inline const QString loadFailedText =
+        QStringLiteral("The questions could not be loaded from this content package.");
 
     explicit SelectChallengeCoursesController(QObject *parent = nullptr);
     ~SelectChallengeCoursesController() override;
@@ -58,7 +60,7 @@ public:
     // The chosen subjects with their papers' first questions (all when fewer), each subject's
     // count the number loaded, in the order given.
     static QCoro::Task<std::vector<ExamCourse>> loadQuestions(std::unique_ptr<FileReader> reader,
-                                                             std::vector<ExamCourse> subjects);
+                                                              std::vector<ExamCourse> subjects);
 
 signals:
     void eventChanged();

@@ -29,7 +29,10 @@ public:
 
     int count() const { return int(_rows.size()); }
     const QVariantMap &row(int index) const { return _rows.at(index); }
-    Q_INVOKABLE QVariantMap get(int index) const { return index >= 0 && index < count() ? _rows.at(index) : QVariantMap(); }
+    Q_INVOKABLE QVariantMap get(int index) const
+    {
+        return index >= 0 && index < count() ? _rows.at(index) : QVariantMap();
+    }
 
     void setRows(QList<QVariantMap> rows);
     void append(QVariantMap row);

@@ -18,7 +18,7 @@ FeedbackController::FeedbackController(QObject *parent)
 QStringList FeedbackController::categories()
 {
     return { QStringLiteral("Feedback"), QStringLiteral("Appreciation"), QStringLiteral("Complaint"),
-             QStringLiteral("Enquiry"), QStringLiteral("Message"), QStringLiteral("Others") };
+             QStringLiteral("Enquiry"),  QStringLiteral("Message"),      QStringLiteral("Others") };
 }
 
 void FeedbackController::setCategory(const QString &category)

@@ -32,7 +32,8 @@ QVariantMap rowOf(const Thread &thread)
 }
 
 ForumStateManager::ForumStateManager()
-    : _model(new RecordListModel({ "threadId", "title", "content", "author", "postsCount", "favouritesCount", "replies" }, this))
+    : _model(new RecordListModel(
+        { "threadId", "title", "content", "author", "postsCount", "favouritesCount", "replies" }, this))
 {
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
 }

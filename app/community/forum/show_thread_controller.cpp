@@ -53,14 +53,26 @@ void ShowThreadController::setThread(const QVariant &thread)
         reload();
 }
 
-QString ShowThreadController::title() const { return _thread ? _thread->title : QString(); }
-QString ShowThreadController::content() const { return _thread ? _thread->content : QString(); }
+QString ShowThreadController::title() const
+{
+    return _thread ? _thread->title : QString();
+}
+QString ShowThreadController::content() const
+{
+    return _thread ? _thread->content : QString();
+}
 QString ShowThreadController::author() const
 {
     return _thread && _thread->userable ? _thread->userable->username : QString();
 }
-int ShowThreadController::postsCount() const { return _thread ? int(_thread->posts_count) : 0; }
-int ShowThreadController::favouritesCount() const { return _thread ? int(_thread->favourites_count) : 0; }
+int ShowThreadController::postsCount() const
+{
+    return _thread ? int(_thread->posts_count) : 0;
+}
+int ShowThreadController::favouritesCount() const
+{
+    return _thread ? int(_thread->favourites_count) : 0;
+}
 
 QCoro::Task<> ShowThreadController::loadPage()
 {
@@ -98,7 +110,8 @@ QCoro::Task<> ShowThreadController::sendFavourite()
     _favouriteLoading = true;
     emit busyChanged();
     const QString url = Url::url(Url::favouriteForumThread(), { { QStringLiteral("thread"), QVariant(_thread->id) } });
-    QCoro::Task<ServerResult<Thread>> request = NetworkRequest::postFor<Thread>(url, Json::object(), NetworkRequest::defaultTimeout, this);
+    QCoro::Task<ServerResult<Thread>> request =
+        NetworkRequest::postFor<Thread>(url, Json::object(), NetworkRequest::defaultTimeout, this);
     const ServerResult<Thread> result = co_await std::move(request);
     _favouriteLoading = false;
     emit busyChanged();
@@ -141,7 +154,8 @@ QCoro::Task<> ShowThreadController::sendReply(QString content)
     params["userable_id"] = *AppGlobalProvider::instance().user->id;
     params["userable_type"] = "app-user";
     const QString url = Url::url(Url::forumThreadPosts(), { { QStringLiteral("thread"), QVariant(_thread->id) } });
-    QCoro::Task<ServerResult<Post>> request = NetworkRequest::postFor<Post>(url, std::move(params), NetworkRequest::defaultTimeout, this);
+    QCoro::Task<ServerResult<Post>> request =
+        NetworkRequest::postFor<Post>(url, std::move(params), NetworkRequest::defaultTimeout, this);
     const ServerResult<Post> result = co_await std::move(request);
     _replying = false;
     emit busyChanged();
@@ -184,8 +198,10 @@ void ShowThreadController::dislike(int row)
 
 QCoro::Task<> ShowThreadController::sendLike(qint64 postId, bool isLike)
 {
-    const QString url = Url::url(isLike ? Url::likeForumPost() : Url::dislikeForumPost(), { { QStringLiteral("post"), QVariant(postId) } });
-    QCoro::Task<ServerResult<Post>> request = NetworkRequest::postFor<Post>(url, Json::object(), NetworkRequest::defaultTimeout, this);
+    const QString url = Url::url(isLike ? Url::likeForumPost() : Url::dislikeForumPost(),
+                                 { { QStringLiteral("post"), QVariant(postId) } });
+    QCoro::Task<ServerResult<Post>> request =
+        NetworkRequest::postFor<Post>(url, Json::object(), NetworkRequest::defaultTimeout, this);
     const ServerResult<Post> result = co_await std::move(request);
     if (!result.ok() || !result.response->data) {
         MessageService::instance()->showPage(result.ok() ? NetworkRequest::connectionText : result.error);

@@ -64,7 +64,6 @@ public:
     Q_INVOKABLE void like(int row);
     Q_INVOKABLE void dislike(int row);
 
-
 signals:
     void threadChanged();
     void busyChanged();

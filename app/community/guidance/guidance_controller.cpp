@@ -251,8 +251,8 @@ QCoro::Task<void> GuidanceController::getCourseOffering(std::vector<Course> subj
     // No success callback: the guidance answer's own `ok` alone decides what the learner sees.
     const std::function<void(bool)> loading = loadingOf(state);
     loading(true);
-    QCoro::Task<ServerResult<PlainAnswer>> request =
-        NetworkRequest::postFor<PlainAnswer>(Url::findCoursesDepartments(), std::move(body), NetworkRequest::defaultTimeout, this);
+    QCoro::Task<ServerResult<PlainAnswer>> request = NetworkRequest::postFor<PlainAnswer>(
+        Url::findCoursesDepartments(), std::move(body), NetworkRequest::defaultTimeout, this);
     const ServerResult<PlainAnswer> result = co_await guarded(this, std::move(request));
     serveAnswer(result, read);
     loading(false);

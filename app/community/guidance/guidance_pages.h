@@ -15,7 +15,10 @@ class GuidancePages : public QObject
     QML_SINGLETON
 
 public:
-    explicit GuidancePages(QObject *parent = nullptr) : QObject(parent) {}
+    explicit GuidancePages(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     // True when the page is the topmost page of the application's page stack.
     Q_INVOKABLE static bool isTopPage(QObject *page);

@@ -2,6 +2,6 @@
 
 // The kinds of guidance request that GuidanceController::makeRequest serves.
 enum class GuidanceRequest {
-    Institutes,               // the institutions of a category that offer the selected department
+    Institutes,            // the institutions of a category that offer the selected department
     DepartmentInformation, // the detail of the selected department
 };

@@ -85,8 +85,11 @@ GuidanceState *GuidanceState::instance()
 
 QStringList GuidanceState::schoolCategories()
 {
-    return { QStringLiteral("university"), QStringLiteral("polytechnic"), QStringLiteral("monotechnic"),
-             QStringLiteral("college-of-education"), QStringLiteral("college-of-health-sciences"),
+    return { QStringLiteral("university"),
+             QStringLiteral("polytechnic"),
+             QStringLiteral("monotechnic"),
+             QStringLiteral("college-of-education"),
+             QStringLiteral("college-of-health-sciences"),
              QStringLiteral("innovation-enterprise") };
 }
 
@@ -95,7 +98,8 @@ QVariantList GuidanceState::allDepartmentItems() const
     QVariantList items;
     items.reserve(qsizetype(_allDepartments.size()));
     for (const Department &department : _allDepartments)
-        items.append(QVariantMap { { QStringLiteral("id"), department.id }, { QStringLiteral("name"), department.name } });
+        items.append(
+            QVariantMap { { QStringLiteral("id"), department.id }, { QStringLiteral("name"), department.name } });
     return items;
 }
 
@@ -132,8 +136,9 @@ QVariantList GuidanceState::chosenSubjectItems() const
 
 void GuidanceState::select(qint64 departmentId)
 {
-    const auto found = std::find_if(_allDepartments.begin(), _allDepartments.end(),
-                                    [departmentId](const Department &department) { return department.id == departmentId; });
+    const auto found =
+        std::find_if(_allDepartments.begin(), _allDepartments.end(),
+                     [departmentId](const Department &department) { return department.id == departmentId; });
     if (departmentId != 0 && found != _allDepartments.end())
         _selectedDepartment = *found;
     emit changed();

@@ -32,8 +32,8 @@ QString GuidanceTexts::careerHeading(const QVariantList &chosenSubjects, bool fo
     QStringList codes;
     for (const QVariant &subject : chosenSubjects)
         codes.append(subject.toMap().value(QStringLiteral("course_code")).toString());
-    return (found ? QStringLiteral("Courses for ") : QStringLiteral("No Courses for ")) + codes.join(QStringLiteral(", "))
-        + QLatin1Char('.');
+    return (found ? QStringLiteral("Courses for ") : QStringLiteral("No Courses for "))
+        + codes.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
 
 QString GuidanceTexts::schoolFinderHeading(const QString &lead)

@@ -17,7 +17,10 @@ class GuidanceTexts : public QObject
     QML_SINGLETON
 
 public:
-    explicit GuidanceTexts(QObject *parent = nullptr) : QObject(parent) {}
+    explicit GuidanceTexts(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     // The entry page's option cards stand two per row from this body width.
     static constexpr double twoCardsFrom = 700;

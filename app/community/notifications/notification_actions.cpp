@@ -60,12 +60,17 @@ QList<NotificationAction> NotificationActions::getActionButtons(const Json &acti
         if (key == "forum") {
             buttons.append({ QStringLiteral("forum"), QStringLiteral("Goto Forum"), {}, {}, {} });
         } else if (key == "performance_analysis") {
-            buttons.append({ QStringLiteral("performance_analysis"), QStringLiteral("Performance Analysis"), {}, {}, {} });
+            buttons.append(
+                { QStringLiteral("performance_analysis"), QStringLiteral("Performance Analysis"), {}, {}, {} });
         } else if (key == "progress_report") {
             const Json none;
             const Json &start = object.is_object() && object.contains("start") ? object["start"] : none;
             const Json &end = object.is_object() && object.contains("end") ? object["end"] : none;
-            buttons.append({ QStringLiteral("progress_report"), QStringLiteral("View Report"), {}, parseDate(start), parseDate(end) });
+            buttons.append({ QStringLiteral("progress_report"),
+                             QStringLiteral("View Report"),
+                             {},
+                             parseDate(start),
+                             parseDate(end) });
         } else if (key == "link") {
             const QString label = textOf(object, "label");
             QString url = textOf(object, "url");
@@ -110,7 +115,8 @@ void NotificationActions::run(const NotificationAction &action)
             },
             QStringLiteral("Performance Analysis"));
     } else if (action.key == QLatin1String("progress_report")) {
-        router->push(QStringLiteral("/progress-report"), LocalNotifications::progressReportArgumentFor(action.start, action.end));
+        router->push(QStringLiteral("/progress-report"),
+                     LocalNotifications::progressReportArgumentFor(action.start, action.end));
     } else if (action.key == QLatin1String("link")) {
         UrlLauncherAll::instance().launchUrl(action.url);
     }

@@ -11,9 +11,9 @@
 // One button of an announcement: what its payload's action asks for.
 struct NotificationAction
 {
-    QString key;   // "forum", "performance_analysis", "progress_report" or "link"
-    QString label; // the button's text
-    QString url;   // "link": the address to open
+    QString key;                // "forum", "performance_analysis", "progress_report" or "link"
+    QString label;              // the button's text
+    QString url;                // "link": the address to open
     std::optional<QDate> start; // "progress_report": the report's dates
     std::optional<QDate> end;
 

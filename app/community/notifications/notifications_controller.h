@@ -11,7 +11,6 @@
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorofwd.h>
 
-
 // The state of the notifications page ("/notifications-page"): the announcements fetched from
 // the main server on every load, with their action buttons. Stores nothing and marks nothing as
 // read. The page makes it; it loads once the page is complete and again on retry() ("Refresh
@@ -24,7 +23,8 @@ class NotificationsController : public PageController
     Q_PROPERTY(RecordListModel *notifications READ notifications CONSTANT)
 
 public:
-    static inline const QString failureText = QStringLiteral("Notifications could not be retrieved. Check your connection.");
+    static inline const QString failureText =
+        QStringLiteral("Notifications could not be retrieved. Check your connection.");
 
     explicit NotificationsController(QObject *parent = nullptr);
 

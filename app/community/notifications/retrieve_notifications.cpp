@@ -24,7 +24,7 @@ QCoro::Task<qint64> RetrieveNotifications::lastStoredId()
 }
 
 QCoro::Task<> RetrieveNotifications::run(Callback callback, LoadingCallback isLoading, FailCallback onFail,
-                                        const QObject *owner)
+                                         const QObject *owner)
 {
     const QPointer<const QObject> guard(owner);
     const qint64 lastId = co_await lastStoredId();
@@ -37,13 +37,15 @@ QCoro::Task<> RetrieveNotifications::run(Callback callback, LoadingCallback isLo
     if (isLoading)
         isLoading(true);
     QCoro::Task<ServerResult<std::vector<AppNotification>>> request =
-        NetworkRequest::postFor<std::vector<AppNotification>>(url, std::move(params), NetworkRequest::defaultTimeout, owner);
+        NetworkRequest::postFor<std::vector<AppNotification>>(url, std::move(params), NetworkRequest::defaultTimeout,
+                                                              owner);
     const ServerResult<std::vector<AppNotification>> result = co_await std::move(request);
     // A list the callback cannot take fails as an answer that cannot be read.
-    const std::optional<QString> failure = NetworkRequest::failureOf(result, [&](const BaseResponse<std::vector<AppNotification>> &response) {
-        if (callback)
-            callback(response.data.value_or(std::vector<AppNotification>()));
-    });
+    const std::optional<QString> failure =
+        NetworkRequest::failureOf(result, [&](const BaseResponse<std::vector<AppNotification>> &response) {
+            if (callback)
+                callback(response.data.value_or(std::vector<AppNotification>()));
+        });
     if (failure && onFail)
         onFail(*failure);
     if (isLoading)

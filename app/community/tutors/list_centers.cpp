@@ -7,15 +7,15 @@
 
 #include <qcoro/qcorotask.h>
 
-QCoro::Task<std::optional<std::vector<Center>>> ListCenters::run(std::optional<QString> lga, std::optional<QString> state,
-                                                                 const QObject *owner)
+QCoro::Task<std::optional<std::vector<Center>>> ListCenters::run(std::optional<QString> lga,
+                                                                 std::optional<QString> state, const QObject *owner)
 {
     Json params = Json::object();
     params["state"] = state ? Json(state->toStdString()) : Json(nullptr);
     params["lga"] = lga ? Json(lga->toStdString()) : Json(nullptr);
     params["type"] = "";
-    QCoro::Task<ServerResult<Json>> request = NetworkRequest::postFor<Json>(Url::listCenters(), std::move(params),
-                                                                            NetworkRequest::defaultTimeout, owner);
+    QCoro::Task<ServerResult<Json>> request =
+        NetworkRequest::postFor<Json>(Url::listCenters(), std::move(params), NetworkRequest::defaultTimeout, owner);
     const ServerResult<Json> result = co_await std::move(request);
     if (!result.ok())
         co_return std::nullopt;

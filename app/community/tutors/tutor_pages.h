@@ -11,7 +11,10 @@ class TutorPages : public QObject
     QML_SINGLETON
 
 public:
-    explicit TutorPages(QObject *parent = nullptr) : QObject(parent) {}
+    explicit TutorPages(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     // "Get a Personal Tutor": the sign-up form (a setting) in the browser.
     Q_INVOKABLE static void openPersonalTutorForm();

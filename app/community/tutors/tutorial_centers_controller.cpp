@@ -114,7 +114,8 @@ void TutorialCentersController::show(const std::vector<Center> &centers)
     for (const Center &center : centers) {
         const QString logo = textOr(center.logo_file_path);
         const bool fetchable = !logo.isEmpty() && NetworkRequest::isAllowedAddress(QUrl(logo));
-        rows.append({ { QStringLiteral("name"), center.name && !center.name->isEmpty() ? *center.name : QStringLiteral("Unknown Center") },
+        rows.append({ { QStringLiteral("name"),
+                        center.name && !center.name->isEmpty() ? *center.name : QStringLiteral("Unknown Center") },
                       { QStringLiteral("logoUrl"), fetchable ? logo : QString() },
                       { QStringLiteral("phone"), textOr(center.phone) },
                       { QStringLiteral("email"), textOr(center.email) },

@@ -37,8 +37,7 @@ ExamContentChooser::Decision ExamContentChooser::decide(const Package *package)
     const size_t count = decision.examContents.size();
     if (count == 0)
         return decision;
-    const bool withFive = count == 2
-        && (decision.examContents[0].id == 5 || decision.examContents[1].id == 5);
+    const bool withFive = count == 2 && (decision.examContents[0].id == 5 || decision.examContents[1].id == 5);
     decision.kind = count == 1 || withFive ? Kind::direct : Kind::dialog;
     return decision;
 }
@@ -51,7 +50,8 @@ ExamContentChooser::Row ExamContentChooser::rowOf(const ExamContent &examContent
     row.badge = name.isEmpty() ? QStringLiteral("?") : name.left(1).toUpper();
     row.examName = examContent.exam_name;
     const QString fullName = examContent.fullname.value_or(QString()).trimmed();
-    row.detail = fullName.isEmpty() ? QString::number(examContent.courses.size()) + QStringLiteral(" subjects") : fullName;
+    row.detail =
+        fullName.isEmpty() ? QString::number(examContent.courses.size()) + QStringLiteral(" subjects") : fullName;
     return row;
 }
 
@@ -91,7 +91,8 @@ QCoro::Task<void> ExamContentChooser::choose(Helpers::ExamContentAction action, 
     auto show = installed.showDialog ? installed.showDialog : &showChooserDialog;
     const QVariant chosen = co_await show(std::move(properties));
     // Only a row closes the dialog with a number; "Close" and a dismissal give none.
-    if (chosen.typeId() != QMetaType::Double && chosen.typeId() != QMetaType::Int && chosen.typeId() != QMetaType::LongLong)
+    if (chosen.typeId() != QMetaType::Double && chosen.typeId() != QMetaType::Int
+        && chosen.typeId() != QMetaType::LongLong)
         co_return;
     const qint64 id = chosen.toLongLong();
     for (const ExamContent &examContent : decision.examContents) {

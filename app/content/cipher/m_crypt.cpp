@@ -79,7 +79,8 @@ MCrypt::MCrypt(const QByteArray &key, const QByteArray &iv)
     , _iv(iv)
 {
     if (!isValidSetting(key) || !isValidSetting(iv))
-        throw ContentCipherError(QStringLiteral("The content cipher needs a key and an IV of 16 printable ASCII characters"));
+        throw ContentCipherError(
+            QStringLiteral("The content cipher needs a key and an IV of 16 printable ASCII characters"));
 }
 
 QString MCrypt::decryptData(const QString &text) const
@@ -96,8 +97,7 @@ QByteArray MCrypt::decryptToUtf8(QByteArrayView base64) const
     QByteArray cipherText(base64.size() / 4 * 3, Qt::Uninitialized);
     if (!base64.isEmpty()) {
         const int decoded = EVP_DecodeBlock(reinterpret_cast<unsigned char *>(cipherText.data()),
-                                            reinterpret_cast<const unsigned char *>(base64.data()),
-                                            int(base64.size()));
+                                            reinterpret_cast<const unsigned char *>(base64.data()), int(base64.size()));
         if (decoded < 0)
             throw ContentCipherError(QStringLiteral("Content text is not Base64"));
         int padding = 0;
@@ -144,14 +144,17 @@ QByteArray MCrypt::encryptData(QByteArrayView plain) const
     auto *out = reinterpret_cast<unsigned char *>(cipherText.data());
     int written = 0;
     int last = 0;
-    if (EVP_EncryptUpdate(context.get(), out, &written, reinterpret_cast<const unsigned char *>(plain.data()), int(plain.size())) != 1
+    if (EVP_EncryptUpdate(context.get(), out, &written, reinterpret_cast<const unsigned char *>(plain.data()),
+                          int(plain.size()))
+            != 1
         || EVP_EncryptFinal_ex(context.get(), out + written, &last) != 1)
         throw ContentCipherError(QStringLiteral("Content could not be enciphered"));
     cipherText.truncate(written + last);
 
     QByteArray base64(4 * ((cipherText.size() + 2) / 3), Qt::Uninitialized);
-    const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char *>(base64.data()),
-                                       reinterpret_cast<const unsigned char *>(cipherText.constData()), int(cipherText.size()));
+    const int length =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char *>(base64.data()),
+                        reinterpret_cast<const unsigned char *>(cipherText.constData()), int(cipherText.size()));
     base64.truncate(length);
     return base64;
 }

@@ -112,7 +112,8 @@ void DisplayHtmlPageController::recordStreak(bool closed)
     const qint64 minutes = _openedAt.secsTo(Clock::instance().now()) / 60;
     if (minutes < streakMinutes)
         return;
-    const StreakType type = _file->type == HtmlPageType::novel ? StreakType::read_novel_summary : StreakType::study_note;
+    const StreakType type =
+        _file->type == HtmlPageType::novel ? StreakType::read_novel_summary : StreakType::study_note;
     // Not awaited: the page is going; a failure reaches the error log through spawn().
     spawn([](StreakType streakType) -> QCoro::Task<void> {
         const RecordStreak record;

@@ -84,8 +84,8 @@ QString formulaTag(const MathPlaceholder &math, const TexSvg &svg, const QColor 
         placed.color = textColor.name(QColor::HexArgb).toStdString();
     const TexRenderer::Layout layout = TexRenderer::imageLayout(svg, math.fontSize);
     return QStringLiteral("<img src=\"") + QString::fromStdString(placed.source()).toHtmlEscaped()
-           + QStringLiteral("\" width=\"") + attributeNumber(layout.width) + QStringLiteral("\" height=\"")
-           + attributeNumber(layout.height) + QStringLiteral("\" align=\"middle\" />");
+        + QStringLiteral("\" width=\"") + attributeNumber(layout.width) + QStringLiteral("\" height=\"")
+        + attributeNumber(layout.height) + QStringLiteral("\" align=\"middle\" />");
 }
 
 // The names under which inline images are handed to the text views.
@@ -135,9 +135,9 @@ QString contentImageTag(const ImgTag &img, ImageSourceRule *rule, QHash<QString,
         height = height * HtmlDisplayController::maxImageWidth / width;
         width = HtmlDisplayController::maxImageWidth;
     }
-    return QStringLiteral("<img src=\"") + url.toHtmlEscaped()
-           + QStringLiteral("\" width=\"") + attributeNumber(std::round(width)) + QStringLiteral("\" height=\"")
-           + attributeNumber(std::round(height)) + QStringLiteral("\" />");
+    return QStringLiteral("<img src=\"") + url.toHtmlEscaped() + QStringLiteral("\" width=\"")
+        + attributeNumber(std::round(width)) + QStringLiteral("\" height=\"") + attributeNumber(std::round(height))
+        + QStringLiteral("\" />");
 }
 
 // Fragments made ready for showing, UI thread only: the newest preparedLimit kept.
@@ -392,7 +392,8 @@ void HtmlDisplayController::rebuild()
     spawn(build(_html, _textColor, _imageRule, ++_generation));
 }
 
-QCoro::Task<void> HtmlDisplayController::build(QString html, QColor color, QPointer<ImageSourceRule> rule, quint64 generation)
+QCoro::Task<void> HtmlDisplayController::build(QString html, QColor color, QPointer<ImageSourceRule> rule,
+                                               quint64 generation)
 {
     const QList<QuestionHtmlBlock> pieces = blocksOf(html);
 
@@ -483,10 +484,12 @@ void HtmlDisplayController::loadImages(QQuickTextDocument *document) const
             // A formula is typeset before its block is shown: its picture goes straight into the
             // text, drawn now or taken from the renderer's picture cache, so that the first frame
             // shows it.
-            if (const std::optional<MathPlaceholder> math = MathPlaceholder::fromSource(std::string_view(source.constData(), source.size()))) {
+            if (const std::optional<MathPlaceholder> math =
+                    MathPlaceholder::fromSource(std::string_view(source.constData(), source.size()))) {
                 const QString tex = QString::fromStdString(math->tex);
                 if (const std::optional<TexSvg> svg = TexRenderer::instance().cached(tex); svg && svg->ok()) {
-                    const QImage image = TexRenderer::instance().image(tex, *svg, math->fontSize, QColor(QString::fromStdString(math->color)),
+                    const QImage image = TexRenderer::instance().image(tex, *svg, math->fontSize,
+                                                                       QColor(QString::fromStdString(math->color)),
                                                                        qGuiApp ? qGuiApp->devicePixelRatio() : 1);
                     text->addResource(QTextDocument::ImageResource, QUrl(name), image);
                     continue;

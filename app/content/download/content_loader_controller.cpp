@@ -69,7 +69,9 @@ ContentLoaderController::ContentLoaderController(Sources sources, QObject *paren
     if (!_sources.pickFile)
         _sources.pickFile = installed.pickFile;
     if (!_sources.showMessage)
-        _sources.showMessage = installed.showMessage ? installed.showMessage : [](const QString &text) { MessageService::instance()->showGlobal(text); };
+        _sources.showMessage = installed.showMessage ? installed.showMessage : [](const QString &text) {
+            MessageService::instance()->showGlobal(text);
+        };
 }
 
 QCoro::Task<> ContentLoaderController::loadFromFile(std::shared_ptr<Package> package, qint64 examContentId)
@@ -100,8 +102,9 @@ QCoro::Task<> ContentLoaderController::importFile(std::shared_ptr<Package> packa
     setStatus(Status::processing);
     auto outcome = std::make_shared<ImportRun>();
     ExtractZipFile::Callbacks callbacks = importCallbacks(outcome);
-    co_await guarded(this, ExtractZipFile::run(path, FileHandler::getCourseContentDir(examContentId), std::move(callbacks),
-                                               &checkImportedSubjects));
+    co_await guarded(this,
+                     ExtractZipFile::run(path, FileHandler::getCourseContentDir(examContentId), std::move(callbacks),
+                                         &checkImportedSubjects));
     if (!outcome->succeeded) {
         importFailed(outcome->reason);
         co_return;

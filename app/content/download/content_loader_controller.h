@@ -66,7 +66,8 @@ public:
     static QString failedText(const QString &reason) { return QStringLiteral("Import failed: ") + reason; }
     static QString fileDialogFailedText()
     {
-        return failedText(QStringLiteral("the file picker cannot be opened on this computer (a Qt module it needs is missing)"));
+        return failedText(
+            QStringLiteral("the file picker cannot be opened on this computer (a Qt module it needs is missing)"));
     }
 
 signals:

@@ -82,7 +82,9 @@ CoursesDownloadController::CoursesDownloadController(std::shared_ptr<Package> pa
     if (!_sources.confirm)
         _sources.confirm = installed.confirm;
     if (!_sources.showMessage)
-        _sources.showMessage = installed.showMessage ? installed.showMessage : [](const QString &text) { MessageService::instance()->showGlobal(text); };
+        _sources.showMessage = installed.showMessage ? installed.showMessage : [](const QString &text) {
+            MessageService::instance()->showGlobal(text);
+        };
 }
 
 CoursesDownloadController::~CoursesDownloadController() = default;
@@ -165,7 +167,8 @@ QCoro::Task<> CoursesDownloadController::handleCourseDownloadTap(CourseStatus &t
     if (!_downloadConfirmed) {
         DownloadConfirmation question;
         question.title = QStringLiteral("Download %1 content").arg(courseCode);
-        question.message = QStringLiteral("Do you want to download %1 content of size %2?").arg(courseCode, tapped.fileSize());
+        question.message =
+            QStringLiteral("Do you want to download %1 content of size %2?").arg(courseCode, tapped.fileSize());
         question.confirmLabel = QStringLiteral("Download content");
         question.cancelLabel = QStringLiteral("Cancel");
         QCoro::Task<bool> asked = confirm(std::move(question));
@@ -189,7 +192,8 @@ QCoro::Task<> CoursesDownloadController::handleCourseDownloadTap(CourseStatus &t
         if (!confirmed)
             co_return;
     }
-    if (const DownloadItem *existing = _queue->find(examContentId, courseId); existing && existing->zipStatus != ZipStatus::unzipped)
+    if (const DownloadItem *existing = _queue->find(examContentId, courseId);
+        existing && existing->zipStatus != ZipStatus::unzipped)
         co_return;
     CourseStatus *course = packageCourse(*_package, examContentId, courseId);
     if (!course)
@@ -227,7 +231,8 @@ QCoro::Task<bool> CoursesDownloadController::confirm(DownloadConfirmation confir
 
 QCoro::Task<bool> CoursesDownloadController::askThroughSignal(DownloadConfirmation confirmation)
 {
-    emit confirmationRequested(confirmation.title, confirmation.message, confirmation.confirmLabel, confirmation.cancelLabel);
+    emit confirmationRequested(confirmation.title, confirmation.message, confirmation.confirmLabel,
+                               confirmation.cancelLabel);
     const bool confirmed = co_await qCoro(this, &CoursesDownloadController::confirmationAnswered);
     co_return confirmed;
 }
@@ -312,8 +317,8 @@ void CoursesDownloadController::beginDownload(DownloadItem &item)
         if (kept)
             showMessage(updateFailedMessage(courseCode));
     };
-    spawn(DownloadFile::instance().run(item.url, FileHandler::zipDir, FileHandler::getCourseZipFile(examContentId, courseId),
-                                       std::move(callbacks)));
+    spawn(DownloadFile::instance().run(item.url, FileHandler::zipDir,
+                                       FileHandler::getCourseZipFile(examContentId, courseId), std::move(callbacks)));
 }
 
 void CoursesDownloadController::downloadStarted(qint64 examContentId, qint64 courseId)

@@ -61,7 +61,8 @@ public:
     // when its confirm button closed it. The content layer installs it at start-up.
     static QCoro::Task<bool> confirmThroughDialog(DownloadConfirmation confirmation);
 
-    explicit CoursesDownloadController(std::shared_ptr<Package> package, Sources sources = {}, QObject *parent = nullptr);
+    explicit CoursesDownloadController(std::shared_ptr<Package> package, Sources sources = {},
+                                       QObject *parent = nullptr);
     ~CoursesDownloadController() override;
 
     const std::shared_ptr<Package> &package() const { return _package; }

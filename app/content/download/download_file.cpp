@@ -69,8 +69,8 @@ void watchTransfer(QNetworkReply *reply, QFile *part, TransferLimits limits, std
             reply->abort();
             return;
         }
-        limits.overall->start(limits.download->timeLimitFor(
-            watch->lengthKnown ? length.toLongLong() : limits.download->byteLimit()));
+        limits.overall->start(
+            limits.download->timeLimitFor(watch->lengthKnown ? length.toLongLong() : limits.download->byteLimit()));
     });
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, part, limits, watch] {
         limits.inactivity->start(limits.inactivityLimit);

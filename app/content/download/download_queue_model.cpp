@@ -36,9 +36,12 @@ QVariant DownloadQueueModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> DownloadQueueModel::roleNames() const
 {
-    return { { CourseIdRole, "courseId" },         { CourseCodeRole, "courseCode" },
-             { StatusRole, "status" },             { ZipStatusRole, "zipStatus" },
-             { DownloadPercentRole, "downloadPercent" }, { ExtractPercentRole, "extractPercent" } };
+    return { { CourseIdRole, "courseId" },
+             { CourseCodeRole, "courseCode" },
+             { StatusRole, "status" },
+             { ZipStatusRole, "zipStatus" },
+             { DownloadPercentRole, "downloadPercent" },
+             { ExtractPercentRole, "extractPercent" } };
 }
 
 const DownloadItem *DownloadQueueModel::find(qint64 examContentId, qint64 courseId) const

@@ -36,7 +36,14 @@ class DownloadQueueModel : public QAbstractListModel
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 
 public:
-    enum Role { CourseIdRole = Qt::UserRole + 1, CourseCodeRole, StatusRole, ZipStatusRole, DownloadPercentRole, ExtractPercentRole };
+    enum Role {
+        CourseIdRole = Qt::UserRole + 1,
+        CourseCodeRole,
+        StatusRole,
+        ZipStatusRole,
+        DownloadPercentRole,
+        ExtractPercentRole
+    };
 
     explicit DownloadQueueModel(QObject *parent = nullptr);
 

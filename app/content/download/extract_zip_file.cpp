@@ -72,7 +72,8 @@ QString checkedZipEntryName(QString name, bool *folder)
             throw AppError(QStringLiteral("The zip entry %1 leaves its folder").arg(zipEntryName(raw)));
         for (const QChar c : segment) {
             if (c.unicode() < 0x20)
-                throw AppError(QStringLiteral("The zip entry %1 has a control character in its name").arg(zipEntryName(raw)));
+                throw AppError(
+                    QStringLiteral("The zip entry %1 has a control character in its name").arg(zipEntryName(raw)));
         }
     }
     const QString cleaned = QDir::cleanPath(name);
@@ -119,8 +120,11 @@ std::vector<ZipPlanEntry> planZipEntries(zip_t *archive, const ExtractZipFile::L
             const qint64 size = (stat.valid & ZIP_STAT_SIZE) ? qint64(stat.size) : 0;
             const qint64 compressed = (stat.valid & ZIP_STAT_COMP_SIZE) ? qint64(stat.comp_size) : 0;
             if (size < 0 || size > limits.maxEntrySize)
-                throw AppError(QStringLiteral("The zip entry %1 is larger than %2 bytes").arg(zipEntryName(raw)).arg(limits.maxEntrySize));
-            if (size >= limits.ratioFloor && double(size) > limits.maxCompressionRatio * double(std::max<qint64>(compressed, 1)))
+                throw AppError(QStringLiteral("The zip entry %1 is larger than %2 bytes")
+                                   .arg(zipEntryName(raw))
+                                   .arg(limits.maxEntrySize));
+            if (size >= limits.ratioFloor
+                && double(size) > limits.maxCompressionRatio * double(std::max<qint64>(compressed, 1)))
                 throw AppError(QStringLiteral("The zip entry %1 is compressed beyond belief").arg(zipEntryName(raw)));
             total += size;
             if (total > limits.maxTotalSize)
@@ -147,13 +151,15 @@ void writeZipEntry(zip_t *archive, const ZipPlanEntry &entry, const QString &pat
         return;
     zip_file_t *file = zip_fopen_index(archive, entry.index, 0);
     if (!file)
-        throw AppError(QStringLiteral("The zip entry %1 cannot be read: %2").arg(entry.name, QString::fromUtf8(zip_strerror(archive))));
+        throw AppError(QStringLiteral("The zip entry %1 cannot be read: %2")
+                           .arg(entry.name, QString::fromUtf8(zip_strerror(archive))));
     qint64 written = 0;
     std::optional<QString> failure;
     for (;;) {
         const zip_int64_t read = zip_fread(file, buffer.data(), zip_uint64_t(buffer.size()));
         if (read < 0) {
-            failure = QStringLiteral("The zip entry %1 cannot be decompressed: %2").arg(entry.name, QString::fromUtf8(zip_file_strerror(file)));
+            failure = QStringLiteral("The zip entry %1 cannot be decompressed: %2")
+                          .arg(entry.name, QString::fromUtf8(zip_file_strerror(file)));
             break;
         }
         if (read == 0)
@@ -207,11 +213,13 @@ struct ZipOutcome
 
 // Hands the work to the pool. A plain function, so that no closure lives in a coroutine frame.
 QFuture<ZipOutcome> startZipExtraction(QString zipPath, QString targetFolder, ExtractZipFile::StagingCheck check,
-                                       std::function<void(double)> onProgress, std::shared_ptr<std::atomic_bool> finished)
+                                       std::function<void(double)> onProgress,
+                                       std::shared_ptr<std::atomic_bool> finished)
 {
     const ExtractZipFile::Limits limits = ExtractZipFile::limits();
-    return QtConcurrent::run([zipPath = std::move(zipPath), targetFolder = std::move(targetFolder), check = std::move(check),
-                              onProgress = std::move(onProgress), finished, limits]() -> ZipOutcome {
+    return QtConcurrent::run([zipPath = std::move(zipPath), targetFolder = std::move(targetFolder),
+                              check = std::move(check), onProgress = std::move(onProgress), finished,
+                              limits]() -> ZipOutcome {
         // Progress goes back to the UI thread; none is delivered once the outcome is.
         const auto progress = [&onProgress, finished](double percent) {
             if (!onProgress)
@@ -251,7 +259,8 @@ void ExtractZipFile::extract(const QString &zipPath, const QString &targetFolder
                              const StagingCheck &check, const std::function<void(double)> &progress)
 {
     int errorCode = 0;
-    std::unique_ptr<zip_t, ZipArchiveCloser> archive(zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &errorCode));
+    std::unique_ptr<zip_t, ZipArchiveCloser> archive(
+        zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &errorCode));
     if (!archive) {
         zip_error_t error;
         zip_error_init_with_code(&error, errorCode);
@@ -305,7 +314,8 @@ QCoro::Task<> ExtractZipFile::run(QString zipPath, QString targetFolder, Callbac
     if (callbacks.onStart)
         callbacks.onStart();
     auto finished = std::make_shared<std::atomic_bool>(false);
-    QFuture<ZipOutcome> future = startZipExtraction(zipPath, targetFolder, std::move(check), callbacks.onProgress, finished);
+    QFuture<ZipOutcome> future =
+        startZipExtraction(zipPath, targetFolder, std::move(check), callbacks.onProgress, finished);
     const ZipOutcome outcome = co_await future;
     *finished = true;
     // Files may have moved in even when a late step failed.

@@ -19,11 +19,11 @@ public:
     struct Limits
     {
         qint64 maxEntries = 100000;
-        qint64 maxEntrySize = qint64(1) << 30;  // 1 GiB uncompressed
-        qint64 maxTotalSize = qint64(8) << 30;  // 8 GiB uncompressed
+        qint64 maxEntrySize = qint64(1) << 30; // 1 GiB uncompressed
+        qint64 maxTotalSize = qint64(8) << 30; // 8 GiB uncompressed
         // Uncompressed / compressed size, checked for entries of at least ratioFloor bytes.
         double maxCompressionRatio = 1000.0;
-        qint64 ratioFloor = qint64(1) << 20;    // 1 MiB
+        qint64 ratioFloor = qint64(1) << 20; // 1 MiB
     };
 
     struct Callbacks

@@ -22,14 +22,18 @@ qint64 StagedSubject::check(const QString &staging, qint64 courseId)
     try {
         papers = decodeListFile<CourseSession>(sessions, true, true);
     } catch (const std::exception &error) {
-        throw AppError(QStringLiteral("The papers file of subject %1 does not decode: %2").arg(courseId).arg(QString::fromUtf8(error.what())));
+        throw AppError(QStringLiteral("The papers file of subject %1 does not decode: %2")
+                           .arg(courseId)
+                           .arg(QString::fromUtf8(error.what())));
     }
     if (!papers)
         throw AppError(QStringLiteral("The papers file of subject %1 cannot be read").arg(courseId));
     try {
         course = decodeObjectFile<Course>(staging + FileReader::courseFile(courseId), true);
     } catch (const std::exception &error) {
-        throw AppError(QStringLiteral("The course file of subject %1 does not decode: %2").arg(courseId).arg(QString::fromUtf8(error.what())));
+        throw AppError(QStringLiteral("The course file of subject %1 does not decode: %2")
+                           .arg(courseId)
+                           .arg(QString::fromUtf8(error.what())));
     }
     if (!course)
         throw AppError(QStringLiteral("The course file of subject %1 is missing or cannot be read").arg(courseId));

@@ -39,7 +39,8 @@ QCoro::Task<QString> FileHandler::getZipDir()
 {
     if (!_zipDir.isEmpty())
         co_return QString(_zipDir); // a copy: co_return of a member would move from it
-    const QString path = platformFolder(QStandardPaths::AppDataLocation, "application-support") + QStringLiteral("/content");
+    const QString path =
+        platformFolder(QStandardPaths::AppDataLocation, "application-support") + QStringLiteral("/content");
     ensureFolder(path);
     _zipDir = path;
     co_return path;
@@ -71,7 +72,8 @@ QString FileHandler::getCourseZipFile(qint64 examContentId, qint64 courseId)
 
 QString FileHandler::confinedPath(const QString &folder, const QString &name)
 {
-    if (name.isEmpty() || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char(':')) || name.startsWith(QLatin1Char('/')))
+    if (name.isEmpty() || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char(':'))
+        || name.startsWith(QLatin1Char('/')))
         return QString();
     const QString cleaned = QDir::cleanPath(name);
     if (cleaned == QLatin1String(".") || cleaned == QLatin1String("..") || cleaned.startsWith(QLatin1String("../")))

@@ -88,8 +88,9 @@ bool isDigit(char c)
 
 bool isTrimmedBlock(const HtmlNode *node)
 {
-    static constexpr std::string_view blocks[] = { "body", "article", "aside", "blockquote", "div", "footer",
-                                                   "header", "li", "main", "section", "td", "th", "p" };
+    static constexpr std::string_view blocks[] = { "body",   "article", "aside", "blockquote", "div",
+                                                   "footer", "header",  "li",    "main",       "section",
+                                                   "td",     "th",      "p" };
     for (std::string_view tag : blocks) {
         if (node->isElement(tag))
             return true;
@@ -156,13 +157,20 @@ std::vector<std::string> HtmlCleaning::spacingClassToDeclarations(std::string_vi
     const std::string property = name[0] == 'm' ? "margin" : "padding";
     const std::string value = std::to_string(*number * 2) + "px";
     switch (side) {
-    case 0: return { property + ": " + value };
-    case 't': return { property + "-top: " + value };
-    case 'r': return { property + "-right: " + value };
-    case 'b': return { property + "-bottom: " + value };
-    case 'l': return { property + "-left: " + value };
-    case 'x': return { property + "-left: " + value, property + "-right: " + value };
-    case 'y': return { property + "-top: " + value, property + "-bottom: " + value };
+    case 0:
+        return { property + ": " + value };
+    case 't':
+        return { property + "-top: " + value };
+    case 'r':
+        return { property + "-right: " + value };
+    case 'b':
+        return { property + "-bottom: " + value };
+    case 'l':
+        return { property + "-left: " + value };
+    case 'x':
+        return { property + "-left: " + value, property + "-right: " + value };
+    case 'y':
+        return { property + "-top: " + value, property + "-bottom: " + value };
     }
     return {};
 }

@@ -127,8 +127,8 @@ namespace {
 
 bool isVoidElement(std::string_view tag)
 {
-    static constexpr std::string_view voids[] = { "area", "base", "br", "col", "embed", "hr", "img", "input",
-                                                  "link", "meta", "source", "track", "wbr" };
+    static constexpr std::string_view voids[] = { "area",  "base", "br",   "col",    "embed", "hr", "img",
+                                                  "input", "link", "meta", "source", "track", "wbr" };
     for (std::string_view v : voids) {
         if (v == tag)
             return true;
@@ -252,7 +252,8 @@ std::string gumboText(const GumboNode *node)
         if (current->type == GUMBO_NODE_ELEMENT
             && (current->v.element.tag == GUMBO_TAG_TD || current->v.element.tag == GUMBO_TAG_TH))
             stack.push_back(nullptr); // taken after the cell's text
-        if (current->type == GUMBO_NODE_TEXT || current->type == GUMBO_NODE_CDATA || current->type == GUMBO_NODE_WHITESPACE) {
+        if (current->type == GUMBO_NODE_TEXT || current->type == GUMBO_NODE_CDATA
+            || current->type == GUMBO_NODE_WHITESPACE) {
             out += current->v.text.text;
             continue;
         }

@@ -76,10 +76,10 @@ bool HtmlTable::isBlockElement(const HtmlNode *element)
         }
     }
     static constexpr std::string_view blocks[] = {
-        "address", "article", "aside", "blockquote", "center", "details", "dd", "dir", "div", "dl", "dt",
-        "fieldset", "figcaption", "figure", "footer", "form", "h1", "h2", "h3", "h4", "h5", "h6", "header",
-        "hgroup", "hr", "legend", "li", "main", "menu", "nav", "ol", "p", "pre", "section", "summary",
-        "table", "ul",
+        "address", "article",  "aside",      "blockquote", "center",  "details", "dd", "dir",  "div",  "dl",
+        "dt",      "fieldset", "figcaption", "figure",     "footer",  "form",    "h1", "h2",   "h3",   "h4",
+        "h5",      "h6",       "header",     "hgroup",     "hr",      "legend",  "li", "main", "menu", "nav",
+        "ol",      "p",        "pre",        "section",    "summary", "table",   "ul",
     };
     return std::find(std::begin(blocks), std::end(blocks), element->tag()) != std::end(blocks);
 }
@@ -110,7 +110,7 @@ std::optional<std::string> HtmlTable::styleProperty(std::string_view style, std:
 }
 
 HtmlTable::ResolvedDimensions HtmlTable::elementDimensions(const HtmlNode *element, double availableWidth,
-                                                            bool includeWidth)
+                                                           bool includeWidth)
 {
     const std::string style = element->attributeOr("style");
     const auto dimension = [&](std::string_view name) -> std::optional<double> {

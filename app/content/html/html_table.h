@@ -52,7 +52,7 @@ public:
     // The value of the first declaration of the property in a style text (any case), trimmed.
     static std::optional<std::string> styleProperty(std::string_view style, std::string_view property);
     static ResolvedDimensions elementDimensions(const HtmlNode *element, double availableWidth,
-                                                 bool includeWidth = true);
+                                                bool includeWidth = true);
     static std::optional<double> resolveDimension(const std::string *text, double availableWidth);
 
     // The table's rows: row children, and the rows of its head, body and foot sections, in order.

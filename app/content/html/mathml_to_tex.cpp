@@ -16,45 +16,98 @@ struct Pair
 // Unicode symbols and their TeX; every replacement but the first ends in a space so that a
 // following letter does not join the command.
 constexpr Pair symbolTable[] = {
-    { "\u2212", "-" },        { "\u00D7", "\\times " }, { "\u00F7", "\\div " },    { "\u00B7", "\\cdot " },
-    { "\u00B1", "\\pm " },    { "\u2264", "\\le " },    { "\u2265", "\\ge " },     { "\u2260", "\\ne " },
+    { "\u2212", "-" },         { "\u00D7", "\\times " }, { "\u00F7", "\\div " },   { "\u00B7", "\\cdot " },
+    { "\u00B1", "\\pm " },     { "\u2264", "\\le " },    { "\u2265", "\\ge " },    { "\u2260", "\\ne " },
     { "\u2248", "\\approx " }, { "\u221E", "\\infty " }, { "\u03C0", "\\pi " },    { "\u03B8", "\\theta " },
-    { "\u03B1", "\\alpha " }, { "\u03B2", "\\beta " },  { "\u03B3", "\\gamma " },  { "\u03B4", "\\delta " },
+    { "\u03B1", "\\alpha " },  { "\u03B2", "\\beta " },  { "\u03B3", "\\gamma " }, { "\u03B4", "\\delta " },
 };
 
 // Whole token texts and their TeX (the symbol table follows these).
 constexpr Pair tokenTable[] = {
-    { "sin", "\\sin" }, { "sinh", "\\sinh" }, { "csc", "\\csc" }, { "csch", "\\operatorname{csch}" }, { "cos", "\\cos" },
-    { "cosh", "\\cosh" }, { "sec", "\\sec" }, { "sech", "\\operatorname{sech}" }, { "tan", "\\tan" }, { "tanh", "\\tanh" },
-    { "cot", "\\cot" }, { "coth", "\\coth" }, { "log", "\\log" }, { "ln", "\\ln" }, { "{", "\\{" }, { "}", "\\}" },
+    { "sin", "\\sin" }, { "sinh", "\\sinh" }, { "csc", "\\csc" }, { "csch", "\\operatorname{csch}" },
+    { "cos", "\\cos" }, { "cosh", "\\cosh" }, { "sec", "\\sec" }, { "sech", "\\operatorname{sech}" },
+    { "tan", "\\tan" }, { "tanh", "\\tanh" }, { "cot", "\\cot" }, { "coth", "\\coth" },
+    { "log", "\\log" }, { "ln", "\\ln" },     { "{", "\\{" },     { "}", "\\}" },
 };
 
 // Content-markup operators and constants, used for a lone element of that name and for the
 // operator of an `apply` that has no rule of its own.
 constexpr Pair operatorTable[] = {
-    { "plus", "+" }, { "minus", "-" }, { "times", "\\times " }, { "divide", "\\div " }, { "power", "^" },
-    { "root", "\\sqrt" }, { "eq", "=" }, { "neq", "\\ne " }, { "lt", "<" }, { "leq", "\\le " }, { "gt", ">" },
-    { "geq", "\\ge " }, { "equivalent", "\\equiv " }, { "approx", "\\approx " }, { "factorial", "!" },
-    { "sum", "\\sum " }, { "product", "\\prod " }, { "int", "\\int " }, { "partialdiff", "\\partial " },
-    { "forall", "\\forall " }, { "exists", "\\exists " }, { "not", "\\neg " }, { "and", "\\land " },
-    { "or", "\\lor " }, { "xor", "\\oplus " }, { "implies", "\\Rightarrow " },
-    { "union", "\\cup " }, { "intersect", "\\cap " }, { "in", "\\in " }, { "notin", "\\notin " },
-    { "subset", "\\subset " }, { "prsubset", "\\subsetneq " }, { "notsubset", "\\not\\subset " },
+    { "plus", "+" },
+    { "minus", "-" },
+    { "times", "\\times " },
+    { "divide", "\\div " },
+    { "power", "^" },
+    { "root", "\\sqrt" },
+    { "eq", "=" },
+    { "neq", "\\ne " },
+    { "lt", "<" },
+    { "leq", "\\le " },
+    { "gt", ">" },
+    { "geq", "\\ge " },
+    { "equivalent", "\\equiv " },
+    { "approx", "\\approx " },
+    { "factorial", "!" },
+    { "sum", "\\sum " },
+    { "product", "\\prod " },
+    { "int", "\\int " },
+    { "partialdiff", "\\partial " },
+    { "forall", "\\forall " },
+    { "exists", "\\exists " },
+    { "not", "\\neg " },
+    { "and", "\\land " },
+    { "or", "\\lor " },
+    { "xor", "\\oplus " },
+    { "implies", "\\Rightarrow " },
+    { "union", "\\cup " },
+    { "intersect", "\\cap " },
+    { "in", "\\in " },
+    { "notin", "\\notin " },
+    { "subset", "\\subset " },
+    { "prsubset", "\\subsetneq " },
+    { "notsubset", "\\not\\subset " },
     { "cartesianproduct", "\\times " },
-    { "sin", "\\sin" }, { "cos", "\\cos" }, { "tan", "\\tan" }, { "sec", "\\sec" }, { "csc", "\\csc" },
-    { "cot", "\\cot" }, { "sinh", "\\sinh" }, { "cosh", "\\cosh" }, { "tanh", "\\tanh" }, { "log", "\\log" },
-    { "ln", "\\ln" }, { "min", "\\min" }, { "max", "\\max" }, { "determinant", "\\det" },
-    { "laplacian", "\\Delta" }, { "transpose", "^{T}" },
-    { "mean", "\\operatorname{mean}" }, { "median", "\\operatorname{median}" }, { "mode", "\\operatorname{mode}" },
-    { "variance", "\\operatorname{variance}" }, { "sdev", "\\operatorname{sdev}" },
-    { "selector", "\\operatorname{selector}" }, { "curl", "\\operatorname{curl}" },
-    { "grad", "\\operatorname{grad}" }, { "divergence", "\\operatorname{div}" },
-    { "true", "\\mathrm{true}" }, { "false", "\\mathrm{false}" }, { "emptyset", "\\emptyset" },
-    { "integers", "\\mathbb{Z}" }, { "reals", "\\mathbb{R}" }, { "rationals", "\\mathbb{Q}" },
-    { "naturalnumbers", "\\mathbb{N}" }, { "complexes", "\\mathbb{C}" }, { "pi", "\\pi" },
-    { "exponentiale", "e" }, { "imaginaryi", "i" }, { "infinity", "\\infty" }, { "notanumber", "\\mathrm{NaN}" },
+    { "sin", "\\sin" },
+    { "cos", "\\cos" },
+    { "tan", "\\tan" },
+    { "sec", "\\sec" },
+    { "csc", "\\csc" },
+    { "cot", "\\cot" },
+    { "sinh", "\\sinh" },
+    { "cosh", "\\cosh" },
+    { "tanh", "\\tanh" },
+    { "log", "\\log" },
+    { "ln", "\\ln" },
+    { "min", "\\min" },
+    { "max", "\\max" },
+    { "determinant", "\\det" },
+    { "laplacian", "\\Delta" },
+    { "transpose", "^{T}" },
+    { "mean", "\\operatorname{mean}" },
+    { "median", "\\operatorname{median}" },
+    { "mode", "\\operatorname{mode}" },
+    { "variance", "\\operatorname{variance}" },
+    { "sdev", "\\operatorname{sdev}" },
+    { "selector", "\\operatorname{selector}" },
+    { "curl", "\\operatorname{curl}" },
+    { "grad", "\\operatorname{grad}" },
+    { "divergence", "\\operatorname{div}" },
+    { "true", "\\mathrm{true}" },
+    { "false", "\\mathrm{false}" },
+    { "emptyset", "\\emptyset" },
+    { "integers", "\\mathbb{Z}" },
+    { "reals", "\\mathbb{R}" },
+    { "rationals", "\\mathbb{Q}" },
+    { "naturalnumbers", "\\mathbb{N}" },
+    { "complexes", "\\mathbb{C}" },
+    { "pi", "\\pi" },
+    { "exponentiale", "e" },
+    { "imaginaryi", "i" },
+    { "infinity", "\\infty" },
+    { "notanumber", "\\mathrm{NaN}" },
     // Alone (not applied) these name the operation; applied they have rules of their own.
-    { "card", "\\operatorname{card}" }, { "diff", "\\operatorname{diff}" },
+    { "card", "\\operatorname{card}" },
+    { "diff", "\\operatorname{diff}" },
 };
 
 const std::string_view *lookup(const Pair *begin, const Pair *end, std::string_view key)
@@ -111,8 +164,16 @@ void appendMathEscaped(std::string &out, std::string_view text)
 {
     for (char c : text) {
         switch (c) {
-        case '\\': out += "\\backslash "; break;
-        case '{': case '}': case '%': case '#': case '$': case '&': case '_':
+        case '\\':
+            out += "\\backslash ";
+            break;
+        case '{':
+        case '}':
+        case '%':
+        case '#':
+        case '$':
+        case '&':
+        case '_':
             out += '\\';
             out += c;
             break;
@@ -127,12 +188,30 @@ std::string fenceDelimiter(const std::string *attribute, std::string_view fallba
 {
     const std::string_view value = attribute ? htmltext::trimmed(*attribute) : fallback;
     static constexpr Pair delimiters[] = {
-        { "(", "(" }, { ")", ")" }, { "[", "[" }, { "]", "]" }, { "|", "|" }, { "/", "/" }, { ".", "." },
-        { "{", "\\{" }, { "}", "\\}" }, { "\\", "\\backslash " },
-        { "<", "\\langle " }, { ">", "\\rangle " }, { "\u27E8", "\\langle " }, { "\u27E9", "\\rangle " },
-        { "\u2329", "\\langle " }, { "\u232A", "\\rangle " },
-        { "\u2016", "\\| " }, { "||", "\\| " }, { "\u2225", "\\| " }, { "\u2223", "|" },
-        { "\u230A", "\\lfloor " }, { "\u230B", "\\rfloor " }, { "\u2308", "\\lceil " }, { "\u2309", "\\rceil " },
+        { "(", "(" },
+        { ")", ")" },
+        { "[", "[" },
+        { "]", "]" },
+        { "|", "|" },
+        { "/", "/" },
+        { ".", "." },
+        { "{", "\\{" },
+        { "}", "\\}" },
+        { "\\", "\\backslash " },
+        { "<", "\\langle " },
+        { ">", "\\rangle " },
+        { "\u27E8", "\\langle " },
+        { "\u27E9", "\\rangle " },
+        { "\u2329", "\\langle " },
+        { "\u232A", "\\rangle " },
+        { "\u2016", "\\| " },
+        { "||", "\\| " },
+        { "\u2225", "\\| " },
+        { "\u2223", "|" },
+        { "\u230A", "\\lfloor " },
+        { "\u230B", "\\rfloor " },
+        { "\u2308", "\\lceil " },
+        { "\u2309", "\\rceil " },
     };
     if (const std::string_view *known = lookup(delimiters, value))
         return std::string(*known);
@@ -181,9 +260,10 @@ void Converter::node(const HtmlNode *n, std::string &out)
     if (!n->isElement())
         return;
     const std::string &tag = n->tag();
-    if (isOneOf(tag, { "math", "mrow", "mstyle", "merror", "mpadded", "mphantom", "menclose", "reln", "lambda",
-                       "condition", "domainofapplication", "lowlimit", "uplimit", "bvar", "degree", "logbase",
-                       "interval", "list", "set" })) {
+    if (isOneOf(tag,
+                { "math", "mrow", "mstyle", "merror", "mpadded", "mphantom", "menclose", "reln", "lambda", "condition",
+                  "domainofapplication", "lowlimit", "uplimit", "bvar", "degree", "logbase", "interval", "list",
+                  "set" })) {
         children(n, out);
         return;
     }
@@ -464,7 +544,8 @@ std::string Converter::apply(const std::vector<HtmlNode *> &c)
         return n < 2 ? joinStrings(operands, "^") : operands[0] + "^{" + operands[1] + "}";
     if (name == "root") {
         // A degree element is the index, wherever it stands; the other operands are the radicand.
-        const auto degree = std::find_if(c.begin() + 1, c.end(), [](const HtmlNode *child) { return child->isElement("degree"); });
+        const auto degree =
+            std::find_if(c.begin() + 1, c.end(), [](const HtmlNode *child) { return child->isElement("degree"); });
         if (degree != c.end()) {
             std::string radicand;
             for (auto it = c.begin() + 1; it != c.end(); ++it) {
@@ -475,8 +556,8 @@ std::string Converter::apply(const std::vector<HtmlNode *> &c)
         }
         return n < 2 ? "\\sqrt{" + concatenated() + "}" : "\\sqrt[" + operands[1] + "]{" + operands[0] + "}";
     }
-    static constexpr Pair relations[] = { { "eq", "=" }, { "neq", "\\ne " }, { "lt", "<" },
-                                          { "leq", "\\le " }, { "gt", ">" }, { "geq", "\\ge " } };
+    static constexpr Pair relations[] = { { "eq", "=" },      { "neq", "\\ne " }, { "lt", "<" },
+                                          { "leq", "\\le " }, { "gt", ">" },      { "geq", "\\ge " } };
     if (const std::string_view *relation = lookup(relations, name))
         return joinStrings(operands, *relation);
     if (name == "abs")
@@ -556,8 +637,16 @@ std::string MathmlToTex::escapeTexText(std::string_view text)
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '\\': out += "\\textbackslash{}"; break;
-        case '{': case '}': case '$': case '&': case '#': case '_': case '%':
+        case '\\':
+            out += "\\textbackslash{}";
+            break;
+        case '{':
+        case '}':
+        case '$':
+        case '&':
+        case '#':
+        case '_':
+        case '%':
             out += '\\';
             out += c;
             break;

@@ -123,7 +123,9 @@ const std::string *lastValue(const Declarations &declarations, std::string_view 
 std::optional<double> lengthPx(std::string_view text, double fontSize)
 {
     const std::string value = htmltext::toLowerAscii(htmltext::trimmed(text));
-    const auto number = [&](size_t unit) { return htmltext::parseDecimal(std::string_view(value).substr(0, value.size() - unit)); };
+    const auto number = [&](size_t unit) {
+        return htmltext::parseDecimal(std::string_view(value).substr(0, value.size() - unit));
+    };
     std::optional<double> result;
     if (htmltext::endsWith(value, "rem")) {
         if (auto n = number(3))
@@ -148,7 +150,7 @@ std::optional<double> fontSizePx(std::string_view text, double parentSize)
 {
     const std::string value = htmltext::toLowerAscii(htmltext::trimmed(text));
     static constexpr std::pair<std::string_view, double> keywords[] = {
-        { "xx-small", 9 }, { "x-small", 10 }, { "small", 13 }, { "medium", 16 },
+        { "xx-small", 9 }, { "x-small", 10 }, { "small", 13 },    { "medium", 16 },
         { "large", 18 },   { "x-large", 24 }, { "xx-large", 32 }, { "xxx-large", 48 },
     };
     for (const auto &[keyword, size] : keywords) {
@@ -293,19 +295,20 @@ bool isOneOf(std::string_view tag, std::initializer_list<std::string_view> tags)
 
 bool isSkipped(std::string_view tag)
 {
-    return isOneOf(tag, { "head", "title", "meta", "link", "script", "style", "template", "noscript", "iframe", "object",
-                          "embed", "svg", "video", "audio", "canvas", "input", "button", "select", "textarea", "option",
-                          "optgroup", "datalist", "map", "area", "source", "track", "param", "base", "frame",
-                          "frameset", "colgroup", "col", "annotation", "annotation-xml" });
+    return isOneOf(tag, { "head",     "title",    "meta",     "link",   "script",     "style",         "template",
+                          "noscript", "iframe",   "object",   "embed",  "svg",        "video",         "audio",
+                          "canvas",   "input",    "button",   "select", "textarea",   "option",        "optgroup",
+                          "datalist", "map",      "area",     "source", "track",      "param",         "base",
+                          "frame",    "frameset", "colgroup", "col",    "annotation", "annotation-xml" });
 }
 
 // The tag that Qt's rich text is given for an element.
 std::string_view outputTag(std::string_view tag)
 {
     static constexpr std::string_view same[] = {
-        "p", "div", "span", "b", "strong", "i", "em", "u", "s", "code", "tt", "pre", "kbd", "samp", "var", "cite",
-        "dfn", "small", "big", "ul", "ol", "li", "dl", "dt", "dd", "blockquote",
-        "center", "address", "nobr", "a", "img", "br", "hr", "font",
+        "p",   "div",        "span",   "b",       "strong", "i",     "em",  "u",  "s",  "code", "tt", "pre",
+        "kbd", "samp",       "var",    "cite",    "dfn",    "small", "big", "ul", "ol", "li",   "dl", "dt",
+        "dd",  "blockquote", "center", "address", "nobr",   "a",     "img", "br", "hr", "font",
     };
     for (std::string_view known : same) {
         if (known == tag)
@@ -315,22 +318,25 @@ std::string_view outputTag(std::string_view tag)
         return "s";
     if (tag == "ins")
         return "u";
-    if (isOneOf(tag, { "section", "article", "aside", "header", "footer", "main", "nav", "figure", "figcaption",
-                       "details", "summary", "form", "fieldset", "legend", "hgroup", "menu", "dir", "caption" }))
+    if (isOneOf(tag,
+                { "section", "article", "aside", "header", "footer", "main", "nav", "figure", "figcaption", "details",
+                  "summary", "form", "fieldset", "legend", "hgroup", "menu", "dir", "caption" }))
         return "div";
     return "span";
 }
 
 bool isBlockTag(std::string_view outTag)
 {
-    return isOneOf(outTag, { "p", "div", "li", "blockquote", "pre", "center", "address", "dd", "dt", "ul", "ol", "dl", "hr" });
+    return isOneOf(outTag,
+                   { "p", "div", "li", "blockquote", "pre", "center", "address", "dd", "dt", "ul", "ol", "dl", "hr" });
 }
 
 // Containers that a top-level table may sit in and still get its own box: the run around it is
 // closed before the table and opened again after it.
 bool isSplittable(std::string_view tag)
 {
-    return isOneOf(tag, { "div", "section", "article", "main", "header", "footer", "aside", "center", "figure", "form" });
+    return isOneOf(tag,
+                   { "div", "section", "article", "main", "header", "footer", "aside", "center", "figure", "form" });
 }
 
 struct Context
@@ -519,15 +525,15 @@ void Writer::element(const HtmlNode *e, const Context &parent, Output &out, bool
     // is written as a bold paragraph with the margins a heading has.
     const int heading = tag.size() == 2 && tag[0] == 'h' && tag[1] >= '1' && tag[1] <= '6' ? tag[1] - '0' : 0;
     const std::string_view outTag = tag == "body" || tag == "html" ? std::string_view("div")
-                                    : heading                      ? std::string_view("p")
+        : heading                                                  ? std::string_view("p")
                                                                    : outputTag(tag);
     const bool block = isBlockTag(outTag);
 
     Declarations style;
     if (context.fontSize != parent.fontSize || heading || isOneOf(outTag, { "small", "big" }))
         style.emplace_back("font-size", fontPx(context.fontSize));
-    static constexpr std::string_view passed[] = { "color", "font-weight", "font-style", "font-family", "text-decoration",
-                                                   "text-transform" };
+    static constexpr std::string_view passed[] = { "color",       "font-weight",     "font-style",
+                                                   "font-family", "text-decoration", "text-transform" };
     for (std::string_view name : passed) {
         if (const std::string *value = lastValue(declarations, name))
             style.emplace_back(std::string(name), *value);
@@ -549,7 +555,8 @@ void Writer::element(const HtmlNode *e, const Context &parent, Output &out, bool
         Sides margin;
         static constexpr double headingMargins[] = { 0, 0.67, 0.83, 1, 1.33, 1.67, 2.33 }; // em, by level
         if (heading)
-            margin = { headingMargins[heading] * context.fontSize, std::nullopt, headingMargins[heading] * context.fontSize, std::nullopt };
+            margin = { headingMargins[heading] * context.fontSize, std::nullopt,
+                       headingMargins[heading] * context.fontSize, std::nullopt };
         else if (outTag == "p")
             margin = context.inCell ? Sides { 0.0, 0.0, 0.0, 0.0 } : Sides { 1.0, std::nullopt, 1.0, std::nullopt };
         else if (outTag == "div")
@@ -570,9 +577,10 @@ void Writer::element(const HtmlNode *e, const Context &parent, Output &out, bool
         add(margin.right, padding.right);
         add(margin.bottom, padding.bottom);
         add(margin.left, padding.left);
-        const std::pair<const char *, std::optional<double>> sides[] = {
-            { "margin-top", margin.top }, { "margin-right", margin.right },
-            { "margin-bottom", margin.bottom }, { "margin-left", margin.left } };
+        const std::pair<const char *, std::optional<double>> sides[] = { { "margin-top", margin.top },
+                                                                         { "margin-right", margin.right },
+                                                                         { "margin-bottom", margin.bottom },
+                                                                         { "margin-left", margin.left } };
         for (const auto &[name, value] : sides) {
             if (value)
                 style.emplace_back(name, px(*value));
@@ -732,7 +740,9 @@ void Writer::table(const HtmlNode *e, const Context &parent, Output &out)
         }
     }
 
-    Declarations tableStyle { { "border-collapse", "collapse" }, { "border-color", "#9e9e9e" }, { "border-style", "solid" } };
+    Declarations tableStyle { { "border-collapse", "collapse" },
+                              { "border-color", "#9e9e9e" },
+                              { "border-style", "solid" } };
     if (context.fontSize != parent.fontSize)
         tableStyle.emplace_back("font-size", fontPx(context.fontSize));
     if (const std::string *color = lastValue(declarations, "color"))
@@ -782,7 +792,9 @@ void Writer::table(const HtmlNode *e, const Context &parent, Output &out)
             else if (const std::string *value = element->attribute("valign"))
                 vertical = htmltext::toLowerAscii(htmltext::trimmed(*value));
             if (own) // the own layout: centred unless the cell says otherwise
-                vertical = vertical.empty() || vertical == "middle" ? "middle" : vertical == "bottom" ? "bottom" : "top";
+                vertical = vertical.empty() || vertical == "middle" ? "middle"
+                    : vertical == "bottom"                          ? "bottom"
+                                                                    : "top";
             else
                 vertical = vertical == "middle" || vertical == "bottom" ? vertical : "top";
             appendAttribute(start, "valign", vertical);
@@ -802,19 +814,23 @@ void Writer::table(const HtmlNode *e, const Context &parent, Output &out)
             if (background)
                 appendAttribute(start, "bgcolor", *background);
 
-            Declarations style { { "border-width", "1px" }, { "border-style", "solid" }, { "border-color", "#9e9e9e" } };
+            Declarations style { { "border-width", "1px" },
+                                 { "border-style", "solid" },
+                                 { "border-color", "#9e9e9e" } };
             Sides padding { std::nullopt, 5.0, std::nullopt, 5.0 };
             applySides(padding, cellDeclarations, "padding", cellContext.fontSize);
-            const std::pair<const char *, std::optional<double>> sides[] = {
-                { "padding-top", padding.top }, { "padding-right", padding.right },
-                { "padding-bottom", padding.bottom }, { "padding-left", padding.left } };
+            const std::pair<const char *, std::optional<double>> sides[] = { { "padding-top", padding.top },
+                                                                             { "padding-right", padding.right },
+                                                                             { "padding-bottom", padding.bottom },
+                                                                             { "padding-left", padding.left } };
             for (const auto &[name, value] : sides) {
                 if (value && *value >= 0)
                     style.emplace_back(name, px(*value));
             }
             if (cellContext.fontSize != context.fontSize)
                 style.emplace_back("font-size", fontPx(cellContext.fontSize));
-            for (std::string_view name : { "color", "font-style", "font-family", "text-decoration", "text-transform" }) {
+            for (std::string_view name :
+                 { "color", "font-style", "font-family", "text-decoration", "text-transform" }) {
                 if (const std::string *value = lastValue(cellDeclarations, name))
                     style.emplace_back(std::string(name), *value);
             }
@@ -832,7 +848,8 @@ void Writer::table(const HtmlNode *e, const Context &parent, Output &out)
             out.html += "<td";
             if (own)
                 appendAttribute(out.html, "width", share);
-            out.html += " style=\"border-width: 1px; border-style: solid; border-color: #9e9e9e; padding-left: 5px; padding-right: 5px\"></td>";
+            out.html += " style=\"border-width: 1px; border-style: solid; border-color: #9e9e9e; padding-left: 5px; "
+                        "padding-right: 5px\"></td>";
         }
         out.html += "</tr>";
     }
@@ -869,7 +886,8 @@ std::optional<MathPlaceholder> MathPlaceholder::fromSource(std::string_view sour
     MathPlaceholder math;
     const std::optional<double> size = htmltext::parseDecimal(source.substr(0, first));
     const std::string_view colour = source.substr(first + 1, second - first - 1);
-    std::optional<std::string> decodedColour = colour == "-" ? std::optional<std::string>(std::string()) : percentDecoded(colour);
+    std::optional<std::string> decodedColour =
+        colour == "-" ? std::optional<std::string>(std::string()) : percentDecoded(colour);
     std::optional<std::string> tex = percentDecoded(source.substr(second + 1));
     if (!size || *size <= 0 || !decodedColour || !tex)
         return std::nullopt;

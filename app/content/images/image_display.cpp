@@ -28,7 +28,8 @@ bool isInside(const QString &path, const QString &folder)
 ImageDisplay ImageDisplay::make(qint64 examContentId, const QString &imageName)
 {
     ImageDisplay image;
-    image._archivePath = FileHandler::confinedPath(FileHandler::getCourseContentDir(examContentId) + QStringLiteral("images"), imageName);
+    image._archivePath = FileHandler::confinedPath(
+        FileHandler::getCourseContentDir(examContentId) + QStringLiteral("images"), imageName);
     if (!image._archivePath.isEmpty() && !AssetFolder::filePath(assetImages + imageName).isEmpty())
         image._assetPath = assetImages + QDir::cleanPath(imageName);
     return image;
@@ -57,7 +58,7 @@ QString ImageDisplay::filePath() const
 QString ImageDisplay::imageUrl(qint64 examContentId, const QString &imageName)
 {
     return QStringLiteral("image://content/") + QString::number(examContentId) + QLatin1Char('/')
-           + QString::fromLatin1(QUrl::toPercentEncoding(imageName));
+        + QString::fromLatin1(QUrl::toPercentEncoding(imageName));
 }
 
 QString ContentImages::fileFor(const QString &source)

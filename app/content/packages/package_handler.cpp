@@ -55,8 +55,9 @@ QCoro::Task<ExamContent> PackageHandler::recomputeExamContent(ExamContent examCo
         if (installed) {
             ++installedCount;
         } else {
-            course.isArchived = QFileInfo::exists(FileHandler::zipDir + QLatin1Char('/') + QString::number(course.exam_content_id)
-                                                  + QLatin1Char('/') + QString::number(course.id) + QStringLiteral(".zip"));
+            course.isArchived =
+                QFileInfo::exists(FileHandler::zipDir + QLatin1Char('/') + QString::number(course.exam_content_id)
+                                  + QLatin1Char('/') + QString::number(course.id) + QStringLiteral(".zip"));
         }
     }
     if (installedCount == 0)
@@ -95,7 +96,8 @@ QCoro::Task<std::shared_ptr<Package>> PackageHandler::processSinglePackage(std::
     co_return package;
 }
 
-QCoro::Task<std::vector<std::shared_ptr<Package>>> PackageHandler::processPackages(std::vector<std::shared_ptr<Package>> packages)
+QCoro::Task<std::vector<std::shared_ptr<Package>>>
+PackageHandler::processPackages(std::vector<std::shared_ptr<Package>> packages)
 {
     if (packages.empty()) {
         std::vector<std::shared_ptr<Package>> stored = co_await PackageService::instance().all();

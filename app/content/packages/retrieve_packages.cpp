@@ -31,7 +31,8 @@ std::vector<std::shared_ptr<Package>> decodeCatalogue(const Json &answer)
             packages.push_back(std::make_shared<Package>(Package::fromJson(answer[i])));
         } catch (const AppError &error) {
             // One line, of bounded length: the element's message may quote a hostile answer.
-            qCWarning(lcContent).noquote() << QStringLiteral("Package catalogue refused: element %1: %2").arg(i).arg(error.message().left(500));
+            qCWarning(lcContent).noquote()
+                << QStringLiteral("Package catalogue refused: element %1: %2").arg(i).arg(error.message().left(500));
             throw;
         }
     }

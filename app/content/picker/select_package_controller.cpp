@@ -73,8 +73,8 @@ QCoro::Task<bool> confirmSwitch(QString title, QString message, QString confirmL
     properties.insert(QStringLiteral("message"), message);
     properties.insert(QStringLiteral("continueLabel"), confirmLabel);
     properties.insert(QStringLiteral("cancelLabel"), QStringLiteral("Cancel"));
-    const std::optional<bool> answer
-        = co_await DialogService::instance()->show(QStringLiteral("qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml"), std::move(properties));
+    const std::optional<bool> answer = co_await DialogService::instance()->show(
+        QStringLiteral("qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml"), std::move(properties));
     co_return answer.value_or(false);
 }
 
@@ -117,7 +117,8 @@ QVariant PackageCardModel::data(const QModelIndex &index, int role) const
     case IsSelectingRole:
         return isSelecting(package.id);
     case AccessibleNameRole:
-        return package.display_name + QStringLiteral(". ") + (current ? QStringLiteral("Current package") : QStringLiteral("Select package"));
+        return package.display_name + QStringLiteral(". ")
+            + (current ? QStringLiteral("Current package") : QStringLiteral("Select package"));
     default:
         return {};
     }
@@ -125,10 +126,10 @@ QVariant PackageCardModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> PackageCardModel::roleNames() const
 {
-    return { { PackageIdRole, "packageId" },         { DisplayNameRole, "displayName" },
-             { YearVersionRole, "yearVersion" },     { ExamContentTextRole, "examContentText" },
-             { LogoSourceRole, "logoSource" },       { IsCurrentRole, "isCurrent" },
-             { IsSelectingRole, "isSelecting" },     { AccessibleNameRole, "accessibleName" } };
+    return { { PackageIdRole, "packageId" },     { DisplayNameRole, "displayName" },
+             { YearVersionRole, "yearVersion" }, { ExamContentTextRole, "examContentText" },
+             { LogoSourceRole, "logoSource" },   { IsCurrentRole, "isCurrent" },
+             { IsSelectingRole, "isSelecting" }, { AccessibleNameRole, "accessibleName" } };
 }
 
 void PackageCardModel::setPackages(std::vector<std::shared_ptr<Package>> packages)
@@ -271,7 +272,8 @@ void SelectPackageController::load()
 
 QCoro::Task<SelectPackageController::PackageList> SelectPackageController::loadOfflinePackages()
 {
-    std::optional<PackageList> stored = co_await guarded(this, withTimeout(_sources.storedPackages(), _limits.storedPackages));
+    std::optional<PackageList> stored =
+        co_await guarded(this, withTimeout(_sources.storedPackages(), _limits.storedPackages));
     if (stored)
         co_return std::move(*stored);
     // The default catalogue, without a limit; nothing when that fails too.
@@ -288,8 +290,8 @@ QCoro::Task<SelectPackageController::PackageList> SelectPackageController::loadO
 QCoro::Task<void> SelectPackageController::loadPackages()
 {
     setRefreshing(true);
-    const std::optional<std::optional<qint64>> activeId
-        = co_await guarded(this, withTimeout(_sources.activePackageId(), _limits.settings));
+    const std::optional<std::optional<qint64>> activeId =
+        co_await guarded(this, withTimeout(_sources.activePackageId(), _limits.settings));
     if (activeId) {
         _activePackageId = *activeId;
         _cards->setActivePackageId(_activePackageId);
@@ -297,7 +299,8 @@ QCoro::Task<void> SelectPackageController::loadPackages()
     PackageList offline = co_await loadOfflinePackages();
     setList(std::move(offline));
 
-    std::optional<PackageList> refreshed = co_await guarded(this, withTimeout(_sources.refreshPackages(), _limits.server));
+    std::optional<PackageList> refreshed =
+        co_await guarded(this, withTimeout(_sources.refreshPackages(), _limits.server));
     if (refreshed && !refreshed->empty())
         setList(std::move(*refreshed));
     setRefreshing(false);
@@ -318,8 +321,8 @@ QCoro::Task<void> SelectPackageController::handleTap(std::shared_ptr<Package> pa
     if (!current && active) {
         const QString message = QStringLiteral("Switch from ") + active->name.toUpper() + QStringLiteral(" to ")
             + package->name.toUpper() + QStringLiteral("?");
-        const bool confirmed
-            = co_await guarded(this, _sources.confirm(QStringLiteral("Switch package?"), message, QStringLiteral("Switch package")));
+        const bool confirmed = co_await guarded(
+            this, _sources.confirm(QStringLiteral("Switch package?"), message, QStringLiteral("Switch package")));
         if (!confirmed)
             co_return;
     }

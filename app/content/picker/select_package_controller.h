@@ -128,7 +128,7 @@ public:
     SelectPackageController(Sources sources, QObject *parent);
     ~SelectPackageController() override;
 
-    void classBegin() override { }
+    void classBegin() override {}
     void componentComplete() override;
 
     PackageCardModel *packages() const { return _cards; }

@@ -49,7 +49,8 @@ std::optional<QByteArray> ContentFiles::load(const QString &path, bool decrypt)
         return MCrypt::instance().decryptToUtf8(bytes);
     } catch (const std::exception &error) {
         // The file, never the key: it reads as absent.
-        qCWarning(lcContent).noquote() << "content file" << path << "does not decipher and reads as absent:" << error.what();
+        qCWarning(lcContent).noquote() << "content file" << path
+                                       << "does not decipher and reads as absent:" << error.what();
         return std::nullopt;
     }
 }

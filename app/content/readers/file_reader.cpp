@@ -170,7 +170,8 @@ QStringList FileReader::formulasFilesIn(const QString &contentFolder)
 {
     QStringList files;
     const QDir questions(contentFolder + QStringLiteral("/questions"));
-    for (const QString &name : questions.entryList({ QStringLiteral("course_*_formulas.json") }, QDir::Files, QDir::Name))
+    for (const QString &name :
+         questions.entryList({ QStringLiteral("course_*_formulas.json") }, QDir::Files, QDir::Name))
         files << questions.filePath(name);
     return files;
 }

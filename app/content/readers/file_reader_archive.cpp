@@ -19,7 +19,8 @@ QString FileReaderArchive::filePath(const QString &relativePath) const
     return FileHandler::getCourseContentDir(examContentId) + relativePath;
 }
 
-std::vector<TopicClassification> filterTopicClasses(std::vector<TopicClassification> links, std::optional<qint64> classificationId)
+std::vector<TopicClassification> filterTopicClasses(std::vector<TopicClassification> links,
+                                                    std::optional<qint64> classificationId)
 {
     if (!classificationId)
         return links;
@@ -82,7 +83,8 @@ QCoro::Task<std::vector<Classification>> FileReaderArchive::listClasses()
     co_return classes.value_or(std::vector<Classification>());
 }
 
-QCoro::Task<std::vector<TopicClassification>> FileReaderArchive::listTopicClasses(std::optional<qint64> classificationId)
+QCoro::Task<std::vector<TopicClassification>>
+FileReaderArchive::listTopicClasses(std::optional<qint64> classificationId)
 {
     const QString named = filePath(topicClassesFile(examContentId));
     const QString unnamed = filePath(QStringLiteral("questions/topic_classes.json"));

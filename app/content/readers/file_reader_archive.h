@@ -27,4 +27,5 @@ public:
 };
 
 // Only the links of the classification, when one is given.
-std::vector<TopicClassification> filterTopicClasses(std::vector<TopicClassification> links, std::optional<qint64> classificationId);
+std::vector<TopicClassification> filterTopicClasses(std::vector<TopicClassification> links,
+                                                    std::optional<qint64> classificationId);

@@ -84,7 +84,8 @@ QCoro::Task<std::vector<Question>> FileReaderDb::getQuestionsForIds(qint64, std:
 
 QCoro::Task<std::vector<TheoryQuestion>> FileReaderDb::listTheoryQuestions(qint64 courseSessionId)
 {
-    std::vector<TheoryQuestion> questions = co_await QuestionDb().fetchTheoryQuestionsForCourseSessionId(courseSessionId);
+    std::vector<TheoryQuestion> questions =
+        co_await QuestionDb().fetchTheoryQuestionsForCourseSessionId(courseSessionId);
     co_return questions;
 }
 

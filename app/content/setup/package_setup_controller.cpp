@@ -61,9 +61,9 @@ PackageSetupController::PackageSetupController(QObject *parent)
 {
     const Sources &installed = installedSetupSources();
     _sources.setPackage = installed.setPackage ? installed.setPackage : &setupActivatesPackage;
-    _sources.storePackage = installed.storePackage
-        ? installed.storePackage
-        : [](std::shared_ptr<Package> package) { spawn(PackageService::instance().add(std::move(package))); };
+    _sources.storePackage = installed.storePackage ? installed.storePackage : [](std::shared_ptr<Package> package) {
+        spawn(PackageService::instance().add(std::move(package)));
+    };
     _sources.deleteCourseList = installed.deleteCourseList ? installed.deleteCourseList : &setupDropsCourseList;
     _sources.goToHomePage = installed.goToHomePage ? installed.goToHomePage : [] { Helpers::goToHomePage(); };
     _sources.showMessageDialog = installed.showMessageDialog ? installed.showMessageDialog : &setupMessageDialog;
@@ -244,7 +244,8 @@ QCoro::Task<void> PackageSetupController::okPressed()
         co_await activatePackage();
         co_return;
     }
-    _sources.showMessageDialog(QStringLiteral("Download Subjects"), QStringLiteral("You need to download some subjects first"));
+    _sources.showMessageDialog(QStringLiteral("Download Subjects"),
+                               QStringLiteral("You need to download some subjects first"));
 }
 
 QCoro::Task<void> PackageSetupController::activatePackage()
@@ -314,7 +315,8 @@ QString PackageSetupController::waitingLine(int waiting)
 
 QString PackageSetupController::examContentLine(int ready, int total, int inProgress)
 {
-    QString line = QString::number(ready) + QStringLiteral(" of ") + QString::number(total) + QStringLiteral(" downloaded");
+    QString line =
+        QString::number(ready) + QStringLiteral(" of ") + QString::number(total) + QStringLiteral(" downloaded");
     if (inProgress >= 1)
         line += QStringLiteral(" \u2022 ") + QString::number(inProgress) + QStringLiteral(" in progress");
     return line;

@@ -74,7 +74,7 @@ public:
     static void openSetupPage(std::shared_ptr<Package> package, std::shared_ptr<PackageSetting> setting);
     static QString pageRoute() { return QStringLiteral("/show-package-content-page"); }
 
-    void classBegin() override { }
+    void classBegin() override {}
     void componentComplete() override;
 
     QVariant args() const { return QVariant::fromValue(_args); }
@@ -139,7 +139,7 @@ private:
     Sources _sources;
     PackageSetupArgs _args;
     CoursesDownloadController *_downloads = nullptr; // a child: lives as long as this
-    ContentLoaderController *_loader = nullptr; // a child
+    ContentLoaderController *_loader = nullptr;      // a child
     ExamContentCardModel *_cards;
     bool _complete = false;
 };

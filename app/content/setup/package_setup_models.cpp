@@ -114,10 +114,12 @@ QVariant CourseTileModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> CourseTileModel::roleNames() const
 {
-    return { { CourseIdRole, "courseId" },       { CourseCodeRole, "courseCode" },   { LabelRole, "label" },
-             { StateIconRole, "stateIcon" },     { HasPercentRole, "hasPercent" },   { PercentRole, "percent" },
-             { IsReadyRole, "isReady" },         { IsBusyRole, "isBusy" },           { NeedsUpdateRole, "needsUpdate" },
-             { SizeTextRole, "sizeText" },       { SubjectIconRole, "subjectIcon" }, { AccessibleNameRole, "accessibleName" } };
+    return {
+        { CourseIdRole, "courseId" },   { CourseCodeRole, "courseCode" },   { LabelRole, "label" },
+        { StateIconRole, "stateIcon" }, { HasPercentRole, "hasPercent" },   { PercentRole, "percent" },
+        { IsReadyRole, "isReady" },     { IsBusyRole, "isBusy" },           { NeedsUpdateRole, "needsUpdate" },
+        { SizeTextRole, "sizeText" },   { SubjectIconRole, "subjectIcon" }, { AccessibleNameRole, "accessibleName" }
+    };
 }
 
 void CourseTileModel::refresh()
@@ -161,7 +163,10 @@ QVariant ExamContentCardModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> ExamContentCardModel::roleNames() const
 {
-    return { { ExamContentIdRole, "examContentId" }, { ExamNameRole, "examName" }, { CountTextRole, "countText" }, { TilesRole, "tiles" } };
+    return { { ExamContentIdRole, "examContentId" },
+             { ExamNameRole, "examName" },
+             { CountTextRole, "countText" },
+             { TilesRole, "tiles" } };
 }
 
 void ExamContentCardModel::rebuild()

@@ -17,7 +17,7 @@ struct DownloadItem;
 struct CourseDownloadState
 {
     QString label;
-    QString icon; // a Material icon name
+    QString icon;                  // a Material icon name
     std::optional<double> percent; // only while downloading or extracting
     bool isReady = false;
     bool isBusy = false;

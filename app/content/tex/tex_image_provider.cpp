@@ -13,7 +13,8 @@ public:
     TexImageResponse(const QString &id)
     {
         const QByteArray source = QByteArray("image://tex/") + id.toUtf8();
-        const std::optional<MathPlaceholder> math = MathPlaceholder::fromSource(std::string_view(source.constData(), source.size()));
+        const std::optional<MathPlaceholder> math =
+            MathPlaceholder::fromSource(std::string_view(source.constData(), source.size()));
         // Only formulas the program placed, at a bounded size (see MathPlaceholder).
         if (!math || !MathPlaceholder::isPlaced(math->tex)) {
             QMetaObject::invokeMethod(this, &TexImageResponse::finished, Qt::QueuedConnection);
@@ -27,12 +28,16 @@ public:
         // all once the response is gone. A formula already typeset runs this at once, inside this
         // constructor: finished() is then queued, as the caller connects to it only afterwards.
         TexRenderer::instance().request(tex).then(this, [this, tex, fontPx, color, ratio](const TexSvg &svg) {
-            _image = TexRenderer::instance().image(tex, svg, fontPx, color.isValid() ? color : QColor(Qt::black), ratio);
+            _image =
+                TexRenderer::instance().image(tex, svg, fontPx, color.isValid() ? color : QColor(Qt::black), ratio);
             QMetaObject::invokeMethod(this, &TexImageResponse::finished, Qt::QueuedConnection);
         });
     }
 
-    QQuickTextureFactory *textureFactory() const override { return QQuickTextureFactory::textureFactoryForImage(_image); }
+    QQuickTextureFactory *textureFactory() const override
+    {
+        return QQuickTextureFactory::textureFactoryForImage(_image);
+    }
 
 private:
     QImage _image;

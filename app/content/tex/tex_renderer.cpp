@@ -344,7 +344,8 @@ public:
             result = TexSvg::fromSvg(value.toString());
         }
         if (!cacheFile.isEmpty())
-            writeCacheFile(cacheFile, result.ok() ? result.svg.toUtf8() : (QStringLiteral("error:") + result.error).toUtf8());
+            writeCacheFile(cacheFile,
+                           result.ok() ? result.svg.toUtf8() : (QStringLiteral("error:") + result.error).toUtf8());
         return result;
     }
 
@@ -375,7 +376,8 @@ private:
         }
         if (_diskBytes <= room)
             return;
-        QFileInfoList files = QDir(_state->diskCacheDirectory()).entryInfoList(QDir::Files, QDir::Time | QDir::Reversed);
+        QFileInfoList files =
+            QDir(_state->diskCacheDirectory()).entryInfoList(QDir::Files, QDir::Time | QDir::Reversed);
         _diskBytes = 0;
         for (const QFileInfo &info : files)
             _diskBytes += info.size();
@@ -472,7 +474,8 @@ QString withoutNestedSvgs(const QString &svg)
 
 TexSvg TexSvg::fromSvg(const QString &svg)
 {
-    static const QRegularExpression viewBox(QStringLiteral("viewBox=\"([-0-9.eE]+) ([-0-9.eE]+) ([-0-9.eE]+) ([-0-9.eE]+)\""));
+    static const QRegularExpression viewBox(
+        QStringLiteral("viewBox=\"([-0-9.eE]+) ([-0-9.eE]+) ([-0-9.eE]+) ([-0-9.eE]+)\""));
     const QRegularExpressionMatch match = viewBox.match(svg);
     bool ok[4] = { false, false, false, false };
     double values[4] = { 0, 0, 0, 0 };
@@ -757,7 +760,7 @@ QImage TexRenderer::image(const QString &tex, const TexSvg &svg, double fontPx, 
         return QImage();
     ratio = ratio > 0 ? ratio : 1;
     const QString key = tex + QLatin1Char('\x1f') + QString::number(fontPx) + QLatin1Char('\x1f')
-                        + color.name(QColor::HexArgb) + QLatin1Char('\x1f') + QString::number(ratio);
+        + color.name(QColor::HexArgb) + QLatin1Char('\x1f') + QString::number(ratio);
     {
         QMutexLocker locker(&_state->lock);
         if (const auto it = _state->imageCache.constFind(key); it != _state->imageCache.cend())
@@ -772,15 +775,17 @@ QImage TexRenderer::image(const QString &tex, const TexSvg &svg, double fontPx, 
     QString text = svg.svg;
     text.replace(QLatin1String("currentColor"), color.name(QColor::HexRgb));
     QSvgRenderer renderer(text.toUtf8());
-    QImage image(QSize(std::max(1, int(std::ceil(layout.width * ratio))), std::max(1, int(std::ceil(layout.height * ratio)))),
-                 QImage::Format_ARGB32_Premultiplied);
+    QImage image(
+        QSize(std::max(1, int(std::ceil(layout.width * ratio))), std::max(1, int(std::ceil(layout.height * ratio)))),
+        QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     if (renderer.isValid()) {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setOpacity(color.alphaF());
-        renderer.render(&painter, QRectF(0, layout.padTop * ratio, svg.width * fontPx * ratio,
-                                         (svg.ascent + svg.depth) * fontPx * ratio));
+        renderer.render(
+            &painter,
+            QRectF(0, layout.padTop * ratio, svg.width * fontPx * ratio, (svg.ascent + svg.depth) * fontPx * ratio));
     }
     image.setDevicePixelRatio(ratio);
     ++_state->imageRenderCount;

@@ -53,10 +53,12 @@ ContentUpdateChecker::ContentUpdateChecker(std::shared_ptr<Package> package, Sou
     if (!_sources.refresh)
         _sources.refresh = installed.refresh ? installed.refresh : &refreshCatalogueForUpdates;
     if (!_sources.showMessage)
-        _sources.showMessage = installed.showMessage ? installed.showMessage : [](const QString &text) { MessageService::instance()->showGlobal(text); };
+        _sources.showMessage = installed.showMessage ? installed.showMessage : [](const QString &text) {
+            MessageService::instance()->showGlobal(text);
+        };
     if (!_sources.showUpdateDialog)
-        _sources.showUpdateDialog = installed.showUpdateDialog ? installed.showUpdateDialog
-                                                               : &ContentUpdateChecker::showThroughDialog;
+        _sources.showUpdateDialog =
+            installed.showUpdateDialog ? installed.showUpdateDialog : &ContentUpdateChecker::showThroughDialog;
 }
 
 std::vector<CourseStatus> ContentUpdateChecker::coursesForUpdate(const Package &package)

@@ -74,7 +74,8 @@ public:
     static QString upToDateText() { return QStringLiteral("All subjects are upto date"); }
     static QString unreachableText()
     {
-        return QStringLiteral("Could not reach the content server to check for updates. Please check your connection and try again.");
+        return QStringLiteral(
+            "Could not reach the content server to check for updates. Please check your connection and try again.");
     }
 
 private:

@@ -68,7 +68,8 @@ QCoro::Task<void> AboutPageController::confirmAndClearCache()
         { QStringLiteral("isDestructive"), true },
     };
     const std::optional<bool> confirmed = co_await guarded(
-        this, DialogService::instance()->show(QStringLiteral("qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml"), question));
+        this,
+        DialogService::instance()->show(QStringLiteral("qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml"), question));
     if (!confirmed.value_or(false))
         co_return;
     const Res<> cleared = co_await guarded(this, CacheDb().deleteAll());
@@ -92,11 +93,14 @@ std::vector<ContactRow> ContactListModel::getContacts()
         { QStringLiteral("whatsapp"), QStringLiteral("Whatsapp"), brand.customerCarePhone(), QStringLiteral("chat") },
     };
     if (!brand.isCustomized()) {
-        rows.push_back({ QStringLiteral("facebook"), QStringLiteral("Facebook"), edition.facebookUrl(), QStringLiteral("facebook") });
+        rows.push_back({ QStringLiteral("facebook"), QStringLiteral("Facebook"), edition.facebookUrl(),
+                         QStringLiteral("facebook") });
         if (!edition.instagramUrl().isEmpty())
-            rows.push_back({ QStringLiteral("instagram"), QStringLiteral("Instagram"), edition.instagramUrl(), QStringLiteral("photo_camera") });
+            rows.push_back({ QStringLiteral("instagram"), QStringLiteral("Instagram"), edition.instagramUrl(),
+                             QStringLiteral("photo_camera") });
         if (!edition.twitterUrl().isEmpty())
-            rows.push_back({ QStringLiteral("twitter"), QStringLiteral("Twitter"), edition.twitterUrl(), QStringLiteral("alternate_email") });
+            rows.push_back({ QStringLiteral("twitter"), QStringLiteral("Twitter"), edition.twitterUrl(),
+                             QStringLiteral("alternate_email") });
     }
     return rows;
 }
@@ -157,16 +161,29 @@ std::vector<std::pair<QString, QString>> FaqListModel::getFaqs(const QString &na
 {
     return {
         { QStringLiteral("What is ") + name + QStringLiteral("?"),
-          name + QStringLiteral(" is a JAMB CBT Practice Software designed to help students prepare for the JAMB/UTME exams. It provides a platform for practicing past questions, improving subject knowledge, and enhancing speed and accuracy.") },
+          name
+              + QStringLiteral(" is a JAMB CBT Practice Software designed to help students prepare for the JAMB/UTME "
+                               "exams. It provides a platform for practicing past questions, improving subject "
+                               "knowledge, and enhancing speed and accuracy.") },
         { QStringLiteral("How do I use this platform?"),
-          name + QStringLiteral(" is created to help you practice past questions in real  exam conditions. ") + QStringLiteral("\n")
-              + QStringLiteral("Download and install either the Mobile or Desktop version of the app and start practicing") },
+          name + QStringLiteral(" is created to help you practice past questions in real  exam conditions. ")
+              + QStringLiteral("\n")
+              + QStringLiteral(
+                  "Download and install either the Mobile or Desktop version of the app and start practicing") },
         { QStringLiteral("What sets ") + name + QStringLiteral(" apart from other exam preparation tools?"),
-          name + QStringLiteral(" distinguishes itself by offering professionally evaluated past questions and answers with detailed explanations. It also simulates real-time exam conditions, helping students become better prepared.") },
+          name
+              + QStringLiteral(" distinguishes itself by offering professionally evaluated past questions and answers "
+                               "with detailed explanations. It also simulates real-time exam conditions, helping "
+                               "students become better prepared.") },
         { QStringLiteral("Does ") + name + QStringLiteral(" help with my exam speed and accuracy?"),
-          QStringLiteral("Yes, ") + name + QStringLiteral(" simulates real exam conditions, which helps students become familiar with the format and time constraints. Regular practice with the software can improve speed and accuracy in answering questions.") },
+          QStringLiteral("Yes, ") + name
+              + QStringLiteral(" simulates real exam conditions, which helps students become familiar with the format "
+                               "and time constraints. Regular practice with the software can improve speed and "
+                               "accuracy in answering questions.") },
         { QStringLiteral("Does this app have Calculator and standard shortcut keys?"),
-          QStringLiteral("Yes, our exam interface is built to JAMB/UTME standard. It has a standard calculator and is equipped with the JAMB approved 8 keys shortcut which can help you take exams without using your mouse.") },
+          QStringLiteral(
+              "Yes, our exam interface is built to JAMB/UTME standard. It has a standard calculator and is equipped "
+              "with the JAMB approved 8 keys shortcut which can help you take exams without using your mouse.") },
     };
 }
 

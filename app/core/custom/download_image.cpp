@@ -40,7 +40,7 @@ QFuture<bool> decodesAsImage(QByteArray bytes)
 }
 
 QCoro::Task<std::optional<QString>> DownloadImage::run(QString url, QString path, std::chrono::milliseconds inactivity,
-                                                      std::optional<qint64> maxBytes)
+                                                       std::optional<qint64> maxBytes)
 {
     const QUrl address(url, QUrl::StrictMode);
     if (!NetworkRequest::isAllowedAddress(address) || path.isEmpty())
@@ -82,8 +82,8 @@ QCoro::Task<std::optional<QString>> DownloadImage::run(QString url, QString path
     if (status >= 300 && status <= 399) {
         const QUrl target = address.resolved(QUrl::fromEncoded(raw->rawHeader("Location")));
         qCWarning(lcCore).noquote() << "image" << shown << "answered" << status << "redirecting to"
-                                             << target.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)
-                                             << "- not followed";
+                                    << target.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)
+                                    << "- not followed";
         co_return std::nullopt;
     }
     if (raw->error() != QNetworkReply::NoError || status < 200 || status > 299)

@@ -20,6 +20,6 @@ public:
     // default AppSettings::logoDownloadLimit(); logged) or not an image, or the file cannot be
     // written. The bytes are decoded as an image off the UI thread.
     static QCoro::Task<std::optional<QString>> run(QString url, QString path,
-                                                  std::chrono::milliseconds inactivity = inactivityLimit,
-                                                  std::optional<qint64> maxBytes = std::nullopt);
+                                                   std::chrono::milliseconds inactivity = inactivityLimit,
+                                                   std::optional<qint64> maxBytes = std::nullopt);
 };

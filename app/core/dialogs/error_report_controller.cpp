@@ -59,7 +59,8 @@ QVariantMap ErrorReportController::propertiesFor(const ExamCourse &examCourse, c
 {
     return {
         { QStringLiteral("courseCode"), examCourse.course.course_code },
-        { QStringLiteral("session"), examCourse.course_session ? QVariant(examCourse.course_session->session) : QVariant() },
+        { QStringLiteral("session"),
+          examCourse.course_session ? QVariant(examCourse.course_session->session) : QVariant() },
         { QStringLiteral("questionId"), question.id },
         { QStringLiteral("courseSessionId"), question.course_session_id },
         { QStringLiteral("questionNo"), question.question_no },
@@ -108,14 +109,23 @@ QCoro::Task<void> ErrorReportController::send()
         if (user)
             name = user->name;
         QCoro::Task<void> sending = QuestionCommentHandler::sendComment(
-            _questionId, _comment, name, [self](bool loading) { if (self) self->setLoading(loading); }, this);
-        return errorReportCommentThenClose(self, std::move(sending), [self] { if (self) self->closeDialog(); });
+            _questionId, _comment, name,
+            [self](bool loading) {
+                if (self)
+                    self->setLoading(loading);
+            },
+            this);
+        return errorReportCommentThenClose(self, std::move(sending), [self] {
+            if (self)
+                self->closeDialog();
+        });
     }
 
     Json body = Json::object();
     body["vendor"] = "";
     body["course_name"] = _courseCode.toStdString();
-    body["session"] = _session.isNull() || !_session.isValid() ? Json(nullptr) : Json(_session.toString().toStdString());
+    body["session"] =
+        _session.isNull() || !_session.isValid() ? Json(nullptr) : Json(_session.toString().toStdString());
     body["course_session_id"] = _courseSessionId;
     body["question_no"] = _questionNo;
     body["comment"] = _comment.toStdString();

@@ -41,11 +41,23 @@ public:
     void setComment(const QString &comment);
     bool loading() const { return _loading; }
     double questionId() const { return double(_questionId); }
-    void setQuestionId(double id) { _questionId = qint64(id); emit questionChanged(); }
+    void setQuestionId(double id)
+    {
+        _questionId = qint64(id);
+        emit questionChanged();
+    }
     double courseSessionId() const { return double(_courseSessionId); }
-    void setCourseSessionId(double id) { _courseSessionId = qint64(id); emit questionChanged(); }
+    void setCourseSessionId(double id)
+    {
+        _courseSessionId = qint64(id);
+        emit questionChanged();
+    }
     double questionNo() const { return double(_questionNo); }
-    void setQuestionNo(double number) { _questionNo = qint64(number); emit questionChanged(); }
+    void setQuestionNo(double number)
+    {
+        _questionNo = qint64(number);
+        emit questionChanged();
+    }
 
     // The dialog's properties for a question shown in an exam subject.
     static QVariantMap propertiesFor(const ExamCourse &examCourse, const Question &question);

@@ -22,16 +22,17 @@ void PageDialogs::ask(const QString &url, const QVariantMap &properties, Answer 
     if (_changed)
         _changed();
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(service, &DialogService::closed, _owner,
-                                   [this, id, connection, then = std::move(then)](int closedId, const QVariant &result) {
-                                       if (closedId != id)
-                                           return;
-                                       QObject::disconnect(*connection);
-                                       _ids.remove(id);
-                                       if (_changed)
-                                           _changed();
-                                       then(DialogService::resultOf(result));
-                                   });
+    *connection =
+        QObject::connect(service, &DialogService::closed, _owner,
+                         [this, id, connection, then = std::move(then)](int closedId, const QVariant &result) {
+                             if (closedId != id)
+                                 return;
+                             QObject::disconnect(*connection);
+                             _ids.remove(id);
+                             if (_changed)
+                                 _changed();
+                             then(DialogService::resultOf(result));
+                         });
 }
 
 void PageDialogs::closeAll()

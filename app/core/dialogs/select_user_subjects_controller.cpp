@@ -116,7 +116,8 @@ void SelectUserSubjectsController::toggle(int row)
     if (row < 0 || row >= _courses->size())
         return;
     const auto [id, code] = _courses->row(row);
-    const auto found = std::find_if(_selection.begin(), _selection.end(), [&id](const auto &entry) { return entry.first == id; });
+    const auto found =
+        std::find_if(_selection.begin(), _selection.end(), [&id](const auto &entry) { return entry.first == id; });
     if (found != _selection.end())
         _selection.erase(found);
     else
@@ -137,7 +138,8 @@ QCoro::Task<void> SelectUserSubjectsController::load()
         } catch (const OwnerGone &) {
             throw;
         } catch (const std::exception &error) {
-            qCWarning(lcCore) << "The subjects of exam content" << _examContentId << "could not be read:" << error.what();
+            qCWarning(lcCore) << "The subjects of exam content" << _examContentId
+                              << "could not be read:" << error.what();
         }
     }
     _courses->setRows(std::move(rows), _selection);

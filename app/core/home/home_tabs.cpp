@@ -6,7 +6,8 @@
 QList<HomeTab> homeTabPages(const PartnerParams &edition, const Package *package)
 {
     QList<HomeTab> tabs;
-    const QString homeLabel = package && !package->display_name.isEmpty() ? package->display_name : QStringLiteral("Home");
+    const QString homeLabel =
+        package && !package->display_name.isEmpty() ? package->display_name : QStringLiteral("Home");
     tabs.append({ QStringLiteral("home"), homeLabel, QStringLiteral("home") });
     if (edition.forumEnabled() && package && package->showForum())
         tabs.append({ QStringLiteral("forum"), QStringLiteral("Forum"), QStringLiteral("groups") });

@@ -36,7 +36,8 @@ QVariant HomeTileModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> HomeTileModel::roleNames() const
 {
-    return { { KeyRole, "key" }, { TitleRole, "title" }, { IconRole, "icon" }, { TileColorRole, "tileColor" }, { TintRole, "tint" }, { SvgRole, "svg" } };
+    return { { KeyRole, "key" },   { TitleRole, "title" }, { IconRole, "icon" }, { TileColorRole, "tileColor" },
+             { TintRole, "tint" }, { SvgRole, "svg" } };
 }
 
 void HomeTileModel::setTiles(std::vector<HomeTile> tiles)
@@ -54,8 +55,9 @@ QVariantMap HomeTileModel::get(int row) const
     if (row < 0 || row >= rowCount())
         return {};
     const HomeTile &tile = _tiles[std::size_t(row)];
-    return { { QStringLiteral("key"), tile.key }, { QStringLiteral("title"), tile.title }, { QStringLiteral("icon"), tile.icon },
-             { QStringLiteral("tileColor"), tile.color }, { QStringLiteral("tint"), tile.tint }, { QStringLiteral("svg"), tile.svg } };
+    return { { QStringLiteral("key"), tile.key },   { QStringLiteral("title"), tile.title },
+             { QStringLiteral("icon"), tile.icon }, { QStringLiteral("tileColor"), tile.color },
+             { QStringLiteral("tint"), tile.tint }, { QStringLiteral("svg"), tile.svg } };
 }
 
 void HomeTileModel::activate(int row)

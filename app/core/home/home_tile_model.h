@@ -12,13 +12,13 @@
 // One tile of a home action grid: what ItemSlab shows and what a tap does.
 struct HomeTile
 {
-    QString key;   // a short stable name ("practice-1", "more"); the tile's objectName is "tile_" + key
+    QString key; // a short stable name ("practice-1", "more"); the tile's objectName is "tile_" + key
     QString title;
-    QString icon;  // Material icon name
-    QColor color;  // the accent of the tile
-    QColor tint;   // mixed into the icon square
+    QString icon; // Material icon name
+    QColor color; // the accent of the tile
+    QColor tint;  // mixed into the icon square
     std::function<void()> onTap;
-    QString svg;   // an SVG asset path ("assets/icons/study_materials.svg"); the icon, when set, is drawn instead
+    QString svg; // an SVG asset path ("assets/icons/study_materials.svg"); the icon, when set, is drawn instead
 };
 
 // The tiles of one place of the home page, in their order.

@@ -50,13 +50,14 @@ std::atomic<bool> mainServerNoted { false };
 std::atomic<bool> contentServerNoted { false };
 
 // Whether the base address is configured; the first time it is not, says so.
-bool configuredOrNoted(const QUrl &base, std::atomic<bool> &noted, const char *which, const char *variable, const char *option,
-                       const char *features)
+bool configuredOrNoted(const QUrl &base, std::atomic<bool> &noted, const char *which, const char *variable,
+                       const char *option, const char *features)
 {
     if (AppSettings::isConfiguredServer(base))
         return true;
     if (!noted.exchange(true))
-        qInfo("No %s server is configured (set %s or %s): %s stay off and nothing is sent.", which, variable, option, features);
+        qInfo("No %s server is configured (set %s or %s): %s stay off and nothing is sent.", which, variable, option,
+              features);
     return false;
 }
 
@@ -145,8 +146,8 @@ bool AppSettings::mainServerConfigured()
 
 bool AppSettings::contentServerConfigured()
 {
-    return configuredOrNoted(serverBases().content, contentServerNoted, "content", "BP_CONTENT_SERVER", "--content-server",
-                             "the package catalogue and subject downloads");
+    return configuredOrNoted(serverBases().content, contentServerNoted, "content", "BP_CONTENT_SERVER",
+                             "--content-server", "the package catalogue and subject downloads");
 }
 
 bool AppSettings::isConfiguredServer(const QUrl &base)

@@ -17,9 +17,9 @@ ErrorLog::Stamp defaultStamp()
     const Clock &clock = Clock::instance();
     if (dynamic_cast<const SystemClock *>(&clock)) {
         // One reading gives both the milliseconds and the microseconds below them.
-        const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
-                                std::chrono::system_clock::now().time_since_epoch())
-                                .count();
+        const auto micros =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
         return { QDateTime::fromMSecsSinceEpoch(micros / 1000), int(micros % 1000) };
     }
     return { clock.now(), 0 };

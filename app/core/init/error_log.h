@@ -26,7 +26,7 @@ class ErrorLog : public Replaceable<ErrorLog>
 public:
     struct Stamp
     {
-        QDateTime at; // local time, milliseconds
+        QDateTime at;         // local time, milliseconds
         int microseconds = 0; // 0..999, below the milliseconds
     };
     using FolderSource = std::function<QString()>;

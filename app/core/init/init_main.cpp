@@ -15,7 +15,8 @@ void followThemeMode()
     if (!PlatformStateManager::isRegistered())
         return;
     auto apply = [] { Theme::instance()->setModeName(PlatformStateManager::instance().themeModeText()); };
-    QObject::connect(&PlatformStateManager::instance(), &PlatformStateManager::themeModeChanged, Theme::instance(), apply);
+    QObject::connect(&PlatformStateManager::instance(), &PlatformStateManager::themeModeChanged, Theme::instance(),
+                     apply);
     apply();
 }
 

@@ -38,16 +38,16 @@ public:
 
     struct Steps
     {
-        Action registerError; // "error hooks"
+        Action registerError;        // "error hooks"
         Action installHttpOverrides; // "HTTP client"
-        Action loadTimeZones; // "time zones"
-        Action initDatabase; // "key-value store"
-        Action initPreferences; // "preferences"
+        Action loadTimeZones;        // "time zones"
+        Action initDatabase;         // "key-value store"
+        Action initPreferences;      // "preferences"
         Action ensureDefaultProfile; // "default profile"
-        Action initActiveUser; // "active profile"
-        Action initBackgroundApps; // "background tasks" (only with runBackgroundApps)
-        Action initEntryData; // "app-wide state"
-        Action initContentFolders; // "content folders"
+        Action initActiveUser;       // "active profile"
+        Action initBackgroundApps;   // "background tasks" (only with runBackgroundApps)
+        Action initEntryData;        // "app-wide state"
+        Action initContentFolders;   // "content folders"
     };
 
     struct Step

@@ -71,21 +71,25 @@ bool RootView::showRoot()
         return false;
     // frameSwapped may come from the render thread: the work runs on this object's thread.
     if (!afterFirstFrame().empty() && _window) {
-        connect(_window, &QQuickWindow::frameSwapped, this, [] {
-            for (const auto &work : afterFirstFrame())
-                work();
-        }, Qt::SingleShotConnection);
+        connect(
+            _window, &QQuickWindow::frameSwapped, this,
+            [] {
+                for (const auto &work : afterFirstFrame())
+                    work();
+            },
+            Qt::SingleShotConnection);
     }
     return true;
 }
 
 bool RootView::showStartupError(const QString &step, const QString &detail, const QString &logPath)
 {
-    return load(kStartupErrorUrl, {
-                                      { QStringLiteral("step"), step },
-                                      { QStringLiteral("detail"), detail },
-                                      { QStringLiteral("logPath"), logPath },
-                                  });
+    return load(kStartupErrorUrl,
+                {
+                    { QStringLiteral("step"), step },
+                    { QStringLiteral("detail"), detail },
+                    { QStringLiteral("logPath"), logPath },
+                });
 }
 
 bool RootView::load(const QString &url, const QVariantMap &properties)

@@ -56,8 +56,8 @@ struct CustomAppBarState
     int pageIndex = 0;
     HomeTabKeys tabs;
     bool tutorsEnabled = false;
-    bool hasActions = false;            // the page passes its own actions
-    QString userName;                   // the active profile's name; empty when none
+    bool hasActions = false; // the page passes its own actions
+    QString userName;        // the active profile's name; empty when none
 };
 
 class CustomAppBarRules
@@ -67,7 +67,10 @@ public:
     // The home-mode actions in order: "streak", "notification", "tutors", "profile", "endSpace".
     // Empty when the page passes its own actions or outside home mode.
     static QStringList homeActions(const CustomAppBarState &state);
-    static QString profileLabel(const QString &userName) { return userName.isEmpty() ? QStringLiteral("Profile") : userName; }
+    static QString profileLabel(const QString &userName)
+    {
+        return userName.isEmpty() ? QStringLiteral("Profile") : userName;
+    }
     static double preferredHeight(bool hasTabBar) { return hasTabBar ? 112 : 56; }
 };
 
@@ -81,7 +84,10 @@ class Responsive : public QObject
     Q_PROPERTY(double tabletBreakpoint READ tabletBreakpoint CONSTANT)
 
 public:
-    explicit Responsive(QObject *parent = nullptr) : QObject(parent) {}
+    explicit Responsive(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     static double desktopBreakpoint() { return kDesktopBreakpoint; }
     static double tabletBreakpoint() { return kTabletBreakpoint; }
@@ -106,11 +112,14 @@ public:
     Q_INVOKABLE static int clampTabIndex(int index, int tabCount) { return ::clampTabIndex(index, tabCount); }
 
     // Desktop app bar rules, for QML (see CustomAppBarRules).
-    Q_INVOKABLE static bool appBarShowsBack(bool homeMode, bool popFlag, const QVariant &showBackButton,
-                                            int pageIndex, const QStringList &tabKeys);
+    Q_INVOKABLE static bool appBarShowsBack(bool homeMode, bool popFlag, const QVariant &showBackButton, int pageIndex,
+                                            const QStringList &tabKeys);
     Q_INVOKABLE static QStringList appBarHomeActions(bool homeMode, bool hasActions, int pageIndex,
                                                      const QStringList &tabKeys, bool tutorsEnabled);
-    Q_INVOKABLE static QString appBarProfileLabel(const QString &userName) { return CustomAppBarRules::profileLabel(userName); }
+    Q_INVOKABLE static QString appBarProfileLabel(const QString &userName)
+    {
+        return CustomAppBarRules::profileLabel(userName);
+    }
 
     // The window set-up run once by the splash page: the current size becomes the minimum size,
     // the title is set (CustomParam::title unless one is given), and two seconds later the window

@@ -50,7 +50,10 @@ public:
     static bool isAllowed(const QUrl &url);
 
 protected:
-    explicit UrlLauncher(QObject *parent = nullptr) : QObject(parent) {}
+    explicit UrlLauncher(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 };
 
 // The launcher of this platform; also adds launchUrl for links given as text. In QML it is the

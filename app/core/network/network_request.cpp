@@ -38,9 +38,15 @@ struct Exchange
 };
 
 // The failures inside a request that give the time-out sentence or the connection sentence.
-class TimedOut : public std::exception { };
-class ExchangeFailed : public std::exception { };
-class AnswerTooLarge : public std::exception { };
+class TimedOut : public std::exception
+{
+};
+class ExchangeFailed : public std::exception
+{
+};
+class AnswerTooLarge : public std::exception
+{
+};
 
 // How many bytes of an answer Qt holds before the client has read them: the transfer pauses
 // there, so that an answer past its limit is not taken in whole before it is refused.
@@ -84,7 +90,8 @@ void watchBody(QNetworkReply *reply, std::shared_ptr<BodyWatch> watch)
 // ends it a second time (a warning, then a crash when its owner goes).
 void abortLater(QNetworkReply *reply)
 {
-    QMetaObject::invokeMethod(reply, [reply] { reply->abort(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        reply, [reply] { reply->abort(); }, Qt::QueuedConnection);
 }
 
 QCoro::Task<Exchange> exchange(QUrl url, QByteArray method, QByteArray body, std::chrono::milliseconds timeout,
@@ -99,8 +106,7 @@ QCoro::Task<Exchange> exchange(QUrl url, QByteArray method, QByteArray body, std
     NetworkRequest::applyTransportRules(request);
 
     QNetworkAccessManager &manager = NetworkRequest::accessManager();
-    ReplyPtr reply(
-        method == "POST" ? manager.post(request, body) : manager.get(request));
+    ReplyPtr reply(method == "POST" ? manager.post(request, body) : manager.get(request));
     QNetworkReply *raw = reply.get();
 
     auto watch = std::make_shared<BodyWatch>();
@@ -127,7 +133,7 @@ QCoro::Task<Exchange> exchange(QUrl url, QByteArray method, QByteArray body, std
     }
     if (watch->tooLarge) {
         qCWarning(lcCore).noquote() << method << url.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)
-                                       << "answered with more than" << maxBytes << "bytes - not read";
+                                    << "answered with more than" << maxBytes << "bytes - not read";
         out.end = Exchange::End::TooLarge;
         co_return out;
     }
@@ -148,16 +154,16 @@ QCoro::Task<Exchange> exchange(QUrl url, QByteArray method, QByteArray body, std
     if (out.status >= 300 && out.status <= 399) {
         const QUrl target = url.resolved(QUrl::fromEncoded(raw->rawHeader("Location")));
         qCWarning(lcCore).noquote() << method << url.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)
-                                       << "answered" << out.status << "redirecting to"
-                                       << target.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)
-                                       << "- not followed";
+                                    << "answered" << out.status << "redirecting to"
+                                    << target.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)
+                                    << "- not followed";
         out.end = Exchange::End::Redirected;
         co_return out;
     }
     // What is left after the last readyRead (at most the read buffer).
     if (watch->body.size() + raw->bytesAvailable() > maxBytes) {
         qCWarning(lcCore).noquote() << method << url.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)
-                                       << "answered with more than" << maxBytes << "bytes - not read";
+                                    << "answered with more than" << maxBytes << "bytes - not read";
         out.end = Exchange::End::TooLarge;
         co_return out;
     }
@@ -320,8 +326,8 @@ QByteArray NetworkRequest::postBody(const Json &params)
 
 QCoro::Task<Json> NetworkRequest::run(Method method, QString url, Json params, LoadingCallback isLoading,
                                       FailCallback onFail, EnvelopeStep envelope, ResponseHandler responseHandler,
-                                      std::chrono::milliseconds timeout, const QObject *owner,
-                                      StatusCallback onStatus, std::optional<qint64> maxBytes)
+                                      std::chrono::milliseconds timeout, const QObject *owner, StatusCallback onStatus,
+                                      std::optional<qint64> maxBytes)
 {
     const QPointer<const QObject> ownerGuard(owner);
     const bool isPost = method == Method::Post;
@@ -338,8 +344,8 @@ QCoro::Task<Json> NetworkRequest::run(Method method, QString url, Json params, L
         }
         const QByteArray body = isPost ? postBody(params) : QByteArray();
         const QByteArray verb = isPost ? QByteArray("POST") : QByteArray("GET");
-        Exchange answer = co_await exchange(address, verb, body, timeout, owner,
-                                            maxBytes.value_or(AppSettings::jsonAnswerLimit()));
+        Exchange answer =
+            co_await exchange(address, verb, body, timeout, owner, maxBytes.value_or(AppSettings::jsonAnswerLimit()));
         switch (answer.end) {
         case Exchange::End::OwnerGone:
             throw OwnerGone();
@@ -365,8 +371,9 @@ QCoro::Task<Json> NetworkRequest::run(Method method, QString url, Json params, L
             if (isPost) {
                 onFail(postFailureText(decoded));
             } else {
-                qCWarning(lcCore).noquote() << "GET" << address.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)
-                                               << "answered" << answer.status << decoded.text.left(2000);
+                qCWarning(lcCore).noquote()
+                    << "GET" << address.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo) << "answered"
+                    << answer.status << decoded.text.left(2000);
                 onFail(getFailureText(decoded));
             }
         } else {

@@ -66,8 +66,10 @@ public:
     static constexpr std::chrono::milliseconds defaultTimeout { 30000 };
     static inline const QString appVersion = QStringLiteral("2027");
     static inline const QString timedOutText = QStringLiteral("The request timed out. Please try again.");
-    static inline const QString connectionText = QStringLiteral("Unable to connect. Please check your connection and try again.");
-    static inline const QString tooLargeText = QStringLiteral("The server's answer was too large to read. Please try again later.");
+    static inline const QString connectionText =
+        QStringLiteral("Unable to connect. Please check your connection and try again.");
+    static inline const QString tooLargeText =
+        QStringLiteral("The server's answer was too large to read. Please try again later.");
 
     // What the learner is told of an answered call once `read` has taken the envelope: the
     // result's own sentence, the connection sentence when `read` cannot take the answer (it
@@ -91,10 +93,9 @@ public:
     // answer of a success status as it came. maxBytes replaces the answer limit. No body is ever
     // traced.
     template <typename T = Json>
-    static QCoro::Task<ServerResult<T>> postFor(QString url, Json params,
-                                                std::chrono::milliseconds timeout = defaultTimeout,
-                                                const QObject *owner = nullptr,
-                                                std::optional<qint64> maxBytes = std::nullopt)
+    static QCoro::Task<ServerResult<T>>
+    postFor(QString url, Json params, std::chrono::milliseconds timeout = defaultTimeout,
+            const QObject *owner = nullptr, std::optional<qint64> maxBytes = std::nullopt)
     {
         return awaitResult<T>(Method::Post, std::move(url), std::move(params), timeout, owner, maxBytes);
     }
@@ -147,8 +148,8 @@ private:
     template <typename T = Json>
     static QCoro::Task<Json> post(QString url, Json params, LoadingCallback isLoading, FailCallback onFail,
                                   Callback<T> callback = {}, ResponseHandler responseHandler = {},
-                                  std::chrono::milliseconds timeout = defaultTimeout,
-                                  const QObject *owner = nullptr, std::optional<qint64> maxBytes = std::nullopt)
+                                  std::chrono::milliseconds timeout = defaultTimeout, const QObject *owner = nullptr,
+                                  std::optional<qint64> maxBytes = std::nullopt)
     {
         return run(Method::Post, std::move(url), std::move(params), std::move(isLoading), std::move(onFail),
                    envelopeStep<T>(std::move(callback)), std::move(responseHandler), timeout, owner, {}, maxBytes);
@@ -160,11 +161,10 @@ private:
     // when given, learns the status of the answer (a caller that tells a server's refusal from a
     // failed connection).
     template <typename T = Json>
-    static QCoro::Task<Json> get(QString url, LoadingCallback isLoading, FailCallback onFail,
-                                 Callback<T> callback = {}, ResponseHandler responseHandler = {},
-                                 std::chrono::milliseconds timeout = defaultTimeout,
-                                 const QObject *owner = nullptr, StatusCallback onStatus = {},
-                                 std::optional<qint64> maxBytes = std::nullopt)
+    static QCoro::Task<Json> get(QString url, LoadingCallback isLoading, FailCallback onFail, Callback<T> callback = {},
+                                 ResponseHandler responseHandler = {},
+                                 std::chrono::milliseconds timeout = defaultTimeout, const QObject *owner = nullptr,
+                                 StatusCallback onStatus = {}, std::optional<qint64> maxBytes = std::nullopt)
     {
         return run(Method::Get, std::move(url), Json(nullptr), std::move(isLoading), std::move(onFail),
                    envelopeStep<T>(std::move(callback)), std::move(responseHandler), timeout, owner,
@@ -192,20 +192,21 @@ private:
     // The callbacks fill the shared result; they are made here, outside any coroutine.
     template <typename T>
     static QCoro::Task<Json> startForResult(Method method, QString url, Json params,
-                                            std::shared_ptr<ServerResult<T>> result,
-                                            std::chrono::milliseconds timeout, const QObject *owner,
-                                            std::optional<qint64> maxBytes)
+                                            std::shared_ptr<ServerResult<T>> result, std::chrono::milliseconds timeout,
+                                            const QObject *owner, std::optional<qint64> maxBytes)
     {
         FailCallback onFail = [result](const QString &text) { result->error = text; };
         StatusCallback onStatus = [result](int status) { result->status = status; };
         if constexpr (std::is_same_v<T, PlainAnswer>) {
             ResponseHandler keep = [result](const Json &value) { result->answer = value; };
-            return run(method, std::move(url), std::move(params), [](bool) {}, std::move(onFail), {}, std::move(keep),
-                       timeout, owner, std::move(onStatus), maxBytes);
+            return run(
+                method, std::move(url), std::move(params), [](bool) {}, std::move(onFail), {}, std::move(keep), timeout,
+                owner, std::move(onStatus), maxBytes);
         } else {
             Callback<T> onSuccess = [result](const BaseResponse<T> &response) { result->response = response; };
-            return run(method, std::move(url), std::move(params), [](bool) {}, std::move(onFail),
-                       envelopeStep<T>(std::move(onSuccess)), {}, timeout, owner, std::move(onStatus), maxBytes);
+            return run(
+                method, std::move(url), std::move(params), [](bool) {}, std::move(onFail),
+                envelopeStep<T>(std::move(onSuccess)), {}, timeout, owner, std::move(onStatus), maxBytes);
         }
     }
 
@@ -215,7 +216,8 @@ private:
                                                     std::optional<qint64> maxBytes)
     {
         auto result = std::make_shared<ServerResult<T>>();
-        QCoro::Task<Json> call = startForResult<T>(method, std::move(url), std::move(params), result, timeout, owner, maxBytes);
+        QCoro::Task<Json> call =
+            startForResult<T>(method, std::move(url), std::move(params), result, timeout, owner, maxBytes);
         const Json answer = co_await std::move(call);
         Q_UNUSED(answer);
         ServerResult<T> outcome = std::move(*result);
@@ -224,6 +226,6 @@ private:
 
     static QCoro::Task<Json> run(Method method, QString url, Json params, LoadingCallback isLoading,
                                  FailCallback onFail, EnvelopeStep envelope, ResponseHandler responseHandler,
-                                 std::chrono::milliseconds timeout, const QObject *owner,
-                                 StatusCallback onStatus = {}, std::optional<qint64> maxBytes = std::nullopt);
+                                 std::chrono::milliseconds timeout, const QObject *owner, StatusCallback onStatus = {},
+                                 std::optional<qint64> maxBytes = std::nullopt);
 };

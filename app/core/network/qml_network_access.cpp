@@ -30,8 +30,9 @@ public:
         setOperation(operation);
         QIODevice::open(QIODevice::ReadOnly);
         if (!inner) {
-            QMetaObject::invokeMethod(this, [this] { fail(QNetworkReply::ContentAccessDenied, QStringLiteral("Address refused")); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { fail(QNetworkReply::ContentAccessDenied, QStringLiteral("Address refused")); },
+                Qt::QueuedConnection);
             return;
         }
         inner->setParent(this);

@@ -8,7 +8,8 @@
 // own requests (NetworkRequest::isAllowedAddress), no redirect followed, and no answer that begins
 // like XML or gzip (an SVG picture). A refused address or answer ends the reply with an error
 // before anything is read. Local schemes (file, qrc, data) pass as they are.
-class QmlNetworkAccessFactory final : public QQmlNetworkAccessManagerFactory, public Replaceable<QmlNetworkAccessFactory>
+class QmlNetworkAccessFactory final : public QQmlNetworkAccessManagerFactory,
+                                      public Replaceable<QmlNetworkAccessFactory>
 {
 public:
     QNetworkAccessManager *create(QObject *parent) override;

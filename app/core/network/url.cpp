@@ -59,30 +59,84 @@ QString Url::url(const QString &templateText, const std::vector<std::pair<QStrin
     return out;
 }
 
-QString Url::registerUser() { return mainBase() + QStringLiteral("api/offline-app/register"); }
-QString Url::centerDetails() { return mainBase() + QStringLiteral("api/offline-app/center-details"); }
-QString Url::reportError() { return mainBase() + QStringLiteral("api/report-error"); }
-QString Url::announcements() { return mainBase() + QStringLiteral("api/announcements/{lastId}"); }
-QString Url::uploadIndividualExamResult() { return mainBase() + QStringLiteral("api/offline-app/upload-individual-exam-result"); }
-QString Url::uploadExamResult() { return mainBase() + QStringLiteral("api/offline-app/upload-exam-result"); }
-QString Url::showEvent() { return mainBase() + QStringLiteral("api/events/show"); }
-QString Url::challengeEvents() { return mainBase() + QStringLiteral("api/offline-app/challenge/events"); }
-QString Url::challengeLeaderBoard() { return mainBase() + QStringLiteral("api/offline-app/challenge/leader-board/{event}"); }
-QString Url::listCenters() { return mainBase() + QStringLiteral("api/centers/index"); }
-QString Url::storeFeedback() { return mainBase() + QStringLiteral("api/feedback/store"); }
-QString Url::forumThreads() { return mainBase() + QStringLiteral("forum/api/threads"); }
-QString Url::storeForumThread() { return mainBase() + QStringLiteral("forum/api/threads/store"); }
-QString Url::forumThreadPosts() { return mainBase() + QStringLiteral("forum/api/threads/{thread}/posts"); }
-QString Url::favouriteForumThread() { return mainBase() + QStringLiteral("forum/api/threads/{thread}/favourite"); }
-QString Url::likeForumPost() { return mainBase() + QStringLiteral("forum/api/posts/{post}/likes"); }
-QString Url::dislikeForumPost() { return mainBase() + QStringLiteral("forum/api/posts/{post}/dislikes"); }
+QString Url::registerUser()
+{
+    return mainBase() + QStringLiteral("api/offline-app/register");
+}
+QString Url::centerDetails()
+{
+    return mainBase() + QStringLiteral("api/offline-app/center-details");
+}
+QString Url::reportError()
+{
+    return mainBase() + QStringLiteral("api/report-error");
+}
+QString Url::announcements()
+{
+    return mainBase() + QStringLiteral("api/announcements/{lastId}");
+}
+QString Url::uploadIndividualExamResult()
+{
+    return mainBase() + QStringLiteral("api/offline-app/upload-individual-exam-result");
+}
+QString Url::uploadExamResult()
+{
+    return mainBase() + QStringLiteral("api/offline-app/upload-exam-result");
+}
+QString Url::showEvent()
+{
+    return mainBase() + QStringLiteral("api/events/show");
+}
+QString Url::challengeEvents()
+{
+    return mainBase() + QStringLiteral("api/offline-app/challenge/events");
+}
+QString Url::challengeLeaderBoard()
+{
+    return mainBase() + QStringLiteral("api/offline-app/challenge/leader-board/{event}");
+}
+QString Url::listCenters()
+{
+    return mainBase() + QStringLiteral("api/centers/index");
+}
+QString Url::storeFeedback()
+{
+    return mainBase() + QStringLiteral("api/feedback/store");
+}
+QString Url::forumThreads()
+{
+    return mainBase() + QStringLiteral("forum/api/threads");
+}
+QString Url::storeForumThread()
+{
+    return mainBase() + QStringLiteral("forum/api/threads/store");
+}
+QString Url::forumThreadPosts()
+{
+    return mainBase() + QStringLiteral("forum/api/threads/{thread}/posts");
+}
+QString Url::favouriteForumThread()
+{
+    return mainBase() + QStringLiteral("forum/api/threads/{thread}/favourite");
+}
+QString Url::likeForumPost()
+{
+    return mainBase() + QStringLiteral("forum/api/posts/{post}/likes");
+}
+QString Url::dislikeForumPost()
+{
+    return mainBase() + QStringLiteral("forum/api/posts/{post}/dislikes");
+}
 
 QString Url::examLaunch(const QString &reference)
 {
     return apiBaseUrl() + QStringLiteral("exams/") + pathSegment(reference) + QStringLiteral("/launch");
 }
 
-QString Url::packages() { return contentBase() + QStringLiteral("api/contents/packages"); }
+QString Url::packages()
+{
+    return contentBase() + QStringLiteral("api/contents/packages");
+}
 
 QString Url::downloadCourse(qint64 courseId)
 {
@@ -99,7 +153,10 @@ QString Url::storeQuestionComment(qint64 questionId)
     return contentBase() + QStringLiteral("api/questions/%1/comments/store").arg(questionId);
 }
 
-QString Url::evaluateTheoryQuestions() { return contentBase() + QStringLiteral("api/theory-questions/evaluate"); }
+QString Url::evaluateTheoryQuestions()
+{
+    return contentBase() + QStringLiteral("api/theory-questions/evaluate");
+}
 
 QString Url::departmentDetails(qint64 departmentId)
 {
@@ -108,7 +165,8 @@ QString Url::departmentDetails(qint64 departmentId)
 
 QString Url::institutesOffering(qint64 departmentId, const QString &category)
 {
-    return contentBase() + QStringLiteral("brochure/api/departments/%1/tertiary-institution-departments/").arg(departmentId)
+    return contentBase()
+        + QStringLiteral("brochure/api/departments/%1/tertiary-institution-departments/").arg(departmentId)
         + pathSegment(category);
 }
 

@@ -18,9 +18,7 @@ PartnerParams::PartnerParams(const Values &values)
     , _colors(values.colors)
 {
     const AppSettings::EditionContacts contacts = AppSettings::editionContacts(values.partnerCode);
-    const auto offered = [&](Link link, const QString &url) {
-        return values.noPage.contains(link) ? QString() : url;
-    };
+    const auto offered = [&](Link link, const QString &url) { return values.noPage.contains(link) ? QString() : url; };
     _phone = contacts.phone;
     _email = contacts.email;
     _website = contacts.website;

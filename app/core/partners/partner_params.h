@@ -56,8 +56,8 @@ public:
     // The sixteen brand colours as 0xRRGGBB, lightest to darkest within each scale.
     struct BrandColors
     {
-        quint32 primary50, primary100, primary200, primary300, primary500, primary600, primary700,
-            primary800, primary900;
+        quint32 primary50, primary100, primary200, primary300, primary500, primary600, primary700, primary800,
+            primary900;
         quint32 secondary50, secondary500;
         quint32 accent50, accent200, accent500, accent600, accent700;
     };

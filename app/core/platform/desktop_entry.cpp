@@ -70,12 +70,14 @@ void runNextCommand()
     QObject::connect(process, &QProcess::errorOccurred, process, [process, done](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
-        qCWarning(lcCore).noquote() << "Cannot run" << process->program() << "for the desktop entry:" << process->errorString();
+        qCWarning(lcCore).noquote() << "Cannot run" << process->program()
+                                    << "for the desktop entry:" << process->errorString();
         done();
     });
     QObject::connect(process, &QProcess::finished, process, [process, done](int code, QProcess::ExitStatus status) {
         if (status != QProcess::NormalExit || code != 0)
-            qCWarning(lcCore).noquote() << process->program() << process->arguments().join(QLatin1Char(' ')) << "failed with" << code;
+            qCWarning(lcCore).noquote() << process->program() << process->arguments().join(QLatin1Char(' '))
+                                        << "failed with" << code;
         done();
     });
     process->start();
@@ -148,7 +150,8 @@ bool DesktopEntry::ensure(const Setup &setup, const Runner &runner)
         qCWarning(lcCore).noquote() << "Cannot install the program's icon from" << setup.iconSource;
 
     QSaveFile entry(entryPath);
-    if (!entry.open(QIODevice::WriteOnly) || entry.write(contents(setup.program, setup.title).toUtf8()) < 0 || !entry.commit()) {
+    if (!entry.open(QIODevice::WriteOnly) || entry.write(contents(setup.program, setup.title).toUtf8()) < 0
+        || !entry.commit()) {
         qCWarning(lcCore).noquote() << "Cannot write the desktop entry" << entryPath << entry.errorString();
         return false;
     }
@@ -162,7 +165,8 @@ void DesktopEntry::ensureForThisProgram()
     Setup setup;
     setup.program = QCoreApplication::applicationFilePath();
     setup.title = PartnerParams::instance().title();
-    setup.iconSource = QCoreApplication::applicationDirPath() + QStringLiteral("/data/assets/images/") + kIconName + QStringLiteral(".png");
+    setup.iconSource = QCoreApplication::applicationDirPath() + QStringLiteral("/data/assets/images/") + kIconName
+        + QStringLiteral(".png");
     setup.dataHome = QDir::fromNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     ensure(setup, &runInBackground);
 }

@@ -44,7 +44,7 @@ QCoro::Task<> HandleRemoteMessage::run(RemoteMessage message, bool showNotificat
         co_await LocalNotifications::instance().initialize(false);
     if (message.notificationTitle || message.notificationBody)
         qCDebug(lcCore).noquote() << "Push message:" << message.notificationTitle.value_or(QString())
-                           << message.notificationBody.value_or(QString());
+                                  << message.notificationBody.value_or(QString());
     if (!canDisplay(message, PartnerParams::instance().country()))
         co_return;
     const QString title = message.value(QStringLiteral("message_title")).value_or(QStringLiteral("unknown title"));

@@ -13,8 +13,8 @@ class Haptics : public Replaceable<Haptics>
 public:
     virtual ~Haptics() = default;
 
-    virtual void selectionClick() { }
-    virtual void vibrate() { }
-    virtual void mediumImpact() { }
-    virtual void heavyImpact() { }
+    virtual void selectionClick() {}
+    virtual void vibrate() {}
+    virtual void mediumImpact() {}
+    virtual void heavyImpact() {}
 };

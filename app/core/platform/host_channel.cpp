@@ -65,7 +65,8 @@ void HostChannel::attach(const bp_host_channels *channels)
 {
     hostChannels = channels;
     lastHostReport.clear();
-    if (channels && channels->subscribe && channels->subscribe(channels->context, BP_CHANNEL_LINKS, &onHostEvent, nullptr) != 0)
+    if (channels && channels->subscribe
+        && channels->subscribe(channels->context, BP_CHANNEL_LINKS, &onHostEvent, nullptr) != 0)
         qCWarning(lcCore) << "The host offers no link channel.";
 }
 

@@ -80,7 +80,8 @@ NotificationTarget LocalNotifications::resolvePayload(const std::optional<QStrin
     const QJsonObject object = document.object();
     if (object.value(QStringLiteral("type")).toString() != QLatin1String("progress_report"))
         return notifications;
-    return { QStringLiteral("/progress-report"), dateOf(object, QStringLiteral("start")), dateOf(object, QStringLiteral("end")) };
+    return { QStringLiteral("/progress-report"), dateOf(object, QStringLiteral("start")),
+             dateOf(object, QStringLiteral("end")) };
 }
 
 void LocalNotifications::openNotificationPayload(const std::optional<QString> &payload)
@@ -100,7 +101,8 @@ QVariant LocalNotifications::progressReportArgumentFor(std::optional<QDate> star
     return progressReportArgument() ? progressReportArgument()(start, end) : QVariant();
 }
 
-void LocalNotifications::setProgressReportArgument(std::function<QVariant(std::optional<QDate>, std::optional<QDate>)> make)
+void LocalNotifications::setProgressReportArgument(
+    std::function<QVariant(std::optional<QDate>, std::optional<QDate>)> make)
 {
     progressReportArgument() = std::move(make);
 }

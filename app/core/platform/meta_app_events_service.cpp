@@ -30,7 +30,9 @@ MetaAppEventsService &MetaAppEventsService::processDefault()
 {
     static MetaAppEventsService service(
         std::make_unique<FacebookMetaAppEventsClient>(), [] { return false; },
-        [](const QString &message, const QString &error) { qCDebug(lcCore).noquote() << message + QStringLiteral(": ") + error; });
+        [](const QString &message, const QString &error) {
+            qCDebug(lcCore).noquote() << message + QStringLiteral(": ") + error;
+        });
     return service;
 }
 

@@ -104,9 +104,11 @@ QList<UserProfileDto> UserProfileText::getUserDetails(const User &user, const Su
 
 const QStringList &UserProfileText::accountTypes()
 {
-    static const QStringList types { QStringLiteral("student"), QStringLiteral("school"), QStringLiteral("cybercafe-owner"),
-                                     QStringLiteral("parent"), QStringLiteral("tutorial-center"), QStringLiteral("reseller"),
-                                     QStringLiteral("agent"), QStringLiteral("partner"), QStringLiteral("others") };
+    static const QStringList types { QStringLiteral("student"),         QStringLiteral("school"),
+                                     QStringLiteral("cybercafe-owner"), QStringLiteral("parent"),
+                                     QStringLiteral("tutorial-center"), QStringLiteral("reseller"),
+                                     QStringLiteral("agent"),           QStringLiteral("partner"),
+                                     QStringLiteral("others") };
     return types;
 }
 

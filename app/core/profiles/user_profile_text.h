@@ -40,7 +40,10 @@ class UserProfileText : public QObject
     Q_PROPERTY(QVariantList accountTypeItems READ accountTypeItems CONSTANT)
 
 public:
-    explicit UserProfileText(QObject *parent = nullptr) : QObject(parent) {}
+    explicit UserProfileText(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     // One or two upper-cased user-perceived characters: the first of the first word and, for two
     // words or more, the first of the last word; "U" for a name without words.

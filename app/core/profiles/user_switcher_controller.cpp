@@ -24,9 +24,9 @@ void showAfterNextFrame(QQuickWindow *window, const QString &message, int durati
         messages->showPageFor(message, durationMs);
         return;
     }
-    QObject::connect(window, &QQuickWindow::frameSwapped, messages,
-                     [messages, message, durationMs] { messages->showPageFor(message, durationMs); },
-                     Qt::SingleShotConnection);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, messages,
+        [messages, message, durationMs] { messages->showPageFor(message, durationMs); }, Qt::SingleShotConnection);
     window->update();
 }
 
@@ -34,9 +34,9 @@ void showAfterNextFrame(QQuickWindow *window, const QString &message, int durati
 
 UserSwitcherController::UserSwitcherController(QObject *parent)
     : PageController(parent)
-    , _profiles(new ProfileRowsModel({ "localUserId", "name", "username", "initials", "profileColor", "isBaseUser",
-                                       "isActive", "isSwitching" },
-                                     this))
+    , _profiles(new ProfileRowsModel(
+          { "localUserId", "name", "username", "initials", "profileColor", "isBaseUser", "isActive", "isSwitching" },
+          this))
 {
 }
 
@@ -111,15 +111,16 @@ void UserSwitcherController::showProfiles()
     QList<QVariantMap> rows;
     for (const User &user : std::as_const(_stored)) {
         const QString id = user.localUserId.value_or(QString());
-        rows.append({ { QStringLiteral("localUserId"), id },
-                      { QStringLiteral("name"), user.name },
-                      { QStringLiteral("username"), user.username },
-                      { QStringLiteral("initials"), UserProfileText::initials(user.name) },
-                      { QStringLiteral("profileColor"),
-                        user.profileColor ? QVariant(QColor::fromRgba(QRgb(quint32(*user.profileColor)))) : QVariant() },
-                      { QStringLiteral("isBaseUser"), user.isBaseUser },
-                      { QStringLiteral("isActive"), active && user.localUserId == active },
-                      { QStringLiteral("isSwitching"), !id.isEmpty() && id == _switchingId } });
+        rows.append(
+            { { QStringLiteral("localUserId"), id },
+              { QStringLiteral("name"), user.name },
+              { QStringLiteral("username"), user.username },
+              { QStringLiteral("initials"), UserProfileText::initials(user.name) },
+              { QStringLiteral("profileColor"),
+                user.profileColor ? QVariant(QColor::fromRgba(QRgb(quint32(*user.profileColor)))) : QVariant() },
+              { QStringLiteral("isBaseUser"), user.isBaseUser },
+              { QStringLiteral("isActive"), active && user.localUserId == active },
+              { QStringLiteral("isSwitching"), !id.isEmpty() && id == _switchingId } });
     }
     _profiles->setRows(std::move(rows));
 }

@@ -24,7 +24,10 @@ public:
     {
     }
 
-    QString message() const { return QStringLiteral("Invalid arguments for ") + _routeName + QStringLiteral(". ") + _detail; }
+    QString message() const
+    {
+        return QStringLiteral("Invalid arguments for ") + _routeName + QStringLiteral(". ") + _detail;
+    }
 
 private:
     QString _routeName;
@@ -38,15 +41,21 @@ void checkArgument(const RouteEntry &route, const QVariant &argument)
     switch (route.kind) {
     case RouteKind::None:
         if (!absent)
-            throw InvalidRouteArgumentException(route.name, QStringLiteral("Expected no arguments but received ") + given + QLatin1Char('.'));
+            throw InvalidRouteArgumentException(
+                route.name, QStringLiteral("Expected no arguments but received ") + given + QLatin1Char('.'));
         break;
     case RouteKind::Required:
         if (given != route.typeName)
-            throw InvalidRouteArgumentException(route.name, QStringLiteral("Expected ") + route.typeName + QStringLiteral(" but received ") + given + QLatin1Char('.'));
+            throw InvalidRouteArgumentException(route.name,
+                                                QStringLiteral("Expected ") + route.typeName
+                                                    + QStringLiteral(" but received ") + given + QLatin1Char('.'));
         break;
     case RouteKind::Optional:
         if (!absent && given != route.typeName)
-            throw InvalidRouteArgumentException(route.name, QStringLiteral("Expected ") + route.typeName + QStringLiteral(" or null but received ") + given + QLatin1Char('.'));
+            throw InvalidRouteArgumentException(route.name,
+                                                QStringLiteral("Expected ") + route.typeName
+                                                    + QStringLiteral(" or null but received ") + given
+                                                    + QLatin1Char('.'));
         break;
     }
 }
@@ -212,8 +221,8 @@ QUrl RouteGenerator::pageUrl(const QString &routeName)
     }
     // A page of a layer that this program does not hold (a test of a lower layer) shows the
     // placeholder too.
-    if (const RouteEntry *route = find(routeName); route && !route->module.isEmpty()
-        && QFile::exists(QLatin1Char(':') + route->fileUrl().path()))
+    if (const RouteEntry *route = find(routeName);
+        route && !route->module.isEmpty() && QFile::exists(QLatin1Char(':') + route->fileUrl().path()))
         return route->fileUrl();
     return placeholderUrl();
 }

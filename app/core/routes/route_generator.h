@@ -11,9 +11,9 @@
 
 // What a route accepts as its one argument.
 enum class RouteArgumentKind {
-    None,      // no argument at all
-    Required,  // exactly one argument of the route's type
-    Optional,  // no argument, or one of the route's type
+    None,     // no argument at all
+    Required, // exactly one argument of the route's type
+    Optional, // no argument, or one of the route's type
 };
 
 // What a route hands to its page.
@@ -25,10 +25,10 @@ enum class RouteArgumentPassing {
 // One entry of the route table.
 struct RouteEntry
 {
-    QString name;      // matched exactly, character for character
-    QString page;      // class name of the page that the route shows
+    QString name; // matched exactly, character for character
+    QString page; // class name of the page that the route shows
     RouteArgumentKind kind = RouteArgumentKind::None;
-    QString typeName;  // the expected argument type ("int", "ExamPageDto", ...); empty for None
+    QString typeName; // the expected argument type ("int", "ExamPageDto", ...); empty for None
     RouteArgumentPassing passing = RouteArgumentPassing::Unchanged;
     // Where the page's view is: the QML module ("BrightPath.Core") and the file in it
     // ("profiles/UserSwitcherPage.qml"). No module: the page is not in the program
@@ -50,12 +50,12 @@ struct RouteEntry
 // The outcome of generating a route: the page to show with its argument, or the error page.
 struct GeneratedRoute
 {
-    QString name;           // the route name as asked for; "null" when absent
+    QString name; // the route name as asked for; "null" when absent
     bool isError = false;
-    QString page;           // class name of the page; "RouteErrorPage" for the error page
-    QUrl url;               // the QML view that shows the page
-    QVariant argument;      // what the page receives (invalid when it receives nothing)
-    QString message;        // the error message (error page only)
+    QString page;      // class name of the page; "RouteErrorPage" for the error page
+    QUrl url;          // the QML view that shows the page
+    QVariant argument; // what the page receives (invalid when it receives nothing)
+    QString message;   // the error message (error page only)
 
     // The body text of the error page.
     QString errorText() const;
@@ -104,5 +104,8 @@ public:
     static QString nameOf(const QVariant &argument);
     static void registerTypeName(QMetaType type, const QString &name);
     template <typename T>
-    static void registerTypeName(const QString &name) { registerTypeName(QMetaType::fromType<T>(), name); }
+    static void registerTypeName(const QString &name)
+    {
+        registerTypeName(QMetaType::fromType<T>(), name);
+    }
 };

@@ -97,9 +97,9 @@ QQuickItem *Router::show(Operation operation, const QUrl &url, const QVariantMap
 {
     if (!_root)
         return nullptr;
-    const char *function = operation == Operation::Push      ? "pushPage"
-                           : operation == Operation::Replace ? "replacePage"
-                                                             : "clearAndPushPage";
+    const char *function = operation == Operation::Push ? "pushPage"
+        : operation == Operation::Replace               ? "replacePage"
+                                                        : "clearAndPushPage";
     QVariant result;
     QMetaObject::invokeMethod(_root, function, Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, url),
                               Q_ARG(QVariant, properties));

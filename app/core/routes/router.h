@@ -36,10 +36,13 @@ public:
 
     // Pushes a page view directly, outside the route table (the package picker at start, the steps
     // of a game). routeName may be empty.
-    Q_INVOKABLE QQuickItem *pushPage(const QUrl &url, const QVariantMap &properties = {}, const QString &routeName = {});
-    Q_INVOKABLE QQuickItem *clearAndPushPage(const QUrl &url, const QVariantMap &properties = {}, const QString &routeName = {});
+    Q_INVOKABLE QQuickItem *pushPage(const QUrl &url, const QVariantMap &properties = {},
+                                     const QString &routeName = {});
+    Q_INVOKABLE QQuickItem *clearAndPushPage(const QUrl &url, const QVariantMap &properties = {},
+                                             const QString &routeName = {});
     // Replaces the topmost page by a page view directly (the next step of a game).
-    Q_INVOKABLE QQuickItem *replacePage(const QUrl &url, const QVariantMap &properties = {}, const QString &routeName = {});
+    Q_INVOKABLE QQuickItem *replacePage(const QUrl &url, const QVariantMap &properties = {},
+                                        const QString &routeName = {});
 
     // Closes the topmost page; the last page is never closed. Returns whether a page was closed.
     Q_INVOKABLE bool pop();

@@ -64,8 +64,8 @@ public:
 
     // Fills the state once at start-up; user and activeProfile both take the active profile.
     void init(std::shared_ptr<Package> package, std::shared_ptr<PackageSetting> packageSetting,
-              std::optional<User> activeProfile, std::shared_ptr<Setting> setting,
-              std::optional<Center> center, QList<User> profiles);
+              std::optional<User> activeProfile, std::shared_ptr<Setting> setting, std::optional<Center> center,
+              QList<User> profiles);
 
     // user and activeProfile become the profile; it replaces the entry of profiles with the same
     // local id in place, or is appended.

@@ -13,7 +13,8 @@ MyColors::MyColors(QObject *parent)
     // In the system mode the desktop's colour scheme decides.
     if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(gui, &QGuiApplication::paletteChanged, this, [this] {
-            if (PlatformStateManager::isRegistered() && PlatformStateManager::instance().themeMode() == ThemeMode::system)
+            if (PlatformStateManager::isRegistered()
+                && PlatformStateManager::instance().themeMode() == ThemeMode::system)
                 emit changed();
         });
 }

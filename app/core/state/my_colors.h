@@ -23,10 +23,10 @@ public:
     explicit MyColors(QObject *parent = nullptr);
     static MyColors *create(QQmlEngine *, QJSEngine *) { return new MyColors; }
 
-    QColor greyFg() const; // grey 800 / grey 400
-    QColor blackFg() const; // black / grey 400
-    QColor whiteBg() const; // white / FF121212
-    QColor greyShadow() const; // grey 200 / grey 700
+    QColor greyFg() const;            // grey 800 / grey 400
+    QColor blackFg() const;           // black / grey 400
+    QColor whiteBg() const;           // white / FF121212
+    QColor greyShadow() const;        // grey 200 / grey 700
     Q_INVOKABLE QColor black() const; // black / grey 200
     // White in light mode; in dark mode the given colour, else FF121212.
     Q_INVOKABLE QColor white(const QColor &dark = QColor()) const;

@@ -27,7 +27,8 @@ QCoro::Task<void> RecordStreak::run(StreakType kind) const
 {
     const RecordStreak::Recorder recorder = installedRecorder();
     if (!recorder) {
-        qCInfo(lcCore) << "Study day" << nowReference << "of kind" << streakTypeName(kind) << "(no streak recorder installed)";
+        qCInfo(lcCore) << "Study day" << nowReference << "of kind" << streakTypeName(kind)
+                       << "(no streak recorder installed)";
         co_return;
     }
     co_await recorder(kind, now);

@@ -3,7 +3,10 @@
 #include "color_scheme.h"
 
 namespace {
-QColor argb(quint32 value) { return QColor::fromRgba(QRgb(value)); }
+QColor argb(quint32 value)
+{
+    return QColor::fromRgba(QRgb(value));
+}
 }
 
 AppSemanticColors AppSemanticColors::light()
@@ -29,8 +32,11 @@ AppSemanticColors AppSemanticColors::lerp(const AppSemanticColors *other, double
 {
     if (!other)
         return *this;
-    return { lerpColor(background, other->background, t), lerpColor(surface, other->surface, t),
-             lerpColor(surfaceLow, other->surfaceLow, t), lerpColor(success, other->success, t),
-             lerpColor(warning, other->warning, t), lerpColor(danger, other->danger, t),
+    return { lerpColor(background, other->background, t),
+             lerpColor(surface, other->surface, t),
+             lerpColor(surfaceLow, other->surfaceLow, t),
+             lerpColor(success, other->success, t),
+             lerpColor(warning, other->warning, t),
+             lerpColor(danger, other->danger, t),
              lerpColor(info, other->info, t) };
 }

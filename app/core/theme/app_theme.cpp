@@ -68,9 +68,11 @@ ThemeData ThemeData::build(const QColor &primary50, const QColor &primary500, co
     theme.appBarForeground = QColor(Qt::white);
     // Over the light surfaces, the page background and the dialogs' brand tint; over the dark
     // surfaces and the dialogs' grey (#424242, the lightest dark container).
-    theme.primaryText = dark ? readableTone(primary500, { s.surface, theme.semantic.surface, QColor(0x42, 0x42, 0x42) }, true)
-                             : readableTone(primary500, { s.surface, QColor(Qt::white), theme.semantic.background,
-                                                          theme.semantic.surfaceLow, primary50 }, false);
+    theme.primaryText = dark
+        ? readableTone(primary500, { s.surface, theme.semantic.surface, QColor(0x42, 0x42, 0x42) }, true)
+        : readableTone(
+            primary500,
+            { s.surface, QColor(Qt::white), theme.semantic.background, theme.semantic.surfaceLow, primary50 }, false);
     return theme;
 }
 
@@ -236,7 +238,7 @@ void Theme::refresh()
     const AppSemanticColors shown = semantic();
     const bool brightnessChanged = dark != _data.dark;
     _data = ThemeData::build(edition, dark);
-    const QColor brand[7] = { edition.primary50(), edition.primary500(), edition.primary700(), edition.primary900(),
+    const QColor brand[7] = { edition.primary50(), edition.primary500(),   edition.primary700(), edition.primary900(),
                               edition.accent200(), edition.secondary500(), edition.accent500() };
     std::copy(std::begin(brand), std::end(brand), std::begin(_brand));
     const int duration = AppMotion::accessible(themeBlendMs);

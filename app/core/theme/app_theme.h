@@ -97,10 +97,14 @@ private:
     // enlarged text fall back to fewer columns.
     Q_PROPERTY(double textScale READ textScale WRITE setTextScale NOTIFY textScaleChanged)
 
-#define BP_THEME_COLOR(name, expr) \
-    Q_PROPERTY(QColor name READ name NOTIFY changed) \
-public: \
-    QColor name() const { return expr; } \
+#define BP_THEME_COLOR(name, expr)                                                                                     \
+    Q_PROPERTY(QColor name READ name NOTIFY changed)                                                                   \
+public:                                                                                                                \
+    QColor name() const                                                                                                \
+    {                                                                                                                  \
+        return expr;                                                                                                   \
+    }                                                                                                                  \
+                                                                                                                       \
 private:
     BP_THEME_COLOR(primary, _data.scheme.primary)
     BP_THEME_COLOR(onPrimary, _data.scheme.onPrimary)
@@ -140,10 +144,14 @@ private:
     BP_THEME_COLOR(accent500, _brand[6])
 #undef BP_THEME_COLOR
 
-#define BP_THEME_INT(name, expr) \
-    Q_PROPERTY(int name READ name CONSTANT) \
-public: \
-    int name() const { return expr; } \
+#define BP_THEME_INT(name, expr)                                                                                       \
+    Q_PROPERTY(int name READ name CONSTANT)                                                                            \
+public:                                                                                                                \
+    int name() const                                                                                                   \
+    {                                                                                                                  \
+        return expr;                                                                                                   \
+    }                                                                                                                  \
+                                                                                                                       \
 private:
     BP_THEME_INT(buttonMinHeight, _data.buttonMinHeight)
     BP_THEME_INT(buttonRadius, _data.buttonRadius)
@@ -159,34 +167,73 @@ private:
 
 public:
     static Theme *instance();
-    static Theme *create(QQmlEngine *, QJSEngine *) { return instance(); }
+    static Theme *create(QQmlEngine *, QJSEngine *)
+    {
+        return instance();
+    }
 
-    Mode mode() const { return _mode; }
+    Mode mode() const
+    {
+        return _mode;
+    }
     void setMode(Mode mode);
     // The stored theme name ("system", "light", "dark"); any other text gives light.
     Q_INVOKABLE void setModeName(const QString &name);
     static Mode modeFromName(const QString &name);
-    bool dark() const { return _data.dark; }
-    bool reducedMotion() const { return AppMotion::reducedMotion(); }
-    QString fontFamily() const { return themeFontFamily(); }
-    QString iconFontFamilyName() const { return iconFontFamily(); }
+    bool dark() const
+    {
+        return _data.dark;
+    }
+    bool reducedMotion() const
+    {
+        return AppMotion::reducedMotion();
+    }
+    QString fontFamily() const
+    {
+        return themeFontFamily();
+    }
+    QString iconFontFamilyName() const
+    {
+        return iconFontFamily();
+    }
     AppSemanticColors semantic() const;
     // Whether a change between light and dark blends the semantic colours over a short animation
     // (the running program) or switches at once (the default).
-    void setAnimatesChanges(bool animate) { _animatesChanges = animate; }
+    void setAnimatesChanges(bool animate)
+    {
+        _animatesChanges = animate;
+    }
     // The blend's progress: 1 when no change is animating.
-    double blend() const { return _blend; }
-    double textScale() const { return _textScale; }
+    double blend() const
+    {
+        return _blend;
+    }
+    double textScale() const
+    {
+        return _textScale;
+    }
     void setTextScale(double scale);
-    const ThemeData &data() const { return _data; }
+    const ThemeData &data() const
+    {
+        return _data;
+    }
 
     // The dark value in the dark theme, else the light one.
-    Q_INVOKABLE QVariant lightDark(const QVariant &light, const QVariant &dark) const { return _data.dark ? dark : light; }
+    Q_INVOKABLE QVariant lightDark(const QVariant &light, const QVariant &dark) const
+    {
+        return _data.dark ? dark : light;
+    }
     // The colour for text and icons on a fill: white, or a dark tone of the fill where white does
     // not reach 4.5:1.
-    Q_INVOKABLE QColor readableOn(const QColor &fill) const { return ::readableOn(fill); }
+    Q_INVOKABLE QColor readableOn(const QColor &fill) const
+    {
+        return ::readableOn(fill);
+    }
     // Zero under reduced motion, else the duration.
-    Q_INVOKABLE int accessible(int durationMs) const { return AppMotion::accessible(durationMs); }
+    Q_INVOKABLE int accessible(int durationMs) const
+    {
+        return AppMotion::accessible(durationMs);
+    }
     // Rebuilds from the edition and the mode (also after the desktop's colour scheme changed).
     Q_INVOKABLE void refresh();
     // Builds from another edition's colours (tests and tools).

@@ -9,12 +9,27 @@ constexpr double kPi = 3.14159265358979323846;
 // D65 white point.
 constexpr double kXn = 0.95047, kYn = 1.0, kZn = 1.08883;
 
-double toLinear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
-double toGamma(double c) { return c <= 0.0031308 ? 12.92 * c : 1.055 * std::pow(c, 1.0 / 2.4) - 0.055; }
-double labF(double t) { return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0; }
-double labFInv(double t) { return t * t * t > 216.0 / 24389.0 ? t * t * t : (116.0 * t - 16.0) / (24389.0 / 27.0); }
+double toLinear(double c)
+{
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+double toGamma(double c)
+{
+    return c <= 0.0031308 ? 12.92 * c : 1.055 * std::pow(c, 1.0 / 2.4) - 0.055;
+}
+double labF(double t)
+{
+    return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0;
+}
+double labFInv(double t)
+{
+    return t * t * t > 216.0 / 24389.0 ? t * t * t : (116.0 * t - 16.0) / (24389.0 / 27.0);
+}
 
-struct Lch { double l, c, h; };
+struct Lch
+{
+    double l, c, h;
+};
 
 Lch toLch(const QColor &color)
 {
@@ -47,7 +62,8 @@ bool fromLch(const Lch &lch, double rgb[3])
 
 QColor rgbColor(const double rgb[3])
 {
-    return QColor::fromRgb(int(std::lround(rgb[0] * 255)), int(std::lround(rgb[1] * 255)), int(std::lround(rgb[2] * 255)));
+    return QColor::fromRgb(int(std::lround(rgb[0] * 255)), int(std::lround(rgb[1] * 255)),
+                           int(std::lround(rgb[2] * 255)));
 }
 
 }
@@ -159,21 +175,53 @@ ColorScheme ColorScheme::fromSeed(const QColor &seed, bool dark)
     ColorScheme scheme;
     scheme.dark = dark;
     if (!dark) {
-        scheme.primary = p(40); scheme.onPrimary = p(100); scheme.primaryContainer = p(90); scheme.onPrimaryContainer = p(10);
-        scheme.secondary = s(40); scheme.onSecondary = s(100); scheme.secondaryContainer = s(90); scheme.onSecondaryContainer = s(10);
-        scheme.tertiary = t(40); scheme.onTertiary = t(100); scheme.tertiaryContainer = t(90); scheme.onTertiaryContainer = t(10);
-        scheme.error = e(40); scheme.onError = e(100); scheme.errorContainer = e(90); scheme.onErrorContainer = e(10);
-        scheme.surface = n(98); scheme.onSurface = n(10); scheme.onSurfaceVariant = nv(30);
-        scheme.surfaceContainerLow = n(96); scheme.surfaceContainerHighest = n(90);
-        scheme.outline = nv(50); scheme.outlineVariant = nv(80);
+        scheme.primary = p(40);
+        scheme.onPrimary = p(100);
+        scheme.primaryContainer = p(90);
+        scheme.onPrimaryContainer = p(10);
+        scheme.secondary = s(40);
+        scheme.onSecondary = s(100);
+        scheme.secondaryContainer = s(90);
+        scheme.onSecondaryContainer = s(10);
+        scheme.tertiary = t(40);
+        scheme.onTertiary = t(100);
+        scheme.tertiaryContainer = t(90);
+        scheme.onTertiaryContainer = t(10);
+        scheme.error = e(40);
+        scheme.onError = e(100);
+        scheme.errorContainer = e(90);
+        scheme.onErrorContainer = e(10);
+        scheme.surface = n(98);
+        scheme.onSurface = n(10);
+        scheme.onSurfaceVariant = nv(30);
+        scheme.surfaceContainerLow = n(96);
+        scheme.surfaceContainerHighest = n(90);
+        scheme.outline = nv(50);
+        scheme.outlineVariant = nv(80);
     } else {
-        scheme.primary = p(80); scheme.onPrimary = p(20); scheme.primaryContainer = p(30); scheme.onPrimaryContainer = p(90);
-        scheme.secondary = s(80); scheme.onSecondary = s(20); scheme.secondaryContainer = s(30); scheme.onSecondaryContainer = s(90);
-        scheme.tertiary = t(80); scheme.onTertiary = t(20); scheme.tertiaryContainer = t(30); scheme.onTertiaryContainer = t(90);
-        scheme.error = e(80); scheme.onError = e(20); scheme.errorContainer = e(30); scheme.onErrorContainer = e(90);
-        scheme.surface = n(6); scheme.onSurface = n(90); scheme.onSurfaceVariant = nv(80);
-        scheme.surfaceContainerLow = n(10); scheme.surfaceContainerHighest = n(22);
-        scheme.outline = nv(60); scheme.outlineVariant = nv(30);
+        scheme.primary = p(80);
+        scheme.onPrimary = p(20);
+        scheme.primaryContainer = p(30);
+        scheme.onPrimaryContainer = p(90);
+        scheme.secondary = s(80);
+        scheme.onSecondary = s(20);
+        scheme.secondaryContainer = s(30);
+        scheme.onSecondaryContainer = s(90);
+        scheme.tertiary = t(80);
+        scheme.onTertiary = t(20);
+        scheme.tertiaryContainer = t(30);
+        scheme.onTertiaryContainer = t(90);
+        scheme.error = e(80);
+        scheme.onError = e(20);
+        scheme.errorContainer = e(30);
+        scheme.onErrorContainer = e(90);
+        scheme.surface = n(6);
+        scheme.onSurface = n(90);
+        scheme.onSurfaceVariant = nv(80);
+        scheme.surfaceContainerLow = n(10);
+        scheme.surfaceContainerHighest = n(22);
+        scheme.outline = nv(60);
+        scheme.outlineVariant = nv(30);
     }
     return scheme;
 }

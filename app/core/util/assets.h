@@ -14,7 +14,10 @@ class Assets : public QObject
     QML_SINGLETON
 
 public:
-    explicit Assets(QObject *parent = nullptr) : QObject(parent) {}
+    explicit Assets(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     // The file of a program asset ("assets/images/...") as a URL for an image source; empty for
     // a path outside the asset folder.

@@ -12,7 +12,10 @@ class Clipboard : public QObject
     QML_SINGLETON
 
 public:
-    explicit Clipboard(QObject *parent = nullptr) : QObject(parent) {}
+    explicit Clipboard(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     // Puts the text on the clipboard and says so in a global message ("Text copied" unless a
     // message is given).

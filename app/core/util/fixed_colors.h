@@ -14,7 +14,10 @@ class FixedColors : public QObject
     Q_PROPERTY(QColor mutedText READ mutedText CONSTANT)
 
 public:
-    explicit FixedColors(QObject *parent = nullptr) : QObject(parent) {}
+    explicit FixedColors(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     // Red 700 below 41, green 700 from 71, deep orange 400 in between.
     Q_INVOKABLE static QColor performanceColor(double percent);

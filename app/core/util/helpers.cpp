@@ -79,7 +79,8 @@ void Helpers::showExamContentSelectDialog(const QJSValue &action, const QString 
             QJSEngine *engine = self ? qjsEngine(self.data()) : nullptr;
             if (!engine)
                 return;
-            callback.call({ engine->toScriptValue(QVariant::fromValue(examContent)), QJSValue(double(examContent.id)) });
+            callback.call(
+                { engine->toScriptValue(QVariant::fromValue(examContent)), QJSValue(double(examContent.id)) });
         },
         subtitle);
 }

@@ -19,7 +19,10 @@ class Helpers : public QObject
     QML_SINGLETON
 
 public:
-    explicit Helpers(QObject *parent = nullptr) : QObject(parent) {}
+    explicit Helpers(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     // Where the learner goes once start-up or the details form is done: with no active package,
     // or no package setting, the package picker replaces the splash page or the first-run details

@@ -80,7 +80,8 @@ QString MessageService::dialogUrl()
 
 int MessageService::showDialog(const QString &title, const QString &message)
 {
-    return DialogService::instance()->openFor(dialogUrl(), { { QStringLiteral("title"), title }, { QStringLiteral("message"), message } });
+    return DialogService::instance()->openFor(
+        dialogUrl(), { { QStringLiteral("title"), title }, { QStringLiteral("message"), message } });
 }
 
 int MessageService::showDialog(const QJSValue &properties, bool dismissible)

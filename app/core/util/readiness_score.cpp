@@ -28,7 +28,8 @@ QCoro::Task<bool> canShow(AppGlobalProvider *provider)
     }
     std::optional<User> learner = state ? state->activeProfile : std::nullopt;
     MessageService::instance()->showPage(QStringLiteral("Kindly update your profile with your subjects."), [learner] {
-        Router::instance()->push(QStringLiteral("/user-details-page"), learner ? QVariant::fromValue(*learner) : QVariant());
+        Router::instance()->push(QStringLiteral("/user-details-page"),
+                                 learner ? QVariant::fromValue(*learner) : QVariant());
     });
     co_return false;
 }

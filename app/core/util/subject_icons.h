@@ -12,7 +12,10 @@ class SubjectIcons : public QObject
     QML_SINGLETON
 
 public:
-    explicit SubjectIcons(QObject *parent = nullptr) : QObject(parent) {}
+    explicit SubjectIcons(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     // The icon name for a subject (by its lower-cased name); "menu_book" for any other.
     Q_INVOKABLE static QString forSubject(const QString &subjectName);

@@ -32,9 +32,18 @@ bool calculatorTypeable(const QString &text)
     return numberEnds();
 }
 
-double calculatorPlus(double v) { return v; }
-double calculatorMinus(double v) { return -v; }
-double calculatorModulo(double a, double b) { return CalculatorExpression::remainder(a, b); }
+double calculatorPlus(double v)
+{
+    return v;
+}
+double calculatorMinus(double v)
+{
+    return -v;
+}
+double calculatorModulo(double a, double b)
+{
+    return CalculatorExpression::remainder(a, b);
+}
 
 // One parser per thread, set up once: "%" among the products, the signs above them.
 mu::Parser &calculatorParser()

@@ -7,7 +7,8 @@ EventCompletionGreeting::EventCompletionGreeting(QObject *parent)
     : QObject(parent)
 {
     if (AppGlobalProvider::isRegistered())
-        connect(&AppGlobalProvider::instance(), &AppGlobalProvider::changed, this, &EventCompletionGreeting::textChanged);
+        connect(&AppGlobalProvider::instance(), &AppGlobalProvider::changed, this,
+                &EventCompletionGreeting::textChanged);
 }
 
 QString EventCompletionGreeting::greeting(const QString &username, const QString &candidateName)

@@ -19,11 +19,13 @@ QString progressValue(int index, int count)
 
 QString tileLabel(int index, bool current, bool review, bool answered, bool correct)
 {
-    QStringList parts{QStringLiteral("Question ") + QString::number(index + 1)};
+    QStringList parts { QStringLiteral("Question ") + QString::number(index + 1) };
     if (current)
         parts << QStringLiteral("current");
     if (review)
-        parts << (!answered ? QStringLiteral("unanswered") : correct ? QStringLiteral("correct") : QStringLiteral("incorrect"));
+        parts << (!answered     ? QStringLiteral("unanswered")
+                      : correct ? QStringLiteral("correct")
+                                : QStringLiteral("incorrect"));
     else if (answered)
         parts << QStringLiteral("answered");
     return parts.join(QStringLiteral(", "));

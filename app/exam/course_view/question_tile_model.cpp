@@ -123,7 +123,9 @@ QVariant QuestionTileModel::data(const QModelIndex &index, int role) const
     case ReviewRole:
         return tile.review;
     case MarkerRole:
-        return attemptMarkerKind(tile.review ? QStringLiteral("review") : tile.study ? QStringLiteral("study") : QString(),
+        return attemptMarkerKind(tile.review      ? QStringLiteral("review")
+                                     : tile.study ? QStringLiteral("study")
+                                                  : QString(),
                                  tile.answered, tile.correct);
     case AccessibleLabelRole:
         return QuestionPanelTexts::tileLabel(index.row(), tile.current, tile.review, tile.answered, tile.correct);
@@ -134,7 +136,7 @@ QVariant QuestionTileModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> QuestionTileModel::roleNames() const
 {
-    return { { NumberRole, "number" }, { AnsweredRole, "answered" }, { CurrentRole, "current" },
-             { CorrectRole, "correct" }, { ReviewRole, "review" }, { AccessibleLabelRole, "accessibleLabel" },
+    return { { NumberRole, "number" },   { AnsweredRole, "answered" }, { CurrentRole, "current" },
+             { CorrectRole, "correct" }, { ReviewRole, "review" },     { AccessibleLabelRole, "accessibleLabel" },
              { MarkerRole, "marker" } };
 }

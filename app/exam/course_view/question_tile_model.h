@@ -20,7 +20,15 @@ class QuestionTileModel : public QAbstractListModel
     Q_PROPERTY(int answeredCount READ answeredCount NOTIFY answeredCountChanged)
 
 public:
-    enum Role { NumberRole = Qt::UserRole + 1, AnsweredRole, CurrentRole, CorrectRole, ReviewRole, AccessibleLabelRole, MarkerRole };
+    enum Role {
+        NumberRole = Qt::UserRole + 1,
+        AnsweredRole,
+        CurrentRole,
+        CorrectRole,
+        ReviewRole,
+        AccessibleLabelRole,
+        MarkerRole
+    };
 
     explicit QuestionTileModel(QObject *parent = nullptr);
 

@@ -44,9 +44,11 @@ std::optional<QString> referenceIn(const QUrl &link)
         if (webHost.isEmpty() || !same(host, webHost))
             return std::nullopt;
         const QStringList segments = pathSegments(link);
-        if (segments.size() == 3 && same(segments[0], QStringLiteral("deeplink")) && same(segments[1], QStringLiteral("exam")))
+        if (segments.size() == 3 && same(segments[0], QStringLiteral("deeplink"))
+            && same(segments[1], QStringLiteral("exam")))
             return segments[2];
-        if (segments.size() == 2 && same(segments[0], QStringLiteral("deeplink")) && same(segments[1], QStringLiteral("exam")))
+        if (segments.size() == 2 && same(segments[0], QStringLiteral("deeplink"))
+            && same(segments[1], QStringLiteral("exam")))
             return queryReference(link);
         return std::nullopt;
     }

@@ -24,7 +24,8 @@ class ExamLaunchController : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool networkFailure READ networkFailure NOTIFY stateChanged)
 
 public:
-    static inline const QString noLearnerText = QStringLiteral("Create or select a student profile before opening this exam.");
+    static inline const QString noLearnerText =
+        QStringLiteral("Create or select a student profile before opening this exam.");
     static inline const QString otherFailureText =
         QStringLiteral("The exam could not be prepared. Please check its configuration and try again.");
 

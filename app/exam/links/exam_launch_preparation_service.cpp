@@ -9,8 +9,8 @@
 
 #include <qcoro/qcorotask.h>
 
-QCoro::Task<std::shared_ptr<ExamPrepareDto>> ExamLaunchPreparationService::prepare(ExamLaunchConfiguration configuration,
-                                                                                   QString username) const
+QCoro::Task<std::shared_ptr<ExamPrepareDto>>
+ExamLaunchPreparationService::prepare(ExamLaunchConfiguration configuration, QString username) const
 {
     const std::unique_ptr<FileReader> reader = FileReader::make(configuration.exam_content_id);
     auto listing = reader->listCoursesWithTopicsAndSessions();
@@ -42,7 +42,8 @@ QCoro::Task<std::shared_ptr<ExamPrepareDto>> ExamLaunchPreparationService::prepa
         if (questions.empty() || qint64(questions.size()) < wanted.number_of_questions) {
             const QString name = subject->course_title && !subject->course_title->isEmpty() ? *subject->course_title
                                                                                             : subject->course_code;
-            throw ExamLaunchPreparationException(name + QStringLiteral(" does not have enough local questions for this exam."));
+            throw ExamLaunchPreparationException(
+                name + QStringLiteral(" does not have enough local questions for this exam."));
         }
         Course course = *subject;
         examCourses.push_back(ExamCourse::required(wanted.number_of_questions, std::move(course), *paper));

@@ -15,7 +15,8 @@ struct ExamLaunchConfiguration;
 class ExamLaunchPreparationService
 {
 public:
-    static inline const QString notInstalledText = QStringLiteral("This exam needs content that is not installed on this device.");
+    static inline const QString notInstalledText =
+        QStringLiteral("This exam needs content that is not installed on this device.");
     static inline const QString noSubjectsText = QStringLiteral("This exam has no valid subjects.");
 
     QCoro::Task<std::shared_ptr<ExamPrepareDto>> prepare(ExamLaunchConfiguration configuration, QString username) const;

@@ -12,7 +12,8 @@ class ExamLaunchRepository
 {
 public:
     static inline const QString retrievalFailedText = QStringLiteral("Unable to retrieve this exam. Please try again.");
-    static inline const QString invalidConfigurationText = QStringLiteral("The exam configuration is invalid or incomplete.");
+    static inline const QString invalidConfigurationText =
+        QStringLiteral("The exam configuration is invalid or incomplete.");
     static constexpr int maxMessageLength = 300;
 
     QCoro::Task<ExamLaunchConfiguration> fetch(QString reference) const;

@@ -124,5 +124,6 @@ QCoro::Task<void> TutorExamController::lookUp(QString code)
         MessageService::instance()->showGlobal(attemptedText);
         co_return;
     }
-    Router::instance()->push(QStringLiteral("/select-event-courses"), QVariant::fromValue(std::make_shared<Event>(std::move(*event))));
+    Router::instance()->push(QStringLiteral("/select-event-courses"),
+                             QVariant::fromValue(std::make_shared<Event>(std::move(*event))));
 }

@@ -20,12 +20,15 @@ class TutorExamController : public QObject
 public:
     static inline const QString emptyCodeText = QStringLiteral("Enter the event code from your teacher");
     static inline const QString noPackageText = QStringLiteral("Choose a package first");
-    static inline const QString noLearnerText = QStringLiteral("Create or select a student profile before starting this event.");
+    static inline const QString noLearnerText =
+        QStringLiteral("Create or select a student profile before starting this event.");
     static inline const QString otherPackageText =
         QStringLiteral("This event is not for the current package, consider switching packages");
     static inline const QString attemptedText = QStringLiteral("You have already attempted this test");
-    static inline const QString nothingToTakeText = QStringLiteral("This event has no subjects to take. Please ask your teacher.");
-    static inline const QString tooShortText = QStringLiteral("This event is shorter than a minute and cannot be started.");
+    static inline const QString nothingToTakeText =
+        QStringLiteral("This event has no subjects to take. Please ask your teacher.");
+    static inline const QString tooShortText =
+        QStringLiteral("This event is shorter than a minute and cannot be started.");
     static constexpr int maxMessageLength = 300;
 
     explicit TutorExamController(QObject *parent = nullptr);

@@ -19,19 +19,18 @@ QCoro::Task<std::vector<Question>> LoadQuestionsFromActivities::run(const Activi
             _questions.emplace(paper, std::move(list));
         }
         const std::vector<Question> &list = _questions.at(paper);
-        const auto it = std::find_if(list.begin(), list.end(), [id = questionId](const Question &q) { return q.id == id; });
+        const auto it =
+            std::find_if(list.begin(), list.end(), [id = questionId](const Question &q) { return q.id == id; });
         if (it == list.end())
-            throw StateError(QStringLiteral("Question %1 of %2 is no longer in its paper.")
-                                 .arg(questionId)
-                                 .arg(course.course_code));
+            throw StateError(
+                QStringLiteral("Question %1 of %2 is no longer in its paper.").arg(questionId).arg(course.course_code));
         found.push_back(*it);
     }
     co_return found;
 }
 
-QCoro::Task<std::vector<TheoryQuestion>> LoadQuestionsFromActivities::runForTheory(const ActivityMap &activities,
-                                                                                   const Course &course,
-                                                                                   FileReader &reader)
+QCoro::Task<std::vector<TheoryQuestion>>
+LoadQuestionsFromActivities::runForTheory(const ActivityMap &activities, const Course &course, FileReader &reader)
 {
     Q_UNUSED(course);
     std::vector<TheoryQuestion> found;
@@ -43,7 +42,8 @@ QCoro::Task<std::vector<TheoryQuestion>> LoadQuestionsFromActivities::runForTheo
             _theoryQuestions.emplace(paper, std::move(list));
         }
         const std::vector<TheoryQuestion> &list = _theoryQuestions.at(paper);
-        const auto it = std::find_if(list.begin(), list.end(), [id = questionId](const TheoryQuestion &q) { return q.id == id; });
+        const auto it =
+            std::find_if(list.begin(), list.end(), [id = questionId](const TheoryQuestion &q) { return q.id == id; });
         if (it != list.end())
             found.push_back(*it);
     }

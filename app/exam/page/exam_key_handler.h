@@ -16,7 +16,7 @@ enum class ExamKey { none, option, next, prev, submit };
 struct ExamKeyAction
 {
     ExamKey kind = ExamKey::none;
-    QString option;   // "A" to "D" for ExamKey::option
+    QString option; // "A" to "D" for ExamKey::option
 };
 
 ExamKeyAction examKeyAction(int qtKey, bool autoRepeat, bool review, bool overlayOpen);

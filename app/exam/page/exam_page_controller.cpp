@@ -44,7 +44,8 @@ QCoro::Task<> readTopics(std::shared_ptr<Exam> exam, QPointer<ExamController> co
         const qint64 courseId = course.id;
         std::vector<Topic> topics;
         try {
-            const std::unique_ptr<FileReader> reader = FileReader::make(course.exam_content_id.value_or(exam->exam_content_id));
+            const std::unique_ptr<FileReader> reader =
+                FileReader::make(course.exam_content_id.value_or(exam->exam_content_id));
             if (!reader)
                 continue;
             auto read = reader->getTopics(courseId);

@@ -71,8 +71,14 @@ QString explanationOf(const Question &question, const ExamCourse &course)
 // The fragments the question views show for a question.
 QStringList examQuestionHtmls(const Question &question, const ExamCourse &course, const Exam &exam)
 {
-    QStringList htmls { question.getInstruction(course.course_session), question.getPassage(course.course_session), question.question,
-                        question.option_a, question.option_b, question.option_c, question.option_d, question.option_e.value_or(QString()) };
+    QStringList htmls { question.getInstruction(course.course_session),
+                        question.getPassage(course.course_session),
+                        question.question,
+                        question.option_a,
+                        question.option_b,
+                        question.option_c,
+                        question.option_d,
+                        question.option_e.value_or(QString()) };
     if (exam.examProperty.showExplanation && question.answer_meta)
         htmls << explanationOf(question, course);
     return htmls;
@@ -128,9 +134,15 @@ QVariant OptionRowModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> OptionRowModel::roleNames() const
 {
-    return { { LetterRole, "letter" },          { HtmlRole, "html" },      { BadgeChosenRole, "badgeChosen" },
-             { BorderRole, "borderKind" },          { BorderWidthRole, "borderWidth" }, { IconRole, "icon" },
-             { TintRole, "tint" },              { TappableRole, "tappable" }, { ChosenRole, "chosen" },
+    return { { LetterRole, "letter" },
+             { HtmlRole, "html" },
+             { BadgeChosenRole, "badgeChosen" },
+             { BorderRole, "borderKind" },
+             { BorderWidthRole, "borderWidth" },
+             { IconRole, "icon" },
+             { TintRole, "tint" },
+             { TappableRole, "tappable" },
+             { ChosenRole, "chosen" },
              { AccessibleNameRole, "accessibleName" } };
 }
 
@@ -222,8 +234,8 @@ const ExamCourse *ExamQuestionState::subject() const
 
 QString ExamQuestionState::explanationBlock(const QString &answerMeta, const QString &answer, const QString &topicTitle)
 {
-    QString html = QStringLiteral("<div>") + answerMeta + QStringLiteral("<p><b>Correct Answer: ") + answer.toHtmlEscaped()
-                   + QStringLiteral("</b></p>");
+    QString html = QStringLiteral("<div>") + answerMeta + QStringLiteral("<p><b>Correct Answer: ")
+        + answer.toHtmlEscaped() + QStringLiteral("</b></p>");
     if (!topicTitle.isEmpty())
         html += QStringLiteral("<p><b>Topic: ") + topicTitle.toHtmlEscaped() + QStringLiteral("</b></p>");
     return html + QStringLiteral("</div>");
@@ -236,7 +248,8 @@ void ExamQuestionState::refresh()
     const ExamCourse *course = subject();
     const Exam *exam = _controller ? &_controller->exam() : nullptr;
     const int count = course ? int(course->questions->size()) : 0;
-    int index = _questionIndex >= 0 ? _questionIndex : (_controller ? _controller->getCurrentQuestionIndex(_subjectIndex) : 0);
+    int index =
+        _questionIndex >= 0 ? _questionIndex : (_controller ? _controller->getCurrentQuestionIndex(_subjectIndex) : 0);
     const bool valid = course && index >= 0 && index < count;
     if (!valid)
         index = 0;
@@ -302,10 +315,10 @@ void ExamQuestionState::refresh()
     }
 
     any |= assign(_marker, exam && question ? attemptMarkerKind(exam->mode, answered, correct) : QString());
-    any |= assign(_timeSpentText, exam && question && exam->isReview()
-                                      ? QStringLiteral("Time Spent: ")
-                                            + MyDuration::secs(activity ? activity->time_spent : 0).durationStringNamed()
-                                      : QString());
+    any |= assign(_timeSpentText,
+                  exam && question && exam->isReview() ? QStringLiteral("Time Spent: ")
+                          + MyDuration::secs(activity ? activity->time_spent : 0).durationStringNamed()
+                                                       : QString());
 
     // Explanation: allowed by the display options, present, and in study only once answered.
     bool explanationShown = false;
@@ -316,7 +329,8 @@ void ExamQuestionState::refresh()
         explanationShown = true;
         explanationHtml = explanationOf(*question, *course);
         if (question->video_link && !question->video_link->isEmpty()) {
-            videoTitle = course->course.course_code + QStringLiteral(" - Question ") + QString::number(question->question_no);
+            videoTitle =
+                course->course.course_code + QStringLiteral(" - Question ") + QString::number(question->question_no);
             videoLink = *question->video_link;
         }
     }

@@ -30,10 +30,10 @@ public:
         LetterRole = Qt::UserRole + 1,
         HtmlRole,
         BadgeChosenRole,
-        BorderRole,        // "neutral", "primary", "success", "danger"
+        BorderRole, // "neutral", "primary", "success", "danger"
         BorderWidthRole,
-        IconRole,          // "none", "chosen", "answer", "wrongChoice"
-        TintRole,          // "none", "correct", "wrong"
+        IconRole, // "none", "chosen", "answer", "wrongChoice"
+        TintRole, // "none", "correct", "wrong"
         TappableRole,
         ChosenRole,
         AccessibleNameRole // "Option B, your answer"

@@ -6,18 +6,18 @@
 // "study", "review", "practice"), the letter chosen for the question (empty when unanswered), the
 // question's answer key as stored and the row's letter. The views only map these to colours.
 enum class OptionBorder { neutral, primary, success, danger };
-enum class OptionIcon { none, chosen, answer, wrongChoice };   // outlined check, filled check, cancel
+enum class OptionIcon { none, chosen, answer, wrongChoice }; // outlined check, filled check, cancel
 enum class OptionTint { none, correct, wrong };
 
 struct OptionVisual
 {
-    bool badgeChosen = false;        // the primary letter badge
+    bool badgeChosen = false; // the primary letter badge
     OptionBorder border = OptionBorder::neutral;
     int borderWidth = 1;
     OptionIcon icon = OptionIcon::none;
     OptionTint tint = OptionTint::none;
-    bool tappable = true;            // a tap chooses the row
-    QString accessibleSuffix;        // after "Option " + letter: ", correct answer" / ", your answer"
+    bool tappable = true;     // a tap chooses the row
+    QString accessibleSuffix; // after "Option " + letter: ", correct answer" / ", your answer"
 
     bool operator==(const OptionVisual &) const = default;
 };

@@ -12,19 +12,19 @@ QuestionImageRule::QuestionImageRule(QObject *parent)
 
 QuestionImageRule::QuestionImageRule(qint64 examContentId, qint64 courseSessionId, QObject *parent)
     : ImageSourceRule(
-          [this](const QString &source, const QString &alt) {
-              const QuestionImageHandler::Source found = QuestionImageHandler::resolve(_courseSessionId, source, alt);
-              if (found.kind != QuestionImageHandler::Source::Kind::content)
-                  return QString();
-              return ImageDisplay::make(_examContentId, found.value).path();
-          },
-          [this](const QString &source, const QString &alt) {
-              const QuestionImageHandler::Source found = QuestionImageHandler::resolve(_courseSessionId, source, alt);
-              if (found.kind != QuestionImageHandler::Source::Kind::inlineData)
-                  return QImage();
-              return QuestionImageHandler::decodeDataImage(found.value);
-          },
-          parent)
+        [this](const QString &source, const QString &alt) {
+            const QuestionImageHandler::Source found = QuestionImageHandler::resolve(_courseSessionId, source, alt);
+            if (found.kind != QuestionImageHandler::Source::Kind::content)
+                return QString();
+            return ImageDisplay::make(_examContentId, found.value).path();
+        },
+        [this](const QString &source, const QString &alt) {
+            const QuestionImageHandler::Source found = QuestionImageHandler::resolve(_courseSessionId, source, alt);
+            if (found.kind != QuestionImageHandler::Source::Kind::inlineData)
+                return QImage();
+            return QuestionImageHandler::decodeDataImage(found.value);
+        },
+        parent)
     , _examContentId(examContentId)
     , _courseSessionId(courseSessionId)
 {

@@ -24,8 +24,8 @@ void ExamResultOverviewModel::setExam(std::shared_ptr<Exam> exam)
 {
     beginResetModel();
     _exam = std::move(exam);
-    _hero = scored() ? ResultHero::make(_exam->examResult->wholeScore(), int(_exam->exam_courses.size()))
-                     : ResultHero();
+    _hero =
+        scored() ? ResultHero::make(_exam->examResult->wholeScore(), int(_exam->exam_courses.size())) : ResultHero();
     endResetModel();
     emit examChanged();
 }
@@ -80,10 +80,8 @@ QVariant ExamResultOverviewModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> ExamResultOverviewModel::roleNames() const
 {
     return {
-        { CourseCodeRole, "courseCode" },
-        { PercentTextRole, "percentText" },
-        { CountsTextRole, "countsText" },
-        { DetailsAllowedRole, "detailsAllowed" },
+        { CourseCodeRole, "courseCode" },         { PercentTextRole, "percentText" },
+        { CountsTextRole, "countsText" },         { DetailsAllowedRole, "detailsAllowed" },
         { AccessibleTextRole, "accessibleText" },
     };
 }
@@ -93,7 +91,8 @@ bool ExamResultOverviewModel::openSubject(int row)
     if (!detailsAllowed() || row < 0 || std::size_t(row) >= _exam->exam_courses.size())
         return false;
     SubjectResultDetailArgs args { _exam, _exam->exam_courses[std::size_t(row)] };
-    return Router::instance()->push(QStringLiteral("/subject-result-details-page"), QVariant::fromValue(args)) != nullptr;
+    return Router::instance()->push(QStringLiteral("/subject-result-details-page"), QVariant::fromValue(args))
+        != nullptr;
 }
 
 void ExamResultOverviewModel::openStudyCoach()

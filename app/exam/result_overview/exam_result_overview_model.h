@@ -33,8 +33,8 @@ class ExamResultOverviewModel : public QAbstractListModel
 public:
     enum Role {
         CourseCodeRole = Qt::UserRole + 1,
-        PercentTextRole,     // "66%"
-        CountsTextRole,      // "25 correct • 30 attempted • 40 questions"
+        PercentTextRole, // "66%"
+        CountsTextRole,  // "25 correct • 30 attempted • 40 questions"
         DetailsAllowedRole,
         AccessibleTextRole,
     };

@@ -15,7 +15,8 @@ SavedResultCard SavedResultCard::of(const ExamResult &result, const QString &pac
     const qint64 score = result.wholeScore();
     card.score = QString::number(score);
     card.maximum = QStringLiteral("/ ") + QString::number(100 * subjects);
-    card.subjects = QString::number(subjects) + (subjects == 1 ? QStringLiteral(" subject") : QStringLiteral(" subjects"));
+    card.subjects =
+        QString::number(subjects) + (subjects == 1 ? QStringLiteral(" subject") : QStringLiteral(" subjects"));
     card.duration = QString::number(result.duration) + QStringLiteral(" min");
     const double average = subjects == 0 ? 0.0 : static_cast<double>(score) / static_cast<double>(subjects);
     card.average = QString::number(std::llround(average)) + QStringLiteral("% average");

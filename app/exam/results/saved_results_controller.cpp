@@ -26,7 +26,8 @@ QString packageName()
 }
 
 SavedResultsController::SavedResultsController(QObject *parent)
-    : PageController(parent), _results(new SavedResultsModel(this))
+    : PageController(parent)
+    , _results(new SavedResultsModel(this))
 {
 }
 

@@ -16,25 +16,43 @@ QVariant SavedResultsModel::data(const QModelIndex &index, int role) const
         return result->id && _busy.contains(*result->id);
     const SavedResultCard card = SavedResultCard::of(*result, _packageName);
     switch (role) {
-    case Title: return card.title;
-    case Score: return card.score;
-    case Maximum: return card.maximum;
-    case Subjects: return card.subjects;
-    case Duration: return card.duration;
-    case Average: return card.average;
-    case CreatedAt: return card.createdAt;
-    case Uploaded: return card.uploaded;
-    case UploadTooltip: return card.uploadTooltip;
-    case UploadLabel: return card.uploadLabel;
-    default: return {};
+    case Title:
+        return card.title;
+    case Score:
+        return card.score;
+    case Maximum:
+        return card.maximum;
+    case Subjects:
+        return card.subjects;
+    case Duration:
+        return card.duration;
+    case Average:
+        return card.average;
+    case CreatedAt:
+        return card.createdAt;
+    case Uploaded:
+        return card.uploaded;
+    case UploadTooltip:
+        return card.uploadTooltip;
+    case UploadLabel:
+        return card.uploadLabel;
+    default:
+        return {};
     }
 }
 
 QHash<int, QByteArray> SavedResultsModel::roleNames() const
 {
-    return { { Title, "title" }, { Score, "score" }, { Maximum, "maximum" }, { Subjects, "subjects" },
-             { Duration, "duration" }, { Average, "average" }, { CreatedAt, "createdAt" },
-             { Uploaded, "uploaded" }, { UploadTooltip, "uploadTooltip" }, { UploadLabel, "uploadLabel" },
+    return { { Title, "title" },
+             { Score, "score" },
+             { Maximum, "maximum" },
+             { Subjects, "subjects" },
+             { Duration, "duration" },
+             { Average, "average" },
+             { CreatedAt, "createdAt" },
+             { Uploaded, "uploaded" },
+             { UploadTooltip, "uploadTooltip" },
+             { UploadLabel, "uploadLabel" },
              { Busy, "busy" } };
 }
 

@@ -17,10 +17,24 @@ class SavedResultsModel : public QAbstractListModel
     QML_UNCREATABLE("Made by SavedResultsController")
 
 public:
-    enum Role { Title = Qt::UserRole + 1, Score, Maximum, Subjects, Duration, Average, CreatedAt,
-                Uploaded, UploadTooltip, UploadLabel, Busy };
+    enum Role {
+        Title = Qt::UserRole + 1,
+        Score,
+        Maximum,
+        Subjects,
+        Duration,
+        Average,
+        CreatedAt,
+        Uploaded,
+        UploadTooltip,
+        UploadLabel,
+        Busy
+    };
 
-    explicit SavedResultsModel(QObject *parent = nullptr) : QAbstractListModel(parent) {}
+    explicit SavedResultsModel(QObject *parent = nullptr)
+        : QAbstractListModel(parent)
+    {
+    }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;

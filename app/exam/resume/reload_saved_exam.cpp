@@ -24,7 +24,8 @@ QCoro::Task<std::optional<Exam>> ReloadSavedExam::run()
 QCoro::Task<Exam> ReloadSavedExam::rebuild(Json copy)
 {
     Exam exam = Exam::fromJson(copy);
-    const std::unique_ptr<FileReader> reader = _makeReader ? _makeReader(exam.exam_content_id) : FileReader::make(exam.exam_content_id);
+    const std::unique_ptr<FileReader> reader =
+        _makeReader ? _makeReader(exam.exam_content_id) : FileReader::make(exam.exam_content_id);
     if (!reader)
         throw StateError(QStringLiteral("The content of this exam is not installed."));
     LoadQuestionsFromActivities loader;
@@ -35,7 +36,8 @@ QCoro::Task<Exam> ReloadSavedExam::rebuild(Json copy)
         // The copy keeps its papers without instructions and passages: they come from the content.
         // A subject without a paper (a retake) gets each question's own.
         if (subject.course_session) {
-            std::optional<CourseSession> paper = co_await reader->getCourseSession(subject.course.id, subject.course_session->id);
+            std::optional<CourseSession> paper =
+                co_await reader->getCourseSession(subject.course.id, subject.course_session->id);
             if (paper) {
                 subject.course_session->instructions = std::move(paper->instructions);
                 subject.course_session->passages = std::move(paper->passages);

@@ -69,8 +69,12 @@ QVariant ResultSlabModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> ResultSlabModel::roleNames() const
 {
-    return { { TitleRole, "title" }, { CorrectRole, "correct" }, { IncorrectRole, "incorrect" },
-             { AttemptedRole, "attempted" }, { ProgressRole, "progress" }, { PercentTextRole, "percentText" },
+    return { { TitleRole, "title" },
+             { CorrectRole, "correct" },
+             { IncorrectRole, "incorrect" },
+             { AttemptedRole, "attempted" },
+             { ProgressRole, "progress" },
+             { PercentTextRole, "percentText" },
              { DetailsAllowedRole, "detailsAllowed" } };
 }
 
@@ -92,8 +96,9 @@ ExamPreviewController::~ExamPreviewController() = default;
 
 const ExamResult *ExamPreviewController::resultRecord() const
 {
-    return _result.metaType() == QMetaType::fromType<ExamResult>() ? static_cast<const ExamResult *>(_result.constData())
-                                                                   : nullptr;
+    return _result.metaType() == QMetaType::fromType<ExamResult>()
+        ? static_cast<const ExamResult *>(_result.constData())
+        : nullptr;
 }
 
 QVariant ExamPreviewController::exam() const
@@ -132,7 +137,8 @@ QCoro::Task<Exam> ExamPreviewController::rebuild(ExamResult result)
         }
         subject.course = *course;
         subject.courseSession = paper;
-        ExamCourse examCourse = ExamCourse::required(subject.num_of_questions, *course, paper, subject.question_activities);
+        ExamCourse examCourse =
+            ExamCourse::required(subject.num_of_questions, *course, paper, subject.question_activities);
         examCourse.questions = std::vector<Question> {};
         examCourses.push_back(std::move(examCourse));
     }

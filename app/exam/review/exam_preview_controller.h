@@ -23,8 +23,15 @@ class ResultSlabModel : public QAbstractListModel
     QML_UNCREATABLE("Made by ExamPreviewController")
 
 public:
-    enum Role { TitleRole = Qt::UserRole + 1, CorrectRole, IncorrectRole, AttemptedRole, ProgressRole,
-                PercentTextRole, DetailsAllowedRole };
+    enum Role {
+        TitleRole = Qt::UserRole + 1,
+        CorrectRole,
+        IncorrectRole,
+        AttemptedRole,
+        ProgressRole,
+        PercentTextRole,
+        DetailsAllowedRole
+    };
 
     struct Slab
     {

@@ -79,7 +79,8 @@ void PreviewQuestionState::refresh()
     const Question *question = recordIn<Question>(_question);
 
     _valid = question != nullptr;
-    _headerText = (course ? course->course_code : QString()) + QStringLiteral(" - ") + (paper ? paper->session : QString());
+    _headerText =
+        (course ? course->course_code : QString()) + QStringLiteral(" - ") + (paper ? paper->session : QString());
     _numberText = question ? QStringLiteral("Question ") + QString::number(question->question_no) : QString();
     _questionHtml = question ? question->question : QString();
     _options.clear();

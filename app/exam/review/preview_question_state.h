@@ -28,7 +28,8 @@ class PreviewQuestionState : public QObject
     Q_PROPERTY(QVariant course READ course WRITE setCourse NOTIFY inputChanged)
     Q_PROPERTY(QVariant paper READ paper WRITE setPaper NOTIFY inputChanged)
     Q_PROPERTY(QVariant question READ question WRITE setQuestion NOTIFY inputChanged)
-    Q_PROPERTY(int fallbackExamContentId READ fallbackExamContentIdForQml WRITE setFallbackExamContentId NOTIFY inputChanged)
+    Q_PROPERTY(
+        int fallbackExamContentId READ fallbackExamContentIdForQml WRITE setFallbackExamContentId NOTIFY inputChanged)
 
     Q_PROPERTY(bool valid READ valid NOTIFY changed)
     // "ENG - 2019"

@@ -199,14 +199,15 @@ quint64 ExamController::saveExamProgress()
         std::vector<std::pair<std::size_t, qint64>> attemptCounts;
         for (const auto &[subjectIndex, questionId] : _changedSinceCopy) {
             const ExamCourse &subject = _exam->exam_courses[std::size_t(subjectIndex)];
-            const QuestionActivity *activity = subject.questionActivities ? subject.questionActivities->find(questionId) : nullptr;
+            const QuestionActivity *activity =
+                subject.questionActivities ? subject.questionActivities->find(questionId) : nullptr;
             if (activity)
                 activities.push_back({ std::size_t(subjectIndex), std::to_string(questionId), activity->toJson() });
             if (attemptCounts.empty() || attemptCounts.back().first != std::size_t(subjectIndex))
                 attemptCounts.emplace_back(std::size_t(subjectIndex), subject.questionAttemptHandler.attemptCount);
         }
-        const quint64 ticket = store.change(_copyTicket, copyChange(_exam->timeRemaining, std::move(activities),
-                                                                    std::move(attemptCounts)));
+        const quint64 ticket = store.change(
+            _copyTicket, copyChange(_exam->timeRemaining, std::move(activities), std::move(attemptCounts)));
         if (ticket) {
             _changedSinceCopy.clear();
             return ticket;

@@ -62,7 +62,7 @@ protected:
     struct Request
     {
         quint64 ticket = 0;
-        std::shared_ptr<const Json> exam; // null: remove
+        std::shared_ptr<const Json> exam;              // null: remove
         std::shared_ptr<const EncodedBoxText> encoded; // the exam as the box stores it
     };
     // One write to the box; overridden by tests that need a slow or failing store.

@@ -76,7 +76,9 @@ QVariant CourseResultHistory::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> CourseResultHistory::roleNames() const
 {
-    return { { PercentRole, "percent" }, { PercentTextRole, "percentText" }, { DateTextRole, "dateText" },
+    return { { PercentRole, "percent" },
+             { PercentTextRole, "percentText" },
+             { DateTextRole, "dateText" },
              { TitleRole, "title" } };
 }
 

@@ -34,7 +34,8 @@ const ExamCourseResult *SubjectResultDetail::resultOf(const Exam &exam, const Ex
     for (const ExamCourseResult &result : results)
         if (subject.questionActivities && result.question_activities == subject.questionActivities)
             return &result;
-    const std::optional<qint64> paperId = subject.course_session ? std::optional<qint64>(subject.course_session->id) : std::nullopt;
+    const std::optional<qint64> paperId =
+        subject.course_session ? std::optional<qint64>(subject.course_session->id) : std::nullopt;
     for (const ExamCourseResult &result : results)
         if (result.course_id == subject.course.id && result.course_session_id == paperId)
             return &result;
@@ -179,10 +180,10 @@ QCoro::Task<void> TopicResultTable::load(qint64 examContentId, qint64 courseId, 
                 if (topic.id == topicId)
                     title = topic.title;
             const qint64 correct = qint64(tally.correctQuestions.size());
-            _rows.append(QVariant(QVariantList {
-                title, MyDuration::secs(tally.totalTimeSpent).durationStringNamed(),
-                QString::number(correct) + QLatin1Char('/') + QString::number(tally.numOfQuestions),
-                percentText(correct, tally.numOfQuestions) }));
+            _rows.append(QVariant(
+                QVariantList { title, MyDuration::secs(tally.totalTimeSpent).durationStringNamed(),
+                               QString::number(correct) + QLatin1Char('/') + QString::number(tally.numOfQuestions),
+                               percentText(correct, tally.numOfQuestions) }));
         }
     }
     _loading = false;

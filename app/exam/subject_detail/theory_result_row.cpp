@@ -19,7 +19,8 @@ QString TheoryResultRow::durationText(qint64 minutes)
 TheoryResultRow::Texts TheoryResultRow::textsOf(const TheoryExamResult &result)
 {
     return { result.course_code, durationText(result.duration),
-             QString::number(result.attempted_questions()) + QLatin1Char('/') + QString::number(result.num_of_questions),
+             QString::number(result.attempted_questions()) + QLatin1Char('/')
+                 + QString::number(result.num_of_questions),
              QString::number(NumberText::roundedHalfAwayFromZero(result.score_percent, 1), 'f', 1) };
 }
 

@@ -21,7 +21,7 @@ void logUnqueued(std::size_t count)
 }
 
 QCoro::Task<> MistakeReviewQueue::recordQuestionAttempts(std::vector<MistakeReviewAttemptRecord> records,
-                                                        bool addCorrectAnswers)
+                                                         bool addCorrectAnswers)
 {
     if (const Recorder current = recorder()) {
         auto task = current(std::move(records), addCorrectAnswers);

@@ -30,8 +30,8 @@ struct MistakeReviewAttemptRecord
 class MistakeReviewQueue
 {
 public:
-    using Recorder = std::function<QCoro::Task<void>(std::vector<MistakeReviewAttemptRecord> records,
-                                                     bool addCorrectAnswers)>;
+    using Recorder =
+        std::function<QCoro::Task<void>(std::vector<MistakeReviewAttemptRecord> records, bool addCorrectAnswers)>;
 
     static QCoro::Task<void> recordQuestionAttempts(std::vector<MistakeReviewAttemptRecord> records,
                                                     bool addCorrectAnswers = false);

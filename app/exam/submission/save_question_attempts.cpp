@@ -103,7 +103,7 @@ QCoro::Task<> SaveQuestionAttempts::storeWithResult(ExamResult &result)
     const QStringList analyses = CacheHandler::performanceAnalysisKeys(_courseIds);
     const QDateTime now = Clock::instance().now();
     auto alsoWrite = [outcome, history, queue, analyses, now, records = _records](QSqlDatabase &db,
-                                                                                 const QString &learner) mutable {
+                                                                                  const QString &learner) mutable {
         outcome->ids = QuestionAttemptDb::writeAll(db, *history);
         for (std::size_t i = 0; i < outcome->ids.size() && i < records.size(); ++i)
             records[i].attempt.id = outcome->ids[i];

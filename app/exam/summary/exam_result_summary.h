@@ -11,8 +11,8 @@ class Exam;
 struct ExamInfo
 {
     QString user;
-    QString subjects;   // the subjects' titles in exam order, joined by ", "
-    QString score;      // the sum of the subject rows' whole percentages
+    QString subjects; // the subjects' titles in exam order, joined by ", "
+    QString score;    // the sum of the subject rows' whole percentages
 };
 
 // One row of the subject table: its title and its percentage as a whole number.
@@ -26,10 +26,10 @@ struct SummarySubject
 struct ExamResultSummary
 {
     ExamInfo info;
-    std::vector<SummarySubject> subjects;   // the exam's subjects in exam order
-    QString total;                          // "132 / 200"
-    QString title;                          // "<package> Practice Result"
-    QImage logo;                            // null when there is none
+    std::vector<SummarySubject> subjects; // the exam's subjects in exam order
+    QString total;                        // "132 / 200"
+    QString title;                        // "<package> Practice Result"
+    QImage logo;                          // null when there is none
 
     // The exam must be scored. A subject without course_title is named by its course_code.
     static ExamResultSummary of(const Exam &exam, const QString &packageName, QImage logo = {});

@@ -36,7 +36,9 @@ class SummaryPainter
 {
 public:
     SummaryPainter(const ExamResultSummary &summary, QPagedPaintDevice &device)
-        : _summary(summary), _device(device), _painter(&device)
+        : _summary(summary)
+        , _device(device)
+        , _painter(&device)
     {
         // Points as the painter's unit, whatever the device's resolution.
         const double scale = device.logicalDpiX() / 72.0;
@@ -91,8 +93,8 @@ private:
         }
         _painter.setPen(Qt::black);
         _painter.setFont(font(18, true));
-        _painter.drawText(QRectF(textLeft, 0, _width - textLeft - 15, headerHeight),
-                          Qt::AlignCenter | Qt::TextWordWrap, _summary.title);
+        _painter.drawText(QRectF(textLeft, 0, _width - textLeft - 15, headerHeight), Qt::AlignCenter | Qt::TextWordWrap,
+                          _summary.title);
     }
 
     // A new page, with its header, when the next height does not fit.
@@ -133,7 +135,8 @@ private:
         _painter.fillRect(QRectF(0, _y, _width, bandHeight), fill);
         _painter.setPen(ink);
         _painter.setFont(font(14, true));
-        _painter.drawText(QRectF(10, _y, _width - 20, bandHeight), Qt::AlignLeft | Qt::AlignVCenter, text + QLatin1Char(' '));
+        _painter.drawText(QRectF(10, _y, _width - 20, bandHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                          text + QLatin1Char(' '));
         _y += bandHeight;
     }
 
@@ -181,9 +184,7 @@ void openSystemPrintDialog(const QString &jobName, const ExamResultSummary &summ
     auto *dialog = new QPrintDialog(printer);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QObject::destroyed, [printer] { delete printer; });
-    QObject::connect(dialog, &QDialog::accepted, [printer, summary] {
-        PdfSummaryApi::paint(summary, *printer);
-    });
+    QObject::connect(dialog, &QDialog::accepted, [printer, summary] { PdfSummaryApi::paint(summary, *printer); });
     dialog->open();
 }
 

@@ -108,5 +108,5 @@ void PrintPreviewController::printSummary()
         return;
     const std::optional<QString> saved = openPdf(*_exam);
     MessageService::instance()->showGlobal(saved ? QStringLiteral("Result summary saved to ") + *saved
-                                      : QStringLiteral("The result summary could not be saved."));
+                                                 : QStringLiteral("The result summary could not be saved."));
 }

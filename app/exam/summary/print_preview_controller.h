@@ -34,7 +34,10 @@ class PrintPreviewController : public QObject
     Q_PROPERTY(QUrl logoUrl READ logoUrl CONSTANT)
 
 public:
-    explicit PrintPreviewController(QObject *parent = nullptr) : QObject(parent) {}
+    explicit PrintPreviewController(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     QVariant exam() const { return _examValue; }
     void setExam(const QVariant &exam);

@@ -6,8 +6,8 @@
 
 #include <set>
 
-std::vector<EvaluateTheoryQuestionDto> EvaluateTheoryQuestions::answersToSend(const std::vector<TheoryQuestion> &questions,
-                                                                              const ActivityMap &activities)
+std::vector<EvaluateTheoryQuestionDto>
+EvaluateTheoryQuestions::answersToSend(const std::vector<TheoryQuestion> &questions, const ActivityMap &activities)
 {
     std::vector<EvaluateTheoryQuestionDto> answers;
     for (const TheoryQuestion &question : questions) {

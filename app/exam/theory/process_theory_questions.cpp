@@ -40,8 +40,8 @@ std::vector<EvaluateTheoryQuestionResponseDto> ProcessTheoryQuestions::readReply
     return marks;
 }
 
-QCoro::Task<std::vector<EvaluateTheoryQuestionResponseDto>> ProcessTheoryQuestions::run(
-    std::vector<EvaluateTheoryQuestionDto> answers)
+QCoro::Task<std::vector<EvaluateTheoryQuestionResponseDto>>
+ProcessTheoryQuestions::run(std::vector<EvaluateTheoryQuestionDto> answers)
 {
     Json list = Json::array();
     for (const EvaluateTheoryQuestionDto &answer : answers)

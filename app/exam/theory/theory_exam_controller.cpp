@@ -29,7 +29,8 @@ std::shared_ptr<TheoryExam> examOf(const QVariant &argument)
 TheoryExamController::TheoryExamController(QObject *parent)
     : QObject(parent)
     , _model(new TheoryQuestionListModel(this))
-    , _timing(this, [this] { emit remainingChanged(); }, [this] { submit(); })
+    , _timing(
+          this, [this] { emit remainingChanged(); }, [this] { submit(); })
     , _markingTimeout(ProcessTheoryQuestions::defaultTimeout)
     , _dialogs(this)
 {
@@ -189,7 +190,8 @@ QString TheoryExamController::submitConfirmationText() const
     int answered = 0;
     if (_exam)
         for (const TheoryQuestion &question : _exam->questions)
-            if (const QuestionActivity *activity = _exam->questionActivities->find(question.id); activity && activity->hasWrittenAnswer())
+            if (const QuestionActivity *activity = _exam->questionActivities->find(question.id);
+                activity && activity->hasWrittenAnswer())
                 ++answered;
     return TheoryResultFormat::submitMessage(answered, questionCount());
 }
@@ -294,7 +296,8 @@ QCoro::Task<bool> TheoryExamController::evaluateExam()
         co_return false;
     std::vector<TheoryQuestion> selected;
     for (const TheoryQuestion &question : _exam->questions)
-        if (const QuestionActivity *activity = _exam->questionActivities->find(question.id); activity && activity->attempt)
+        if (const QuestionActivity *activity = _exam->questionActivities->find(question.id);
+            activity && activity->attempt)
             selected.push_back(question);
     if (selected.empty()) {
         MessageService::instance()->showGlobal(QStringLiteral("No questions were attempted"));
@@ -350,7 +353,8 @@ void TheoryExamController::showOverview()
 {
     if (!hasResult())
         return;
-    const int id = DialogService::instance()->openFor(overviewUrl, { { QStringLiteral("controller"), QVariant::fromValue(this) } });
+    const int id = DialogService::instance()->openFor(overviewUrl,
+                                                      { { QStringLiteral("controller"), QVariant::fromValue(this) } });
     if (id >= 0)
         _dialogs.track(id);
 }
@@ -363,7 +367,9 @@ void TheoryExamController::requestExit()
     }
     const QVariantMap properties {
         { QStringLiteral("title"), QStringLiteral("Discard your answers?") },
-        { QStringLiteral("message"), QStringLiteral("This theory exam has not been submitted. Leaving now discards the answers you have written.") },
+        { QStringLiteral("message"),
+          QStringLiteral(
+              "This theory exam has not been submitted. Leaving now discards the answers you have written.") },
         { QStringLiteral("continueLabel"), QStringLiteral("Discard") },
         { QStringLiteral("cancelLabel"), QStringLiteral("Keep writing") },
         { QStringLiteral("isDestructive"), true },

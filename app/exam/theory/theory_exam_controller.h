@@ -58,8 +58,10 @@ class TheoryExamController : public QObject
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
 public:
-    static inline const QString markingFailedText = QStringLiteral("Marking failed. Check your connection and try again.");
-    static inline const QString overviewUrl = QStringLiteral("qrc:/BrightPath/Exam/theory/TheoryExamResultOverview.qml");
+    static inline const QString markingFailedText =
+        QStringLiteral("Marking failed. Check your connection and try again.");
+    static inline const QString overviewUrl =
+        QStringLiteral("qrc:/BrightPath/Exam/theory/TheoryExamResultOverview.qml");
     static inline const QString confirmDialogUrl = QStringLiteral("qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml");
     static inline const QString loadingDialogUrl = QStringLiteral("qrc:/BrightPath/Core/dialogs/LoadingDialog.qml");
 

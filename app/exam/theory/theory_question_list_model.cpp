@@ -59,10 +59,17 @@ QVariant TheoryQuestionListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> TheoryQuestionListModel::roleNames() const
 {
-    return { { QuestionIdRole, "questionId" },     { QuestionNoRole, "questionNo" }, { CourseSessionIdRole, "courseSessionId" },
-             { QuestionHtmlRole, "questionHtml" }, { AnswerHtmlRole, "answerHtml" }, { VideoLinkRole, "videoLink" },
-             { AttemptRole, "attempt" },           { AnsweredRole, "answered" },     { HasActivityRole, "hasActivity" },
-             { ScoreRole, "score" },               { CommentRole, "comment" } };
+    return { { QuestionIdRole, "questionId" },
+             { QuestionNoRole, "questionNo" },
+             { CourseSessionIdRole, "courseSessionId" },
+             { QuestionHtmlRole, "questionHtml" },
+             { AnswerHtmlRole, "answerHtml" },
+             { VideoLinkRole, "videoLink" },
+             { AttemptRole, "attempt" },
+             { AnsweredRole, "answered" },
+             { HasActivityRole, "hasActivity" },
+             { ScoreRole, "score" },
+             { CommentRole, "comment" } };
 }
 
 void TheoryQuestionListModel::refresh()

@@ -25,11 +25,11 @@ public:
         QuestionHtmlRole,
         AnswerHtmlRole,
         VideoLinkRole,
-        AttemptRole,      // the stored answer as typed ("" when none)
-        AnsweredRole,     // the answer is not blank
+        AttemptRole,  // the stored answer as typed ("" when none)
+        AnsweredRole, // the answer is not blank
         HasActivityRole,
-        ScoreRole,        // the mark in per cent (0 without an activity)
-        CommentRole,      // the examiner's comment ("" when none)
+        ScoreRole,   // the mark in per cent (0 without an activity)
+        CommentRole, // the examiner's comment ("" when none)
     };
 
     explicit TheoryQuestionListModel(QObject *parent = nullptr);

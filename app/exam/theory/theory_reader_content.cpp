@@ -18,8 +18,8 @@ QCoro::Task<std::optional<CourseSession>> TheoryReaderContent::getCourseSession(
     co_return co_await reader->getCourseSession(courseId, courseSessionId);
 }
 
-QCoro::Task<std::vector<TheoryQuestion>> TheoryReaderContent::loadTheoryQuestions(qint64 examContentId,
-                                                                                  SharedActivityMap activities, Course course)
+QCoro::Task<std::vector<TheoryQuestion>>
+TheoryReaderContent::loadTheoryQuestions(qint64 examContentId, SharedActivityMap activities, Course course)
 {
     const std::shared_ptr<FileReader> reader = FileReader::make(examContentId);
     LoadQuestionsFromActivities loader;

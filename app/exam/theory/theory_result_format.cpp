@@ -30,7 +30,8 @@ QString TheoryResultFormat::questionScoreText(double score)
 
 QString TheoryResultFormat::submitMessage(int answered, int total)
 {
-    QString text = QStringLiteral("Submitting ends this attempt. You answered %1 of %2 questions").arg(answered).arg(total);
+    QString text =
+        QStringLiteral("Submitting ends this attempt. You answered %1 of %2 questions").arg(answered).arg(total);
     const int unanswered = total - answered;
     if (unanswered >= 1)
         text += QStringLiteral(" and left %1 unanswered").arg(unanswered);
@@ -60,12 +61,14 @@ QVariantMap TheoryResultFormat::summary(const TheoryExamResult &result)
         { QStringLiteral("courseCode"), result.course_code },
         { QStringLiteral("courseId"), double(result.course_id) },
         { QStringLiteral("evaluated"), evaluated },
-        { QStringLiteral("headline"), evaluated ? oneDecimal(result.score) + QStringLiteral(" marks earned")
-                                                : QStringLiteral("Awaiting evaluation") },
+        { QStringLiteral("headline"),
+          evaluated ? oneDecimal(result.score) + QStringLiteral(" marks earned")
+                    : QStringLiteral("Awaiting evaluation") },
         { QStringLiteral("statusLine"),
           evaluated ? percentLine(result.score_percent)
                     : QStringLiteral("Your written answers must be evaluated before a final score is available.") },
-        { QStringLiteral("statusText"), evaluated ? QStringLiteral("Evaluated") : QStringLiteral("Evaluation pending") },
+        { QStringLiteral("statusText"),
+          evaluated ? QStringLiteral("Evaluated") : QStringLiteral("Evaluation pending") },
         { QStringLiteral("questions"), double(result.num_of_questions) },
         { QStringLiteral("answered"), double(result.attempted_questions()) },
         { QStringLiteral("duration"), double(result.duration) },

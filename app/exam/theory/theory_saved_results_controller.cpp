@@ -41,7 +41,8 @@ QVariant TheorySavedResultsController::data(const QModelIndex &index, int role) 
     case StatusTextRole:
         return result.is_evaluated ? QStringLiteral("Evaluated") : QStringLiteral("Evaluation pending");
     case LineRole:
-        return TheoryResultFormat::listLine(result.num_of_questions, result.duration, result.updated_at.value_or(QString()));
+        return TheoryResultFormat::listLine(result.num_of_questions, result.duration,
+                                            result.updated_at.value_or(QString()));
     default:
         return {};
     }
@@ -49,8 +50,11 @@ QVariant TheorySavedResultsController::data(const QModelIndex &index, int role) 
 
 QHash<int, QByteArray> TheorySavedResultsController::roleNames() const
 {
-    return { { CourseCodeRole, "courseCode" }, { EvaluatedRole, "evaluated" }, { PercentRole, "percent" },
-             { StatusTextRole, "statusText" }, { LineRole, "line" } };
+    return { { CourseCodeRole, "courseCode" },
+             { EvaluatedRole, "evaluated" },
+             { PercentRole, "percent" },
+             { StatusTextRole, "statusText" },
+             { LineRole, "line" } };
 }
 
 void TheorySavedResultsController::componentComplete()

@@ -31,8 +31,8 @@ public:
         CourseCodeRole = Qt::UserRole + 1,
         EvaluatedRole,
         PercentRole,
-        StatusTextRole,   // "Evaluated" / "Evaluation pending"
-        LineRole,         // "45 questions - 60 min - 2026-03-14 09:30:00"
+        StatusTextRole, // "Evaluated" / "Evaluation pending"
+        LineRole,       // "45 questions - 60 min - 2026-03-14 09:30:00"
     };
 
     static inline const QString previewRoute = QStringLiteral("/theory-exam-preview-page");

@@ -84,8 +84,8 @@ QCoro::Task<Json> UploadExamResult::buildParams()
         user["reg_no"] = nullptr;
     }
 
-    const QString date = _result.created_at.value_or(
-        Clock::instance().now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    const QString date =
+        _result.created_at.value_or(Clock::instance().now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     Json exam = Json::object();
     exam["examScore"] = _result.score;
     exam["examTotalQuestions"] = _result.num_of_questions;
@@ -93,7 +93,8 @@ QCoro::Task<Json> UploadExamResult::buildParams()
     exam["date"] = date.toStdString();
     // A linked exam's attempts are stored under local references of their own; the server knows
     // the exam by its reference, kept as exam_no.
-    exam["reference"] = (_result.exam_no && !_result.exam_no->isEmpty() ? *_result.exam_no : _result.reference).toStdString();
+    exam["reference"] =
+        (_result.exam_no && !_result.exam_no->isEmpty() ? *_result.exam_no : _result.reference).toStdString();
     exam["eventCode"] = intOrNull(_result.event_id);
     exam["examType"] = _result.exam_type.toStdString();
     exam["examContentId"] = _result.exam_content_id;

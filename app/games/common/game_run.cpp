@@ -154,7 +154,8 @@ void GameRun::waitThenMove(int milliseconds)
 {
     const quint64 serial = ++_moveSerial;
     _moveDueOnResume = false;
-    spawn(waitForMove(QPointer<QObject>(_owner), std::chrono::milliseconds(milliseconds), [this, serial] { moveDue(serial); }));
+    spawn(waitForMove(QPointer<QObject>(_owner), std::chrono::milliseconds(milliseconds),
+                      [this, serial] { moveDue(serial); }));
 }
 
 void GameRun::moveDue(quint64 serial)

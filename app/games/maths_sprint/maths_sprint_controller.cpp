@@ -121,9 +121,9 @@ void MathsSprintController::appendInput(const QString &key)
     const bool hadError = _inputError.has_value();
     _inputError.reset();
     const bool ignored = (key == QLatin1String("-") && (!_input.isEmpty() || _input.contains(QLatin1Char('-'))))
-                         || (key == QLatin1String(".") && _input.contains(QLatin1Char('.')))
-                         || (key == QLatin1String("/") && _input.contains(QLatin1Char('/')))
-                         || (key == QLatin1String("%") && _input.contains(QLatin1Char('%')));
+        || (key == QLatin1String(".") && _input.contains(QLatin1Char('.')))
+        || (key == QLatin1String("/") && _input.contains(QLatin1Char('/')))
+        || (key == QLatin1String("%") && _input.contains(QLatin1Char('%')));
     if (ignored) {
         // The key itself changes nothing; a message it took away must still go from the screen.
         if (hadError)
@@ -179,8 +179,8 @@ void MathsSprintController::submitAnswer()
     MathsSprintQuestionResult result = resultOf(question);
     const bool right = _checker.isCorrect(question, _input);
     const MathsSprintScoreEvent event = right
-        ? _scoring.scoreCorrect(_run.streak(), _difficulty, _run.bestStreak(), _category.id == QLatin1String("word_problems"),
-                                result.secondsTaken)
+        ? _scoring.scoreCorrect(_run.streak(), _difficulty, _run.bestStreak(),
+                                _category.id == QLatin1String("word_problems"), result.secondsTaken)
         : _scoring.scoreWrong(_run.bestStreak());
     _run.score(right, event.points, event.streak, event.bestStreak);
     _feedback = right ? event.feedback : QStringLiteral("Correct answer: ") + question.answer;
@@ -346,8 +346,12 @@ QVariantList MathsSprint::reviewItems(const MathsSprintResult &result) const
     int position = 0;
     for (const MathsSprintQuestionResult &one : result.questionResults) {
         ++position;
-        const QString kind = one.skipped ? QStringLiteral("skipped") : one.isCorrect ? QStringLiteral("right") : QStringLiteral("wrong");
-        const QString status = one.skipped ? QStringLiteral("Skipped") : one.isCorrect ? QStringLiteral("Correct") : QStringLiteral("Incorrect");
+        const QString kind = one.skipped ? QStringLiteral("skipped")
+            : one.isCorrect              ? QStringLiteral("right")
+                                         : QStringLiteral("wrong");
+        const QString status = one.skipped ? QStringLiteral("Skipped")
+            : one.isCorrect                ? QStringLiteral("Correct")
+                                           : QStringLiteral("Incorrect");
         items << QVariantMap { { QStringLiteral("position"), position },
                                { QStringLiteral("kind"), kind },
                                { QStringLiteral("status"), status },

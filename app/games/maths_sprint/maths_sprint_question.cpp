@@ -26,9 +26,12 @@ const QList<MathsSprintCategory> &categories()
 const QList<MathsSprintDifficulty> &difficulties()
 {
     static const QList<MathsSprintDifficulty> table {
-        { QStringLiteral("easy"), QStringLiteral("Easy"), QStringLiteral("Small numbers and quick one-step calculations."), 1 },
-        { QStringLiteral("medium"), QStringLiteral("Medium"), QStringLiteral("Bigger numbers with moderate reasoning."), 2 },
-        { QStringLiteral("hard"), QStringLiteral("Hard"), QStringLiteral("Exam-style mental maths under pressure."), 3 },
+        { QStringLiteral("easy"), QStringLiteral("Easy"),
+          QStringLiteral("Small numbers and quick one-step calculations."), 1 },
+        { QStringLiteral("medium"), QStringLiteral("Medium"), QStringLiteral("Bigger numbers with moderate reasoning."),
+          2 },
+        { QStringLiteral("hard"), QStringLiteral("Hard"), QStringLiteral("Exam-style mental maths under pressure."),
+          3 },
     };
     return table;
 }
@@ -36,14 +39,17 @@ const QList<MathsSprintDifficulty> &difficulties()
 const QList<MathsSprintMode> &modes()
 {
     static const QList<MathsSprintMode> table {
-        { QStringLiteral("quick_sprint"), QStringLiteral("Quick Sprint"), QStringLiteral("60 seconds, unlimited questions"), 60,
-          std::nullopt, true, QStringLiteral("Warm-up"), QStringLiteral("Fast") },
-        { QStringLiteral("brain_race"), QStringLiteral("Brain Race"), QStringLiteral("2 minutes, unlimited questions"), 120,
-          std::nullopt, true, QStringLiteral("Balanced practice"), QStringLiteral("Steady") },
-        { QStringLiteral("exam_power_sprint"), QStringLiteral("Exam Power Sprint"), QStringLiteral("5 minutes, unlimited questions"),
-          300, std::nullopt, true, QStringLiteral("Serious practice"), QStringLiteral("Endurance") },
-        { QStringLiteral("accuracy_challenge"), QStringLiteral("Accuracy Challenge"), QStringLiteral("20 questions, track total time"),
-          std::nullopt, 20, false, QStringLiteral("Careful practice"), QStringLiteral("Focused") },
+        { QStringLiteral("quick_sprint"), QStringLiteral("Quick Sprint"),
+          QStringLiteral("60 seconds, unlimited questions"), 60, std::nullopt, true, QStringLiteral("Warm-up"),
+          QStringLiteral("Fast") },
+        { QStringLiteral("brain_race"), QStringLiteral("Brain Race"), QStringLiteral("2 minutes, unlimited questions"),
+          120, std::nullopt, true, QStringLiteral("Balanced practice"), QStringLiteral("Steady") },
+        { QStringLiteral("exam_power_sprint"), QStringLiteral("Exam Power Sprint"),
+          QStringLiteral("5 minutes, unlimited questions"), 300, std::nullopt, true, QStringLiteral("Serious practice"),
+          QStringLiteral("Endurance") },
+        { QStringLiteral("accuracy_challenge"), QStringLiteral("Accuracy Challenge"),
+          QStringLiteral("20 questions, track total time"), std::nullopt, 20, false, QStringLiteral("Careful practice"),
+          QStringLiteral("Focused") },
     };
     return table;
 }

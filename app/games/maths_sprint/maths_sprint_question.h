@@ -44,7 +44,7 @@ struct MathsSprintQuestion
 {
     QString id;
     QString questionText;
-    QString answer;             // the canonical answer
+    QString answer;              // the canonical answer
     QStringList acceptedAnswers; // the answer and its accepted alternative forms
     MathsSprintCategory category;
     MathsSprintDifficulty difficulty;

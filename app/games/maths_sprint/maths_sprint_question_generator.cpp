@@ -49,7 +49,7 @@ qint64 MathsSprintQuestionGenerator::next(qint64 a, qint64 b)
 }
 
 MathsSprintQuestion MathsSprintQuestionGenerator::generateQuestion(const MathsSprintCategory &category,
-                                                                    const MathsSprintDifficulty &difficulty)
+                                                                   const MathsSprintDifficulty &difficulty)
 {
     const QString &id = category.id;
     if (id == QLatin1String("fractions"))
@@ -118,11 +118,11 @@ MathsSprintQuestion MathsSprintQuestionGenerator::generateWordProblemQuestion(co
         const qint64 count = next(2, easy ? 8 : 15);
         const QString answer = sprintNum(price * count);
         return make(category, difficulty,
-                    QStringLiteral("A pen costs N") + sprintNum(price) + QStringLiteral(". How much will ") + sprintNum(count)
-                        + QStringLiteral(" pens cost?"),
+                    QStringLiteral("A pen costs N") + sprintNum(price) + QStringLiteral(". How much will ")
+                        + sprintNum(count) + QStringLiteral(" pens cost?"),
                     answer,
-                    QStringLiteral("Multiply price by quantity: ") + sprintNum(price) + QStringLiteral(" x ") + sprintNum(count)
-                        + QStringLiteral(" = ") + answer + QLatin1Char('.'));
+                    QStringLiteral("Multiply price by quantity: ") + sprintNum(price) + QStringLiteral(" x ")
+                        + sprintNum(count) + QStringLiteral(" = ") + answer + QLatin1Char('.'));
     }
     case 1: {
         const qint64 count = next(4, 12);
@@ -149,11 +149,11 @@ MathsSprintQuestion MathsSprintQuestionGenerator::generateWordProblemQuestion(co
         const qint64 hours = next(2, easy ? 4 : 6);
         const QString answer = sprintNum(speed * hours);
         return make(category, difficulty,
-                    QStringLiteral("A car travels ") + sprintNum(speed) + QStringLiteral(" km in 1 hour. How far in ") + sprintNum(hours)
-                        + QStringLiteral(" hours?"),
+                    QStringLiteral("A car travels ") + sprintNum(speed) + QStringLiteral(" km in 1 hour. How far in ")
+                        + sprintNum(hours) + QStringLiteral(" hours?"),
                     answer,
-                    QStringLiteral("Distance = speed x time. ") + sprintNum(speed) + QStringLiteral(" x ") + sprintNum(hours)
-                        + QStringLiteral(" = ") + answer + QStringLiteral(" km."));
+                    QStringLiteral("Distance = speed x time. ") + sprintNum(speed) + QStringLiteral(" x ")
+                        + sprintNum(hours) + QStringLiteral(" = ") + answer + QStringLiteral(" km."));
     }
     }
 }
@@ -170,8 +170,8 @@ MathsSprintQuestion MathsSprintQuestionGenerator::generatePatternQuestion(const 
         for (int i = 0; i < 4; ++i)
             terms << start + i * step;
         answer = start + 4 * step;
-        explanation = QStringLiteral("The pattern adds ") + sprintNum(step) + QStringLiteral(" each time, so the next number is ")
-                      + sprintNum(answer) + QLatin1Char('.');
+        explanation = QStringLiteral("The pattern adds ") + sprintNum(step)
+            + QStringLiteral(" each time, so the next number is ") + sprintNum(answer) + QLatin1Char('.');
     } else {
         const qint64 start = next(2, 8);
         const qint64 ratio = next(2, level == SprintLevel::Medium ? 4 : 5);
@@ -179,13 +179,13 @@ MathsSprintQuestion MathsSprintQuestionGenerator::generatePatternQuestion(const 
             terms << start * sprintPower(ratio, i);
         answer = start * sprintPower(ratio, 4);
         explanation = QStringLiteral("The pattern multiplies by ") + sprintNum(ratio)
-                      + QStringLiteral(" each time, so the next number is ") + sprintNum(answer) + QLatin1Char('.');
+            + QStringLiteral(" each time, so the next number is ") + sprintNum(answer) + QLatin1Char('.');
     }
     QStringList shown;
     for (qint64 term : terms)
         shown << sprintNum(term);
-    return make(QStringLiteral("patterns"), difficulty, shown.join(QStringLiteral(", ")) + QStringLiteral(", __"), sprintNum(answer),
-                explanation);
+    return make(QStringLiteral("patterns"), difficulty, shown.join(QStringLiteral(", ")) + QStringLiteral(", __"),
+                sprintNum(answer), explanation);
 }
 
 MathsSprintQuestion MathsSprintQuestionGenerator::generateIndicesQuestion(const MathsSprintDifficulty &difficulty)
@@ -197,16 +197,18 @@ MathsSprintQuestion MathsSprintQuestionGenerator::generateIndicesQuestion(const 
     if (easy) {
         const QString answer = sprintNum(sprintPower(base, exponent));
         return make(category, difficulty, sprintNum(base) + QLatin1Char('^') + sprintNum(exponent), answer,
-                    sprintNum(base) + QLatin1Char('^') + sprintNum(exponent) + QStringLiteral(" means multiplying ") + sprintNum(base)
-                        + QStringLiteral(" by itself ") + sprintNum(exponent) + QStringLiteral(" times."));
+                    sprintNum(base) + QLatin1Char('^') + sprintNum(exponent) + QStringLiteral(" means multiplying ")
+                        + sprintNum(base) + QStringLiteral(" by itself ") + sprintNum(exponent)
+                        + QStringLiteral(" times."));
     }
     const qint64 further = next(1, 3);
     const QString answer = sprintNum(sprintPower(base, exponent + further));
     return make(category, difficulty,
-                sprintNum(base) + QLatin1Char('^') + sprintNum(exponent) + QStringLiteral(" x ") + sprintNum(base) + QLatin1Char('^') + sprintNum(further),
+                sprintNum(base) + QLatin1Char('^') + sprintNum(exponent) + QStringLiteral(" x ") + sprintNum(base)
+                    + QLatin1Char('^') + sprintNum(further),
                 answer,
-                QStringLiteral("Same base: add powers. ") + sprintNum(base) + QLatin1Char('^') + sprintNum(exponent + further)
-                    + QStringLiteral(" = ") + answer + QLatin1Char('.'));
+                QStringLiteral("Same base: add powers. ") + sprintNum(base) + QLatin1Char('^')
+                    + sprintNum(exponent + further) + QStringLiteral(" = ") + answer + QLatin1Char('.'));
 }
 
 MathsSprintQuestion MathsSprintQuestionGenerator::generateAlgebraQuestion(const MathsSprintDifficulty &difficulty)
@@ -217,21 +219,27 @@ MathsSprintQuestion MathsSprintQuestionGenerator::generateAlgebraQuestion(const 
     if (level == SprintLevel::Easy) {
         const qint64 c = next(2, 12);
         return make(category, difficulty,
-                    QStringLiteral("x + ") + sprintNum(c) + QStringLiteral(" = ") + sprintNum(x + c) + QStringLiteral(". Find x"), sprintNum(x),
-                    QStringLiteral("Subtract ") + sprintNum(c) + QStringLiteral(" from both sides: x = ") + sprintNum(x) + QLatin1Char('.'));
+                    QStringLiteral("x + ") + sprintNum(c) + QStringLiteral(" = ") + sprintNum(x + c)
+                        + QStringLiteral(". Find x"),
+                    sprintNum(x),
+                    QStringLiteral("Subtract ") + sprintNum(c) + QStringLiteral(" from both sides: x = ") + sprintNum(x)
+                        + QLatin1Char('.'));
     }
     if (level == SprintLevel::Medium) {
         const qint64 c = next(2, 9);
-        return make(category, difficulty, sprintNum(c) + QStringLiteral("x = ") + sprintNum(c * x) + QStringLiteral(". Find x"), sprintNum(x),
-                    QStringLiteral("Divide both sides by ") + sprintNum(c) + QStringLiteral(": x = ") + sprintNum(x) + QLatin1Char('.'));
+        return make(category, difficulty,
+                    sprintNum(c) + QStringLiteral("x = ") + sprintNum(c * x) + QStringLiteral(". Find x"), sprintNum(x),
+                    QStringLiteral("Divide both sides by ") + sprintNum(c) + QStringLiteral(": x = ") + sprintNum(x)
+                        + QLatin1Char('.'));
     }
     const qint64 c = next(2, 8);
     const qint64 d = next(3, 20);
     return make(category, difficulty,
-                sprintNum(c) + QStringLiteral("x + ") + sprintNum(d) + QStringLiteral(" = ") + sprintNum(c * x + d) + QStringLiteral(". Find x"),
+                sprintNum(c) + QStringLiteral("x + ") + sprintNum(d) + QStringLiteral(" = ") + sprintNum(c * x + d)
+                    + QStringLiteral(". Find x"),
                 sprintNum(x),
-                QStringLiteral("Subtract ") + sprintNum(d) + QStringLiteral(", then divide by ") + sprintNum(c) + QStringLiteral(": x = ")
-                    + sprintNum(x) + QLatin1Char('.'));
+                QStringLiteral("Subtract ") + sprintNum(d) + QStringLiteral(", then divide by ") + sprintNum(c)
+                    + QStringLiteral(": x = ") + sprintNum(x) + QLatin1Char('.'));
 }
 
 MathsSprintQuestion MathsSprintQuestionGenerator::generatePercentageQuestion(const MathsSprintDifficulty &difficulty)
@@ -249,7 +257,8 @@ MathsSprintQuestion MathsSprintQuestionGenerator::generatePercentageQuestion(con
     if (sprintPick(5) == 0) {
         const auto &[fraction, percent] = conversions[sprintPick(4)];
         return make(category, difficulty, fraction + QStringLiteral(" as a percentage"), percent,
-                    fraction + QStringLiteral(" is equal to ") + percent + QStringLiteral("%."), MathsSprintAnswerType::Percentage);
+                    fraction + QStringLiteral(" is equal to ") + percent + QStringLiteral("%."),
+                    MathsSprintAnswerType::Percentage);
     }
     const QList<qint64> &rates = level == SprintLevel::Easy ? easyRates : otherRates;
     const qint64 rate = rates[sprintPick(rates.size())];
@@ -260,16 +269,17 @@ MathsSprintQuestion MathsSprintQuestionGenerator::generatePercentageQuestion(con
         const bool increase = sprintCoin();
         const QString answer = cleanNumber(increase ? double(base) + amount : double(base) - amount);
         return make(category, difficulty,
-                    (increase ? QStringLiteral("Increase ") : QStringLiteral("Decrease ")) + sprintNum(base) + QStringLiteral(" by ")
-                        + sprintNum(rate) + QLatin1Char('%'),
+                    (increase ? QStringLiteral("Increase ") : QStringLiteral("Decrease ")) + sprintNum(base)
+                        + QStringLiteral(" by ") + sprintNum(rate) + QLatin1Char('%'),
                     answer,
-                    sprintNum(rate) + QStringLiteral("% of ") + sprintNum(base) + QStringLiteral(" is ") + cleanNumber(amount)
-                        + QStringLiteral("; new value is ") + answer + QLatin1Char('.'));
+                    sprintNum(rate) + QStringLiteral("% of ") + sprintNum(base) + QStringLiteral(" is ")
+                        + cleanNumber(amount) + QStringLiteral("; new value is ") + answer + QLatin1Char('.'));
     }
     const QString answer = cleanNumber(amount);
     return make(category, difficulty, sprintNum(rate) + QStringLiteral("% of ") + sprintNum(base), answer,
-                sprintNum(rate) + QStringLiteral("% means ") + sprintNum(rate) + QStringLiteral("/100. ") + sprintNum(rate) + QStringLiteral("/100 x ")
-                    + sprintNum(base) + QStringLiteral(" = ") + answer + QLatin1Char('.'),
+                sprintNum(rate) + QStringLiteral("% means ") + sprintNum(rate) + QStringLiteral("/100. ")
+                    + sprintNum(rate) + QStringLiteral("/100 x ") + sprintNum(base) + QStringLiteral(" = ") + answer
+                    + QLatin1Char('.'),
                 MathsSprintAnswerType::Percentage);
 }
 
@@ -284,9 +294,12 @@ MathsSprintQuestion MathsSprintQuestionGenerator::generateFractionQuestion(const
         const qint64 b = next(1, d - 1);
         const QString answer = simplify(a + b, d);
         return make(category, difficulty,
-                    sprintNum(a) + QLatin1Char('/') + sprintNum(d) + QStringLiteral(" + ") + sprintNum(b) + QLatin1Char('/') + sprintNum(d), answer,
-                    QStringLiteral("Same denominator: ") + sprintNum(a) + QStringLiteral(" + ") + sprintNum(b) + QStringLiteral(" = ")
-                        + sprintNum(a + b) + QStringLiteral(", so the answer is ") + answer + QLatin1Char('.'),
+                    sprintNum(a) + QLatin1Char('/') + sprintNum(d) + QStringLiteral(" + ") + sprintNum(b)
+                        + QLatin1Char('/') + sprintNum(d),
+                    answer,
+                    QStringLiteral("Same denominator: ") + sprintNum(a) + QStringLiteral(" + ") + sprintNum(b)
+                        + QStringLiteral(" = ") + sprintNum(a + b) + QStringLiteral(", so the answer is ") + answer
+                        + QLatin1Char('.'),
                     MathsSprintAnswerType::Fraction);
     }
     case 1: {
@@ -295,9 +308,12 @@ MathsSprintQuestion MathsSprintQuestionGenerator::generateFractionQuestion(const
         const qint64 b = next(1, a - 1);
         const QString answer = simplify(a - b, d);
         return make(category, difficulty,
-                    sprintNum(a) + QLatin1Char('/') + sprintNum(d) + QStringLiteral(" - ") + sprintNum(b) + QLatin1Char('/') + sprintNum(d), answer,
-                    QStringLiteral("Same denominator: ") + sprintNum(a) + QStringLiteral(" - ") + sprintNum(b) + QStringLiteral(" = ")
-                        + sprintNum(a - b) + QStringLiteral(", so the answer is ") + answer + QLatin1Char('.'),
+                    sprintNum(a) + QLatin1Char('/') + sprintNum(d) + QStringLiteral(" - ") + sprintNum(b)
+                        + QLatin1Char('/') + sprintNum(d),
+                    answer,
+                    QStringLiteral("Same denominator: ") + sprintNum(a) + QStringLiteral(" - ") + sprintNum(b)
+                        + QStringLiteral(" = ") + sprintNum(a - b) + QStringLiteral(", so the answer is ") + answer
+                        + QLatin1Char('.'),
                     MathsSprintAnswerType::Fraction);
     }
     default: {
@@ -309,14 +325,16 @@ MathsSprintQuestion MathsSprintQuestionGenerator::generateFractionQuestion(const
         const QString answer = sprintNum(a * m);
         const QString fraction = sprintNum(a) + QLatin1Char('/') + sprintNum(d);
         return make(category, difficulty, fraction + QStringLiteral(" of ") + sprintNum(whole), answer,
-                    fraction + QStringLiteral(" of ") + sprintNum(whole) + QStringLiteral(" = ") + sprintNum(whole) + QStringLiteral(" x ")
-                        + sprintNum(a) + QStringLiteral(" / ") + sprintNum(d) + QStringLiteral(" = ") + answer + QLatin1Char('.'));
+                    fraction + QStringLiteral(" of ") + sprintNum(whole) + QStringLiteral(" = ") + sprintNum(whole)
+                        + QStringLiteral(" x ") + sprintNum(a) + QStringLiteral(" / ") + sprintNum(d)
+                        + QStringLiteral(" = ") + answer + QLatin1Char('.'));
     }
     }
 }
 
-MathsSprintQuestion MathsSprintQuestionGenerator::make(const QString &categoryId, const MathsSprintDifficulty &difficulty,
-                                                       const QString &text, const QString &answer, const QString &explanation,
+MathsSprintQuestion MathsSprintQuestionGenerator::make(const QString &categoryId,
+                                                       const MathsSprintDifficulty &difficulty, const QString &text,
+                                                       const QString &answer, const QString &explanation,
                                                        MathsSprintAnswerType type)
 {
     ++_count;

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-MathsSprintScoreEvent MathsSprintScoringService::scoreCorrect(int streak, const MathsSprintDifficulty &difficulty, int bestStreak,
-                                                              bool isWordProblem, int secondsTaken) const
+MathsSprintScoreEvent MathsSprintScoringService::scoreCorrect(int streak, const MathsSprintDifficulty &difficulty,
+                                                              int bestStreak, bool isWordProblem,
+                                                              int secondsTaken) const
 {
     int base = 50, fast = 4, good = 8;
     if (difficulty.id == QLatin1String("hard")) {

@@ -16,8 +16,8 @@ struct MathsSprintScoreEvent
 class MathsSprintScoringService
 {
 public:
-    MathsSprintScoreEvent scoreCorrect(int streak, const MathsSprintDifficulty &difficulty, int bestStreak, bool isWordProblem,
-                                       int secondsTaken) const;
+    MathsSprintScoreEvent scoreCorrect(int streak, const MathsSprintDifficulty &difficulty, int bestStreak,
+                                       bool isWordProblem, int secondsTaken) const;
     MathsSprintScoreEvent scoreWrong(int bestStreak) const;
 };
 

@@ -128,7 +128,8 @@ QVariantList SpeedChallengeController::examContentItems() const
 {
     QVariantList items;
     for (const ExamContent &examContent : _examContents)
-        items << QVariantMap { { QStringLiteral("value"), double(examContent.id) }, { QStringLiteral("label"), examContentName(examContent) } };
+        items << QVariantMap { { QStringLiteral("value"), double(examContent.id) },
+                               { QStringLiteral("label"), examContentName(examContent) } };
     return items;
 }
 
@@ -147,7 +148,8 @@ QVariantList SpeedChallengeController::courseItems() const
 {
     QVariantList items;
     for (const Course &course : _courses)
-        items << QVariantMap { { QStringLiteral("value"), double(course.id) }, { QStringLiteral("label"), courseName(course) } };
+        items << QVariantMap { { QStringLiteral("value"), double(course.id) },
+                               { QStringLiteral("label"), courseName(course) } };
     return items;
 }
 
@@ -329,7 +331,8 @@ QCoro::Task<bool> SpeedChallengeController::prepareChallenge()
     } catch (const OwnerGone &) {
         throw;
     } catch (const std::exception &error) {
-        qCWarning(lcGames) << "Speed challenge: the questions of subject" << course.id << "could not be read:" << error.what();
+        qCWarning(lcGames) << "Speed challenge: the questions of subject" << course.id
+                           << "could not be read:" << error.what();
         _preparing = false;
         setSetupStatus(Setup);
         _errorMessage = QStringLiteral("We could not start this challenge. Please try again.");
@@ -340,7 +343,8 @@ QCoro::Task<bool> SpeedChallengeController::prepareChallenge()
     const SpeedChallengeMode mode = _mode;
     if (int(drawn.size()) < mode.questionCount) {
         setSetupStatus(Setup);
-        _errorMessage = QStringLiteral("Not enough questions available for this challenge. Please choose another subject or challenge mode.");
+        _errorMessage = QStringLiteral(
+            "Not enough questions available for this challenge. Please choose another subject or challenge mode.");
         notify();
         co_return false;
     }
@@ -379,12 +383,12 @@ void SpeedChallengeController::submitAnswer(const QString &letter)
     _selectedAnswer = letter;
     const bool correct = SpeedChallengeAnswers::isCorrect(*question, letter);
     const int seconds = _run.secondsOnQuestion();
-    const SpeedChallengeScoreEvent event
-        = _scoringService.scoreAnswer(_mode.secondsPerQuestion(), _run.streak(), _run.bestStreak(), correct, seconds);
+    const SpeedChallengeScoreEvent event =
+        _scoringService.scoreAnswer(_mode.secondsPerQuestion(), _run.streak(), _run.bestStreak(), correct, seconds);
     _run.score(correct, event.points, event.streak, event.bestStreak);
     _feedback = event.feedback;
-    _results.push_back({ *question, *currentCourse(), SpeedChallengeAnswers::normalize(question->answer), letter, correct, false,
-                         seconds, event.points });
+    _results.push_back({ *question, *currentCourse(), SpeedChallengeAnswers::normalize(question->answer), letter,
+                         correct, false, seconds, event.points });
     notify();
     _run.waitThenMove(moveDelayMs);
 }
@@ -442,8 +446,8 @@ void SpeedChallengeController::completeRun(bool timedOut)
                 continue;
             const SpeedChallengeQuestion &entry = _questions[i];
             const int seconds = current ? _run.secondsOnQuestion() : 0;
-            _results.push_back({ entry.question, entry.course, SpeedChallengeAnswers::normalize(entry.question.answer), std::nullopt,
-                                 false, true, seconds, 0 });
+            _results.push_back({ entry.question, entry.course, SpeedChallengeAnswers::normalize(entry.question.answer),
+                                 std::nullopt, false, true, seconds, 0 });
         }
     }
     _timedOutCount = int(std::count_if(_results.begin(), _results.end(), [](const auto &one) { return one.timedOut; }));
@@ -515,20 +519,26 @@ QVariantList SpeedChallenge::reviewItems(const SpeedChallengeResult &result) con
     int position = 0;
     for (const SpeedChallengeQuestionResult &one : result.questionResults) {
         ++position;
-        const QString kind = one.timedOut ? QStringLiteral("unanswered") : one.isCorrect ? QStringLiteral("correct") : QStringLiteral("incorrect");
-        const QString status = one.timedOut ? QStringLiteral("Unanswered") : one.isCorrect ? QStringLiteral("Correct") : QStringLiteral("Incorrect");
+        const QString kind = one.timedOut ? QStringLiteral("unanswered")
+            : one.isCorrect               ? QStringLiteral("correct")
+                                          : QStringLiteral("incorrect");
+        const QString status = one.timedOut ? QStringLiteral("Unanswered")
+            : one.isCorrect                 ? QStringLiteral("Correct")
+                                            : QStringLiteral("Incorrect");
         const QString explanation = one.question.answer_meta.value_or(QString());
-        items << QVariantMap { { QStringLiteral("position"), position },
-                               { QStringLiteral("kind"), kind },
-                               { QStringLiteral("status"), status },
-                               { QStringLiteral("points"), one.points },
-                               { QStringLiteral("questionHtml"), one.question.question },
-                               { QStringLiteral("yourAnswer"), one.selectedAnswer.value_or(QStringLiteral("Unanswered")) },
-                               { QStringLiteral("correctAnswer"), one.correctAnswer },
-                               { QStringLiteral("secondsTaken"), one.secondsTaken },
-                               { QStringLiteral("explanation"), explanation.trimmed().isEmpty() ? QString() : explanation },
-                               { QStringLiteral("examContentId"), int(one.course.exam_content_id.value_or(0)) },
-                               { QStringLiteral("paperId"), int(one.question.course_session_id) } };
+        items << QVariantMap {
+            { QStringLiteral("position"), position },
+            { QStringLiteral("kind"), kind },
+            { QStringLiteral("status"), status },
+            { QStringLiteral("points"), one.points },
+            { QStringLiteral("questionHtml"), one.question.question },
+            { QStringLiteral("yourAnswer"), one.selectedAnswer.value_or(QStringLiteral("Unanswered")) },
+            { QStringLiteral("correctAnswer"), one.correctAnswer },
+            { QStringLiteral("secondsTaken"), one.secondsTaken },
+            { QStringLiteral("explanation"), explanation.trimmed().isEmpty() ? QString() : explanation },
+            { QStringLiteral("examContentId"), int(one.course.exam_content_id.value_or(0)) },
+            { QStringLiteral("paperId"), int(one.question.course_session_id) }
+        };
     }
     return items;
 }

@@ -5,12 +5,12 @@
 const QList<SpeedChallengeMode> &SpeedChallengeMode::all()
 {
     static const QList<SpeedChallengeMode> modes {
-        { QStringLiteral("quick_sprint"), QStringLiteral("Quick Sprint"), QStringLiteral("10 questions in 3 minutes"), 10, 180,
-          QStringLiteral("Light pressure"), QStringLiteral("Warm-up practice") },
-        { QStringLiteral("smart_race"), QStringLiteral("Smart Race"), QStringLiteral("20 questions in 7 minutes"), 20, 420,
-          QStringLiteral("Balanced pace"), QStringLiteral("Balanced speed test") },
-        { QStringLiteral("exam_rush"), QStringLiteral("Exam Rush"), QStringLiteral("50 questions in 20 minutes"), 50, 1200,
-          QStringLiteral("Serious pressure"), QStringLiteral("Serious exam stamina") },
+        { QStringLiteral("quick_sprint"), QStringLiteral("Quick Sprint"), QStringLiteral("10 questions in 3 minutes"),
+          10, 180, QStringLiteral("Light pressure"), QStringLiteral("Warm-up practice") },
+        { QStringLiteral("smart_race"), QStringLiteral("Smart Race"), QStringLiteral("20 questions in 7 minutes"), 20,
+          420, QStringLiteral("Balanced pace"), QStringLiteral("Balanced speed test") },
+        { QStringLiteral("exam_rush"), QStringLiteral("Exam Rush"), QStringLiteral("50 questions in 20 minutes"), 50,
+          1200, QStringLiteral("Serious pressure"), QStringLiteral("Serious exam stamina") },
     };
     return modes;
 }

@@ -47,7 +47,7 @@ struct SpeedChallengeQuestionResult
 {
     Question question;
     Course course;
-    QString correctAnswer;                // the question's answer, normalised
+    QString correctAnswer;                 // the question's answer, normalised
     std::optional<QString> selectedAnswer; // "A" to "E"; none when not answered
     bool isCorrect = false;
     bool timedOut = false; // left unanswered when the time ran out

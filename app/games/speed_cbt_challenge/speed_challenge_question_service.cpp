@@ -67,8 +67,8 @@ QCoro::Task<std::vector<Course>> SpeedChallengeQuestionService::listCourses(Exam
     co_return courses;
 }
 
-QCoro::Task<std::vector<SpeedChallengeQuestion>> SpeedChallengeQuestionService::loadQuestions(Course course, ExamContent examContent,
-                                                                                             int count) const
+QCoro::Task<std::vector<SpeedChallengeQuestion>>
+SpeedChallengeQuestionService::loadQuestions(Course course, ExamContent examContent, int count) const
 {
     const ReaderMaker makeReader = _makeReader;
     const std::unique_ptr<FileReader> reader = makeReader(examContent.id);

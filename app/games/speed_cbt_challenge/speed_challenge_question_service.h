@@ -30,7 +30,8 @@ public:
     // (RandomSource) from every paper: only questions that stand alone, with a non-blank text and
     // no comprehension passage covering them; a paper that cannot be read gives none; the subject's
     // paper list failing fails the call.
-    QCoro::Task<std::vector<SpeedChallengeQuestion>> loadQuestions(Course course, ExamContent examContent, int count) const;
+    QCoro::Task<std::vector<SpeedChallengeQuestion>> loadQuestions(Course course, ExamContent examContent,
+                                                                   int count) const;
 
 private:
     ReaderMaker _makeReader;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-SpeedChallengeScoreEvent SpeedChallengeScoringService::scoreAnswer(int secondsPerQuestion, int streak, int bestStreak, bool correct,
-                                                                   int secondsTaken) const
+SpeedChallengeScoreEvent SpeedChallengeScoringService::scoreAnswer(int secondsPerQuestion, int streak, int bestStreak,
+                                                                   bool correct, int secondsTaken) const
 {
     if (!correct)
         return { -20, 0, bestStreak, QStringLiteral("Not quite!") };
@@ -26,7 +26,8 @@ SpeedChallengeScoreEvent SpeedChallengeScoringService::scoreAnswer(int secondsPe
     return { 100 + speedBonus + streakBonus, newStreak, std::max(bestStreak, newStreak), feedback };
 }
 
-QString SpeedChallengeScoringService::labelFor(double accuracy, double averageSeconds, int secondsPerQuestion, int bestStreak) const
+QString SpeedChallengeScoringService::labelFor(double accuracy, double averageSeconds, int secondsPerQuestion,
+                                               int bestStreak) const
 {
     if (accuracy >= 85 && averageSeconds <= 0.75 * secondsPerQuestion && bestStreak >= 5)
         return QStringLiteral("Excellent");
@@ -48,8 +49,8 @@ QString SpeedChallengeScoringService::titleFor(const QString &label) const
     return QStringLiteral("Rising Scholar");
 }
 
-QString SpeedChallengeScoringService::messageFor(int bestStreak, const QString &label, int secondsPerQuestion, double accuracy,
-                                                 double averageSeconds) const
+QString SpeedChallengeScoringService::messageFor(int bestStreak, const QString &label, int secondsPerQuestion,
+                                                 double accuracy, double averageSeconds) const
 {
     if (label == QLatin1String("Excellent"))
         return QStringLiteral("You are exam-ready! Your speed and accuracy are impressive.");

@@ -13,7 +13,8 @@ public:
     // 70 / 30 when the new streak is a multiple of 10 / 5 / 3; feedback "Speed Genius!" (streak
     // 10 or more), "On Fire!" (5 or more), "N Streak!" (3 or more), "Nice speed!" (the fastest
     // bonus), else "Correct!".
-    SpeedChallengeScoreEvent scoreAnswer(int secondsPerQuestion, int streak, int bestStreak, bool correct, int secondsTaken) const;
+    SpeedChallengeScoreEvent scoreAnswer(int secondsPerQuestion, int streak, int bestStreak, bool correct,
+                                         int secondsTaken) const;
 
     // The label of a run, first that holds: "Excellent" (accuracy >= 85, average <= 0.75 of the
     // seconds per question, best streak >= 5), "Good" (>= 70), "Fair" (>= 50), "Needs Practice".
@@ -21,5 +22,6 @@ public:
     // The title that a label gives: "Speed Genius", "Exam Warrior", "Smart Sprinter", "Rising Scholar".
     QString titleFor(const QString &label) const;
     // The encouraging message of a run.
-    QString messageFor(int bestStreak, const QString &label, int secondsPerQuestion, double accuracy, double averageSeconds) const;
+    QString messageFor(int bestStreak, const QString &label, int secondsPerQuestion, double accuracy,
+                       double averageSeconds) const;
 };

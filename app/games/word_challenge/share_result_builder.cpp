@@ -14,7 +14,8 @@ QString ShareResultBuilder::build(const QString &appName, qint64 puzzleNumber, c
     lines.append(session.status == WordGameStatus::won ? QString::number(session.attempts()) + QStringLiteral("/6")
                                                        : QStringLiteral("X/6"));
     if (currentDailyStreak >= 1)
-        lines.append(QStringLiteral("\U0001F525 ") + QString::number(currentDailyStreak) + QStringLiteral(" day streak"));
+        lines.append(QStringLiteral("\U0001F525 ") + QString::number(currentDailyStreak)
+                     + QStringLiteral(" day streak"));
     lines.append(QString());
     for (const SubmittedWordGuess &guess : session.guesses) {
         QString row;

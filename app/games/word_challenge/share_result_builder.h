@@ -11,5 +11,6 @@ class ShareResultBuilder
 {
 public:
     // appName heads the title (the application's display name).
-    QString build(const QString &appName, qint64 puzzleNumber, const WordGameSession &session, qint64 currentDailyStreak) const;
+    QString build(const QString &appName, qint64 puzzleNumber, const WordGameSession &session,
+                  qint64 currentDailyStreak) const;
 };

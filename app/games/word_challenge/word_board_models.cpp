@@ -16,11 +16,16 @@ QString WordTilesModel::accessibleName(const Tile &tile, int row, int column)
     if (tile.letter.isEmpty())
         return QStringLiteral("Empty tile, row %1, column %2").arg(row + 1).arg(column + 1);
     switch (tile.mark) {
-    case WordMark::Correct: return tile.letter + QStringLiteral(", correct position");
-    case WordMark::Present: return tile.letter + QStringLiteral(", present in another position");
-    case WordMark::Absent: return tile.letter + QStringLiteral(", not in the word");
-    case WordMark::Hidden: return tile.letter + QStringLiteral(", position not revealed");
-    default: return tile.letter + QStringLiteral(", not submitted");
+    case WordMark::Correct:
+        return tile.letter + QStringLiteral(", correct position");
+    case WordMark::Present:
+        return tile.letter + QStringLiteral(", present in another position");
+    case WordMark::Absent:
+        return tile.letter + QStringLiteral(", not in the word");
+    case WordMark::Hidden:
+        return tile.letter + QStringLiteral(", position not revealed");
+    default:
+        return tile.letter + QStringLiteral(", not submitted");
     }
 }
 
@@ -30,18 +35,27 @@ QVariant WordTilesModel::data(const QModelIndex &index, int role) const
         return QVariant();
     const Tile &tile = _tiles[std::size_t(index.row())];
     switch (role) {
-    case LetterRole: return tile.letter;
-    case MarkRole: return tile.mark;
-    case RowRole: return index.row() / 5;
-    case ColumnRole: return index.row() % 5;
-    case AccessibleNameRole: return accessibleName(tile, index.row() / 5, index.row() % 5);
-    default: return QVariant();
+    case LetterRole:
+        return tile.letter;
+    case MarkRole:
+        return tile.mark;
+    case RowRole:
+        return index.row() / 5;
+    case ColumnRole:
+        return index.row() % 5;
+    case AccessibleNameRole:
+        return accessibleName(tile, index.row() / 5, index.row() % 5);
+    default:
+        return QVariant();
     }
 }
 
 QHash<int, QByteArray> WordTilesModel::roleNames() const
 {
-    return { { LetterRole, "letter" }, { MarkRole, "mark" }, { RowRole, "tileRow" }, { ColumnRole, "tileColumn" },
+    return { { LetterRole, "letter" },
+             { MarkRole, "mark" },
+             { RowRole, "tileRow" },
+             { ColumnRole, "tileColumn" },
              { AccessibleNameRole, "accessibleName" } };
 }
 
@@ -95,19 +109,28 @@ QVariant WordKeysModel::data(const QModelIndex &index, int role) const
         return QVariant();
     const Key &key = _keys[std::size_t(index.row())];
     switch (role) {
-    case KeyRole: return key.key;
-    case FaceRole: return key.key == QLatin1String("enter") ? QStringLiteral("ENTER") : (key.key == QLatin1String("delete") ? QString() : key.key.toUpper());
-    case MarkRole: return key.mark;
-    case KeyboardRowRole: return key.row;
-    case WideRole: return key.key.size() > 1;
-    case AccessibleNameRole: return accessibleName(key);
-    default: return QVariant();
+    case KeyRole:
+        return key.key;
+    case FaceRole:
+        return key.key == QLatin1String("enter") ? QStringLiteral("ENTER")
+                                                 : (key.key == QLatin1String("delete") ? QString() : key.key.toUpper());
+    case MarkRole:
+        return key.mark;
+    case KeyboardRowRole:
+        return key.row;
+    case WideRole:
+        return key.key.size() > 1;
+    case AccessibleNameRole:
+        return accessibleName(key);
+    default:
+        return QVariant();
     }
 }
 
 QHash<int, QByteArray> WordKeysModel::roleNames() const
 {
-    return { { KeyRole, "key" }, { FaceRole, "face" }, { MarkRole, "mark" }, { KeyboardRowRole, "keyboardRow" },
+    return { { KeyRole, "key" },   { FaceRole, "face" },
+             { MarkRole, "mark" }, { KeyboardRowRole, "keyboardRow" },
              { WideRole, "wide" }, { AccessibleNameRole, "accessibleName" } };
 }
 

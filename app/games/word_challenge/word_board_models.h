@@ -53,7 +53,7 @@ public:
     enum Role { KeyRole = Qt::UserRole + 1, FaceRole, MarkRole, KeyboardRowRole, WideRole, AccessibleNameRole };
     struct Key
     {
-        QString key;  // "a".."z", "enter" or "delete"
+        QString key; // "a".."z", "enter" or "delete"
         int row = 0;
         int mark = WordMark::None;
     };

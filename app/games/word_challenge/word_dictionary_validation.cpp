@@ -54,7 +54,8 @@ void WordDictionaryValidation::validateList(const QString &kind, const QStringLi
             else if (entry != entry.toLower())
                 errors.append(kind + QLatin1Char(' ') + quoted() + QStringLiteral(" is not lowercase."));
             else if (!wordPattern.match(entry).hasMatch())
-                errors.append(kind + QLatin1Char(' ') + quoted() + QStringLiteral(" must contain exactly five lowercase letters."));
+                errors.append(kind + QLatin1Char(' ') + quoted()
+                              + QStringLiteral(" must contain exactly five lowercase letters."));
             duplicate = seenOthers.contains(entry);
             seenOthers.insert(entry);
         }

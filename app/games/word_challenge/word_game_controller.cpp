@@ -113,17 +113,50 @@ void WordGameController::refresh()
     emit changed();
 }
 
-QCoro::Task<void> WordGameController::initialize() { return _engine->initialize(); }
-QCoro::Task<void> WordGameController::switchMode(WordGameMode mode) { return _engine->switchMode(mode); }
-QCoro::Task<void> WordGameController::startNewPractice() { return _engine->startNewPractice(); }
-QCoro::Task<void> WordGameController::addLetter(QString letter) { return _engine->addLetter(std::move(letter)); }
-QCoro::Task<void> WordGameController::deleteLetter() { return _engine->deleteLetter(); }
-QCoro::Task<bool> WordGameController::submitGuess(bool animationsDisabled) { return _engine->submitGuess(animationsDisabled); }
-QCoro::Task<void> WordGameController::clearStatistics() { return _engine->clearStatistics(); }
-QCoro::Task<void> WordGameController::resetPractice() { return _engine->resetPractice(); }
-QCoro::Task<void> WordGameController::updateSettings(WordGameSettings settings) { return _engine->updateSettings(settings); }
-QCoro::Task<void> WordGameController::markInstructionsSeen() { return _engine->markInstructionsSeen(); }
-QString WordGameController::buildShareText() const { return _engine->buildShareText(); }
+QCoro::Task<void> WordGameController::initialize()
+{
+    return _engine->initialize();
+}
+QCoro::Task<void> WordGameController::switchMode(WordGameMode mode)
+{
+    return _engine->switchMode(mode);
+}
+QCoro::Task<void> WordGameController::startNewPractice()
+{
+    return _engine->startNewPractice();
+}
+QCoro::Task<void> WordGameController::addLetter(QString letter)
+{
+    return _engine->addLetter(std::move(letter));
+}
+QCoro::Task<void> WordGameController::deleteLetter()
+{
+    return _engine->deleteLetter();
+}
+QCoro::Task<bool> WordGameController::submitGuess(bool animationsDisabled)
+{
+    return _engine->submitGuess(animationsDisabled);
+}
+QCoro::Task<void> WordGameController::clearStatistics()
+{
+    return _engine->clearStatistics();
+}
+QCoro::Task<void> WordGameController::resetPractice()
+{
+    return _engine->resetPractice();
+}
+QCoro::Task<void> WordGameController::updateSettings(WordGameSettings settings)
+{
+    return _engine->updateSettings(settings);
+}
+QCoro::Task<void> WordGameController::markInstructionsSeen()
+{
+    return _engine->markInstructionsSeen();
+}
+QString WordGameController::buildShareText() const
+{
+    return _engine->buildShareText();
+}
 
 std::map<QChar, LetterEvaluation> WordGameController::keyboardEvaluations() const
 {
@@ -148,7 +181,8 @@ void WordGameController::chooseMode(const QString &mode)
 {
     if (mode != QLatin1String("daily") && mode != QLatin1String("practice"))
         return;
-    spawn(ignoreResult(_engine->switchMode(mode == QLatin1String("daily") ? WordGameMode::daily : WordGameMode::practice)));
+    spawn(ignoreResult(
+        _engine->switchMode(mode == QLatin1String("daily") ? WordGameMode::daily : WordGameMode::practice)));
 }
 
 void WordGameController::newPracticeWord()
@@ -226,9 +260,18 @@ void WordGameController::changeSettings(bool WordGameSettings::*field, bool on)
     spawn(ignoreResult(_engine->updateSettings(settings)));
 }
 
-void WordGameController::setHapticsEnabled(bool on) { changeSettings(&WordGameSettings::hapticsEnabled, on); }
-void WordGameController::setHighContrast(bool on) { changeSettings(&WordGameSettings::highContrast, on); }
-void WordGameController::setReducedMotion(bool on) { changeSettings(&WordGameSettings::reducedMotion, on); }
+void WordGameController::setHapticsEnabled(bool on)
+{
+    changeSettings(&WordGameSettings::hapticsEnabled, on);
+}
+void WordGameController::setHighContrast(bool on)
+{
+    changeSettings(&WordGameSettings::highContrast, on);
+}
+void WordGameController::setReducedMotion(bool on)
+{
+    changeSettings(&WordGameSettings::reducedMotion, on);
+}
 
 void WordGameController::instructionsClosed()
 {
@@ -247,11 +290,26 @@ bool WordGameController::share()
     return true;
 }
 
-bool WordGameController::hasGame() const { return _engine->currentSession().has_value(); }
-QString WordGameController::feedbackMessage() const { return _engine->feedbackMessage().value_or(QString()); }
-int WordGameController::revealStep() const { return _engine->revealStep(); }
-bool WordGameController::isSubmitting() const { return _engine->isSubmitting(); }
-int WordGameController::invalidGuessCount() const { return _engine->invalidGuessCount(); }
+bool WordGameController::hasGame() const
+{
+    return _engine->currentSession().has_value();
+}
+QString WordGameController::feedbackMessage() const
+{
+    return _engine->feedbackMessage().value_or(QString());
+}
+int WordGameController::revealStep() const
+{
+    return _engine->revealStep();
+}
+bool WordGameController::isSubmitting() const
+{
+    return _engine->isSubmitting();
+}
+int WordGameController::invalidGuessCount() const
+{
+    return _engine->invalidGuessCount();
+}
 bool WordGameController::isDaily() const
 {
     const auto &game = _engine->currentSession();
@@ -287,17 +345,50 @@ QString WordGameController::puzzleId() const
     const auto &game = _engine->currentSession();
     return game ? game->puzzleId : QString();
 }
-int WordGameController::puzzleNumber() const { return int(_engine->puzzleNumber()); }
-QString WordGameController::revealedAnswer() const { return isFinished() ? _engine->answer().toUpper() : QString(); }
-bool WordGameController::hapticsEnabled() const { return _engine->settings().hapticsEnabled; }
-bool WordGameController::highContrast() const { return _engine->settings().highContrast; }
-bool WordGameController::reducedMotion() const { return _engine->settings().reducedMotion; }
-bool WordGameController::instructionsSeen() const { return _engine->settings().instructionsSeen; }
-int WordGameController::gamesPlayed() const { return int(_engine->statistics().gamesPlayed); }
-int WordGameController::winPercentage() const { return _engine->statistics().winPercentage(); }
-int WordGameController::currentDailyStreak() const { return int(_engine->statistics().currentDailyStreak); }
-int WordGameController::maximumDailyStreak() const { return int(_engine->statistics().maximumDailyStreak); }
-int WordGameController::practiceGamesPlayed() const { return int(_engine->statistics().practiceGamesPlayed); }
+int WordGameController::puzzleNumber() const
+{
+    return int(_engine->puzzleNumber());
+}
+QString WordGameController::revealedAnswer() const
+{
+    return isFinished() ? _engine->answer().toUpper() : QString();
+}
+bool WordGameController::hapticsEnabled() const
+{
+    return _engine->settings().hapticsEnabled;
+}
+bool WordGameController::highContrast() const
+{
+    return _engine->settings().highContrast;
+}
+bool WordGameController::reducedMotion() const
+{
+    return _engine->settings().reducedMotion;
+}
+bool WordGameController::instructionsSeen() const
+{
+    return _engine->settings().instructionsSeen;
+}
+int WordGameController::gamesPlayed() const
+{
+    return int(_engine->statistics().gamesPlayed);
+}
+int WordGameController::winPercentage() const
+{
+    return _engine->statistics().winPercentage();
+}
+int WordGameController::currentDailyStreak() const
+{
+    return int(_engine->statistics().currentDailyStreak);
+}
+int WordGameController::maximumDailyStreak() const
+{
+    return int(_engine->statistics().maximumDailyStreak);
+}
+int WordGameController::practiceGamesPlayed() const
+{
+    return int(_engine->statistics().practiceGamesPlayed);
+}
 QVariantList WordGameController::guessDistribution() const
 {
     QVariantList counts;
@@ -308,5 +399,11 @@ QVariantList WordGameController::guessDistribution() const
     }
     return counts;
 }
-QObject *WordGameController::tiles() const { return _tiles; }
-QObject *WordGameController::keys() const { return _keys; }
+QObject *WordGameController::tiles() const
+{
+    return _tiles;
+}
+QObject *WordGameController::keys() const
+{
+    return _keys;
+}

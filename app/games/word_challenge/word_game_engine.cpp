@@ -32,10 +32,14 @@ bool isPartialInput(const QString &input)
 int rank(LetterEvaluation mark)
 {
     switch (mark) {
-    case LetterEvaluation::correct: return 3;
-    case LetterEvaluation::present: return 2;
-    case LetterEvaluation::absent: return 1;
-    case LetterEvaluation::hidden: return 0;
+    case LetterEvaluation::correct:
+        return 3;
+    case LetterEvaluation::present:
+        return 2;
+    case LetterEvaluation::absent:
+        return 1;
+    case LetterEvaluation::hidden:
+        return 0;
     }
     return 0;
 }
@@ -106,7 +110,8 @@ QString WordGameEngine::buildShareText() const
 {
     if (!_session)
         return QString();
-    return ShareResultBuilder().build(CustomParam::instance().appName(), puzzleNumber(), *_session, _statistics.currentDailyStreak);
+    return ShareResultBuilder().build(CustomParam::instance().appName(), puzzleNumber(), *_session,
+                                      _statistics.currentDailyStreak);
 }
 
 bool WordGameEngine::isValidSession(const std::optional<WordGameSession> &session, WordGameMode mode,
@@ -185,7 +190,8 @@ QCoro::Task<void> WordGameEngine::initialize()
         _settings = co_await _storage.loadSettings();
         co_await loadDaily();
     } catch (...) {
-        qCWarning(lcGames).noquote() << "The Word Challenge could not load:" << describeException(std::current_exception());
+        qCWarning(lcGames).noquote() << "The Word Challenge could not load:"
+                                     << describeException(std::current_exception());
         _errorMessage = LoadFailedMessage;
     }
     _isLoading = false;
@@ -244,7 +250,8 @@ QCoro::Task<void> WordGameEngine::switchMode(WordGameMode mode)
         else
             co_await loadOrStartPractice();
     } catch (...) {
-        qCWarning(lcGames).noquote() << "The Word Challenge could not switch its mode:" << describeException(std::current_exception());
+        qCWarning(lcGames).noquote() << "The Word Challenge could not switch its mode:"
+                                     << describeException(std::current_exception());
         _errorMessage = LoadFailedMessage;
     }
     _isLoading = false;
@@ -377,7 +384,9 @@ QCoro::Task<bool> WordGameEngine::submitGuess(bool animationsDisabled)
         const bool won = game.status == WordGameStatus::won;
         const int attempts = game.attempts();
         if (_session && _session->puzzleId == game.puzzleId) {
-            _feedbackMessage = won ? QStringLiteral("Excellent! You solved it in %1 %2.").arg(attempts).arg(attempts == 1 ? QStringLiteral("attempt") : QStringLiteral("attempts"))
+            _feedbackMessage = won ? QStringLiteral("Excellent! You solved it in %1 %2.")
+                                         .arg(attempts)
+                                         .arg(attempts == 1 ? QStringLiteral("attempt") : QStringLiteral("attempts"))
                                    : QStringLiteral("Good effort. Keep building your word power.");
         }
         if (_settings.hapticsEnabled)
@@ -394,8 +403,8 @@ QCoro::Task<void> WordGameEngine::recordCompletedGame(WordGameSession game)
     if (game.statisticsCounted)
         co_return;
     // The game just finished, also when the page switched to another game during the reveal.
-    _statistics = _statistics.recordResult(game.attempts(), DailyWordSelector::dateKey(Clock::instance().now()), game.mode,
-                                           game.status == WordGameStatus::won);
+    _statistics = _statistics.recordResult(game.attempts(), DailyWordSelector::dateKey(Clock::instance().now()),
+                                           game.mode, game.status == WordGameStatus::won);
     game.statisticsCounted = true;
     if (_session && _session->puzzleId == game.puzzleId)
         _session->statisticsCounted = true;

@@ -23,7 +23,8 @@
 class WordGameEngine : public std::enable_shared_from_this<WordGameEngine>
 {
 public:
-    static inline const QString LoadFailedMessage = QStringLiteral("Word Challenge could not load. Please close the game and try again.");
+    static inline const QString LoadFailedMessage =
+        QStringLiteral("Word Challenge could not load. Please close the game and try again.");
     static constexpr int RevealStepMs = 110;
 
     static std::shared_ptr<WordGameEngine> create();

@@ -38,15 +38,25 @@ QDateTime requiredTime(const JsonReader &reader, const char *key)
     const QString text = reader.required<QString>(key);
     const std::optional<QDateTime> time = parseWordGameTime(text);
     if (!time)
-        throw JsonFormatError(QStringLiteral("JSON key \"%1\": \"%2\" is not a date and time").arg(QLatin1String(key), text));
+        throw JsonFormatError(
+            QStringLiteral("JSON key \"%1\": \"%2\" is not a date and time").arg(QLatin1String(key), text));
     return *time;
 }
 
 } // namespace
 
-QString letterEvaluationName(LetterEvaluation value) { return nameOf(value, evaluationNames); }
-QString wordGameModeName(WordGameMode value) { return nameOf(value, modeNames); }
-QString wordGameStatusName(WordGameStatus value) { return nameOf(value, statusNames); }
+QString letterEvaluationName(LetterEvaluation value)
+{
+    return nameOf(value, evaluationNames);
+}
+QString wordGameModeName(WordGameMode value)
+{
+    return nameOf(value, modeNames);
+}
+QString wordGameStatusName(WordGameStatus value)
+{
+    return nameOf(value, statusNames);
+}
 
 LetterEvaluation letterEvaluationFromName(const QString &name, const QString &key)
 {
@@ -70,9 +80,9 @@ std::optional<QDateTime> parseWordGameTime(const QString &text)
 {
     // Date, "T" or a space, time with seconds and up to six fraction digits, then optionally "Z"
     // or an offset (+hh:mm, +hhmm, +hh).
-    static const QRegularExpression pattern(QStringLiteral(
-        "^(\\d{4})-(\\d{2})-(\\d{2})[T ](\\d{2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d{1,6}))?)?"
-        "(Z|[+-]\\d{2}(?::?\\d{2})?)?$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})[T ](\\d{2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d{1,6}))?)?"
+                       "(Z|[+-]\\d{2}(?::?\\d{2})?)?$"));
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
         return std::nullopt;
@@ -192,7 +202,8 @@ std::optional<QDate> tryCalendarDate(const QString &key)
     for (int i = 0; i < 3; ++i) {
         bool ok = false;
         const QString &part = parts[i];
-        if (part.isEmpty() || !std::all_of(part.begin(), part.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; }))
+        if (part.isEmpty()
+            || !std::all_of(part.begin(), part.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; }))
             return std::nullopt;
         numbers[i] = part.toInt(&ok);
         if (!ok)
@@ -206,7 +217,8 @@ std::optional<QDate> tryCalendarDate(const QString &key)
 
 } // namespace
 
-WordGameStatistics WordGameStatistics::recordResult(int attempts, const QString &dateKey, WordGameMode mode, bool won) const
+WordGameStatistics WordGameStatistics::recordResult(int attempts, const QString &dateKey, WordGameMode mode,
+                                                    bool won) const
 {
     WordGameStatistics next = *this;
     if (mode == WordGameMode::practice) {
@@ -218,7 +230,8 @@ WordGameStatistics WordGameStatistics::recordResult(int attempts, const QString 
 
     qint64 streak = 0;
     if (won) {
-        const std::optional<QDate> previous = lastCompletedDailyDate ? tryCalendarDate(*lastCompletedDailyDate) : std::nullopt;
+        const std::optional<QDate> previous =
+            lastCompletedDailyDate ? tryCalendarDate(*lastCompletedDailyDate) : std::nullopt;
         const std::optional<QDate> current = tryCalendarDate(dateKey);
         // Calendar days, not 24-hour spans: a daylight-saving change does not break a streak.
         streak = previous && current && previous->daysTo(*current) == 1 ? currentDailyStreak + 1 : 1;

@@ -18,8 +18,8 @@ QString newExamReference()
 
 }
 
-Exam::Exam(qint64 duration_, qint64 exam_content_id_, std::vector<ExamCourse> exam_courses_,
-           QString username_, Args args)
+Exam::Exam(qint64 duration_, qint64 exam_content_id_, std::vector<ExamCourse> exam_courses_, QString username_,
+           Args args)
     : id(args.id)
     , event_id(args.event_id)
     , reference(args.reference ? std::move(*args.reference) : newExamReference())
@@ -179,8 +179,8 @@ Json Exam::toJson() const
 
 ExamResult ExamResult::fromExam(const Exam &exam, bool withTotals)
 {
-    ExamResult result(exam.duration, exam.event_id, exam.exam_content_id, exam.exam_no, exam.examType,
-                      exam.mode, static_cast<qint64>(exam.exam_courses.size()), exam.reference,
+    ExamResult result(exam.duration, exam.event_id, exam.exam_content_id, exam.exam_no, exam.examType, exam.mode,
+                      static_cast<qint64>(exam.exam_courses.size()), exam.reference,
                       exam.event ? exam.event->show_result : true, exam.username);
     if (withTotals)
         result.calculateTotals(exam.exam_courses);

@@ -27,8 +27,8 @@ struct ExamArgs
     QString examType = QStringLiteral("normal");
     QString mode = QStringLiteral("exam");
     bool shuffle = false;
-    std::optional<qint64> timeRemaining;    // seconds; duration x 60 when not given
-    std::optional<QString> reference;       // "exam-" + a generated reference when not given
+    std::optional<qint64> timeRemaining; // seconds; duration x 60 when not given
+    std::optional<QString> reference;    // "exam-" + a generated reference when not given
     std::optional<QString> created_at;
 };
 
@@ -57,14 +57,14 @@ public:
     std::optional<qint64> event_id;
     QString reference;
     std::optional<QString> exam_no;
-    qint64 duration = 0;                    // minutes
-    qint64 timeRemaining = 0;               // seconds
+    qint64 duration = 0;      // minutes
+    qint64 timeRemaining = 0; // seconds
     std::optional<Event> event;
     std::vector<ExamCourse> exam_courses;
     QString username;
-    QString mode;                           // "exam", "study", "review" or "practice"
+    QString mode; // "exam", "study", "review" or "practice"
     qint64 exam_content_id = 0;
-    QString examType;                       // "normal", "external", "challenge", "practice", ...
+    QString examType; // "normal", "external", "challenge", "practice", ...
     bool shuffle = false;
     std::optional<ExamResult> examResult;
     ExamProperty examProperty;

@@ -2,8 +2,8 @@
 
 #include "model/json/json_fields.h"
 
-ExamCourse::ExamCourse(Course course_, std::optional<CourseSession> course_session_,
-                       qint64 num_of_questions_, SharedActivityMap questionActivities_, Args args)
+ExamCourse::ExamCourse(Course course_, std::optional<CourseSession> course_session_, qint64 num_of_questions_,
+                       SharedActivityMap questionActivities_, Args args)
     : id(args.id)
     , exam_id(args.exam_id)
     , course(std::move(course_))
@@ -19,12 +19,10 @@ ExamCourse::ExamCourse(Course course_, std::optional<CourseSession> course_sessi
     prepareActivities();
 }
 
-ExamCourse ExamCourse::required(qint64 num_of_questions, Course course,
-                                std::optional<CourseSession> course_session,
+ExamCourse ExamCourse::required(qint64 num_of_questions, Course course, std::optional<CourseSession> course_session,
                                 SharedActivityMap questionActivities)
 {
-    return ExamCourse(std::move(course), std::move(course_session), num_of_questions,
-                      std::move(questionActivities));
+    return ExamCourse(std::move(course), std::move(course_session), num_of_questions, std::move(questionActivities));
 }
 
 void ExamCourse::prepareActivities()
@@ -48,8 +46,8 @@ ExamCourse ExamCourse::cloneForSave() const
     Args args;
     args.id = id;
     args.exam_id = exam_id;
-    ExamCourse copy(course.cloneWithoutSessions(), std::move(paper), num_of_questions,
-                    questionActivities, std::move(args));
+    ExamCourse copy(course.cloneWithoutSessions(), std::move(paper), num_of_questions, questionActivities,
+                    std::move(args));
     copy.topics = topics;
     return copy;
 }

@@ -17,8 +17,7 @@ void decodeMapColumn(Json &row, const char *column)
     const bool blank = it == row.end() || it->is_null()
         || (it->is_string() && QString::fromStdString(it->get<std::string>()).trimmed().isEmpty());
     if (blank) {
-        qCWarning(lcModel) << "exam_course_result row without" << column
-                                      << "text; read as an empty map";
+        qCWarning(lcModel) << "exam_course_result row without" << column << "text; read as an empty map";
         row[column] = Json::object();
     } else if (it->is_string()) {
         *it = parseJson(QString::fromStdString(it->get<std::string>()));

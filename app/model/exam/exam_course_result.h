@@ -17,21 +17,21 @@ class ExamResult;
 class ExamCourseResult
 {
 public:
-    QString title;                          // course code, " ", and " - " + session with a paper
+    QString title; // course code, " ", and " - " + session with a paper
     qint64 course_id = 0;
     std::optional<qint64> course_session_id;
-    qint64 score = 0;                       // correct answers
+    qint64 score = 0; // correct answers
     qint64 num_of_questions = 0;
     qint64 visited = 0;
     qint64 attempted = 0;
-    qint64 time_spent = 0;                  // seconds
-    QString exam_reference;                 // reference of the exam's result
-    QString reference;                      // this subject result's own reference
+    qint64 time_spent = 0;  // seconds
+    QString exam_reference; // reference of the exam's result
+    QString reference;      // this subject result's own reference
     std::optional<QString> created_at;
-    IdMap<TopicResult> topic_results;       // in the order the topics first occur
+    IdMap<TopicResult> topic_results; // in the order the topics first occur
     // The subject's activity map: after marking the very object the live exam works on.
     SharedActivityMap question_activities = makeActivityMap();
-    std::optional<Course> course;           // filled in by the pages that show the result
+    std::optional<Course> course; // filled in by the pages that show the result
     std::optional<CourseSession> courseSession;
 
     // Percentage of correct answers, rounded to the nearest 0.05.

@@ -12,7 +12,7 @@ struct ExamProperty
     bool showAnswer = false;
     bool showExplanation = false;
     bool useTimer = false;
-    bool highlightOptionSelection = false;   // stored under the key "higlightOptionSelection"
+    bool highlightOptionSelection = false; // stored under the key "higlightOptionSelection"
     QString mode;
 
     static ExamProperty fromExamMode(const QString &mode);

@@ -3,9 +3,8 @@
 #include "model/json/json_fields.h"
 
 ExamResult::ExamResult(qint64 duration_, std::optional<qint64> event_id_, qint64 exam_content_id_,
-                       std::optional<QString> exam_no_, QString exam_type_, QString mode_,
-                       qint64 num_of_courses_, QString reference_, bool show_result_, QString username_,
-                       Args args)
+                       std::optional<QString> exam_no_, QString exam_type_, QString mode_, qint64 num_of_courses_,
+                       QString reference_, bool show_result_, QString username_, Args args)
     : id(args.id)
     , duration(duration_)
     , username(std::move(username_))

@@ -29,12 +29,12 @@ class ExamResult
 public:
     using Args = ExamResultArgs;
 
-    ExamResult(qint64 duration, std::optional<qint64> event_id, qint64 exam_content_id,
-               std::optional<QString> exam_no, QString exam_type, QString mode, qint64 num_of_courses,
-               QString reference, bool show_result, QString username, Args args = {});
+    ExamResult(qint64 duration, std::optional<qint64> event_id, qint64 exam_content_id, std::optional<QString> exam_no,
+               QString exam_type, QString mode, qint64 num_of_courses, QString reference, bool show_result,
+               QString username, Args args = {});
 
     std::optional<qint64> id;
-    qint64 duration = 0;                    // minutes
+    qint64 duration = 0; // minutes
     QString username;
     std::optional<qint64> event_id;
     QString reference;
@@ -43,11 +43,11 @@ public:
     qint64 exam_content_id = 0;
     QString exam_type;
     qint64 num_of_courses = 0;
-    qint64 is_uploaded = 0;                 // 1 once the main server accepted the result
+    qint64 is_uploaded = 0; // 1 once the main server accepted the result
     std::optional<QString> uploaded_at;
     bool show_result = true;
     std::optional<QString> created_at;
-    qint64 score = 0;                       // correct answers over all subjects
+    qint64 score = 0; // correct answers over all subjects
     qint64 num_of_questions = 0;
     // Sum of the subjects' rounded percentages, rounded again: k subjects score out of k x 100.
     double score_percent = 0;

@@ -13,12 +13,12 @@
 struct QuestionActivity
 {
     qint64 course_session_id = 0;
-    qint64 time_spent = 0;              // seconds, accumulated
-    std::optional<QString> attempt;     // option letter or written answer; none while unanswered
+    qint64 time_spent = 0;          // seconds, accumulated
+    std::optional<QString> attempt; // option letter or written answer; none while unanswered
     bool visited = false;
     bool show_explanation = false;
-    std::optional<QString> comment;     // the marker's comment on a written answer
-    double score = 0;                   // the mark of a written answer, percent
+    std::optional<QString> comment; // the marker's comment on a written answer
+    double score = 0;               // the mark of a written answer, percent
 
     // A blank activity of a question of the given paper.
     static QuestionActivity blank(qint64 courseSessionId);

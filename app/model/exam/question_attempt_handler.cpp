@@ -88,8 +88,5 @@ bool QuestionAttemptHandler::isCorrect(const Question &question) const
 
 Json QuestionAttemptHandler::toJson() const
 {
-    return JsonWriter()
-        .put("questionActivities", *questionActivities)
-        .put("attemptCount", attemptCount)
-        .take();
+    return JsonWriter().put("questionActivities", *questionActivities).put("attemptCount", attemptCount).take();
 }

@@ -9,10 +9,10 @@ class Question;
 // The tally of one syllabus topic inside a subject result.
 struct TopicResult
 {
-    std::vector<qint64> correctQuestions;   // question ids, in the order recorded
+    std::vector<qint64> correctQuestions; // question ids, in the order recorded
     std::vector<qint64> wrongQuestions;
     qint64 numOfQuestions = 0;
-    qint64 totalTimeSpent = 0;              // seconds
+    qint64 totalTimeSpent = 0; // seconds
 
     void recordAttempt(const Question &question, const QuestionActivity &activity, bool isCorrect);
 

@@ -118,7 +118,8 @@ qint64 toIdKey(const std::string &text, const QString &key)
         if (error == std::errc() && last == end)
             return id;
     }
-    throw JsonTypeError(key, QStringLiteral("decimal id key"), QStringLiteral("text \"%1\"").arg(QString::fromStdString(text)));
+    throw JsonTypeError(key, QStringLiteral("decimal id key"),
+                        QStringLiteral("text \"%1\"").arg(QString::fromStdString(text)));
 }
 
 } // namespace jsonfields

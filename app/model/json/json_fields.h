@@ -44,17 +44,46 @@
 
 namespace jsonfields {
 
-template <typename T> struct IsVector : std::false_type { };
-template <typename T> struct IsVector<std::vector<T>> : std::true_type { };
-template <typename T> struct IsIdMap : std::false_type { };
-template <typename T> struct IsIdMap<IdMap<T>> : std::true_type { };
-template <typename T> struct IsOptional : std::false_type { };
-template <typename T> struct IsOptional<std::optional<T>> : std::true_type { };
-template <typename T> struct IsSharedPtr : std::false_type { };
-template <typename T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type { };
-template <typename T> struct IsDuration : std::false_type { };
+template <typename T>
+struct IsVector : std::false_type
+{
+};
+template <typename T>
+struct IsVector<std::vector<T>> : std::true_type
+{
+};
+template <typename T>
+struct IsIdMap : std::false_type
+{
+};
+template <typename T>
+struct IsIdMap<IdMap<T>> : std::true_type
+{
+};
+template <typename T>
+struct IsOptional : std::false_type
+{
+};
+template <typename T>
+struct IsOptional<std::optional<T>> : std::true_type
+{
+};
+template <typename T>
+struct IsSharedPtr : std::false_type
+{
+};
+template <typename T>
+struct IsSharedPtr<std::shared_ptr<T>> : std::true_type
+{
+};
+template <typename T>
+struct IsDuration : std::false_type
+{
+};
 template <typename R, typename P>
-struct IsDuration<std::chrono::duration<R, P>> : std::bool_constant<std::is_integral_v<R> && sizeof(R) == 8> { };
+struct IsDuration<std::chrono::duration<R, P>> : std::bool_constant<std::is_integral_v<R> && sizeof(R) == 8>
+{
+};
 
 // The kind of a JSON value as the error messages name it.
 QString kindName(const Json &value);

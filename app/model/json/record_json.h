@@ -30,7 +30,10 @@ template <typename Reader>
 class JsonFieldReader
 {
 public:
-    explicit JsonFieldReader(const Reader &reader) : _r(reader) { }
+    explicit JsonFieldReader(const Reader &reader)
+        : _r(reader)
+    {
+    }
 
     template <typename T, typename Rule>
     void field(NoKey, int, T &, const Rule &) const

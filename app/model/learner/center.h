@@ -16,7 +16,7 @@ class Center : public Model, public BoxObject
 public:
     qint64 id = 0;
     std::optional<QString> name;
-    std::optional<QString> logo; // web address
+    std::optional<QString> logo;           // web address
     std::optional<QString> logo_file_path; // the downloaded logo
     std::optional<QString> phone;
     std::optional<QString> email;

@@ -16,10 +16,13 @@ class Package;
 class Setting : public BoxObject
 {
 public:
-    explicit Setting(QString unique_key) : unique_key(std::move(unique_key)) { }
+    explicit Setting(QString unique_key)
+        : unique_key(std::move(unique_key))
+    {
+    }
 
     std::optional<qint64> active_user; // no operation sets it
-    QString unique_key; // installation identifier, made once
+    QString unique_key;                // installation identifier, made once
     std::optional<qint64> active_package;
     bool is_first_launch = true;
 

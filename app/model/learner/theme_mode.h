@@ -10,9 +10,12 @@ enum class ThemeMode { system, light, dark };
 inline QString themeModeName(ThemeMode mode)
 {
     switch (mode) {
-    case ThemeMode::system: return QStringLiteral("system");
-    case ThemeMode::light: return QStringLiteral("light");
-    case ThemeMode::dark: return QStringLiteral("dark");
+    case ThemeMode::system:
+        return QStringLiteral("system");
+    case ThemeMode::light:
+        return QStringLiteral("light");
+    case ThemeMode::dark:
+        return QStringLiteral("dark");
     }
     return QStringLiteral("light");
 }

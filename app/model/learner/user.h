@@ -26,7 +26,7 @@ public:
     std::optional<QString> type = QStringLiteral("student");
     std::optional<QString> referrer;
     std::optional<QString> regno = QString(); // candidate number
-    std::optional<QString> localUserId; // "usr_" + a version-4 UUID
+    std::optional<QString> localUserId;       // "usr_" + a version-4 UUID
     bool isBaseUser = false;
     std::optional<QDateTime> createdAt;
     std::optional<QDateTime> updatedAt;

@@ -21,7 +21,7 @@ class BoxObject
 {
 public:
     BoxObject() = default;
-    BoxObject(const BoxObject &) { }
+    BoxObject(const BoxObject &) {}
     BoxObject &operator=(const BoxObject &) { return *this; }
     virtual ~BoxObject() = default;
 

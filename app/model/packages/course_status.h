@@ -21,7 +21,7 @@ public:
     qint64 sessions_count = 0;
     qint64 version = 0; // offered by the catalogue
     qint64 installed_version = 0;
-    bool isArchived = false; // the subject's downloaded zip is present
+    bool isArchived = false;         // the subject's downloaded zip is present
     std::optional<qint64> file_size; // bytes
 
     static CourseStatus fromJson(const Json &json);

@@ -5,9 +5,12 @@
 QString downloadStatusName(DownloadStatus status)
 {
     switch (status) {
-    case DownloadStatus::all: return QStringLiteral("all");
-    case DownloadStatus::partial: return QStringLiteral("partial");
-    case DownloadStatus::none: return QStringLiteral("none");
+    case DownloadStatus::all:
+        return QStringLiteral("all");
+    case DownloadStatus::partial:
+        return QStringLiteral("partial");
+    case DownloadStatus::none:
+        return QStringLiteral("none");
     }
     return QStringLiteral("none");
 }

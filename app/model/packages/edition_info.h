@@ -24,5 +24,4 @@ public:
     // A placeholder e-mail address: 1000000000 plus a random number below 900000000, "@", and
     // the host of the edition's web site.
     virtual QString generateEmail() const;
-
 };

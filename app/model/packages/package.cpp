@@ -76,7 +76,8 @@ bool Package::hasReadingText() const
     if (ordered.empty())
         return false;
     const std::vector<CourseStatus> &courses = ordered.front().courses;
-    return std::any_of(courses.begin(), courses.end(), [](const CourseStatus &course) { return course.id == readingTextCourseId; });
+    return std::any_of(courses.begin(), courses.end(),
+                       [](const CourseStatus &course) { return course.id == readingTextCourseId; });
 }
 
 std::optional<ExamContent> Package::getExamContent(qint64 examContentId) const

@@ -58,7 +58,7 @@ public:
     std::optional<QString> syllabusUrl() const;
     bool showForum() const; // no exam content 2
     bool isForUtme() const; // has exam content 1
-    bool isWaec() const; // has exam content 3
+    bool isWaec() const;    // has exam content 3
     // The subject that holds the UTME reading text's chapters.
     static constexpr qint64 readingTextCourseId = 168;
     // The first exam content in the learner's order lists the reading text subject.

@@ -12,7 +12,10 @@
 class PackageSetting : public BoxObject
 {
 public:
-    explicit PackageSetting(qint64 package_id) : package_id(package_id) { }
+    explicit PackageSetting(qint64 package_id)
+        : package_id(package_id)
+    {
+    }
 
     qint64 package_id;
     std::optional<qint64> course_update_check_time; // ms since the epoch of the last update check

@@ -21,7 +21,7 @@ public:
     qint64 exam_content_id = 0;
     std::vector<ExamCourse> examCourses;
     QString username;
-    std::optional<QString> reference;       // the reference the exam takes instead of a new one
+    std::optional<QString> reference; // the reference the exam takes instead of a new one
     // A linked exam's reference on the main server. Each attempt is stored under its own local
     // reference (this one, "-" and a generated suffix), so every attempt is kept; this one travels
     // with the exam as its exam_no and is what its uploads send as "reference".

@@ -9,5 +9,5 @@ struct HomeTab
 {
     QPointer<QQmlComponent> page;
     QString label;
-    QString icon;                           // icon name of the icon font
+    QString icon; // icon name of the icon font
 };

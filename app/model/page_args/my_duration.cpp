@@ -51,8 +51,8 @@ QString MyDuration::durationString() const
 
 QString MyDuration::durationStringNamed() const
 {
-    const QString text = (namedPart(hours, "hr") + QLatin1Char(' ') + namedPart(minutes, "min")
-                          + QLatin1Char(' ') + namedPart(seconds, "sec"))
+    const QString text = (namedPart(hours, "hr") + QLatin1Char(' ') + namedPart(minutes, "min") + QLatin1Char(' ')
+                          + namedPart(seconds, "sec"))
                              .trimmed();
     return text.isEmpty() ? QStringLiteral("0secs") : text;
 }

@@ -7,8 +7,8 @@
 // records only read them.
 struct PrepareExamOptions
 {
-    qint64 duration = 120;                  // whole minutes
+    qint64 duration = 120; // whole minutes
     QString mode = QStringLiteral("exam");
     bool shuffle = false;
-    QString username = QStringLiteral("User");   // the candidate name
+    QString username = QStringLiteral("User"); // the candidate name
 };

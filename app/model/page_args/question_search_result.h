@@ -16,10 +16,10 @@ struct QuestionSearchResult
     QuestionSearchResultType type = QuestionSearchResultType::question;
     qint64 examContentId = 0;
     Course course;
-    std::optional<CourseSession> courseSession;     // for a question hit
-    std::optional<Question> question;               // for a question hit
-    std::optional<Topic> topic;                     // for a topic hit
+    std::optional<CourseSession> courseSession; // for a question hit
+    std::optional<Question> question;           // for a question hit
+    std::optional<Topic> topic;                 // for a topic hit
     QString title;
-    QString courseTitle;                            // course_title, else course_code
-    QString snippet;                                // the matching text around the hit
+    QString courseTitle; // course_title, else course_code
+    QString snippet;     // the matching text around the hit
 };

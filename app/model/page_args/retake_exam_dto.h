@@ -25,5 +25,5 @@ public:
     std::optional<Topic> topic;
     QString title;
     QString subTitle;
-    PrepareExamOptions controller;          // 120 minutes, "exam", no shuffle, "User"
+    PrepareExamOptions controller; // 120 minutes, "exam", no shuffle, "User"
 };

@@ -12,14 +12,15 @@
 class SelectPracticeTopicArg
 {
 public:
-    SelectPracticeTopicArg(qint64 examContentId, Course course, std::optional<Classification> classification = std::nullopt,
+    SelectPracticeTopicArg(qint64 examContentId, Course course,
+                           std::optional<Classification> classification = std::nullopt,
                            std::optional<bool> isTheory = std::nullopt);
 
     qint64 examContentId = 0;
     Course course;
-    std::optional<Classification> classification;   // only topics linked to it are offered
+    std::optional<Classification> classification; // only topics linked to it are offered
     std::optional<bool> isTheory;
-    IdMap<Topic> topics;                            // topic id -> chosen topic
+    IdMap<Topic> topics; // topic id -> chosen topic
 
     // Puts the topic under its id, replacing one with the same id.
     void addTopic(const Topic &topic) { topics.insert(topic.id, topic); }

@@ -16,7 +16,8 @@ Json decodeObject(const QString &text, const char *what, qint64 id)
             return decoded;
         qCWarning(lcModel).noquote() << (where + QStringLiteral(" is not a JSON object; ignored"));
     } catch (const JsonFormatError &error) {
-        qCWarning(lcModel).noquote() << (where + QStringLiteral(" is not JSON text; ignored (") + error.message() + QLatin1Char(')'));
+        qCWarning(lcModel).noquote() << (where + QStringLiteral(" is not JSON text; ignored (") + error.message()
+                                         + QLatin1Char(')'));
     }
     return Json::object();
 }
@@ -69,7 +70,7 @@ Json AppNotification::actions() const
         return Json::object();
     if (!it->is_string()) {
         qCWarning(lcModel).noquote() << (QStringLiteral("Announcement %1: actions are %2, not JSON text; ignored")
-                              .arg(QString::number(id.value_or(0)), jsonfields::kindName(*it)));
+                                             .arg(QString::number(id.value_or(0)), jsonfields::kindName(*it)));
         return Json::object();
     }
     return decodeObject(QString::fromStdString(it->get<std::string>()), "actions", id.value_or(0));

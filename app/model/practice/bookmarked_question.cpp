@@ -7,8 +7,7 @@
 #include "model/json/json_fields.h"
 
 BookmarkedQuestion::BookmarkedQuestion(QString course_code, qint64 course_id, qint64 course_session_id,
-                                       qint64 exam_content_id, QString question, qint64 question_id,
-                                       qint64 question_no)
+                                       qint64 exam_content_id, QString question, qint64 question_id, qint64 question_no)
     : course_id(course_id)
     , course_session_id(course_session_id)
     , course_code(std::move(course_code))

@@ -21,9 +21,9 @@ public:
     qint64 course_session_id;
     qint64 question_id;
     std::optional<qint64> topic_id;
-    QString attempt; // the letter chosen, empty when none
+    QString attempt;                 // the letter chosen, empty when none
     std::chrono::seconds time_spent; // whole seconds, "time_spent"
-    qint64 is_correct; // 1 correct, 0 otherwise
+    qint64 is_correct;               // 1 correct, 0 otherwise
 
     static QuestionAttempt fromJson(const Json &json);
     // The fields through any reader with JsonReader's calls (JSON, or a stored row).
@@ -32,7 +32,8 @@ public:
     {
         QuestionAttempt a(r.template required<qint64>("course_id"), r.template required<qint64>("course_session_id"),
                           r.template required<qint64>("question_id"), r.template required<QString>("attempt"),
-                          r.template required<std::chrono::seconds>("time_spent"), r.template required<qint64>("is_correct"));
+                          r.template required<std::chrono::seconds>("time_spent"),
+                          r.template required<qint64>("is_correct"));
         a.created_at = r.template optional<QString>("created_at");
         a.id = r.template optional<qint64>("id");
         a.topic_id = r.template optional<qint64>("topic_id");

@@ -14,7 +14,7 @@ public:
     ReminderDto(qint64 weekday, qint64 time);
 
     qint64 weekday; // 1 Monday to 7 Sunday
-    qint64 time; // milliseconds since the epoch of a local date-time holding the reminder's hour and minute
+    qint64 time;    // milliseconds since the epoch of a local date-time holding the reminder's hour and minute
 
     static ReminderDto fromJson(const Json &json);
     Json toJson() const;

@@ -26,7 +26,7 @@ public:
 
     std::optional<qint64> id;
     QString practice_type;
-    QString date_reference; // "yyyy-MM-dd"
+    QString date_reference;  // "yyyy-MM-dd"
     QString batch_reference; // the run's StreakCount.batch_reference
 
     static Streak fromJson(const Json &json);
@@ -45,7 +45,7 @@ public:
     std::optional<qint64> id;
     qint64 count;
     QString start_date; // "yyyy-MM-dd HH:mm:ss"
-    QString end_date; // "yyyy-MM-dd HH:mm:ss"
+    QString end_date;   // "yyyy-MM-dd HH:mm:ss"
     QString batch_reference;
     qint64 active = 1; // 1 while the run is the current one
 

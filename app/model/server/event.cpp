@@ -79,8 +79,9 @@ EventStatus Event::getStatusByTime(const QDateTime &now) const
         return EventStatus::active;
     const std::optional<QDateTime> start = parseServerDateTime(*starts_at);
     if (!start) {
-        qCWarning(lcModel).noquote() << (QStringLiteral("Event %1: start time \"%2\" is not a date-time; shown as upcoming")
-                              .arg(QString::number(id), *starts_at));
+        qCWarning(lcModel).noquote() << (QStringLiteral(
+                                             "Event %1: start time \"%2\" is not a date-time; shown as upcoming")
+                                             .arg(QString::number(id), *starts_at));
         return EventStatus::pending;
     }
     const qint64 elapsedMs = start->msecsTo(now);

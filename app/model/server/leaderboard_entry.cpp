@@ -18,7 +18,8 @@ std::pair<ExamCourse, ExamCourseResult> leaderboardSubject(const Json &json)
     const JsonReader r(json, QStringLiteral("exam_courses"));
     CourseSession session = r.required<CourseSession>("course_session");
     if (!session.course)
-        throw JsonTypeError(QStringLiteral("course_session.course"), QStringLiteral("object"), QStringLiteral("nothing"));
+        throw JsonTypeError(QStringLiteral("course_session.course"), QStringLiteral("object"),
+                            QStringLiteral("nothing"));
     const qint64 questions = r.required<qint64>("num_of_questions");
     const qint64 score = r.required<qint64>("score");
 

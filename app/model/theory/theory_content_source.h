@@ -21,7 +21,6 @@ public:
     virtual QCoro::Task<std::optional<CourseSession>> getCourseSession(qint64 examContentId, qint64 courseId,
                                                                        qint64 courseSessionId) = 0;
     // The theory questions of the map's question ids, in map order; ids not found are left out.
-    virtual QCoro::Task<std::vector<TheoryQuestion>> loadTheoryQuestions(qint64 examContentId,
-                                                                         SharedActivityMap activities,
-                                                                         Course course) = 0;
+    virtual QCoro::Task<std::vector<TheoryQuestion>>
+    loadTheoryQuestions(qint64 examContentId, SharedActivityMap activities, Course course) = 0;
 };

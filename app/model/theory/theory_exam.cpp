@@ -15,8 +15,8 @@
 #include <cmath>
 
 TheoryExam::TheoryExam(Course course_, std::optional<CourseSession> course_session_, qint64 duration_,
-                       qint64 exam_content_id_, qint64 num_of_questions_,
-                       std::vector<TheoryQuestion> questions_, QString username_, Args args)
+                       qint64 exam_content_id_, qint64 num_of_questions_, std::vector<TheoryQuestion> questions_,
+                       QString username_, Args args)
     : id(args.id)
     , event_id(args.event_id)
     , exam_content_id(exam_content_id_)
@@ -79,8 +79,8 @@ QCoro::Task<TheoryExamReview> TheoryExam::fromExamResult(std::shared_ptr<TheoryE
     std::optional<CourseSession> paper;
     if (result->course_session_id)
         paper = co_await content.getCourseSession(examContentId, result->course_id, *result->course_session_id);
-    std::vector<TheoryQuestion> questions
-        = co_await content.loadTheoryQuestions(examContentId, result->questionActivities, *course);
+    std::vector<TheoryQuestion> questions =
+        co_await content.loadTheoryQuestions(examContentId, result->questionActivities, *course);
 
     Args args;
     args.id = result->id;
@@ -88,8 +88,8 @@ QCoro::Task<TheoryExamReview> TheoryExam::fromExamResult(std::shared_ptr<TheoryE
     args.attempted_questions = result->attempted_questions();
     args.updated_at = result->updated_at;
     args.mode = QStringLiteral("review");
-    TheoryExam exam(std::move(*course), std::move(paper), result->duration, examContentId,
-                    result->num_of_questions, std::move(questions), result->username, std::move(args));
+    TheoryExam exam(std::move(*course), std::move(paper), result->duration, examContentId, result->num_of_questions,
+                    std::move(questions), result->username, std::move(args));
     exam.questionActivities = result->questionActivities;
     exam.result = std::move(result);
     co_return TheoryExamReview { std::move(exam), QString() };

@@ -42,9 +42,8 @@ class TheoryExam : public Model
 public:
     using Args = TheoryExamArgs;
 
-    TheoryExam(Course course, std::optional<CourseSession> course_session, qint64 duration,
-               qint64 exam_content_id, qint64 num_of_questions, std::vector<TheoryQuestion> questions,
-               QString username, Args args = {});
+    TheoryExam(Course course, std::optional<CourseSession> course_session, qint64 duration, qint64 exam_content_id,
+               qint64 num_of_questions, std::vector<TheoryQuestion> questions, QString username, Args args = {});
 
     // The first chosen subject with its theory questions, always in mode "exam". Fails with a
     // StateError when there is no subject or it has no theory questions.
@@ -63,8 +62,8 @@ public:
     std::optional<CourseSession> course_session;
     QString reference;
     QString mode;
-    qint64 duration = 0;                    // minutes
-    qint64 timeRemaining = 0;               // seconds
+    qint64 duration = 0;      // minutes
+    qint64 timeRemaining = 0; // seconds
     std::vector<TheoryQuestion> questions;
     QString username;
     qint64 num_of_questions = 0;

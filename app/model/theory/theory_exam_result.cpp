@@ -56,7 +56,7 @@ TheoryExamResult TheoryExamResult::fromSqliteDb(const Json &row)
     const std::optional<QString> activities = r.optional<QString>("question_activities");
     if (!activities || activities->trimmed().isEmpty()) {
         qCWarning(lcModel) << "theory_exam_result row" << t.reference
-                                      << "without question_activities text; read as no answers";
+                           << "without question_activities text; read as no answers";
         t.questionActivities = makeActivityMap({});
     } else {
         t.questionActivities = makeActivityMap(QuestionActivity::jsonToMap(*activities));

@@ -17,19 +17,19 @@ public:
     std::optional<qint64> id;
     std::optional<qint64> event_id;
     QString username;
-    QString reference;                      // the exam's reference; the key of the stored row
+    QString reference; // the exam's reference; the key of the stored row
     qint64 exam_content_id = 0;
     qint64 course_id = 0;
     QString course_code;
     std::optional<qint64> course_session_id;
-    qint64 duration = 0;                    // minutes
-    qint64 time_spent = 0;                  // seconds over all questions
-    double score = 0;                       // sum of the marks / 100
-    double score_percent = 0;               // score as a percentage of the number of questions
+    qint64 duration = 0;      // minutes
+    qint64 time_spent = 0;    // seconds over all questions
+    double score = 0;         // sum of the marks / 100
+    double score_percent = 0; // score as a percentage of the number of questions
     qint64 num_of_questions = 0;
-    bool is_evaluated = false;              // the server's marks have been applied
+    bool is_evaluated = false; // the server's marks have been applied
     SharedActivityMap questionActivities = makeActivityMap();
-    std::optional<QString> updated_at;      // the stored row's created_at
+    std::optional<QString> updated_at; // the stored row's created_at
 
     // Questions answered with more than spaces (QuestionActivity::hasWrittenAnswer).
     qint64 attempted_questions() const;

@@ -14,7 +14,8 @@
 
 BookmarkListController::BookmarkListController(QObject *parent)
     : PageController(parent)
-    , _model(new RowsModel({ "courseCode", "title", "topic", "question", "deleteTitle", "deleteMessage", "createdAt" }, this))
+    , _model(new RowsModel({ "courseCode", "title", "topic", "question", "deleteTitle", "deleteMessage", "createdAt" },
+                           this))
 {
 }
 
@@ -30,7 +31,8 @@ QCoro::Task<void> BookmarkListController::loadPage()
     fillRows();
     emit refreshed();
     for (const BookmarkedQuestion &bookmark : _list) {
-        if (!_courseSessions.count(bookmark.course_session_id) && !_sessionsReading.contains(bookmark.course_session_id)) {
+        if (!_courseSessions.count(bookmark.course_session_id)
+            && !_sessionsReading.contains(bookmark.course_session_id)) {
             _sessionsReading.insert(bookmark.course_session_id);
             spawn(loadSession(bookmark.exam_content_id, bookmark.course_id, bookmark.course_session_id));
         }
@@ -101,11 +103,13 @@ void BookmarkListController::fillRows()
                 topicTitle = topic->title;
         }
         rows.append({ bookmark.course_code,
-                      bookmark.course_code + QStringLiteral(" - ") + session + QStringLiteral(" - No ") + QString::number(bookmark.question_no),
+                      bookmark.course_code + QStringLiteral(" - ") + session + QStringLiteral(" - No ")
+                          + QString::number(bookmark.question_no),
                       topicTitle, TextFormat::removeHtmlTags(bookmark.question).simplified(),
                       QStringLiteral("Delete bookmarked question?"),
-                      QStringLiteral("Remove ") + bookmark.course_code + QStringLiteral(" - ") + bookmark.session.value_or(QString())
-                          + QStringLiteral(" - Question ") + QString::number(bookmark.question_no) + QStringLiteral(" from your bookmarks?"),
+                      QStringLiteral("Remove ") + bookmark.course_code + QStringLiteral(" - ")
+                          + bookmark.session.value_or(QString()) + QStringLiteral(" - Question ")
+                          + QString::number(bookmark.question_no) + QStringLiteral(" from your bookmarks?"),
                       bookmark.created_at.value_or(QString()) });
     }
     _model->setRows(std::move(rows));
@@ -129,7 +133,8 @@ void BookmarkListController::open(int row)
 {
     if (row < 0 || row >= int(_list.size()))
         return;
-    Router::instance()->push(QStringLiteral("/preview-bookmarked-question-page"), QVariant::fromValue(_list[std::size_t(row)]));
+    Router::instance()->push(QStringLiteral("/preview-bookmarked-question-page"),
+                             QVariant::fromValue(_list[std::size_t(row)]));
 }
 
 void BookmarkListController::openStudyCoach()

@@ -44,7 +44,7 @@ public:
     // The subject's topic whose question identifiers hold the bookmarked question, or none.
     static const Topic *topicOf(const BookmarkedQuestion &bookmark, const std::vector<Topic> &topics);
 
-signals:    // The list was read and its rows are on screen (tests wait for it).
+signals: // The list was read and its rows are on screen (tests wait for it).
     void refreshed();
 
 protected:
@@ -57,8 +57,8 @@ private:
     void fillRows();
 
     std::vector<BookmarkedQuestion> _list;
-    std::map<qint64, CourseSession> _courseSessions;     // paper id -> paper
-    std::map<qint64, std::vector<Topic>> _courseTopics;  // subject id -> topics
+    std::map<qint64, CourseSession> _courseSessions;    // paper id -> paper
+    std::map<qint64, std::vector<Topic>> _courseTopics; // subject id -> topics
     QSet<qint64> _sessionsReading;
     QSet<qint64> _topicsReading;
     RowsModel *_model;

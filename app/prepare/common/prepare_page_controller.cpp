@@ -80,7 +80,8 @@ void PreparePageController::setErrorText(const QString &text)
     emit errorTextChanged();
 }
 
-QVariantList PreparePageController::subjectRows(const std::vector<ExamCourse> &subjects, qint64 (*questionsOf)(const ExamCourse &))
+QVariantList PreparePageController::subjectRows(const std::vector<ExamCourse> &subjects,
+                                                qint64 (*questionsOf)(const ExamCourse &))
 {
     QVariantList rows;
     int position = 0;

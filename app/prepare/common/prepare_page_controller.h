@@ -62,12 +62,12 @@ signals:
 
 protected:
     enum class Timing {
-        ExamModeOnly,   // only an exam in exam mode needs minutes
-        Always,         // every exam of the page is timed
+        ExamModeOnly, // only an exam in exam mode needs minutes
+        Always,       // every exam of the page is timed
     };
     enum class Candidate {
-        Learner,        // the learner's username replaces the candidate name once the page is made
-        AsGiven,        // the argument's candidate name stays
+        Learner, // the learner's username replaces the candidate name once the page is made
+        AsGiven, // the argument's candidate name stays
     };
     PreparePageController(Timing timing, Candidate candidate, QObject *parent);
 

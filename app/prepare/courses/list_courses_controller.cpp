@@ -60,8 +60,11 @@ QVariant CourseListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> CourseListModel::roleNames() const
 {
-    return { { CodeRole, "courseCode" }, { TitleRole, "courseTitle" }, { TopicsRole, "topicsCount" },
-             { SessionsRole, "sessionsCount" }, { SupportingTextRole, "supportingText" } };
+    return { { CodeRole, "courseCode" },
+             { TitleRole, "courseTitle" },
+             { TopicsRole, "topicsCount" },
+             { SessionsRole, "sessionsCount" },
+             { SupportingTextRole, "supportingText" } };
 }
 
 ListCoursesController::ListCoursesController(QObject *parent)
@@ -152,7 +155,8 @@ QCoro::Task<std::vector<Course>> ListCoursesController::loadTheoryCourses(qint64
         spawn(CacheHandler::instance().setCourseList(examContentId, courses));
     }
     QSet<QString> own;
-    const std::shared_ptr<Package> package = AppGlobalProvider::isRegistered() ? AppGlobalProvider::instance().package : nullptr;
+    const std::shared_ptr<Package> package =
+        AppGlobalProvider::isRegistered() ? AppGlobalProvider::instance().package : nullptr;
     if (package) {
         const SubjectChoices choices = co_await package->userSubjects();
         for (const auto &entry : choices)

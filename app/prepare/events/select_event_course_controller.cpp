@@ -38,7 +38,8 @@ std::optional<std::vector<qint64>> topicIdsOf(const EventCourse &course)
 
 bool EventSelection::contains(qint64 courseSessionId) const
 {
-    return std::any_of(_entries.begin(), _entries.end(), [courseSessionId](const auto &entry) { return entry.first == courseSessionId; });
+    return std::any_of(_entries.begin(), _entries.end(),
+                       [courseSessionId](const auto &entry) { return entry.first == courseSessionId; });
 }
 
 void EventSelection::insert(qint64 courseSessionId, ExamCourse examCourse)
@@ -49,7 +50,8 @@ void EventSelection::insert(qint64 courseSessionId, ExamCourse examCourse)
 
 void EventSelection::remove(qint64 courseSessionId)
 {
-    _entries.erase(std::remove_if(_entries.begin(), _entries.end(), [courseSessionId](const auto &entry) { return entry.first == courseSessionId; }),
+    _entries.erase(std::remove_if(_entries.begin(), _entries.end(),
+                                  [courseSessionId](const auto &entry) { return entry.first == courseSessionId; }),
                    _entries.end());
 }
 
@@ -85,7 +87,8 @@ void SelectEventCourseController::setEvent(const Event &event)
         if (event.event_courses[i].course_session.course)
             _rows.push_back(int(i));
         else
-            qCWarning(lcPrepare) << "An event paper without its subject is not offered:" << event.event_courses[i].course_session_id;
+            qCWarning(lcPrepare) << "An event paper without its subject is not offered:"
+                                 << event.event_courses[i].course_session_id;
     }
     _selection->clear();
     endResetModel();
@@ -141,13 +144,15 @@ void SelectEventCourseController::toggle(int row)
         _selection->remove(sessionId);
     } else {
         if (_selection->size() >= _event->num_of_subjects) {
-            MessageService::instance()->showPage(QStringLiteral("You cannot select more than ") + QString::number(_event->num_of_subjects)
-                                 + QStringLiteral(" subject(s)"));
+            MessageService::instance()->showPage(QStringLiteral("You cannot select more than ")
+                                                 + QString::number(_event->num_of_subjects)
+                                                 + QStringLiteral(" subject(s)"));
             return;
         }
         CourseSession session = paper.course_session;
         Course subject = *session.course;
-        ExamCourse chosen = ExamCourse::required(paper.num_of_questions.value_or(0), std::move(subject), std::move(session));
+        ExamCourse chosen =
+            ExamCourse::required(paper.num_of_questions.value_or(0), std::move(subject), std::move(session));
         chosen.topics = topicIdsOf(paper);
         _selection->insert(sessionId, std::move(chosen));
     }

@@ -81,7 +81,7 @@ void SelectEventCoursePageController::startExam()
 }
 
 QCoro::Task<std::vector<ExamCourse>> SelectEventCoursePageController::loadQuestions(std::shared_ptr<FileReader> reader,
-                                                                                   std::vector<ExamCourse> subjects)
+                                                                                    std::vector<ExamCourse> subjects)
 {
     for (ExamCourse &subject : subjects) {
         const qint64 wanted = subject.num_of_questions;
@@ -123,8 +123,9 @@ QCoro::Task<void> SelectEventCoursePageController::start()
     const std::shared_ptr<const Event> event = _chooser->sharedEvent();
     const std::shared_ptr<EventSelection> selection = _chooser->selection();
     if (selection->size() != event->num_of_subjects) {
-        MessageService::instance()->showGlobal(QStringLiteral("You are to select ") + QString::number(event->num_of_subjects)
-                                    + QStringLiteral(" subject{s}"));
+        MessageService::instance()->showGlobal(QStringLiteral("You are to select ")
+                                               + QString::number(event->num_of_subjects)
+                                               + QStringLiteral(" subject{s}"));
         co_return;
     }
     if (const QString refusal = TutorExamController::refusalOf(*event); !refusal.isEmpty()) {
@@ -152,7 +153,8 @@ QCoro::Task<void> SelectEventCoursePageController::start()
         if (!self)
             co_return;
         setLoading(false);
-        MessageService::instance()->showGlobal(QStringLiteral("The questions could not be loaded from this content package."));
+        MessageService::instance()->showGlobal(
+            QStringLiteral("The questions could not be loaded from this content package."));
         co_return;
     }
     setLoading(false);

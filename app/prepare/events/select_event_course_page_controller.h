@@ -29,7 +29,8 @@ class SelectEventCoursePageController : public QObject
 
 public:
     static inline const QString waitText = QStringLiteral("This will take some time, please wait...");
-    static inline const QString noLearnerText = QStringLiteral("Create or select a student profile before starting this event.");
+    static inline const QString noLearnerText =
+        QStringLiteral("Create or select a student profile before starting this event.");
 
     explicit SelectEventCoursePageController(QObject *parent = nullptr);
 
@@ -49,7 +50,7 @@ public:
     // topics (deduplicated, shuffled, at most its count), else the paper's first count questions.
     // Each subject's count becomes the number loaded.
     static QCoro::Task<std::vector<ExamCourse>> loadQuestions(std::shared_ptr<FileReader> reader,
-                                                             std::vector<ExamCourse> subjects);
+                                                              std::vector<ExamCourse> subjects);
 
 signals:
     void chooserChanged();

@@ -88,9 +88,11 @@ QVariant ExamSubjectChoiceModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> ExamSubjectChoiceModel::roleNames() const
 {
-    return { { CourseIdRole, "courseId" },     { CourseCodeRole, "courseCode" },     { CourseTitleRole, "courseTitle" },
-             { SubjectIconRole, "subjectIcon" }, { SelectedRole, "selected" },       { PaperLabelsRole, "paperLabels" },
-             { PaperIndexRole, "paperIndex" },   { CountOptionsRole, "countOptions" }, { CountRole, "questionCount" } };
+    return { { CourseIdRole, "courseId" },       { CourseCodeRole, "courseCode" },
+             { CourseTitleRole, "courseTitle" }, { SubjectIconRole, "subjectIcon" },
+             { SelectedRole, "selected" },       { PaperLabelsRole, "paperLabels" },
+             { PaperIndexRole, "paperIndex" },   { CountOptionsRole, "countOptions" },
+             { CountRole, "questionCount" } };
 }
 
 void ExamSubjectChoiceModel::reset()
@@ -129,7 +131,8 @@ QString SelectExamCourseController::statusText() const
 {
     if (_order.empty())
         return QStringLiteral("Select at least one subject");
-    return QString::number(_order.size()) + QStringLiteral(" of ") + QString::number(maxSubjects) + QStringLiteral(" subjects selected");
+    return QString::number(_order.size()) + QStringLiteral(" of ") + QString::number(maxSubjects)
+        + QStringLiteral(" subjects selected");
 }
 
 bool SelectExamCourseController::canAddSubjects() const
@@ -162,7 +165,8 @@ QCoro::Task<void> SelectExamCourseController::loadPage()
 
     std::exception_ptr failure;
     try {
-        std::optional<std::vector<Course>> cached = co_await guarded(this, CacheHandler::instance().getCoursesList(examContentId));
+        std::optional<std::vector<Course>> cached =
+            co_await guarded(this, CacheHandler::instance().getCoursesList(examContentId));
         std::vector<Course> loadedCourses;
         if (cached && !cached->empty()) {
             loadedCourses = std::move(*cached);
@@ -195,7 +199,8 @@ QCoro::Task<void> SelectExamCourseController::loadPage()
     } catch (const OwnerGone &) {
         throw;
     } catch (const std::exception &error) {
-        qCWarning(lcPrepare) << "The subjects of exam content" << examContentId << "could not be loaded:" << error.what();
+        qCWarning(lcPrepare) << "The subjects of exam content" << examContentId
+                             << "could not be loaded:" << error.what();
         failure = std::current_exception();
     }
     _model->reset();
@@ -327,8 +332,9 @@ void SelectExamCourseController::continueToSetup()
         subject.isRandom = picked.isRandom;
         if (subject.isRandom) {
             const int row = rowOf(id);
-            const std::vector<CourseSession> papers =
-                row >= 0 ? _courses[std::size_t(row)].course_sessions.value_or(std::vector<CourseSession> {}) : std::vector<CourseSession> {};
+            const std::vector<CourseSession> papers = row >= 0
+                ? _courses[std::size_t(row)].course_sessions.value_or(std::vector<CourseSession> {})
+                : std::vector<CourseSession> {};
             if (!papers.empty()) {
                 CourseSession drawn = papers[std::size_t(RandomSource::instance().nextBelow(papers.size()))];
                 drawn.course = subject.course;

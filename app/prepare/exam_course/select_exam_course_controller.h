@@ -33,10 +33,10 @@ public:
         CourseTitleRole,
         SubjectIconRole,
         SelectedRole,
-        PaperLabelsRole,   // each paper's session text, "Random" last
-        PaperIndexRole,    // the chosen paper in that list (-1 when not ticked)
-        CountOptionsRole,  // the question counts offered for the chosen paper
-        CountRole,         // the chosen number of questions
+        PaperLabelsRole,  // each paper's session text, "Random" last
+        PaperIndexRole,   // the chosen paper in that list (-1 when not ticked)
+        CountOptionsRole, // the question counts offered for the chosen paper
+        CountRole,        // the chosen number of questions
     };
 
     explicit ExamSubjectChoiceModel(SelectExamCourseController *owner);
@@ -123,8 +123,8 @@ private:
     qint64 _examContentId = 0;
     bool _loaded = false;
     std::vector<Course> _courses;
-    std::vector<std::vector<CourseSession>> _papers;   // per row: the subject's papers, then "Random"
-    std::vector<qint64> _order;                        // ticked subject ids in the order ticked
+    std::vector<std::vector<CourseSession>> _papers; // per row: the subject's papers, then "Random"
+    std::vector<qint64> _order;                      // ticked subject ids in the order ticked
     std::map<qint64, ExamCourse> _selection;
     ExamSubjectChoiceModel *_model;
     std::shared_ptr<bool> _alive;

@@ -49,7 +49,8 @@ ExamCourse *FlashCardPracticeController::examCourse() const
 const Question *FlashCardPracticeController::currentQuestion() const
 {
     const ExamCourse *subject = examCourse();
-    if (!subject || !subject->questions || _currentIndex < 0 || std::size_t(_currentIndex) >= subject->questions->size())
+    if (!subject || !subject->questions || _currentIndex < 0
+        || std::size_t(_currentIndex) >= subject->questions->size())
         return nullptr;
     return &(*subject->questions)[std::size_t(_currentIndex)];
 }
@@ -64,7 +65,8 @@ QString FlashCardPracticeController::positionText() const
 {
     if (!isReady())
         return {};
-    return QStringLiteral("Question ") + QString::number(_currentIndex + 1) + QStringLiteral(" of ") + QString::number(count());
+    return QStringLiteral("Question ") + QString::number(_currentIndex + 1) + QStringLiteral(" of ")
+        + QString::number(count());
 }
 
 bool FlashCardPracticeController::isCorrect() const
@@ -131,8 +133,8 @@ QCoro::Task<void> FlashCardPracticeController::loadPage()
     ExamArgs args;
     args.examType = QStringLiteral("practice");
     args.mode = QStringLiteral("practice");
-    auto exam = std::make_shared<Exam>(0, course.exam_content_id.value_or(dto->examContentId), std::vector<ExamCourse> { std::move(subject) },
-                                       QStringLiteral("User"), args);
+    auto exam = std::make_shared<Exam>(0, course.exam_content_id.value_or(dto->examContentId),
+                                       std::vector<ExamCourse> { std::move(subject) }, QStringLiteral("User"), args);
     exam->prepareForStart();
     _exam = exam;
     _examController = new ExamController(exam, this);
@@ -175,5 +177,6 @@ QString FlashCardPracticeController::completePractice()
     }());
     emit changed();
     const ExamResult &result = *_exam->examResult;
-    return QStringLiteral("Score: ") + QString::number(qint64(result.score)) + QLatin1Char('/') + QString::number(result.num_of_questions);
+    return QStringLiteral("Score: ") + QString::number(qint64(result.score)) + QLatin1Char('/')
+        + QString::number(result.num_of_questions);
 }

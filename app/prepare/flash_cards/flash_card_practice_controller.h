@@ -70,7 +70,6 @@ public:
     // ("Score: 7/10"), empty while there is no practice.
     Q_INVOKABLE QString completePractice();
 
-
 signals:
     void dtoChanged();
     void changed();

@@ -10,6 +10,6 @@ struct FlashCardPracticeDto
 {
     Course course;
     CourseSession courseSession;
-    int numOfQuestions = 5;  // 5, 10, 15 or 20 cards
+    int numOfQuestions = 5;   // 5, 10, 15 or 20 cards
     qint64 examContentId = 0; // whose reader supplies the questions and topic titles
 };

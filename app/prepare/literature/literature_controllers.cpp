@@ -16,7 +16,8 @@
 #include <QQuickItem>
 #include <qcoro/qcorotask.h>
 
-const QString LiteratureNovelsController::defaultDescription = QStringLiteral("Novel summary and chapter study material");
+const QString LiteratureNovelsController::defaultDescription =
+    QStringLiteral("Novel summary and chapter study material");
 const QString ReadingTextChaptersController::readingTextTitle = QStringLiteral("Lekki Headmaster");
 
 LiteratureNovelsController::LiteratureNovelsController(QObject *parent)
@@ -64,8 +65,11 @@ void LiteratureNovelsController::open(int row)
     page->title = novel.course_code;
     page->type = HtmlPageType::novel;
     const QString summary = novel.syllabus.value_or(QString());
-    page->loader = [summary](QObject *, HtmlPageFile::LoadingCallback, HtmlPageFile::HtmlCallback setHtml) { setHtml(summary); };
-    if (QQmlComponent *action = studynotes::buttonRow(owner, { { QStringLiteral("Chapter Summary"), {}, {}, chapters } }, 0, 0, false))
+    page->loader = [summary](QObject *, HtmlPageFile::LoadingCallback, HtmlPageFile::HtmlCallback setHtml) {
+        setHtml(summary);
+    };
+    if (QQmlComponent *action =
+            studynotes::buttonRow(owner, { { QStringLiteral("Chapter Summary"), {}, {}, chapters } }, 0, 0, false))
         page->actions.append(action);
     page->footer = studynotes::buttonRow(owner, { { QStringLiteral("Chapter By Chapter Summary"), {}, {}, chapters } });
     Router::instance()->push(QStringLiteral("/display-html-page"), QVariant::fromValue(page));
@@ -81,7 +85,8 @@ ReadingTextChaptersController::~ReadingTextChaptersController() = default;
 
 QCoro::Task<void> ReadingTextChaptersController::loadPage()
 {
-    const std::shared_ptr<Package> package = AppGlobalProvider::isRegistered() ? AppGlobalProvider::instance().package : nullptr;
+    const std::shared_ptr<Package> package =
+        AppGlobalProvider::isRegistered() ? AppGlobalProvider::instance().package : nullptr;
     const std::vector<ExamContent> contents = package ? package->orderedExamContents() : std::vector<ExamContent> {};
     std::vector<Topic> chapters;
     if (!contents.empty()) {
@@ -106,6 +111,8 @@ void ReadingTextChaptersController::open(int row)
     page->subtitle = chapter.title;
     page->type = HtmlPageType::novel;
     const QString text = chapter.content ? *chapter.content : chapter.title;
-    page->loader = [text](QObject *, HtmlPageFile::LoadingCallback, HtmlPageFile::HtmlCallback setHtml) { setHtml(text); };
+    page->loader = [text](QObject *, HtmlPageFile::LoadingCallback, HtmlPageFile::HtmlCallback setHtml) {
+        setHtml(text);
+    };
     Router::instance()->push(QStringLiteral("/display-html-page"), QVariant::fromValue(page));
 }

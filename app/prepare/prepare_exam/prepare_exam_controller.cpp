@@ -37,8 +37,8 @@ int PrepareExamController::minutesShown() const
 QString PrepareExamController::durationLabel() const
 {
     const MyDuration split = MyDuration::mins(_options.duration);
-    return QString::number(split.hours) + (split.hours == 1 ? QStringLiteral(" hr ") : QStringLiteral(" hrs ")) + QString::number(split.minutes)
-        + (split.minutes == 1 ? QStringLiteral(" min") : QStringLiteral(" mins"));
+    return QString::number(split.hours) + (split.hours == 1 ? QStringLiteral(" hr ") : QStringLiteral(" hrs "))
+        + QString::number(split.minutes) + (split.minutes == 1 ? QStringLiteral(" min") : QStringLiteral(" mins"));
 }
 
 QString PrepareExamController::mode() const

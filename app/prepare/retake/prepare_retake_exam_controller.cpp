@@ -91,7 +91,8 @@ QCoro::Task<void> PrepareRetakeExamController::startExam()
 
     ExamCourse subject = ExamCourse::required(qint64(questions.size()), dto.course);
     subject.questions = std::move(questions);
-    ExamPrepareDto prepared(dto.exam_content_id, std::vector<ExamCourse> { std::move(subject) }, dto.controller.username);
+    ExamPrepareDto prepared(dto.exam_content_id, std::vector<ExamCourse> { std::move(subject) },
+                            dto.controller.username);
     auto exam = std::make_shared<Exam>(Exam::fromExamPrepareDto(prepared));
     exam->updateFromController(dto.controller);
     try {

@@ -28,7 +28,8 @@ class PrepareRetakeExamController : public PreparePageController
     Q_PROPERTY(QVariantList counts READ counts NOTIFY dtoChanged)
     // The same as drop-down entries {value, label}.
     Q_PROPERTY(QVariantList countItems READ countItems NOTIFY dtoChanged)
-    Q_PROPERTY(int selectedNumOfQuestions READ selectedNumOfQuestions WRITE setSelectedNumOfQuestions NOTIFY selectedChanged)
+    Q_PROPERTY(
+        int selectedNumOfQuestions READ selectedNumOfQuestions WRITE setSelectedNumOfQuestions NOTIFY selectedChanged)
 
 public:
     explicit PrepareRetakeExamController(QObject *parent = nullptr);

@@ -15,8 +15,10 @@
 
 #include <qcoro/qcorotask.h>
 
-const QString QuestionSearchController::searchFailedText = QStringLiteral("Search could not be completed. Your query has been preserved.");
-const QString QuestionSearchController::prepareFailedText = QStringLiteral("Subjects could not be loaded from this content package.");
+const QString QuestionSearchController::searchFailedText =
+    QStringLiteral("Search could not be completed. Your query has been preserved.");
+const QString QuestionSearchController::prepareFailedText =
+    QStringLiteral("Subjects could not be loaded from this content package.");
 
 int SearchResultModel::rowCount(const QModelIndex &parent) const
 {
@@ -191,9 +193,11 @@ QCoro::Task<void> QuestionSearchController::runSearch(QString query)
     std::optional<Course> course;
     if (_courseIndex > 0 && _courseIndex <= int(_courses.size()))
         course = _courses[std::size_t(_courseIndex - 1)];
-    const auto type = _contentType == 1 ? QuestionSearchContentType::studyMaterials : QuestionSearchContentType::questions;
+    const auto type =
+        _contentType == 1 ? QuestionSearchContentType::studyMaterials : QuestionSearchContentType::questions;
     try {
-        std::vector<QuestionSearchResult> found = co_await guarded(this, _service->search(type, std::move(course), query, token));
+        std::vector<QuestionSearchResult> found =
+            co_await guarded(this, _service->search(type, std::move(course), query, token));
         if (query != _query || token.cancelled())
             co_return; // stale: the newer search sets the flags
         _running.reset();
@@ -203,9 +207,10 @@ QCoro::Task<void> QuestionSearchController::runSearch(QString query)
         for (const QuestionSearchResult &hit : found) {
             if (hit.question) {
                 const Question &question = *hit.question;
-                htmls << question.getInstruction(hit.courseSession) << question.getPassage(hit.courseSession) << question.question
-                      << question.option_a << question.option_b << question.option_c << question.option_d
-                      << question.option_e.value_or(QString()) << question.answer_meta.value_or(QString());
+                htmls << question.getInstruction(hit.courseSession) << question.getPassage(hit.courseSession)
+                      << question.question << question.option_a << question.option_b << question.option_c
+                      << question.option_d << question.option_e.value_or(QString())
+                      << question.answer_meta.value_or(QString());
             } else if (hit.topic) {
                 htmls << hit.topic->content.value_or(QString());
             }
@@ -274,7 +279,8 @@ void QuestionSearchController::openResult(int row)
     Router::instance()->push(QStringLiteral("/display-html-page"), QVariant::fromValue(page));
 }
 
-QString QuestionSearchController::highlighted(const QString &snippet, const QString &color, const QString &background) const
+QString QuestionSearchController::highlighted(const QString &snippet, const QString &color,
+                                              const QString &background) const
 {
     return searchtext::highlight(snippet, _query, color, background);
 }

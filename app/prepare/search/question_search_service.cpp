@@ -130,8 +130,9 @@ QCoro::Task<std::shared_ptr<const SubjectTopics>> subjectTopics(std::shared_ptr<
     co_return subject;
 }
 
-std::vector<QuestionSearchResult> scanQuestions(const SubjectQuestions &subject, const Course &course, qint64 examContentId,
-                                                const QString &needle, std::size_t wanted, const SearchCancelToken &token)
+std::vector<QuestionSearchResult> scanQuestions(const SubjectQuestions &subject, const Course &course,
+                                                qint64 examContentId, const QString &needle, std::size_t wanted,
+                                                const SearchCancelToken &token)
 {
     std::vector<QuestionSearchResult> hits;
     std::size_t seen = 0;
@@ -149,8 +150,8 @@ std::vector<QuestionSearchResult> scanQuestions(const SubjectQuestions &subject,
                                        paper.paper,
                                        question,
                                        std::nullopt,
-                                       course.course_code + QStringLiteral(" - ") + paper.paper.session + QStringLiteral(" - No. ")
-                                           + QString::number(question.question_no),
+                                       course.course_code + QStringLiteral(" - ") + paper.paper.session
+                                           + QStringLiteral(" - No. ") + QString::number(question.question_no),
                                        subtitleOf(course),
                                        searchtext::snippet(searchtext::questionText(question), at) };
             hits.push_back(std::move(hit));
@@ -172,8 +173,15 @@ std::vector<QuestionSearchResult> scanTopics(const SubjectTopics &subject, const
         if (at < 0)
             continue;
         const Topic &topic = subject.topics[i];
-        QuestionSearchResult hit { QuestionSearchResultType::topic,     examContentId, course, std::nullopt, std::nullopt, topic, topic.title,
-                                   subtitleOf(course), searchtext::snippet(searchtext::topicText(topic), at) };
+        QuestionSearchResult hit { QuestionSearchResultType::topic,
+                                   examContentId,
+                                   course,
+                                   std::nullopt,
+                                   std::nullopt,
+                                   topic,
+                                   topic.title,
+                                   subtitleOf(course),
+                                   searchtext::snippet(searchtext::topicText(topic), at) };
         hits.push_back(std::move(hit));
         if (hits.size() >= wanted)
             return hits;
@@ -181,8 +189,10 @@ std::vector<QuestionSearchResult> scanTopics(const SubjectTopics &subject, const
     return hits;
 }
 
-QCoro::Task<std::vector<QuestionSearchResult>> runSearch(std::shared_ptr<State> state, QuestionSearchContentType contentType,
-                                                         std::optional<Course> course, QString query, SearchCancelToken token)
+QCoro::Task<std::vector<QuestionSearchResult>> runSearch(std::shared_ptr<State> state,
+                                                         QuestionSearchContentType contentType,
+                                                         std::optional<Course> course, QString query,
+                                                         SearchCancelToken token)
 {
     std::vector<QuestionSearchResult> results;
     const QString searched = searchtext::searchedQuery(query);
@@ -244,8 +254,10 @@ QCoro::Task<std::vector<Course>> QuestionSearchService::listCourses() const
     return listCoursesOf(_state);
 }
 
-QCoro::Task<std::vector<QuestionSearchResult>> QuestionSearchService::search(QuestionSearchContentType contentType, std::optional<Course> course,
-                                                                             QString query, SearchCancelToken token) const
+QCoro::Task<std::vector<QuestionSearchResult>> QuestionSearchService::search(QuestionSearchContentType contentType,
+                                                                             std::optional<Course> course,
+                                                                             QString query,
+                                                                             SearchCancelToken token) const
 {
     return runSearch(_state, contentType, std::move(course), std::move(query), std::move(token));
 }

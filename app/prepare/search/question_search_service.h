@@ -17,7 +17,10 @@ struct QuestionSearchResult;
 class SearchCancelToken
 {
 public:
-    SearchCancelToken() : _flag(std::make_shared<std::atomic<bool>>(false)) {}
+    SearchCancelToken()
+        : _flag(std::make_shared<std::atomic<bool>>(false))
+    {
+    }
     void cancel() const { _flag->store(true); }
     bool cancelled() const { return _flag->load(); }
 
@@ -49,8 +52,9 @@ public:
 
     // The hits of the trimmed query (nothing for fewer than 2 characters) in the given subject, or
     // in every subject when none is given. A cancelled search ends early with what it found.
-    QCoro::Task<std::vector<QuestionSearchResult>> search(QuestionSearchContentType contentType, std::optional<Course> course,
-                                                          QString query, SearchCancelToken token = {}) const;
+    QCoro::Task<std::vector<QuestionSearchResult>> search(QuestionSearchContentType contentType,
+                                                          std::optional<Course> course, QString query,
+                                                          SearchCancelToken token = {}) const;
 
     struct State;
 

@@ -68,8 +68,8 @@ QCoro::Task<void> SearchQuestionPreviewController::bookmarkNow()
 {
     if (!_result)
         co_return;
-    BookmarkedQuestion bookmark = BookmarkedQuestion::fromExamCourse(_result->examContentId, _result->course, _result->courseSession,
-                                                                      *_result->question);
+    BookmarkedQuestion bookmark = BookmarkedQuestion::fromExamCourse(_result->examContentId, _result->course,
+                                                                     _result->courseSession, *_result->question);
     // A storage failure reaches the error log through spawn().
     const Res<> answer = co_await guarded(this, BookmarkedQuestionDb().create(std::move(bookmark)));
     MessageService::instance()->showGlobal(answer.message);

@@ -16,9 +16,11 @@ namespace {
 // Tags that end a block of text: the text on either side of one is kept apart by a blank.
 bool endsTextBlock(QStringView name)
 {
-    static const QStringList blocks { "p", "div", "br", "li", "ul", "ol", "table", "thead", "tbody", "tfoot", "tr", "td", "th",
-                                      "h1", "h2", "h3", "h4", "h5", "h6", "blockquote", "hr", "pre", "dl", "dt", "dd",
-                                      "section", "article", "header", "footer", "figure", "figcaption", "caption" };
+    static const QStringList blocks { "p",      "div",    "br",         "li",     "ul",      "ol",         "table",
+                                      "thead",  "tbody",  "tfoot",      "tr",     "td",      "th",         "h1",
+                                      "h2",     "h3",     "h4",         "h5",     "h6",      "blockquote", "hr",
+                                      "pre",    "dl",     "dt",         "dd",     "section", "article",    "header",
+                                      "footer", "figure", "figcaption", "caption" };
     for (const QString &block : blocks) {
         if (name.compare(block, Qt::CaseInsensitive) == 0)
             return true;
@@ -44,12 +46,15 @@ QStringView tagName(QStringView tag, bool *closing)
 std::optional<QString> shifted(QStringView text, bool raised)
 {
     static const QString plain = QStringLiteral("0123456789+-\u2212=()");
-    static const QString superscripts = QStringLiteral("\u2070\u00B9\u00B2\u00B3\u2074\u2075\u2076\u2077\u2078\u2079\u207A\u207B\u207B\u207C\u207D\u207E");
-    static const QString subscripts = QStringLiteral("\u2080\u2081\u2082\u2083\u2084\u2085\u2086\u2087\u2088\u2089\u208A\u208B\u208B\u208C\u208D\u208E");
+    static const QString superscripts = QStringLiteral(
+        "\u2070\u00B9\u00B2\u00B3\u2074\u2075\u2076\u2077\u2078\u2079\u207A\u207B\u207B\u207C\u207D\u207E");
+    static const QString subscripts = QStringLiteral(
+        "\u2080\u2081\u2082\u2083\u2084\u2085\u2086\u2087\u2088\u2089\u208A\u208B\u208B\u208C\u208D\u208E");
     static const QString raisedLetters = QStringLiteral("ni");
     static const QString raisedLetterForms = QStringLiteral("\u207F\u2071");
     static const QString loweredLetters = QStringLiteral("aeoxhklmnpst");
-    static const QString loweredLetterForms = QStringLiteral("\u2090\u2091\u2092\u2093\u2095\u2096\u2097\u2098\u2099\u209A\u209B\u209C");
+    static const QString loweredLetterForms =
+        QStringLiteral("\u2090\u2091\u2092\u2093\u2095\u2096\u2097\u2098\u2099\u209A\u209B\u209C");
     if (text.isEmpty())
         return std::nullopt;
     QString out;
@@ -169,8 +174,8 @@ QString questionText(const Question &question)
 
 QString topicText(const Topic &topic)
 {
-    return removeTags(topic.title) + QLatin1Char(' ') + removeTags(topic.description.value_or(QString())) + QLatin1Char(' ')
-        + removeTags(topic.content.value_or(QString()));
+    return removeTags(topic.title) + QLatin1Char(' ') + removeTags(topic.description.value_or(QString()))
+        + QLatin1Char(' ') + removeTags(topic.content.value_or(QString()));
 }
 
 QString fold(const QString &text)
@@ -241,8 +246,9 @@ QString highlight(const QString &snippet, const QString &typedQuery, const QStri
         return snippet.toHtmlEscaped();
     const qsizetype length = std::min(query.size(), snippet.size() - at);
     return snippet.left(at).toHtmlEscaped() + QStringLiteral("<span style=\"font-weight:800; color:") + color
-        + QStringLiteral("; background-color:") + background + QStringLiteral("\">") + snippet.mid(at, length).toHtmlEscaped()
-        + QStringLiteral("</span>") + snippet.mid(at + length).toHtmlEscaped();
+        + QStringLiteral("; background-color:") + background + QStringLiteral("\">")
+        + snippet.mid(at, length).toHtmlEscaped() + QStringLiteral("</span>")
+        + snippet.mid(at + length).toHtmlEscaped();
 }
 
 }

@@ -20,8 +20,9 @@ void LoadStudyMaterials::run() const
 void LoadStudyMaterials::onCourseSelected(QObject *, const Course &course) const
 {
     const LoadStudyMaterials self = *this;
-    auto detail = std::make_shared<ListTopicDetail>(ListTopicDetail { examContentId, QStringLiteral("Study Materials for ") + course.course_code,
-                                                                      course, [self, course](const Topic &topic) { self.onTopicSelected(topic, course); } });
+    auto detail = std::make_shared<ListTopicDetail>(
+        ListTopicDetail { examContentId, QStringLiteral("Study Materials for ") + course.course_code, course,
+                          [self, course](const Topic &topic) { self.onTopicSelected(topic, course); } });
     Router::instance()->push(QStringLiteral("/list-topics-page"), QVariant::fromValue(detail));
 }
 
@@ -43,7 +44,9 @@ HtmlPageFile LoadStudyMaterials::htmlPageFile(const Topic &topic, const Course &
         buttons.push_back({ {}, topic.title, *topic.video_link, {} });
     if (!topic.question_ids.empty()) {
         const LoadStudyMaterials self = *this;
-        buttons.push_back({ QStringLiteral("Practice"), {}, {}, [self, topic, course] { self.practiceTopicQuestions(topic, course); } });
+        buttons.push_back({ QStringLiteral("Practice"), {}, {}, [self, topic, course] {
+                               self.practiceTopicQuestions(topic, course);
+                           } });
     }
     // With neither button the row is empty.
     QQmlComponent *footer = buttons.empty() ? nullptr : studynotes::buttonRow(owner, buttons, 100, 40);

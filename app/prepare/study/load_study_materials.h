@@ -13,7 +13,10 @@ struct HtmlPageFile;
 class LoadStudyMaterials
 {
 public:
-    explicit LoadStudyMaterials(qint64 examContentId) : examContentId(examContentId) {}
+    explicit LoadStudyMaterials(qint64 examContentId)
+        : examContentId(examContentId)
+    {
+    }
 
     const qint64 examContentId;
 

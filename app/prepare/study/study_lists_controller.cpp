@@ -58,7 +58,8 @@ QCoro::Task<void> CoursesGridController::loadPage()
     for (const Course &course : _courses) {
         const bool enabled = course.topics_count > 0;
         rows.append({ course.course_code, course.course_title.value_or(QString()), enabled,
-                      enabled ? QString::number(course.topics_count) + QStringLiteral(" study topics") : QStringLiteral("No topics available yet") });
+                      enabled ? QString::number(course.topics_count) + QStringLiteral(" study topics")
+                              : QStringLiteral("No topics available yet") });
     }
     _model->setRows(std::move(rows));
 }
@@ -161,7 +162,8 @@ QString TopicListController::emptyMessage() const
 {
     if (!_read || !_shown.empty())
         return {};
-    return _all.empty() ? QStringLiteral("Study material has not been added for this subject yet.") : QStringLiteral("Try a different search term.");
+    return _all.empty() ? QStringLiteral("Study material has not been added for this subject yet.")
+                        : QStringLiteral("Try a different search term.");
 }
 
 void TopicListController::open(int row)

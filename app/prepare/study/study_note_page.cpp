@@ -36,7 +36,8 @@ namespace studynotes {
 
 QString imageName(qint64 topicId, const QString &source, const QString &alt)
 {
-    return QStringLiteral("topic") + QString::number(topicId) + QLatin1Char('_') + QuestionImageHandler::getImageUrl(source, alt);
+    return QStringLiteral("topic") + QString::number(topicId) + QLatin1Char('_')
+        + QuestionImageHandler::getImageUrl(source, alt);
 }
 
 QString imagePath(qint64 examContentId, qint64 topicId, const QString &source, const QString &alt)
@@ -51,7 +52,9 @@ HtmlPageFile studyNotePage(const Topic &topic, qint64 examContentId, const QStri
     page.type = HtmlPageType::study_note;
     page.subtitle = subtitle;
     const QString content = topic.content ? *topic.content : QStringLiteral("No Record Found");
-    page.loader = [content](QObject *, HtmlPageFile::LoadingCallback, HtmlPageFile::HtmlCallback setHtml) { setHtml(content); };
+    page.loader = [content](QObject *, HtmlPageFile::LoadingCallback, HtmlPageFile::HtmlCallback setHtml) {
+        setHtml(content);
+    };
     const qint64 topicId = topic.id;
     page.imageResolver = [examContentId, topicId](const QString &source, const QString &alt) {
         return imagePath(examContentId, topicId, source, alt);
@@ -60,7 +63,8 @@ HtmlPageFile studyNotePage(const Topic &topic, qint64 examContentId, const QStri
     return page;
 }
 
-QQmlComponent *buttonRow(QObject *owner, const std::vector<ButtonSpec> &buttons, int buttonWidth, int buttonHeight, bool asRow)
+QQmlComponent *buttonRow(QObject *owner, const std::vector<ButtonSpec> &buttons, int buttonWidth, int buttonHeight,
+                         bool asRow)
 {
     QQuickItem *top = Router::instance()->currentItem();
     QQmlEngine *engine = top ? qmlEngine(top) : nullptr;
@@ -78,12 +82,14 @@ QQmlComponent *buttonRow(QObject *owner, const std::vector<ButtonSpec> &buttons,
             QString size;
             if (buttonWidth > 0 && buttonHeight > 0)
                 size = QStringLiteral("; fixedSize: Qt.size(%1, %2)").arg(buttonWidth).arg(buttonHeight);
-            items += QStringLiteral("BrandElevatedButton { objectName: %1; label: %2%3; onClicked: StudyNoteActions.run(%4) }\n")
+            items += QStringLiteral(
+                         "BrandElevatedButton { objectName: %1; label: %2%3; onClicked: StudyNoteActions.run(%4) }\n")
                          .arg(literal(QStringLiteral("button ") + spec.label), literal(spec.label), size)
                          .arg(id);
         }
     }
-    QString source = QStringLiteral("import QtQuick\nimport QtQuick.Layouts\nimport BrightPath.Core\nimport BrightPath.Prepare\n");
+    QString source =
+        QStringLiteral("import QtQuick\nimport QtQuick.Layouts\nimport BrightPath.Core\nimport BrightPath.Prepare\n");
     if (!asRow) {
         source += items.section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\n');
     } else {

@@ -28,17 +28,17 @@ HtmlPageFile studyNotePage(const Topic &topic, qint64 examContentId, const QStri
 // What a button made for a page of HTML shows and does.
 struct ButtonSpec
 {
-    QString label;                  // a brand button with this label
+    QString label;                     // a brand button with this label
     std::optional<QString> videoTitle; // or, with a link, a "Watch video" button
     std::optional<QString> videoLink;
-    std::function<void()> action;   // the brand button's press
+    std::function<void()> action; // the brand button's press
 };
 
 // A component of one row of buttons pushed to both ends (the study-note footer: the video at the
 // left, "Practice" at the right), or, with asRow false, of the first button alone (an app-bar action).
 // Made in the engine of the page on top of the stack and owned by owner; null without an engine.
-QQmlComponent *buttonRow(QObject *owner, const std::vector<ButtonSpec> &buttons, int buttonWidth = 0, int buttonHeight = 0,
-                         bool asRow = true);
+QQmlComponent *buttonRow(QObject *owner, const std::vector<ButtonSpec> &buttons, int buttonWidth = 0,
+                         int buttonHeight = 0, bool asRow = true);
 
 }
 
@@ -50,7 +50,10 @@ class StudyNoteActions : public QObject
     QML_SINGLETON
 
 public:
-    explicit StudyNoteActions(QObject *parent = nullptr) : QObject(parent) {}
+    explicit StudyNoteActions(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
     Q_INVOKABLE static void run(int action);
 
     // Keeps the action while owner lives; gives its number.

@@ -96,8 +96,10 @@ QCoro::Task<void> PrepareTheoryExamPageController::startExam()
     emit summaryChanged();
     if (dto->examCourses.empty() || !dto->examCourses.front().theoryQuestions
         || dto->examCourses.front().theoryQuestions->empty()) {
-        const QString code = dto->examCourses.empty() ? QStringLiteral("The subject") : dto->examCourses.front().course.course_code;
-        MessageService::instance()->showPage(code + QStringLiteral(" has no theory questions. Choose another paper or subject."));
+        const QString code =
+            dto->examCourses.empty() ? QStringLiteral("The subject") : dto->examCourses.front().course.course_code;
+        MessageService::instance()->showPage(
+            code + QStringLiteral(" has no theory questions. Choose another paper or subject."));
         co_return;
     }
     auto exam = std::make_shared<TheoryExam>(TheoryExam::fromExamPrepareDto(*dto));

@@ -51,7 +51,9 @@ QVariant SelectTheoryExamCourseController::data(const QModelIndex &index, int ro
 
 QHash<int, QByteArray> SelectTheoryExamCourseController::roleNames() const
 {
-    return { { CourseIdRole, "courseId" }, { CourseCodeRole, "courseCode" }, { CourseTitleRole, "courseTitle" },
+    return { { CourseIdRole, "courseId" },
+             { CourseCodeRole, "courseCode" },
+             { CourseTitleRole, "courseTitle" },
              { SupportingTextRole, "supportingText" } };
 }
 
@@ -76,7 +78,8 @@ void SelectTheoryExamCourseController::retry()
     spawn(load());
 }
 
-std::vector<Course> SelectTheoryExamCourseController::reorderCourses(std::vector<Course> courses, const QSet<QString> &keys)
+std::vector<Course> SelectTheoryExamCourseController::reorderCourses(std::vector<Course> courses,
+                                                                     const QSet<QString> &keys)
 {
     std::vector<Course> ordered;
     ordered.reserve(courses.size());
@@ -137,7 +140,8 @@ QCoro::Task<void> SelectTheoryExamCourseController::load()
 
     std::vector<Course> shown;
     try {
-        std::optional<std::vector<Course>> cached = co_await guarded(this, CacheHandler::instance().getCoursesList(examContentId));
+        std::optional<std::vector<Course>> cached =
+            co_await guarded(this, CacheHandler::instance().getCoursesList(examContentId));
         std::vector<Course> listed;
         if (cached && !cached->empty()) {
             listed = std::move(*cached);
@@ -157,7 +161,8 @@ QCoro::Task<void> SelectTheoryExamCourseController::load()
     } catch (const OwnerGone &) {
         throw;
     } catch (const std::exception &error) {
-        qCWarning(lcPrepare) << "The theory subjects of exam content" << examContentId << "could not be loaded:" << error.what();
+        qCWarning(lcPrepare) << "The theory subjects of exam content" << examContentId
+                             << "could not be loaded:" << error.what();
         if (generation != _generation)
             co_return;
         _loading = false;

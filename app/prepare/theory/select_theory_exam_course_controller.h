@@ -107,5 +107,5 @@ private:
     QString _errorText;
     std::vector<Course> _courses;
     std::optional<ExamCourse> _current;
-    std::vector<CourseSession> _currentSessions;   // the dialog subject's papers, then "Random"
+    std::vector<CourseSession> _currentSessions; // the dialog subject's papers, then "Random"
 };

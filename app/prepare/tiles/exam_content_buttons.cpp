@@ -13,7 +13,6 @@
 
 namespace {
 
-
 // The exam content for whose tiles the tap happens goes to the front of the stored order.
 void markSelected(const std::shared_ptr<const Package> &package, qint64 examContentId)
 {
@@ -21,7 +20,8 @@ void markSelected(const std::shared_ptr<const Package> &package, qint64 examCont
         package->markExamContentAsSelected(examContentId);
 }
 
-const char *const tileIcons[] = { "grid_view", "desktop_windows", "newspaper", "menu_book", "assignment", "support_agent" };
+const char *const tileIcons[] = { "grid_view", "desktop_windows", "newspaper",
+                                  "menu_book", "assignment",      "support_agent" };
 
 }
 
@@ -67,21 +67,24 @@ void ExamContentButtons::processButtons()
         const QString key = QString::number(id);
 
         const bool straightToSubjects = !package->topic_mapped || id == 5;
-        practiceButtons.push_back({ QStringLiteral("practice-") + key, content.exam_name + QStringLiteral(" Practice"), icon, color, tint,
-                                    [package, id, straightToSubjects] {
+        practiceButtons.push_back({ QStringLiteral("practice-") + key, content.exam_name + QStringLiteral(" Practice"),
+                                    icon, color, tint, [package, id, straightToSubjects] {
                                         markSelected(package, id);
                                         if (straightToSubjects)
-                                            Router::instance()->push(QStringLiteral("/select-exam-course-page"), QVariant::fromValue(int(id)));
+                                            Router::instance()->push(QStringLiteral("/select-exam-course-page"),
+                                                                     QVariant::fromValue(int(id)));
                                         else
-                                            Router::instance()->push(QStringLiteral("/select-practice-type-page"),
-                                                                     QVariant::fromValue(SelectPracticeTypeParam { false, id }));
+                                            Router::instance()->push(
+                                                QStringLiteral("/select-practice-type-page"),
+                                                QVariant::fromValue(SelectPracticeTypeParam { false, id }));
                                     } });
         if (package->has_theory && id != 5)
-            practiceButtons.push_back({ QStringLiteral("theory-") + key, content.exam_name + QStringLiteral(" Theory"), icon, color, tint,
-                                        [package, id] {
+            practiceButtons.push_back({ QStringLiteral("theory-") + key, content.exam_name + QStringLiteral(" Theory"),
+                                        icon, color, tint, [package, id] {
                                             markSelected(package, id);
-                                            Router::instance()->push(QStringLiteral("/select-practice-type-page"),
-                                                                     QVariant::fromValue(SelectPracticeTypeParam { true, id }));
+                                            Router::instance()->push(
+                                                QStringLiteral("/select-practice-type-page"),
+                                                QVariant::fromValue(SelectPracticeTypeParam { true, id }));
                                         } });
         if (package->topic_mapped) {
             studyMaterialButtons.push_back(
@@ -104,7 +107,11 @@ HomeTile ExamContentButtons::getMoreButton() const
 {
     const PartnerParams &edition = PartnerParams::instance();
     const std::shared_ptr<const Package> package = _package;
-    return { QStringLiteral("more"), QStringLiteral("Explore More Exams"), QStringLiteral("apps"), edition.primary500(), edition.primary50(),
+    return { QStringLiteral("more"),
+             QStringLiteral("Explore More Exams"),
+             QStringLiteral("apps"),
+             edition.primary500(),
+             edition.primary50(),
              [package] {
                  QVariantList contents;
                  if (package)

@@ -11,7 +11,8 @@ namespace {
 
 // One walk for both kinds: readPaper reads a paper's questions of the kind.
 template <typename Q, typename ReadPaper>
-QCoro::Task<std::vector<Q>> gatherTopicPapers(std::vector<QuestionIdentifier> identifiers, qint64 limit, ReadPaper readPaper)
+QCoro::Task<std::vector<Q>> gatherTopicPapers(std::vector<QuestionIdentifier> identifiers, qint64 limit,
+                                              ReadPaper readPaper)
 {
     std::unordered_set<qint64> named;
     for (const QuestionIdentifier &identifier : identifiers)

@@ -12,7 +12,8 @@
 
 QCoro::Task<std::vector<Question>> RetrieveTopicQuestions::run(Topic topic, int numberOfQuestions)
 {
-    const QString address = Url::listTopicQuestions(topic.id) + QStringLiteral("?number_of_questions=") + QString::number(numberOfQuestions);
+    const QString address = Url::listTopicQuestions(topic.id) + QStringLiteral("?number_of_questions=")
+        + QString::number(numberOfQuestions);
     QCoro::Task<ServerResult<PlainAnswer>> request = NetworkRequest::getFor<PlainAnswer>(
         address, NetworkRequest::defaultTimeout, nullptr, AppSettings::topicQuestionsAnswerLimit());
     const ServerResult<PlainAnswer> result = co_await std::move(request);

@@ -67,7 +67,8 @@ QVariantList RetrieveTopicQuestionsController::choices()
 {
     QVariantList items;
     for (int count : { 5, 10, 20, 30, 40, 50 })
-        items << QVariantMap { { QStringLiteral("value"), count }, { QStringLiteral("label"), QString::number(count) } };
+        items << QVariantMap { { QStringLiteral("value"), count },
+                               { QStringLiteral("label"), QString::number(count) } };
     return items;
 }
 
@@ -106,7 +107,8 @@ QCoro::Task<void> RetrieveTopicQuestionsController::fetch()
         if (user && !user->username.isEmpty())
             username = user->username;
     }
-    auto dto = std::make_shared<ExamPrepareDto>(course.exam_content_id.value_or(_examContentId), std::vector<ExamCourse> { std::move(subject) }, username);
+    auto dto = std::make_shared<ExamPrepareDto>(course.exam_content_id.value_or(_examContentId),
+                                                std::vector<ExamCourse> { std::move(subject) }, username);
     setLoading(false);
     emit done();
     // Back to the topic choice by name (the range page goes), then the set-up. A range page opened

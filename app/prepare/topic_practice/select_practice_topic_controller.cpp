@@ -88,7 +88,8 @@ QString SelectPracticeTopicController::emptyTitle() const
 
 QString SelectPracticeTopicController::emptyMessage() const
 {
-    return _all.empty() ? QStringLiteral("Topics are not available for this subject yet.") : QStringLiteral("Try a different search term.");
+    return _all.empty() ? QStringLiteral("Topics are not available for this subject yet.")
+                        : QStringLiteral("Try a different search term.");
 }
 
 QString SelectPracticeTopicController::continueLabel() const
@@ -116,7 +117,8 @@ QCoro::Task<void> SelectPracticeTopicController::loadPage()
         const std::shared_ptr<FileReader> reader = PrepareReaders::make(examContentId);
         topics = co_await guarded(this, reader->getTopics(courseId));
         if (classification) {
-            const std::vector<TopicClassification> links = co_await guarded(this, reader->listTopicClasses(classification->id));
+            const std::vector<TopicClassification> links =
+                co_await guarded(this, reader->listTopicClasses(classification->id));
             std::unordered_set<qint64> linked;
             for (const TopicClassification &link : links)
                 linked.insert(link.topic_id);
@@ -180,6 +182,7 @@ void SelectPracticeTopicController::continueToPractice()
     SelectPracticeTopicArg next = *_arg;
     next.topics = _selection;
     const bool theory = next.isTheory.value_or(false);
-    Router::instance()->push(theory ? QStringLiteral("/prepare-theory-topic-practice-page") : QStringLiteral("/prepare-topic-practice-page"),
+    Router::instance()->push(theory ? QStringLiteral("/prepare-theory-topic-practice-page")
+                                    : QStringLiteral("/prepare-topic-practice-page"),
                              QVariant::fromValue(next));
 }

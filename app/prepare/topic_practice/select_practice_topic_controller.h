@@ -30,7 +30,11 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    void reset() { beginResetModel(); endResetModel(); }
+    void reset()
+    {
+        beginResetModel();
+        endResetModel();
+    }
     void chosenChanged();
 
 private:
@@ -90,7 +94,6 @@ protected:
     bool canLoad() const override { return _arg.has_value(); }
 
 private:
-
     std::optional<SelectPracticeTopicArg> _arg;
     QString _query;
     std::vector<Topic> _all;

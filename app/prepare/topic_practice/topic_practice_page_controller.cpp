@@ -110,7 +110,8 @@ QCoro::Task<void> TopicPracticePageController::loadPage()
         delete selector.data();
     _selectors.clear();
     for (std::size_t i = 0; i < topics.size() && i < counts.size(); ++i)
-        _selectors.emplace_back(new TopicQuestionRangeState(topics[i], _arg->course, _arg->examContentId, counts[i], _theory, this));
+        _selectors.emplace_back(
+            new TopicQuestionRangeState(topics[i], _arg->course, _arg->examContentId, counts[i], _theory, this));
     emit selectorsChanged();
 }
 
@@ -136,8 +137,10 @@ PrepareTopicPracticePageController::PrepareTopicPracticePageController(QObject *
     : TopicPracticePageController(false, parent)
     , _optionsController(new PrepareExamController(_options, this))
 {
-    connect(_optionsController, &PrepareExamController::durationChanged, this, &PrepareTopicPracticePageController::startHintChanged);
-    connect(_optionsController, &PrepareExamController::modeChanged, this, &PrepareTopicPracticePageController::startHintChanged);
+    connect(_optionsController, &PrepareExamController::durationChanged, this,
+            &PrepareTopicPracticePageController::startHintChanged);
+    connect(_optionsController, &PrepareExamController::modeChanged, this,
+            &PrepareTopicPracticePageController::startHintChanged);
 }
 
 void PrepareTopicPracticePageController::componentComplete()
@@ -154,7 +157,8 @@ QString PrepareTopicPracticePageController::startHint() const
     return _optionsController->minutesHint();
 }
 
-QCoro::Task<std::vector<qint64>> PrepareTopicPracticePageController::loadBank(std::shared_ptr<FileReader> reader, std::vector<Topic> topics)
+QCoro::Task<std::vector<qint64>> PrepareTopicPracticePageController::loadBank(std::shared_ptr<FileReader> reader,
+                                                                              std::vector<Topic> topics)
 {
     auto bank = std::make_shared<std::vector<std::vector<Question>>>();
     _loading = bank;
@@ -187,8 +191,9 @@ bool PrepareTopicPracticePageController::startGathered()
     subject.questions = std::move(gathered);
     ExamArgs examArgs;
     examArgs.examType = QStringLiteral("topic-practice");
-    auto exam = std::make_shared<Exam>(_options.duration, topicArg.examContentId, std::vector<ExamCourse> { std::move(subject) },
-                                       _options.username, std::move(examArgs));
+    auto exam =
+        std::make_shared<Exam>(_options.duration, topicArg.examContentId,
+                               std::vector<ExamCourse> { std::move(subject) }, _options.username, std::move(examArgs));
     exam->updateFromController(_options);
     try {
         ExamStartCheck::require(*exam);
@@ -208,7 +213,8 @@ PrepareTheoryTopicPracticePageController::PrepareTheoryTopicPracticePageControll
 {
 }
 
-QCoro::Task<std::vector<qint64>> PrepareTheoryTopicPracticePageController::loadBank(std::shared_ptr<FileReader> reader, std::vector<Topic> topics)
+QCoro::Task<std::vector<qint64>> PrepareTheoryTopicPracticePageController::loadBank(std::shared_ptr<FileReader> reader,
+                                                                                    std::vector<Topic> topics)
 {
     auto bank = std::make_shared<std::vector<std::vector<TheoryQuestion>>>();
     _loading = bank;
@@ -240,7 +246,8 @@ bool PrepareTheoryTopicPracticePageController::startGathered()
         firstPaper = topicArg.course.course_sessions->front();
     ExamCourse subject = ExamCourse::required(qint64(gathered.size()), topicArg.course, firstPaper);
     subject.theoryQuestions = std::move(gathered);
-    auto dto = std::make_shared<ExamPrepareDto>(topicArg.examContentId, std::vector<ExamCourse> { std::move(subject) }, candidateName());
+    auto dto = std::make_shared<ExamPrepareDto>(topicArg.examContentId, std::vector<ExamCourse> { std::move(subject) },
+                                                candidateName());
     // This page gives way: going back from the theory set-up returns to the topic choice.
     Router::instance()->replace(QStringLiteral("/prepare-theory-exam-page"), QVariant::fromValue(dto));
     return true;

@@ -60,7 +60,8 @@ protected:
     // Loads the questions of the topics, in order, into a new bank and gives their numbers. It
     // touches no member after its first suspension (the page may be gone by then); adoptBank takes
     // the finished bank once the page is known to live.
-    virtual QCoro::Task<std::vector<qint64>> loadBank(std::shared_ptr<FileReader> reader, std::vector<Topic> topics) = 0;
+    virtual QCoro::Task<std::vector<qint64>> loadBank(std::shared_ptr<FileReader> reader,
+                                                      std::vector<Topic> topics) = 0;
     virtual void adoptBank() = 0;
     // Starts with what the ticked ranges name; false when they name nothing.
     virtual bool startGathered() = 0;

@@ -3,8 +3,8 @@
 #include "core/dialogs/dialog_service.h"
 #include "core/util/message_service.h"
 
-TopicQuestionRangeState::TopicQuestionRangeState(Topic topic, Course course, qint64 examContentId, qint64 count, bool theory,
-                                                       QObject *parent)
+TopicQuestionRangeState::TopicQuestionRangeState(Topic topic, Course course, qint64 examContentId, qint64 count,
+                                                 bool theory, QObject *parent)
     : QObject(parent)
     , _topic(std::move(topic))
     , _course(std::move(course))
@@ -54,8 +54,9 @@ void TopicQuestionRangeState::loadMore()
 {
     if (_theory)
         return;
-    DialogService::instance()->openFor(QStringLiteral("qrc:/BrightPath/Prepare/topic_practice/RetrieveTopicQuestionsDialog.qml"),
-                                       { { QStringLiteral("topic"), QVariant::fromValue(_topic) },
-                                         { QStringLiteral("course"), QVariant::fromValue(_course) },
-                                         { QStringLiteral("examContentId"), int(_examContentId) } });
+    DialogService::instance()->openFor(
+        QStringLiteral("qrc:/BrightPath/Prepare/topic_practice/RetrieveTopicQuestionsDialog.qml"),
+        { { QStringLiteral("topic"), QVariant::fromValue(_topic) },
+          { QStringLiteral("course"), QVariant::fromValue(_course) },
+          { QStringLiteral("examContentId"), int(_examContentId) } });
 }

@@ -31,7 +31,8 @@ class TopicQuestionRangeState : public QObject
     Q_PROPERTY(bool canLoadMore READ canLoadMore CONSTANT)
 
 public:
-    TopicQuestionRangeState(Topic topic, Course course, qint64 examContentId, qint64 count, bool theory, QObject *parent = nullptr);
+    TopicQuestionRangeState(Topic topic, Course course, qint64 examContentId, qint64 count, bool theory,
+                            QObject *parent = nullptr);
 
     QString title() const { return _topic.title; }
     int count() const { return int(_selection.count()); }

@@ -21,7 +21,8 @@ std::vector<TopicRangeSelection::Tile> TopicRangeSelection::tiles() const
 void TopicRangeSelection::toggleTile(qint64 start)
 {
     const std::vector<Tile> shown = tiles();
-    const auto tapped = std::find_if(shown.begin(), shown.end(), [start](const Tile &tile) { return tile.start == start; });
+    const auto tapped =
+        std::find_if(shown.begin(), shown.end(), [start](const Tile &tile) { return tile.start == start; });
     if (tapped == shown.end())
         return;
     if (allOn()) {

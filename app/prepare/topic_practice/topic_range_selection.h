@@ -23,7 +23,10 @@ public:
         QString label() const { return QStringLiteral("%1 - %2").arg(start + 1).arg(end + 1); }
     };
 
-    explicit TopicRangeSelection(qint64 count = 0) : _count(count) {}
+    explicit TopicRangeSelection(qint64 count = 0)
+        : _count(count)
+    {
+    }
 
     qint64 count() const { return _count; }
     const std::vector<QuestionRange> &ranges() const { return _ranges; }
@@ -48,7 +51,8 @@ private:
 // and range after range as ticked; a question already gathered (the same id in two chosen
 // topics) is not taken again. Q is Question or TheoryQuestion.
 template <typename Q>
-std::vector<Q> gatherRangedQuestions(const std::vector<std::pair<const std::vector<Q> *, const std::vector<QuestionRange> *>> &topics)
+std::vector<Q>
+gatherRangedQuestions(const std::vector<std::pair<const std::vector<Q> *, const std::vector<QuestionRange> *>> &topics)
 {
     std::vector<Q> gathered;
     std::unordered_set<qint64> taken;
@@ -57,7 +61,8 @@ std::vector<Q> gatherRangedQuestions(const std::vector<std::pair<const std::vect
             continue;
         const qint64 count = qint64(questions->size());
         for (const QuestionRange &range : *ranges) {
-            for (qint64 position = std::max<qint64>(0, range.start); position <= range.end && position < count; ++position) {
+            for (qint64 position = std::max<qint64>(0, range.start); position <= range.end && position < count;
+                 ++position) {
                 const Q &question = (*questions)[std::size_t(position)];
                 if (taken.insert(question.id).second)
                     gathered.push_back(question);

@@ -19,11 +19,13 @@
 
 namespace {
 
-std::vector<PerformanceCardModel::Card> cardsOf(const IdMap<UserPerformance> &tallies, const std::vector<Course> &courses)
+std::vector<PerformanceCardModel::Card> cardsOf(const IdMap<UserPerformance> &tallies,
+                                                const std::vector<Course> &courses)
 {
     std::vector<PerformanceCardModel::Card> cards;
     for (const auto &[id, tally] : tallies) {
-        const auto listed = std::find_if(courses.begin(), courses.end(), [id = id](const Course &c) { return c.id == id; });
+        const auto listed =
+            std::find_if(courses.begin(), courses.end(), [id = id](const Course &c) { return c.id == id; });
         if (listed == courses.end())
             continue;
         cards.push_back({ id, listed->course_code, SubjectIcons::forSubject(listed->course_code),
@@ -61,7 +63,8 @@ void CoursePerformanceController::setArgument(const QVariant &argument)
 QString CoursePerformanceController::userSubtitle() const
 {
     const std::size_t n = _mine.size();
-    return QString::number(n) + QStringLiteral(" selected ") + (n == 1 ? QStringLiteral("subject") : QStringLiteral("subjects"));
+    return QString::number(n) + QStringLiteral(" selected ")
+        + (n == 1 ? QStringLiteral("subject") : QStringLiteral("subjects"));
 }
 
 void CoursePerformanceController::pageShown()
@@ -79,7 +82,8 @@ QCoro::Task<void> CoursePerformanceController::loadPage()
     try {
         // The reader stays with this load even if the page goes meanwhile.
         const std::shared_ptr<FileReader> reader = _reader;
-        AnalyzeCoursesPerformanceResult result = co_await guarded(this, AnalyzeCoursesPerformance::loadAndCache(*reader));
+        AnalyzeCoursesPerformanceResult result =
+            co_await guarded(this, AnalyzeCoursesPerformance::loadAndCache(*reader));
         if (request != currentLoad())
             co_return;
         _courses = std::move(result.courses);
@@ -119,7 +123,8 @@ void CoursePerformanceController::openCourse(bool mine, int row)
     if (row < 0 || row >= model->count())
         return;
     const PerformanceCardModel::Card &card = model->cards()[std::size_t(row)];
-    const auto listed = std::find_if(_courses.begin(), _courses.end(), [&card](const Course &c) { return c.id == card.id; });
+    const auto listed =
+        std::find_if(_courses.begin(), _courses.end(), [&card](const Course &c) { return c.id == card.id; });
     if (listed == _courses.end())
         return;
     auto args = std::make_shared<TopicPerformancePageArgs>(

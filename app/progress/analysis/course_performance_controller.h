@@ -45,7 +45,8 @@ public:
     void setArgument(const QVariant &argument);
     qint64 examContentId() const { return _examContentId; }
 
-    static inline const QString kLoadFailed = QStringLiteral("Your question history is safe. Try loading the analysis again.");
+    static inline const QString kLoadFailed =
+        QStringLiteral("Your question history is safe. Try loading the analysis again.");
 
     // The page is on top again: loads again when answers were cleared since the last load.
     Q_INVOKABLE void pageShown();

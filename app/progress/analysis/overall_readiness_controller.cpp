@@ -48,9 +48,11 @@ QCoro::Task<void> OverallReadinessController::loadPage()
     std::vector<ReadinessSubjectData> subjects;
     try {
         const std::shared_ptr<FileReader> reader = FileReader::make(_examContentId);
-        AnalyzeCoursesPerformanceResult result = co_await guarded(this, AnalyzeCoursesPerformance::loadAndCache(*reader));
+        AnalyzeCoursesPerformanceResult result =
+            co_await guarded(this, AnalyzeCoursesPerformance::loadAndCache(*reader));
         for (const auto &[id, tally] : result.userCourses) {
-            const auto listed = std::find_if(result.courses.begin(), result.courses.end(), [id = id](const Course &c) { return c.id == id; });
+            const auto listed = std::find_if(result.courses.begin(), result.courses.end(),
+                                             [id = id](const Course &c) { return c.id == id; });
             if (listed != result.courses.end())
                 subjects.push_back({ *listed, tally });
         }
@@ -69,8 +71,13 @@ QCoro::Task<void> OverallReadinessController::loadPage()
     _figures = overallReadiness(subjects);
     std::vector<PerformanceCardModel::Card> cards;
     for (const ReadinessSubjectData &subject : subjects)
-        cards.push_back({ subject.course.id, subject.course.course_code, {}, {}, subject.performance.numOfAttempts,
-                          subject.performance.numOfCorrectAttempts, subject.performance.numOfQuestions });
+        cards.push_back({ subject.course.id,
+                          subject.course.course_code,
+                          {},
+                          {},
+                          subject.performance.numOfAttempts,
+                          subject.performance.numOfCorrectAttempts,
+                          subject.performance.numOfQuestions });
     _subjects->setCards(std::move(cards));
     _empty = subjects.empty();
     emit stateChanged();

@@ -51,7 +51,8 @@ public:
     qint64 examContentId() const { return _examContentId; }
     void setExamContentId(qint64 id);
 
-    static inline const QString kLoadFailed = QStringLiteral("Your practice history is safe. Try calculating your readiness again.");
+    static inline const QString kLoadFailed =
+        QStringLiteral("Your practice history is safe. Try calculating your readiness again.");
 
     bool empty() const { return _empty; }
     double accuracy() const { return _figures.accuracy; }
@@ -68,7 +69,6 @@ protected:
     QString errorTextFor(const std::exception_ptr &) const override { return kLoadFailed; }
 
 private:
-
     qint64 _examContentId = 0;
     bool _empty = false;
     OverallReadinessFigures _figures;

@@ -32,7 +32,7 @@ QVariant PerformanceCardModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> PerformanceCardModel::roleNames() const
 {
-    return { { IdRole, "cardId" },       { TitleRole, "title" },     { IconRole, "icon" },
+    return { { IdRole, "cardId" },           { TitleRole, "title" },       { IconRole, "icon" },
              { OpenLabelRole, "openLabel" }, { AttemptsRole, "attempts" }, { CorrectRole, "correct" },
              { QuestionsRole, "questions" } };
 }

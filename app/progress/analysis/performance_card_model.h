@@ -26,7 +26,15 @@ public:
         qint64 correct = 0;
         qint64 questions = 0;
     };
-    enum Role { IdRole = Qt::UserRole + 1, TitleRole, IconRole, OpenLabelRole, AttemptsRole, CorrectRole, QuestionsRole };
+    enum Role {
+        IdRole = Qt::UserRole + 1,
+        TitleRole,
+        IconRole,
+        OpenLabelRole,
+        AttemptsRole,
+        CorrectRole,
+        QuestionsRole
+    };
 
     using QAbstractListModel::QAbstractListModel;
     int rowCount(const QModelIndex &parent = {}) const override;

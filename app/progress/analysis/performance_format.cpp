@@ -84,7 +84,8 @@ QColor colourOrElse(const QColor &colour, const QColor &fallback)
     return colour.isValid() ? colour : fallback;
 }
 
-QColor performanceStatusColor(const AppSemanticColors &semantic, const ColorScheme &scheme, qint64 attempts, double score)
+QColor performanceStatusColor(const AppSemanticColors &semantic, const ColorScheme &scheme, qint64 attempts,
+                              double score)
 {
     return performanceBandColor(semantic, scheme, performanceBand(attempts, score));
 }
@@ -118,8 +119,10 @@ QVariantMap PerformanceFormat::summary(const QString &title, const UserPerforman
     const QString coverage = QString::number(shown.value(QStringLiteral("coverage")).toInt());
     shown.insert(QStringLiteral("barLabel"), QStringLiteral("Overall score"));
     shown.insert(QStringLiteral("barValue"), score + QStringLiteral(" percent"));
-    shown.insert(QStringLiteral("spoken"), title + QStringLiteral(". ") + score + QStringLiteral(" percent score. ") + coverage
-                     + QStringLiteral(" percent coverage. ") + QString::number(tally.numOfAttempts) + QStringLiteral(" attempts."));
+    shown.insert(QStringLiteral("spoken"),
+                 title + QStringLiteral(". ") + score + QStringLiteral(" percent score. ") + coverage
+                     + QStringLiteral(" percent coverage. ") + QString::number(tally.numOfAttempts)
+                     + QStringLiteral(" attempts."));
     return shown;
 }
 
@@ -130,8 +133,10 @@ QVariantMap PerformanceFormat::card(const QString &title, const QString &openLab
     const QString coverage = QString::number(shown.value(QStringLiteral("coverage")).toInt());
     shown.insert(QStringLiteral("barLabel"), title + QStringLiteral(" score"));
     shown.insert(QStringLiteral("barValue"), score + QStringLiteral(" percent"));
-    shown.insert(QStringLiteral("statusIcon"), tally.numOfAttempts != 0 ? QStringLiteral("insights") : QStringLiteral("hourglass_empty"));
-    shown.insert(QStringLiteral("spoken"), title + QStringLiteral(". ") + shown.value(QStringLiteral("statusText")).toString()
+    shown.insert(QStringLiteral("statusIcon"),
+                 tally.numOfAttempts != 0 ? QStringLiteral("insights") : QStringLiteral("hourglass_empty"));
+    shown.insert(QStringLiteral("spoken"),
+                 title + QStringLiteral(". ") + shown.value(QStringLiteral("statusText")).toString()
                      + QStringLiteral(". Score ") + score + QStringLiteral(" percent. Coverage ") + coverage
                      + QStringLiteral(" percent. Open ") + openLabel + QStringLiteral("."));
     return shown;
@@ -141,7 +146,8 @@ QVariantMap PerformanceFormat::topicInsight(const UserPerformance &tally)
 {
     const qint64 attempts = tally.numOfAttempts;
     const qint64 missed = std::clamp<qint64>(attempts - tally.numOfCorrectAttempts, 0, std::max<qint64>(0, attempts));
-    const qint64 notAttempted = std::clamp<qint64>(tally.numOfQuestions - attempts, 0, std::max<qint64>(0, tally.numOfQuestions));
+    const qint64 notAttempted =
+        std::clamp<qint64>(tally.numOfQuestions - attempts, 0, std::max<qint64>(0, tally.numOfQuestions));
     const PerformanceBand band = performanceBand(attempts, tally.scorePercent());
     QString icon;
     QString advice;
@@ -152,7 +158,8 @@ QVariantMap PerformanceFormat::topicInsight(const UserPerformance &tally)
         break;
     case PerformanceBand::strong:
         icon = QStringLiteral("trending_up");
-        advice = QStringLiteral("You are answering most attempted questions correctly. Keep practising to improve coverage.");
+        advice = QStringLiteral(
+            "You are answering most attempted questions correctly. Keep practising to improve coverage.");
         break;
     case PerformanceBand::progressing:
         icon = QStringLiteral("insights");
@@ -172,10 +179,12 @@ QVariantMap PerformanceFormat::topicInsight(const UserPerformance &tally)
         { QStringLiteral("missed"), missed },
         { QStringLiteral("correct"), tally.numOfCorrectAttempts },
         { QStringLiteral("notAttempted"), notAttempted },
-        { QStringLiteral("nextActionsText"), missed < 1 ? QStringLiteral("There are no missed attempts recorded for this topic.")
-                                                       : QStringLiteral("Review the questions you missed, or return to continue studying.") },
-        { QStringLiteral("spoken"), status + QStringLiteral(". ") + QString::number(missed) + QStringLiteral(" missed questions from ")
-                                      + QString::number(attempts) + QStringLiteral(" attempts. ") + advice },
+        { QStringLiteral("nextActionsText"),
+          missed < 1 ? QStringLiteral("There are no missed attempts recorded for this topic.")
+                     : QStringLiteral("Review the questions you missed, or return to continue studying.") },
+        { QStringLiteral("spoken"),
+          status + QStringLiteral(". ") + QString::number(missed) + QStringLiteral(" missed questions from ")
+              + QString::number(attempts) + QStringLiteral(" attempts. ") + advice },
     };
 }
 
@@ -184,7 +193,8 @@ QVariantMap PerformanceFormat::summary(const QString &title, double attempts, do
     return summary(title, tallyOf(attempts, correct, questions));
 }
 
-QVariantMap PerformanceFormat::card(const QString &title, const QString &openLabel, double attempts, double correct, double questions)
+QVariantMap PerformanceFormat::card(const QString &title, const QString &openLabel, double attempts, double correct,
+                                    double questions)
 {
     return card(title, openLabel, tallyOf(attempts, correct, questions));
 }

@@ -22,7 +22,8 @@ QString performanceStatusText(PerformanceBand band);
 // danger to error.
 // The colour, or the fallback where a theme leaves it unset.
 QColor colourOrElse(const QColor &colour, const QColor &fallback);
-QColor performanceStatusColor(const AppSemanticColors &semantic, const ColorScheme &scheme, qint64 attempts, double score);
+QColor performanceStatusColor(const AppSemanticColors &semantic, const ColorScheme &scheme, qint64 attempts,
+                              double score);
 QColor performanceBandColor(const AppSemanticColors &semantic, const ColorScheme &scheme, PerformanceBand band);
 
 // A percentage kept within 0..100 (NaN reads 0).
@@ -44,7 +45,10 @@ class PerformanceFormat : public QObject
     QML_SINGLETON
 
 public:
-    explicit PerformanceFormat(QObject *parent = nullptr) : QObject(parent) {}
+    explicit PerformanceFormat(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     // score, coverage (clamped), scoreText, coverageText, attemptsText, correctText,
     // attemptedText ("4/10"), band, statusText, hasAttempts, fill (0..1), barLabel, spoken.

@@ -64,17 +64,19 @@ QVariantMap ReadinessFormat::overview(const QString &title, double accuracy, dou
         break;
     case ReadinessBand::reached:
         status = QStringLiteral("Coverage target reached");
-        explanation = QStringLiteral("Your readiness estimate now reflects your accuracy across the questions you attempted.");
+        explanation =
+            QStringLiteral("Your readiness estimate now reflects your accuracy across the questions you attempted.");
         break;
     case ReadinessBand::building:
         status = QStringLiteral("More practice coverage needed");
-        explanation = QStringLiteral("Your current estimate is limited by coverage. Practise more questions and years before relying on it.");
+        explanation = QStringLiteral(
+            "Your current estimate is limited by coverage. Practise more questions and years before relying on it.");
         break;
     }
-    const QString spoken = hasData
-        ? title + QStringLiteral(". Readiness estimate ") + whole(estimate) + QStringLiteral(" percent. Accuracy ") + whole(a)
-            + QStringLiteral(" percent. Coverage ") + whole(b) + QStringLiteral(" percent. ") + status + QLatin1Char('.')
-        : title + QStringLiteral(". Not enough practice data yet.");
+    const QString spoken = hasData ? title + QStringLiteral(". Readiness estimate ") + whole(estimate)
+            + QStringLiteral(" percent. Accuracy ") + whole(a) + QStringLiteral(" percent. Coverage ") + whole(b)
+            + QStringLiteral(" percent. ") + status + QLatin1Char('.')
+                                   : title + QStringLiteral(". Not enough practice data yet.");
     return {
         { QStringLiteral("estimate"), wholePercent(estimate) },
         { QStringLiteral("estimateText"), hasData ? percentText(estimate) : QStringLiteral("—") },
@@ -103,15 +105,16 @@ QVariantMap ReadinessFormat::tile(const QString &name, const UserPerformance &ta
                                                          : QStringLiteral("Build more coverage");
     const QString spoken = hasData
         ? name + QStringLiteral(". ") + status + QStringLiteral(". Readiness estimate ") + whole(estimate)
-            + QStringLiteral(" percent. Accuracy ") + whole(accuracy) + QStringLiteral(" percent. Coverage ") + whole(coverage)
-            + QStringLiteral(" percent.")
+            + QStringLiteral(" percent. Accuracy ") + whole(accuracy) + QStringLiteral(" percent. Coverage ")
+            + whole(coverage) + QStringLiteral(" percent.")
         : name + QStringLiteral(". Not started. Complete practice questions to calculate readiness.");
     return {
         { QStringLiteral("name"), name },
         { QStringLiteral("estimateText"), hasData ? percentText(estimate) : QStringLiteral("—") },
         { QStringLiteral("band"), int(band) },
         { QStringLiteral("statusText"), status },
-        { QStringLiteral("statusIcon"), coverage >= ReadinessStrings::coverageTarget ? QStringLiteral("check_circle") : QStringLiteral("timelapse") },
+        { QStringLiteral("statusIcon"),
+          coverage >= ReadinessStrings::coverageTarget ? QStringLiteral("check_circle") : QStringLiteral("timelapse") },
         { QStringLiteral("accuracyText"), percentText(accuracy) },
         { QStringLiteral("coverageText"), percentText(coverage) },
         { QStringLiteral("accuracyFill"), accuracy / 100.0 },
@@ -140,13 +143,16 @@ QVariantMap ReadinessFormat::nextStep(const UserPerformance &tally)
         return row("play_arrow", "Start with a short practice session",
                    "Your readiness estimate becomes useful after you begin answering questions in this subject.");
     if (coverage >= ReadinessStrings::coverageTarget && accuracy >= 50)
-        return row("trending_up", "Keep building consistency",
-                   "You have useful coverage. Continue practising and revisit weaker topics to maintain your progress.");
+        return row(
+            "trending_up", "Keep building consistency",
+            "You have useful coverage. Continue practising and revisit weaker topics to maintain your progress.");
     if (coverage >= ReadinessStrings::coverageTarget)
         return row("replay", "Review missed questions",
-                   "Your coverage is broad enough to be useful. Focus next on understanding questions you answered incorrectly.");
-    return row("library_books", "Practise a wider range of questions",
-               "Coverage is below the 70% target. Include more questions and exam years before judging your readiness.");
+                   "Your coverage is broad enough to be useful. Focus next on understanding questions you answered "
+                   "incorrectly.");
+    return row(
+        "library_books", "Practise a wider range of questions",
+        "Coverage is below the 70% target. Include more questions and exam years before judging your readiness.");
 }
 
 QVariantMap ReadinessFormat::nextStep(double attempts, double correct, double questions)

@@ -34,7 +34,10 @@ class ReadinessFormat : public QObject
     QML_SINGLETON
 
 public:
-    explicit ReadinessFormat(QObject *parent = nullptr) : QObject(parent) {}
+    explicit ReadinessFormat(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     // The overview panel: accuracy and coverage clamped, estimate, estimateText ("45%" or "—"),
     // fill, band, statusText, explanation, accuracyText, coverageText, hasData, reached, spoken.

@@ -15,7 +15,8 @@ void openOverallReadiness(qint64 examContentId);
 class ScorePredictionDialogue
 {
 public:
-    static inline const QString kDialogUrl = QStringLiteral("qrc:/BrightPath/Progress/analysis/ScorePredictionDialogue.qml");
+    static inline const QString kDialogUrl =
+        QStringLiteral("qrc:/BrightPath/Progress/analysis/ScorePredictionDialogue.qml");
     static inline const QString kOverallRoute = QStringLiteral("/overall-readiness-page");
 
     // Shows the invitation and returns at once.

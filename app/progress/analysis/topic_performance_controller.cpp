@@ -111,8 +111,8 @@ QCoro::Task<void> TopicPerformanceController::loadPage()
         const std::shared_ptr<FileReader> reader = _reader;
         const Course course = *_course;
         topics = co_await guarded(this, reader->getTopics(course.id));
-        std::optional<IdMap<UserPerformance>> cached
-            = co_await guarded(this, CacheHandler::instance().getCoursePerformanceAnalysis(course.id));
+        std::optional<IdMap<UserPerformance>> cached =
+            co_await guarded(this, CacheHandler::instance().getCoursePerformanceAnalysis(course.id));
         if (cached && sameTopics(*cached, topics)) {
             analysis = std::move(*cached);
         } else {
@@ -151,8 +151,8 @@ QCoro::Task<void> TopicPerformanceController::loadPage()
     for (const Topic &topic : _topicList) {
         const UserPerformance *entry = analysis.find(topic.id);
         const UserPerformance shown = entry ? *entry : UserPerformance(0, 0, topic.questions_count);
-        cards.push_back({ topic.id, topic.title, icon, topic.title + QStringLiteral(" performance details"), shown.numOfAttempts,
-                          shown.numOfCorrectAttempts, shown.numOfQuestions });
+        cards.push_back({ topic.id, topic.title, icon, topic.title + QStringLiteral(" performance details"),
+                          shown.numOfAttempts, shown.numOfCorrectAttempts, shown.numOfQuestions });
     }
     _topics->setCards(std::move(cards));
     _empty = _topicList.empty();
@@ -164,16 +164,17 @@ void TopicPerformanceController::openTopic(int row)
     if (!_course || row < 0 || row >= int(_topicList.size()) || row >= _topics->count())
         return;
     const PerformanceCardModel::Card &card = _topics->cards()[std::size_t(row)];
-    auto args = std::make_shared<CourseTopicPerformance>(
-        CourseTopicPerformance { *_course, _topicList[std::size_t(row)], UserPerformance(card.attempts, card.correct, card.questions) });
+    auto args = std::make_shared<CourseTopicPerformance>(CourseTopicPerformance {
+        *_course, _topicList[std::size_t(row)], UserPerformance(card.attempts, card.correct, card.questions) });
     Router::instance()->push(QStringLiteral("topic-performance-detail-page"), QVariant::fromValue(args));
 }
 
 void TopicPerformanceController::openReadiness()
 {
-    Router::instance()->push(kReadinessRoute, QVariantMap { { QStringLiteral("attempts"), _tally.numOfAttempts },
-                                                            { QStringLiteral("correct"), _tally.numOfCorrectAttempts },
-                                                            { QStringLiteral("questions"), _tally.numOfQuestions } });
+    Router::instance()->push(kReadinessRoute,
+                             QVariantMap { { QStringLiteral("attempts"), _tally.numOfAttempts },
+                                           { QStringLiteral("correct"), _tally.numOfCorrectAttempts },
+                                           { QStringLiteral("questions"), _tally.numOfQuestions } });
 }
 
 void TopicPerformanceController::confirmClearHistory()
@@ -190,11 +191,14 @@ QCoro::Task<void> TopicPerformanceController::runClear()
     const QString code = _course->course_code;
     QVariantMap dialog;
     dialog.insert(QStringLiteral("title"), QStringLiteral("Clear performance history?"));
-    dialog.insert(QStringLiteral("message"), QStringLiteral("All recorded question attempts for ") + code + QStringLiteral(" will be permanently removed."));
+    dialog.insert(QStringLiteral("message"),
+                  QStringLiteral("All recorded question attempts for ") + code
+                      + QStringLiteral(" will be permanently removed."));
     dialog.insert(QStringLiteral("continueLabel"), QStringLiteral("Clear history"));
     dialog.insert(QStringLiteral("cancelLabel"), QStringLiteral("Cancel"));
     dialog.insert(QStringLiteral("isDestructive"), true);
-    auto asking = DialogService::instance()->show(QStringLiteral("qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml"), std::move(dialog));
+    auto asking = DialogService::instance()->show(QStringLiteral("qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml"),
+                                                  std::move(dialog));
     const std::optional<bool> confirmed = co_await std::move(asking);
     if (!self || !confirmed || !*confirmed)
         co_return;

@@ -44,8 +44,10 @@ public:
     ~TopicPerformanceController() override;
 
     static inline const QString kReadinessRoute = QStringLiteral("/readiness-by-subject-page");
-    static inline const QString kLoadFailed = QStringLiteral("Your question history is safe. Try loading this subject again.");
-    static inline const QString kClearFailed = QStringLiteral("The performance history could not be cleared. Please try again.");
+    static inline const QString kLoadFailed =
+        QStringLiteral("Your question history is safe. Try loading this subject again.");
+    static inline const QString kClearFailed =
+        QStringLiteral("The performance history could not be cleared. Please try again.");
 
     QVariant argument() const { return _argument; }
     void setArgument(const QVariant &argument);

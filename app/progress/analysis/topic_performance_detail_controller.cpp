@@ -94,11 +94,14 @@ QCoro::Task<void> TopicPerformanceDetailController::runClear()
     const Topic topic = *_topic;
     QVariantMap dialog;
     dialog.insert(QStringLiteral("title"), QStringLiteral("Clear topic history?"));
-    dialog.insert(QStringLiteral("message"), QStringLiteral("All recorded question attempts for ") + topic.title + QStringLiteral(" will be permanently removed."));
+    dialog.insert(QStringLiteral("message"),
+                  QStringLiteral("All recorded question attempts for ") + topic.title
+                      + QStringLiteral(" will be permanently removed."));
     dialog.insert(QStringLiteral("continueLabel"), QStringLiteral("Clear history"));
     dialog.insert(QStringLiteral("cancelLabel"), QStringLiteral("Cancel"));
     dialog.insert(QStringLiteral("isDestructive"), true);
-    auto asking = DialogService::instance()->show(QStringLiteral("qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml"), std::move(dialog));
+    auto asking = DialogService::instance()->show(QStringLiteral("qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml"),
+                                                  std::move(dialog));
     const std::optional<bool> confirmed = co_await std::move(asking);
     if (!self || !confirmed || !*confirmed)
         co_return;

@@ -32,8 +32,10 @@ public:
     explicit TopicPerformanceDetailController(QObject *parent = nullptr);
 
     static inline const QString kNothingToRetake = QStringLiteral("There are no failed questions to retake");
-    static inline const QString kRetakeFailed = QStringLiteral("Your missed questions could not be loaded. Please try again.");
-    static inline const QString kClearFailed = QStringLiteral("The performance history could not be cleared. Please try again.");
+    static inline const QString kRetakeFailed =
+        QStringLiteral("Your missed questions could not be loaded. Please try again.");
+    static inline const QString kClearFailed =
+        QStringLiteral("The performance history could not be cleared. Please try again.");
 
     QVariant argument() const { return _argument; }
     void setArgument(const QVariant &argument);

@@ -51,8 +51,8 @@ struct SubjectPerformanceSummary
 struct StudyCoachContext
 {
     int attemptCount = 0;
-    double accuracy = 0; // 0..100
-    std::vector<WeakTopicSummary> weakTopics;                  // weakest first
+    double accuracy = 0;                                        // 0..100
+    std::vector<WeakTopicSummary> weakTopics;                   // weakest first
     std::vector<SubjectPerformanceSummary> subjectPerformances; // lowest accuracy first
     int bookmarkCount = 0;
     int wrongAttemptCount = 0;

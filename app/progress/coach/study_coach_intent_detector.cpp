@@ -16,20 +16,28 @@ const QList<IntentPhrases> &intentTable()
 {
     static const QList<IntentPhrases> table {
         { StudyCoachIntentType::greeting, 0, { "hi", "hello", "hey", "good morning", "good afternoon" } },
-        { StudyCoachIntentType::studyToday, 0,
+        { StudyCoachIntentType::studyToday,
+          0,
           { "what should i study today", "what should i read today", "recommend topic", "what next", "study suggestion",
             "what should i focus on", "focus on before" } },
-        { StudyCoachIntentType::weakTopics, 0,
+        { StudyCoachIntentType::weakTopics,
+          0,
           { "weak topics", "where am i weak", "topics i failed", "poor topics", "weakest subject", "bad at" } },
-        { StudyCoachIntentType::failedQuestions, 0,
-          { "failed questions", "questions i missed", "wrong answers", "review mistakes", "got wrong", "retry wrong" } },
-        { StudyCoachIntentType::explainQuestion, 0,
+        { StudyCoachIntentType::failedQuestions,
+          0,
+          { "failed questions", "questions i missed", "wrong answers", "review mistakes", "got wrong",
+            "retry wrong" } },
+        { StudyCoachIntentType::explainQuestion,
+          0,
           { "explain this question", "why is the answer", "why is option", "explain answer", "help me understand" } },
-        { StudyCoachIntentType::bookmarks, 0,
+        { StudyCoachIntentType::bookmarks,
+          0,
           { "bookmarks", "saved questions", "questions i saved", "favourite questions", "favorite questions" } },
-        { StudyCoachIntentType::studyPlan, 0,
+        { StudyCoachIntentType::studyPlan,
+          0,
           { "create study plan", "plan my reading", "timetable", "revision plan", "study schedule" } },
-        { StudyCoachIntentType::readiness, 0,
+        { StudyCoachIntentType::readiness,
+          0,
           { "am i ready", "readiness", "ready for exam", "score prediction", "can i pass", "prepared am i" } },
         { StudyCoachIntentType::topicPractice, 1, { "practice", "questions on", "revise", "show me" } },
         { StudyCoachIntentType::subjectRevision, 2, { "revise", "teach", "show", "help", "practice" } },
@@ -89,9 +97,10 @@ std::optional<QString> findName(const QString &text, const QStringList &words, c
 
 QString studyCoachIntentName(StudyCoachIntentType type)
 {
-    static const char *const names[] = { "studyToday", "weakTopics", "failedQuestions", "explainQuestion", "bookmarks",
-                                         "studyPlan", "readiness", "subjectRevision", "topicPractice",
-                                         "performanceSummary", "greeting", "help", "unknown" };
+    static const char *const names[] = { "studyToday",    "weakTopics",         "failedQuestions", "explainQuestion",
+                                         "bookmarks",     "studyPlan",          "readiness",       "subjectRevision",
+                                         "topicPractice", "performanceSummary", "greeting",        "help",
+                                         "unknown" };
     return QString::fromLatin1(names[int(type)]);
 }
 
@@ -102,7 +111,8 @@ QString StudyCoachIntentDetector::normalize(const QString &text)
     out.reserve(lower.size());
     bool blank = false;
     for (const QChar c : lower) {
-        const bool keep = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+        const bool keep =
+            (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
         if (keep) {
             if (blank && !out.isEmpty())
                 out += QLatin1Char(' ');

@@ -36,7 +36,8 @@ double StudyCoachRecommendationService::readinessScore(const StudyCoachContext &
             weak.insert(topic.topicId);
         const double installed = double(topics.size());
         // More weak topics mean less readiness: the share of installed topics that are not weak.
-        const double value = installed == 0 ? 0.0 : 100.0 - std::min(double(weak.size()), installed) / installed * 100.0;
+        const double value =
+            installed == 0 ? 0.0 : 100.0 - std::min(double(weak.size()), installed) / installed * 100.0;
         parts.push_back({ clampScore(value), 0.2 });
     }
     parts.push_back({ clampScore(std::min(double(context.streakDays) * 20.0, 100.0)), 0.15 });
@@ -55,7 +56,8 @@ double StudyCoachRecommendationService::readinessScore(const StudyCoachContext &
     return weights <= 0 ? 0.0 : total / weights;
 }
 
-std::vector<WeakTopicSummary> StudyCoachRecommendationService::weakTopics(const StudyCoachContext &context, int limit) const
+std::vector<WeakTopicSummary> StudyCoachRecommendationService::weakTopics(const StudyCoachContext &context,
+                                                                          int limit) const
 {
     std::vector<WeakTopicSummary> topics = context.weakTopics;
     const QDateTime epoch(QDate(1970, 1, 1), QTime(0, 0), QTimeZone::utc());

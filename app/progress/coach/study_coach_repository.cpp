@@ -24,7 +24,10 @@ class DatabaseCoachReads final : public StudyCoachReads
 {
 public:
     QCoro::Task<std::vector<QuestionAttempt>> attempts() override { co_return co_await QuestionAttemptDb().fetchAll(); }
-    QCoro::Task<std::vector<ExamResult>> examResults(int limit) override { co_return co_await ExamResultDb().fetchAll(limit); }
+    QCoro::Task<std::vector<ExamResult>> examResults(int limit) override
+    {
+        co_return co_await ExamResultDb().fetchAll(limit);
+    }
     QCoro::Task<int> bookmarkCount(int limit) override
     {
         const std::vector<BookmarkedQuestion> bookmarks = co_await BookmarkedQuestionDb().fetchAll(limit);
@@ -87,9 +90,11 @@ std::vector<WeakTopicSummary> coachWeakTopics(const std::vector<QuestionAttempt>
                 summary.examContentId = topic->examContentId;
             else if (subject)
                 summary.examContentId = subject->examContentId;
-            summary.subjectName = topic ? topic->subjectName
-                                        : (subject ? subject->subjectName : QStringLiteral("Subject %1").arg(attempt.course_id));
-            summary.topicName = topic && topic->topicName ? *topic->topicName : QStringLiteral("Topic %1").arg(*attempt.topic_id);
+            summary.subjectName = topic
+                ? topic->subjectName
+                : (subject ? subject->subjectName : QStringLiteral("Subject %1").arg(attempt.course_id));
+            summary.topicName =
+                topic && topic->topicName ? *topic->topicName : QStringLiteral("Topic %1").arg(*attempt.topic_id);
             found = byKey.emplace(key, tallies.size()).first;
             tallies.push_back(std::move(tally));
         }
@@ -146,9 +151,10 @@ std::vector<SubjectPerformanceSummary> coachSubjectPerformances(const std::vecto
         else
             ++summary.wrong;
     }
-    std::stable_sort(subjects.begin(), subjects.end(), [](const SubjectPerformanceSummary &a, const SubjectPerformanceSummary &b) {
-        return a.accuracy() < b.accuracy();
-    });
+    std::stable_sort(subjects.begin(), subjects.end(),
+                     [](const SubjectPerformanceSummary &a, const SubjectPerformanceSummary &b) {
+                         return a.accuracy() < b.accuracy();
+                     });
     return subjects;
 }
 
@@ -201,13 +207,15 @@ StudyCoachContext StudyCoachRepository::summarize(const std::vector<QuestionAtte
             ++context.wrongAttemptCount;
     }
     if (!attempts.empty()) {
-        context.accuracy = double(context.attemptCount - context.wrongAttemptCount) / double(context.attemptCount) * 100.0;
+        context.accuracy =
+            double(context.attemptCount - context.wrongAttemptCount) / double(context.attemptCount) * 100.0;
     } else if (!results.empty()) {
         // A saved result's percentage adds up its subjects' (k subjects score out of k x 100):
         // each result counts with its mean per subject.
         double sum = 0;
         for (const ExamResult &result : results)
-            sum += result.num_of_courses > 0 ? result.score_percent / double(result.num_of_courses) : result.score_percent;
+            sum +=
+                result.num_of_courses > 0 ? result.score_percent / double(result.num_of_courses) : result.score_percent;
         context.accuracy = sum / double(results.size());
     }
     context.weakTopics = coachWeakTopics(attempts, localContents);
@@ -230,19 +238,23 @@ QCoro::Task<StudyCoachContext> StudyCoachRepository::buildContext()
     try {
         records = co_await std::move(recordsRead);
     } catch (const std::exception &error) {
-        qCWarning(lcProgress).noquote() << "The study coach could not read the learner's records:" << QString::fromUtf8(error.what());
+        qCWarning(lcProgress).noquote() << "The study coach could not read the learner's records:"
+                                        << QString::fromUtf8(error.what());
     }
     try {
         contents = co_await std::move(contentsRead);
     } catch (const std::exception &error) {
-        qCWarning(lcProgress).noquote() << "The study coach could not list the installed content:" << QString::fromUtf8(error.what());
+        qCWarning(lcProgress).noquote() << "The study coach could not list the installed content:"
+                                        << QString::fromUtf8(error.what());
     }
     if (!records || !contents)
         co_return StudyCoachContext::empty();
     try {
-        co_return summarize(records->attempts, records->results, records->bookmarks, records->streak, std::move(*contents));
+        co_return summarize(records->attempts, records->results, records->bookmarks, records->streak,
+                            std::move(*contents));
     } catch (const std::exception &error) {
-        qCWarning(lcProgress).noquote() << "The study coach could not summarise the learner's records:" << QString::fromUtf8(error.what());
+        qCWarning(lcProgress).noquote() << "The study coach could not summarise the learner's records:"
+                                        << QString::fromUtf8(error.what());
     }
     co_return StudyCoachContext::empty();
 }
@@ -288,8 +300,8 @@ QCoro::Task<std::vector<StudyCoachLocalContent>> StudyCoachRepository::loadLocal
         try {
             read.courseList = co_await std::move(*read.courses);
         } catch (const std::exception &error) {
-            qCWarning(lcProgress).noquote() << "The study coach skips the rest of exam content" << read.examContentId << ":"
-                                            << QString::fromUtf8(error.what());
+            qCWarning(lcProgress).noquote() << "The study coach skips the rest of exam content" << read.examContentId
+                                            << ":" << QString::fromUtf8(error.what());
             continue;
         }
         read.topics.reserve(read.courseList.size());

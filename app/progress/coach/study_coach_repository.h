@@ -27,8 +27,8 @@ public:
 
     // The snapshot of what was read (the summaries, counts and accuracy).
     static StudyCoachContext summarize(const std::vector<QuestionAttempt> &attempts,
-                                       const std::vector<ExamResult> &results, int bookmarkCount,
-                                       qint64 streakDays, std::vector<StudyCoachLocalContent> localContents);
+                                       const std::vector<ExamResult> &results, int bookmarkCount, qint64 streakDays,
+                                       std::vector<StudyCoachLocalContent> localContents);
 
     // The installed subjects and topics: every exam content of the active package in the package's
     // order, each subject followed by its topics. No package: empty (and not kept). An exam content

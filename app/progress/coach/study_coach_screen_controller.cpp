@@ -61,9 +61,10 @@ std::optional<qint64> coachWholeNumber(const QVariant &value)
 
 }
 
-const QString StudyCoachScreenController::welcomeText = QStringLiteral(
-    "Hi, I am your Study Coach.\n\nI work offline and can help you revise weak topics, review failed questions, explain "
-    "answers, and plan what to study next.\n\nWhat would you like to do?");
+const QString StudyCoachScreenController::welcomeText =
+    QStringLiteral("Hi, I am your Study Coach.\n\nI work offline and can help you revise weak topics, review failed "
+                   "questions, explain "
+                   "answers, and plan what to study next.\n\nWhat would you like to do?");
 
 int StudyCoachMessageModel::rowCount(const QModelIndex &parent) const
 {
@@ -101,7 +102,10 @@ QVariant StudyCoachMessageModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> StudyCoachMessageModel::roleNames() const
 {
-    return { { IdRole, "messageId" }, { RoleRole, "role" }, { TextRole, "text" }, { RichTextRole, "richText" },
+    return { { IdRole, "messageId" },
+             { RoleRole, "role" },
+             { TextRole, "text" },
+             { RichTextRole, "richText" },
              { SuggestionsRole, "suggestions" } };
 }
 
@@ -124,9 +128,12 @@ StudyCoachScreenController::~StudyCoachScreenController() = default;
 
 QStringList StudyCoachScreenController::quickActions() const
 {
-    return { QStringLiteral("What should I study today?"), QStringLiteral("Show my weak topics"),
-             QStringLiteral("Review failed questions"),    QStringLiteral("Explain a question"),
-             QStringLiteral("Show bookmarks"),             QStringLiteral("Create study plan"),
+    return { QStringLiteral("What should I study today?"),
+             QStringLiteral("Show my weak topics"),
+             QStringLiteral("Review failed questions"),
+             QStringLiteral("Explain a question"),
+             QStringLiteral("Show bookmarks"),
+             QStringLiteral("Create study plan"),
              QStringLiteral("Check readiness") };
 }
 
@@ -148,7 +155,8 @@ QCoro::Task<void> StudyCoachScreenController::answer(QString text)
     const std::shared_ptr<StudyCoachEngine> engine = _engine;
     StudyCoachResponse response = co_await guarded(this, engine->respond(std::move(text)));
     setResponding(false);
-    _messages->append({ ::generateReference(), StudyCoachMessageRole::coach, response.text, std::move(response.suggestions) });
+    _messages->append(
+        { ::generateReference(), StudyCoachMessageRole::coach, response.text, std::move(response.suggestions) });
     emit messageAdded();
 }
 

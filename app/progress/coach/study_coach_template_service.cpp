@@ -13,7 +13,9 @@ QString percentText(double value)
 
 StudyCoachSuggestion startPractice(const QString &title = QStringLiteral("Start practice"))
 {
-    return { title, QStringLiteral("Choose a subject and answer questions"), StudyCoachSuggestionType::startPractice, {} };
+    return {
+        title, QStringLiteral("Choose a subject and answer questions"), StudyCoachSuggestionType::startPractice, {}
+    };
 }
 
 StudyCoachSuggestion topicCard(const WeakTopicSummary &topic, const QString &title)
@@ -36,39 +38,58 @@ StudyCoachSuggestion subjectCard(const WeakTopicSummary &topic)
 
 StudyCoachSuggestion chooseSubject()
 {
-    return { QStringLiteral("Choose subject"), QStringLiteral("Select a subject to practise"), StudyCoachSuggestionType::openSubject, {} };
+    return { QStringLiteral("Choose subject"),
+             QStringLiteral("Select a subject to practise"),
+             StudyCoachSuggestionType::openSubject,
+             {} };
 }
 
 StudyCoachSuggestion mockExam()
 {
-    return { QStringLiteral("Take mock exam"), QStringLiteral("Start a full practice session"), StudyCoachSuggestionType::takeMockExam, {} };
+    return { QStringLiteral("Take mock exam"),
+             QStringLiteral("Start a full practice session"),
+             StudyCoachSuggestionType::takeMockExam,
+             {} };
 }
 
 StudyCoachSuggestion resultsCard()
 {
-    return { QStringLiteral("View results"), QStringLiteral("Check saved practice results"), StudyCoachSuggestionType::viewResults, {} };
+    return { QStringLiteral("View results"),
+             QStringLiteral("Check saved practice results"),
+             StudyCoachSuggestionType::viewResults,
+             {} };
 }
 
 StudyCoachSuggestion readinessCheck()
 {
-    return { QStringLiteral("Check readiness"), QStringLiteral("Estimate exam preparedness"), StudyCoachSuggestionType::viewResults, {} };
+    return { QStringLiteral("Check readiness"),
+             QStringLiteral("Estimate exam preparedness"),
+             StudyCoachSuggestionType::viewResults,
+             {} };
 }
 
 StudyCoachSuggestion failedReview()
 {
-    return { QStringLiteral("Review failed questions"), QStringLiteral("Use your recent wrong answers"),
-             StudyCoachSuggestionType::reviewFailedQuestions, {} };
+    return { QStringLiteral("Review failed questions"),
+             QStringLiteral("Use your recent wrong answers"),
+             StudyCoachSuggestionType::reviewFailedQuestions,
+             {} };
 }
 
 StudyCoachSuggestion bookmarksCard()
 {
-    return { QStringLiteral("Open bookmarks"), QStringLiteral("Review saved questions"), StudyCoachSuggestionType::viewBookmarks, {} };
+    return { QStringLiteral("Open bookmarks"),
+             QStringLiteral("Review saved questions"),
+             StudyCoachSuggestionType::viewBookmarks,
+             {} };
 }
 
 StudyCoachSuggestion studyPlanCard()
 {
-    return { QStringLiteral("Continue study plan"), QStringLiteral("Open your personalized plan"),
-             StudyCoachSuggestionType::continueStudyPlan, {} };
+    return { QStringLiteral("Continue study plan"),
+             QStringLiteral("Open your personalized plan"),
+             StudyCoachSuggestionType::continueStudyPlan,
+             {} };
 }
 
 QStringList topicNamesOf(const std::vector<WeakTopicSummary> &topics)
@@ -83,40 +104,48 @@ QStringList topicNamesOf(const std::vector<WeakTopicSummary> &topics)
 
 QString studyCoachSuggestionTypeName(StudyCoachSuggestionType type)
 {
-    static const char *const names[] = { "openSubject", "openTopic", "startPractice", "reviewFailedQuestions",
-                                         "viewBookmarks", "takeMockExam", "viewResults", "continueStudyPlan" };
+    static const char *const names[] = { "openSubject",   "openTopic",    "startPractice", "reviewFailedQuestions",
+                                         "viewBookmarks", "takeMockExam", "viewResults",   "continueStudyPlan" };
     return QString::fromLatin1(names[int(type)]);
 }
 
 StudyCoachResponse StudyCoachTemplateService::greeting()
 {
-    return { QStringLiteral("Hello. I can help you decide what to study, review weak topics, check bookmarks, and estimate "
-                            "exam readiness using your offline practice records."),
+    return { QStringLiteral(
+                 "Hello. I can help you decide what to study, review weak topics, check bookmarks, and estimate "
+                 "exam readiness using your offline practice records."),
              {} };
 }
 
 StudyCoachResponse StudyCoachTemplateService::help()
 {
-    return { QStringLiteral("I can help with your weak topics, failed questions, bookmarks, study plan, and exam readiness.\n\n"
-                            "Try asking: \"What should I study today?\", \"Show my weak topics\", or \"Review my failed questions.\""),
-             {} };
+    return {
+        QStringLiteral(
+            "I can help with your weak topics, failed questions, bookmarks, study plan, and exam readiness.\n\n"
+            "Try asking: \"What should I study today?\", \"Show my weak topics\", or \"Review my failed questions.\""),
+        {}
+    };
 }
 
 StudyCoachResponse StudyCoachTemplateService::explain()
 {
-    return { QStringLiteral("I can explain a question when it is opened from a question review or bookmarked question screen.\n\n"
-                            "For now, open the question you want to understand and use its saved explanation. If no explanation "
-                            "exists, revise the topic and practise similar questions."),
-             { { QStringLiteral("Review failed questions"), QStringLiteral("Open recent wrong answers"),
-                 StudyCoachSuggestionType::reviewFailedQuestions, {} },
+    return { QStringLiteral(
+                 "I can explain a question when it is opened from a question review or bookmarked question screen.\n\n"
+                 "For now, open the question you want to understand and use its saved explanation. If no explanation "
+                 "exists, revise the topic and practise similar questions."),
+             { { QStringLiteral("Review failed questions"),
+                 QStringLiteral("Open recent wrong answers"),
+                 StudyCoachSuggestionType::reviewFailedQuestions,
+                 {} },
                bookmarksCard() } };
 }
 
 StudyCoachResponse StudyCoachTemplateService::noAttempts()
 {
-    return { QStringLiteral("You do not have enough practice history yet.\n\nStart with a short practice test so I can understand "
-                            "your strengths and weak areas. After that, I can recommend topics, failed questions, and a study "
-                            "plan based on your result."),
+    return { QStringLiteral(
+                 "You do not have enough practice history yet.\n\nStart with a short practice test so I can understand "
+                 "your strengths and weak areas. After that, I can recommend topics, failed questions, and a study "
+                 "plan based on your result."),
              { startPractice(QStringLiteral("Start diagnostic practice")), chooseSubject(), mockExam() } };
 }
 
@@ -142,15 +171,19 @@ StudyCoachResponse StudyCoachTemplateService::studyToday(const StudyCoachContext
     StudyCoachSuggestion first;
     if (!topics.empty()) {
         const WeakTopicSummary &t1 = topics.front();
-        response.text = QStringLiteral("Today, focus on **") + topicNamesOf(topics).join(QStringLiteral(", "))
+        response.text =
+            QStringLiteral("Today, focus on **") + topicNamesOf(topics).join(QStringLiteral(", "))
             + QStringLiteral("**.\n\nStart with ") + t1.topicName + QStringLiteral(" in ") + t1.subjectName
             + QStringLiteral(" because your accuracy there is ") + percentText(t1.accuracy())
-            + QStringLiteral("%. Revise for 20 minutes, answer 15 focused questions, then review only the ones you missed.");
+            + QStringLiteral(
+                "%. Revise for 20 minutes, answer 15 focused questions, then review only the ones you missed.");
         first = topicCard(t1, QStringLiteral("Practice ") + t1.topicName);
     } else {
-        const SubjectPerformanceSummary *lowest = context.subjectPerformances.empty() ? nullptr : &context.subjectPerformances.front();
-        response.text = QStringLiteral("You do not have a clear weak topic yet, but you have started building practice history.\n\n"
-                                       "Do one mixed practice session today")
+        const SubjectPerformanceSummary *lowest =
+            context.subjectPerformances.empty() ? nullptr : &context.subjectPerformances.front();
+        response.text =
+            QStringLiteral("You do not have a clear weak topic yet, but you have started building practice history.\n\n"
+                           "Do one mixed practice session today")
             + (lowest ? QStringLiteral(" and include ") + lowest->subjectName : QString())
             + QStringLiteral(". After that, review every wrong answer so I can give sharper topic recommendations.");
         first = startPractice();
@@ -165,9 +198,10 @@ StudyCoachResponse StudyCoachTemplateService::weakTopics(const StudyCoachContext
         return noAttempts();
     const std::vector<WeakTopicSummary> topics = _recommendations.weakTopics(context, 5);
     if (topics.empty()) {
-        return { QStringLiteral("I do not have enough low-accuracy topic data yet.\n\nTake a few topic-based practice sessions "
-                                "first. Once you answer at least 3 questions in a topic, I can identify weak areas more "
-                                "confidently."),
+        return { QStringLiteral(
+                     "I do not have enough low-accuracy topic data yet.\n\nTake a few topic-based practice sessions "
+                     "first. Once you answer at least 3 questions in a topic, I can identify weak areas more "
+                     "confidently."),
                  { startPractice(), resultsCard() } };
     }
     QStringList lines;
@@ -186,8 +220,9 @@ StudyCoachResponse StudyCoachTemplateService::weakTopics(const StudyCoachContext
 StudyCoachResponse StudyCoachTemplateService::failedQuestions(const StudyCoachContext &context) const
 {
     if (context.wrongAttemptCount < 1) {
-        return { QStringLiteral("You do not have failed questions saved from recent practice yet.\n\nTake a short practice "
-                                "session first. Any wrong answers will help me guide your review."),
+        return { QStringLiteral(
+                     "You do not have failed questions saved from recent practice yet.\n\nTake a short practice "
+                     "session first. Any wrong answers will help me guide your review."),
                  { startPractice(), resultsCard() } };
     }
     QStringList names;
@@ -200,22 +235,25 @@ StudyCoachResponse StudyCoachTemplateService::failedQuestions(const StudyCoachCo
     return { QStringLiteral("You currently have **") + QString::number(context.wrongAttemptCount)
                  + QStringLiteral(" failed questions** to review.")
                  + (names.isEmpty() ? QString()
-                                    : QStringLiteral("\n\nMost of the recent mistakes are around ") + names.join(QStringLiteral(", "))
-                                        + QLatin1Char('.'))
-                 + QStringLiteral("\n\nReview the latest wrong answers first, then retry practice from the same subjects."),
+                                    : QStringLiteral("\n\nMost of the recent mistakes are around ")
+                            + names.join(QStringLiteral(", ")) + QLatin1Char('.'))
+                 + QStringLiteral(
+                     "\n\nReview the latest wrong answers first, then retry practice from the same subjects."),
              { failedReview(), startPractice(QStringLiteral("Retry wrong areas")), resultsCard() } };
 }
 
 StudyCoachResponse StudyCoachTemplateService::bookmarks(const StudyCoachContext &context) const
 {
     if (context.bookmarkCount < 1) {
-        return { QStringLiteral("You do not have bookmarked questions yet.\n\nWhen you see a difficult or important question, "
-                                "bookmark it so you can revise it quickly before a mock or exam."),
+        return { QStringLiteral(
+                     "You do not have bookmarked questions yet.\n\nWhen you see a difficult or important question, "
+                     "bookmark it so you can revise it quickly before a mock or exam."),
                  { startPractice(), resultsCard() } };
     }
     return { QStringLiteral("You have **") + QString::number(context.bookmarkCount)
-                 + QStringLiteral(" bookmarked questions**.\n\nUse them for quick revision before your next mock. Start with "
-                                  "the most recent ones and remove any question you now understand well."),
+                 + QStringLiteral(
+                     " bookmarked questions**.\n\nUse them for quick revision before your next mock. Start with "
+                     "the most recent ones and remove any question you now understand well."),
              { bookmarksCard(), startPractice(QStringLiteral("Practice bookmarked topics")) } };
 }
 
@@ -226,8 +264,9 @@ StudyCoachResponse StudyCoachTemplateService::studyPlan(const StudyCoachContext 
     const QString b = topics.size() >= 2 ? topics[1].topicName : QStringLiteral("another important topic");
     return { QStringLiteral("Here is a simple 3-day offline plan:\n\nDay 1:\n- Revise ") + a
                  + QStringLiteral(".\n- Answer 20 questions.\n- Review all wrong answers.\n\nDay 2:\n- Practise ") + b
-                 + QStringLiteral(".\n- Answer 20 questions.\n- Bookmark difficult questions.\n\nDay 3:\n- Take a mixed "
-                                  "practice test.\n- Review failed questions.\n- Check your readiness again."),
+                 + QStringLiteral(
+                     ".\n- Answer 20 questions.\n- Bookmark difficult questions.\n\nDay 3:\n- Take a mixed "
+                     "practice test.\n- Review failed questions.\n- Check your readiness again."),
              { studyPlanCard(), startPractice(), failedReview() } };
 }
 
@@ -239,11 +278,12 @@ StudyCoachResponse StudyCoachTemplateService::readiness(const StudyCoachContext 
     const QString risk = topicNamesOf(_recommendations.weakTopics(context, 2)).join(QStringLiteral(" and "));
     return { QStringLiteral("Your current readiness estimate is **") + QString::number(score)
                  + QStringLiteral("%**.\n\nThat means you are ") + readinessBand(score).toLower()
-                 + QStringLiteral(". This is only an estimate based on your local practice history, not a guaranteed exam "
-                                  "prediction.")
+                 + QStringLiteral(
+                     ". This is only an estimate based on your local practice history, not a guaranteed exam "
+                     "prediction.")
                  + (risk.isEmpty() ? QString()
                                    : QStringLiteral("\n\nYour main risk areas are ") + risk
-                                       + QStringLiteral(". Focus on them before taking another full mock.")),
+                            + QStringLiteral(". Focus on them before taking another full mock.")),
              { startPractice(QStringLiteral("Practice weak topics")), mockExam(), resultsCard() } };
 }
 
@@ -268,12 +308,13 @@ StudyCoachResponse StudyCoachTemplateService::subjectRevision(const StudyCoachCo
             weak.push_back(topic);
     }
     const QString focus = weak.empty()
-        ? QStringLiteral("Start with a short mixed practice session so I can identify your weak topics in ") + name + QLatin1Char('.')
+        ? QStringLiteral("Start with a short mixed practice session so I can identify your weak topics in ") + name
+            + QLatin1Char('.')
         : QStringLiteral("Focus on ") + topicNamesOf(weak).join(QStringLiteral(", ")) + QStringLiteral(" first.");
     StudyCoachResponse response;
     response.text = QStringLiteral("For ") + name + QStringLiteral(" revision, ") + focus
-        + (subject ? QStringLiteral("\n\nYour recent ") + name + QStringLiteral(" accuracy is ") + percentText(subject->accuracy())
-                         + QStringLiteral("%.")
+        + (subject ? QStringLiteral("\n\nYour recent ") + name + QStringLiteral(" accuracy is ")
+                   + percentText(subject->accuracy()) + QStringLiteral("%.")
                    : QString());
     if (!weak.empty())
         response.suggestions.push_back(topicCard(weak.front(), QStringLiteral("Practice ") + weak.front().topicName));
@@ -290,13 +331,15 @@ StudyCoachResponse StudyCoachTemplateService::topicPractice(const StudyCoachCont
     for (const WeakTopicSummary &topic : context.weakTopics) {
         if (topic.topicName.compare(name, Qt::CaseInsensitive) != 0)
             continue;
-        return { name + QStringLiteral(" is currently one of your review areas.\n\nYou attempted ") + QString::number(topic.attempts)
-                     + QStringLiteral(" questions and your accuracy is ") + percentText(topic.accuracy())
+        return { name + QStringLiteral(" is currently one of your review areas.\n\nYou attempted ")
+                     + QString::number(topic.attempts) + QStringLiteral(" questions and your accuracy is ")
+                     + percentText(topic.accuracy())
                      + QStringLiteral("%. Revise the topic briefly, then answer 15 focused questions."),
                  { topicCard(topic, QStringLiteral("Practice ") + name) } };
     }
     return { QStringLiteral("I found ") + name
-                 + QStringLiteral(" in your local content.\n\nOpen the topic practice area and answer a few questions. After "
-                                  "that, I can use your result to give better guidance."),
+                 + QStringLiteral(
+                     " in your local content.\n\nOpen the topic practice area and answer a few questions. After "
+                     "that, I can use your result to give better guidance."),
              { startPractice(QStringLiteral("Start topic practice")) } };
 }

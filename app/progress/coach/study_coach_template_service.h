@@ -14,7 +14,8 @@ public:
     StudyCoachResponse bookmarks(const StudyCoachContext &context) const;
     StudyCoachResponse studyPlan(const StudyCoachContext &context) const;
     StudyCoachResponse readiness(const StudyCoachContext &context) const;
-    StudyCoachResponse subjectRevision(const StudyCoachContext &context, const std::optional<QString> &subjectName) const;
+    StudyCoachResponse subjectRevision(const StudyCoachContext &context,
+                                       const std::optional<QString> &subjectName) const;
     StudyCoachResponse topicPractice(const StudyCoachContext &context, const std::optional<QString> &topicName) const;
 
     static StudyCoachResponse greeting();

@@ -17,7 +17,8 @@ QDateTime requiredDate(const JsonReader &reader, const char *key, LocalDateMemo 
     if (memo && at.isValid())
         memo->insert(text, at);
     if (!at.isValid())
-        throw JsonTypeError(QString::fromLatin1(key), QStringLiteral("ISO date-time"), QStringLiteral("\"%1\"").arg(text));
+        throw JsonTypeError(QString::fromLatin1(key), QStringLiteral("ISO date-time"),
+                            QStringLiteral("\"%1\"").arg(text));
     return at;
 }
 

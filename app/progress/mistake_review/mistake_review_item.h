@@ -24,13 +24,13 @@ public:
     std::optional<qint64> topic_id;
     qint64 course_session_id = 0;
     std::optional<qint64> exam_content_id;
-    QString last_attempt;   // the letter given, empty when an unanswered question was queued
+    QString last_attempt; // the letter given, empty when an unanswered question was queued
     QString correct_answer;
     qint64 time_spent = 0;  // seconds
     QDateTime attempt_date; // local time the entry was made
     qint64 missed_count = 1;
-    QDateTime next_review_date; // local time from which the entry is due
-    qint64 interval_index = 0;  // 0 to 3: 1, 3, 7 or 14 days
+    QDateTime next_review_date;              // local time from which the entry is due
+    qint64 interval_index = 0;               // 0 to 3: 1, 3, 7 or 14 days
     std::optional<double> confidence_rating; // carried over; nothing sets it
     bool supporting_material_recommended = false;
 

@@ -55,7 +55,8 @@ void logProblems(const QStringList &problems)
 
 MistakeReviewRow rowOfItem(const MistakeReviewItem &item, qint64 id = 0)
 {
-    return { id, item.question_id, item.next_review_date.toMSecsSinceEpoch(), QString::fromUtf8(jsonText(item.toJson())) };
+    return { id, item.question_id, item.next_review_date.toMSecsSinceEpoch(),
+             QString::fromUtf8(jsonText(item.toJson())) };
 }
 
 // Worker side. Moves the learner's stored list into rows, once: every element in stored order, one
@@ -159,8 +160,8 @@ QCoro::Task<QueueRead> readQueue(ReadKind kind, std::size_t limit = std::numeric
         if (kind == ReadKind::dueCount)
             read.count = MistakeReviewRows::countDue(db, learner, now);
         else
-            read.items = itemsOf(MistakeReviewRows::inDueOrder(db, learner, kind == ReadKind::due ? std::optional<qint64>(now)
-                                                                                                   : std::nullopt),
+            read.items = itemsOf(MistakeReviewRows::inDueOrder(
+                                     db, learner, kind == ReadKind::due ? std::optional<qint64>(now) : std::nullopt),
                                  read.problems, limit);
         return read;
     };
@@ -186,7 +187,8 @@ std::vector<MistakeReviewItem> MistakeReviewQueueRepository::decode(const std::o
     try {
         list = parseJson(*value);
     } catch (const AppError &error) {
-        qCWarning(lcProgress).noquote() << "Mistake review queue is not JSON (" << error.message() << "); read as empty:" << *value;
+        qCWarning(lcProgress).noquote() << "Mistake review queue is not JSON (" << error.message()
+                                        << "); read as empty:" << *value;
         return queue;
     }
     if (!list.is_array()) {
@@ -199,8 +201,8 @@ std::vector<MistakeReviewItem> MistakeReviewQueueRepository::decode(const std::o
         try {
             queue.push_back(MistakeReviewItem::fromJson(list[i], &dates));
         } catch (const AppError &error) {
-            qCWarning(lcProgress).noquote() << "Mistake review queue:" << entryName(list[i], i)
-                                            << "skipped:" << error.message();
+            qCWarning(lcProgress).noquote()
+                << "Mistake review queue:" << entryName(list[i], i) << "skipped:" << error.message();
         }
     }
     return queue;
@@ -242,8 +244,8 @@ void MistakeReviewQueueRepository::sortByDueDate(std::vector<MistakeReviewItem> 
 }
 
 bool MistakeReviewQueueRepository::apply(std::vector<MistakeReviewItem> &queue,
-                                         const std::vector<MistakeReviewAttemptRecord> &records,
-                                         bool addCorrectAnswers, const QDateTime &now) const
+                                         const std::vector<MistakeReviewAttemptRecord> &records, bool addCorrectAnswers,
+                                         const QDateTime &now) const
 {
     std::unordered_map<qint64, std::size_t> byQuestion;
     byQuestion.reserve(queue.size() + records.size());
@@ -257,10 +259,10 @@ bool MistakeReviewQueueRepository::apply(std::vector<MistakeReviewItem> &queue,
         const bool correct = attempt.is_correct > 0;
         if (correct && !previous && !addCorrectAnswers)
             continue;
-        MistakeReviewItem next = _scheduler.record(record.question.answer, attempt.course_id, attempt.course_session_id,
-                                                   record.examContentId, previous, correct && !addCorrectAnswers,
-                                                   attempt.attempt, attempt.question_id, attempt.time_spent.count(),
-                                                   attempt.topic_id, now);
+        MistakeReviewItem next =
+            _scheduler.record(record.question.answer, attempt.course_id, attempt.course_session_id,
+                              record.examContentId, previous, correct && !addCorrectAnswers, attempt.attempt,
+                              attempt.question_id, attempt.time_spent.count(), attempt.topic_id, now);
         if (previous) {
             queue[found->second] = std::move(next);
         } else {
@@ -273,8 +275,8 @@ bool MistakeReviewQueueRepository::apply(std::vector<MistakeReviewItem> &queue,
 }
 
 QStringList MistakeReviewQueueRepository::writeRows(QSqlDatabase &db, const QString &learner,
-                                                   const std::vector<MistakeReviewAttemptRecord> &records,
-                                                   bool addCorrectAnswers, const QDateTime &now) const
+                                                    const std::vector<MistakeReviewAttemptRecord> &records,
+                                                    bool addCorrectAnswers, const QDateTime &now) const
 {
     QStringList problems;
     moveStoredList(db, learner, problems);

@@ -43,8 +43,9 @@ public:
     // The same inside the caller's transaction on the user database's worker, for the learner
     // given, at now (the exam's submission stores its queue entries with its result). Gives the
     // lines to log: entries that cannot be read, a stored list that cannot be moved.
-    QStringList writeRows(QSqlDatabase &db, const QString &learner, const std::vector<MistakeReviewAttemptRecord> &records,
-                          bool addCorrectAnswers, const QDateTime &now) const;
+    QStringList writeRows(QSqlDatabase &db, const QString &learner,
+                          const std::vector<MistakeReviewAttemptRecord> &records, bool addCorrectAnswers,
+                          const QDateTime &now) const;
 
     // The queue of a stored list value in stored order. Absent or empty text is an empty queue; a
     // value that is not a JSON list is logged whole and read as empty; an entry that cannot be read

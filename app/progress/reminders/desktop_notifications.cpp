@@ -16,13 +16,15 @@ DesktopNotifications::DesktopNotifications(QDBusConnection connection, QObject *
     , _connection(std::move(connection))
     , _fallback(&DesktopNotifications::showInWindow)
     , _raise(&DesktopNotifications::raiseWindows)
-    , _open([](const std::optional<QString> &payload) { LocalNotifications::instance().openNotificationPayload(payload); })
+    , _open([](const std::optional<QString> &payload) {
+        LocalNotifications::instance().openNotificationPayload(payload);
+    })
 {
     if (_connection.isConnected()) {
         _connection.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
-                            SLOT(onActionInvoked(uint,QString)));
+                            SLOT(onActionInvoked(uint, QString)));
         _connection.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
-                            SLOT(onClosed(uint,uint)));
+                            SLOT(onClosed(uint, uint)));
     }
 }
 

@@ -68,7 +68,7 @@ QVariant ReminderRowModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> ReminderRowModel::roleNames() const
 {
-    return { { KeyRole, "key" }, { LabelRole, "label" }, { WordRole, "word" },
+    return { { KeyRole, "key" },     { LabelRole, "label" }, { WordRole, "word" },
              { TimesRole, "times" }, { EmptyRole, "empty" }, { AddTooltipRole, "addTooltip" } };
 }
 
@@ -116,7 +116,8 @@ QString PracticeReminderSettingsController::summary() const
 
 QString PracticeReminderSettingsController::subtitle() const
 {
-    return QStringLiteral("Choose when ") + CustomParam::instance().appName() + QStringLiteral(" should remind you to practise");
+    return QStringLiteral("Choose when ") + CustomParam::instance().appName()
+        + QStringLiteral(" should remind you to practise");
 }
 
 QCoro::Task<> PracticeReminderSettingsController::loadPage()
@@ -218,12 +219,14 @@ QCoro::Task<> PracticeReminderSettingsController::runClose()
 {
     QVariantMap dialog {
         { QStringLiteral("title"), kDiscardTitle },
-        { QStringLiteral("message"), QStringLiteral("The reminder times you changed have not been saved. Leaving now drops them.") },
+        { QStringLiteral("message"),
+          QStringLiteral("The reminder times you changed have not been saved. Leaving now drops them.") },
         { QStringLiteral("continueLabel"), QStringLiteral("Discard") },
         { QStringLiteral("cancelLabel"), QStringLiteral("Keep editing") },
         { QStringLiteral("isDestructive"), true },
     };
-    const std::optional<bool> answer = co_await guarded(this, DialogService::instance()->show(kConfirmDialogUrl, std::move(dialog)));
+    const std::optional<bool> answer =
+        co_await guarded(this, DialogService::instance()->show(kConfirmDialogUrl, std::move(dialog)));
     _asking = false;
     if (answer.value_or(false))
         emit closeRequested();

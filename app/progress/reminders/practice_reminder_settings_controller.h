@@ -56,10 +56,12 @@ class PracticeReminderSettingsController : public PageController
 public:
     explicit PracticeReminderSettingsController(QObject *parent = nullptr);
 
-    static inline const QString kTimeDialogUrl = QStringLiteral("qrc:/BrightPath/Progress/reminders/SelectTimeDialog.qml");
+    static inline const QString kTimeDialogUrl =
+        QStringLiteral("qrc:/BrightPath/Progress/reminders/SelectTimeDialog.qml");
     static inline const QString kDuplicate = QStringLiteral("This time has already been set");
     static inline const QString kSaved = QStringLiteral("Reminder settings updated");
-    static inline const QString kSaveFailed = QStringLiteral("Your reminder times could not be saved. Please try again.");
+    static inline const QString kSaveFailed =
+        QStringLiteral("Your reminder times could not be saved. Please try again.");
     static inline const QString kConfirmDialogUrl = QStringLiteral("qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml");
     static inline const QString kDiscardTitle = QStringLiteral("Discard your reminder changes?");
 

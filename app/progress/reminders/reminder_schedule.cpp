@@ -8,9 +8,9 @@ namespace {
 
 const QStringList &words()
 {
-    static const QStringList table { QStringLiteral("all"), QStringLiteral("monday"), QStringLiteral("tuesday"),
+    static const QStringList table { QStringLiteral("all"),       QStringLiteral("monday"),   QStringLiteral("tuesday"),
                                      QStringLiteral("wednesday"), QStringLiteral("thursday"), QStringLiteral("friday"),
-                                     QStringLiteral("saturday"), QStringLiteral("sunday") };
+                                     QStringLiteral("saturday"),  QStringLiteral("sunday") };
     return table;
 }
 
@@ -110,7 +110,8 @@ bool add(ReminderMap &map, const QString &key, const ReminderDto &reminder, cons
         std::vector<ReminderDto> &list = map[QString::number(day)];
         for (const ReminderDto &each : shown) {
             const ReminderDto copy = copyForWeekday(each, day, today);
-            const bool present = std::any_of(list.begin(), list.end(), [&](const ReminderDto &r) { return r.id() == copy.id(); });
+            const bool present =
+                std::any_of(list.begin(), list.end(), [&](const ReminderDto &r) { return r.id() == copy.id(); });
             if (!present)
                 list.push_back(copy);
         }

@@ -11,7 +11,9 @@ const QStringList &SelectTimeState::slotTexts()
         QStringList made;
         for (int i = 0; i < 24; ++i) {
             const int hour = i / 2 == 0 ? 12 : i / 2;
-            made << QStringLiteral("%1:%2").arg(hour, 2, 10, QLatin1Char('0')).arg(i % 2 ? 30 : 0, 2, 10, QLatin1Char('0'));
+            made << QStringLiteral("%1:%2")
+                        .arg(hour, 2, 10, QLatin1Char('0'))
+                        .arg(i % 2 ? 30 : 0, 2, 10, QLatin1Char('0'));
         }
         return made;
     }();
@@ -29,7 +31,8 @@ void SelectTimeState::setStart(const QDateTime &at)
     const QTime time = at.isValid() ? at.time() : QTime(0, 0);
     _period = time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
     const int hour12 = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
-    const QString slot = QStringLiteral("%1:%2").arg(hour12, 2, 10, QLatin1Char('0')).arg(time.minute(), 2, 10, QLatin1Char('0'));
+    const QString slot =
+        QStringLiteral("%1:%2").arg(hour12, 2, 10, QLatin1Char('0')).arg(time.minute(), 2, 10, QLatin1Char('0'));
     _slot = slotTexts().contains(slot) ? slot : QStringLiteral("12:00");
     emit dateTimeChanged();
     emit changed();

@@ -15,7 +15,7 @@ struct ProgressReportPeriod
     QDate lastDay;
     qint64 questions = 0;
     qint64 studySeconds = 0;
-    double accuracy = 0; // percent, one decimal
+    double accuracy = 0;  // percent, one decimal
     double readiness = 0; // percent, one decimal
 };
 

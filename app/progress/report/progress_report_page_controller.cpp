@@ -40,7 +40,9 @@ QVariant ComparisonPeriodModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> ComparisonPeriodModel::roleNames() const
 {
-    return { { LabelRole, "label" }, { FractionRole, "fraction" }, { SummaryRole, "summary" }, { QuestionsRole, "questions" } };
+    return {
+        { LabelRole, "label" }, { FractionRole, "fraction" }, { SummaryRole, "summary" }, { QuestionsRole, "questions" }
+    };
 }
 
 void ComparisonPeriodModel::setPeriods(std::vector<ProgressReportPeriod> periods)

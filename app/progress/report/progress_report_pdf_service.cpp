@@ -209,7 +209,8 @@ void metrics(PdfCanvas &canvas, const ProgressReport &report)
             painter.restore();
             const qreal labelHeight = canvas.measure({ { boxes[k].first, fontOf(9) } }, inner);
             canvas.paragraphAt({ { boxes[k].first, fontOf(9), kLabelGrey } }, left + padding, top + padding, inner);
-            canvas.paragraphAt({ { boxes[k].second, fontOf(15, true) } }, left + padding, top + padding + labelHeight + 4, inner);
+            canvas.paragraphAt({ { boxes[k].second, fontOf(15, true) } }, left + padding,
+                               top + padding + labelHeight + 4, inner);
         }
         canvas.skip(rowHeight);
         i += perRow;
@@ -222,14 +223,15 @@ void focusTopics(PdfCanvas &canvas, const QStringList &topics)
 {
     constexpr qreal indent = 14;
     for (const QString &topic : topics) {
-        canvas.paragraph({ { topic, fontOf(11) } }, indent, canvas.width() - indent, 0, [&canvas](qreal top, qreal height) {
-            QPainter &painter = canvas.painter();
-            painter.save();
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(Qt::black);
-            painter.drawEllipse(QPointF(4.5, top + height / 2), 2.25, 2.25);
-            painter.restore();
-        });
+        canvas.paragraph({ { topic, fontOf(11) } }, indent, canvas.width() - indent, 0,
+                         [&canvas](qreal top, qreal height) {
+                             QPainter &painter = canvas.painter();
+                             painter.save();
+                             painter.setPen(Qt::NoPen);
+                             painter.setBrush(Qt::black);
+                             painter.drawEllipse(QPointF(4.5, top + height / 2), 2.25, 2.25);
+                             painter.restore();
+                         });
         canvas.skip(4);
     }
 }
@@ -270,7 +272,8 @@ void comparison(PdfCanvas &canvas, const std::vector<ProgressReportPeriod> &peri
         painter.restore();
         qreal x = 0;
         for (qsizetype c = 0; c < cells.size(); ++c) {
-            const QList<Run> run { { cells[c], fontOf(9, isHeader), isHeader ? QColor(Qt::white) : QColor(Qt::black) } };
+            const QList<Run> run { { cells[c], fontOf(9, isHeader),
+                                     isHeader ? QColor(Qt::white) : QColor(Qt::black) } };
             const qreal textHeight = canvas.measure(run, widths[c] - 2 * padX);
             canvas.paragraphAt(run, x + padX, top + (h - textHeight) / 2, widths[c] - 2 * padX);
             x += widths[c];
@@ -315,7 +318,8 @@ void ProgressReportPdfService::writePdf(const ProgressReport &report, const QStr
             file.cancelWriting();
             throw AppError(QStringLiteral("The progress report PDF could not be started."));
         }
-        canvas.paragraph({ { appName + QStringLiteral(" Progress Report"), fontOf(22, true), kAccent } }, 0, canvas.width());
+        canvas.paragraph({ { appName + QStringLiteral(" Progress Report"), fontOf(22, true), kAccent } }, 0,
+                         canvas.width());
         canvas.skip(4);
         canvas.paragraph({ { report.dateLabel(), fontOf(11) } }, 0, canvas.width());
         canvas.skip(18);
@@ -377,11 +381,13 @@ QCoro::Task<QString> ProgressReportPdfService::share(ProgressReport report) cons
     const QString path = co_await createPdf(report);
     const QString name = QFileInfo(path).fileName();
     if (!ShareService::instance().shareFile(path))
-        throw AppError(QStringLiteral("The report was saved as ") + name + QStringLiteral(" but its folder could not be opened."));
+        throw AppError(QStringLiteral("The report was saved as ") + name
+                       + QStringLiteral(" but its folder could not be opened."));
     co_return sharedMessage(report, CustomParam::instance().appName(), path);
 }
 
-QString ProgressReportPdfService::sharedMessage(const ProgressReport &report, const QString &appName, const QString &path)
+QString ProgressReportPdfService::sharedMessage(const ProgressReport &report, const QString &appName,
+                                                const QString &path)
 {
     const QFileInfo file(path);
     return appName + QStringLiteral(" progress report for ") + report.dateLabel() + QStringLiteral(" saved as ")

@@ -133,7 +133,7 @@ struct Tallies
 
 struct Titles
 {
-    QHash<qint64, QString> course; // only non-empty, cleaned titles
+    QHash<qint64, QString> course;   // only non-empty, cleaned titles
     QHash<qint64, qint64> contentOf; // the exam content that holds the subject
 };
 
@@ -220,7 +220,8 @@ QCoro::Task<Titles> courseTitles(Sources sources, QSet<qint64> wanted)
                 const std::vector<Course> courses = co_await reader->listCourses();
                 for (const Course &course : courses) {
                     const QString title = course.course_title && !cleanTitle(*course.course_title).isEmpty()
-                        ? *course.course_title : course.course_code;
+                        ? *course.course_title
+                        : course.course_code;
                     give(course.id, title);
                     if (wanted.contains(course.id) && !titles.contentOf.contains(course.id))
                         titles.contentOf.insert(course.id, content.id);
@@ -242,7 +243,8 @@ QCoro::Task<Titles> courseTitles(Sources sources, QSet<qint64> wanted)
             if (!newest.empty())
                 give(id, newest.front().title);
         } catch (const std::exception &error) {
-            qCWarning(lcProgress) << "Progress report: the results of subject" << id << "cannot be read:" << error.what();
+            qCWarning(lcProgress) << "Progress report: the results of subject" << id
+                                  << "cannot be read:" << error.what();
         }
     }
     co_return titles;
@@ -273,7 +275,8 @@ QCoro::Task<QHash<TopicKey, QString>> topicTitles(Sources sources, Titles titles
                     result.insert(topicKey(courseId, topic.id), title);
             }
         } catch (const std::exception &error) {
-            qCWarning(lcProgress) << "Progress report: the topics of subject" << courseId << "cannot be read:" << error.what();
+            qCWarning(lcProgress) << "Progress report: the topics of subject" << courseId
+                                  << "cannot be read:" << error.what();
         }
     }
     co_return result;
@@ -293,7 +296,7 @@ Tallies<qint64> subjectStats(const std::vector<QuestionAttempt> &attempts, const
 }
 
 Tallies<TopicKey> topicStats(const std::vector<QuestionAttempt> &attempts, const Titles &titles,
-                            const QHash<TopicKey, QString> &topics)
+                             const QHash<TopicKey, QString> &topics)
 {
     Tallies<TopicKey> stats;
     for (const QuestionAttempt &attempt : attempts) {
@@ -387,8 +390,9 @@ void fillBuckets(std::vector<ProgressReportPeriod> &buckets, const std::vector<Q
     auto bucketOf = [&buckets](const QDate &day) -> ProgressReportPeriod * {
         if (!day.isValid())
             return nullptr;
-        const auto it = std::lower_bound(buckets.begin(), buckets.end(), day,
-                                         [](const ProgressReportPeriod &bucket, const QDate &d) { return bucket.lastDay < d; });
+        const auto it =
+            std::lower_bound(buckets.begin(), buckets.end(), day,
+                             [](const ProgressReportPeriod &bucket, const QDate &d) { return bucket.lastDay < d; });
         return it != buckets.end() && it->firstDay <= day ? &*it : nullptr;
     };
     std::vector<qint64> correct(buckets.size(), 0);
@@ -428,7 +432,8 @@ ProgressReportRepository::ProgressReportRepository(TitleSources sources)
 {
 }
 
-std::vector<ProgressReportPeriod> ProgressReportRepository::comparisonBuckets(const QDate &firstDay, const QDate &lastDay)
+std::vector<ProgressReportPeriod> ProgressReportRepository::comparisonBuckets(const QDate &firstDay,
+                                                                              const QDate &lastDay)
 {
     std::vector<ProgressReportPeriod> buckets;
     if (!firstDay.isValid() || !lastDay.isValid() || lastDay < firstDay)
@@ -475,11 +480,11 @@ QCoro::Task<ProgressReport> ProgressReportRepository::generate(QDateTime start, 
     const QuestionAttemptDb attemptsDb;
     const ExamResultDb resultsDb;
     const std::vector<QuestionAttempt> attempts = co_await attemptsDb.fetchByDateRange(dayStart(first), dayEnd(last));
-    const std::vector<QuestionAttempt> previousAttempts
-        = co_await attemptsDb.fetchByDateRange(dayStart(previousFirst), dayEnd(previousLast));
+    const std::vector<QuestionAttempt> previousAttempts =
+        co_await attemptsDb.fetchByDateRange(dayStart(previousFirst), dayEnd(previousLast));
     const std::vector<ExamResult> results = co_await resultsDb.fetchByDateRange(dayStart(first), dayEnd(last));
-    const std::vector<ExamResult> previousResults
-        = co_await resultsDb.fetchByDateRange(dayStart(previousFirst), dayEnd(previousLast));
+    const std::vector<ExamResult> previousResults =
+        co_await resultsDb.fetchByDateRange(dayStart(previousFirst), dayEnd(previousLast));
 
     QSet<qint64> courseIds;
     QList<qint64> topicCourses;

@@ -177,7 +177,8 @@ void PostExamReviewPanelController::retryMissedQuestions()
     for (const ReviewQuestionInsight &insight : retry)
         attempts.push_back(toQuestionAttempt(insight, course->course));
     RetakeExamDto dto(course->course, _controller->exam().exam_content_id, std::move(attempts), topic,
-                      QStringLiteral("Retry Missed Questions"), QStringLiteral("Focus only on questions that cost you marks."));
+                      QStringLiteral("Retry Missed Questions"),
+                      QStringLiteral("Focus only on questions that cost you marks."));
     Router::instance()->push(QStringLiteral("/prepare-retake-exam-page"), QVariant::fromValue(dto));
 }
 
@@ -214,7 +215,8 @@ QCoro::Task<void> PostExamReviewPanelController::writeQueue(std::vector<ReviewQu
     const qint64 examContentId = _controller->exam().exam_content_id;
     std::vector<MistakeReviewAttemptRecord> records;
     for (const ReviewQuestionInsight &insight : candidates)
-        records.push_back(MistakeReviewAttemptRecord { toQuestionAttempt(insight, course.course), *insight.question, examContentId });
+        records.push_back(
+            MistakeReviewAttemptRecord { toQuestionAttempt(insight, course.course), *insight.question, examContentId });
     const int count = int(records.size());
     bool written = true;
     try {
@@ -229,8 +231,9 @@ QCoro::Task<void> PostExamReviewPanelController::writeQueue(std::vector<ReviewQu
     if (!guard)
         co_return;
     setAddingToQueue(false);
-    MessageService::instance()->showGlobal(written ? QStringLiteral("%1 questions added to review queue").arg(count)
-                                        : QStringLiteral("Unable to add these questions to the review queue. Please try again."));
+    MessageService::instance()->showGlobal(
+        written ? QStringLiteral("%1 questions added to review queue").arg(count)
+                : QStringLiteral("Unable to add these questions to the review queue. Please try again."));
 }
 
 void PostExamReviewPanelController::askTutor()
@@ -250,7 +253,8 @@ void PostExamReviewPanelController::readRelatedMaterial()
     const ExamCourse *course = subject();
     const std::optional<Topic> topic = weakTopic();
     if (!course || !hasStudyNote()) {
-        MessageService::instance()->showGlobal(QStringLiteral("No related study material is available for this topic yet"));
+        MessageService::instance()->showGlobal(
+            QStringLiteral("No related study material is available for this topic yet"));
         return;
     }
     const qint64 examContentId = _controller->exam().exam_content_id;
@@ -261,7 +265,9 @@ void PostExamReviewPanelController::readRelatedMaterial()
     page->title = topic->title;
     page->type = HtmlPageType::study_note;
     page->subtitle = course->course.course_title ? *course->course.course_title : course->course.course_code;
-    page->loader = [content](QObject *, HtmlPageFile::LoadingCallback, HtmlPageFile::HtmlCallback setHtml) { setHtml(content); };
+    page->loader = [content](QObject *, HtmlPageFile::LoadingCallback, HtmlPageFile::HtmlCallback setHtml) {
+        setHtml(content);
+    };
     page->imageResolver = [examContentId, topicId](const QString &source, const QString &alt) {
         return studyNoteImagePath(examContentId, topicId, source, alt);
     };

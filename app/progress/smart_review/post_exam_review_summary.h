@@ -23,10 +23,10 @@ struct ReviewQuestionInsight
 // One topic that lost marks in the subject.
 struct ReviewTopicInsight
 {
-    QString title;               // the topic's title, or "Topic <id>" when the subject has no such topic
-    std::optional<Topic> topic;  // none when the subject has no such topic
-    int lostMarks = 0;           // wrong and unanswered questions of the topic
-    qint64 secondsSpent = 0;     // the seconds recorded on those questions
+    QString title;              // the topic's title, or "Topic <id>" when the subject has no such topic
+    std::optional<Topic> topic; // none when the subject has no such topic
+    int lostMarks = 0;          // wrong and unanswered questions of the topic
+    qint64 secondsSpent = 0;    // the seconds recorded on those questions
 };
 
 // The smart review of one marked subject. Built once by PostExamReviewAnalyzer.

@@ -58,7 +58,8 @@ void StreakCalendar::setDays(const std::vector<Streak> &days)
             ++_breakdown[*found].count;
         }
     }
-    std::stable_sort(_breakdown.begin(), _breakdown.end(), [](const Activity &a, const Activity &b) { return a.count > b.count; });
+    std::stable_sort(_breakdown.begin(), _breakdown.end(),
+                     [](const Activity &a, const Activity &b) { return a.count > b.count; });
 }
 
 int StreakCalendar::activeDaysIn(const QDate &month) const
@@ -160,7 +161,11 @@ QVariant StreakDayModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> StreakDayModel::roleNames() const
 {
-    return { { DayRole, "day" }, { StateRole, "dayState" }, { TodayRole, "isToday" }, { LetterRole, "letter" }, { SpokenRole, "spoken" } };
+    return { { DayRole, "day" },
+             { StateRole, "dayState" },
+             { TodayRole, "isToday" },
+             { LetterRole, "letter" },
+             { SpokenRole, "spoken" } };
 }
 
 void StreakDayModel::setCells(std::vector<StreakCalendar::Cell> cells)

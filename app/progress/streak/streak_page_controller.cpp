@@ -99,7 +99,8 @@ int StreakPageController::activeThisMonth() const
 
 QString StreakPageController::consistencyText() const
 {
-    return QString::number(StreakCalendar::consistency(activeThisMonth(), StreakCalendar::elapsedDays(_visibleMonth, today())))
+    return QString::number(
+               StreakCalendar::consistency(activeThisMonth(), StreakCalendar::elapsedDays(_visibleMonth, today())))
         + QLatin1Char('%');
 }
 
@@ -111,5 +112,6 @@ bool StreakPageController::canGoNext() const
 QString StreakPageController::totalActiveText() const
 {
     const int total = _calendar.totalActiveDays();
-    return QString::number(total) + (total == 1 ? QStringLiteral(" total active day") : QStringLiteral(" total active days"));
+    return QString::number(total)
+        + (total == 1 ? QStringLiteral(" total active day") : QStringLiteral(" total active days"));
 }

@@ -64,7 +64,8 @@ std::vector<Course> selectedCourses(const StudyPlanSettings &settings, const std
     return selected;
 }
 
-QCoro::Task<std::optional<WeakTopic>> findWeakestTopic(const StudyPlanSettings &settings, const std::vector<Course> &courses)
+QCoro::Task<std::optional<WeakTopic>> findWeakestTopic(const StudyPlanSettings &settings,
+                                                       const std::vector<Course> &courses)
 {
     std::vector<const Course *> order;
     for (const Course &course : courses)
@@ -160,24 +161,26 @@ StudyPlanTask weakTopicTask(const StudyPlanSettings &settings, const WeakTopic &
         return task(settings, QStringLiteral("Read %1, then answer 10 related questions").arg(topic),
                     QStringLiteral("This is currently your weakest topic."), weakest.course, weakest.topic, 20);
     case StudyPracticeStyle::flashcards:
-        return task(settings, QStringLiteral("Revise %1 with flashcards").arg(code), QStringLiteral("Focus on %1.").arg(topic),
-                    weakest.course, weakest.topic, 15);
+        return task(settings, QStringLiteral("Revise %1 with flashcards").arg(code),
+                    QStringLiteral("Focus on %1.").arg(topic), weakest.course, weakest.topic, 15);
     case StudyPracticeStyle::quickDrills:
     case StudyPracticeStyle::mixed:
         break;
     }
-    return task(settings, QStringLiteral("Practice 20 %1 questions").arg(code), QStringLiteral("Focus on %1.").arg(topic),
-                weakest.course, weakest.topic, 20);
+    return task(settings, QStringLiteral("Practice 20 %1 questions").arg(code),
+                QStringLiteral("Focus on %1.").arg(topic), weakest.course, weakest.topic, 20);
 }
 
-QCoro::Task<std::vector<StudyPlanTask>> buildTasks(const StudyPlanSettings &settings, const std::vector<Course> &courses,
+QCoro::Task<std::vector<StudyPlanTask>> buildTasks(const StudyPlanSettings &settings,
+                                                   const std::vector<Course> &courses,
                                                    const std::optional<WeakTopic> &weakest, int due, qint64 streak)
 {
     std::vector<StudyPlanTask> tasks;
     if (!settings.hasStudyToday()) {
-        tasks.push_back(task(settings, QStringLiteral("Rest day"),
-                             QStringLiteral("No study session is scheduled for today. You can still continue with a light review."),
-                             nullptr, nullptr, 10));
+        tasks.push_back(
+            task(settings, QStringLiteral("Rest day"),
+                 QStringLiteral("No study session is scheduled for today. You can still continue with a light review."),
+                 nullptr, nullptr, 10));
         co_return tasks;
     }
     const std::vector<QuestionAttempt> missed = co_await StudyPlanReads::instance().dueQuestionAttempts();
@@ -187,15 +190,17 @@ QCoro::Task<std::vector<StudyPlanTask>> buildTasks(const StudyPlanSettings &sett
         const Topic *topic = topicForAttempt(courses, missed.front());
         const QString retry = QStringLiteral("Retry recent missed questions and check the explanations.");
         if (courses.empty()) {
-            tasks.push_back(task(settings, QStringLiteral("Review %1 missed questions").arg(count), retry, nullptr, nullptr, minutes));
+            tasks.push_back(task(settings, QStringLiteral("Review %1 missed questions").arg(count), retry, nullptr,
+                                 nullptr, minutes));
             co_return tasks;
         }
         const auto it = std::find_if(courses.begin(), courses.end(),
                                      [&](const Course &course) { return course.id == missed.front().course_id; });
         const Course &course = it != courses.end() ? *it : courses.front();
-        tasks.push_back(task(settings, QStringLiteral("Review %1 missed %2 questions").arg(count).arg(course.course_code),
-                             topic ? QStringLiteral("Review missed questions from %1.").arg(topic->title) : retry, &course,
-                             topic, minutes));
+        tasks.push_back(task(settings,
+                             QStringLiteral("Review %1 missed %2 questions").arg(count).arg(course.course_code),
+                             topic ? QStringLiteral("Review missed questions from %1.").arg(topic->title) : retry,
+                             &course, topic, minutes));
     }
     if (weakest)
         tasks.push_back(weakTopicTask(settings, *weakest));

@@ -24,7 +24,10 @@ namespace {
 class RepositorySettingsStore final : public StudyPlanSettingsStore
 {
 public:
-    QCoro::Task<std::optional<StudyPlanSettings>> getSettings() override { co_return co_await StudyPlanRepository().getSettings(); }
+    QCoro::Task<std::optional<StudyPlanSettings>> getSettings() override
+    {
+        co_return co_await StudyPlanRepository().getSettings();
+    }
     QCoro::Task<void> saveSettings(StudyPlanSettings settings) override
     {
         co_await StudyPlanRepository().saveSettings(std::move(settings));
@@ -74,7 +77,8 @@ QVariantList StudyPlanOnboardingController::subjects() const
     if (!_subjects)
         return list;
     for (const Subject &subject : *_subjects) {
-        const bool selected = std::any_of(_chosen.begin(), _chosen.end(), [&](const auto &entry) { return entry.first == subject.id; });
+        const bool selected =
+            std::any_of(_chosen.begin(), _chosen.end(), [&](const auto &entry) { return entry.first == subject.id; });
         list << QVariantMap { { QStringLiteral("id"), subject.id },
                               { QStringLiteral("label"), subject.label },
                               { QStringLiteral("selected"), selected },
@@ -94,8 +98,9 @@ QVariantList StudyPlanOnboardingController::studyDayList() const
 QStringList StudyPlanOnboardingController::practiceStyles() const
 {
     QStringList labels;
-    for (const StudyPracticeStyle style : { StudyPracticeStyle::quickDrills, StudyPracticeStyle::fullCbt, StudyPracticeStyle::topicStudy,
-                                            StudyPracticeStyle::flashcards, StudyPracticeStyle::mixed })
+    for (const StudyPracticeStyle style :
+         { StudyPracticeStyle::quickDrills, StudyPracticeStyle::fullCbt, StudyPracticeStyle::topicStudy,
+           StudyPracticeStyle::flashcards, StudyPracticeStyle::mixed })
         labels << studyPracticeStyleLabel(style);
     return labels;
 }
@@ -160,7 +165,8 @@ QCoro::Task<void> StudyPlanOnboardingController::loadChoices()
         const std::vector<ExamContent> ordered = package->orderedExamContents();
         if (ordered.empty())
             throw StateError(QStringLiteral("The active package has no exam content."));
-        std::optional<StudyPlanSettings> stored = co_await guarded(this, StudyPlanSettingsStore::instance().getSettings());
+        std::optional<StudyPlanSettings> stored =
+            co_await guarded(this, StudyPlanSettingsStore::instance().getSettings());
         std::optional<ExamContent> examContent;
         if (stored)
             examContent = package->getExamContent(stored->examContentId);
@@ -240,7 +246,8 @@ void StudyPlanOnboardingController::changeExamContent(qint64 examContentId)
 {
     if (_examContentId == examContentId)
         return;
-    const auto listed = std::find_if(_examContents.begin(), _examContents.end(), [&](const auto &e) { return e.first == examContentId; });
+    const auto listed = std::find_if(_examContents.begin(), _examContents.end(),
+                                     [&](const auto &e) { return e.first == examContentId; });
     if (listed == _examContents.end())
         return;
     _switchTo = examContentId;
@@ -250,7 +257,8 @@ void StudyPlanOnboardingController::changeExamContent(qint64 examContentId)
 QCoro::Task<void> StudyPlanOnboardingController::loadExamContent(qint64 examContentId)
 {
     const int generation = currentLoad();
-    const auto entry = std::find_if(_examContents.begin(), _examContents.end(), [&](const auto &e) { return e.first == examContentId; });
+    const auto entry = std::find_if(_examContents.begin(), _examContents.end(),
+                                    [&](const auto &e) { return e.first == examContentId; });
     if (entry == _examContents.end())
         co_return;
     _examContentId = examContentId;
@@ -273,8 +281,8 @@ QCoro::Task<void> StudyPlanOnboardingController::loadExamContent(qint64 examCont
     } catch (const OwnerGone &) {
         throw;
     } catch (const std::exception &error) {
-        qCWarning(lcProgress).noquote() << "The study plan set-up could not read the subjects of exam content" << examContentId
-                                        << ":" << error.what();
+        qCWarning(lcProgress).noquote() << "The study plan set-up could not read the subjects of exam content"
+                                        << examContentId << ":" << error.what();
         if (generation != currentLoad())
             co_return;
         emit stateChanged();
@@ -287,7 +295,8 @@ QCoro::Task<void> StudyPlanOnboardingController::loadExamContent(qint64 examCont
 
 void StudyPlanOnboardingController::toggleSubject(qint64 subjectId)
 {
-    const auto chosen = std::find_if(_chosen.begin(), _chosen.end(), [&](const auto &entry) { return entry.first == subjectId; });
+    const auto chosen =
+        std::find_if(_chosen.begin(), _chosen.end(), [&](const auto &entry) { return entry.first == subjectId; });
     if (chosen != _chosen.end()) {
         _chosen.erase(chosen);
         _weak.removeAll(subjectId);
@@ -324,7 +333,8 @@ void StudyPlanOnboardingController::toggleDay(int weekday)
 
 void StudyPlanOnboardingController::setPracticeStyle(int style)
 {
-    if (style < int(StudyPracticeStyle::quickDrills) || style > int(StudyPracticeStyle::mixed) || style == _practiceStyle)
+    if (style < int(StudyPracticeStyle::quickDrills) || style > int(StudyPracticeStyle::mixed)
+        || style == _practiceStyle)
         return;
     _practiceStyle = style;
     emit choicesChanged();

@@ -85,13 +85,15 @@ StudyPlanSettings StudyPlanSettings::fromJson(const Json &json)
     const QString examDateText = examDate ? anyText(*examDate) : QString();
     settings.examDate = readIsoDate(examDateText);
     if (!settings.examDate.isValid())
-        throw JsonTypeError(QStringLiteral("examDate"), QStringLiteral("ISO date"), QStringLiteral("\"%1\"").arg(examDateText));
+        throw JsonTypeError(QStringLiteral("examDate"), QStringLiteral("ISO date"),
+                            QStringLiteral("\"%1\"").arg(examDateText));
     if (const Json *score = present(json, "targetScore"))
         settings.targetScore = jsonfields::toInteger(*score, QStringLiteral("targetScore"));
     if (const Json *subjects = present(json, "selectedSubjects")) {
         jsonfields::requireObject(*subjects, QStringLiteral("selectedSubjects"));
         for (const auto &[key, label] : subjects->items())
-            settings.selectedSubjects.insert(jsonfields::toIdKey(key, QStringLiteral("selectedSubjects")), anyText(label));
+            settings.selectedSubjects.insert(jsonfields::toIdKey(key, QStringLiteral("selectedSubjects")),
+                                             anyText(label));
     }
     settings.studyDays = numberList<int>(json, "studyDays");
     if (const Json *minutes = present(json, "dailyMinutes"))

@@ -24,8 +24,8 @@ public:
     QString targetExam;
     QDateTime examDate;
     qint64 targetScore = 0;
-    IdMap<QString> selectedSubjects;    // subject id -> title (or code when untitled), in order
-    std::vector<int> studyDays;         // 1 = Monday ... 7 = Sunday
+    IdMap<QString> selectedSubjects; // subject id -> title (or code when untitled), in order
+    std::vector<int> studyDays;      // 1 = Monday ... 7 = Sunday
     qint64 dailyMinutes = 60;
     std::vector<qint64> weakSubjectIds;
     StudyPracticeStyle practiceStyle = StudyPracticeStyle::mixed;

@@ -18,28 +18,35 @@ AdditionalFeaturesModel::AdditionalFeaturesModel(QObject *parent)
 {
 }
 
-std::vector<AdditionalFeaturesModel::Feature> AdditionalFeaturesModel::features(const PartnerParams &edition, bool packageShowsForum)
+std::vector<AdditionalFeaturesModel::Feature> AdditionalFeaturesModel::features(const PartnerParams &edition,
+                                                                                bool packageShowsForum)
 {
     std::vector<Feature> list {
         { QStringLiteral("flashcards"), QStringLiteral("Flashcards"),
-          QStringLiteral("Quickly master your subjects with our flashcard feature. Learn on the go, test your knowledge, and improve your retention."),
+          QStringLiteral("Quickly master your subjects with our flashcard feature. Learn on the go, test your "
+                         "knowledge, and improve your retention."),
           QStringLiteral("style"), edition.accent600(), QStringLiteral("Flashcard") },
         { QStringLiteral("performance"), QStringLiteral("Performance Analyzer"),
-          QStringLiteral("Track your progress and identify areas for improvement with our in-depth performance analyzer. Gain insights on your strengths and weaknesses."),
+          QStringLiteral("Track your progress and identify areas for improvement with our in-depth performance "
+                         "analyzer. Gain insights on your strengths and weaknesses."),
           QStringLiteral("speed"), edition.primary500(), QStringLiteral("View") },
         { QStringLiteral("readiness"), QStringLiteral("Readiness Checker"),
-          QStringLiteral("Do you want to know if you're ready or not? Based on your activity, we can intelligently evaluate your degree of readiness for this exam."),
+          QStringLiteral("Do you want to know if you're ready or not? Based on your activity, we can intelligently "
+                         "evaluate your degree of readiness for this exam."),
           QStringLiteral("score"), edition.secondary500(), QStringLiteral("Show Me") },
         { QStringLiteral("progress-report"), QStringLiteral("Progress Report"),
-          QStringLiteral("Generate weekly or custom study reports with accuracy trends, subject strengths, focus topics, and readiness movement."),
+          QStringLiteral("Generate weekly or custom study reports with accuracy trends, subject strengths, focus "
+                         "topics, and readiness movement."),
           QStringLiteral("summarize"), edition.accent600(), QStringLiteral("Report") },
         { QStringLiteral("games"), QStringLiteral("Games"),
-          QStringLiteral("Play fast educational challenges that train speed, accuracy, time management, and exam readiness with real CBT questions."),
+          QStringLiteral("Play fast educational challenges that train speed, accuracy, time management, and exam "
+                         "readiness with real CBT questions."),
           QStringLiteral("sports_esports"), edition.primary500(), QStringLiteral("Play") },
     };
     if (edition.forumEnabled() && packageShowsForum)
         list.push_back({ QStringLiteral("forum"), QStringLiteral("Online Forum"),
-                         QStringLiteral("Connect with fellow students, share insights, and get answers to your questions on our active forum."),
+                         QStringLiteral("Connect with fellow students, share insights, and get answers to your "
+                                        "questions on our active forum."),
                          QStringLiteral("comment"), edition.primary500(), QStringLiteral("Forum") });
     return list;
 }
@@ -75,7 +82,7 @@ QVariant AdditionalFeaturesModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> AdditionalFeaturesModel::roleNames() const
 {
-    return { { KeyRole, "key" }, { TitleRole, "title" }, { DescriptionRole, "description" },
+    return { { KeyRole, "key" },   { TitleRole, "title" },   { DescriptionRole, "description" },
              { IconRole, "icon" }, { AccentRole, "accent" }, { ActionLabelRole, "actionLabel" } };
 }
 
@@ -135,9 +142,12 @@ QVariantMap AdditionalFeaturesModel::get(int row) const
     if (row < 0 || row >= rowCount())
         return {};
     const Feature &feature = _features[std::size_t(row)];
-    return { { QStringLiteral("key"), feature.key }, { QStringLiteral("title"), feature.title },
-             { QStringLiteral("description"), feature.description }, { QStringLiteral("icon"), feature.icon },
-             { QStringLiteral("accent"), feature.accent }, { QStringLiteral("actionLabel"), feature.actionLabel } };
+    return { { QStringLiteral("key"), feature.key },
+             { QStringLiteral("title"), feature.title },
+             { QStringLiteral("description"), feature.description },
+             { QStringLiteral("icon"), feature.icon },
+             { QStringLiteral("accent"), feature.accent },
+             { QStringLiteral("actionLabel"), feature.actionLabel } };
 }
 
 void AdditionalFeaturesModel::activate(int row)
@@ -146,11 +156,13 @@ void AdditionalFeaturesModel::activate(int row)
         return;
     const QString key = _features[std::size_t(row)].key;
     if (key == QLatin1String("flashcards")) {
-        Helpers::showExamContentSelectDialog([](const ExamContent &examContent) { StudyDestinations::openFlashCards(examContent); },
-                                             QStringLiteral("Flash Card Exercise"));
+        Helpers::showExamContentSelectDialog(
+            [](const ExamContent &examContent) { StudyDestinations::openFlashCards(examContent); },
+            QStringLiteral("Flash Card Exercise"));
     } else if (key == QLatin1String("performance")) {
-        Helpers::showExamContentSelectDialog([](const ExamContent &examContent) { StudyDestinations::openCoursePerformance(examContent); },
-                                             QStringLiteral("Performance Analysis"));
+        Helpers::showExamContentSelectDialog(
+            [](const ExamContent &examContent) { StudyDestinations::openCoursePerformance(examContent); },
+            QStringLiteral("Performance Analysis"));
     } else if (key == QLatin1String("readiness")) {
         spawn(openReadinessChecker());
     } else if (key == QLatin1String("progress-report")) {

@@ -31,7 +31,9 @@ struct LaunchHooks
 // invitation and the content layer's update check (tests replace them).
 LaunchHooks &launchHooks()
 {
-    static LaunchHooks installed { {}, &PendingExamDialogController::open, &ScorePredictionDialogue::generalPop,
+    static LaunchHooks installed { {},
+                                   &PendingExamDialogController::open,
+                                   &ScorePredictionDialogue::generalPop,
                                    &ContentUpdateChecker::checkForCourseUpdatesAtLaunch };
     return installed;
 }

@@ -58,7 +58,8 @@ QVariantList HomeShell::tabPages() const
 {
     QVariantList list;
     for (const HomeTab &tab : homeTabPages(PartnerParams::instance(), shellPackage()))
-        list.append(QVariantMap { { QStringLiteral("key"), tab.key }, { QStringLiteral("label"), tab.label },
+        list.append(QVariantMap { { QStringLiteral("key"), tab.key },
+                                  { QStringLiteral("label"), tab.label },
                                   { QStringLiteral("icon"), tab.icon } });
     return list;
 }
@@ -140,16 +141,16 @@ QCoro::Task<bool> HomeShell::startSubjectPrompt(std::function<void()> done)
     if (!subjects.empty())
         co_return false;
     // The chooser calls back at most once, at once when the choice is trivial.
-    Helpers::showExamContentSelectDialog([package, done, prompt](const ExamContent &content) {
-        spawn(askSubjects(package, content.id, done, prompt));
-    });
+    Helpers::showExamContentSelectDialog(
+        [package, done, prompt](const ExamContent &content) { spawn(askSubjects(package, content.id, done, prompt)); });
     co_return true;
 }
 
 QCoro::Task<> HomeShell::askSubjects(std::shared_ptr<Package> package, qint64 examContentId, std::function<void()> done,
                                      std::shared_ptr<void> prompt)
 {
-    const std::optional<SubjectChoices> selection = co_await showSelectUserSubjectsDialog(SubjectChoices {}, examContentId);
+    const std::optional<SubjectChoices> selection =
+        co_await showSelectUserSubjectsDialog(SubjectChoices {}, examContentId);
     if (!selection)
         co_return;
     co_await package->saveUserSubjects(*selection, examContentId);

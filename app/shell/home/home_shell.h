@@ -64,8 +64,8 @@ public:
     static QCoro::Task<bool> startSubjectPrompt(std::function<void()> done = {});
     // The subject dialog for the chosen exam content; a submitted choice is stored, then done().
     // prompt: held until the dialog is answered or dismissed (see startSubjectPrompt).
-    static QCoro::Task<void> askSubjects(std::shared_ptr<Package> package, qint64 examContentId, std::function<void()> done,
-                                         std::shared_ptr<void> prompt);
+    static QCoro::Task<void> askSubjects(std::shared_ptr<Package> package, qint64 examContentId,
+                                         std::function<void()> done, std::shared_ptr<void> prompt);
 
 signals:
     void tabsChanged();

@@ -165,28 +165,31 @@ void MainPageController::rebuildTiles()
         start.push_back(brandTile("find-tutor", QStringLiteral("Find a Tutor"), "support_agent", primary, primaryLight,
                                   [] { StudyDestinations::openTutorPage(); }));
     const std::weak_ptr<Package> weakPackage = package;
-    start.push_back(brandTile("search-content", QStringLiteral("Search Content"), "manage_search", primary, primaryLight, [weakPackage] {
-        Helpers::showExamContentSelectDialog(
-            [weakPackage](const ExamContent &examContent) {
-                if (const std::shared_ptr<Package> chosenIn = weakPackage.lock())
-                    chosenIn->markExamContentAsSelected(examContent.id);
-                Router::instance()->push(QStringLiteral("/question-search-page"), QVariant::fromValue(examContent));
-            },
-            QStringLiteral("Choose where to search"));
-    }));
+    start.push_back(brandTile(
+        "search-content", QStringLiteral("Search Content"), "manage_search", primary, primaryLight, [weakPackage] {
+            Helpers::showExamContentSelectDialog(
+                [weakPackage](const ExamContent &examContent) {
+                    if (const std::shared_ptr<Package> chosenIn = weakPackage.lock())
+                        chosenIn->markExamContentAsSelected(examContent.id);
+                    Router::instance()->push(QStringLiteral("/question-search-page"), QVariant::fromValue(examContent));
+                },
+                QStringLiteral("Choose where to search"));
+        }));
     if (examTiles.more)
         start.push_back(std::move(*examTiles.more));
 
     std::vector<HomeTile> knowledge;
     // Only a package that ships the reading text's chapters shows its tile.
     if (package && package->isForUtme() && package->hasReadingText())
-        knowledge.push_back(brandTile("reading-text", QStringLiteral("Lekki Headmaster"), "newspaper", secondary, secondaryLight,
-                                      [] { Router::instance()->push(QStringLiteral("/list-reading-text-chapters-page")); }));
+        knowledge.push_back(
+            brandTile("reading-text", QStringLiteral("Lekki Headmaster"), "newspaper", secondary, secondaryLight,
+                      [] { Router::instance()->push(QStringLiteral("/list-reading-text-chapters-page")); }));
     for (HomeTile &tile : examTiles.studyMaterial)
         knowledge.push_back(std::move(tile));
     const QString syllabus = package ? package->syllabusUrl().value_or(QString()) : QString();
-    knowledge.push_back(brandTile("syllabus", (package ? package->display_name : QString()) + QStringLiteral(" Syllabus"), "assignment",
-                                  secondary, secondaryLight, [syllabus] { UrlLauncherAll::instance().launchUrl(syllabus); }));
+    knowledge.push_back(
+        brandTile("syllabus", (package ? package->display_name : QString()) + QStringLiteral(" Syllabus"), "assignment",
+                  secondary, secondaryLight, [syllabus] { UrlLauncherAll::instance().launchUrl(syllabus); }));
     knowledge.push_back(brandTile("study-coach", QStringLiteral("Study Coach"), "school", primary, primaryLight,
                                   [] { Router::instance()->push(QStringLiteral("/study-coach")); }));
 
@@ -231,7 +234,8 @@ QCoro::Task<void> MainPageController::editSubjectsOf(qint64 examContentId)
     if (!dashboard)
         co_return;
     const SubjectChoices current = dashboard->userSubjects();
-    const std::optional<SubjectChoices> chosen = co_await guarded(this, showSelectUserSubjectsDialog(current, examContentId));
+    const std::optional<SubjectChoices> chosen =
+        co_await guarded(this, showSelectUserSubjectsDialog(current, examContentId));
     if (!chosen || !dashboard)
         co_return;
     co_await dashboard->saveUserSubjects(*chosen, examContentId);

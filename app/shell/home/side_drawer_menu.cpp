@@ -69,15 +69,16 @@ QList<DrawerEntry> SideDrawerMenu::entries(double windowWidth, const PartnerPara
     add("contactUs", QStringLiteral("Contact Us"), "contact_phone");
     add("privacyPolicy", QStringLiteral("Privacy Policy"), "policy");
     add("about", QStringLiteral("About ") + appName, "info");
-    add("theme", darkShown ? QStringLiteral("Light Mode") : QStringLiteral("Dark Mode"), darkShown ? "light_mode" : "dark_mode");
+    add("theme", darkShown ? QStringLiteral("Light Mode") : QStringLiteral("Dark Mode"),
+        darkShown ? "light_mode" : "dark_mode");
     return list;
 }
 
 QVariantList SideDrawerMenu::entriesFor(double windowWidth) const
 {
     QVariantList list;
-    for (const DrawerEntry &entry :
-         entries(windowWidth, PartnerParams::instance(), drawerPackage(), CustomParam::instance().appName(), App::isDark())) {
+    for (const DrawerEntry &entry : entries(windowWidth, PartnerParams::instance(), drawerPackage(),
+                                            CustomParam::instance().appName(), App::isDark())) {
         list.append(QVariantMap { { QStringLiteral("key"), entry.key },
                                   { QStringLiteral("title"), entry.title },
                                   { QStringLiteral("icon"), entry.icon },
@@ -120,9 +121,11 @@ void SideDrawerMenu::trigger(const QString &key)
     } else if (key == QLatin1String("theoryResults")) {
         router->pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Exam/theory/ListTheorySavedResult.qml")));
     } else if (key == QLatin1String("flashCard")) {
-        Helpers::showExamContentSelectDialog(Helpers::ExamContentAction(&StudyDestinations::openFlashCards), QStringLiteral("Flash Card Exercise"));
+        Helpers::showExamContentSelectDialog(Helpers::ExamContentAction(&StudyDestinations::openFlashCards),
+                                             QStringLiteral("Flash Card Exercise"));
     } else if (key == QLatin1String("analyzePerformance")) {
-        Helpers::showExamContentSelectDialog(Helpers::ExamContentAction(&StudyDestinations::openCoursePerformance), QStringLiteral("Performance Analysis"));
+        Helpers::showExamContentSelectDialog(Helpers::ExamContentAction(&StudyDestinations::openCoursePerformance),
+                                             QStringLiteral("Performance Analysis"));
     } else if (key == QLatin1String("progressReport")) {
         router->push(QStringLiteral("/progress-report"));
     } else if (key == QLatin1String("bookmarks")) {
@@ -135,7 +138,8 @@ void SideDrawerMenu::trigger(const QString &key)
         spawn(rateUs());
     } else if (key == QLatin1String("chatUs")) {
         const CustomParam &custom = CustomParam::instance();
-        UrlLauncherAll::instance().launchWhatsapp(custom.customerCarePhone(), QStringLiteral("Hello ") + custom.appName());
+        UrlLauncherAll::instance().launchWhatsapp(custom.customerCarePhone(),
+                                                  QStringLiteral("Hello ") + custom.appName());
     } else if (key == QLatin1String("share")) {
         // The desktop has no share sheet: the text goes to the clipboard.
         ShareService::instance().shareText(shareText());
@@ -174,7 +178,8 @@ QCoro::Task<> SideDrawerMenu::switchTheme()
                              { QStringLiteral("continueLabel"), QStringLiteral("Change theme") },
                              { QStringLiteral("cancelLabel"), QStringLiteral("Cancel") } };
     QString dialog = QStringLiteral("qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml");
-    const std::optional<bool> confirmed = co_await DialogService::instance()->show(std::move(dialog), std::move(properties));
+    const std::optional<bool> confirmed =
+        co_await DialogService::instance()->show(std::move(dialog), std::move(properties));
     if (!confirmed.value_or(false))
         co_return;
     // The mode shown decides, so a stored "system" on a dark desktop leads to light.

@@ -30,7 +30,10 @@ class SideDrawerMenu : public QObject
     QML_SINGLETON
 
 public:
-    explicit SideDrawerMenu(QObject *parent = nullptr) : QObject(parent) {}
+    explicit SideDrawerMenu(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     // The entries in order. "Home" only from 1024; "Reminder Settings" and "Rate Us" only below
     // 1024; "Forum" when the edition and the package allow it; "Career Guide" with exam content 1,

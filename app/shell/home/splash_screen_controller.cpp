@@ -30,10 +30,11 @@ SplashScreenController::Sources &splashDefaults()
 
 void showStartupErrorView(const QString &detail)
 {
-    Router::instance()->clearAndPushPage(QUrl(RootView::kStartupErrorUrl),
-                                         { { QStringLiteral("step"), QStringLiteral("settings and the learner profile") },
-                                           { QStringLiteral("detail"), detail },
-                                           { QStringLiteral("logPath"), ErrorLog::instance().path() } });
+    Router::instance()->clearAndPushPage(
+        QUrl(RootView::kStartupErrorUrl),
+        { { QStringLiteral("step"), QStringLiteral("settings and the learner profile") },
+          { QStringLiteral("detail"), detail },
+          { QStringLiteral("logPath"), ErrorLog::instance().path() } });
 }
 
 // Without a main server nothing is sent, as the start-up announced; there is no centre to find.
@@ -48,7 +49,8 @@ SplashScreenController::Sources splashWithDefaults(SplashScreenController::Sourc
 {
     const SplashScreenController::Sources &fallback = splashDefaults();
     if (!sources.checkForCustomization)
-        sources.checkForCustomization = fallback.checkForCustomization ? fallback.checkForCustomization : &checkCustomization;
+        sources.checkForCustomization =
+            fallback.checkForCustomization ? fallback.checkForCustomization : &checkCustomization;
     if (!sources.setting)
         sources.setting = fallback.setting ? fallback.setting : [] { return PrefService::instance().setting(); };
     if (!sources.user)
@@ -99,7 +101,8 @@ void SplashScreenController::setProvider(AppGlobalProvider *provider)
     _provider = provider;
     QObject::disconnect(_providerConnection);
     if (provider)
-        _providerConnection = connect(provider, &AppGlobalProvider::changed, this, &SplashScreenController::providerStateChanged);
+        _providerConnection =
+            connect(provider, &AppGlobalProvider::changed, this, &SplashScreenController::providerStateChanged);
     emit providerChanged();
     emit providerStateChanged();
 }
@@ -159,9 +162,8 @@ QCoro::Task<> SplashScreenController::handlePageNavigation(std::shared_ptr<Setti
         co_return;
     }
     if (firstLaunch) {
-        spawn([](std::shared_ptr<Setting> record) -> QCoro::Task<> {
-            co_await record->setFirstLaunch(record);
-        }(setting));
+        spawn(
+            [](std::shared_ptr<Setting> record) -> QCoro::Task<> { co_await record->setFirstLaunch(record); }(setting));
     }
     Helpers::goToHomePage();
 }

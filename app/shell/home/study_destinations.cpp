@@ -33,8 +33,9 @@ void StudyDestinations::openFlashCards(const ExamContent &examContent)
         installedDestinations().flashCards(examContent);
         return;
     }
-    DialogService::instance()->openFor(QStringLiteral("qrc:/BrightPath/Prepare/flash_cards/SelectFlashCardSubjectDialog.qml"),
-                                       { { QStringLiteral("examContentId"), int(examContent.id) } });
+    DialogService::instance()->openFor(
+        QStringLiteral("qrc:/BrightPath/Prepare/flash_cards/SelectFlashCardSubjectDialog.qml"),
+        { { QStringLiteral("examContentId"), int(examContent.id) } });
 }
 
 void StudyDestinations::openCoursePerformance(const ExamContent &examContent)

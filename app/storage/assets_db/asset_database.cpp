@@ -109,7 +109,7 @@ QCoro::Task<> AssetDatabase::_open()
     if (unreadable) {
         // A damaged copy: replace it by the asset once.
         qCWarning(lcStorage).noquote() << "built-in content: cannot read" << _filePath << "("
-                             << describeException(unreadable) << "); copying the asset again";
+                                       << describeException(unreadable) << "); copying the asset again";
         _worker.reset();
         _writeCopy(asset, sha256Hex(asset));
         stored = co_await _readVersion();

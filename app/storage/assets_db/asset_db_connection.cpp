@@ -49,9 +49,8 @@ QString AssetDbConnection::assetPath()
 
 QString AssetDbConnection::filePath() const
 {
-    const QString folder = _supportFolder.isEmpty()
-        ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-        : _supportFolder;
+    const QString folder =
+        _supportFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : _supportFolder;
     return QDir(folder).filePath(QStringLiteral("mydatabase.db"));
 }
 

@@ -24,10 +24,8 @@ QCoro::Task<AssetDbRows::Row> AssetDbRows::findById(QString table, qint64 id)
     auto task = select(table, QStringLiteral("\"id\" = ?"), { id });
     std::vector<Row> rows = co_await std::move(task);
     if (rows.size() != 1)
-        throw DatabaseError(QStringLiteral("%1 rows of %2 with id %3; exactly one was expected")
-                                .arg(rows.size())
-                                .arg(table)
-                                .arg(id));
+        throw DatabaseError(
+            QStringLiteral("%1 rows of %2 with id %3; exactly one was expected").arg(rows.size()).arg(table).arg(id));
     Row row = std::move(rows.front());
     co_return row;
 }

@@ -35,7 +35,8 @@ QCoro::Task<std::vector<Question>> QuestionDb::fetchQuestionsForCourseSessionId(
     co_return questions;
 }
 
-QCoro::Task<std::vector<TheoryQuestion>> QuestionDb::fetchTheoryQuestionsForCourseSessionId(qint64 courseSessionId) const
+QCoro::Task<std::vector<TheoryQuestion>>
+QuestionDb::fetchTheoryQuestionsForCourseSessionId(qint64 courseSessionId) const
 {
     auto task = AssetDbRows::select(questionsTable, QStringLiteral("\"course_session_id\" = ?"), { courseSessionId });
     const auto rows = co_await std::move(task);

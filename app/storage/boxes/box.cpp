@@ -63,7 +63,8 @@ public:
     ~BoxFile()
     {
         if (_thread.isRunning()) {
-            QMetaObject::invokeMethod(&_context, [this] { closeDatabase(); }, Qt::BlockingQueuedConnection);
+            QMetaObject::invokeMethod(
+                &_context, [this] { closeDatabase(); }, Qt::BlockingQueuedConnection);
             stopThread();
         }
     }
@@ -122,7 +123,8 @@ public:
             fail(_path, QStringLiteral("starting a write"), db.lastError());
         try {
             QSqlQuery put(db);
-            if (!upserts.empty() && !put.prepare(QStringLiteral("INSERT OR REPLACE INTO entries(key, value) VALUES(?, ?)")))
+            if (!upserts.empty()
+                && !put.prepare(QStringLiteral("INSERT OR REPLACE INTO entries(key, value) VALUES(?, ?)")))
                 fail(_path, QStringLiteral("preparing a write"), put.lastError());
             for (const auto &[key, bytes] : upserts) {
                 put.bindValue(0, keyVariant(key));
@@ -189,8 +191,9 @@ private:
                 }
             }
             query.prepare(QStringLiteral("INSERT INTO box_meta(name, value) VALUES(?, ?)"));
-            for (const auto &[name, value] : { std::pair<QString, QVariant>(QStringLiteral("format"), FormatName),
-                                               std::pair<QString, QVariant>(QStringLiteral("version"), FormatVersion) }) {
+            for (const auto &[name, value] :
+                 { std::pair<QString, QVariant>(QStringLiteral("format"), FormatName),
+                   std::pair<QString, QVariant>(QStringLiteral("version"), FormatVersion) }) {
                 query.bindValue(0, name);
                 query.bindValue(1, value);
                 if (!query.exec()) {
@@ -217,7 +220,8 @@ private:
         }
 
         // Each write is one transaction that is on disk when its commit returns.
-        if (!query.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !query.exec(QStringLiteral("PRAGMA synchronous = FULL")))
+        if (!query.exec(QStringLiteral("PRAGMA journal_mode = WAL"))
+            || !query.exec(QStringLiteral("PRAGMA synchronous = FULL")))
             fail(_path, QStringLiteral("setting up"), query.lastError());
 
         Rows rows;
@@ -231,7 +235,8 @@ private:
             else if (key.typeId() == QMetaType::QString)
                 boxKey = key.toString();
             else
-                throw BoxFormatError(QStringLiteral("Box file %1 holds a key that is neither an integer nor a text.").arg(_path));
+                throw BoxFormatError(
+                    QStringLiteral("Box file %1 holds a key that is neither an integer nor a text.").arg(_path));
             rows.emplace_back(std::move(boxKey), query.value(1).toByteArray());
         }
         return rows;
@@ -269,7 +274,8 @@ QCoro::Task<std::shared_ptr<Box>> Box::open(QString name, QString path, const Bo
             value = BoxReader::decode(types, bytes);
         } catch (const BoxFormatError &error) {
             box->closeNow();
-            throw BoxFormatError(QStringLiteral("Box \"%1\", key %2: %3").arg(box->_name, boxKeyText(key), error.message()));
+            throw BoxFormatError(
+                QStringLiteral("Box \"%1\", key %2: %3").arg(box->_name, boxKeyText(key), error.message()));
         }
         box->adopt(value);
         box->_entries.emplace(key, std::move(value));
@@ -396,13 +402,14 @@ QFuture<void> Box::saveObject(const BoxObject *object)
 QFuture<void> Box::write(BoxFile::Rows upserts, std::vector<BoxKey> deletes)
 {
     BoxFile *worker = _file.get();
-    QFuture<void> done = worker->run([worker, upserts = std::move(upserts), deletes = std::move(deletes)] {
-        worker->write(upserts, deletes);
-    });
+    QFuture<void> done = worker->run(
+        [worker, upserts = std::move(upserts), deletes = std::move(deletes)] { worker->write(upserts, deletes); });
     // Logged here on the owning thread; the caller who awaits the write sees the failure too.
-    done.onFailed(&_context, [name = _name](const std::exception &error) {
-        qCWarning(lcStorage).noquote() << (QStringLiteral("Write to the box \"%1\" failed: %2").arg(name, QString::fromUtf8(error.what())));
-    });
+    done.onFailed(
+        &_context, [name = _name](const std::exception &error) {
+            qCWarning(lcStorage).noquote()
+                << (QStringLiteral("Write to the box \"%1\" failed: %2").arg(name, QString::fromUtf8(error.what())));
+        });
     return done;
 }
 

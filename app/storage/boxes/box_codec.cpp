@@ -251,7 +251,8 @@ BoxValue BoxReader::value()
             else if (const QString *text = key.as<QString>())
                 boxKey = *text;
             else
-                throw BoxFormatError(QStringLiteral("A map key in the stored data is a %1.").arg(BoxValue::kindName(key.kind())));
+                throw BoxFormatError(
+                    QStringLiteral("A map key in the stored data is a %1.").arg(BoxValue::kindName(key.kind())));
             map.emplace_back(std::move(boxKey), value());
         }
         result = BoxValue(std::move(map));

@@ -55,10 +55,7 @@ public:
     {
         writeRecord(writer, *static_cast<const T *>(object));
     }
-    std::shared_ptr<void> read(BoxReader &reader) const override
-    {
-        return std::make_shared<T>(readRecord(reader));
-    }
+    std::shared_ptr<void> read(BoxReader &reader) const override { return std::make_shared<T>(readRecord(reader)); }
     const BoxObject *asBoxObject(const void *object) const override
     {
         if constexpr (std::is_base_of_v<BoxObject, T>)
@@ -87,7 +84,10 @@ private:
 class BoxWriter
 {
 public:
-    explicit BoxWriter(const BoxTypeRegistry &types) : _types(types) { }
+    explicit BoxWriter(const BoxTypeRegistry &types)
+        : _types(types)
+    {
+    }
 
     void byte(quint8 value) { _bytes.append(static_cast<char>(value)); }
     // Fails with BoxFormatError for a record whose type is not registered.

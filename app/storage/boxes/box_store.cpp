@@ -116,10 +116,12 @@ QCoro::Task<> BoxStore::deleteBoxFromDisk(QString name)
 {
     const QString path = pathOf(name);
     co_await closeBox(name);
-    for (const QString &suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal") }) {
+    for (const QString &suffix :
+         { QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal") }) {
         QFile file(path + suffix);
         if (file.exists() && !file.remove())
-            throw DatabaseError(QStringLiteral("The box file %1 cannot be deleted: %2").arg(file.fileName(), file.errorString()));
+            throw DatabaseError(
+                QStringLiteral("The box file %1 cannot be deleted: %2").arg(file.fileName(), file.errorString()));
     }
 }
 

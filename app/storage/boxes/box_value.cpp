@@ -18,15 +18,24 @@ BoxValue::BoxValue(const QDateTime &value)
 QString BoxValue::kindName(Kind kind)
 {
     switch (kind) {
-    case Kind::Null: return QStringLiteral("nothing");
-    case Kind::Flag: return QStringLiteral("flag");
-    case Kind::Integer: return QStringLiteral("integer");
-    case Kind::Real: return QStringLiteral("real number");
-    case Kind::Text: return QStringLiteral("text");
-    case Kind::DateTime: return QStringLiteral("date and time");
-    case Kind::List: return QStringLiteral("list");
-    case Kind::Map: return QStringLiteral("map");
-    case Kind::Record: return QStringLiteral("record");
+    case Kind::Null:
+        return QStringLiteral("nothing");
+    case Kind::Flag:
+        return QStringLiteral("flag");
+    case Kind::Integer:
+        return QStringLiteral("integer");
+    case Kind::Real:
+        return QStringLiteral("real number");
+    case Kind::Text:
+        return QStringLiteral("text");
+    case Kind::DateTime:
+        return QStringLiteral("date and time");
+    case Kind::List:
+        return QStringLiteral("list");
+    case Kind::Map:
+        return QStringLiteral("map");
+    case Kind::Record:
+        return QStringLiteral("record");
     }
     return QStringLiteral("unknown");
 }

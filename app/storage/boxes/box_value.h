@@ -46,17 +46,41 @@ public:
     enum class Kind { Null, Flag, Integer, Real, Text, DateTime, List, Map, Record };
 
     BoxValue() = default;
-    BoxValue(std::nullopt_t) { }
-    BoxValue(bool value) : _data(value) { }
-    BoxValue(int value) : _data(static_cast<qint64>(value)) { }
-    BoxValue(qint64 value) : _data(value) { }
-    BoxValue(double value) : _data(value) { }
-    BoxValue(const QString &value) : _data(value) { }
-    BoxValue(const char *value) : _data(QString::fromUtf8(value)) { }
+    BoxValue(std::nullopt_t) {}
+    BoxValue(bool value)
+        : _data(value)
+    {
+    }
+    BoxValue(int value)
+        : _data(static_cast<qint64>(value))
+    {
+    }
+    BoxValue(qint64 value)
+        : _data(value)
+    {
+    }
+    BoxValue(double value)
+        : _data(value)
+    {
+    }
+    BoxValue(const QString &value)
+        : _data(value)
+    {
+    }
+    BoxValue(const char *value)
+        : _data(QString::fromUtf8(value))
+    {
+    }
     // An invalid date and time is stored as nothing.
     BoxValue(const QDateTime &value);
-    BoxValue(List value) : _data(std::move(value)) { }
-    BoxValue(Map value) : _data(std::move(value)) { }
+    BoxValue(List value)
+        : _data(std::move(value))
+    {
+    }
+    BoxValue(Map value)
+        : _data(std::move(value))
+    {
+    }
     template <typename T>
     BoxValue(const std::optional<T> &value)
     {

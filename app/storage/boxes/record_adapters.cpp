@@ -10,9 +10,12 @@ void DownloadStatusAdapter::writeRecord(BoxWriter &w, const DownloadStatus &s) c
 DownloadStatus DownloadStatusAdapter::readRecord(BoxReader &r) const
 {
     switch (r.byte()) {
-    case 1: return DownloadStatus::partial;
-    case 2: return DownloadStatus::none;
-    default: return DownloadStatus::all;
+    case 1:
+        return DownloadStatus::partial;
+    case 2:
+        return DownloadStatus::none;
+    default:
+        return DownloadStatus::all;
     }
 }
 

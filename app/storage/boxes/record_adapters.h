@@ -19,22 +19,72 @@
 
 class BoxStore;
 
-template <> struct BoxTypeId<User> { static constexpr quint8 value = 0; };
-template <> struct BoxTypeId<Package> { static constexpr quint8 value = 1; };
-template <> struct BoxTypeId<Setting> { static constexpr quint8 value = 2; };
-template <> struct BoxTypeId<PackageSetting> { static constexpr quint8 value = 3; };
-template <> struct BoxTypeId<Center> { static constexpr quint8 value = 4; };
-template <> struct BoxTypeId<ExamContent> { static constexpr quint8 value = 6; };
-template <> struct BoxTypeId<CourseStatus> { static constexpr quint8 value = 7; };
-template <> struct BoxTypeId<DownloadStatus> { static constexpr quint8 value = 8; };
-template <> struct BoxTypeId<RelatedPackage> { static constexpr quint8 value = 9; };
+template <>
+struct BoxTypeId<User>
+{
+    static constexpr quint8 value = 0;
+};
+template <>
+struct BoxTypeId<Package>
+{
+    static constexpr quint8 value = 1;
+};
+template <>
+struct BoxTypeId<Setting>
+{
+    static constexpr quint8 value = 2;
+};
+template <>
+struct BoxTypeId<PackageSetting>
+{
+    static constexpr quint8 value = 3;
+};
+template <>
+struct BoxTypeId<Center>
+{
+    static constexpr quint8 value = 4;
+};
+template <>
+struct BoxTypeId<ExamContent>
+{
+    static constexpr quint8 value = 6;
+};
+template <>
+struct BoxTypeId<CourseStatus>
+{
+    static constexpr quint8 value = 7;
+};
+template <>
+struct BoxTypeId<DownloadStatus>
+{
+    static constexpr quint8 value = 8;
+};
+template <>
+struct BoxTypeId<RelatedPackage>
+{
+    static constexpr quint8 value = 9;
+};
 
 namespace recordfield {
 
-template <typename T> struct IsRecordList : std::false_type { };
-template <typename T> struct IsRecordList<std::vector<T>> : std::true_type { };
-template <typename T> struct BoxOptionalInner { using type = T; };
-template <typename T> struct BoxOptionalInner<std::optional<T>> { using type = T; };
+template <typename T>
+struct IsRecordList : std::false_type
+{
+};
+template <typename T>
+struct IsRecordList<std::vector<T>> : std::true_type
+{
+};
+template <typename T>
+struct BoxOptionalInner
+{
+    using type = T;
+};
+template <typename T>
+struct BoxOptionalInner<std::optional<T>>
+{
+    using type = T;
+};
 
 // A field as a box value: a list of records, a record of a registered type, or a plain value.
 template <typename T>
@@ -66,7 +116,8 @@ public:
 
     std::vector<std::pair<quint8, BoxValue>> take()
     {
-        std::stable_sort(_fields.begin(), _fields.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        std::stable_sort(_fields.begin(), _fields.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
         return std::move(_fields);
     }
 
@@ -78,7 +129,10 @@ private:
 class BoxFieldReader
 {
 public:
-    explicit BoxFieldReader(const RecordFields &fields) : _f(fields) { }
+    explicit BoxFieldReader(const RecordFields &fields)
+        : _f(fields)
+    {
+    }
 
     template <typename Key, typename T>
     void field(Key, int number, T &member, Required) const

@@ -19,9 +19,8 @@ QVariant text(const std::optional<QString> &value)
 
 QCoro::Task<> AppNotificationDb::create(const AppNotification &notification) const
 {
-    const QString createdAt = notification.created_at && !notification.created_at->isEmpty()
-        ? *notification.created_at
-        : currentDateTimeText();
+    const QString createdAt = notification.created_at && !notification.created_at->isEmpty() ? *notification.created_at
+                                                                                             : currentDateTimeText();
     const QVariantList values { notification.title, notification.message, text(notification.thumbnail),
                                 text(notification.payload), createdAt };
     auto job = [values](QSqlDatabase &db) {

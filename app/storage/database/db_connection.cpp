@@ -42,9 +42,8 @@ UserDatabase &DbConnection::database()
 
 QString DbConnection::databasePath() const
 {
-    const QString folder = _supportFolder.isEmpty()
-        ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-        : _supportFolder;
+    const QString folder =
+        _supportFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : _supportFolder;
     return QDir(folder).filePath(QStringLiteral("drift_app.db"));
 }
 

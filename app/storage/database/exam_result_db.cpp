@@ -34,8 +34,9 @@ std::optional<ExamResult> wholeResult(const std::optional<ExamResultRows::WholeE
 
 }
 
-QCoro::Task<> ExamResultDb::createExamResultAndChildren(
-    ExamResult &result, std::function<void(QSqlDatabase &db, const QString &learner)> alsoWrite) const
+QCoro::Task<>
+ExamResultDb::createExamResultAndChildren(ExamResult &result,
+                                          std::function<void(QSqlDatabase &db, const QString &learner)> alsoWrite) const
 {
     std::vector<Row> subjects;
     for (const ExamCourseResult &subject : result.examCourseResults)

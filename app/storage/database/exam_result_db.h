@@ -23,8 +23,9 @@ public:
     // created_at, is_uploaded and uploaded_at are copied into result; otherwise result gets the
     // created_at that was written. The caller keeps result alive until the task ends. alsoWrite
     // (see ExamResultRows::saveExam) runs in that transaction when the result is new.
-    QCoro::Task<void> createExamResultAndChildren(
-        ExamResult &result, std::function<void(QSqlDatabase &db, const QString &learner)> alsoWrite = {}) const;
+    QCoro::Task<void>
+    createExamResultAndChildren(ExamResult &result,
+                                std::function<void(QSqlDatabase &db, const QString &learner)> alsoWrite = {}) const;
 
     // The newest results of the active package's exam contents, without subject results; empty
     // while no package is active.

@@ -26,12 +26,11 @@ const TableDef &subjectTable()
 }
 
 // The columns a save writes from the record, in column order.
-const QStringList examColumns { "event_id",        "username",  "mode",     "reference",      "exam_no",
-                                "exam_content_id", "exam_type", "duration", "score",          "num_of_courses",
-                                "score_percent",   "show_result" };
-const QStringList subjectColumns { "title",        "course_id",        "course_session_id", "exam_reference",
-                                   "reference",    "score",            "num_of_questions",  "visited",
-                                   "attempted",    "time_spent",       "topic_results",     "question_activities" };
+const QStringList examColumns { "event_id",  "username", "mode",  "reference",      "exam_no",       "exam_content_id",
+                                "exam_type", "duration", "score", "num_of_courses", "score_percent", "show_result" };
+const QStringList subjectColumns { "title",     "course_id",  "course_session_id", "exam_reference",
+                                   "reference", "score",      "num_of_questions",  "visited",
+                                   "attempted", "time_spent", "topic_results",     "question_activities" };
 
 // An INSERT of local_user_id, the given columns and created_at, with its bound values.
 struct Insert
@@ -60,10 +59,10 @@ Insert makeInsert(const TableDef &table, const QStringList &columns, const Row &
 std::optional<Row> findByReference(QSqlDatabase &db, const TableDef &table, const QString &learner,
                                    const QString &reference)
 {
-    QSqlQuery q = runSql(db,
-                         QStringLiteral("SELECT * FROM %1 WHERE local_user_id = ? AND reference = ? ORDER BY id DESC")
-                             .arg(table.name),
-                         { learner, reference });
+    QSqlQuery q = runSql(
+        db,
+        QStringLiteral("SELECT * FROM %1 WHERE local_user_id = ? AND reference = ? ORDER BY id DESC").arg(table.name),
+        { learner, reference });
     return newestOf(readRows(q, table), QStringLiteral("%1 reference %2").arg(table.name, reference));
 }
 
@@ -91,8 +90,7 @@ QString textOf(const Row &record, const char *key)
     return it != record.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
 }
 
-std::optional<ExamResultRows::WholeExam> withSubjects(QSqlDatabase &db, const QString &learner,
-                                                      std::optional<Row> exam)
+std::optional<ExamResultRows::WholeExam> withSubjects(QSqlDatabase &db, const QString &learner, std::optional<Row> exam)
 {
     if (!exam)
         return std::nullopt;
@@ -109,7 +107,8 @@ QString packageFilter(const QList<int> &ids, QVariantList &values)
 
 }
 
-QCoro::Task<ExamResultRows::Saved> ExamResultRows::saveExam(Row exam, std::vector<Row> subjects, AlsoWrite alsoWrite) const
+QCoro::Task<ExamResultRows::Saved> ExamResultRows::saveExam(Row exam, std::vector<Row> subjects,
+                                                            AlsoWrite alsoWrite) const
 {
     const QString learner = ActiveUserService::instance().requiredLocalUserId();
     const QString reference = textOf(exam, "reference");
@@ -235,8 +234,9 @@ QCoro::Task<bool> ExamResultRows::deleteExam(qint64 id) const
 {
     const QString learner = ActiveUserService::instance().requiredLocalUserId();
     auto task = DbConnection::userDatabase().transaction([=](QSqlDatabase &db) {
-        QSqlQuery found = runSql(db, QStringLiteral("SELECT reference FROM exam_result WHERE local_user_id = ? AND id = ?"),
-                                 { learner, id });
+        QSqlQuery found =
+            runSql(db, QStringLiteral("SELECT reference FROM exam_result WHERE local_user_id = ? AND id = ?"),
+                   { learner, id });
         if (!found.next())
             return false;
         const QVariant reference = found.value(0);
@@ -244,9 +244,9 @@ QCoro::Task<bool> ExamResultRows::deleteExam(qint64 id) const
         runSql(db, QStringLiteral("DELETE FROM exam_result WHERE local_user_id = ? AND id = ?"), { learner, id });
         // The subject rows go with their exam, unless another row of the learner (a duplicate
         // left by an older file) still carries the same reference.
-        QSqlQuery others = runSql(db,
-                                  QStringLiteral("SELECT COUNT(*) FROM exam_result WHERE local_user_id = ? AND reference = ?"),
-                                  { learner, reference });
+        QSqlQuery others =
+            runSql(db, QStringLiteral("SELECT COUNT(*) FROM exam_result WHERE local_user_id = ? AND reference = ?"),
+                   { learner, reference });
         if (!reference.isNull() && others.next() && others.value(0).toInt() == 0) {
             others.finish();
             runSql(db, QStringLiteral("DELETE FROM exam_course_result WHERE local_user_id = ? AND exam_reference = ?"),
@@ -281,7 +281,8 @@ QCoro::Task<std::optional<ExamResultRows::Row>> ExamResultRows::subjectByReferen
 QCoro::Task<std::vector<ExamResultRows::Row>> ExamResultRows::subjectsOfExam(QString examReference) const
 {
     const QString learner = ActiveUserService::instance().requiredLocalUserId();
-    auto task = DbConnection::userDatabase().run([=](QSqlDatabase &db) { return subjectsOf(db, learner, examReference); });
+    auto task =
+        DbConnection::userDatabase().run([=](QSqlDatabase &db) { return subjectsOf(db, learner, examReference); });
     auto result = co_await std::move(task);
     co_return result;
 }
@@ -290,10 +291,11 @@ QCoro::Task<std::vector<ExamResultRows::Row>> ExamResultRows::subjectsOfCourse(q
 {
     const QString learner = ActiveUserService::instance().requiredLocalUserId();
     auto task = DbConnection::userDatabase().run([=](QSqlDatabase &db) {
-        QSqlQuery q = runSql(db,
-                             QStringLiteral("SELECT * FROM exam_course_result WHERE local_user_id = ? AND course_id = ? "
-                                            "ORDER BY id DESC LIMIT ?"),
-                             { learner, courseId, limit });
+        QSqlQuery q =
+            runSql(db,
+                   QStringLiteral("SELECT * FROM exam_course_result WHERE local_user_id = ? AND course_id = ? "
+                                  "ORDER BY id DESC LIMIT ?"),
+                   { learner, courseId, limit });
         return readRows(q, subjectTable());
     });
     auto result = co_await std::move(task);

@@ -26,7 +26,8 @@ QCoro::Task<> LazyOpening::ensureOpen()
     co_await opening;
 }
 
-QCoro::Task<> LazyOpening::openInto(LazyOpening *self, std::shared_ptr<bool> alive, std::shared_ptr<QPromise<void>> promise)
+QCoro::Task<> LazyOpening::openInto(LazyOpening *self, std::shared_ptr<bool> alive,
+                                    std::shared_ptr<QPromise<void>> promise)
 {
     std::exception_ptr failure;
     try {

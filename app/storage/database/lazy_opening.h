@@ -24,7 +24,8 @@ protected:
     virtual QCoro::Task<void> _open() = 0;
 
 private:
-    static QCoro::Task<void> openInto(LazyOpening *self, std::shared_ptr<bool> alive, std::shared_ptr<QPromise<void>> promise);
+    static QCoro::Task<void> openInto(LazyOpening *self, std::shared_ptr<bool> alive,
+                                      std::shared_ptr<QPromise<void>> promise);
 
     bool _isOpen = false;
     std::exception_ptr _failure;

@@ -178,7 +178,9 @@ nlohmann::ordered_json readRow(const QSqlQuery &query, const TableDef &table)
 }
 
 RowReader::RowReader(const QSqlQuery &query, const std::vector<ResultColumn> &columns, const TableDef &table)
-    : _query(query), _columns(columns), _table(table)
+    : _query(query)
+    , _columns(columns)
+    , _table(table)
 {
     for (std::size_t i = 0; i < columns.size(); ++i) {
         if (!columns[i].shadowed)

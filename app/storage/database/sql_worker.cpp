@@ -35,22 +35,26 @@ void SqlWorker::close()
     _closed = true;
     // Jobs already queued still run; then the connection is closed and the thread ends.
     const QString name = _connectionName;
-    QMetaObject::invokeMethod(_context, [name] {
-        {
-            QSqlDatabase db = QSqlDatabase::database(name, false);
-            if (db.isValid())
-                db.close();
-        }
-        if (QSqlDatabase::contains(name))
-            QSqlDatabase::removeDatabase(name);
-        QThread::currentThread()->quit();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        _context,
+        [name] {
+            {
+                QSqlDatabase db = QSqlDatabase::database(name, false);
+                if (db.isValid())
+                    db.close();
+            }
+            if (QSqlDatabase::contains(name))
+                QSqlDatabase::removeDatabase(name);
+            QThread::currentThread()->quit();
+        },
+        Qt::QueuedConnection);
     _thread.wait();
 }
 
 std::exception_ptr SqlWorker::closedError()
 {
-    return std::make_exception_ptr(DatabaseError(QStringLiteral("The database is closed: the application is quitting.")));
+    return std::make_exception_ptr(
+        DatabaseError(QStringLiteral("The database is closed: the application is quitting.")));
 }
 
 bool SqlWorker::isWorkerThread() const

@@ -65,9 +65,9 @@ QCoro::Task<> TheoryExamResultDb::create(const TheoryExamResult &result)
     savesOfThisRun().insert(reference, PendingSave { learner, promise->future() });
 
     auto job = [learner, reference, insert, values](QSqlDatabase &db) {
-        QSqlQuery q = runSql(db,
-                             QStringLiteral("SELECT id FROM theory_exam_result WHERE local_user_id = ? AND reference = ?"),
-                             { learner, reference });
+        QSqlQuery q =
+            runSql(db, QStringLiteral("SELECT id FROM theory_exam_result WHERE local_user_id = ? AND reference = ?"),
+                   { learner, reference });
         if (q.next())
             return;
         q.finish();
@@ -97,13 +97,16 @@ QCoro::Task<bool> TheoryExamResultDb::updateScores(const TheoryExamResult &resul
     } else {
         learner = ActiveUserService::instance().requiredLocalUserId();
     }
-    const QVariantList values { result.score, result.score_percent, qint64(result.is_evaluated ? 1 : 0),
-                                activitiesText(result), learner, reference };
+    const QVariantList values {
+        result.score, result.score_percent, qint64(result.is_evaluated ? 1 : 0), activitiesText(result), learner,
+        reference
+    };
     auto job = [values](QSqlDatabase &db) {
-        QSqlQuery q = runSql(db,
-                             QStringLiteral("UPDATE theory_exam_result SET score = ?, score_percent = ?, is_evaluated = ?, "
-                                            "question_activities = ? WHERE local_user_id = ? AND reference = ?"),
-                             values);
+        QSqlQuery q =
+            runSql(db,
+                   QStringLiteral("UPDATE theory_exam_result SET score = ?, score_percent = ?, is_evaluated = ?, "
+                                  "question_activities = ? WHERE local_user_id = ? AND reference = ?"),
+                   values);
         return q.numRowsAffected() > 0;
     };
     auto task = DbConnection::userDatabase().run(job);
@@ -115,10 +118,11 @@ QCoro::Task<std::optional<TheoryExamResult>> TheoryExamResultDb::fetchByReferenc
 {
     const QString learner = ActiveUserService::instance().requiredLocalUserId();
     auto job = [learner, reference](QSqlDatabase &db) {
-        QSqlQuery q = runSql(db,
-                             QStringLiteral("SELECT * FROM theory_exam_result WHERE local_user_id = ? AND reference = ? "
-                                            "ORDER BY id DESC"),
-                             { learner, reference });
+        QSqlQuery q =
+            runSql(db,
+                   QStringLiteral("SELECT * FROM theory_exam_result WHERE local_user_id = ? AND reference = ? "
+                                  "ORDER BY id DESC"),
+                   { learner, reference });
         return newestOf(readRows(q, theoryTable()), QStringLiteral("theory_exam_result reference %1").arg(reference));
     };
     auto task = DbConnection::userDatabase().run(job);

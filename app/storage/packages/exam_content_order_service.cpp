@@ -65,8 +65,9 @@ std::vector<qint64> decodeOrder(const BoxValue &stored, const QString &key)
         }
         return ids;
     } catch (const std::exception &error) {
-        qCWarning(lcStorage).noquote() << (QStringLiteral("The stored exam-content order %1 is unreadable and is ignored: %2")
-                              .arg(key, QString::fromUtf8(error.what())));
+        qCWarning(lcStorage).noquote() << (QStringLiteral(
+                                               "The stored exam-content order %1 is unreadable and is ignored: %2")
+                                               .arg(key, QString::fromUtf8(error.what())));
         return {};
     }
 }

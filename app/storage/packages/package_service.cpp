@@ -90,11 +90,13 @@ QCoro::Task<> PackageService::moveAside(const QString &reason)
     _box.reset();
     const QString path = store.pathOf(BoxName);
     const QString stamp = Clock::instance().now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const QStringList suffixes { QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal") };
+    const QStringList suffixes { QString(), QStringLiteral("-wal"), QStringLiteral("-shm"),
+                                 QStringLiteral("-journal") };
     // A name no earlier backup has: a second reset within the same second gets "-2", and so on.
     QString aside = path + QStringLiteral(".unreadable-") + stamp;
     const auto taken = [&suffixes](const QString &name) {
-        return std::any_of(suffixes.begin(), suffixes.end(), [&name](const QString &suffix) { return QFile::exists(name + suffix); });
+        return std::any_of(suffixes.begin(), suffixes.end(),
+                           [&name](const QString &suffix) { return QFile::exists(name + suffix); });
     };
     for (int n = 2; taken(aside); ++n)
         aside = path + QStringLiteral(".unreadable-") + stamp + QLatin1Char('-') + QString::number(n);
@@ -106,8 +108,9 @@ QCoro::Task<> PackageService::moveAside(const QString &reason)
             throw DatabaseError(QStringLiteral("The unreadable package box %1 cannot be moved aside: %2")
                                     .arg(file.fileName(), file.errorString()));
     }
-    qCWarning(lcStorage).noquote() << (QStringLiteral("The package box could not be read (%1); it was moved to %2 and the catalogue starts again.")
-                          .arg(reason, aside));
+    qCWarning(lcStorage).noquote()
+        << (QStringLiteral("The package box could not be read (%1); it was moved to %2 and the catalogue starts again.")
+                .arg(reason, aside));
 }
 
 QCoro::Task<> PackageService::deleteFromDisk()
@@ -172,7 +175,8 @@ QCoro::Task<std::shared_ptr<Package>> PackageService::getPackageById(qint64 id)
     co_return box->getRecord<Package>(id);
 }
 
-std::map<qint64, std::shared_ptr<Package>> PackageService::formatPackage(const std::vector<std::shared_ptr<Package>> &packages)
+std::map<qint64, std::shared_ptr<Package>>
+PackageService::formatPackage(const std::vector<std::shared_ptr<Package>> &packages)
 {
     std::map<qint64, std::shared_ptr<Package>> byId;
     for (const auto &package : packages)

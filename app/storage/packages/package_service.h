@@ -39,7 +39,8 @@ public:
     // Called when the preference version changes.
     static QCoro::Task<void> onUpgrade();
     // id -> package, later entries replacing earlier ones.
-    static std::map<qint64, std::shared_ptr<Package>> formatPackage(const std::vector<std::shared_ptr<Package>> &packages);
+    static std::map<qint64, std::shared_ptr<Package>>
+    formatPackage(const std::vector<std::shared_ptr<Package>> &packages);
 
     static void registerTypes();
     static QCoro::Task<std::vector<Package>> readDefaultCatalogue();

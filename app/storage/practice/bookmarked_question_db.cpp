@@ -88,7 +88,8 @@ QCoro::Task<std::vector<BookmarkedQuestion>> BookmarkedQuestionDb::fetchAll(int 
 QCoro::Task<std::optional<BookmarkedQuestion>> BookmarkedQuestionDb::fetchByQuestionId(qint64 questionId) const
 {
     const QString owner = ActiveUserService::instance().requiredLocalUserId();
-    auto task = DbConnection::userDatabase().run([owner, questionId](QSqlDatabase &db) { return findBookmarkByQuestion(db, owner, questionId); });
+    auto task = DbConnection::userDatabase().run(
+        [owner, questionId](QSqlDatabase &db) { return findBookmarkByQuestion(db, owner, questionId); });
     const std::optional<Row> row = co_await std::move(task);
     std::optional<BookmarkedQuestion> record;
     if (row)

@@ -161,8 +161,8 @@ QCoro::Task<bool> CacheDb::deleteUnreadable(qint64 id, QString value, CacheScope
 {
     const std::optional<QString> owner = _localUserId(scope);
     QVariantList values { id, textValue(value) };
-    const QString sql = QStringLiteral("DELETE FROM cache WHERE id = ? AND value = ? AND %1")
-                            .arg(_scopeExpression(owner, values));
+    const QString sql =
+        QStringLiteral("DELETE FROM cache WHERE id = ? AND value = ? AND %1").arg(_scopeExpression(owner, values));
     auto task = DbConnection::userDatabase().run([sql, values](QSqlDatabase &db) {
         QSqlQuery q = runSql(db, sql, values);
         return q.numRowsAffected() > 0;
@@ -177,6 +177,8 @@ void CacheDb::deleteKeys(QSqlDatabase &db, const QString &localUserId, const QSt
         return;
     QVariantList values { localUserId };
     bindEach(values, keys);
-    runSql(db, QStringLiteral("DELETE FROM cache WHERE local_user_id = ? AND key IN (%1)").arg(sqlPlaceholders(keys.size())),
-           values);
+    runSql(
+        db,
+        QStringLiteral("DELETE FROM cache WHERE local_user_id = ? AND key IN (%1)").arg(sqlPlaceholders(keys.size())),
+        values);
 }

@@ -69,9 +69,9 @@ QCoro::Task<std::optional<std::vector<Course>>> CacheHandler::getCoursesList(qin
         writtenAt = QDateTime::fromString(*row->updated_at, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (!writtenAt.isValid()) {
             {
-            auto drop = _dropUnreadable(*row, CacheScope::global, QStringLiteral("unreadable updated_at"));
-            co_await std::move(drop);
-        }
+                auto drop = _dropUnreadable(*row, CacheScope::global, QStringLiteral("unreadable updated_at"));
+                co_await std::move(drop);
+            }
             co_return std::nullopt;
         }
     }

@@ -81,15 +81,17 @@ std::vector<MistakeReviewRow> MistakeReviewRows::firstOfQuestions(QSqlDatabase &
         values.reserve(qsizetype(count) + 1);
         for (std::size_t i = from; i < from + count; ++i)
             values << questionIds[i];
-        QSqlQuery find = runSql(db,
-                                QStringLiteral("SELECT %1 FROM mistake_review_entry INDEXED BY idx_mistake_review_entry_user_question "
-                                               "WHERE local_user_id = ? AND question_id IN (%2) AND next_review_at IS NOT NULL")
-                                    .arg(queueEntryColumns, sqlPlaceholders(qsizetype(count))),
-                                values);
+        QSqlQuery find = runSql(
+            db,
+            QStringLiteral("SELECT %1 FROM mistake_review_entry INDEXED BY idx_mistake_review_entry_user_question "
+                           "WHERE local_user_id = ? AND question_id IN (%2) AND next_review_at IS NOT NULL")
+                .arg(queueEntryColumns, sqlPlaceholders(qsizetype(count))),
+            values);
         while (find.next()) {
             MistakeReviewRow row = queueRowOf(find);
             const auto [known, added] = first.try_emplace(*row.questionId, row);
-            if (!added && (row.dueAt < known->second.dueAt || (row.dueAt == known->second.dueAt && row.id < known->second.id)))
+            if (!added
+                && (row.dueAt < known->second.dueAt || (row.dueAt == known->second.dueAt && row.id < known->second.id)))
                 known->second = std::move(row);
         }
     }
@@ -103,12 +105,13 @@ std::vector<MistakeReviewRow> MistakeReviewRows::firstOfQuestions(QSqlDatabase &
 
 std::vector<MistakeReviewRows::Unreadable> MistakeReviewRows::unreadable(QSqlDatabase &db, const QString &learner)
 {
-    QSqlQuery q = runSql(db,
-                         QStringLiteral("SELECT %1, (SELECT COUNT(*) FROM mistake_review_entry o WHERE o.local_user_id = "
-                                        "e.local_user_id AND o.id < e.id) FROM mistake_review_entry e WHERE "
-                                        "e.local_user_id = ? AND e.next_review_at IS NULL ORDER BY e.id")
-                             .arg(queueEntryColumns),
-                         { learner });
+    QSqlQuery q =
+        runSql(db,
+               QStringLiteral("SELECT %1, (SELECT COUNT(*) FROM mistake_review_entry o WHERE o.local_user_id = "
+                              "e.local_user_id AND o.id < e.id) FROM mistake_review_entry e WHERE "
+                              "e.local_user_id = ? AND e.next_review_at IS NULL ORDER BY e.id")
+                   .arg(queueEntryColumns),
+               { learner });
     std::vector<Unreadable> rows;
     while (q.next())
         rows.push_back({ q.value(4).toLongLong(), queueRowOf(q) });
@@ -119,8 +122,10 @@ void MistakeReviewRows::insert(QSqlDatabase &db, const QString &learner, const s
 {
     if (rows.empty())
         return;
-    QSqlQuery q = prepareSql(db, QStringLiteral("INSERT INTO mistake_review_entry (local_user_id, question_id, next_review_at, entry) "
-                                                "VALUES (?, ?, ?, ?)"));
+    QSqlQuery q = prepareSql(
+        db,
+        QStringLiteral("INSERT INTO mistake_review_entry (local_user_id, question_id, next_review_at, entry) "
+                       "VALUES (?, ?, ?, ?)"));
     for (const MistakeReviewRow &row : rows)
         runPrepared(q, QVariantList { learner } + queueRowValues(row));
 }
@@ -138,9 +143,9 @@ void MistakeReviewRows::update(QSqlDatabase &db, const QString &learner, const M
 std::optional<MistakeReviewRows::StoredList> MistakeReviewRows::storedList(QSqlDatabase &db, const QString &learner,
                                                                            const QString &cacheKey)
 {
-    QSqlQuery q = runSql(db,
-                         QStringLiteral("SELECT id, value FROM cache WHERE key = ? AND local_user_id = ? ORDER BY id DESC LIMIT 1"),
-                         { cacheKey, learner });
+    QSqlQuery q = runSql(
+        db, QStringLiteral("SELECT id, value FROM cache WHERE key = ? AND local_user_id = ? ORDER BY id DESC LIMIT 1"),
+        { cacheKey, learner });
     if (!q.next())
         return std::nullopt;
     return StoredList { q.value(0).toLongLong(), q.value(1).isNull() ? QString() : q.value(1).toString() };

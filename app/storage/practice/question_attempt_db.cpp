@@ -49,16 +49,17 @@ QVariantList insertValues(const QString &owner, const QuestionAttempt &a, const 
              now };
 }
 
-const QString attemptInsertSql = QStringLiteral(
-    "INSERT INTO question_attempt (local_user_id, course_id, course_session_id, question_id, topic_id, "
-    "time_spent, attempt, is_correct, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+const QString attemptInsertSql =
+    QStringLiteral("INSERT INTO question_attempt (local_user_id, course_id, course_session_id, question_id, topic_id, "
+                   "time_spent, attempt, is_correct, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
 
 const QString attemptUpdateSql = QStringLiteral(
     "UPDATE question_attempt SET attempt = ?, is_correct = ?, updated_at = ? WHERE local_user_id = ? AND id = ?");
 
 // The id of the learner's newest row of each of the questions that has one, in chunks of bound
 // values through the (learner, question) index.
-std::unordered_map<qint64, qint64> newestRowsOf(QSqlDatabase &db, const QString &owner, const std::vector<qint64> &questionIds)
+std::unordered_map<qint64, qint64> newestRowsOf(QSqlDatabase &db, const QString &owner,
+                                                const std::vector<qint64> &questionIds)
 {
     constexpr std::size_t chunk = 500;
     std::unordered_map<qint64, qint64> newest;
@@ -69,11 +70,12 @@ std::unordered_map<qint64, qint64> newestRowsOf(QSqlDatabase &db, const QString 
         values.reserve(qsizetype(count) + 1);
         for (std::size_t i = from; i < from + count; ++i)
             values << questionIds[i];
-        QSqlQuery q = runSql(db,
-                             QStringLiteral("SELECT question_id, MAX(id) FROM question_attempt WHERE local_user_id = ? AND "
-                                            "question_id IN (%1) GROUP BY question_id")
-                                 .arg(sqlPlaceholders(qsizetype(count))),
-                             values);
+        QSqlQuery q =
+            runSql(db,
+                   QStringLiteral("SELECT question_id, MAX(id) FROM question_attempt WHERE local_user_id = ? AND "
+                                  "question_id IN (%1) GROUP BY question_id")
+                       .arg(sqlPlaceholders(qsizetype(count))),
+                   values);
         while (q.next())
             newest[q.value(0).toLongLong()] = q.value(1).toLongLong();
     }
@@ -152,14 +154,16 @@ struct QuestionAttemptDb::Batch
     std::vector<Write> writes;
 };
 
-std::shared_ptr<const QuestionAttemptDb::Batch> QuestionAttemptDb::prepareAll(const std::vector<QuestionAttempt> &attempts)
+std::shared_ptr<const QuestionAttemptDb::Batch>
+QuestionAttemptDb::prepareAll(const std::vector<QuestionAttempt> &attempts)
 {
     auto batch = std::make_shared<Batch>();
     batch->owner = ActiveUserService::instance().requiredLocalUserId();
     batch->now = currentDateTimeText();
     batch->writes.reserve(attempts.size());
     for (const QuestionAttempt &a : attempts)
-        batch->writes.push_back({ a.question_id, textValue(a.attempt), a.is_correct, insertValues(batch->owner, a, batch->now) });
+        batch->writes.push_back(
+            { a.question_id, textValue(a.attempt), a.is_correct, insertValues(batch->owner, a, batch->now) });
     return batch;
 }
 
@@ -207,7 +211,8 @@ std::vector<std::optional<qint64>> QuestionAttemptDb::writeAll(QSqlDatabase &db,
 QCoro::Task<std::optional<QuestionAttempt>> QuestionAttemptDb::fetchByQuestionId(qint64 questionId) const
 {
     const QString owner = ActiveUserService::instance().requiredLocalUserId();
-    auto task = DbConnection::userDatabase().run([owner, questionId](QSqlDatabase &db) { return findAttemptByQuestion(db, owner, questionId); });
+    auto task = DbConnection::userDatabase().run(
+        [owner, questionId](QSqlDatabase &db) { return findAttemptByQuestion(db, owner, questionId); });
     const std::optional<Row> row = co_await std::move(task);
     std::optional<QuestionAttempt> record;
     if (row)
@@ -217,7 +222,8 @@ QCoro::Task<std::optional<QuestionAttempt>> QuestionAttemptDb::fetchByQuestionId
 
 QCoro::Task<> QuestionAttemptDb::create(QuestionAttempt attempt) const
 {
-    const QVariantList values = insertValues(ActiveUserService::instance().requiredLocalUserId(), attempt, currentDateTimeText());
+    const QVariantList values =
+        insertValues(ActiveUserService::instance().requiredLocalUserId(), attempt, currentDateTimeText());
     auto task = DbConnection::userDatabase().run([values](QSqlDatabase &db) { runSql(db, attemptInsertSql, values); });
     co_await std::move(task);
 }
@@ -227,7 +233,8 @@ QCoro::Task<int> QuestionAttemptDb::update(QuestionAttempt attempt) const
     const QString owner = ActiveUserService::instance().requiredLocalUserId();
     if (!attempt.id)
         throw StateError(QStringLiteral("A question attempt without an id cannot be updated."));
-    const QVariantList values { textValue(attempt.attempt), attempt.is_correct, currentDateTimeText(), owner, *attempt.id };
+    const QVariantList values { textValue(attempt.attempt), attempt.is_correct, currentDateTimeText(), owner,
+                                *attempt.id };
     auto task = DbConnection::userDatabase().run([values](QSqlDatabase &db) {
         QSqlQuery q = runSql(db, attemptUpdateSql, values);
         return q.numRowsAffected();
@@ -238,8 +245,9 @@ QCoro::Task<int> QuestionAttemptDb::update(QuestionAttempt attempt) const
 
 QCoro::Task<std::vector<QuestionAttempt>> QuestionAttemptDb::fetchAll() const
 {
-    auto task = select(QStringLiteral("SELECT * FROM question_attempt WHERE local_user_id = ? ORDER BY id DESC LIMIT ?"),
-                       { ActiveUserService::instance().requiredLocalUserId(), fetchAllLimit });
+    auto task =
+        select(QStringLiteral("SELECT * FROM question_attempt WHERE local_user_id = ? ORDER BY id DESC LIMIT ?"),
+               { ActiveUserService::instance().requiredLocalUserId(), fetchAllLimit });
     auto records = co_await std::move(task);
     co_return records;
 }
@@ -247,10 +255,12 @@ QCoro::Task<std::vector<QuestionAttempt>> QuestionAttemptDb::fetchAll() const
 QCoro::Task<std::vector<QuestionAttempt>> QuestionAttemptDb::fetchByDateRange(QDateTime start, QDateTime end) const
 {
     // The newest rows of the range when it holds more than the cap, handed out oldest first.
-    auto task = select(QStringLiteral("SELECT * FROM (SELECT * FROM question_attempt WHERE local_user_id = ? "
-                                      "AND created_at >= ? AND created_at <= ? ORDER BY created_at DESC, id DESC LIMIT ?) "
-                                      "ORDER BY created_at ASC, id ASC"),
-                       { ActiveUserService::instance().requiredLocalUserId(), currentDateTimeText(start), currentDateTimeText(end), dateRangeLimit });
+    auto task =
+        select(QStringLiteral("SELECT * FROM (SELECT * FROM question_attempt WHERE local_user_id = ? "
+                              "AND created_at >= ? AND created_at <= ? ORDER BY created_at DESC, id DESC LIMIT ?) "
+                              "ORDER BY created_at ASC, id ASC"),
+               { ActiveUserService::instance().requiredLocalUserId(), currentDateTimeText(start),
+                 currentDateTimeText(end), dateRangeLimit });
     auto records = co_await std::move(task);
     co_return records;
 }
@@ -291,7 +301,7 @@ QCoro::Task<qint64> QuestionAttemptDb::getCorrectAttemptsByCourseTopic(qint64 co
 }
 
 QCoro::Task<std::vector<QuestionAttempt>> QuestionAttemptDb::fetchFailAttemptsByCourseTopic(qint64 courseId,
-                                                                                           qint64 topicId) const
+                                                                                            qint64 topicId) const
 {
     auto task = select(QStringLiteral("SELECT * FROM question_attempt WHERE local_user_id = ? AND course_id = ? "
                                       "AND topic_id = ? AND is_correct = 0"),
@@ -311,9 +321,9 @@ QCoro::Task<int> QuestionAttemptDb::deleteByCourseTopic(qint64 courseId, qint64 
 
 QCoro::Task<int> QuestionAttemptDb::deleteByCourse(qint64 courseId) const
 {
-    auto task = deleteThenDropAnalyses(
-        QStringLiteral("DELETE FROM question_attempt WHERE local_user_id = ? AND course_id = ?"),
-        { ActiveUserService::instance().requiredLocalUserId(), courseId }, courseId);
+    auto task =
+        deleteThenDropAnalyses(QStringLiteral("DELETE FROM question_attempt WHERE local_user_id = ? AND course_id = ?"),
+                               { ActiveUserService::instance().requiredLocalUserId(), courseId }, courseId);
     const int deleted = co_await std::move(task);
     co_return deleted;
 }

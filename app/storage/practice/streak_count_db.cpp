@@ -37,7 +37,11 @@ QCoro::Task<std::optional<StreakCount>> oneRun(QString sql, QVariantList values,
 
 QCoro::Task<> StreakCountDb::create(StreakCount run) const
 {
-    const QVariantList values { ActiveUserService::instance().requiredLocalUserId(),          run.count, textValue(run.start_date), textValue(run.end_date), textValue(run.batch_reference),
+    const QVariantList values { ActiveUserService::instance().requiredLocalUserId(),
+                                run.count,
+                                textValue(run.start_date),
+                                textValue(run.end_date),
+                                textValue(run.batch_reference),
                                 currentDateTimeText() };
     auto task = DbConnection::userDatabase().run([values](QSqlDatabase &db) {
         runSql(db,
@@ -69,7 +73,8 @@ QCoro::Task<std::optional<StreakCount>> StreakCountDb::fetchByBatchReference(QSt
 {
     auto task = oneRun(QStringLiteral("SELECT * FROM streak_count WHERE local_user_id = ? AND batch_reference = ? "
                                       "ORDER BY id DESC"),
-                       { ActiveUserService::instance().requiredLocalUserId(), batchReference }, QStringLiteral("streak_count batch %1").arg(batchReference));
+                       { ActiveUserService::instance().requiredLocalUserId(), batchReference },
+                       QStringLiteral("streak_count batch %1").arg(batchReference));
     auto run = co_await std::move(task);
     co_return run;
 }
@@ -79,9 +84,10 @@ QCoro::Task<std::optional<StreakCount>> StreakCountDb::currentStreakCount() cons
     // Midnight at the start of yesterday on the calendar (a day is not always 24 hours long).
     const QString threshold =
         Clock::instance().today().addDays(-1).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
-    auto task = oneRun(QStringLiteral("SELECT * FROM streak_count WHERE local_user_id = ? AND end_date >= ? "
-                                      "ORDER BY id DESC LIMIT 1"),
-                       { ActiveUserService::instance().requiredLocalUserId(), threshold }, QStringLiteral("current streak"));
+    auto task =
+        oneRun(QStringLiteral("SELECT * FROM streak_count WHERE local_user_id = ? AND end_date >= ? "
+                              "ORDER BY id DESC LIMIT 1"),
+               { ActiveUserService::instance().requiredLocalUserId(), threshold }, QStringLiteral("current streak"));
     auto run = co_await std::move(task);
     co_return run;
 }

@@ -44,7 +44,8 @@ QCoro::Task<std::optional<Streak>> oneStreak(QString sql, QVariantList values)
 
 QCoro::Task<> StreakDb::create(Streak streak) const
 {
-    const QVariantList values { ActiveUserService::instance().requiredLocalUserId(), textValue(streak.practice_type), textValue(streak.date_reference), textValue(streak.batch_reference),
+    const QVariantList values { ActiveUserService::instance().requiredLocalUserId(), textValue(streak.practice_type),
+                                textValue(streak.date_reference), textValue(streak.batch_reference),
                                 currentDateTimeText() };
     auto task = DbConnection::userDatabase().run([values](QSqlDatabase &db) { runSql(db, insertSql, values); });
     co_await std::move(task);
@@ -54,8 +55,8 @@ QCoro::Task<std::vector<Streak>> StreakDb::fetchAll() const
 {
     const QVariantList values { ActiveUserService::instance().requiredLocalUserId(), fetchAllLimit };
     auto task = DbConnection::userDatabase().run([values](QSqlDatabase &db) {
-        QSqlQuery q = runSql(db, QStringLiteral("SELECT * FROM streak WHERE local_user_id = ? ORDER BY id DESC LIMIT ?"),
-                             values);
+        QSqlQuery q =
+            runSql(db, QStringLiteral("SELECT * FROM streak WHERE local_user_id = ? ORDER BY id DESC LIMIT ?"), values);
         return readRows(q, streakTable());
     });
     const std::vector<Row> rows = co_await std::move(task);
@@ -93,9 +94,8 @@ QCoro::Task<bool> StreakDb::recordDay(StreakType type, QDateTime at) const
     const QString newReference = generateReference();
 
     auto task = DbConnection::userDatabase().transaction([=](QSqlDatabase &db) {
-        const std::optional<Row> newest =
-            firstRow(db, QStringLiteral("SELECT * FROM streak WHERE local_user_id = ? ORDER BY id DESC LIMIT 1"),
-                     { owner });
+        const std::optional<Row> newest = firstRow(
+            db, QStringLiteral("SELECT * FROM streak WHERE local_user_id = ? ORDER BY id DESC LIMIT 1"), { owner });
         if (newest && newest->at("date_reference").get<std::string>() == today.toStdString())
             return false;
         const std::optional<Row> previous = newest

@@ -70,7 +70,8 @@ QCoro::Task<std::optional<ExamPrefs::Json>> ExamPrefs::getExam()
     }
     if (!exam) {
         // An unreadable unfinished exam must not stand in the way of every later start.
-        qCWarning(lcStorage).noquote() << (QStringLiteral("The unfinished exam under %1 is unreadable and was removed: %2").arg(key, problem));
+        qCWarning(lcStorage).noquote()
+            << (QStringLiteral("The unfinished exam under %1 is unreadable and was removed: %2").arg(key, problem));
         co_await box->remove(key);
     }
     co_return exam;
@@ -115,8 +116,9 @@ QCoro::Task<SubjectChoices> ExamPrefs::getSubjects(qint64 packageId, qint64 exam
             putSubjectChoice(choices, QString::fromStdString(it.key()), title);
         }
     } catch (const std::exception &error) {
-        qCWarning(lcStorage).noquote() << (QStringLiteral("The stored subjects under %1 are unreadable and read as none: %2")
-                              .arg(key, QString::fromUtf8(error.what())));
+        qCWarning(lcStorage).noquote() << (QStringLiteral(
+                                               "The stored subjects under %1 are unreadable and read as none: %2")
+                                               .arg(key, QString::fromUtf8(error.what())));
         choices.clear();
     }
     co_return choices;

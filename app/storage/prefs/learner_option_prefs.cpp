@@ -20,7 +20,7 @@ QCoro::Task<bool> LearnerOptionPrefs::flag(QString name)
     const auto box = co_await _box.get();
     const BoxValue stored = box->get(key);
     const bool *flag = stored.as<bool>();
-    co_return flag && *flag;
+    co_return flag &&*flag;
 }
 
 QCoro::Task<> LearnerOptionPrefs::setFlag(QString name, bool value)
@@ -65,9 +65,11 @@ QCoro::Task<LearnerOptionPrefs::Reminders> LearnerOptionPrefs::reminders()
         if (!json.is_object())
             throw JsonFormatError(QStringLiteral("not a JSON object"));
         for (auto it = json.begin(); it != json.end(); ++it)
-            result[QString::fromStdString(it.key())] = jsonfields::readValue<std::vector<ReminderDto>>(it.value(), QString::fromStdString(it.key()));
+            result[QString::fromStdString(it.key())] =
+                jsonfields::readValue<std::vector<ReminderDto>>(it.value(), QString::fromStdString(it.key()));
     } catch (const std::exception &error) {
-        qCWarning(lcStorage).noquote() << (QStringLiteral("The stored reminders are unreadable and read as none: %1").arg(QString::fromUtf8(error.what())));
+        qCWarning(lcStorage).noquote() << (QStringLiteral("The stored reminders are unreadable and read as none: %1")
+                                               .arg(QString::fromUtf8(error.what())));
         result.clear();
     }
     co_return result;

@@ -112,18 +112,54 @@ QCoro::Task<> PrefService::init()
 }
 
 // App-wide records.
-QCoro::Task<qint64> PrefService::prefVersion() { return _settings->prefVersion(); }
-QCoro::Task<> PrefService::setPrefVersion() { return _settings->setPrefVersion(); }
-QCoro::Task<std::shared_ptr<Setting>> PrefService::setting() { return _settings->setting(); }
-QCoro::Task<> PrefService::saveSettings(std::shared_ptr<Setting> setting) { return _settings->saveSettings(std::move(setting)); }
-QCoro::Task<> PrefService::saveCenter(std::shared_ptr<Center> center) { return _settings->saveCenter(std::move(center)); }
-QCoro::Task<std::shared_ptr<Center>> PrefService::center() { return _settings->center(); }
-QCoro::Task<bool> PrefService::isCenterChecked() { return _settings->isCenterChecked(); }
-QCoro::Task<PackageSettingsMap> PrefService::packageSettings() { return _settings->packageSettings(); }
-QCoro::Task<> PrefService::savePackageSettings(PackageSettingsMap settings) { return _settings->savePackageSettings(std::move(settings)); }
-QCoro::Task<ThemeMode> PrefService::getActiveTheme() { return _settings->getActiveTheme(); }
-QCoro::Task<> PrefService::saveActiveTheme(ThemeMode mode) { return _settings->saveActiveTheme(mode); }
-QCoro::Task<> PrefService::setAppState(QString state) { return _settings->setAppState(std::move(state)); }
+QCoro::Task<qint64> PrefService::prefVersion()
+{
+    return _settings->prefVersion();
+}
+QCoro::Task<> PrefService::setPrefVersion()
+{
+    return _settings->setPrefVersion();
+}
+QCoro::Task<std::shared_ptr<Setting>> PrefService::setting()
+{
+    return _settings->setting();
+}
+QCoro::Task<> PrefService::saveSettings(std::shared_ptr<Setting> setting)
+{
+    return _settings->saveSettings(std::move(setting));
+}
+QCoro::Task<> PrefService::saveCenter(std::shared_ptr<Center> center)
+{
+    return _settings->saveCenter(std::move(center));
+}
+QCoro::Task<std::shared_ptr<Center>> PrefService::center()
+{
+    return _settings->center();
+}
+QCoro::Task<bool> PrefService::isCenterChecked()
+{
+    return _settings->isCenterChecked();
+}
+QCoro::Task<PackageSettingsMap> PrefService::packageSettings()
+{
+    return _settings->packageSettings();
+}
+QCoro::Task<> PrefService::savePackageSettings(PackageSettingsMap settings)
+{
+    return _settings->savePackageSettings(std::move(settings));
+}
+QCoro::Task<ThemeMode> PrefService::getActiveTheme()
+{
+    return _settings->getActiveTheme();
+}
+QCoro::Task<> PrefService::saveActiveTheme(ThemeMode mode)
+{
+    return _settings->saveActiveTheme(mode);
+}
+QCoro::Task<> PrefService::setAppState(QString state)
+{
+    return _settings->setAppState(std::move(state));
+}
 
 QCoro::Task<> PrefService::savePackageSettings()
 {
@@ -132,32 +168,98 @@ QCoro::Task<> PrefService::savePackageSettings()
 }
 
 // Local profiles.
-QCoro::Task<std::optional<QString>> PrefService::activeUserId() { return _learners->activeUserId(); }
-QCoro::Task<> PrefService::saveActiveUserId(std::optional<QString> id) { return _learners->saveActiveUserId(std::move(id)); }
-QCoro::Task<std::vector<std::shared_ptr<User>>> PrefService::userProfiles() { return _learners->userProfiles(); }
-QCoro::Task<> PrefService::saveUserProfiles(std::vector<std::shared_ptr<User>> profiles) { return _learners->saveUserProfiles(std::move(profiles)); }
-QCoro::Task<std::shared_ptr<User>> PrefService::user() { return _learners->user(); }
-QCoro::Task<> PrefService::saveUser(std::shared_ptr<User> user) { return _learners->saveUser(std::move(user)); }
-QCoro::Task<> PrefService::migrateLegacyUserPreferences(QString profileId) { return _learners->migrateLegacyUserPreferences(std::move(profileId)); }
-QCoro::Task<> PrefService::startUserSession() { return _learners->startUserSession(); }
-QCoro::Task<> PrefService::setLoginTime() { return _learners->setLoginTime(); }
-QCoro::Task<std::optional<QDateTime>> PrefService::loginTime() { return _learners->loginTime(); }
+QCoro::Task<std::optional<QString>> PrefService::activeUserId()
+{
+    return _learners->activeUserId();
+}
+QCoro::Task<> PrefService::saveActiveUserId(std::optional<QString> id)
+{
+    return _learners->saveActiveUserId(std::move(id));
+}
+QCoro::Task<std::vector<std::shared_ptr<User>>> PrefService::userProfiles()
+{
+    return _learners->userProfiles();
+}
+QCoro::Task<> PrefService::saveUserProfiles(std::vector<std::shared_ptr<User>> profiles)
+{
+    return _learners->saveUserProfiles(std::move(profiles));
+}
+QCoro::Task<std::shared_ptr<User>> PrefService::user()
+{
+    return _learners->user();
+}
+QCoro::Task<> PrefService::saveUser(std::shared_ptr<User> user)
+{
+    return _learners->saveUser(std::move(user));
+}
+QCoro::Task<> PrefService::migrateLegacyUserPreferences(QString profileId)
+{
+    return _learners->migrateLegacyUserPreferences(std::move(profileId));
+}
+QCoro::Task<> PrefService::startUserSession()
+{
+    return _learners->startUserSession();
+}
+QCoro::Task<> PrefService::setLoginTime()
+{
+    return _learners->setLoginTime();
+}
+QCoro::Task<std::optional<QDateTime>> PrefService::loginTime()
+{
+    return _learners->loginTime();
+}
 
 // The learner's options.
-QCoro::Task<bool> PrefService::showScorePrediction() { return _options->showScorePrediction(); }
-QCoro::Task<> PrefService::setScorePrediction(bool show) { return _options->setScorePrediction(show); }
-QCoro::Task<bool> PrefService::disallowAppRatingPrompt() { return _options->disallowAppRatingPrompt(); }
-QCoro::Task<> PrefService::setDisallowAppRatingPrompt(bool disallow) { return _options->setDisallowAppRatingPrompt(disallow); }
-QCoro::Task<std::map<QString, std::vector<ReminderDto>>> PrefService::reminders() { return _options->reminders(); }
-QCoro::Task<> PrefService::setReminders(std::map<QString, std::vector<ReminderDto>> reminders) { return _options->setReminders(std::move(reminders)); }
+QCoro::Task<bool> PrefService::showScorePrediction()
+{
+    return _options->showScorePrediction();
+}
+QCoro::Task<> PrefService::setScorePrediction(bool show)
+{
+    return _options->setScorePrediction(show);
+}
+QCoro::Task<bool> PrefService::disallowAppRatingPrompt()
+{
+    return _options->disallowAppRatingPrompt();
+}
+QCoro::Task<> PrefService::setDisallowAppRatingPrompt(bool disallow)
+{
+    return _options->setDisallowAppRatingPrompt(disallow);
+}
+QCoro::Task<std::map<QString, std::vector<ReminderDto>>> PrefService::reminders()
+{
+    return _options->reminders();
+}
+QCoro::Task<> PrefService::setReminders(std::map<QString, std::vector<ReminderDto>> reminders)
+{
+    return _options->setReminders(std::move(reminders));
+}
 
 // What the learner keeps per package.
-QCoro::Task<> PrefService::saveExam(Json exam) { return _exams->saveExam(std::move(exam)); }
-EncodedBoxText PrefService::encodeExam(const Json &exam) { return ExamPrefs::encodeExam(exam); }
-QCoro::Task<> PrefService::saveEncodedExam(EncodedBoxText exam) { return _exams->saveEncodedExam(std::move(exam)); }
-QCoro::Task<std::optional<Json>> PrefService::getExam() { return _exams->getExam(); }
-QCoro::Task<bool> PrefService::hasPendingExam() { return _exams->hasPendingExam(); }
-QCoro::Task<> PrefService::removeExam() { return _exams->removeExam(); }
+QCoro::Task<> PrefService::saveExam(Json exam)
+{
+    return _exams->saveExam(std::move(exam));
+}
+EncodedBoxText PrefService::encodeExam(const Json &exam)
+{
+    return ExamPrefs::encodeExam(exam);
+}
+QCoro::Task<> PrefService::saveEncodedExam(EncodedBoxText exam)
+{
+    return _exams->saveEncodedExam(std::move(exam));
+}
+QCoro::Task<std::optional<Json>> PrefService::getExam()
+{
+    return _exams->getExam();
+}
+QCoro::Task<bool> PrefService::hasPendingExam()
+{
+    return _exams->hasPendingExam();
+}
+QCoro::Task<> PrefService::removeExam()
+{
+    return _exams->removeExam();
+}
 
 QCoro::Task<SubjectChoices> PrefService::getSubjects(const Package &package, qint64 examContentId)
 {

@@ -77,7 +77,8 @@ class TestExamContentChooser : public QObject
     QList<qint64> choose(const QString &subtitle = QString())
     {
         QList<qint64> received;
-        awaitTask(ExamContentChooser::choose([&received](const ExamContent &examContent) { received << examContent.id; }, subtitle));
+        awaitTask(ExamContentChooser::choose(
+            [&received](const ExamContent &examContent) { received << examContent.id; }, subtitle));
         return received;
     }
 
@@ -116,14 +117,21 @@ private slots:
         QTest::addColumn<QList<qint64>>("storedOrder"); // chosen in this order before, last first
         QTest::addColumn<QList<qint64>>("calledWith");
         QTest::addColumn<QList<qint64>>("dialogRows"); // empty: no dialog
-        QTest::newRow("no package") << false << QList<qint64> {} << QList<qint64> {} << QList<qint64> {} << QList<qint64> {};
-        QTest::newRow("no exam content") << true << QList<qint64> {} << QList<qint64> {} << QList<qint64> {} << QList<qint64> {};
-        QTest::newRow("one exam content") << true << QList<qint64> { 3 } << QList<qint64> {} << QList<qint64> { 3 } << QList<qint64> {};
-        QTest::newRow("1 and 5") << true << QList<qint64> { 1, 5 } << QList<qint64> {} << QList<qint64> { 1 } << QList<qint64> {};
-        QTest::newRow("5 and 1") << true << QList<qint64> { 5, 1 } << QList<qint64> {} << QList<qint64> { 5 } << QList<qint64> {};
-        QTest::newRow("1 and 3") << true << QList<qint64> { 1, 3 } << QList<qint64> {} << QList<qint64> {} << QList<qint64> { 1, 3 };
-        QTest::newRow("four, with a stored order") << true << QList<qint64> { 10, 11, 12, 13 } << QList<qint64> { 13, 12 }
-                                                   << QList<qint64> {} << QList<qint64> { 12, 13, 10, 11 };
+        QTest::newRow("no package") << false << QList<qint64> {} << QList<qint64> {} << QList<qint64> {}
+                                    << QList<qint64> {};
+        QTest::newRow("no exam content") << true << QList<qint64> {} << QList<qint64> {} << QList<qint64> {}
+                                         << QList<qint64> {};
+        QTest::newRow("one exam content")
+            << true << QList<qint64> { 3 } << QList<qint64> {} << QList<qint64> { 3 } << QList<qint64> {};
+        QTest::newRow("1 and 5") << true << QList<qint64> { 1, 5 } << QList<qint64> {} << QList<qint64> { 1 }
+                                 << QList<qint64> {};
+        QTest::newRow("5 and 1") << true << QList<qint64> { 5, 1 } << QList<qint64> {} << QList<qint64> { 5 }
+                                 << QList<qint64> {};
+        QTest::newRow("1 and 3") << true << QList<qint64> { 1, 3 } << QList<qint64> {} << QList<qint64> {}
+                                 << QList<qint64> { 1, 3 };
+        QTest::newRow("four, with a stored order")
+            << true << QList<qint64> { 10, 11, 12, 13 } << QList<qint64> { 13, 12 } << QList<qint64> {}
+            << QList<qint64> { 12, 13, 10, 11 };
     }
 
     void whenItAsks()
@@ -181,11 +189,18 @@ private slots:
         QTest::addColumn<int>("subjects");
         QTest::addColumn<QString>("badge");
         QTest::addColumn<QString>("detail");
-        QTest::newRow("full name") << "utme" << "Unified Tertiary Matriculation Examination" << 9 << "U"
+        QTest::newRow("full name") << "utme"
+                                   << "Unified Tertiary Matriculation Examination" << 9 << "U"
                                    << "Unified Tertiary Matriculation Examination";
-        QTest::newRow("no full name, 9 subjects") << "SSCE" << "-" << 9 << "S" << "9 subjects";
-        QTest::newRow("blank full name") << "  ncee" << "   " << 1 << "N" << "1 subjects";
-        QTest::newRow("blank exam name") << "   " << "Something" << 0 << "?" << "Something";
+        QTest::newRow("no full name, 9 subjects") << "SSCE"
+                                                  << "-" << 9 << "S"
+                                                  << "9 subjects";
+        QTest::newRow("blank full name") << "  ncee"
+                                         << "   " << 1 << "N"
+                                         << "1 subjects";
+        QTest::newRow("blank exam name") << "   "
+                                         << "Something" << 0 << "?"
+                                         << "Something";
     }
 
     void rows()
@@ -232,7 +247,8 @@ private slots:
         QTRY_COMPARE(DialogService::instance()->openCount(), 1);
         QQuickItem *overlay = view.window().contentItem();
         QTRY_VERIFY(itemNamed(overlay, "examContentRow_4"));
-        QCOMPARE(itemNamed(overlay, "dialogSubtitle")->property("text").toString(), QStringLiteral("Performance Analysis"));
+        QCOMPARE(itemNamed(overlay, "dialogSubtitle")->property("text").toString(),
+                 QStringLiteral("Performance Analysis"));
         QCOMPARE(itemNamed(itemNamed(overlay, "examContentRow_4"), "examContentDetail")->property("text").toString(),
                  QStringLiteral("9 subjects"));
         QVERIFY(screenshots::save(view, QStringLiteral("chooser_%1.png").arg(dark ? "dark" : "light")));

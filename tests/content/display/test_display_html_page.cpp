@@ -56,7 +56,9 @@ std::shared_ptr<HtmlPageFile> pageFile(const QString &html, HtmlPageType type = 
     file->title = QStringLiteral("Geometry");
     file->subtitle = QStringLiteral("Mathematics");
     file->type = type;
-    file->loader = [html](QObject *, HtmlPageFile::LoadingCallback, HtmlPageFile::HtmlCallback setHtml) { setHtml(html); };
+    file->loader = [html](QObject *, HtmlPageFile::LoadingCallback, HtmlPageFile::HtmlCallback setHtml) {
+        setHtml(html);
+    };
     return file;
 }
 
@@ -129,7 +131,8 @@ class TestDisplayHtmlPage : public QObject
             qWarning() << route.message;
             return false;
         }
-        if (!view.load(sceneFile(), { { "pageArgument", route.argument }, { "pageUrl", route.url }, { "dark", dark } })) {
+        if (!view.load(sceneFile(),
+                       { { "pageArgument", route.argument }, { "pageUrl", route.url }, { "dark", dark } })) {
             qWarning() << view.errors();
             return false;
         }
@@ -189,7 +192,8 @@ private slots:
         HtmlPageFile::LoadingCallback setLoading;
         HtmlPageFile::HtmlCallback setHtml;
         int loads = 0;
-        file->loader = [&](QObject *, HtmlPageFile::LoadingCallback loadingCallback, HtmlPageFile::HtmlCallback htmlCallback) {
+        file->loader = [&](QObject *, HtmlPageFile::LoadingCallback loadingCallback,
+                           HtmlPageFile::HtmlCallback htmlCallback) {
             ++loads;
             setLoading = loadingCallback;
             setHtml = htmlCallback;
@@ -200,7 +204,8 @@ private slots:
             }
         };
         QQmlComponent footer(&view.engine());
-        footer.setData("import QtQuick\nRectangle { objectName: \"callerFooter\"; height: 40; color: \"teal\" }", QUrl());
+        footer.setData("import QtQuick\nRectangle { objectName: \"callerFooter\"; height: 40; color: \"teal\" }",
+                       QUrl());
         file->footer = &footer;
         QVERIFY(load(view, file));
         QCOMPARE(loads, 1);
@@ -217,10 +222,12 @@ private slots:
         if (!loading && !content) {
             auto *empty = view.find<QQuickItem>(QStringLiteral("displayHtmlEmpty"));
             QCOMPARE(empty->property("title").toString(), QStringLiteral("Content unavailable"));
-            QCOMPARE(empty->property("message").toString(), QStringLiteral("There is no readable content available for this section."));
+            QCOMPARE(empty->property("message").toString(),
+                     QStringLiteral("There is no readable content available for this section."));
         }
         if (loading) {
-            QCOMPARE(view.find<QQuickItem>(QStringLiteral("displayHtmlLoading"))->property("title").toString(), QStringLiteral("Preparing content"));
+            QCOMPARE(view.find<QQuickItem>(QStringLiteral("displayHtmlLoading"))->property("title").toString(),
+                     QStringLiteral("Preparing content"));
             // The loader answers later: the content replaces the loading message.
             setHtml(QStringLiteral("<p>Now here</p>"));
             setLoading(false);
@@ -275,7 +282,7 @@ private slots:
             QVERIFY(load(view, pageFile(QStringLiteral("<p>Chapter one</p>"), type)));
             clock.advance(std::chrono::seconds(seconds));
             QVERIFY(recorder.runs.isEmpty()); // nothing while the page is open
-        } // the page closes with its view
+        }                                     // the page closes with its view
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(recorder.runs.size(), records ? 1 : 0);
         if (records) {

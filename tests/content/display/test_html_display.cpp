@@ -138,13 +138,10 @@ class TestHtmlDisplay : public QObject
         auto *display = view.find<QQuickItem>("display");
         // Ready once every formula is typeset; laid out at the next polish.
         return display && QTest::qWaitFor([display] { return display->property("ready").toBool(); }, 20000)
-               && QTest::qWaitFor([display] { return display->implicitHeight() > 0; }, 5000);
+            && QTest::qWaitFor([display] { return display->implicitHeight() > 0; }, 5000);
     }
 
-    void shoot(QmlView &view, const QString &name)
-    {
-        QVERIFY(screenshots::save(view, name));
-    }
+    void shoot(QmlView &view, const QString &name) { QVERIFY(screenshots::save(view, name)); }
 
 private slots:
     void initTestCase()
@@ -199,14 +196,17 @@ private slots:
             static const QRegularExpression formula(QStringLiteral("src=\"(image://tex/[^\"]*)\""));
             for (auto it = formula.globalMatch(edit->property("text").toString()); it.hasNext();) {
                 const QUrl url(it.next().captured(1));
-                const QImage image = document->textDocument()->resource(QTextDocument::ImageResource, url).value<QImage>();
+                const QImage image =
+                    document->textDocument()->resource(QTextDocument::ImageResource, url).value<QImage>();
                 QVERIFY2(!image.isNull() && image.width() > 0, qPrintable(url.toString()));
                 ++pictures;
             }
         }
         QCOMPARE(pictures, 2);
         // The image is read from the asset folder at its own size.
-        QVERIFY(all.contains(QUrl::fromLocalFile(AssetFolder::filePath(QStringLiteral("assets/content/main/images/topic2001_angles.png"))).toString()));
+        QVERIFY(all.contains(QUrl::fromLocalFile(AssetFolder::filePath(
+                                                     QStringLiteral("assets/content/main/images/topic2001_angles.png")))
+                                 .toString()));
         // Laid out and drawn: whatever its frames would warn about has been said.
         QVERIFY(waitSettled(display));
         QVERIFY(!view.window().grabWindow().isNull());
@@ -224,7 +224,8 @@ private slots:
         const TexRenderer::Layout layout = TexRenderer::imageLayout(svg, 19);
         QVERIFY(html.contains(QStringLiteral("width=\"%1\" height=\"%2\"").arg(layout.width).arg(layout.height)));
         // The colour of the text is the formula's.
-        const QString colour = QUrl::toPercentEncoding(display->property("textColor").value<QColor>().name(QColor::HexArgb));
+        const QString colour =
+            QUrl::toPercentEncoding(display->property("textColor").value<QColor>().name(QColor::HexArgb));
         QVERIFY2(html.contains(colour), qPrintable(html));
     }
 
@@ -237,8 +238,10 @@ private slots:
             tex += QStringLiteral("a+");
         tex += QStringLiteral("a");
         QmlView view;
-        QVERIFY(load(view, QStringLiteral("<p>Long: <math><annotation encoding=\"TeX\">%1</annotation></math> then "
-                                          "<math><mi>y</mi></math>.</p>").arg(tex)));
+        QVERIFY(load(view,
+                     QStringLiteral("<p>Long: <math><annotation encoding=\"TeX\">%1</annotation></math> then "
+                                    "<math><mi>y</mi></math>.</p>")
+                         .arg(tex)));
         auto *display = view.find<QQuickItem>("display");
         auto *controller = qobject_cast<HtmlDisplayController *>(display->property("controller").value<QObject *>());
         const QString html = controller->blocks()->blocks().value(0).html;
@@ -255,8 +258,10 @@ private slots:
         QTest::addColumn<bool>("scrolls");
         QTest::newRow("anchor present") << "#far" << QStringList() << true;
         QTest::newRow("anchor absent") << "#nowhere" << QStringList() << false;
-        QTest::newRow("web link") << "https://example.org/a?b=1" << QStringList { "https://example.org/a?b=1" } << false;
-        QTest::newRow("plain web link") << "http://example.org/page" << QStringList { "http://example.org/page" } << false;
+        QTest::newRow("web link") << "https://example.org/a?b=1" << QStringList { "https://example.org/a?b=1" }
+                                  << false;
+        QTest::newRow("plain web link") << "http://example.org/page" << QStringList { "http://example.org/page" }
+                                        << false;
         QTest::newRow("mail link") << "mailto:tutor@example.org" << QStringList { "mailto:tutor@example.org" } << false;
         QTest::newRow("empty") << "" << QStringList() << false;
         QTest::newRow("blank") << "  " << QStringList() << false;
@@ -295,10 +300,12 @@ private slots:
     {
         QTest::addColumn<QString>("source");
         QTest::addColumn<bool>("withRule");
-        QTest::addColumn<QString>("expectedFile"); // relative to the extract folder or "asset:..."; empty: nothing shown
+        QTest::addColumn<QString>(
+            "expectedFile"); // relative to the extract folder or "asset:..."; empty: nothing shown
 
         QTest::newRow("extracted file present") << "present.png" << true << "1/images/topic7_present.png";
-        QTest::newRow("extracted file absent, asset there") << "angles.png" << true << "asset:assets/content/main/images/topic2001_angles.png";
+        QTest::newRow("extracted file absent, asset there")
+            << "angles.png" << true << "asset:assets/content/main/images/topic2001_angles.png";
         QTest::newRow("extracted file and asset absent") << "missing.png" << true << QString();
         QTest::newRow("assets source without a rule") << "assets/content/main/images/topic2001_angles.png" << false
                                                       << "asset:assets/content/main/images/topic2001_angles.png";
@@ -327,15 +334,16 @@ private slots:
         // The study-note rule: the topic image of exam content 1, extracted first, else the asset.
         ImageSourceRule rule([](const QString &src, const QString &alt) {
             const QString name = src == QLatin1String("angles.png") ? QStringLiteral("topic2001_") + src
-                                 : src.startsWith(QLatin1String(".."))  ? src
-                                                                        : QStringLiteral("topic7_") + src;
+                : src.startsWith(QLatin1String(".."))               ? src
+                                                                    : QStringLiteral("topic7_") + src;
             Q_UNUSED(alt);
             return ImageDisplay::make(1, name).path();
         });
         HtmlDisplayController controller;
         if (withRule)
             controller.setImageRule(&rule);
-        controller.setHtml(QStringLiteral("<p>Before <img src=\"%1\" alt=\"figure\"> after</p>").arg(source.toHtmlEscaped()));
+        controller.setHtml(
+            QStringLiteral("<p>Before <img src=\"%1\" alt=\"figure\"> after</p>").arg(source.toHtmlEscaped()));
         controller.componentComplete();
         QTRY_VERIFY(controller.ready());
         const QString html = controller.blocks()->blocks().value(0).html;
@@ -345,9 +353,11 @@ private slots:
             QVERIFY2(!html.contains(QStringLiteral("<img")), qPrintable(html));
             return;
         }
-        const QString file = expectedFile.startsWith(QLatin1String("asset:")) ? AssetFolder::filePath(expectedFile.mid(6))
-                                                                               : FileHandler::extractDir + QLatin1Char('/') + expectedFile;
-        QVERIFY2(html.contains(QStringLiteral("src=\"") + QUrl::fromLocalFile(QDir::cleanPath(file)).toString()), qPrintable(html));
+        const QString file = expectedFile.startsWith(QLatin1String("asset:"))
+            ? AssetFolder::filePath(expectedFile.mid(6))
+            : FileHandler::extractDir + QLatin1Char('/') + expectedFile;
+        QVERIFY2(html.contains(QStringLiteral("src=\"") + QUrl::fromLocalFile(QDir::cleanPath(file)).toString()),
+                 qPrintable(html));
         QVERIFY(html.contains(QStringLiteral("width=\"")));
     }
 
@@ -379,7 +389,9 @@ private slots:
         QTest::addColumn<QString>("id");
         QTest::addColumn<QSize>("size");
         QTest::newRow("extracted file") << "1/topic9_blue%20square.png" << QSize(12, 12);
-        QTest::newRow("built-in asset") << "1/topic2001_angles.png" << QImage(AssetFolder::filePath("assets/content/main/images/topic2001_angles.png")).size();
+        QTest::newRow("built-in asset")
+            << "1/topic2001_angles.png"
+            << QImage(AssetFolder::filePath("assets/content/main/images/topic2001_angles.png")).size();
         QTest::newRow("missing") << "1/topic9_none.png" << QSize(0, 0);
         QTest::newRow("climbing name") << "1/..%2F..%2Fsecret.png" << QSize(0, 0);
         QTest::newRow("no exam content") << "x/topic9_blue%20square.png" << QSize(0, 0);
@@ -421,8 +433,11 @@ private slots:
         const QString path = _dir.filePath(type + QStringLiteral("Scene.qml"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("import QtQuick\nimport BrightPath.Content\nItem { %1 { objectName: \"display\"; width: 400; "
-                                  "html: \"<p>Copy <b>me</b></p>\" } }\n").arg(type).toUtf8());
+        file.write(QStringLiteral(
+                       "import QtQuick\nimport BrightPath.Content\nItem { %1 { objectName: \"display\"; width: 400; "
+                       "html: \"<p>Copy <b>me</b></p>\" } }\n")
+                       .arg(type)
+                       .toUtf8());
         file.close();
         QVERIFY2(view.load(QUrl::fromLocalFile(path).toString()), qPrintable(view.errors()));
         auto *display = view.find<QQuickItem>("display");
@@ -456,24 +471,32 @@ private slots:
         {
             // Mathematics, papers 201 to 203: fractions and powers.
             QmlView view;
-            QVERIFY(load(view,
-                         QStringLiteral("<p>Evaluate <math><msup><mn>27</mn><mfrac><mn>2</mn><mn>3</mn></mfrac></msup></math></p>"
-                                        "<p>Simplify <math><mfrac><mrow><msup><mi>x</mi><mn>2</mn></msup><mo>−</mo><mn>4</mn></mrow>"
-                                        "<mrow><mi>x</mi><mo>+</mo><mn>2</mn></mrow></mfrac></math> for all x other than −2.</p>"
-                                        "<p>Evaluate <math><mfrac><mrow><mn>2.4</mn><mo>×</mo><msup><mn>10</mn><mn>5</mn></msup></mrow>"
-                                        "<mrow><mn>8</mn><mo>×</mo><msup><mn>10</mn><mn>2</mn></msup></mrow></mfrac></math>, giving the answer in standard form.</p>"),
-                         dark, 900));
+            QVERIFY(load(
+                view,
+                QStringLiteral(
+                    "<p>Evaluate <math><msup><mn>27</mn><mfrac><mn>2</mn><mn>3</mn></mfrac></msup></math></p>"
+                    "<p>Simplify <math><mfrac><mrow><msup><mi>x</mi><mn>2</mn></msup><mo>−</mo><mn>4</mn></mrow>"
+                    "<mrow><mi>x</mi><mo>+</mo><mn>2</mn></mrow></mfrac></math> for all x other than −2.</p>"
+                    "<p>Evaluate <math><mfrac><mrow><mn>2.4</mn><mo>×</mo><msup><mn>10</mn><mn>5</mn></msup></mrow>"
+                    "<mrow><mn>8</mn><mo>×</mo><msup><mn>10</mn><mn>2</mn></msup></mrow></mfrac></math>, giving the "
+                    "answer in standard form.</p>"),
+                dark, 900));
             shoot(view, QStringLiteral("html_maths_%1.png").arg(suffix));
         }
         {
             // Physics, paper 302: the passage's table in a narrow view, scrolled sideways.
             QmlView view;
             QVERIFY(load(view,
-                         QStringLiteral("<p>The table gives the specific heat capacities of four substances.</p><table><tr><th>Substance</th>"
-                                        "<th>Specific heat capacity (<math><mtext>J</mtext><mspace width=\"0.17em\"/><msup><mtext>kg</mtext>"
-                                        "<mn>−1</mn></msup><mspace width=\"0.17em\"/><msup><mtext>K</mtext><mn>−1</mn></msup></math>)</th></tr>"
-                                        "<tr><td>Water</td><td>4200</td></tr><tr><td>Aluminium</td><td>900</td></tr><tr><td>Copper</td><td>400</td></tr>"
-                                        "<tr><td>Lead</td><td>130</td></tr></table><p>Which substance needs the least heat to warm 1 kg by 1 K?</p>"),
+                         QStringLiteral("<p>The table gives the specific heat capacities of four "
+                                        "substances.</p><table><tr><th>Substance</th>"
+                                        "<th>Specific heat capacity (<math><mtext>J</mtext><mspace "
+                                        "width=\"0.17em\"/><msup><mtext>kg</mtext>"
+                                        "<mn>−1</mn></msup><mspace "
+                                        "width=\"0.17em\"/><msup><mtext>K</mtext><mn>−1</mn></msup></math>)</th></tr>"
+                                        "<tr><td>Water</td><td>4200</td></tr><tr><td>Aluminium</td><td>900</td></"
+                                        "tr><tr><td>Copper</td><td>400</td></tr>"
+                                        "<tr><td>Lead</td><td>130</td></tr></table><p>Which substance needs the least "
+                                        "heat to warm 1 kg by 1 K?</p>"),
                          dark, 420));
             QQuickItem *table = itemsNamed(view.find<QQuickItem>("display"), QStringLiteral("htmlTableText")).value(0);
             QVERIFY(table);

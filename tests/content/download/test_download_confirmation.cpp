@@ -26,7 +26,8 @@ private slots:
     void init()
     {
         _view = std::make_unique<QmlView>();
-        QVERIFY2(_view->load(QStringLiteral("qrc:/BrightPath/Core/dialogs/DialogHost.qml")), qPrintable(_view->errors()));
+        QVERIFY2(_view->load(QStringLiteral("qrc:/BrightPath/Core/dialogs/DialogHost.qml")),
+                 qPrintable(_view->errors()));
     }
     void cleanup()
     {

@@ -73,7 +73,8 @@ private slots:
         reply.body = body();
         _server.on("/ok", reply);
         Seen seen;
-        awaitTask(DownloadFile::instance().run(_server.url("/ok").toString(), _dir->filePath("zips"), target(), transferCallbacks(seen)));
+        awaitTask(DownloadFile::instance().run(_server.url("/ok").toString(), _dir->filePath("zips"), target(),
+                                               transferCallbacks(seen)));
         QCOMPARE(seen.starts, 1);
         QCOMPARE(seen.successes, 1);
         QVERIFY(seen.errors.isEmpty());
@@ -90,7 +91,8 @@ private slots:
         reply.noLength = true;
         _server.on("/nolength", reply);
         Seen seen;
-        awaitTask(DownloadFile::instance().run(_server.url("/nolength").toString(), _dir->filePath("zips"), target(), transferCallbacks(seen)));
+        awaitTask(DownloadFile::instance().run(_server.url("/nolength").toString(), _dir->filePath("zips"), target(),
+                                               transferCallbacks(seen)));
         QCOMPARE(seen.successes, 1);
         QVERIFY(seen.progress.isEmpty());
         QCOMPARE(fileContents(target()), body());
@@ -141,7 +143,8 @@ private slots:
 
         Seen seen;
         _server.clearRequests();
-        awaitTask(DownloadFile::instance().run(_server.url(path).toString(), _dir->filePath("zips"), target(), transferCallbacks(seen)),
+        awaitTask(DownloadFile::instance().run(_server.url(path).toString(), _dir->filePath("zips"), target(),
+                                               transferCallbacks(seen)),
                   std::chrono::seconds(10));
         QCOMPARE(seen.successes, 0);
         QCOMPARE(seen.errors.size(), 1);
@@ -174,8 +177,8 @@ private slots:
         reply.trickleMs = 50;
         _server.on("/trickle", reply);
         Seen seen;
-        QCoro::Task<void> transfer
-            = DownloadFile::instance().run(_server.url("/trickle").toString(), _dir->filePath("zips"), target(), transferCallbacks(seen));
+        QCoro::Task<void> transfer = DownloadFile::instance().run(
+            _server.url("/trickle").toString(), _dir->filePath("zips"), target(), transferCallbacks(seen));
         // The headers have come (a known length gives progress) and bytes keep arriving.
         QTRY_VERIFY(!seen.progress.isEmpty());
         timers.advance(std::chrono::milliseconds(limitMs - 1));
@@ -185,7 +188,8 @@ private slots:
         awaitTask(std::move(transfer), std::chrono::seconds(5));
         QCOMPARE(seen.successes, 0);
         QCOMPARE(seen.errors.size(), 1);
-        QVERIFY2(seen.errors.first().contains(QStringLiteral("time limit of %1 ms").arg(limitMs)), qPrintable(seen.errors.first()));
+        QVERIFY2(seen.errors.first().contains(QStringLiteral("time limit of %1 ms").arg(limitMs)),
+                 qPrintable(seen.errors.first()));
         QVERIFY(!QFile::exists(target()));
         QVERIFY(!QFile::exists(DownloadFile::partPath(target())));
     }
@@ -207,7 +211,8 @@ private slots:
         reply.noLength = !announced;
         _server.on("/large", reply);
         Seen seen;
-        awaitTask(DownloadFile::instance().run(_server.url("/large").toString(), _dir->filePath("zips"), target(), transferCallbacks(seen)));
+        awaitTask(DownloadFile::instance().run(_server.url("/large").toString(), _dir->filePath("zips"), target(),
+                                               transferCallbacks(seen)));
         QCOMPARE(seen.successes, 0);
         QCOMPARE(seen.errors, QStringList { QStringLiteral("larger than 100000 bytes") });
         QVERIFY(!QFile::exists(target()));
@@ -248,9 +253,11 @@ private slots:
         const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         QVERIFY(watch >= 0);
         QVERIFY(::inotify_add_watch(watch, QFile::encodeName(QFileInfo(target()).absolutePath()).constData(),
-                                    IN_DELETE | IN_MOVED_TO) >= 0);
+                                    IN_DELETE | IN_MOVED_TO)
+                >= 0);
         Seen seen;
-        awaitTask(DownloadFile::instance().run(_server.url("/ok").toString(), _dir->filePath("zips"), target(), transferCallbacks(seen)));
+        awaitTask(DownloadFile::instance().run(_server.url("/ok").toString(), _dir->filePath("zips"), target(),
+                                               transferCallbacks(seen)));
         QStringList events;
         alignas(inotify_event) char buffer[8192];
         for (ssize_t length; (length = ::read(watch, buffer, sizeof buffer)) > 0;) {
@@ -283,7 +290,8 @@ private slots:
         QVERIFY(QFile::link(elsewhere, DownloadFile::partPath(target())));
 
         Seen seen;
-        awaitTask(DownloadFile::instance().run(_server.url("/ok").toString(), _dir->filePath("zips"), target(), transferCallbacks(seen)));
+        awaitTask(DownloadFile::instance().run(_server.url("/ok").toString(), _dir->filePath("zips"), target(),
+                                               transferCallbacks(seen)));
         QCOMPARE(seen.successes, 0);
         QCOMPARE(seen.errors.size(), 1);
         QCOMPARE(fileContents(elsewhere), QByteArray("untouched"));
@@ -297,8 +305,8 @@ private slots:
         const quint16 port = closed.serverPort();
         closed.close();
         Seen seen;
-        awaitTask(DownloadFile::instance().run(QStringLiteral("http://127.0.0.1:%1/x.zip").arg(port), _dir->filePath("zips"),
-                                               target(), transferCallbacks(seen)));
+        awaitTask(DownloadFile::instance().run(QStringLiteral("http://127.0.0.1:%1/x.zip").arg(port),
+                                               _dir->filePath("zips"), target(), transferCallbacks(seen)));
         QCOMPARE(seen.errors.size(), 1);
         QVERIFY(!QFile::exists(DownloadFile::partPath(target())));
     }

@@ -15,14 +15,14 @@
 
 using zipfixture::Entry;
 
-
 namespace {
 
 // Every file and folder below root, relative to it, sorted.
 QStringList everything(const QString &root)
 {
     QStringList found;
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
     while (it.hasNext())
         found << QDir(root).relativeFilePath(it.next());
     found.sort();
@@ -95,7 +95,8 @@ private slots:
         row("empty segment", { good, Entry::file("questions//evil.txt", "x") });
         row("symbolic link", { good, Entry::symlink("questions/link", QDir::tempPath().toUtf8()) });
         row("1 kB declaring 100 MB", { Entry::file("questions/bomb.json", QByteArray(1000, 'a')) }, 100u << 20);
-        row("too many entries", { good, Entry::file("questions/b.json", "b"), Entry::file("questions/c.json", "c") }, 0, 2);
+        row("too many entries", { good, Entry::file("questions/b.json", "b"), Entry::file("questions/c.json", "c") }, 0,
+            2);
         row("empty", {});
     }
 
@@ -145,8 +146,10 @@ private slots:
 
     void goodZipArrivesAndKeepsOtherFiles()
     {
-        QVERIFY(zipfixture::write(zipPath(), { Entry::file("questions/a.json", "first"), Entry::file("questions\\a.json", "second"),
-                                               Entry::file("images\\session1_x.png", "png"), Entry::file("questions/empty.json", "") }));
+        QVERIFY(zipfixture::write(
+            zipPath(),
+            { Entry::file("questions/a.json", "first"), Entry::file("questions\\a.json", "second"),
+              Entry::file("images\\session1_x.png", "png"), Entry::file("questions/empty.json", "") }));
         Ended ended;
         awaitTask(ExtractZipFile::run(zipPath(), target(), extractionCallbacks(ended)));
         QVERIFY2(ended.succeeded, qPrintable(ended.error));

@@ -38,7 +38,6 @@
 
 using zipfixture::Entry;
 
-
 namespace {
 
 // The exam content of the queued subjects.
@@ -46,7 +45,8 @@ constexpr qint64 queuedExamContent = 6;
 
 QByteArray courseStatusJson(qint64 id, qint64 version, qint64 installed = 0)
 {
-    return QStringLiteral(R"({"id":%1,"exam_content_id":6,"course_code":"C%1","downloaded":false,"topics_count":1,"sessions_count":1,"version":%2,"installed_version":%3,"isArchived":false,"file_size":1536})")
+    return QStringLiteral(
+               R"({"id":%1,"exam_content_id":6,"course_code":"C%1","downloaded":false,"topics_count":1,"sessions_count":1,"version":%2,"installed_version":%3,"isArchived":false,"file_size":1536})")
         .arg(id)
         .arg(version)
         .arg(installed)
@@ -58,9 +58,11 @@ std::shared_ptr<Package> queuedPackage(const QList<qint64> &courseIds, qint64 ve
     QByteArrayList courses;
     for (qint64 id : courseIds)
         courses << courseStatusJson(id, version);
-    const QByteArray json = QStringLiteral(R"({"id":40,"name":"p","identifier":"W","has_theory":false,"display_name":"P","year_version":"2024","exam_contents":[{"id":6,"exam_name":"E6","courses":[%1],"downloadStatus":"none"}]})")
-                                .arg(QString::fromUtf8(courses.join(',')))
-                                .toUtf8();
+    const QByteArray json =
+        QStringLiteral(
+            R"({"id":40,"name":"p","identifier":"W","has_theory":false,"display_name":"P","year_version":"2024","exam_contents":[{"id":6,"exam_name":"E6","courses":[%1],"downloadStatus":"none"}]})")
+            .arg(QString::fromUtf8(courses.join(',')))
+            .toUtf8();
     return std::make_shared<Package>(Package::fromJson(parseJson(json)));
 }
 
@@ -83,7 +85,8 @@ QString downloadPath(qint64 courseId)
 bool downloadsIdle()
 {
     const QList<QNetworkReply *> replies = NetworkRequest::accessManager().findChildren<QNetworkReply *>();
-    const bool transferring = std::any_of(replies.begin(), replies.end(), [](QNetworkReply *reply) { return reply->isRunning(); });
+    const bool transferring =
+        std::any_of(replies.begin(), replies.end(), [](QNetworkReply *reply) { return reply->isRunning(); });
     return !transferring && QThreadPool::globalInstance()->activeThreadCount() == 0;
 }
 
@@ -108,10 +111,11 @@ struct QueueWatch
         };
         QObject::connect(model, &QAbstractItemModel::dataChanged, model, look);
         QObject::connect(model, &QAbstractItemModel::rowsRemoved, model, look);
-        QObject::connect(model, &QAbstractItemModel::rowsInserted, model, [this, model, look](const QModelIndex &, int first, int) {
-            order << model->items().at(std::size_t(first)).courseId;
-            look();
-        });
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, model,
+                         [this, model, look](const QModelIndex &, int first, int) {
+                             order << model->items().at(std::size_t(first)).courseId;
+                             look();
+                         });
     }
 };
 
@@ -373,9 +377,12 @@ private slots:
         QTest::newRow("good zip: version from its course file") << good << true << qint64(7);
         QTest::newRow("no sessions file") << QList<Entry> { good.at(0), good.at(1) } << false << qint64(0);
         QTest::newRow("undecipherable course file")
-            << QList<Entry> { good.at(0), Entry::file("questions/course_91.json", "not enciphered"), good.at(2) } << false << qint64(0);
+            << QList<Entry> { good.at(0), Entry::file("questions/course_91.json", "not enciphered"), good.at(2) }
+            << false << qint64(0);
         QTest::newRow("course file that is no course")
-            << QList<Entry> { good.at(0), Entry::file("questions/course_91.json", encipheredContent("[1,2]")), good.at(2) } << false << qint64(0);
+            << QList<Entry> { good.at(0), Entry::file("questions/course_91.json", encipheredContent("[1,2]")),
+                              good.at(2) }
+            << false << qint64(0);
         QTest::newRow("not a zip") << QList<Entry> {} << false << qint64(0);
     }
 
@@ -437,7 +444,8 @@ private slots:
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked.at(0).title, QStringLiteral("Download C101 content"));
         QCOMPARE(asked.at(0).message,
-                 QStringLiteral("Do you want to download C101 content of size %1?").arg(queuedCourse(*package, 101).fileSize()));
+                 QStringLiteral("Do you want to download C101 content of size %1?")
+                     .arg(queuedCourse(*package, 101).fileSize()));
         QVERIFY(asked.at(0).message.contains("KB"));
         QCOMPARE(asked.at(0).confirmLabel, QStringLiteral("Download content"));
         QCOMPARE(asked.at(0).cancelLabel, QStringLiteral("Cancel"));
@@ -498,9 +506,11 @@ private slots:
         QTest::addColumn<bool>("succeeds");
         QTest::addColumn<QString>("message");
         QTest::newRow("a subject zip") << subjectZipEntries(111, 4) << true << QString();
-        QTest::newRow("not a zip") << QList<Entry> {} << false << QStringLiteral("Import failed: The file is not a zip");
+        QTest::newRow("not a zip") << QList<Entry> {} << false
+                                   << QStringLiteral("Import failed: The file is not a zip");
         QTest::newRow("a hostile zip") << QList<Entry> { Entry::file("../evil.json", "x") } << false
-                                       << QStringLiteral("Import failed: The zip entry \"../evil.json\" leaves its folder");
+                                       << QStringLiteral(
+                                              "Import failed: The zip entry \"../evil.json\" leaves its folder");
     }
 
     void importEndsProcessing()
@@ -524,14 +534,17 @@ private slots:
 
         awaitTask(loader.loadFromFile(package, queuedExamContent));
         if (succeeds) {
-            QCOMPARE(statuses, (QList { ContentLoaderController::Status::processing, ContentLoaderController::Status::completed }));
+            QCOMPARE(
+                statuses,
+                (QList { ContentLoaderController::Status::processing, ContentLoaderController::Status::completed }));
             QVERIFY(_messages.isEmpty());
             QCOMPARE(loaded.count(), 1);
             // The package was recomputed: the set-up page shows the subject at once.
             QVERIFY(queuedCourse(*package, 111).downloaded);
             QCOMPARE(queuedCourse(*package, 111).installed_version, 4);
         } else {
-            QCOMPARE(statuses, (QList { ContentLoaderController::Status::processing, ContentLoaderController::Status::none }));
+            QCOMPARE(statuses,
+                     (QList { ContentLoaderController::Status::processing, ContentLoaderController::Status::none }));
             QCOMPARE(_messages, QStringList { message });
             QCOMPARE(loaded.count(), 0);
             QVERIFY(!QFileInfo::exists(_dir->filePath("extract/evil.json")));
@@ -589,22 +602,24 @@ private slots:
                 co_return std::make_pair(std::vector<std::shared_ptr<Package>>(), false);
             };
             sources.showMessage = [this](const QString &text) { _messages << text; };
-            sources.showUpdateDialog = [](ContentUpdateChecker::Offer) { };
+            sources.showUpdateDialog = [](ContentUpdateChecker::Offer) {};
             ContentUpdateChecker checker(package, sources);
             QCOMPARE(awaitTask(checker.checkForUpdates()), ContentUpdateChecker::Outcome::updatesFound);
         }
-        QCOMPARE(page->downloadController()->downloadQueue()->data(page->downloadController()->downloadQueue()->index(0),
-                                                                  DownloadQueueModel::CourseCodeRole),
+        QCOMPARE(page->downloadController()->downloadQueue()->data(
+                     page->downloadController()->downloadQueue()->index(0), DownloadQueueModel::CourseCodeRole),
                  QVariant(QStringLiteral("C121")));
         _gated.open();
 
-        QTRY_COMPARE_WITH_TIMEOUT(page->examContentCountText(queuedExamContent), QStringLiteral("3 of 3 downloaded"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(page->examContentCountText(queuedExamContent), QStringLiteral("3 of 3 downloaded"),
+                                  20000);
         QTRY_VERIFY(!page->downloadController()->isUnzipping());
         for (qint64 id : { 121, 122, 123 }) {
             const CourseStatus &course = queuedCourse(*package, id);
             QVERIFY(course.downloaded);
             QCOMPARE(course.installed_version, 9);
-            QCOMPARE(CourseDownloadState::from(course, page->queueEntry(course)).label, QStringLiteral("Ready offline"));
+            QCOMPARE(CourseDownloadState::from(course, page->queueEntry(course)).label,
+                     QStringLiteral("Ready offline"));
         }
         QVERIFY(_messages.isEmpty());
     }
@@ -688,7 +703,8 @@ private slots:
             << QList<Entry> { Entry::file("questions/course_141.json", encipheredContent("[1,2]")), papers }
             << "Import failed: The course file of subject 141 does not decode: ";
         QTest::newRow("papers that are not papers")
-            << QList<Entry> { good.at(1), Entry::file("questions/course_141_sessions.json", encipheredContent(R"({"id":1})")) }
+            << QList<Entry> { good.at(1),
+                              Entry::file("questions/course_141_sessions.json", encipheredContent(R"({"id":1})")) }
             << "Import failed: The papers file of subject 141 does not decode: ";
         QTest::newRow("plain-text papers")
             << QList<Entry> { good.at(1), Entry::file("questions/course_141_sessions.json", "[]") }

@@ -73,12 +73,14 @@ void TestRichTextSerialiser::writes_data()
     QTest::addColumn<QStringList>("absent");
 
     QTest::newRow("paragraph gets the stylesheet's margins and line height")
-        << "<p>x</p>" << QStringList { "<p style=\"margin-top: 1px; margin-bottom: 1px; line-height: 160%\">x</p>",
-                                       "<body style=\"font-size: 19px; line-height: 160%\">" }
+        << "<p>x</p>"
+        << QStringList { "<p style=\"margin-top: 1px; margin-bottom: 1px; line-height: 160%\">x</p>",
+                         "<body style=\"font-size: 19px; line-height: 160%\">" }
         << QStringList {};
     QTest::newRow("paragraph in a cell has no margins")
         << "<table><tr><td><p>x</p></td></tr></table>"
-        << QStringList { "<p style=\"margin-top: 0px; margin-right: 0px; margin-bottom: 0px; margin-left: 0px; line-height: 160%\">x</p>" }
+        << QStringList { "<p style=\"margin-top: 0px; margin-right: 0px; margin-bottom: 0px; margin-left: 0px; "
+                         "line-height: 160%\">x</p>" }
         << QStringList {};
     QTest::newRow("border and padding on a div: padding becomes margin, border dropped")
         << "<div style=\"border: 1px solid red; padding: 10px 4px; border-radius: 3px\">x</div>"
@@ -94,15 +96,18 @@ void TestRichTextSerialiser::writes_data()
         << "<p style=\"line-height: 1.2\">x</p><div style=\"line-height: 1.5em\">y</div>"
         << QStringList { "line-height: 120%", "line-height: 29px" } << QStringList { "line-height: 1.2" };
     QTest::newRow("every element has the stylesheet's size unless it sets one")
-        << "<p class=\"text-sm\">a <b>b</b></p>" << QStringList { "font-size: 14px", "<b style=\"font-size: 19px\">b</b>" } << QStringList {};
+        << "<p class=\"text-sm\">a <b>b</b></p>"
+        << QStringList { "font-size: 14px", "<b style=\"font-size: 19px\">b</b>" } << QStringList {};
     QTest::newRow("headings: bold paragraphs of the stylesheet's size with heading margins")
         << "<h3>T</h3><h1 style=\"font-weight: normal\">U</h1>"
-        << QStringList { "<p style=\"font-size: 19px; font-weight: bold; margin-top: 19px; margin-bottom: 19px; line-height: 160%\">T</p>",
+        << QStringList { "<p style=\"font-size: 19px; font-weight: bold; margin-top: 19px; margin-bottom: 19px; "
+                         "line-height: 160%\">T</p>",
                          "<p style=\"font-size: 19px; font-weight: normal; margin-top: 12.73px;" }
         << QStringList { "<h1", "<h3" };
     QTest::newRow("CSS that Qt lacks is dropped")
         << "<span style=\"display: flex; float: left; width: 10px; color: red; box-shadow: 0 0 1px black\">x</span>"
-        << QStringList { "<span style=\"color: red\">x</span>" } << QStringList { "display", "float", "width", "shadow" };
+        << QStringList { "<span style=\"color: red\">x</span>" }
+        << QStringList { "display", "float", "width", "shadow" };
     QTest::newRow("background shorthand becomes a background colour")
         << "<span style=\"background: url(a.png) #eeeeee no-repeat\">x</span>"
         << QStringList { "background-color: #eeeeee" } << QStringList { "url(" };
@@ -111,15 +116,17 @@ void TestRichTextSerialiser::writes_data()
         << QStringList { "<span style=\"font-size: 21px; vertical-align: super\">2n</span>",
                          "<span style=\"font-size: 21px; vertical-align: sub\">2</span>" }
         << QStringList { "<sup", "<sub", "<b>" };
-    QTest::newRow("mstyle is transparent") << "<p><mstyle><b>a</b></mstyle></p>" << QStringList { "<b>a</b>" } << QStringList { "mstyle" };
+    QTest::newRow("mstyle is transparent")
+        << "<p><mstyle><b>a</b></mstyle></p>" << QStringList { "<b>a</b>" } << QStringList { "mstyle" };
     QTest::newRow("formula: TeX with the stylesheet's size and the inherited colour")
         << "<p style=\"color: #ff0000; font-size: 24px\">a <math><mfrac><mi>x</mi><mn>2</mn></mfrac></math></p>"
-        << QStringList { "<img src=\"image://tex/19/%23ff0000/%5Cfrac%7Bx%7D%7B2%7D\" />" } << QStringList { "<math", "<mfrac" };
+        << QStringList { "<img src=\"image://tex/19/%23ff0000/%5Cfrac%7Bx%7D%7B2%7D\" />" }
+        << QStringList { "<math", "<mfrac" };
     QTest::newRow("formula with its own size")
         << "<p style=\"font-size: 24px\"><math style=\"font-size: 2em\"><mi>x</mi></math></p>"
         << QStringList { "image://tex/48/-/x" } << QStringList {};
-    QTest::newRow("formula inside a table cell")
-        << "<table><tr><td><math><mi>x</mi></math></td></tr></table>" << QStringList { "<td", "image://tex/19/-/x" } << QStringList {};
+    QTest::newRow("formula inside a table cell") << "<table><tr><td><math><mi>x</mi></math></td></tr></table>"
+                                                 << QStringList { "<td", "image://tex/19/-/x" } << QStringList {};
     QTest::newRow("script, style and head content are not shown")
         << "<style>p{color:red}</style><script>alert(1)</script><p>x</p>" << QStringList { ">x</p>" }
         << QStringList { "alert", "color:red" };
@@ -129,21 +136,24 @@ void TestRichTextSerialiser::writes_data()
         << "<p>a<br> </p><p>b<br><br></p>" << QStringList { ">a</p>", ">b<br /></p>" } << QStringList {};
     QTest::newRow("an empty paragraph between two shows one blank line")
         << "<p>a</p><p></p><p>b</p>" << QStringList { "line-height: 160%\">&nbsp;</p>" } << QStringList { "<br" };
-    QTest::newRow("text is escaped") << "<p>a &lt; b &amp; c&nbsp;d</p>" << QStringList { "a &lt; b &amp; c&nbsp;d" } << QStringList {};
+    QTest::newRow("text is escaped") << "<p>a &lt; b &amp; c&nbsp;d</p>" << QStringList { "a &lt; b &amp; c&nbsp;d" }
+                                     << QStringList {};
     QTest::newRow("image sizes from the cleaned style")
-        << "<img src=\"fig.png\" width=\"300\" style=\"height: 2em\">" << QStringList { "<img src=\"fig.png\" width=\"300\" height=\"38\"" }
-        << QStringList {};
+        << "<img src=\"fig.png\" width=\"300\" style=\"height: 2em\">"
+        << QStringList { "<img src=\"fig.png\" width=\"300\" height=\"38\"" } << QStringList {};
     QTest::newRow("own table: equal columns, 1 px grey grid, resolved width, spans kept")
-        << "<table width=\"50%\"><tr><td>a</td><td colspan=\"2\">b</td></tr><tr><td>c</td><td>d</td><td>e</td></tr></table>"
-        << QStringList { "<table border=\"1\" cellspacing=\"0\" cellpadding=\"0\" width=\"350\"", "border-color: #9e9e9e",
-                         "width=\"33.333%\"", "colspan=\"2\"", "valign=\"middle\"" }
+        << "<table width=\"50%\"><tr><td>a</td><td "
+           "colspan=\"2\">b</td></tr><tr><td>c</td><td>d</td><td>e</td></tr></table>"
+        << QStringList { "<table border=\"1\" cellspacing=\"0\" cellpadding=\"0\" width=\"350\"",
+                         "border-color: #9e9e9e", "width=\"33.333%\"", "colspan=\"2\"", "valign=\"middle\"" }
         << QStringList {};
     QTest::newRow("own table without a width takes the whole box")
         << "<table><tr><td><p>a</p></td></tr></table>" << QStringList { "width=\"100%\"" } << QStringList {};
     QTest::newRow("own table drops heights") << "<table height=\"200\"><tr><td height=\"50\">a</td></tr></table>"
                                              << QStringList { "<table" } << QStringList { "height=", "200", "50px" };
     QTest::newRow("own table: cell alignment bottom, baseline to the top")
-        << "<table width=\"300\"><tr><td style=\"vertical-align: bottom\">a</td><td style=\"vertical-align: baseline\">b</td></tr></table>"
+        << "<table width=\"300\"><tr><td style=\"vertical-align: bottom\">a</td><td style=\"vertical-align: "
+           "baseline\">b</td></tr></table>"
         << QStringList { "valign=\"bottom\"", "valign=\"top\"" } << QStringList { "valign=\"middle\"" };
     QTest::newRow("kit table: cell borders and side padding, top left, no width")
         << "<table><tr><th>h</th></tr><tr><td>a</td></tr></table>"
@@ -154,8 +164,8 @@ void TestRichTextSerialiser::writes_data()
         << QStringList { "bgcolor=\"#ffeeee\"" } << QStringList { "3px", "red" };
     QTest::newRow("a table with no rows is drawn as nothing")
         << "<p>a</p><table width=\"300\"></table>" << QStringList { ">a</p>" } << QStringList { "<table" };
-    QTest::newRow("an anchor id inside a table")
-        << "<table><tr><td id=\"cell\">a</td></tr></table>" << QStringList { "<a name=\"cell\"></a>a" } << QStringList {};
+    QTest::newRow("an anchor id inside a table") << "<table><tr><td id=\"cell\">a</td></tr></table>"
+                                                 << QStringList { "<a name=\"cell\"></a>a" } << QStringList {};
 }
 
 void TestRichTextSerialiser::writes()
@@ -178,21 +188,24 @@ void TestRichTextSerialiser::splitsIntoBlocks_data()
     QTest::addColumn<QString>("kinds");
     QTest::addColumn<QStringList>("ids");
     QTest::addColumn<QStringList>("links");
-    QTest::newRow("text alone") << "<p id=\"top\">a <a href=\"https://example.test/\">b</a></p>" << "text"
-                                << QStringList { "top" } << QStringList { "https://example.test/" };
+    QTest::newRow("text alone") << "<p id=\"top\">a <a href=\"https://example.test/\">b</a></p>"
+                                << "text" << QStringList { "top" } << QStringList { "https://example.test/" };
     QTest::newRow("a top-level table gets its own block")
-        << "<p><a href=\"#cell\">see</a></p><table><tr><td id=\"cell\">a</td></tr></table><p>after</p>" << "text table text"
-        << QStringList { "cell" } << QStringList { "#cell" };
+        << "<p><a href=\"#cell\">see</a></p><table><tr><td id=\"cell\">a</td></tr></table><p>after</p>"
+        << "text table text" << QStringList { "cell" } << QStringList { "#cell" };
     QTest::newRow("a table inside a list stays in its run")
-        << "<ul><li>a<table><tr><td>b</td></tr></table></li></ul><p>after</p>" << "text" << QStringList {} << QStringList {};
+        << "<ul><li>a<table><tr><td>b</td></tr></table></li></ul><p>after</p>"
+        << "text" << QStringList {} << QStringList {};
     QTest::newRow("a table inside divs is lifted out, the divs closed and opened again")
-        << "<div id=\"d\"><div><p>before</p><table><tr><td>a</td></tr></table><p>after</p></div></div>" << "text table text"
-        << QStringList { "d" } << QStringList {};
+        << "<div id=\"d\"><div><p>before</p><table><tr><td>a</td></tr></table><p>after</p></div></div>"
+        << "text table text" << QStringList { "d" } << QStringList {};
     QTest::newRow("a table first: an id before it goes with the table")
-        << "<div id=\"top\"><table><tr><td>a</td></tr></table></div>" << "table" << QStringList { "top" } << QStringList {};
-    QTest::newRow("two tables in a row") << "<table><tr><td>a</td></tr></table><table><tr><td>b</td></tr></table>" << "table table"
-                                         << QStringList {} << QStringList {};
-    QTest::newRow("nothing to show") << "<p>&nbsp;</p><br>" << "" << QStringList {} << QStringList {};
+        << "<div id=\"top\"><table><tr><td>a</td></tr></table></div>"
+        << "table" << QStringList { "top" } << QStringList {};
+    QTest::newRow("two tables in a row") << "<table><tr><td>a</td></tr></table><table><tr><td>b</td></tr></table>"
+                                         << "table table" << QStringList {} << QStringList {};
+    QTest::newRow("nothing to show") << "<p>&nbsp;</p><br>"
+                                     << "" << QStringList {} << QStringList {};
 }
 
 void TestRichTextSerialiser::splitsIntoBlocks()
@@ -244,9 +257,9 @@ void TestRichTextSerialiser::remAndLineHeightInQt()
 
 void TestRichTextSerialiser::ownTableLayoutInQt()
 {
-    const std::vector<RichTextBlock> blocks = render(
-        "<table style=\"width: 80%\"><tr><td rowspan=\"2\">a</td><td colspan=\"2\">b</td></tr>"
-        "<tr><td>c</td><td>d</td></tr><tr><td>e</td></tr></table>");
+    const std::vector<RichTextBlock> blocks =
+        render("<table style=\"width: 80%\"><tr><td rowspan=\"2\">a</td><td colspan=\"2\">b</td></tr>"
+               "<tr><td>c</td><td>d</td></tr><tr><td>e</td></tr></table>");
     QCOMPARE(kinds(blocks), QStringLiteral("table"));
     QTextDocument document;
     document.setHtml(QString::fromStdString(blocks[0].html));
@@ -269,7 +282,8 @@ void TestRichTextSerialiser::ownTableLayoutInQt()
 
 void TestRichTextSerialiser::kitTableLayoutInQt()
 {
-    const std::vector<RichTextBlock> blocks = render("<table><tr><td bgcolor=\"#00ff00\">a</td><td style=\"background-color: #ff0000\">b</td></tr></table>");
+    const std::vector<RichTextBlock> blocks =
+        render("<table><tr><td bgcolor=\"#00ff00\">a</td><td style=\"background-color: #ff0000\">b</td></tr></table>");
     QTextDocument document;
     document.setHtml(QString::fromStdString(blocks.at(0).html));
     QTextTable *table = firstTable(document);
@@ -343,8 +357,9 @@ void TestRichTextSerialiser::deeplyNestedTablesKeepTheirText_data()
     QTest::newRow("49 tables, the last with two cells")
         << nested(49, "<table><tr><td>left</td><td>right</td></tr></table>") << QStringList { "left", "right" };
     for (int divs : { 193, 195, 196, 197, 198, 199, 200 }) {
-        const QString html = QStringLiteral("<div>").repeated(divs) + "<table><caption>named</caption><tr><th>head</th></tr><tr><td>cell</td></tr></table>"
-                             + QStringLiteral("</div>").repeated(divs);
+        const QString html = QStringLiteral("<div>").repeated(divs)
+            + "<table><caption>named</caption><tr><th>head</th></tr><tr><td>cell</td></tr></table>"
+            + QStringLiteral("</div>").repeated(divs);
         QTest::addRow("a table under %d divisions", divs) << html << QStringList { "named", "head", "cell" };
     }
 }
@@ -360,12 +375,14 @@ void TestRichTextSerialiser::deeplyNestedTablesKeepTheirText()
         drawn += document.toPlainText() + QLatin1Char('\n');
     }
     for (const QString &word : words)
-        QVERIFY2(drawn.contains(word), qPrintable(word + QStringLiteral(" is missing from: ") + drawn.simplified().left(200)));
+        QVERIFY2(drawn.contains(word),
+                 qPrintable(word + QStringLiteral(" is missing from: ") + drawn.simplified().left(200)));
 }
 
 void TestRichTextSerialiser::qtFacade()
 {
-    const QList<QuestionHtmlBlock> blocks = QuestionHtml::render(QStringLiteral("<p>Ọ̀rọ̀ <a href=\"#t\">x</a></p><table id=\"t\"><tr><td>1</td></tr></table>"));
+    const QList<QuestionHtmlBlock> blocks = QuestionHtml::render(
+        QStringLiteral("<p>Ọ̀rọ̀ <a href=\"#t\">x</a></p><table id=\"t\"><tr><td>1</td></tr></table>"));
     QCOMPARE(blocks.size(), 2);
     QVERIFY(!blocks[0].isTable);
     QVERIFY(blocks[0].html.contains(QStringLiteral("Ọ̀rọ̀")));

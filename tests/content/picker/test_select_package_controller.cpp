@@ -71,14 +71,17 @@ class TestSelectPackageController : public QObject
 
     // Sources that answer at once: settings with active id 2, the stored list [1, 2], the server
     // [1, 2, 3]; limits short enough for a test.
-    SelectPackageController::Sources sources(const std::shared_ptr<Calls> &calls, std::shared_ptr<Package> active = nullptr)
+    SelectPackageController::Sources sources(const std::shared_ptr<Calls> &calls,
+                                             std::shared_ptr<Package> active = nullptr)
     {
         SelectPackageController::Sources s;
         s.activePackageId = answerAfter<std::optional<qint64>>(0ms, 2);
-        s.storedPackages = answerAfter<PackageList>(0ms, { pickerPackage(1, "jamb", { 1, 5 }), pickerPackage(2, "waec", { 3 }) });
+        s.storedPackages =
+            answerAfter<PackageList>(0ms, { pickerPackage(1, "jamb", { 1, 5 }), pickerPackage(2, "waec", { 3 }) });
         s.defaultPackages = answerAfter<PackageList>(0ms, { pickerPackage(9, "default", { 1 }) });
-        s.refreshPackages = answerAfter<PackageList>(0ms, { pickerPackage(1, "jamb", { 1, 5 }), pickerPackage(2, "waec", { 3 }),
-                                                      pickerPackage(3, "ncee", { 4 }) });
+        s.refreshPackages = answerAfter<PackageList>(
+            0ms,
+            { pickerPackage(1, "jamb", { 1, 5 }), pickerPackage(2, "waec", { 3 }), pickerPackage(3, "ncee", { 4 }) });
         s.activePackage = [active] { return active; };
         s.packageSetting = [calls](std::shared_ptr<Package> package) -> QCoro::Task<std::shared_ptr<PackageSetting>> {
             calls->log << QStringLiteral("setting %1").arg(package->id);
@@ -87,18 +90,25 @@ class TestSelectPackageController : public QObject
                 co_return std::make_shared<PackageSetting>(id);
             }(package->id);
         };
-        s.setPackage = [calls](std::shared_ptr<Package> package, std::shared_ptr<PackageSetting> setting) -> QCoro::Task<void> {
-            calls->log << QStringLiteral("activate %1 with setting %2").arg(package->id).arg(setting ? setting->package_id : -1);
+        s.setPackage = [calls](std::shared_ptr<Package> package,
+                               std::shared_ptr<PackageSetting> setting) -> QCoro::Task<void> {
+            calls->log << QStringLiteral("activate %1 with setting %2")
+                              .arg(package->id)
+                              .arg(setting ? setting->package_id : -1);
             return []() -> QCoro::Task<void> { co_return; }();
         };
-        s.storePackage = [calls](std::shared_ptr<Package> package) { calls->log << QStringLiteral("store %1").arg(package->id); };
+        s.storePackage = [calls](std::shared_ptr<Package> package) {
+            calls->log << QStringLiteral("store %1").arg(package->id);
+        };
         s.deleteCourseList = [calls](qint64 examContentId) -> QCoro::Task<void> {
             calls->log << QStringLiteral("drop course list %1").arg(examContentId);
             return []() -> QCoro::Task<void> { co_return; }();
         };
         s.goToHomePage = [calls] { calls->log << QStringLiteral("home"); };
         s.openSetupPage = [calls](std::shared_ptr<Package> package, std::shared_ptr<PackageSetting> setting) {
-            calls->log << QStringLiteral("set-up page %1 with setting %2").arg(package->id).arg(setting ? setting->package_id : -1);
+            calls->log << QStringLiteral("set-up page %1 with setting %2")
+                              .arg(package->id)
+                              .arg(setting ? setting->package_id : -1);
         };
         s.confirm = [calls](QString title, QString message, QString confirmLabel) -> QCoro::Task<bool> {
             calls->confirmTitle = title;
@@ -129,8 +139,9 @@ private slots:
     {
         auto calls = std::make_shared<Calls>();
         SelectPackageController::Sources s = sources(calls);
-        s.refreshPackages = answerAfter<PackageList>(100ms, { pickerPackage(1, "jamb", { 1, 5 }), pickerPackage(2, "waec", { 3 }),
-                                                        pickerPackage(3, "ncee", { 4 }) });
+        s.refreshPackages = answerAfter<PackageList>(
+            100ms,
+            { pickerPackage(1, "jamb", { 1, 5 }), pickerPackage(2, "waec", { 3 }), pickerPackage(3, "ncee", { 4 }) });
         s.limits = SelectPackageController::Limits { 200ms, 200ms, 2000ms };
         SelectPackageController picker(s, nullptr);
         QCOMPARE(picker.view(), QStringLiteral("loading"));
@@ -239,9 +250,11 @@ private slots:
         QTest::newRow("nothing active, another exam content: its set-up page")
             << false << qint64(2) << true << QStringList { "setting 2", "set-up page 2 with setting 2" } << "";
         QTest::newRow("nothing active, no exam content: home, no course list dropped")
-            << false << qint64(4) << true << QStringList { "setting 4", "activate 4 with setting 4", "store 4", "home" } << "";
+            << false << qint64(4) << true << QStringList { "setting 4", "activate 4 with setting 4", "store 4", "home" }
+            << "";
         QTest::newRow("a package active, another card: asked first")
-            << true << qint64(1) << true << QStringList { "confirm Switch package", "setting 1", "set-up page 1 with setting 1" }
+            << true << qint64(1) << true
+            << QStringList { "confirm Switch package", "setting 1", "set-up page 1 with setting 1" }
             << "Switch from WAEC to JAMB?";
         QTest::newRow("a package active, another card, cancelled")
             << true << qint64(1) << false << QStringList { "confirm Switch package" } << "Switch from WAEC to JAMB?";
@@ -260,9 +273,11 @@ private slots:
         calls->confirmAnswer = confirmAnswer;
         const std::shared_ptr<Package> active = somethingActive ? pickerPackage(2, "waec", { 3 }) : nullptr;
         SelectPackageController::Sources s = sources(calls, active);
-        s.activePackageId = answerAfter<std::optional<qint64>>(0ms, somethingActive ? std::optional<qint64>(2) : std::nullopt);
-        s.storedPackages = answerAfter<PackageList>(0ms, { pickerPackage(1, "jamb", { 1, 5 }), pickerPackage(2, "waec", { 3 }),
-                                                     pickerPackage(4, "empty", {}) });
+        s.activePackageId =
+            answerAfter<std::optional<qint64>>(0ms, somethingActive ? std::optional<qint64>(2) : std::nullopt);
+        s.storedPackages = answerAfter<PackageList>(
+            0ms,
+            { pickerPackage(1, "jamb", { 1, 5 }), pickerPackage(2, "waec", { 3 }), pickerPackage(4, "empty", {}) });
         s.refreshPackages = answerAfter<PackageList>(0ms, {});
         SelectPackageController picker(s, nullptr);
         picker.load();

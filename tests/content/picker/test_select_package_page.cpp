@@ -65,14 +65,17 @@ class TestSelectPackagePage : public QObject
 
     PackageList catalogue() const
     {
-        return { cardPackage(1, "JAMB UTME", "U", "2025", { 1, 5 }), cardPackage(2, "WAEC SSCE", "W", "2024/2025", { 3 }),
-                 cardPackage(3, "NCEE", "N", "2025", { 4, 6 }), cardPackage(4, "Post UTME", "P", "2025", { 7, 8, 9 }),
+        return { cardPackage(1, "JAMB UTME", "U", "2025", { 1, 5 }),
+                 cardPackage(2, "WAEC SSCE", "W", "2024/2025", { 3 }),
+                 cardPackage(3, "NCEE", "N", "2025", { 4, 6 }),
+                 cardPackage(4, "Post UTME", "P", "2025", { 7, 8, 9 }),
                  cardPackage(5, "Web logo", "X", "2025", { 3 }, _server.url("/logo.png").toString()),
                  cardPackage(6, "Missing logo", "X", "2025", { 3 }, _server.url("/missing.png").toString()),
                  cardPackage(7, "Foreign logo", "X", "2025", { 3 }, QStringLiteral("http://logos.example.com/a.png")) };
     }
 
-    void install(std::chrono::milliseconds storedDelay, PackageList stored, std::chrono::milliseconds serverDelay, PackageList served)
+    void install(std::chrono::milliseconds storedDelay, PackageList stored, std::chrono::milliseconds serverDelay,
+                 PackageList served)
     {
         SelectPackageController::Sources sources;
         sources.activePackageId = answerAfter<std::optional<qint64>>(0ms, 2);
@@ -83,10 +86,7 @@ class TestSelectPackagePage : public QObject
         SelectPackageController::setDefaultSources(std::move(sources));
     }
 
-    void shoot(QmlView &view, const QString &name)
-    {
-        QVERIFY(screenshots::save(view, name));
-    }
+    void shoot(QmlView &view, const QString &name) { QVERIFY(screenshots::save(view, name)); }
 
     static bool shown(QQuickItem *item) { return item && item->isVisible() && item->opacity() > 0.99; }
 
@@ -127,7 +127,8 @@ private slots:
         install(600ms, stored, 900ms, served);
         QmlView view;
         view.window().resize(1280, 720);
-        QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Content/picker/SelectPackagePage.qml")), qPrintable(view.errors()));
+        QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Content/picker/SelectPackagePage.qml")),
+                 qPrintable(view.errors()));
         QQuickItem *root = view.root();
         QVERIFY(shown(itemNamed(root, "packageLoadingState")));
         shoot(view, QStringLiteral("picker_loading_%1.png").arg(dark ? "dark" : "light"));
@@ -135,12 +136,14 @@ private slots:
         // The stored list, with the active package's card current, while the server is asked.
         QTRY_VERIFY(shown(itemNamed(root, "packageSelectionContent")));
         QTRY_VERIFY(!itemNamed(root, "packageLoadingState")->isVisible());
-        QCOMPARE(itemNamed(root, "packageCountText")->property("text").toString(), QStringLiteral("4 packages available"));
+        QCOMPARE(itemNamed(root, "packageCountText")->property("text").toString(),
+                 QStringLiteral("4 packages available"));
         QVERIFY(itemNamed(root, "packageUpdating")->isVisible());
         QQuickItem *current = itemNamed(root, "packageCard_2");
         QVERIFY(current);
         QCOMPARE(itemNamed(current, "packageCardBadgeText")->property("text").toString(), QStringLiteral("Current"));
-        QCOMPARE(itemNamed(current, "packageCardAction")->property("text").toString(), QStringLiteral("Manage subjects"));
+        QCOMPARE(itemNamed(current, "packageCardAction")->property("text").toString(),
+                 QStringLiteral("Manage subjects"));
         QCOMPARE(current->property("border").value<QObject *>()->property("width").toReal(), 1.6);
         // Four columns at this width, every card one column wide.
         QQuickItem *first = itemNamed(root, "packageCard_1");
@@ -151,17 +154,26 @@ private slots:
         QQuickItem *other = itemNamed(root, "packageCard_3");
         QCOMPARE(itemNamed(other, "packageCardBadgeText")->property("text").toString(), QStringLiteral("2025"));
         QCOMPARE(itemNamed(other, "packageCardAction")->property("text").toString(), QStringLiteral("Select package"));
-        QCOMPARE(itemNamed(other, "packageCardExamContents")->property("text").toString(), QStringLiteral("2 exam contents"));
-        QCOMPARE(itemNamed(current, "packageCardExamContents")->property("text").toString(), QStringLiteral("1 exam content"));
+        QCOMPARE(itemNamed(other, "packageCardExamContents")->property("text").toString(),
+                 QStringLiteral("2 exam contents"));
+        QCOMPARE(itemNamed(current, "packageCardExamContents")->property("text").toString(),
+                 QStringLiteral("1 exam content"));
 
         // The server's list, then "Ready to choose".
-        QTRY_COMPARE(itemNamed(root, "packageCountText")->property("text").toString(), QStringLiteral("7 packages available"));
+        QTRY_COMPARE(itemNamed(root, "packageCountText")->property("text").toString(),
+                     QStringLiteral("7 packages available"));
         QTRY_VERIFY(shown(itemNamed(root, "packageReadyToChoose")));
         QTRY_VERIFY(!itemNamed(root, "packageUpdating")->isVisible());
 
         // Logos: the web one loads; a missing one and one the program may not fetch show the icon.
-        auto logoFailed = [&](qint64 id) { return itemNamed(itemNamed(root, QStringLiteral("packageCard_%1").arg(id)), "packageLogoFallback")->isVisible(); };
-        QTRY_VERIFY_WITH_TIMEOUT(!logoFailed(5) && itemNamed(itemNamed(root, "packageCard_5"), "packageLogoImage")->property("status").toInt() == 1, 5000);
+        auto logoFailed = [&](qint64 id) {
+            return itemNamed(itemNamed(root, QStringLiteral("packageCard_%1").arg(id)), "packageLogoFallback")
+                ->isVisible();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !logoFailed(5)
+                && itemNamed(itemNamed(root, "packageCard_5"), "packageLogoImage")->property("status").toInt() == 1,
+            5000);
         QTRY_VERIFY_WITH_TIMEOUT(logoFailed(6), 5000);
         QVERIFY(logoFailed(7));
         QVERIFY(PackageCardModel::logoSource(*served[6]).isEmpty());
@@ -189,7 +201,8 @@ private slots:
         install(200ms, catalogue(), 0ms, {});
         QmlView view;
         view.window().resize(1280, 720);
-        QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Content/picker/SelectPackagePage.qml")), qPrintable(view.errors()));
+        QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Content/picker/SelectPackagePage.qml")),
+                 qPrintable(view.errors()));
         auto *picker = view.find<SelectPackageController>("selectPackageController");
         QTRY_COMPARE(picker->view(), QStringLiteral("list"));
         QQuickItem *list = itemNamed(view.root(), "packageSelectionContent");
@@ -214,7 +227,8 @@ private slots:
         install(0ms, {}, 300ms, {});
         QmlView view;
         view.window().resize(1280, 720);
-        QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Content/picker/SelectPackagePage.qml")), qPrintable(view.errors()));
+        QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Content/picker/SelectPackagePage.qml")),
+                 qPrintable(view.errors()));
         QQuickItem *root = view.root();
         QTRY_VERIFY(shown(itemNamed(root, "packageEmptyState")));
         QQuickItem *button = itemNamed(root, "packageTryAgain");

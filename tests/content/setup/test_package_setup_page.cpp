@@ -71,7 +71,8 @@ constexpr qint64 setupExamContent = 6;
 
 QByteArray courseJson(qint64 id, const QString &code, qint64 version)
 {
-    return QStringLiteral(R"({"id":%1,"exam_content_id":%4,"course_code":"%2","downloaded":false,"topics_count":1,"sessions_count":1,"version":%3,"installed_version":0,"isArchived":false,"file_size":%5})")
+    return QStringLiteral(
+               R"({"id":%1,"exam_content_id":%4,"course_code":"%2","downloaded":false,"topics_count":1,"sessions_count":1,"version":%3,"installed_version":0,"isArchived":false,"file_size":%5})")
         .arg(id)
         .arg(code)
         .arg(version)
@@ -86,9 +87,11 @@ std::shared_ptr<Package> setupPackage(const QList<QPair<qint64, QString>> &cours
     QByteArrayList list;
     for (const auto &course : courses)
         list << courseJson(course.first, course.second, 4);
-    const QByteArray json = QStringLiteral(R"({"id":40,"name":"waec","identifier":"W","has_theory":false,"display_name":"WAEC Practice","year_version":"2024","exam_contents":[{"id":6,"exam_name":"SSCE","courses":[%1],"downloadStatus":"none"},{"id":5,"exam_name":"Extra","courses":[{"id":51,"exam_content_id":5,"course_code":"Extra","downloaded":%2,"topics_count":1,"sessions_count":1,"version":1,"installed_version":1,"isArchived":false}],"downloadStatus":"none"}]})")
-                                .arg(QString::fromUtf8(list.join(',')), fiveDownloaded ? "true" : "false")
-                                .toUtf8();
+    const QByteArray json =
+        QStringLiteral(
+            R"({"id":40,"name":"waec","identifier":"W","has_theory":false,"display_name":"WAEC Practice","year_version":"2024","exam_contents":[{"id":6,"exam_name":"SSCE","courses":[%1],"downloadStatus":"none"},{"id":5,"exam_name":"Extra","courses":[{"id":51,"exam_content_id":5,"course_code":"Extra","downloaded":%2,"topics_count":1,"sessions_count":1,"version":1,"installed_version":1,"isArchived":false}],"downloadStatus":"none"}]})")
+            .arg(QString::fromUtf8(list.join(',')), fiveDownloaded ? "true" : "false")
+            .toUtf8();
     return std::make_shared<Package>(Package::fromJson(parseJson(json)));
 }
 
@@ -137,10 +140,7 @@ class TestPackageSetupPage : public QObject
         return QUrl::fromLocalFile(path).toString();
     }
 
-    void shoot(QmlView &view, const QString &name)
-    {
-        QVERIFY(screenshots::save(view, name));
-    }
+    void shoot(QmlView &view, const QString &name) { QVERIFY(screenshots::save(view, name)); }
 
     std::unique_ptr<QmlView> loadPage(std::shared_ptr<Package> package, bool dark = false)
     {
@@ -159,10 +159,7 @@ class TestPackageSetupPage : public QObject
         return view.find<PackageSetupController>("packageSetupController");
     }
 
-    void click(QQuickItem *item)
-    {
-        QVERIFY(clickItem(item));
-    }
+    void click(QQuickItem *item) { QVERIFY(clickItem(item)); }
 
     QObject *topDialog(QmlView &view)
     {
@@ -183,11 +180,14 @@ private slots:
         _service = std::make_unique<PackageService>();
         PackageService::setInstance(_service.get());
         PackageSetupController::Sources sources;
-        sources.setPackage = [this](std::shared_ptr<Package> package, std::shared_ptr<PackageSetting> setting) -> QCoro::Task<void> {
+        sources.setPackage = [this](std::shared_ptr<Package> package,
+                                    std::shared_ptr<PackageSetting> setting) -> QCoro::Task<void> {
             _calls << QStringLiteral("activate %1 with setting %2").arg(package->id).arg(setting->package_id);
             return []() -> QCoro::Task<void> { co_return; }();
         };
-        sources.storePackage = [this](std::shared_ptr<Package> package) { _calls << QStringLiteral("store %1").arg(package->id); };
+        sources.storePackage = [this](std::shared_ptr<Package> package) {
+            _calls << QStringLiteral("store %1").arg(package->id);
+        };
         sources.deleteCourseList = [this](qint64 id) -> QCoro::Task<void> {
             _calls << QStringLiteral("drop course list %1").arg(id);
             return []() -> QCoro::Task<void> { co_return; }();
@@ -231,7 +231,8 @@ private slots:
         DownloadFile::instance().setInactivityLimit(std::chrono::milliseconds(3000));
         installOnDisk(61, 4); // ready offline
         installOnDisk(62, 3); // update available
-        put(FileHandler::getCourseZipFile(setupExamContent, 63), zipArchiveBytes(subjectZipEntries(63, 4))); // ready to extract
+        put(FileHandler::getCourseZipFile(setupExamContent, 63),
+            zipArchiveBytes(subjectZipEntries(63, 4))); // ready to extract
         StandInServer::Reply held;
         // Qt reports a transfer's progress at most every 100 ms from its start: the bytes before the
         // stall come late and in one read (well under a loopback segment), so they are reported at
@@ -240,8 +241,13 @@ private slots:
         held.stallAfter = held.body.size() * 46 / 100;
         held.delayMs = 300;
         _server.on(QStringLiteral("/api/contents/courses/64/download"), held);
-        auto package = setupPackage({ { 61, "Biology" }, { 62, "Chemistry" }, { 63, "Physics" }, { 64, "Mathematics" },
-                                   { 65, "English Language" }, { 66, "Economics" }, { 67, "Geography" } });
+        auto package = setupPackage({ { 61, "Biology" },
+                                      { 62, "Chemistry" },
+                                      { 63, "Physics" },
+                                      { 64, "Mathematics" },
+                                      { 65, "English Language" },
+                                      { 66, "Economics" },
+                                      { 67, "Geography" } });
         auto view = loadPage(package, dark);
         QVERIFY(view);
         PackageSetupController *setup = setupOf(*view);
@@ -298,10 +304,10 @@ private slots:
         QTest::addColumn<bool>("fiveDownloaded");
         QTest::addColumn<QStringList>("calls");
         QTest::newRow("nothing installed") << false << false << QStringList {};
-        QTest::newRow("a subject installed") << true << false
-                                             << QStringList { "activate 40 with setting 40", "store 40", "drop course list 6", "home" };
-        QTest::newRow("only a subject of exam content 5") << false << true
-                                                          << QStringList { "activate 40 with setting 40", "store 40", "drop course list 6", "home" };
+        QTest::newRow("a subject installed")
+            << true << false << QStringList { "activate 40 with setting 40", "store 40", "drop course list 6", "home" };
+        QTest::newRow("only a subject of exam content 5")
+            << false << true << QStringList { "activate 40 with setting 40", "store 40", "drop course list 6", "home" };
     }
 
     void continueNeedsAnInstalledSubject()
@@ -322,7 +328,8 @@ private slots:
             QTRY_COMPARE(DialogService::instance()->openCount(), 1);
             QObject *dialog = topDialog(*view);
             QCOMPARE(dialog->property("title").toString(), QStringLiteral("Download Subjects"));
-            QCOMPARE(dialog->property("message").toString(), QStringLiteral("You need to download some subjects first"));
+            QCOMPARE(dialog->property("message").toString(),
+                     QStringLiteral("You need to download some subjects first"));
             QCOMPARE(dialog->property("hasCancel").toBool(), false);
             // The press has been handled to its end (its dialog stands open): it set nothing up.
             QTRY_VERIFY(dialog->property("opened").toBool());
@@ -347,7 +354,9 @@ private slots:
         const QString zip = _dir->filePath("import.zip");
         put(zip, zipArchiveBytes(subjectZipEntries(61, 4, 600)));
         ContentLoaderController::Sources sources;
-        sources.pickFile = [zip]() -> QCoro::Task<QString> { return [](QString path) -> QCoro::Task<QString> { co_return path; }(zip); };
+        sources.pickFile = [zip]() -> QCoro::Task<QString> {
+            return [](QString path) -> QCoro::Task<QString> { co_return path; }(zip);
+        };
         ContentLoaderController::setDefaultSources(std::move(sources));
         auto view = loadPage(setupPackage({ { 61, "Biology" }, { 62, "Chemistry" } }), dark);
         QVERIFY(view);
@@ -363,7 +372,8 @@ private slots:
         bool grabbed = false;
         connect(loader, &ContentLoaderController::statusChanged, this, [&] {
             if (loader->status() == ContentLoaderController::Status::processing)
-                shownWhileProcessing = overlay->isVisible() && textOf(overlay, "importPercentText") == QStringLiteral("0% complete");
+                shownWhileProcessing =
+                    overlay->isVisible() && textOf(overlay, "importPercentText") == QStringLiteral("0% complete");
             else
                 hiddenOtherwise = hiddenOtherwise && !overlay->isVisible();
         });
@@ -371,7 +381,8 @@ private slots:
             if (grabbed || !screenshots::wanted() || loader->progress() < 30)
                 return;
             grabbed = true;
-            QVERIFY(view->grab(screenshots::path(QStringLiteral("import_overlay_%1.png").arg(dark ? "dark" : "light"))));
+            QVERIFY(
+                view->grab(screenshots::path(QStringLiteral("import_overlay_%1.png").arg(dark ? "dark" : "light"))));
         });
         click(itemNamed(itemNamed(view->root(), "examContentCard_6"), "importFileButton"));
         QTRY_VERIFY_WITH_TIMEOUT(loader->status() == ContentLoaderController::Status::completed, 20000);
@@ -393,7 +404,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("good zip") << true << QString();
         QTest::newRow("zip with an entry that leaves its folder")
-            << false << ContentLoaderController::failedText(QStringLiteral("The zip entry \"../escape.txt\" leaves its folder"));
+            << false
+            << ContentLoaderController::failedText(QStringLiteral("The zip entry \"../escape.txt\" leaves its folder"));
     }
 
     void importThroughTheRealFileDialog()
@@ -403,7 +415,8 @@ private slots:
         const QString folder = _dir->filePath("picked");
         using zipfixture::Entry;
         put(folder + (good ? QStringLiteral("/biology.zip") : QStringLiteral("/hostile.zip")),
-            zipArchiveBytes(good ? subjectZipEntries(61, 4) : QList<Entry> { Entry::file(QStringLiteral("../escape.txt"), "x") }));
+            zipArchiveBytes(good ? subjectZipEntries(61, 4)
+                                 : QList<Entry> { Entry::file(QStringLiteral("../escape.txt"), "x") }));
         QStringList messages;
         ContentLoaderController::Sources sources;
         sources.showMessage = [&messages](const QString &text) {
@@ -426,7 +439,8 @@ private slots:
         QQuickItem *overlay = view->window().contentItem();
         // The folder's listing is made off the UI thread and its rows made again when it is done.
         const QString zipName = good ? QStringLiteral("biology.zip") : QStringLiteral("hostile.zip");
-        QTRY_VERIFY(itemNamed(overlay, "fileDialogListView") && itemNamed(overlay, "fileDialogListView")->property("count").toInt() == 1);
+        QTRY_VERIFY(itemNamed(overlay, "fileDialogListView")
+                    && itemNamed(overlay, "fileDialogListView")->property("count").toInt() == 1);
         QTRY_VERIFY(itemNamed(overlay, "fileDialogDelegate0", ItemVisibility::VisibleOnly)
                     && itemNamed(overlay, "fileDialogDelegate0")->property("fileName").toString() == zipName);
         QVERIFY(waitSettled(itemNamed(overlay, "fileDialogListView")));
@@ -434,8 +448,8 @@ private slots:
         click(itemNamed(overlay, "fileDialogDelegate0"));
         QQuickItem *open = nullptr;
         for (QQuickItem *button : itemsNamed(overlay, QString())) {
-            if (button->inherits("QQuickAbstractButton") && button->property("text").toString() == QStringLiteral("Open")
-                && itemShown(button))
+            if (button->inherits("QQuickAbstractButton")
+                && button->property("text").toString() == QStringLiteral("Open") && itemShown(button))
                 open = button;
         }
         QVERIFY(open);
@@ -443,7 +457,8 @@ private slots:
         QTRY_VERIFY(!dialog->property("visible").toBool());
         if (good) {
             QTRY_VERIFY_WITH_TIMEOUT(loader->status() == ContentLoaderController::Status::completed, 20000);
-            QTRY_COMPARE(textOf(itemNamed(view->root(), "courseTile_61"), "tileLabel"), QStringLiteral("Ready offline"));
+            QTRY_COMPARE(textOf(itemNamed(view->root(), "courseTile_61"), "tileLabel"),
+                         QStringLiteral("Ready offline"));
             QVERIFY(messages.isEmpty());
             shoot(*view, QStringLiteral("import_good_installed.png"));
         } else {
@@ -509,8 +524,10 @@ private slots:
         QQuickItem *text = itemNamed(view->window().contentItem(), "offlineContentHelpText");
         QVERIFY(text);
         QVERIFY(text->property("html").toString().contains(PackageSetupController::bulkDownloadUrl()));
-        QCOMPARE(itemNamed(view->window().contentItem(), "dialogContinue")->property("label").toString(), QStringLiteral("Copy Url"));
-        QCOMPARE(itemNamed(view->window().contentItem(), "dialogCancel")->property("text").toString(), QStringLiteral("Download Now"));
+        QCOMPARE(itemNamed(view->window().contentItem(), "dialogContinue")->property("label").toString(),
+                 QStringLiteral("Copy Url"));
+        QCOMPARE(itemNamed(view->window().contentItem(), "dialogCancel")->property("text").toString(),
+                 QStringLiteral("Download Now"));
         shoot(*view, QStringLiteral("help_dialog_%1.png").arg(dark ? "dark" : "light"));
         click(itemNamed(view->window().contentItem(), "dialogContinue"));
         QTRY_COMPARE(DialogService::instance()->openCount(), 0);

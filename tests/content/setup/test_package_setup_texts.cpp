@@ -38,26 +38,30 @@ private slots:
         QTest::addColumn<bool>("needsUpdate");
 
         // The offered version is 4 throughout.
-        QTest::newRow("1 extracting, whole part of the percent") << true << true << 4 << QueueEntry::unzipping << 45.9
-                                                                  << "Extracting 45%" << "inventory_2" << 45.9 << false << true << false;
-        QTest::newRow("2 downloading") << false << false << 0 << QueueEntry::downloading << 99.99 << "Downloading 99%" << "downloading"
-                                       << 99.99 << false << true << false;
-        QTest::newRow("3 waiting, even when installed and outdated") << true << false << 3 << QueueEntry::queued << 0.0
-                                                                      << "Waiting to download" << "schedule" << -1.0 << false << true << false;
-        QTest::newRow("4 update available") << true << false << 3 << QueueEntry::none << 0.0 << "Update available" << "system_update" << -1.0
-                                            << false << false << true;
-        QTest::newRow("5 ready offline") << true << false << 4 << QueueEntry::none << 0.0 << "Ready offline" << "check_circle" << -1.0 << true
-                                         << false << false;
-        QTest::newRow("5 ready offline after its extraction") << true << true << 4 << QueueEntry::unzipped << 100.0 << "Ready offline"
-                                                              << "check_circle" << -1.0 << true << false << false;
-        QTest::newRow("6 zip present") << false << true << 0 << QueueEntry::none << 0.0 << "Ready to extract" << "archive" << -1.0 << false
-                                       << false << false;
-        QTest::newRow("downloaded, not yet extracted") << false << true << 0 << QueueEntry::downloadedWaiting << 100.0 << "Ready to extract"
-                                                       << "archive" << -1.0 << false << false << false;
-        QTest::newRow("7 nothing") << false << false << 0 << QueueEntry::none << 0.0 << "Tap to download" << "download_for_offline" << -1.0
-                                   << false << false << false;
-        QTest::newRow("installed above the offer") << true << false << 5 << QueueEntry::none << 0.0 << "Ready offline" << "check_circle"
-                                                   << -1.0 << true << false << false;
+        QTest::newRow("1 extracting, whole part of the percent")
+            << true << true << 4 << QueueEntry::unzipping << 45.9 << "Extracting 45%"
+            << "inventory_2" << 45.9 << false << true << false;
+        QTest::newRow("2 downloading") << false << false << 0 << QueueEntry::downloading << 99.99 << "Downloading 99%"
+                                       << "downloading" << 99.99 << false << true << false;
+        QTest::newRow("3 waiting, even when installed and outdated")
+            << true << false << 3 << QueueEntry::queued << 0.0 << "Waiting to download"
+            << "schedule" << -1.0 << false << true << false;
+        QTest::newRow("4 update available") << true << false << 3 << QueueEntry::none << 0.0 << "Update available"
+                                            << "system_update" << -1.0 << false << false << true;
+        QTest::newRow("5 ready offline") << true << false << 4 << QueueEntry::none << 0.0 << "Ready offline"
+                                         << "check_circle" << -1.0 << true << false << false;
+        QTest::newRow("5 ready offline after its extraction")
+            << true << true << 4 << QueueEntry::unzipped << 100.0 << "Ready offline"
+            << "check_circle" << -1.0 << true << false << false;
+        QTest::newRow("6 zip present") << false << true << 0 << QueueEntry::none << 0.0 << "Ready to extract"
+                                       << "archive" << -1.0 << false << false << false;
+        QTest::newRow("downloaded, not yet extracted")
+            << false << true << 0 << QueueEntry::downloadedWaiting << 100.0 << "Ready to extract"
+            << "archive" << -1.0 << false << false << false;
+        QTest::newRow("7 nothing") << false << false << 0 << QueueEntry::none << 0.0 << "Tap to download"
+                                   << "download_for_offline" << -1.0 << false << false << false;
+        QTest::newRow("installed above the offer") << true << false << 5 << QueueEntry::none << 0.0 << "Ready offline"
+                                                   << "check_circle" << -1.0 << true << false << false;
     }
 
     void courseState()
@@ -105,7 +109,8 @@ private slots:
             item.extractPercent = entryPercent;
             break;
         }
-        const CourseDownloadState state = CourseDownloadState::from(course, entry == QueueEntry::none ? nullptr : &item);
+        const CourseDownloadState state =
+            CourseDownloadState::from(course, entry == QueueEntry::none ? nullptr : &item);
         QTEST(state.label, "label");
         QTEST(state.icon, "icon");
         QFETCH(double, percent);
@@ -142,14 +147,17 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
         QTest::newRow("no subject waiting") << PackageSetupController::waitingLine(0) << "";
-        QTest::newRow("one subject waiting") << PackageSetupController::waitingLine(1) << "1 subject waiting to download";
-        QTest::newRow("two subjects waiting") << PackageSetupController::waitingLine(2) << "2 subjects waiting to download";
+        QTest::newRow("one subject waiting")
+            << PackageSetupController::waitingLine(1) << "1 subject waiting to download";
+        QTest::newRow("two subjects waiting")
+            << PackageSetupController::waitingLine(2) << "2 subjects waiting to download";
         QTest::newRow("one package") << SelectPackageController::packageCountText(1) << "1 package available";
         QTest::newRow("two packages") << SelectPackageController::packageCountText(2) << "2 packages available";
         QTest::newRow("no package") << SelectPackageController::packageCountText(0) << "0 packages available";
         QTest::newRow("one exam content") << SelectPackageController::examContentCountText(1) << "1 exam content";
         QTest::newRow("two exam contents") << SelectPackageController::examContentCountText(2) << "2 exam contents";
-        QTest::newRow("card, nothing in progress") << PackageSetupController::examContentLine(3, 9, 0) << "3 of 9 downloaded";
+        QTest::newRow("card, nothing in progress")
+            << PackageSetupController::examContentLine(3, 9, 0) << "3 of 9 downloaded";
         QTest::newRow("card, two in progress") << PackageSetupController::examContentLine(3, 9, 2)
                                                << QString::fromUtf8("3 of 9 downloaded \u2022 2 in progress");
     }
@@ -184,7 +192,8 @@ private slots:
     {
         QFETCH(bool, picker);
         QFETCH(double, width);
-        QTEST(picker ? SelectPackageController::columnsFor(width) : PackageSetupController::columnsFor(width), "columns");
+        QTEST(picker ? SelectPackageController::columnsFor(width) : PackageSetupController::columnsFor(width),
+              "columns");
     }
 };
 

@@ -67,7 +67,8 @@ private slots:
         QTest::addColumn<double>("fontSize"); // the size the picture is drawn at
         QTest::newRow("placed formula") << "19/-/x" << true << 19.0;
         QTest::newRow("placed formula, huge font size") << "30000/-/x" << true << MathPlaceholder::maxFontSize;
-        QTest::newRow("placed formula, huge font size and a colour") << "1e9/%23ff0000/x" << true << MathPlaceholder::maxFontSize;
+        QTest::newRow("placed formula, huge font size and a colour")
+            << "1e9/%23ff0000/x" << true << MathPlaceholder::maxFontSize;
         QTest::newRow("formula not placed") << "19/-/q%2Bq" << false << 0.0;
         QTest::newRow("formula not placed, huge font size") << "30000/-/q%2Bq" << false << 0.0;
         QTest::newRow("not a source") << "30000" << false << 0.0;

@@ -77,10 +77,7 @@ class TestTexRenderer : public QObject
     QTemporaryDir _dir;
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(QFile::exists(scriptPath()), qPrintable(scriptPath()));
-    }
+    void initTestCase() { QVERIFY2(QFile::exists(scriptPath()), qPrintable(scriptPath())); }
 
     void typesets_data()
     {
@@ -92,7 +89,8 @@ private slots:
         QTest::newRow("chemistry") << "\\ce{H2SO4 + 2NaOH -> Na2SO4 + 2H2O}" << true << QString();
         QTest::newRow("matrix") << "\\begin{matrix}1 & 2 \\\\ 3 & 4\\end{matrix}" << true << QString();
         // Stretched delimiters arrive as nested pictures.
-        QTest::newRow("determinant bars") << "\\left|\\begin{matrix}1 & 2 \\\\ 3 & 4\\end{matrix}\\right|" << true << QString();
+        QTest::newRow("determinant bars")
+            << "\\left|\\begin{matrix}1 & 2 \\\\ 3 & 4\\end{matrix}\\right|" << true << QString();
         QTest::newRow("vmatrix") << "\\begin{vmatrix}1 & 2 \\\\ 3 & 4\\end{vmatrix}" << true << QString();
         QTest::newRow("unclosed group") << "\\frac{a}{" << false << "Missing close brace";
         QTest::newRow("extra close brace") << "a}" << false << "Extra close brace or missing open brace";
@@ -343,7 +341,8 @@ private slots:
             const std::string mathml = entry.table == "operator" ? "<math><" + key + "/><ci>x</ci></math>"
                                                                  : "<math><mi>" + key + "</mi><mi>x</mi></math>";
             const HtmlDocument document = HtmlDocument::parse(mathml);
-            const QString tex = QString::fromStdString(MathmlToTex::mathElementToTex(document.root()->findFirst("math")));
+            const QString tex =
+                QString::fromStdString(MathmlToTex::mathElementToTex(document.root()->findFirst("math")));
             const TexSvg svg = typesetNow(renderer, tex);
             if (!svg.ok() || svg.svg.contains(QLatin1String("data-mml-node=\"mtext\" fill=\"red\"")))
                 unknown.append(tex + QStringLiteral(" (") + QString::fromStdString(key) + QStringLiteral(")"));
@@ -386,10 +385,13 @@ private slots:
             json = Json { { key, "<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"M0 0\"/></svg>" } }.dump();
         else
             json = Json { { key, 12 } }.dump();
-        QByteArray bytes = entry == QLatin1String("plain file") ? QByteArray::fromStdString(json) : MCrypt::instance().encryptData(QByteArray::fromStdString(json));
+        QByteArray bytes = entry == QLatin1String("plain file")
+            ? QByteArray::fromStdString(json)
+            : MCrypt::instance().encryptData(QByteArray::fromStdString(json));
         if (entry == QLatin1String("cut file"))
             bytes.chop(bytes.size() / 2);
-        const QString file = _dir.filePath(QStringLiteral("shipped-%1.json").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')));
+        const QString file = _dir.filePath(
+            QStringLiteral("shipped-%1.json").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')));
         {
             QFile out(file);
             QVERIFY(out.open(QIODevice::WriteOnly));

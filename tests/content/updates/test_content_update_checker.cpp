@@ -24,30 +24,32 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-
 namespace {
 
 // "id:offered" per subject of exam content 3, and the same for exam content 5.
 qint64 checkedPackageId = 70;
 
 // A package of its own id per call: check times recorded for one never show in another.
-std::shared_ptr<Package> versionedPackage(const QList<QPair<qint64, qint64>> &content3, const QList<QPair<qint64, qint64>> &content5 = {},
-                                     bool samePackage = false)
+std::shared_ptr<Package> versionedPackage(const QList<QPair<qint64, qint64>> &content3,
+                                          const QList<QPair<qint64, qint64>> &content5 = {}, bool samePackage = false)
 {
     if (!samePackage)
         ++checkedPackageId;
     const auto courses = [](qint64 examContentId, const QList<QPair<qint64, qint64>> &list) {
         QStringList out;
         for (const auto &[id, version] : list)
-            out << QStringLiteral(R"({"id":%1,"exam_content_id":%2,"course_code":"C%1","downloaded":false,"topics_count":1,"sessions_count":1,"version":%3,"installed_version":0,"isArchived":false})")
+            out << QStringLiteral(
+                       R"({"id":%1,"exam_content_id":%2,"course_code":"C%1","downloaded":false,"topics_count":1,"sessions_count":1,"version":%3,"installed_version":0,"isArchived":false})")
                        .arg(id)
                        .arg(examContentId)
                        .arg(version);
         return out.join(',');
     };
-    const QString json = QStringLiteral(R"({"id":%3,"name":"p","identifier":"W","has_theory":false,"display_name":"P","year_version":"2024","exam_contents":[{"id":3,"exam_name":"E3","courses":[%1],"downloadStatus":"none"},{"id":5,"exam_name":"E5","courses":[%2],"downloadStatus":"none"}]})")
-                             .arg(courses(3, content3), courses(5, content5))
-                             .arg(checkedPackageId);
+    const QString json =
+        QStringLiteral(
+            R"({"id":%3,"name":"p","identifier":"W","has_theory":false,"display_name":"P","year_version":"2024","exam_contents":[{"id":3,"exam_name":"E3","courses":[%1],"downloadStatus":"none"},{"id":5,"exam_name":"E5","courses":[%2],"downloadStatus":"none"}]})")
+            .arg(courses(3, content3), courses(5, content5))
+            .arg(checkedPackageId);
     return std::make_shared<Package>(Package::fromJson(parseJson(json.toUtf8())));
 }
 
@@ -75,15 +77,16 @@ class TestContentUpdateChecker : public QObject
         QVERIFY(sessions.open(QIODevice::WriteOnly));
         QFile course(folder + QStringLiteral("course_%1.json").arg(id));
         QVERIFY(course.open(QIODevice::WriteOnly));
-        course.write(MCrypt::instance().encryptData(QStringLiteral(R"({"id":%1,"course_code":"C%1","version":%2})").arg(id).arg(version).toUtf8()));
+        course.write(MCrypt::instance().encryptData(
+            QStringLiteral(R"({"id":%1,"course_code":"C%1","version":%2})").arg(id).arg(version).toUtf8()));
     }
 
     ContentUpdateChecker::Sources sources(std::vector<std::shared_ptr<Package>> refreshed, bool reached)
     {
         ContentUpdateChecker::Sources out;
         out.refresh = [refreshed, reached]() -> QCoro::Task<std::pair<std::vector<std::shared_ptr<Package>>, bool>> {
-            return [](std::vector<std::shared_ptr<Package>> packages, bool answered)
-                       -> QCoro::Task<std::pair<std::vector<std::shared_ptr<Package>>, bool>> {
+            return [](std::vector<std::shared_ptr<Package>> packages,
+                      bool answered) -> QCoro::Task<std::pair<std::vector<std::shared_ptr<Package>>, bool>> {
                 co_return std::make_pair(std::move(packages), answered);
             }(refreshed, reached);
         };
@@ -137,11 +140,14 @@ private slots:
         QTest::addColumn<QList<qint64>>("offeredVersions");   // in the refreshed catalogue
         QTest::addColumn<QStringList>("listed");
         QTest::newRow("all current") << QList<qint64> { 3, 2, 5 } << QList<qint64> { 3, 2, 5 } << QStringList {};
-        QTest::newRow("one raised by the refresh") << QList<qint64> { 3, 2, 5 } << QList<qint64> { 4, 2, 5 } << QStringList { "C31" };
-        QTest::newRow("never installed is listed") << QList<qint64> { 3, 0, 5 } << QList<qint64> { 3, 1, 5 } << QStringList { "C32" };
-        QTest::newRow("installed above offered is not") << QList<qint64> { 4, 2, 5 } << QList<qint64> { 3, 2, 6 } << QStringList { "C33" };
-        QTest::newRow("several in package order") << QList<qint64> { 1, 1, 1 } << QList<qint64> { 2, 2, 2 }
-                                                  << QStringList { "C31", "C32", "C33" };
+        QTest::newRow("one raised by the refresh")
+            << QList<qint64> { 3, 2, 5 } << QList<qint64> { 4, 2, 5 } << QStringList { "C31" };
+        QTest::newRow("never installed is listed")
+            << QList<qint64> { 3, 0, 5 } << QList<qint64> { 3, 1, 5 } << QStringList { "C32" };
+        QTest::newRow("installed above offered is not")
+            << QList<qint64> { 4, 2, 5 } << QList<qint64> { 3, 2, 6 } << QStringList { "C33" };
+        QTest::newRow("several in package order")
+            << QList<qint64> { 1, 1, 1 } << QList<qint64> { 2, 2, 2 } << QStringList { "C31", "C32", "C33" };
     }
 
     void comparesInstalledWithOffered()
@@ -171,7 +177,9 @@ private slots:
             QCOMPARE(_offers.front().package->id, active->id);
         }
         QCOMPARE(shown, listed);
-        QCOMPARE(outcome, listed.isEmpty() ? ContentUpdateChecker::Outcome::upToDate : ContentUpdateChecker::Outcome::updatesFound);
+        QCOMPARE(outcome,
+                 listed.isEmpty() ? ContentUpdateChecker::Outcome::upToDate
+                                  : ContentUpdateChecker::Outcome::updatesFound);
         QCOMPARE(_messages, listed.isEmpty() ? QStringList { "All subjects are upto date" } : QStringList {});
         QTRY_COMPARE(recordedCheck(active->id), std::optional<qint64>(_clock->now().toMSecsSinceEpoch()));
     }
@@ -180,7 +188,8 @@ private slots:
     {
         QTest::addColumn<int>("origin");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("button") << int(ContentUpdateChecker::Origin::button) << QStringList { ContentUpdateChecker::unreachableText() };
+        QTest::newRow("button") << int(ContentUpdateChecker::Origin::button)
+                                << QStringList { ContentUpdateChecker::unreachableText() };
         QTest::newRow("launch actions") << int(ContentUpdateChecker::Origin::launch) << QStringList {};
     }
 
@@ -231,7 +240,8 @@ private slots:
         QFETCH(std::optional<qint64>, daysAgo);
         QFETCH(bool, due);
         const QDateTime now = _clock->now();
-        const std::optional<qint64> last = daysAgo ? std::optional<qint64>(now.addDays(-*daysAgo).toMSecsSinceEpoch()) : std::nullopt;
+        const std::optional<qint64> last =
+            daysAgo ? std::optional<qint64>(now.addDays(-*daysAgo).toMSecsSinceEpoch()) : std::nullopt;
         QCOMPARE(ContentUpdateChecker::isCheckDue(last, now), due);
     }
 

@@ -77,10 +77,7 @@ class TestUpdateViews : public QObject
         return QUrl::fromLocalFile(path).toString();
     }
 
-    void shoot(QmlView &view, const QString &name)
-    {
-        QVERIFY(screenshots::save(view, name));
-    }
+    void shoot(QmlView &view, const QString &name) { QVERIFY(screenshots::save(view, name)); }
 
 private slots:
     void initTestCase()
@@ -104,8 +101,7 @@ private slots:
     void updateNowOpensTheSetUpPage()
     {
         QmlView view;
-        QVERIFY2(loadAppRoot(view, QString()),
-                 qPrintable(view.errors()));
+        QVERIFY2(loadAppRoot(view, QString()), qPrintable(view.errors()));
         auto offered = std::make_shared<Package>();
         offered->id = 46;
         offered->name = QStringLiteral("waec");
@@ -134,8 +130,8 @@ private slots:
         QFETCH(bool, dark);
         QmlView view;
         QVERIFY2(view.load(sceneFile(), { { "dark", dark } }), qPrintable(view.errors()));
-        ContentUpdateChecker::showThroughDialog({ { offeredCourse(31, "Mathematics"), offeredCourse(32, "Physics") },
-                                                  std::make_shared<Package>() });
+        ContentUpdateChecker::showThroughDialog(
+            { { offeredCourse(31, "Mathematics"), offeredCourse(32, "Physics") }, std::make_shared<Package>() });
         QTRY_COMPARE(DialogService::instance()->openCount(), 1);
         QVariant made;
         QMetaObject::invokeMethod(view.root(), "topDialog", Q_RETURN_ARG(QVariant, made));
@@ -187,7 +183,7 @@ private slots:
                 co_return std::make_pair(std::vector<std::shared_ptr<Package>>(), false);
             }();
         };
-        sources.showMessage = [](const QString &) { };
+        sources.showMessage = [](const QString &) {};
         checker->setSources(sources);
 
         QMetaObject::invokeMethod(button, "clicked");

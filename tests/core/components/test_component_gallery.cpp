@@ -32,7 +32,8 @@ namespace {
 QColor galleryOver(const QColor &top, double opacity, const QColor &below)
 {
     const double a = top.alphaF() * opacity;
-    return QColor::fromRgbF(float(top.redF() * a + below.redF() * (1 - a)), float(top.greenF() * a + below.greenF() * (1 - a)),
+    return QColor::fromRgbF(float(top.redF() * a + below.redF() * (1 - a)),
+                            float(top.greenF() * a + below.greenF() * (1 - a)),
                             float(top.blueF() * a + below.blueF() * (1 - a)));
 }
 
@@ -48,7 +49,8 @@ std::optional<QColor> galleryFillAt(QQuickItem *item, QPointF scenePoint)
         QList<QPair<double, QColor>> stops;
         const QQmlListReference list(gradient, "stops");
         for (qsizetype i = 0; i < list.count(); ++i)
-            stops.append({ list.at(i)->property("position").toDouble(), list.at(i)->property("color").value<QColor>() });
+            stops.append(
+                { list.at(i)->property("position").toDouble(), list.at(i)->property("color").value<QColor>() });
         std::sort(stops.begin(), stops.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
         if (!stops.isEmpty()) {
             const QPointF local = item->mapFromScene(scenePoint);
@@ -61,8 +63,10 @@ std::optional<QColor> galleryFillAt(QQuickItem *item, QPointF scenePoint)
                 if (t <= p0)
                     break;
                 const double f = t >= p1 || p1 <= p0 ? 1.0 : (t - p0) / (p1 - p0);
-                seen = QColor::fromRgbF(float(c0.redF() + (c1.redF() - c0.redF()) * f), float(c0.greenF() + (c1.greenF() - c0.greenF()) * f),
-                                        float(c0.blueF() + (c1.blueF() - c0.blueF()) * f), float(c0.alphaF() + (c1.alphaF() - c0.alphaF()) * f));
+                seen = QColor::fromRgbF(float(c0.redF() + (c1.redF() - c0.redF()) * f),
+                                        float(c0.greenF() + (c1.greenF() - c0.greenF()) * f),
+                                        float(c0.blueF() + (c1.blueF() - c0.blueF()) * f),
+                                        float(c0.alphaF() + (c1.alphaF() - c0.alphaF()) * f));
             }
             return seen.alpha() == 0 ? std::nullopt : std::optional<QColor>(seen);
         }
@@ -159,7 +163,9 @@ class TestComponentGallery : public QObject
 
     QString galleryUrl() const
     {
-        return QUrl::fromLocalFile(qEnvironmentVariable("BP_SOURCE_DIR") + "/tests/core/components/ComponentGallery.qml").toString();
+        return QUrl::fromLocalFile(qEnvironmentVariable("BP_SOURCE_DIR")
+                                   + "/tests/core/components/ComponentGallery.qml")
+            .toString();
     }
 
 private slots:
@@ -171,9 +177,11 @@ private slots:
         _out = build + "/gallery";
         QVERIFY(QDir().mkpath(_out));
         SelectUserSubjectsController::setCourseSource([](qint64) -> QCoro::Task<std::vector<Course>> {
-            co_return std::vector<Course> { Course(1, "English"), Course(2, "Mathematics"), Course(3, "Physics"), Course(4, "Chemistry") };
+            co_return std::vector<Course> { Course(1, "English"), Course(2, "Mathematics"), Course(3, "Physics"),
+                                            Course(4, "Chemistry") };
         });
-        for (const char *code : { "", "brightpath", "velora", "orvaneacademy", "zentri", "calyxo", "pemberly", "NORTHGATE" })
+        for (const char *code :
+             { "", "brightpath", "velora", "orvaneacademy", "zentri", "calyxo", "pemberly", "NORTHGATE" })
             _editions.push_back(PartnerParams::make(QString::fromLatin1(code)));
     }
     void cleanupTestCase()
@@ -192,20 +200,33 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("url");
         QTest::addColumn<QVariantMap>("properties");
-        const QVariantList examRows { QVariantMap { { "examContentId", 1 }, { "badge", "U" }, { "examName", "UTME" }, { "detail", "4 subjects" } } };
+        const QVariantList examRows { QVariantMap {
+            { "examContentId", 1 }, { "badge", "U" }, { "examName", "UTME" }, { "detail", "4 subjects" } } };
         const QList<std::pair<QString, QVariantMap>> dialogs {
-            { "Core/dialogs/MessageDialog.qml", { { "title", "Result saved" }, { "message", "Saved on this computer." }, { "cancelLabel", "Close" } } },
-            { "Core/dialogs/ConfirmDialog.qml", { { "title", "Delete saved result?" }, { "message", "This cannot be undone." }, { "continueLabel", "Delete result" }, { "isDestructive", true } } },
-            { "Core/dialogs/ConfirmDialog.qml", { { "title", "Switch package?" }, { "message", "Your progress stays." }, { "continueLabel", "Switch package" } } },
-            { "Core/dialogs/SelectUserSubjectsDialog.qml", { { "subjects", SelectUserSubjectsController::toList({ { "2", "Mathematics" }, { "1", "English" } }) }, { "examContentId", 1 } } },
+            { "Core/dialogs/MessageDialog.qml",
+              { { "title", "Result saved" }, { "message", "Saved on this computer." }, { "cancelLabel", "Close" } } },
+            { "Core/dialogs/ConfirmDialog.qml",
+              { { "title", "Delete saved result?" },
+                { "message", "This cannot be undone." },
+                { "continueLabel", "Delete result" },
+                { "isDestructive", true } } },
+            { "Core/dialogs/ConfirmDialog.qml",
+              { { "title", "Switch package?" },
+                { "message", "Your progress stays." },
+                { "continueLabel", "Switch package" } } },
+            { "Core/dialogs/SelectUserSubjectsDialog.qml",
+              { { "subjects", SelectUserSubjectsController::toList({ { "2", "Mathematics" }, { "1", "English" } }) },
+                { "examContentId", 1 } } },
             { "Core/dialogs/AppRatingPromptView.qml", {} },
-            { "Core/dialogs/ErrorReportDialog.qml", { { "courseCode", "MTH" }, { "questionId", 55 }, { "courseSessionId", 3 }, { "questionNo", 4 } } },
+            { "Core/dialogs/ErrorReportDialog.qml",
+              { { "courseCode", "MTH" }, { "questionId", 55 }, { "courseSessionId", 3 }, { "questionNo", 4 } } },
             { "Core/dialogs/DatePickerDialog.qml", {} },
             { "Exam/resume/NotifyPendingExamDialog.qml", {} },
             { "Exam/page/KeyboardSubmitDialog.qml", {} },
             { "Progress/reminders/SelectTimeDialog.qml", {} },
             { "Progress/analysis/ScorePredictionDialogue.qml", {} },
-            { "Content/chooser/SelectExamContentDialog.qml", { { "subtitle", "Flash Card Exercise" }, { "rows", examRows } } },
+            { "Content/chooser/SelectExamContentDialog.qml",
+              { { "subtitle", "Flash Card Exercise" }, { "rows", examRows } } },
             { "Content/setup/OfflineContentHelpDialog.qml", { { "bulkUrl", "https://example.org/bulk" } } },
             { "Content/updates/SubjectUpdatesDialog.qml", { { "courseCodes", QStringList { "MTH", "ENG" } } } },
             { "Prepare/courses/SelectClassDialog.qml", { { "examContentId", 1 } } },
@@ -215,7 +236,9 @@ private slots:
         for (const int mode : { int(Theme::Light), int(Theme::Dark) }) {
             int n = 0;
             for (const auto &[url, properties] : dialogs) {
-                const QString row = QStringLiteral("%1 %2 %3").arg(mode == Theme::Dark ? "dark" : "light", url.section('/', -1)).arg(++n);
+                const QString row = QStringLiteral("%1 %2 %3")
+                                        .arg(mode == Theme::Dark ? "dark" : "light", url.section('/', -1))
+                                        .arg(++n);
                 QTest::newRow(qPrintable(row)) << mode << ("qrc:/BrightPath/" + url) << properties;
             }
         }
@@ -228,12 +251,12 @@ private slots:
         Theme::instance()->setMode(Theme::Mode(mode));
         QmlView view;
         view.window().resize(1280, 720);
-        QVERIFY2(loadAppRoot(view, QString()),
-                 qPrintable(view.errors()));
+        QVERIFY2(loadAppRoot(view, QString()), qPrintable(view.errors()));
         const int id = DialogService::instance()->openFor(url, properties);
         QVERIFY(id > 0);
         QVariant made;
-        QVERIFY(QMetaObject::invokeMethod(view.find(QStringLiteral("dialogHost")), "dialog", Q_RETURN_ARG(QVariant, made), Q_ARG(QVariant, id)));
+        QVERIFY(QMetaObject::invokeMethod(view.find(QStringLiteral("dialogHost")), "dialog",
+                                          Q_RETURN_ARG(QVariant, made), Q_ARG(QVariant, id)));
         QPointer<QObject> dialog = made.value<QObject *>();
         QVERIFY(dialog);
         QTRY_VERIFY(dialog->property("opened").toBool());
@@ -243,7 +266,8 @@ private slots:
         QVERIFY(waitSettled(popupItem));
 
         // Under Xvfb with BP_SCREENSHOT_DIR set: a picture of the dialog for looking at.
-        QVERIFY(view.shoot(QStringLiteral("dialog_contrast_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'))));
+        QVERIFY(view.shoot(QStringLiteral("dialog_contrast_%1.png")
+                               .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'))));
 
         // Back to the program's edition however the row ends.
         const auto restore = qScopeGuard([] { Theme::instance()->setEdition(PartnerParams::instance()); });
@@ -262,7 +286,8 @@ private slots:
                 galleryTextsIn(button, texts);
                 for (QQuickItem *text : std::as_const(texts)) {
                     const auto backdrop = galleryBackdrop(text);
-                    const QString name = edition->displayName() + ": " + button->objectName() + " \"" + text->property("text").toString() + "\"";
+                    const QString name = edition->displayName() + ": " + button->objectName() + " \""
+                        + text->property("text").toString() + "\"";
                     if (!backdrop) {
                         poor << name + ": nothing opaque behind it";
                         continue;
@@ -271,7 +296,9 @@ private slots:
                     const double ratio = measuredContrast(ink, *backdrop);
                     ++measured;
                     if (ratio < 4.5)
-                        poor << QStringLiteral("%1: %2 on %3 (%4:1)").arg(name, ink.name(), backdrop->name()).arg(ratio, 0, 'f', 2);
+                        poor << QStringLiteral("%1: %2 on %3 (%4:1)")
+                                    .arg(name, ink.name(), backdrop->name())
+                                    .arg(ratio, 0, 'f', 2);
                 }
             }
             QVERIFY(measured > 0);
@@ -306,20 +333,35 @@ private slots:
             QVariantMap properties;
         };
         const QList<Shown> dialogs {
-            { "message", "MessageDialog.qml", { { "title", "Result saved" }, { "message", "Your result was saved on this computer. You can upload it later from the saved results." } } },
-            { "confirm", "ConfirmDialog.qml", { { "title", "Delete saved result?" }, { "message", "This cannot be undone." }, { "continueLabel", "Delete result" }, { "isDestructive", true } } },
+            { "message",
+              "MessageDialog.qml",
+              { { "title", "Result saved" },
+                { "message",
+                  "Your result was saved on this computer. You can upload it later from the saved results." } } },
+            { "confirm",
+              "ConfirmDialog.qml",
+              { { "title", "Delete saved result?" },
+                { "message", "This cannot be undone." },
+                { "continueLabel", "Delete result" },
+                { "isDestructive", true } } },
             { "loading", "LoadingDialog.qml", {} },
-            { "subjects", "SelectUserSubjectsDialog.qml", { { "subjects", SelectUserSubjectsController::toList({ { "2", "Mathematics" }, { "1", "English" } }) }, { "examContentId", 1 } } },
+            { "subjects",
+              "SelectUserSubjectsDialog.qml",
+              { { "subjects", SelectUserSubjectsController::toList({ { "2", "Mathematics" }, { "1", "English" } }) },
+                { "examContentId", 1 } } },
             { "rating", "AppRatingPromptView.qml", {} },
-            { "error-report", "ErrorReportDialog.qml", { { "courseCode", "MTH" }, { "questionId", 55 }, { "courseSessionId", 3 }, { "questionNo", 4 } } },
+            { "error-report",
+              "ErrorReportDialog.qml",
+              { { "courseCode", "MTH" }, { "questionId", 55 }, { "courseSessionId", 3 }, { "questionNo", 4 } } },
         };
         for (const Shown &shown : dialogs) {
-            const int id = DialogService::instance()->openFor("qrc:/BrightPath/Core/dialogs/" + shown.url, shown.properties);
+            const int id =
+                DialogService::instance()->openFor("qrc:/BrightPath/Core/dialogs/" + shown.url, shown.properties);
             QVERIFY(id > 0);
             // The dialog has run its entrance and stands still.
             QVariant made;
-            QVERIFY(QMetaObject::invokeMethod(view.find(QStringLiteral("dialogHost")), "dialog", Q_RETURN_ARG(QVariant, made),
-                                              Q_ARG(QVariant, id)));
+            QVERIFY(QMetaObject::invokeMethod(view.find(QStringLiteral("dialogHost")), "dialog",
+                                              Q_RETURN_ARG(QVariant, made), Q_ARG(QVariant, id)));
             QPointer<QObject> dialog = made.value<QObject *>();
             QVERIFY(dialog);
             QTRY_VERIFY(dialog->property("opened").toBool());

@@ -39,11 +39,19 @@ private slots:
         QTest::addColumn<QString>("icon");
 
         // AsyncStateMessage.Type: Loading, Empty, Error, Offline
-        QTest::newRow("empty, heading alone") << 1 << "" << "" << "inbox";
-        QTest::newRow("error default") << 2 << "" << "We could not load this information. Please try again." << "error_outline";
+        QTest::newRow("empty, heading alone") << 1 << ""
+                                              << ""
+                                              << "inbox";
+        QTest::newRow("error default") << 2 << ""
+                                       << "We could not load this information. Please try again."
+                                       << "error_outline";
         QTest::newRow("offline default")
-            << 3 << "" << "Check your connection and try again. Saved content remains available offline." << "cloud_off";
-        QTest::newRow("error with its own message") << 2 << "The server is down." << "The server is down." << "error_outline";
+            << 3 << ""
+            << "Check your connection and try again. Saved content remains available offline."
+            << "cloud_off";
+        QTest::newRow("error with its own message") << 2 << "The server is down."
+                                                    << "The server is down."
+                                                    << "error_outline";
     }
     void asyncStateTexts()
     {
@@ -63,7 +71,8 @@ private slots:
         QCOMPARE(view.find("emptyIcon")->property("name").toString(), icon);
         const QString accessible = view.find("asyncRecords")->property("heading").toString()
             + (shownMessage.isEmpty() ? QString() : ". " + shownMessage);
-        QCOMPARE(accessible, shownMessage.isEmpty() ? QStringLiteral("Saved results") : "Saved results. " + shownMessage);
+        QCOMPARE(accessible,
+                 shownMessage.isEmpty() ? QStringLiteral("Saved results") : "Saved results. " + shownMessage);
     }
 
     void asyncLoadingWithoutTitle()
@@ -80,9 +89,15 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("fallback");
         QTest::addColumn<QString>("heading");
-        QTest::newRow("nothing given") << "" << "" << "Nothing here yet";
-        QTest::newRow("text only") << "" << "No exam content available" << "No exam content available";
-        QTest::newRow("title wins") << "No results" << "No exam content available" << "No results";
+        QTest::newRow("nothing given") << ""
+                                       << ""
+                                       << "Nothing here yet";
+        QTest::newRow("text only") << ""
+                                   << "No exam content available"
+                                   << "No exam content available";
+        QTest::newRow("title wins") << "No results"
+                                    << "No exam content available"
+                                    << "No results";
     }
     void emptyRecordsHeading()
     {
@@ -90,7 +105,8 @@ private slots:
         QFETCH(QString, fallback);
         QFETCH(QString, heading);
         QmlView view;
-        QVERIFY2(view.load(componentUrl("EmptyRecords"), { { "title", title }, { "text", fallback } }), qPrintable(view.errors()));
+        QVERIFY2(view.load(componentUrl("EmptyRecords"), { { "title", title }, { "text", fallback } }),
+                 qPrintable(view.errors()));
         QCOMPARE(text(view, "emptyHeading"), heading);
         QVERIFY(!shown(view, "emptyAction"));
     }
@@ -102,7 +118,9 @@ private slots:
         engine.globalObject().setProperty("retries", 0);
         const QJSValue retry = engine.evaluate("(function() { retries = retries + 1 })");
         QVERIFY2(view.load(componentUrl("EmptyRecords"),
-                           { { "title", "Could not load" }, { "actionLabel", "Try again" }, { "action", QVariant::fromValue(retry) } }),
+                           { { "title", "Could not load" },
+                             { "actionLabel", "Try again" },
+                             { "action", QVariant::fromValue(retry) } }),
                  qPrintable(view.errors()));
         QVERIFY(shown(view, "emptyAction"));
         QCOMPARE(view.find("emptyAction")->property("label").toString(), QStringLiteral("Try again"));
@@ -181,7 +199,8 @@ private slots:
         QmlView view;
         const QJSValue items = view.engine().evaluate(
             "[{ value: null, label: 'None' }, { value: 'WAEC', label: 'WAEC' }, { value: undefined, label: 'Other' }]");
-        QVERIFY2(view.load(componentUrl("OutlinedDropdownButton"), { { "items", QVariant::fromValue(items) }, { "hint", "Exam body" } }),
+        QVERIFY2(view.load(componentUrl("OutlinedDropdownButton"),
+                           { { "items", QVariant::fromValue(items) }, { "hint", "Exam body" } }),
                  qPrintable(view.errors()));
         QCOMPARE(view.root()->property("displayText").toString(), QStringLiteral("Exam body"));
         QSignalSpy chosen(view.root(), SIGNAL(chosen(QVariant)));
@@ -198,14 +217,20 @@ private slots:
         QTest::addColumn<QVariantMap>("properties");
         QTest::addColumn<QString>("pressed");
         QTest::addColumn<QString>("expected");
-        const QString phone = QString::fromUtf8(UrlLauncher::phoneLink(CustomParam::instance().customerCarePhone()).toEncoded());
+        const QString phone =
+            QString::fromUtf8(UrlLauncher::phoneLink(CustomParam::instance().customerCarePhone()).toEncoded());
         const QString email = QString::fromUtf8(UrlLauncher::emailLink(CustomParam::instance().appEmail()).toEncoded());
-        QTest::newRow("contact phone") << "ContactDetails" << QVariantMap { { "title", "Help" } } << "contactPhone" << phone;
-        QTest::newRow("contact e-mail") << "ContactDetails" << QVariantMap { { "title", "Help" } } << "contactEmail" << email;
-        QTest::newRow("advert") << "RosteraAd" << QVariantMap() << "rosteraLearnMore" << "https://www.rostera.example/";
+        QTest::newRow("contact phone") << "ContactDetails" << QVariantMap { { "title", "Help" } } << "contactPhone"
+                                       << phone;
+        QTest::newRow("contact e-mail") << "ContactDetails" << QVariantMap { { "title", "Help" } } << "contactEmail"
+                                        << email;
+        QTest::newRow("advert") << "RosteraAd" << QVariantMap() << "rosteraLearnMore"
+                                << "https://www.rostera.example/";
         QTest::newRow("video lesson") << "YoutubeButton"
-                                      << QVariantMap { { "title", "Mathematics - Question 4" }, { "link", "https://www.youtube.example/watch?v=abc" } }
-                                      << "" << "https://www.youtube.example/watch?v=abc";
+                                      << QVariantMap { { "title", "Mathematics - Question 4" },
+                                                       { "link", "https://www.youtube.example/watch?v=abc" } }
+                                      << ""
+                                      << "https://www.youtube.example/watch?v=abc";
     }
     void linksFromViews()
     {

@@ -29,14 +29,14 @@ private slots:
         QTest::addColumn<QString>("input");
         QTest::addColumn<int>("limit");
 
-        QTest::newRow("form field, limit given")
-            << "qrc:/BrightPath/Core/components/OutlinedTextField.qml" << QVariantMap { { "maximumLength", 5 } } << "fieldInput" << 5;
+        QTest::newRow("form field, limit given") << "qrc:/BrightPath/Core/components/OutlinedTextField.qml"
+                                                 << QVariantMap { { "maximumLength", 5 } } << "fieldInput" << 5;
         QTest::newRow("form field, default limit")
             << "qrc:/BrightPath/Core/components/OutlinedTextField.qml" << QVariantMap {} << "fieldInput" << 250;
-        QTest::newRow("search bar")
-            << "qrc:/BrightPath/Core/components/GenericSearchBar.qml" << QVariantMap {} << "searchField" << 200;
-        QTest::newRow("theory answer")
-            << "qrc:/BrightPath/Exam/theory/TheoryAnswerField.qml" << QVariantMap {} << "theoryAnswerInput_0" << 10000;
+        QTest::newRow("search bar") << "qrc:/BrightPath/Core/components/GenericSearchBar.qml" << QVariantMap {}
+                                    << "searchField" << 200;
+        QTest::newRow("theory answer") << "qrc:/BrightPath/Exam/theory/TheoryAnswerField.qml" << QVariantMap {}
+                                       << "theoryAnswerInput_0" << 10000;
     }
     void typingAndPastingStopAtTheLimit()
     {

@@ -115,20 +115,26 @@ private slots:
         QTest::addColumn<bool>("logoStored");
         QTest::addColumn<QStringList>("paths");
 
-        const QByteArray customisable = R"({"success":true,"data":{"id":5,"name":"Bright Tutors","logo":"LOGO","phone":"0803","can_customize":true}})";
+        const QByteArray customisable =
+            R"({"success":true,"data":{"id":5,"name":"Bright Tutors","logo":"LOGO","phone":"0803","can_customize":true}})";
         const QStringList both { "/api/offline-app/center-details", "/logos/5.png" };
         const QStringList centreOnly { "/api/offline-app/center-details" };
 
-        QTest::newRow("may not customise") << 200 << QByteArray(R"({"success":true,"data":{"id":5,"name":"X","logo":"LOGO","can_customize":false}})")
-                                           << imageReply(200, pngBytes()) << false << false << centreOnly;
+        QTest::newRow("may not customise")
+            << 200 << QByteArray(R"({"success":true,"data":{"id":5,"name":"X","logo":"LOGO","can_customize":false}})")
+            << imageReply(200, pngBytes()) << false << false << centreOnly;
         QTest::newRow("no centre for this installation") << 200 << QByteArray(R"({"success":false,"message":"none"})")
                                                          << imageReply(200, pngBytes()) << false << false << centreOnly;
-        QTest::newRow("server failure") << 500 << QByteArray(R"({"message":"down"})") << imageReply(200, pngBytes()) << false << false << centreOnly;
-        QTest::newRow("logo answered 404") << 200 << customisable << imageReply(404, pngBytes()) << true << false << both;
-        QTest::newRow("logo is an HTML page") << 200 << customisable << imageReply(200, "<html>oops</html>", "text/html") << true << false << both;
+        QTest::newRow("server failure") << 500 << QByteArray(R"({"message":"down"})") << imageReply(200, pngBytes())
+                                        << false << false << centreOnly;
+        QTest::newRow("logo answered 404")
+            << 200 << customisable << imageReply(404, pngBytes()) << true << false << both;
+        QTest::newRow("logo is an HTML page")
+            << 200 << customisable << imageReply(200, "<html>oops</html>", "text/html") << true << false << both;
         QTest::newRow("logo downloaded") << 200 << customisable << imageReply(200, pngBytes()) << true << true << both;
-        QTest::newRow("customisable without logo") << 200 << QByteArray(R"({"success":true,"data":{"id":5,"name":"Bright Tutors","can_customize":true}})")
-                                                   << imageReply(200, pngBytes()) << true << false << centreOnly;
+        QTest::newRow("customisable without logo")
+            << 200 << QByteArray(R"({"success":true,"data":{"id":5,"name":"Bright Tutors","can_customize":true}})")
+            << imageReply(200, pngBytes()) << true << false << centreOnly;
     }
 
     void firstStart()
@@ -150,7 +156,8 @@ private slots:
         QCOMPARE(requestedPaths(), paths);
         const auto &centreRequest = _server.requests().first();
         const QString uniqueKey = awaitTask(_prefs->setting())->unique_key;
-        const QByteArray expectedBody = "{\"unique_key\":\"" + uniqueKey.toUtf8() + "\",\"partner\":\"brightpath\",\"app_version\":\"2027\"}";
+        const QByteArray expectedBody =
+            "{\"unique_key\":\"" + uniqueKey.toUtf8() + "\",\"partner\":\"brightpath\",\"app_version\":\"2027\"}";
         QCOMPARE(centreRequest.body, expectedBody);
 
         QCOMPARE(awaitTask(_prefs->isCenterChecked()), centreStored);
@@ -175,7 +182,8 @@ private slots:
         centre.logo = _server.url(QStringLiteral("/logos/5.png")).toString();
         centre.can_customize = true;
         awaitTask(_prefs->saveCenter(std::make_shared<Center>(centre)));
-        _server.onSequence(QStringLiteral("/logos/5.png"), { imageReply(503, "busy", "text/plain"), imageReply(200, pngBytes(Qt::blue)) });
+        _server.onSequence(QStringLiteral("/logos/5.png"),
+                           { imageReply(503, "busy", "text/plain"), imageReply(200, pngBytes(Qt::blue)) });
 
         awaitTask(CustomizationHandler::checkForCustomization());
         QCOMPARE(requestedPaths(), QStringList { "/logos/5.png" });
@@ -270,7 +278,10 @@ private slots:
         redirect.headers.append(qMakePair(QByteArray("Location"), location));
         _server.on(QStringLiteral("/img"), redirect);
         _server.on(QStringLiteral("/elsewhere.png"), imageReply(200, pngBytes(Qt::blue)));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("answered %1 redirecting to http://127.0.0.1:\\d+/elsewhere.png").arg(status)));
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression(
+                QStringLiteral("answered %1 redirecting to http://127.0.0.1:\\d+/elsewhere.png").arg(status)));
         const auto result = awaitTask(DownloadImage::run(_server.url(QStringLiteral("/img")).toString(), path));
         QVERIFY(!result);
         QCOMPARE(readFile(path), pngBytes(Qt::black));
@@ -287,13 +298,14 @@ private slots:
 
         const QByteArray padded = pngBytes(Qt::green) + QByteArray(5000, 'x'); // still decodes as the image
         QTest::newRow("within a small limit") << imageReply(200, padded) << qint64(padded.size()) << true << "";
-        QTest::newRow("one byte over a small limit") << imageReply(200, padded) << qint64(padded.size() - 1) << false
-                                                     << "is larger than \\d+ bytes";
+        QTest::newRow("one byte over a small limit")
+            << imageReply(200, padded) << qint64(padded.size() - 1) << false << "is larger than \\d+ bytes";
         QTest::newRow("within the setting") << imageReply(200, padded) << qint64(-1) << true << "";
         const QByteArray huge = pngBytes(Qt::green) + QByteArray(AppSettings::logoDownloadLimit(), 'x');
-        QTest::newRow("over the setting") << imageReply(200, huge) << qint64(-1) << false << "is larger than 4194304 bytes";
-        QTest::newRow("over a small limit, large answer") << imageReply(200, huge) << qint64(64 * 1024) << false
-                                                          << "is larger than 65536 bytes";
+        QTest::newRow("over the setting")
+            << imageReply(200, huge) << qint64(-1) << false << "is larger than 4194304 bytes";
+        QTest::newRow("over a small limit, large answer")
+            << imageReply(200, huge) << qint64(64 * 1024) << false << "is larger than 65536 bytes";
     }
 
     void downloadIsConfined()
@@ -322,23 +334,32 @@ private slots:
     void downloadRefusesPlainHttpBeyondLoopback()
     {
         QTemporaryDir dir;
-        const auto result = awaitTask(DownloadImage::run(QStringLiteral("http://logos.brightpath.example/a.png"), dir.filePath(QStringLiteral("a.jpg"))));
+        const auto result = awaitTask(DownloadImage::run(QStringLiteral("http://logos.brightpath.example/a.png"),
+                                                         dir.filePath(QStringLiteral("a.jpg"))));
         QVERIFY(!result);
     }
 
     void brandingPrefersTheCentre_data()
     {
         QTest::addColumn<bool>("withCentre");
-        QTest::addColumn<QString>("name");  // "<none>" leaves the field unset
+        QTest::addColumn<QString>("name"); // "<none>" leaves the field unset
         QTest::addColumn<QString>("phone");
         QTest::addColumn<QString>("appName");
         QTest::addColumn<QString>("appPhone");
         QTest::addColumn<bool>("customized");
         const auto edition = PartnerParams::make(QStringLiteral("brightpath"));
-        QTest::newRow("no centre") << false << "" << "" << edition->displayName() << edition->phone() << false;
-        QTest::newRow("centre values") << true << "Bright Tutors" << "0803" << "Bright Tutors" << "0803" << true;
-        QTest::newRow("unset falls back") << true << "<none>" << "<none>" << edition->displayName() << edition->phone() << true;
-        QTest::newRow("empty text does not fall back") << true << "" << "" << "" << "" << true;
+        QTest::newRow("no centre") << false << ""
+                                   << "" << edition->displayName() << edition->phone() << false;
+        QTest::newRow("centre values") << true << "Bright Tutors"
+                                       << "0803"
+                                       << "Bright Tutors"
+                                       << "0803" << true;
+        QTest::newRow("unset falls back") << true << "<none>"
+                                          << "<none>" << edition->displayName() << edition->phone() << true;
+        QTest::newRow("empty text does not fall back") << true << ""
+                                                       << ""
+                                                       << ""
+                                                       << "" << true;
     }
 
     void brandingPrefersTheCentre()

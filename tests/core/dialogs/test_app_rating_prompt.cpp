@@ -153,7 +153,8 @@ private slots:
         QTest::newRow("Maybe later ticked stores nothing") << "later" << true << true << false << "";
         QTest::newRow("Rate Now, yes, ticked") << "rateNow" << true << true << true << "";
         QTest::newRow("Rate Now, yes, unticked") << "rateNow" << false << true << false << "";
-        QTest::newRow("Rate Now, no, ticked") << "rateNow" << true << false << false << AppRatingPromptDialog::unableText;
+        QTest::newRow("Rate Now, no, ticked")
+            << "rateNow" << true << false << false << AppRatingPromptDialog::unableText;
     }
     void choices()
     {

@@ -36,7 +36,8 @@ public:
         openWhenRun = DialogService::instance()->openCount();
         firstOpenWhenRun = DialogService::instance()->isOpen(first);
         if (openSecond)
-            second = DialogService::instance()->openFor(ConfirmUrl, { { QStringLiteral("title"), QStringLiteral("Second") } });
+            second = DialogService::instance()->openFor(ConfirmUrl,
+                                                        { { QStringLiteral("title"), QStringLiteral("Second") } });
     }
 };
 
@@ -51,7 +52,8 @@ class TestDialogs : public QObject
     QJSValue action(ActionLog &log, const QString &name)
     {
         QJSEngine::setObjectOwnership(&log, QJSEngine::CppOwnership);
-        QJSValue factory = _view->engine().evaluate(QStringLiteral("(function(log, name) { return function() { log.record(name) } })"));
+        QJSValue factory = _view->engine().evaluate(
+            QStringLiteral("(function(log, name) { return function() { log.record(name) } })"));
         return factory.call({ _view->engine().newQObject(&log), name });
     }
     QObject *dialog(int id)
@@ -102,9 +104,10 @@ private slots:
         ActionLog log;
         log.openSecond = true;
         QCoro::Task<std::optional<bool>> shown = DialogService::instance()->show(
-            MessageUrl, { { QStringLiteral("title"), QStringLiteral("Saved") },
-                          { QStringLiteral("message"), QStringLiteral("Your result was saved.") },
-                          { QStringLiteral("continueAction"), QVariant::fromValue(action(log, QStringLiteral("continue"))) } });
+            MessageUrl,
+            { { QStringLiteral("title"), QStringLiteral("Saved") },
+              { QStringLiteral("message"), QStringLiteral("Your result was saved.") },
+              { QStringLiteral("continueAction"), QVariant::fromValue(action(log, QStringLiteral("continue"))) } });
         log.first = DialogService::instance()->topId();
         QPointer<QObject> first = dialog(log.first);
         click(item(log.first, QStringLiteral("dialogContinue")));
@@ -132,9 +135,10 @@ private slots:
         QFETCH(bool, pressOutside);
         ActionLog log;
         QCoro::Task<std::optional<bool>> shown = DialogService::instance()->show(
-            ConfirmUrl, { { QStringLiteral("title"), QStringLiteral("Leave the exam?") },
-                          { QStringLiteral("continueAction"), QVariant::fromValue(action(log, QStringLiteral("continue"))) },
-                          { QStringLiteral("cancelAction"), QVariant::fromValue(action(log, QStringLiteral("cancel"))) } });
+            ConfirmUrl,
+            { { QStringLiteral("title"), QStringLiteral("Leave the exam?") },
+              { QStringLiteral("continueAction"), QVariant::fromValue(action(log, QStringLiteral("continue"))) },
+              { QStringLiteral("cancelAction"), QVariant::fromValue(action(log, QStringLiteral("cancel"))) } });
         const int id = DialogService::instance()->topId();
         QQuickItem *continueButton = item(id, QStringLiteral("dialogContinue"));
         QVERIFY(continueButton);
@@ -163,8 +167,9 @@ private slots:
         QFETCH(bool, hasCancel);
         ActionLog log;
         QCoro::Task<std::optional<bool>> shown = DialogService::instance()->show(
-            url, { { QStringLiteral("title"), QStringLiteral("Reset?") },
-                   { QStringLiteral("continueAction"), QVariant::fromValue(action(log, QStringLiteral("continue"))) } });
+            url,
+            { { QStringLiteral("title"), QStringLiteral("Reset?") },
+              { QStringLiteral("continueAction"), QVariant::fromValue(action(log, QStringLiteral("continue"))) } });
         const int id = DialogService::instance()->topId();
         QQuickItem *cancel = item(id, QStringLiteral("dialogCancel"));
         QVERIFY(cancel);
@@ -224,10 +229,11 @@ private slots:
     {
         QFETCH(bool, destructive);
         QFETCH(QColor, colour);
-        const int id = DialogService::instance()->openFor(
-            ConfirmUrl, { { QStringLiteral("title"), QStringLiteral("Delete saved result?") },
-                          { QStringLiteral("continueLabel"), QStringLiteral("Delete result") },
-                          { QStringLiteral("isDestructive"), destructive } });
+        const int id =
+            DialogService::instance()->openFor(ConfirmUrl,
+                                               { { QStringLiteral("title"), QStringLiteral("Delete saved result?") },
+                                                 { QStringLiteral("continueLabel"), QStringLiteral("Delete result") },
+                                                 { QStringLiteral("isDestructive"), destructive } });
         QQuickItem *button = item(id, QStringLiteral("dialogContinue"));
         QVERIFY(button);
         auto *background = button->property("background").value<QQuickItem *>();
@@ -261,7 +267,8 @@ private slots:
         click(row);
         click(item(id, QStringLiteral("subjectRow_3")));
         click(item(id, QStringLiteral("subjectsSubmit")));
-        QCOMPARE(awaitTask(std::move(submitted)), std::optional<SubjectChoices>(SubjectChoices { { "7", "BIO" }, { "12", "MTH" } }));
+        QCOMPARE(awaitTask(std::move(submitted)),
+                 std::optional<SubjectChoices>(SubjectChoices { { "7", "BIO" }, { "12", "MTH" } }));
     }
 
     void subjectToggles_data()
@@ -270,7 +277,8 @@ private slots:
         QTest::addColumn<SubjectChoices>("expected");
         const SubjectChoices given { { "7", "BIO" }, { "3", "ENG" } };
         QTest::newRow("double toggle changes nothing") << QList<int> { 0, 0 } << given;
-        QTest::newRow("add 12 under the key 12") << QList<int> { 0 } << SubjectChoices { { "7", "BIO" }, { "3", "ENG" }, { "12", "MTH" } };
+        QTest::newRow("add 12 under the key 12")
+            << QList<int> { 0 } << SubjectChoices { { "7", "BIO" }, { "3", "ENG" }, { "12", "MTH" } };
         QTest::newRow("remove a chosen subject") << QList<int> { 1 } << SubjectChoices { { "7", "BIO" } };
         QTest::newRow("none may remain of the listed") << QList<int> { 1, 0, 0 } << SubjectChoices { { "7", "BIO" } };
     }

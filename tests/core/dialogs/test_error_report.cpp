@@ -36,7 +36,8 @@ class TestErrorReport : public QObject
     AppGlobalProvider _provider;
 
     // A report controller for question 55 (number 4 of MTH 2019), inside an open dialog.
-    std::unique_ptr<ErrorReportController> controller(qint64 courseSessionId, const QString &comment = QStringLiteral("Option B is wrong"))
+    std::unique_ptr<ErrorReportController> controller(qint64 courseSessionId,
+                                                      const QString &comment = QStringLiteral("Option B is wrong"))
     {
         auto made = std::make_unique<ErrorReportController>();
         made->setProvider(&_provider);
@@ -109,8 +110,10 @@ private slots:
         auto report = controller(0);
         awaitTask(report->send());
         QCOMPARE(_server.requests().first().body,
-                 QByteArray("{\"vendor\":\"\",\"course_name\":\"MTH\",\"session\":\"2019\",\"course_session_id\":0,\"question_no\":4,"
-                            "\"comment\":\"Option B is wrong\",\"phone\":\"08031234567\",\"email\":\"ada@school.example\",\"question_id\":55")
+                 QByteArray("{\"vendor\":\"\",\"course_name\":\"MTH\",\"session\":\"2019\",\"course_session_id\":0,"
+                            "\"question_no\":4,"
+                            "\"comment\":\"Option B is "
+                            "wrong\",\"phone\":\"08031234567\",\"email\":\"ada@school.example\",\"question_id\":55")
                      + partnerTail());
         QCOMPARE(lastSnackBar(), QStringLiteral("Report received"));
     }
@@ -122,10 +125,12 @@ private slots:
         report->setProvider(&empty);
         report->setProperty("session", QVariant());
         awaitTask(report->send());
-        QCOMPARE(_server.requests().first().body,
-                 QByteArray("{\"vendor\":\"\",\"course_name\":\"MTH\",\"session\":null,\"course_session_id\":-1,\"question_no\":4,"
-                            "\"comment\":\"\",\"phone\":null,\"email\":null,\"question_id\":55")
-                     + partnerTail());
+        QCOMPARE(
+            _server.requests().first().body,
+            QByteArray(
+                "{\"vendor\":\"\",\"course_name\":\"MTH\",\"session\":null,\"course_session_id\":-1,\"question_no\":4,"
+                "\"comment\":\"\",\"phone\":null,\"email\":null,\"question_id\":55")
+                + partnerTail());
     }
 
     void commentBody_data()
@@ -182,7 +187,9 @@ private slots:
     // The main server's data, whatever it holds, does not turn a success into a failure.
     void reportAnswerWithData()
     {
-        _server.on(ReportPath, StandInServer::Reply::json("{\"success\":true,\"message\":\"Thanks\",\"data\":{\"id\":9,\"tags\":[1,2]}}"));
+        _server.on(
+            ReportPath,
+            StandInServer::Reply::json("{\"success\":true,\"message\":\"Thanks\",\"data\":{\"id\":9,\"tags\":[1,2]}}"));
         auto report = controller(0);
         awaitTask(report->send());
         QCOMPARE(lastSnackBar(), QStringLiteral("Thanks"));

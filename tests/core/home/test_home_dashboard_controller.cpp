@@ -241,8 +241,9 @@ private slots:
         QVERIFY(!model->loaded());
         auto load = dashboard.loadDashboardState();
         _gates->streak.release(QStringLiteral("usr_a"), 1);
-        _gates->subjects.release(QStringLiteral("usr_a"), { { QStringLiteral("12"), QStringLiteral("Physics") },
-                                                            { QStringLiteral("3"), QStringLiteral("Biology") } });
+        _gates->subjects.release(QStringLiteral("usr_a"),
+                                 { { QStringLiteral("12"), QStringLiteral("Physics") },
+                                   { QStringLiteral("3"), QStringLiteral("Biology") } });
         _gates->plan.release(QStringLiteral("usr_a"), QVariant());
         awaitTask(std::move(load));
         QVERIFY(model->loaded());

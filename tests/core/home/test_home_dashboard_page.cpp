@@ -107,7 +107,8 @@ private slots:
         QVERIFY(shown(view, QStringLiteral("dashboardLoading")));
         QVERIFY(!shown(view, QStringLiteral("dashboardSubjects")));
 
-        sources.release({ { QStringLiteral("12"), QStringLiteral("Physics") }, { QStringLiteral("3"), QStringLiteral("Biology") } });
+        sources.release({ { QStringLiteral("12"), QStringLiteral("Physics") },
+                          { QStringLiteral("3"), QStringLiteral("Biology") } });
         QTRY_VERIFY(!shown(view, QStringLiteral("dashboardLoading")));
         QCOMPARE(text(view, QStringLiteral("dashboardStreakCount")), QStringLiteral("12"));
         QCOMPARE(text(view, QStringLiteral("dashboardNotificationCount")), QStringLiteral("3"));

@@ -24,7 +24,10 @@ class TestPageFrames : public QObject
 {
     Q_OBJECT
 
-    static QQuickItem *item(QmlView &view, const char *name) { return view.find<QQuickItem>(QString::fromLatin1(name)); }
+    static QQuickItem *item(QmlView &view, const char *name)
+    {
+        return view.find<QQuickItem>(QString::fromLatin1(name));
+    }
 
     // A small QML file written for one test.
     QString fixture(const char *name, const char *source)
@@ -55,9 +58,10 @@ private slots:
         QFETCH(double, width);
         QFETCH(double, height);
         QmlView view;
-        QVERIFY2(view.load(fixture("SnackFixture.qml", "import QtQuick\nimport BrightPath.Core\n"
-                                                       "Item { width: 400; height: 300\n"
-                                                       "  SnackBarHost { objectName: \"host\" } }\n")),
+        QVERIFY2(view.load(fixture("SnackFixture.qml",
+                                   "import QtQuick\nimport BrightPath.Core\n"
+                                   "Item { width: 400; height: 300\n"
+                                   "  SnackBarHost { objectName: \"host\" } }\n")),
                  qPrintable(view.errors()));
         QQuickItem *host = item(view, "host");
         QVERIFY(host);
@@ -149,11 +153,16 @@ private slots:
         const QStringList shipped { "home", "profile" };
         const QStringList homeActionsAll { "streak", "notification", "tutors", "profile", "endSpace" };
         QTest::newRow("default page") << false << false << QVariant() << 0 << all << false << true << QStringList {};
-        QTest::newRow("back hidden") << false << false << QVariant(false) << 0 << all << false << false << QStringList {};
-        QTest::newRow("hidden, pop flag") << false << true << QVariant(false) << 0 << all << false << true << QStringList {};
-        QTest::newRow("hidden, profile tab") << false << false << QVariant(false) << 3 << all << false << true << QStringList {};
-        QTest::newRow("hidden, profile tab shipped") << false << false << QVariant(false) << 1 << shipped << false << true << QStringList {};
-        QTest::newRow("hidden, index past list") << false << false << QVariant(false) << 3 << shipped << false << false << QStringList {};
+        QTest::newRow("back hidden") << false << false << QVariant(false) << 0 << all << false << false
+                                     << QStringList {};
+        QTest::newRow("hidden, pop flag")
+            << false << true << QVariant(false) << 0 << all << false << true << QStringList {};
+        QTest::newRow("hidden, profile tab")
+            << false << false << QVariant(false) << 3 << all << false << true << QStringList {};
+        QTest::newRow("hidden, profile tab shipped")
+            << false << false << QVariant(false) << 1 << shipped << false << true << QStringList {};
+        QTest::newRow("hidden, index past list")
+            << false << false << QVariant(false) << 3 << shipped << false << false << QStringList {};
         QTest::newRow("home, pop flag") << true << true << QVariant() << 0 << all << false << false << homeActionsAll;
         QTest::newRow("home, tutor tab") << true << false << QVariant() << 2 << all << false << false
                                          << QStringList { "streak", "notification", "profile", "endSpace" };
@@ -163,8 +172,10 @@ private slots:
                                        << QStringList { "streak", "notification", "profile", "endSpace" };
         QTest::newRow("home, shipped profile") << true << false << QVariant() << 1 << shipped << false << false
                                                << QStringList { "streak", "notification", "endSpace" };
-        QTest::newRow("home, own actions") << true << false << QVariant() << 0 << all << true << false << QStringList {};
-        QTest::newRow("home, index past list") << true << false << QVariant() << 7 << all << false << false << homeActionsAll;
+        QTest::newRow("home, own actions")
+            << true << false << QVariant() << 0 << all << true << false << QStringList {};
+        QTest::newRow("home, index past list")
+            << true << false << QVariant() << 7 << all << false << false << homeActionsAll;
     }
     void appBarRules()
     {
@@ -228,7 +239,8 @@ private slots:
         QmlView view;
         view.window().resize(width, 720);
         QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Core/layout/PlatformLayout.qml"),
-                           { { QStringLiteral("title"), QStringLiteral("Results") }, { QStringLiteral("homeMode"), homeMode } }),
+                           { { QStringLiteral("title"), QStringLiteral("Results") },
+                             { QStringLiteral("homeMode"), homeMode } }),
                  qPrintable(view.errors()));
         view.root()->setSize(QSizeF(width, 720));
         QTRY_COMPARE(view.root()->property("desktop").toBool(), desktop);
@@ -239,7 +251,8 @@ private slots:
         QQuickItem *panel = item(view, "platformLayoutPanel");
         QCOMPARE(panel->isVisible(), desktop);
         const auto header = view.root()->property("header").value<QQuickItem *>();
-        QCOMPARE(header->objectName(), desktop ? QStringLiteral("platformLayoutDesktopBar") : QStringLiteral("platformLayoutNarrowBar"));
+        QCOMPARE(header->objectName(),
+                 desktop ? QStringLiteral("platformLayoutDesktopBar") : QStringLiteral("platformLayoutNarrowBar"));
         if (desktop) {
             QCOMPARE(panel->height(), 720.0 - header->height() - 40);
             QCOMPARE(body->y(), panel->y() + (homeMode ? 12 : 24));
@@ -278,7 +291,8 @@ private slots:
         const QVariantMap before { { QStringLiteral("desktop"), made.value(QStringLiteral("desktop")) },
                                    { QStringLiteral("mobile"), made.value(QStringLiteral("mobile")) },
                                    { QStringLiteral("narrowFrames"), made.value(QStringLiteral("narrowFrames")) } };
-        QVERIFY(Router::instance()->clearAndPushPage(QUrl(fixture("NextPage.qml", "import QtQuick\nItem {}\n")), {}, QStringLiteral("/next")));
+        QVERIFY(Router::instance()->clearAndPushPage(QUrl(fixture("NextPage.qml", "import QtQuick\nItem {}\n")), {},
+                                                     QStringLiteral("/next")));
         QTRY_COMPARE(Router::instance()->routeNames(), QStringList { QStringLiteral("/next") });
         QTRY_VERIFY(leaving.isNull());
         for (const QString &key : before.keys())
@@ -288,7 +302,8 @@ private slots:
     void maxWidthCentresTheBody()
     {
         QmlView view;
-        QVERIFY(view.load(QStringLiteral("qrc:/BrightPath/Core/layout/PlatformLayout.qml"), { { QStringLiteral("maxWidth"), 760.0 } }));
+        QVERIFY(view.load(QStringLiteral("qrc:/BrightPath/Core/layout/PlatformLayout.qml"),
+                          { { QStringLiteral("maxWidth"), 760.0 } }));
         QQuickItem *body = item(view, "platformLayoutBody");
         QTRY_COMPARE(body->width(), 760.0);
         QCOMPARE(body->x(), (1280.0 - 760) / 2);
@@ -313,7 +328,8 @@ Item {
                      Component { Item { objectName: "second"; implicitWidth: 40 } },
                      Component { Item { objectName: "third"; implicitWidth: 75 } } ]
     }
-})")), qPrintable(view.errors()));
+})")),
+                 qPrintable(view.errors()));
         auto *one = view.find<QQuickItem>(QStringLiteral("oneSide"));
         auto *three = view.find<QQuickItem>(QStringLiteral("threeSides"));
         QVERIFY(one && three);
@@ -348,7 +364,8 @@ Item {
         const auto restore = qScopeGuard([] { Theme::instance()->setModeName(QStringLiteral("light")); });
         QmlView view;
         view.window().resize(width, 720);
-        QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Core/layout/PlatformLayout.qml"), { { QStringLiteral("title"), QStringLiteral("Reminders") } }),
+        QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Core/layout/PlatformLayout.qml"),
+                           { { QStringLiteral("title"), QStringLiteral("Reminders") } }),
                  qPrintable(view.errors()));
         view.root()->setSize(QSizeF(width, 720));
         QTRY_COMPARE(view.root()->property("desktop").toBool(), width >= 1024);
@@ -389,12 +406,14 @@ PlatformGrid {
         objectName: "cell" + index
         height: [100, 50, 80, 30, 40][index]
     }
-})")), qPrintable(view.errors()));
+})")),
+                 qPrintable(view.errors()));
         auto *grid = view.find<QQuickItem>(QStringLiteral("grid"));
         grid->setWidth(300);
         // Heights 100, 50, 80, 30, 40 in three columns 100 wide with no spacing.
         // Repeater items hang in the item tree only.
-        std::function<QQuickItem *(QQuickItem *, const QString &)> findItem = [&](QQuickItem *from, const QString &name) -> QQuickItem * {
+        std::function<QQuickItem *(QQuickItem *, const QString &)> findItem = [&](QQuickItem *from,
+                                                                                  const QString &name) -> QQuickItem * {
             for (QQuickItem *child : from->childItems()) {
                 if (child->objectName() == name)
                     return child;

@@ -17,41 +17,96 @@ private slots:
         QTest::addColumn<QString>("expected"); // empty: nothing opens
 
         const QString chat = QStringLiteral("https://chat.messenger.example/");
-        QTest::newRow("messenger, leading 0, blank and hyphen")
-            << "whatsapp" << "0803 123-4567" << "" << chat + "+2348031234567?text=";
-        QTest::newRow("messenger, begins with 234") << "whatsapp" << "2348031234567" << "" << chat + "+2348031234567?text=";
-        QTest::newRow("messenger, international form kept") << "whatsapp" << "+44 20-7946 0018" << "" << chat + "+442079460018?text=";
+        QTest::newRow("messenger, leading 0, blank and hyphen") << "whatsapp"
+                                                                << "0803 123-4567"
+                                                                << "" << chat + "+2348031234567?text=";
+        QTest::newRow("messenger, begins with 234") << "whatsapp"
+                                                    << "2348031234567"
+                                                    << "" << chat + "+2348031234567?text=";
+        QTest::newRow("messenger, international form kept") << "whatsapp"
+                                                            << "+44 20-7946 0018"
+                                                            << "" << chat + "+442079460018?text=";
         QTest::newRow("messenger, message with blanks")
-            << "whatsapp" << "08031234567" << "Hello Bright Path" << chat + "+2348031234567?text=Hello%20Bright%20Path";
-        QTest::newRow("messenger, message with delimiters stays a link")
-            << "whatsapp" << "08031234567" << "A&B" << chat + "+2348031234567?text=A&B";
-        QTest::newRow("mailto") << "email" << "help@brightpath.example" << "" << "mailto:help@brightpath.example?subject=&body=";
+            << "whatsapp"
+            << "08031234567"
+            << "Hello Bright Path" << chat + "+2348031234567?text=Hello%20Bright%20Path";
+        QTest::newRow("messenger, message with delimiters stays a link") << "whatsapp"
+                                                                         << "08031234567"
+                                                                         << "A&B" << chat + "+2348031234567?text=A&B";
+        QTest::newRow("mailto") << "email"
+                                << "help@brightpath.example"
+                                << ""
+                                << "mailto:help@brightpath.example?subject=&body=";
         QTest::newRow("mailto link keeps subject and body")
-            << "url" << "mailto:help@brightpath.example?subject=Hi%20there&body=A%26B" << ""
+            << "url"
+            << "mailto:help@brightpath.example?subject=Hi%20there&body=A%26B"
+            << ""
             << "mailto:help@brightpath.example?subject=Hi%20there&body=A%26B";
         QTest::newRow("mailto link loses attach")
-            << "url" << "mailto:help@brightpath.example?attach=/home/learner/.ssh/id_rsa&subject=Hi" << ""
+            << "url"
+            << "mailto:help@brightpath.example?attach=/home/learner/.ssh/id_rsa&subject=Hi"
+            << ""
             << "mailto:help@brightpath.example?subject=Hi";
         QTest::newRow("mailto link loses recipients and headers")
-            << "url" << "mailto:help@brightpath.example?cc=a@evil.example&BCC=b@evil.example&to=c@evil.example&In-Reply-To=x&body=B" << ""
+            << "url"
+            << "mailto:help@brightpath.example?cc=a@evil.example&BCC=b@evil.example&to=c@evil.example&In-Reply-To=x&"
+               "body=B"
+            << ""
             << "mailto:help@brightpath.example?body=B";
         QTest::newRow("mailto link, key in capitals and encoded")
-            << "url" << "MAILTO:help@brightpath.example?SUBJECT=S&%61ttach=/etc/passwd" << ""
+            << "url"
+            << "MAILTO:help@brightpath.example?SUBJECT=S&%61ttach=/etc/passwd"
+            << ""
             << "mailto:help@brightpath.example?SUBJECT=S";
         QTest::newRow("mailto link with only attach has no query")
-            << "url" << "mailto:help@brightpath.example?attach=/etc/passwd" << "" << "mailto:help@brightpath.example";
-        QTest::newRow("email address carrying a query loses it")
-            << "email" << "help@brightpath.example?attach=/etc/passwd" << "" << "mailto:help@brightpath.example?subject=&body=";
-        QTest::newRow("tel with blanks") << "phone" << "0803 123 4567" << "" << "tel:0803%20123%204567";
-        QTest::newRow("https") << "url" << "https://www.rostera.example/" << "" << "https://www.rostera.example/";
-        QTest::newRow("http with path and query") << "url" << "http://example.com/a?b=c" << "" << "http://example.com/a?b=c";
-        QTest::newRow("javascript") << "url" << "javascript:alert(1)" << "" << "";
-        QTest::newRow("file") << "url" << "file:///etc/passwd" << "" << "";
-        QTest::newRow("unknown scheme") << "url" << "brightpath-internal://open" << "" << "";
-        QTest::newRow("https without host") << "url" << "https://" << "" << "";
-        QTest::newRow("not a link") << "url" << "just some words" << "" << "";
-        QTest::newRow("malformed host") << "url" << "http://exa mple.com/" << "" << "";
-        QTest::newRow("empty") << "url" << "" << "" << "";
+            << "url"
+            << "mailto:help@brightpath.example?attach=/etc/passwd"
+            << ""
+            << "mailto:help@brightpath.example";
+        QTest::newRow("email address carrying a query loses it") << "email"
+                                                                 << "help@brightpath.example?attach=/etc/passwd"
+                                                                 << ""
+                                                                 << "mailto:help@brightpath.example?subject=&body=";
+        QTest::newRow("tel with blanks") << "phone"
+                                         << "0803 123 4567"
+                                         << ""
+                                         << "tel:0803%20123%204567";
+        QTest::newRow("https") << "url"
+                               << "https://www.rostera.example/"
+                               << ""
+                               << "https://www.rostera.example/";
+        QTest::newRow("http with path and query") << "url"
+                                                  << "http://example.com/a?b=c"
+                                                  << ""
+                                                  << "http://example.com/a?b=c";
+        QTest::newRow("javascript") << "url"
+                                    << "javascript:alert(1)"
+                                    << ""
+                                    << "";
+        QTest::newRow("file") << "url"
+                              << "file:///etc/passwd"
+                              << ""
+                              << "";
+        QTest::newRow("unknown scheme") << "url"
+                                        << "brightpath-internal://open"
+                                        << ""
+                                        << "";
+        QTest::newRow("https without host") << "url"
+                                            << "https://"
+                                            << ""
+                                            << "";
+        QTest::newRow("not a link") << "url"
+                                    << "just some words"
+                                    << ""
+                                    << "";
+        QTest::newRow("malformed host") << "url"
+                                        << "http://exa mple.com/"
+                                        << ""
+                                        << "";
+        QTest::newRow("empty") << "url"
+                               << ""
+                               << ""
+                               << "";
     }
     void opensOnlySafeLinks()
     {

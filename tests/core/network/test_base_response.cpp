@@ -32,9 +32,11 @@ QString decodeAs(const QString &kind, const Json &json)
     if (kind == QLatin1String("text"))
         return render(BaseResponse<QString>::fromJson(json), [](const QString &v) { return v; });
     if (kind == QLatin1String("object"))
-        return render(BaseResponse<JsonObject>::fromJson(json), [](const JsonObject &v) { return QString::fromUtf8(jsonText(v.value)); });
+        return render(BaseResponse<JsonObject>::fromJson(json),
+                      [](const JsonObject &v) { return QString::fromUtf8(jsonText(v.value)); });
     if (kind == QLatin1String("record"))
-        return render(BaseResponse<Item>::fromJson(json), [](const Item &v) { return QStringLiteral("%1:%2").arg(v.id).arg(v.name); });
+        return render(BaseResponse<Item>::fromJson(json),
+                      [](const Item &v) { return QStringLiteral("%1:%2").arg(v.id).arg(v.name); });
     if (kind == QLatin1String("list"))
         return render(BaseResponse<std::vector<Item>>::fromJson(json), [](const std::vector<Item> &v) {
             QStringList parts;
@@ -64,21 +66,35 @@ private slots:
 
         const QString none = QStringLiteral("success=0 message= result=<none> time=<none> data=<none>");
         QTest::newRow("empty object") << "any" << QByteArray("{}") << none;
-        QTest::newRow("nulls are defaults") << "record" << QByteArray(R"({"success":null,"message":null,"result":null,"time":null,"data":null})") << none;
-        QTest::newRow("all fields") << "text" << QByteArray(R"({"success":true,"message":"ok","result":"r","time":"2026-03-14 09:30:00","data":"hello"})")
-                                    << "success=1 message=ok result=r time=2026-03-14 09:30:00 data=hello";
-        QTest::newRow("text of a number") << "text" << QByteArray(R"({"success":true,"data":12})") << "success=1 message= result=<none> time=<none> data=12";
-        QTest::newRow("object copied") << "object" << QByteArray(R"({"success":true,"data":{"b":1,"a":2}})") << R"(success=1 message= result=<none> time=<none> data={"b":1,"a":2})";
+        QTest::newRow("nulls are defaults")
+            << "record" << QByteArray(R"({"success":null,"message":null,"result":null,"time":null,"data":null})")
+            << none;
+        QTest::newRow("all fields")
+            << "text"
+            << QByteArray(R"({"success":true,"message":"ok","result":"r","time":"2026-03-14 09:30:00","data":"hello"})")
+            << "success=1 message=ok result=r time=2026-03-14 09:30:00 data=hello";
+        QTest::newRow("text of a number") << "text" << QByteArray(R"({"success":true,"data":12})")
+                                          << "success=1 message= result=<none> time=<none> data=12";
+        QTest::newRow("object copied") << "object" << QByteArray(R"({"success":true,"data":{"b":1,"a":2}})")
+                                       << R"(success=1 message= result=<none> time=<none> data={"b":1,"a":2})";
         QTest::newRow("object given an array") << "object" << QByteArray(R"({"success":true,"data":[1]})") << QString();
-        QTest::newRow("record") << "record" << QByteArray(R"({"success":true,"data":{"id":3,"name":"Lagos"}})") << "success=1 message= result=<none> time=<none> data=3:Lagos";
-        QTest::newRow("record with a wrong key") << "record" << QByteArray(R"({"success":true,"data":{"id":"3"}})") << QString();
+        QTest::newRow("record") << "record" << QByteArray(R"({"success":true,"data":{"id":3,"name":"Lagos"}})")
+                                << "success=1 message= result=<none> time=<none> data=3:Lagos";
+        QTest::newRow("record with a wrong key")
+            << "record" << QByteArray(R"({"success":true,"data":{"id":"3"}})") << QString();
         QTest::newRow("record given an array") << "record" << QByteArray(R"({"success":true,"data":[]})") << QString();
-        QTest::newRow("list") << "list" << QByteArray(R"({"success":true,"data":[{"id":1},{"id":2}]})") << "success=1 message= result=<none> time=<none> data=[1,2]";
-        QTest::newRow("empty list") << "list" << QByteArray(R"({"success":true,"data":[]})") << "success=1 message= result=<none> time=<none> data=[]";
-        QTest::newRow("list with a null element") << "list" << QByteArray(R"({"success":true,"data":[{"id":1},null]})") << QString();
-        QTest::newRow("list given an object") << "list" << QByteArray(R"({"success":true,"data":{"id":1}})") << QString();
-        QTest::newRow("any value passes") << "any" << QByteArray(R"({"success":true,"data":[1,"x"]})") << R"(success=1 message= result=<none> time=<none> data=[1,"x"])";
-        QTest::newRow("integer") << "integer" << QByteArray(R"({"data":42})") << "success=0 message= result=<none> time=<none> data=42";
+        QTest::newRow("list") << "list" << QByteArray(R"({"success":true,"data":[{"id":1},{"id":2}]})")
+                              << "success=1 message= result=<none> time=<none> data=[1,2]";
+        QTest::newRow("empty list") << "list" << QByteArray(R"({"success":true,"data":[]})")
+                                    << "success=1 message= result=<none> time=<none> data=[]";
+        QTest::newRow("list with a null element")
+            << "list" << QByteArray(R"({"success":true,"data":[{"id":1},null]})") << QString();
+        QTest::newRow("list given an object")
+            << "list" << QByteArray(R"({"success":true,"data":{"id":1}})") << QString();
+        QTest::newRow("any value passes") << "any" << QByteArray(R"({"success":true,"data":[1,"x"]})")
+                                          << R"(success=1 message= result=<none> time=<none> data=[1,"x"])";
+        QTest::newRow("integer") << "integer" << QByteArray(R"({"data":42})")
+                                 << "success=0 message= result=<none> time=<none> data=42";
         QTest::newRow("integer given text") << "integer" << QByteArray(R"({"data":"42"})") << QString();
         QTest::newRow("success as text") << "any" << QByteArray(R"({"success":"true"})") << QString();
         QTest::newRow("message as number") << "any" << QByteArray(R"({"message":5})") << QString();

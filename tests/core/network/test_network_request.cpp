@@ -140,42 +140,111 @@ private slots:
         const QByteArray htmlPage = "<html><body><h1>502 Bad Gateway</h1></body></html>";
 
         // POST
-        QTest::newRow("post 200 object") << "POST" << "reply" << 200 << json << okBody << true << false << QStringList() << 1 << 0 << okBody;
-        QTest::newRow("post 200 success false") << "POST" << "reply" << 200 << json << refusedBody << true << false << QStringList { "Not allowed" } << 0 << 0 << refusedBody;
-        QTest::newRow("post 200 array with callback") << "POST" << "reply" << 200 << json << QByteArray("[1,2]") << true << false << QStringList { conn } << 0 << 0 << QByteArray("{}");
-        QTest::newRow("post 200 array with handler") << "POST" << "reply" << 200 << json << QByteArray("[1,2]") << false << true << QStringList() << 0 << 1 << QByteArray("[1,2]");
-        QTest::newRow("post 200 array, handler and callback") << "POST" << "reply" << 200 << json << QByteArray("[1,2]") << true << true << QStringList { conn } << 0 << 1 << QByteArray("{}");
-        QTest::newRow("post 200 not json") << "POST" << "reply" << 200 << json << QByteArray("OK") << true << false << QStringList { conn } << 0 << 0 << QByteArray("{}");
-        QTest::newRow("post 201 without callback") << "POST" << "reply" << 201 << json << refusedBody << false << false << QStringList() << 0 << 0 << refusedBody;
-        QTest::newRow("post 422 message") << "POST" << "reply" << 422 << json << QByteArray(R"({"message":"The phone is invalid."})") << true << false << QStringList { "The phone is invalid." } << 0 << 0 << QByteArray("{}");
-        QTest::newRow("post 500 no message") << "POST" << "reply" << 500 << json << QByteArray(R"({"error":"boom"})") << true << false << QStringList { R"({"error":"boom"})" } << 0 << 0 << QByteArray("{}");
-        QTest::newRow("post 500 null message") << "POST" << "reply" << 500 << json << QByteArray(R"({"message":null})") << true << false << QStringList { R"({"message":null})" } << 0 << 0 << QByteArray("{}");
-        QTest::newRow("post 500 json null") << "POST" << "reply" << 500 << json << QByteArray("null") << true << false << QStringList { "null" } << 0 << 0 << QByteArray("{}");
-        QTest::newRow("post 500 numeric message") << "POST" << "reply" << 500 << json << QByteArray(R"({"message":12})") << true << false << QStringList { conn } << 0 << 0 << QByteArray("{}");
-        QTest::newRow("post 500 array") << "POST" << "reply" << 500 << json << QByteArray(R"(["x"])") << true << false << QStringList { conn } << 0 << 0 << QByteArray("{}");
+        QTest::newRow("post 200 object") << "POST"
+                                         << "reply" << 200 << json << okBody << true << false << QStringList() << 1 << 0
+                                         << okBody;
+        QTest::newRow("post 200 success false") << "POST"
+                                                << "reply" << 200 << json << refusedBody << true << false
+                                                << QStringList { "Not allowed" } << 0 << 0 << refusedBody;
+        QTest::newRow("post 200 array with callback") << "POST"
+                                                      << "reply" << 200 << json << QByteArray("[1,2]") << true << false
+                                                      << QStringList { conn } << 0 << 0 << QByteArray("{}");
+        QTest::newRow("post 200 array with handler") << "POST"
+                                                     << "reply" << 200 << json << QByteArray("[1,2]") << false << true
+                                                     << QStringList() << 0 << 1 << QByteArray("[1,2]");
+        QTest::newRow("post 200 array, handler and callback")
+            << "POST"
+            << "reply" << 200 << json << QByteArray("[1,2]") << true << true << QStringList { conn } << 0 << 1
+            << QByteArray("{}");
+        QTest::newRow("post 200 not json") << "POST"
+                                           << "reply" << 200 << json << QByteArray("OK") << true << false
+                                           << QStringList { conn } << 0 << 0 << QByteArray("{}");
+        QTest::newRow("post 201 without callback")
+            << "POST"
+            << "reply" << 201 << json << refusedBody << false << false << QStringList() << 0 << 0 << refusedBody;
+        QTest::newRow("post 422 message")
+            << "POST"
+            << "reply" << 422 << json << QByteArray(R"({"message":"The phone is invalid."})") << true << false
+            << QStringList { "The phone is invalid." } << 0 << 0 << QByteArray("{}");
+        QTest::newRow("post 500 no message")
+            << "POST"
+            << "reply" << 500 << json << QByteArray(R"({"error":"boom"})") << true << false
+            << QStringList { R"({"error":"boom"})" } << 0 << 0 << QByteArray("{}");
+        QTest::newRow("post 500 null message")
+            << "POST"
+            << "reply" << 500 << json << QByteArray(R"({"message":null})") << true << false
+            << QStringList { R"({"message":null})" } << 0 << 0 << QByteArray("{}");
+        QTest::newRow("post 500 json null") << "POST"
+                                            << "reply" << 500 << json << QByteArray("null") << true << false
+                                            << QStringList { "null" } << 0 << 0 << QByteArray("{}");
+        QTest::newRow("post 500 numeric message") << "POST"
+                                                  << "reply" << 500 << json << QByteArray(R"({"message":12})") << true
+                                                  << false << QStringList { conn } << 0 << 0 << QByteArray("{}");
+        QTest::newRow("post 500 array") << "POST"
+                                        << "reply" << 500 << json << QByteArray(R"(["x"])") << true << false
+                                        << QStringList { conn } << 0 << 0 << QByteArray("{}");
         const QByteArray longObject = "{\"error\":\"" + QByteArray(5000, 'x') + "\"}";
         const QByteArray longMessage = "{\"message\":\"" + QByteArray(5000, 'x') + "\"}";
-        QTest::newRow("post 500 long answer without message") << "POST" << "reply" << 500 << json << longObject << true << false << QStringList { conn } << 0 << 0 << QByteArray("{}");
-        QTest::newRow("post 422 long message") << "POST" << "reply" << 422 << json << longMessage << true << false << QStringList { conn } << 0 << 0 << QByteArray("{}");
-        QTest::newRow("get 422 long message") << "GET" << "reply" << 422 << json << longMessage << true << false << QStringList { conn } << 0 << 0 << QByteArray("null");
-        QTest::newRow("post 502 html") << "POST" << "reply" << 502 << html << htmlPage << true << false << QStringList { conn } << 0 << 0 << QByteArray("{}");
-        QTest::newRow("post too slow") << "POST" << "slow" << 200 << json << okBody << true << false << QStringList { late } << 0 << 0 << QByteArray("{}");
-        QTest::newRow("post dropped") << "POST" << "drop" << 200 << json << okBody << true << false << QStringList { conn } << 0 << 0 << QByteArray("{}");
-        QTest::newRow("post refused") << "POST" << "refused" << 0 << json << QByteArray() << true << false << QStringList { conn } << 0 << 0 << QByteArray("{}");
+        QTest::newRow("post 500 long answer without message") << "POST"
+                                                              << "reply" << 500 << json << longObject << true << false
+                                                              << QStringList { conn } << 0 << 0 << QByteArray("{}");
+        QTest::newRow("post 422 long message") << "POST"
+                                               << "reply" << 422 << json << longMessage << true << false
+                                               << QStringList { conn } << 0 << 0 << QByteArray("{}");
+        QTest::newRow("get 422 long message") << "GET"
+                                              << "reply" << 422 << json << longMessage << true << false
+                                              << QStringList { conn } << 0 << 0 << QByteArray("null");
+        QTest::newRow("post 502 html") << "POST"
+                                       << "reply" << 502 << html << htmlPage << true << false << QStringList { conn }
+                                       << 0 << 0 << QByteArray("{}");
+        QTest::newRow("post too slow") << "POST"
+                                       << "slow" << 200 << json << okBody << true << false << QStringList { late } << 0
+                                       << 0 << QByteArray("{}");
+        QTest::newRow("post dropped") << "POST"
+                                      << "drop" << 200 << json << okBody << true << false << QStringList { conn } << 0
+                                      << 0 << QByteArray("{}");
+        QTest::newRow("post refused") << "POST"
+                                      << "refused" << 0 << json << QByteArray() << true << false << QStringList { conn }
+                                      << 0 << 0 << QByteArray("{}");
 
         // GET
-        QTest::newRow("get 200 object") << "GET" << "reply" << 200 << json << okBody << true << false << QStringList() << 1 << 0 << okBody;
-        QTest::newRow("get 200 success false") << "GET" << "reply" << 200 << json << refusedBody << true << false << QStringList { "Not allowed" } << 0 << 0 << QByteArray("null");
-        QTest::newRow("get 200 array with callback") << "GET" << "reply" << 200 << json << QByteArray("[1,2]") << true << false << QStringList { conn } << 0 << 0 << QByteArray("null");
-        QTest::newRow("get 200 array with handler") << "GET" << "reply" << 200 << json << QByteArray("[1,2]") << false << true << QStringList() << 0 << 1 << QByteArray("[1,2]");
-        QTest::newRow("get 200 handler wins over callback") << "GET" << "reply" << 200 << json << refusedBody << true << true << QStringList() << 0 << 1 << refusedBody;
-        QTest::newRow("get 200 not json") << "GET" << "reply" << 200 << json << QByteArray("<html></html>") << true << false << QStringList { conn } << 0 << 0 << QByteArray("null");
-        QTest::newRow("get 422 message") << "GET" << "reply" << 422 << json << QByteArray(R"({"message":"Unknown event."})") << true << false << QStringList { "Unknown event." } << 0 << 0 << QByteArray("null");
-        QTest::newRow("get 500 no message") << "GET" << "reply" << 500 << json << QByteArray(R"({"error":"boom"})") << true << false << QStringList { conn } << 0 << 0 << QByteArray("null");
-        QTest::newRow("get 404 html") << "GET" << "reply" << 404 << html << htmlPage << true << false << QStringList { conn } << 0 << 0 << QByteArray("null");
-        QTest::newRow("get too slow") << "GET" << "slow" << 200 << json << okBody << true << false << QStringList { late } << 0 << 0 << QByteArray("null");
-        QTest::newRow("get dropped") << "GET" << "drop" << 200 << json << okBody << true << false << QStringList { conn } << 0 << 0 << QByteArray("null");
-        QTest::newRow("get refused") << "GET" << "refused" << 0 << json << QByteArray() << true << false << QStringList { conn } << 0 << 0 << QByteArray("null");
+        QTest::newRow("get 200 object") << "GET"
+                                        << "reply" << 200 << json << okBody << true << false << QStringList() << 1 << 0
+                                        << okBody;
+        QTest::newRow("get 200 success false") << "GET"
+                                               << "reply" << 200 << json << refusedBody << true << false
+                                               << QStringList { "Not allowed" } << 0 << 0 << QByteArray("null");
+        QTest::newRow("get 200 array with callback") << "GET"
+                                                     << "reply" << 200 << json << QByteArray("[1,2]") << true << false
+                                                     << QStringList { conn } << 0 << 0 << QByteArray("null");
+        QTest::newRow("get 200 array with handler") << "GET"
+                                                    << "reply" << 200 << json << QByteArray("[1,2]") << false << true
+                                                    << QStringList() << 0 << 1 << QByteArray("[1,2]");
+        QTest::newRow("get 200 handler wins over callback")
+            << "GET"
+            << "reply" << 200 << json << refusedBody << true << true << QStringList() << 0 << 1 << refusedBody;
+        QTest::newRow("get 200 not json") << "GET"
+                                          << "reply" << 200 << json << QByteArray("<html></html>") << true << false
+                                          << QStringList { conn } << 0 << 0 << QByteArray("null");
+        QTest::newRow("get 422 message") << "GET"
+                                         << "reply" << 422 << json << QByteArray(R"({"message":"Unknown event."})")
+                                         << true << false << QStringList { "Unknown event." } << 0 << 0
+                                         << QByteArray("null");
+        QTest::newRow("get 500 no message") << "GET"
+                                            << "reply" << 500 << json << QByteArray(R"({"error":"boom"})") << true
+                                            << false << QStringList { conn } << 0 << 0 << QByteArray("null");
+        QTest::newRow("get 404 html") << "GET"
+                                      << "reply" << 404 << html << htmlPage << true << false << QStringList { conn }
+                                      << 0 << 0 << QByteArray("null");
+        QTest::newRow("get too slow") << "GET"
+                                      << "slow" << 200 << json << okBody << true << false << QStringList { late } << 0
+                                      << 0 << QByteArray("null");
+        QTest::newRow("get dropped") << "GET"
+                                     << "drop" << 200 << json << okBody << true << false << QStringList { conn } << 0
+                                     << 0 << QByteArray("null");
+        QTest::newRow("get refused") << "GET"
+                                     << "refused" << 0 << json << QByteArray() << true << false << QStringList { conn }
+                                     << 0 << 0 << QByteArray("null");
     }
 
     void failureMatrix()
@@ -208,7 +277,8 @@ private slots:
         const auto handler = withHandler ? handlerInto(trace) : NetworkRequest::ResponseHandler();
         const auto limit = mode == QLatin1String("slow") ? 300ms : NetworkRequest::defaultTimeout;
         const Json answer = method == QLatin1String("POST")
-            ? awaitTask(NetworkRequest::post<Json>(url, Json::object(), loadingInto(trace), failInto(trace), callback, handler, limit))
+            ? awaitTask(NetworkRequest::post<Json>(url, Json::object(), loadingInto(trace), failInto(trace), callback,
+                                                   handler, limit))
             : awaitTask(NetworkRequest::get<Json>(url, loadingInto(trace), failInto(trace), callback, handler, limit));
 
         QCOMPARE(trace.fails, fails);
@@ -219,7 +289,8 @@ private slots:
         QCOMPARE(jsonText(answer), result);
         if (mode != QLatin1String("refused")) {
             // A dropped connection may be tried once more by the network layer itself.
-            QVERIFY(_server.requests().size() == 1 || (mode == QLatin1String("drop") && _server.requests().size() == 2));
+            QVERIFY(_server.requests().size() == 1
+                    || (mode == QLatin1String("drop") && _server.requests().size() == 2));
             const auto &seen = _server.requests().first();
             QCOMPARE(seen.method, method.toLatin1());
             QCOMPARE(seen.header("Accept"), QByteArray("application/json"));
@@ -261,15 +332,19 @@ private slots:
 
         const QString shownTarget = location.isEmpty() ? elsewhere.url(QStringLiteral("/api/taken")).toString()
                                                        : _server.url(location).toString();
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("answered %1 redirecting to %2").arg(status)
-                                                                  .arg(QRegularExpression::escape(shownTarget))));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("answered %1 redirecting to %2")
+                                                    .arg(status)
+                                                    .arg(QRegularExpression::escape(shownTarget))));
         Trace trace;
         const QString url = _server.url(QStringLiteral("/api/moved")).toString();
         Json params = Json::object();
         params["phone"] = "08012345678";
         const Json answer = method == QLatin1String("POST")
-            ? awaitTask(NetworkRequest::post<Json>(url, params, loadingInto(trace), failInto(trace), callbackInto(trace), handlerInto(trace)))
-            : awaitTask(NetworkRequest::get<Json>(url, loadingInto(trace), failInto(trace), callbackInto(trace), handlerInto(trace)));
+            ? awaitTask(NetworkRequest::post<Json>(url, params, loadingInto(trace), failInto(trace),
+                                                   callbackInto(trace), handlerInto(trace)))
+            : awaitTask(NetworkRequest::get<Json>(url, loadingInto(trace), failInto(trace), callbackInto(trace),
+                                                  handlerInto(trace)));
 
         QCOMPARE(trace.fails, QStringList { NetworkRequest::connectionText });
         QCOMPARE(trace.callbacks.size(), 0);
@@ -306,13 +381,16 @@ private slots:
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("error");
         QTest::addColumn<qint64>("data");
-        QTest::newRow("POST success") << "POST" << 200 << QByteArray(R"({"success":true,"data":7})") << true << QString() << qint64(7);
-        QTest::newRow("GET success") << "GET" << 200 << QByteArray(R"({"success":true,"data":8})") << true << QString() << qint64(8);
+        QTest::newRow("POST success") << "POST" << 200 << QByteArray(R"({"success":true,"data":7})") << true
+                                      << QString() << qint64(7);
+        QTest::newRow("GET success") << "GET" << 200 << QByteArray(R"({"success":true,"data":8})") << true << QString()
+                                     << qint64(8);
         QTest::newRow("server says no") << "POST" << 200 << QByteArray(R"({"success":false,"message":"No such code"})")
                                         << false << QStringLiteral("No such code") << qint64(0);
         QTest::newRow("data of the wrong kind") << "POST" << 200 << QByteArray(R"({"success":true,"data":"seven"})")
                                                 << false << NetworkRequest::connectionText << qint64(0);
-        QTest::newRow("server error") << "GET" << 500 << QByteArray(R"({"message":"boom"})") << false << QString() << qint64(0);
+        QTest::newRow("server error") << "GET" << 500 << QByteArray(R"({"message":"boom"})") << false << QString()
+                                      << qint64(0);
     }
 
     void awaitedResult()
@@ -346,20 +424,22 @@ private slots:
         QTest::addColumn<QString>("method");
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<qint64>("maxBytes"); // 0: the usual limit
+        QTest::addColumn<qint64>("maxBytes");   // 0: the usual limit
         QTest::addColumn<QByteArray>("answer"); // empty: none
         QTest::addColumn<QString>("error");
         QTest::addColumn<int>("seenStatus"); // 0: no answer was taken
-        QTest::newRow("GET bare list") << "GET" << 200 << QByteArray("[1,2]") << qint64(0) << QByteArray("[1,2]") << QString() << 200;
+        QTest::newRow("GET bare list") << "GET" << 200 << QByteArray("[1,2]") << qint64(0) << QByteArray("[1,2]")
+                                       << QString() << 200;
         QTest::newRow("POST envelope that says no, as it came")
             << "POST" << 200 << QByteArray(R"({"success":false,"message":"No"})") << qint64(0)
             << QByteArray(R"({"success":false,"message":"No"})") << QString() << 200;
-        QTest::newRow("GET refused with a message") << "GET" << 422 << QByteArray(R"({"message":"Unknown event."})") << qint64(0)
-                                                    << QByteArray() << QStringLiteral("Unknown event.") << 422;
+        QTest::newRow("GET refused with a message")
+            << "GET" << 422 << QByteArray(R"({"message":"Unknown event."})") << qint64(0) << QByteArray()
+            << QStringLiteral("Unknown event.") << 422;
         QTest::newRow("POST not JSON") << "POST" << 200 << QByteArray("OK") << qint64(0) << QByteArray()
                                        << NetworkRequest::connectionText << 200;
-        QTest::newRow("GET over its own limit") << "GET" << 200 << QByteArray("[1,2,3,4,5,6,7,8,9]") << qint64(8) << QByteArray()
-                                                << NetworkRequest::tooLargeText << 0;
+        QTest::newRow("GET over its own limit") << "GET" << 200 << QByteArray("[1,2,3,4,5,6,7,8,9]") << qint64(8)
+                                                << QByteArray() << NetworkRequest::tooLargeText << 0;
     }
 
     void awaitedPlainAnswer()
@@ -375,7 +455,8 @@ private slots:
         const QString url = _server.url(QStringLiteral("/api/plain")).toString();
         const std::optional<qint64> limit = maxBytes > 0 ? std::optional<qint64>(maxBytes) : std::nullopt;
         const ServerResult<PlainAnswer> result = method == QLatin1String("POST")
-            ? awaitTask(NetworkRequest::postFor<PlainAnswer>(url, Json::object(), NetworkRequest::defaultTimeout, nullptr, limit))
+            ? awaitTask(NetworkRequest::postFor<PlainAnswer>(url, Json::object(), NetworkRequest::defaultTimeout,
+                                                             nullptr, limit))
             : awaitTask(NetworkRequest::getFor<PlainAnswer>(url, NetworkRequest::defaultTimeout, nullptr, limit));
         QCOMPARE(result.ok(), !answer.isEmpty());
         QCOMPARE(result.answer ? jsonText(*result.answer) : QByteArray(), answer);
@@ -388,7 +469,8 @@ private slots:
         _server.on(QStringLiteral("/api/both"), StandInServer::Reply::json(R"({"success":true,"data":1})"));
         Trace trace;
         awaitTask(NetworkRequest::post<Json>(_server.url(QStringLiteral("/api/both")).toString(), Json::object(),
-                                                  loadingInto(trace), failInto(trace), callbackInto(trace), handlerInto(trace)));
+                                             loadingInto(trace), failInto(trace), callbackInto(trace),
+                                             handlerInto(trace)));
         QCOMPARE(trace.order, (QStringList { "loading:true", "handler", "callback", "loading:false" }));
     }
 
@@ -396,16 +478,23 @@ private slots:
     {
         QTest::addColumn<QByteArray>("params");
         QTest::addColumn<QByteArray>("sent");
-        QTest::newRow("no parameters") << QByteArray("{}") << QByteArray(R"({"partner":"brightpath","app_version":"2027"})");
-        QTest::newRow("null parameters") << QByteArray("null") << QByteArray(R"({"partner":"brightpath","app_version":"2027"})");
-        QTest::newRow("caller order kept") << QByteArray(R"({"zeta":1,"alpha":"a","mid":[1.5,true,null]})")
-                                           << QByteArray(R"({"zeta":1,"alpha":"a","mid":[1.5,true,null],"partner":"brightpath","app_version":"2027"})");
-        QTest::newRow("caller partner replaced in place") << QByteArray(R"({"partner":"other","name":"Ada"})")
-                                                         << QByteArray(R"({"partner":"brightpath","name":"Ada","app_version":"2027"})");
-        QTest::newRow("caller app_version replaced in place") << QByteArray(R"({"app_version":"1","x":2})")
-                                                             << QByteArray(R"({"app_version":"2027","x":2,"partner":"brightpath"})");
-        QTest::newRow("non-ASCII text as UTF-8") << QByteArray("{\"name\":\"Ad\xC3\xA1\xC3\xA8ze\"}")
-                                                 << QByteArray("{\"name\":\"Ad\xC3\xA1\xC3\xA8ze\",\"partner\":\"brightpath\",\"app_version\":\"2027\"}");
+        QTest::newRow("no parameters") << QByteArray("{}")
+                                       << QByteArray(R"({"partner":"brightpath","app_version":"2027"})");
+        QTest::newRow("null parameters") << QByteArray("null")
+                                         << QByteArray(R"({"partner":"brightpath","app_version":"2027"})");
+        QTest::newRow("caller order kept")
+            << QByteArray(R"({"zeta":1,"alpha":"a","mid":[1.5,true,null]})")
+            << QByteArray(
+                   R"({"zeta":1,"alpha":"a","mid":[1.5,true,null],"partner":"brightpath","app_version":"2027"})");
+        QTest::newRow("caller partner replaced in place")
+            << QByteArray(R"({"partner":"other","name":"Ada"})")
+            << QByteArray(R"({"partner":"brightpath","name":"Ada","app_version":"2027"})");
+        QTest::newRow("caller app_version replaced in place")
+            << QByteArray(R"({"app_version":"1","x":2})")
+            << QByteArray(R"({"app_version":"2027","x":2,"partner":"brightpath"})");
+        QTest::newRow("non-ASCII text as UTF-8")
+            << QByteArray("{\"name\":\"Ad\xC3\xA1\xC3\xA8ze\"}")
+            << QByteArray("{\"name\":\"Ad\xC3\xA1\xC3\xA8ze\",\"partner\":\"brightpath\",\"app_version\":\"2027\"}");
     }
 
     void postBodyBytes()
@@ -413,8 +502,9 @@ private slots:
         QFETCH(QByteArray, params);
         QFETCH(QByteArray, sent);
         _server.on(QStringLiteral("/api/body"), StandInServer::Reply::json(R"({"success":true})"));
-        awaitTask(NetworkRequest::post<Json>(_server.url(QStringLiteral("/api/body")).toString(), parseJson(params),
-                                                  [](bool) {}, [](const QString &) {}));
+        awaitTask(NetworkRequest::post<Json>(
+            _server.url(QStringLiteral("/api/body")).toString(), parseJson(params), [](bool) {},
+            [](const QString &) {}));
         QCOMPARE(_server.requests().size(), 1);
         QCOMPARE(_server.requests().first().body, sent);
     }
@@ -425,13 +515,20 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("decodable");
         QTest::addColumn<QString>("text");
-        QTest::newRow("json without charset is UTF-8") << QByteArray("application/json") << QByteArray("\"caf\xC3\xA9\"") << true << QString::fromUtf8("\"café\"");
-        QTest::newRow("other type without charset is Latin-1") << QByteArray("text/plain") << QByteArray("caf\xC3\xA9") << true << QString::fromUtf8("cafÃ©");
-        QTest::newRow("no content type is Latin-1") << QByteArray() << QByteArray("caf\xE9") << true << QString::fromUtf8("café");
-        QTest::newRow("named latin-1") << QByteArray("application/json; charset=ISO-8859-1") << QByteArray("caf\xE9") << true << QString::fromUtf8("café");
-        QTest::newRow("quoted utf-8 on text/html") << QByteArray("text/html; charset=\"utf-8\"") << QByteArray("caf\xC3\xA9") << true << QString::fromUtf8("café");
-        QTest::newRow("us-ascii") << QByteArray("application/json;charset=us-ascii") << QByteArray("{}") << true << QStringLiteral("{}");
-        QTest::newRow("unknown charset") << QByteArray("application/json; charset=x-unknown-9") << QByteArray("{}") << false << QString();
+        QTest::newRow("json without charset is UTF-8")
+            << QByteArray("application/json") << QByteArray("\"caf\xC3\xA9\"") << true << QString::fromUtf8("\"café\"");
+        QTest::newRow("other type without charset is Latin-1")
+            << QByteArray("text/plain") << QByteArray("caf\xC3\xA9") << true << QString::fromUtf8("cafÃ©");
+        QTest::newRow("no content type is Latin-1")
+            << QByteArray() << QByteArray("caf\xE9") << true << QString::fromUtf8("café");
+        QTest::newRow("named latin-1") << QByteArray("application/json; charset=ISO-8859-1") << QByteArray("caf\xE9")
+                                       << true << QString::fromUtf8("café");
+        QTest::newRow("quoted utf-8 on text/html") << QByteArray("text/html; charset=\"utf-8\"")
+                                                   << QByteArray("caf\xC3\xA9") << true << QString::fromUtf8("café");
+        QTest::newRow("us-ascii") << QByteArray("application/json;charset=us-ascii") << QByteArray("{}") << true
+                                  << QStringLiteral("{}");
+        QTest::newRow("unknown charset") << QByteArray("application/json; charset=x-unknown-9") << QByteArray("{}")
+                                         << false << QString();
     }
 
     void decodesByCharset()
@@ -455,7 +552,7 @@ private slots:
         _server.on(QStringLiteral("/api/latin"), reply);
         Trace trace;
         awaitTask(NetworkRequest::post<Json>(_server.url(QStringLiteral("/api/latin")).toString(), Json::object(),
-                                                  loadingInto(trace), failInto(trace), callbackInto(trace)));
+                                             loadingInto(trace), failInto(trace), callbackInto(trace)));
         QCOMPARE(trace.fails, QStringList { QString::fromUtf8("Café closed") });
     }
 
@@ -478,10 +575,10 @@ private slots:
         bool thrown = false;
         try {
             awaitTask(NetworkRequest::post<Json>(_server.url(QStringLiteral("/api/bad")).toString(), Json::object(),
-                                                      loadingInto(trace), [&trace](const QString &text) {
-                                                          trace.fails << text;
-                                                          throw std::runtime_error("snack bar failed");
-                                                      }));
+                                                 loadingInto(trace), [&trace](const QString &text) {
+                                                     trace.fails << text;
+                                                     throw std::runtime_error("snack bar failed");
+                                                 }));
         } catch (const std::runtime_error &) {
             thrown = true;
         }
@@ -584,7 +681,8 @@ private slots:
         Trace trace;
         const QString url = server.url(QStringLiteral("/api/large")).toString();
         const Json answer = method == QLatin1String("POST")
-            ? awaitTask(NetworkRequest::post<Json>(url, Json::object(), loadingInto(trace), failInto(trace), {}, handlerInto(trace)))
+            ? awaitTask(NetworkRequest::post<Json>(url, Json::object(), loadingInto(trace), failInto(trace), {},
+                                                   handlerInto(trace)))
             : awaitTask(NetworkRequest::get<Json>(url, loadingInto(trace), failInto(trace), {}, handlerInto(trace)));
         tick.stop();
 
@@ -604,7 +702,9 @@ private slots:
         const qint64 slack = qint64(40) * 1024 * 1024;
         QVERIFY2(server.bytesSent() < AppSettings::jsonAnswerLimit() + slack,
                  qPrintable(QStringLiteral("%1 bytes taken in").arg(server.bytesSent())));
-        QVERIFY(log.messages().join(QLatin1Char('\n')).contains(QStringLiteral("answered with more than %1 bytes").arg(AppSettings::jsonAnswerLimit())));
+        QVERIFY(log.messages()
+                    .join(QLatin1Char('\n'))
+                    .contains(QStringLiteral("answered with more than %1 bytes").arg(AppSettings::jsonAnswerLimit())));
         for (const QString &message : log.messages())
             QVERIFY2(message.size() < 3000, qPrintable(message.left(200)));
     }
@@ -628,8 +728,10 @@ private slots:
         auto *page = new QObject;
         const QString url = _server.url(QStringLiteral("/api/early")).toString();
         QCoro::Task<Json> task = method == QLatin1String("POST")
-            ? NetworkRequest::post<Json>(url, Json::object(), loadingInto(trace), failInto(trace), callbackInto(trace), {}, 1000ms, page)
-            : NetworkRequest::get<Json>(url, loadingInto(trace), failInto(trace), callbackInto(trace), {}, 1000ms, page);
+            ? NetworkRequest::post<Json>(url, Json::object(), loadingInto(trace), failInto(trace), callbackInto(trace),
+                                         {}, 1000ms, page)
+            : NetworkRequest::get<Json>(url, loadingInto(trace), failInto(trace), callbackInto(trace), {}, 1000ms,
+                                        page);
         timers.advance(1000ms);
         awaitTask(std::move(task));
         QCOMPARE(trace.fails, QStringList { NetworkRequest::timedOutText });
@@ -648,8 +750,9 @@ private slots:
         _server.on(QStringLiteral("/api/slow"), slow);
         Trace trace;
         auto *page = new QObject;
-        auto task = NetworkRequest::get<Json>(_server.url(QStringLiteral("/api/slow")).toString(), loadingInto(trace),
-                                              failInto(trace), callbackInto(trace), {}, NetworkRequest::defaultTimeout, page);
+        auto task =
+            NetworkRequest::get<Json>(_server.url(QStringLiteral("/api/slow")).toString(), loadingInto(trace),
+                                      failInto(trace), callbackInto(trace), {}, NetworkRequest::defaultTimeout, page);
         QTRY_COMPARE(_server.requests().size(), 1);
         delete page;
         bool ownerGone = false;
@@ -688,8 +791,9 @@ private slots:
     void refusedAddressSendsNothing()
     {
         Trace trace;
-        const Json answer = awaitTask(NetworkRequest::post<Json>(QStringLiteral("http://api.brightpath.example/api/x"), Json::object(),
-                                                                      loadingInto(trace), failInto(trace), callbackInto(trace)));
+        const Json answer =
+            awaitTask(NetworkRequest::post<Json>(QStringLiteral("http://api.brightpath.example/api/x"), Json::object(),
+                                                 loadingInto(trace), failInto(trace), callbackInto(trace)));
         QCOMPARE(trace.fails, QStringList { NetworkRequest::connectionText });
         QCOMPARE(trace.loading, (QList<bool> { true, false }));
         QCOMPARE(jsonText(answer), QByteArray("{}"));
@@ -705,8 +809,8 @@ private slots:
         const QString certPath = dir.filePath(QStringLiteral("cert.pem"));
         QProcess openssl;
         openssl.start(QStringLiteral("openssl"),
-                      { "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", keyPath, "-out", certPath,
-                        "-days", "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1" });
+                      { "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", keyPath, "-out", certPath, "-days",
+                        "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1" });
         QVERIFY(openssl.waitForFinished(60000));
         QCOMPARE(openssl.exitCode(), 0);
         QFile certFile(certPath);
@@ -723,8 +827,8 @@ private slots:
 
         Trace trace;
         const QString url = QStringLiteral("https://127.0.0.1:%1/api/offline-app/register").arg(server.serverPort());
-        const Json answer = awaitTask(NetworkRequest::post<Json>(
-            url, Json { { "name", "Ada" } }, loadingInto(trace), failInto(trace), callbackInto(trace)));
+        const Json answer = awaitTask(NetworkRequest::post<Json>(url, Json { { "name", "Ada" } }, loadingInto(trace),
+                                                                 failInto(trace), callbackInto(trace)));
         QCOMPARE(trace.fails, QStringList { NetworkRequest::connectionText });
         QVERIFY(trace.callbacks.isEmpty());
         QCOMPARE(jsonText(answer), QByteArray("{}"));

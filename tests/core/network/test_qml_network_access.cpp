@@ -54,13 +54,18 @@ private slots:
     void initTestCase()
     {
         QVERIFY(_server.start());
-        _server.on(QStringLiteral("/logo.png"), StandInServer::Reply { 200, { { "Content-Type", "image/png" } }, tinyPng() });
-        StandInServer::Reply moved { 302, { { "Location", _server.url(QStringLiteral("/elsewhere.png")).toEncoded() } }, {} };
+        _server.on(QStringLiteral("/logo.png"),
+                   StandInServer::Reply { 200, { { "Content-Type", "image/png" } }, tinyPng() });
+        StandInServer::Reply moved { 302,
+                                     { { "Location", _server.url(QStringLiteral("/elsewhere.png")).toEncoded() } },
+                                     {} };
         _server.on(QStringLiteral("/moved.png"), moved);
-        _server.on(QStringLiteral("/elsewhere.png"), StandInServer::Reply { 200, { { "Content-Type", "image/png" } }, tinyPng() });
+        _server.on(QStringLiteral("/elsewhere.png"),
+                   StandInServer::Reply { 200, { { "Content-Type", "image/png" } }, tinyPng() });
         // A picture in SVG under a name and type that do not say so.
         _server.on(QStringLiteral("/drawn.png"),
-                   StandInServer::Reply { 200, { { "Content-Type", "image/png" } },
+                   StandInServer::Reply { 200,
+                                          { { "Content-Type", "image/png" } },
                                           "\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
                                           "<rect width=\"4\" height=\"4\" fill=\"red\"/></svg>" });
     }
@@ -109,7 +114,8 @@ private slots:
     {
         StandInServer proxy;
         QVERIFY(proxy.start());
-        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxy.port()));
+        QNetworkProxy::setApplicationProxy(
+            QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxy.port()));
         RootView view(&_window);
         auto image = imageIn(view.engine(), QUrl(QStringLiteral("http://192.0.2.7/logo.png")));
         QVERIFY(image);

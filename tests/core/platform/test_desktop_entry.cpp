@@ -15,7 +15,9 @@ struct Ran
     QStringList commands;
     DesktopEntry::Runner runner()
     {
-        return [this](const QString &program, const QStringList &arguments) { commands.append(program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '))); };
+        return [this](const QString &program, const QStringList &arguments) {
+            commands.append(program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')));
+        };
     }
 };
 
@@ -36,10 +38,14 @@ private slots:
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("exec");
-        QTest::newRow("plain") << "/opt/bp/brightpath_utme" << "/opt/bp/brightpath_utme %u";
-        QTest::newRow("space") << "/home/ada/My Apps/brightpath_utme" << "\"/home/ada/My Apps/brightpath_utme\" %u";
-        QTest::newRow("dollar and quote") << "/x/$a\"b/p" << "\"/x/\\\\$a\\\\\"b/p\" %u";
-        QTest::newRow("percent") << "/x/100%/p" << "/x/100%%/p %u";
+        QTest::newRow("plain") << "/opt/bp/brightpath_utme"
+                               << "/opt/bp/brightpath_utme %u";
+        QTest::newRow("space") << "/home/ada/My Apps/brightpath_utme"
+                               << "\"/home/ada/My Apps/brightpath_utme\" %u";
+        QTest::newRow("dollar and quote") << "/x/$a\"b/p"
+                                          << "\"/x/\\\\$a\\\\\"b/p\" %u";
+        QTest::newRow("percent") << "/x/100%/p"
+                                 << "/x/100%%/p %u";
     }
 
     void execValue()
@@ -56,13 +62,15 @@ private slots:
         QVERIFY(icon.open(QIODevice::WriteOnly));
         icon.write("png");
         icon.close();
-        DesktopEntry::Setup setup { QStringLiteral("/opt/bp/brightpath_utme"), QStringLiteral("Brightpath 2027"), icon.fileName(), dir.filePath(QStringLiteral("data")) };
+        DesktopEntry::Setup setup { QStringLiteral("/opt/bp/brightpath_utme"), QStringLiteral("Brightpath 2027"),
+                                    icon.fileName(), dir.filePath(QStringLiteral("data")) };
         const QString entry = setup.dataHome + QStringLiteral("/applications/brightpath_utme.desktop");
 
         Ran first;
         QVERIFY(DesktopEntry::ensure(setup, first.runner()));
-        QCOMPARE(first.commands, (QStringList { "update-desktop-database " + setup.dataHome + "/applications",
-                                                "xdg-mime default brightpath_utme.desktop x-scheme-handler/tutorella" }));
+        QCOMPARE(first.commands,
+                 (QStringList { "update-desktop-database " + setup.dataHome + "/applications",
+                                "xdg-mime default brightpath_utme.desktop x-scheme-handler/tutorella" }));
         const QString text = readAll(entry);
         QVERIFY(text.startsWith(QLatin1String("[Desktop Entry]\n")));
         QVERIFY(text.contains(QLatin1String("\nName=Brightpath 2027\n")));

@@ -19,7 +19,8 @@ private slots:
         QVERIFY(DeviceId::of("another-machine", "key-one") != id);
         QVERIFY(!id.contains(QLatin1String("4c4c4544")));
         // A real HMAC, not a hash of the joined texts.
-        QCOMPARE(DeviceId::of("data", "key"), QStringLiteral("5031fe3d989c6d1537a013fa6e739da23463fdaec3b70137d828e36ace221bd0"));
+        QCOMPARE(DeviceId::of("data", "key"),
+                 QStringLiteral("5031fe3d989c6d1537a013fa6e739da23463fdaec3b70137d828e36ace221bd0"));
         QCOMPARE(DeviceId::value(), DeviceId::value());
     }
 };

@@ -33,8 +33,9 @@ private slots:
     {
         if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
             QSKIP("Xvfb is not installed (scripts/setup installs it)");
-        _xvfb.start(QStringLiteral("Xvfb"), { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                             QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp") });
+        _xvfb.start(QStringLiteral("Xvfb"),
+                    { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                      QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp") });
         QVERIFY(_xvfb.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(_xvfb.canReadLine(), 10000);
         _display = QLatin1Char(':') + QString::fromLatin1(_xvfb.readLine().trimmed());
@@ -85,7 +86,9 @@ private slots:
         QProcess program;
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::MergedChannels);
-        program.start(QStringLiteral(BP_HOST_PROGRAM), { QStringLiteral("--screenshot"), png, QStringLiteral("--screenshot-delay"), QStringLiteral("0") });
+        program.start(
+            QStringLiteral(BP_HOST_PROGRAM),
+            { QStringLiteral("--screenshot"), png, QStringLiteral("--screenshot-delay"), QStringLiteral("0") });
         QVERIFY(program.waitForFinished(60000));
         QVERIFY2(program.exitCode() == 0, program.readAll().constData());
 

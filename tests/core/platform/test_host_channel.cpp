@@ -26,7 +26,9 @@ struct RecordingHost
                      host->receiver = receiver;
                      return 0;
                  },
-                 [](void *context, const char *state) { static_cast<RecordingHost *>(context)->reports.append(QString::fromUtf8(state)); } };
+                 [](void *context, const char *state) {
+                     static_cast<RecordingHost *>(context)->reports.append(QString::fromUtf8(state));
+                 } };
     }
     void send(const char *link) { fn(receiver, BP_CHANNEL_LINKS, link); }
 };
@@ -53,7 +55,8 @@ private slots:
         IncomingLinks::instance().listen(&listener, [&](const QUrl &link) { received.append(link); });
         QVERIFY(received.isEmpty()); // delivered from the event loop, not inside listen()
         QTRY_COMPARE(received.size(), 2);
-        QCOMPARE(received, (QList<QUrl> { QUrl("tutorella://exam/FIRST"), QUrl("https://127.0.0.1/deeplink/exam/SECOND") }));
+        QCOMPARE(received,
+                 (QList<QUrl> { QUrl("tutorella://exam/FIRST"), QUrl("https://127.0.0.1/deeplink/exam/SECOND") }));
 
         // Later links go straight through.
         host.send("tutorella://exam/THIRD");

@@ -21,7 +21,8 @@ private slots:
         ShareService::instance().shareText(QStringLiteral("I scored 72% in Brightpath"));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("I scored 72% in Brightpath"));
         QCOMPARE(messages.size(), 1);
-        QCOMPARE(messages.first().first().toMap().value("message").toString(), QStringLiteral("Copied to the clipboard"));
+        QCOMPARE(messages.first().first().toMap().value("message").toString(),
+                 QStringLiteral("Copied to the clipboard"));
     }
 
     void fileIsShownInItsFolder()

@@ -33,7 +33,10 @@ class TestProfileGallery : public QObject
 
     static QQuickItem *current() { return Router::instance()->currentItem(); }
     template <typename T>
-    static T *child(const QString &name) { return current()->findChild<T *>(name); }
+    static T *child(const QString &name)
+    {
+        return current()->findChild<T *>(name);
+    }
 
     // The picture, saved once the page stands still, with its ground (a pixel at the left edge,
     // clear of bars and snack bars) checked against the theme.
@@ -99,7 +102,8 @@ private slots:
         ExamContent utme;
         utme.id = 1;
         package->exam_contents.push_back(utme);
-        awaitTask(package->saveUserSubjects({ { "1", "English" }, { "2", "Mathematics" }, { "3", "Physics" }, { "4", "Chemistry" } }, 1));
+        awaitTask(package->saveUserSubjects(
+            { { "1", "English" }, { "2", "Mathematics" }, { "3", "Physics" }, { "4", "Chemistry" } }, 1));
         fixture.provider.package = package;
         fixture.refreshProvider();
 
@@ -123,13 +127,15 @@ private slots:
         QCOMPARE(form->phoneError(), QStringLiteral("Please enter the student phone number"));
         // Down to the swatches, with the phone field still in view.
         QObject *scroll = nullptr;
-        for (QQuickItem *up = findItem(current(), QStringLiteral("colorSwatches")); up && !scroll; up = up->parentItem()) {
+        for (QQuickItem *up = findItem(current(), QStringLiteral("colorSwatches")); up && !scroll;
+             up = up->parentItem()) {
             if (up->inherits("QQuickFlickable"))
                 scroll = up;
         }
         QVERIFY(scroll);
         QVERIFY(waitSettled(findItem(current(), QStringLiteral("colorSwatches")))); // laid out
-        scroll->setProperty("contentY", scroll->property("contentHeight").toReal() - scroll->property("height").toReal());
+        scroll->setProperty("contentY",
+                            scroll->property("contentHeight").toReal() - scroll->property("height").toReal());
         QVERIFY(waitSettled(scroll->property("contentItem").value<QQuickItem *>()));
         shoot(view, current(), QStringLiteral("profile-form"), dark);
         Router::instance()->pop();
@@ -161,7 +167,8 @@ private slots:
         QVERIFY(!switcher->switchingId().isEmpty());
         shoot(view, current(), QStringLiteral("profile-switcher"), dark);
         Router::instance()->pop();
-        held.setException(std::make_exception_ptr(StateError(QStringLiteral("The local user profile does not exist."))));
+        held.setException(
+            std::make_exception_ptr(StateError(QStringLiteral("The local user profile does not exist."))));
         held.finish();
         QTRY_VERIFY(*switchEnded);
 
@@ -169,7 +176,10 @@ private slots:
         QVERIFY2(tab.load(QStringLiteral("qrc:/BrightPath/Core/profiles/UserProfileFragment.qml"),
                           { { QStringLiteral("provider"), QVariant::fromValue(&fixture.provider) } }),
                  qPrintable(tab.errors()));
-        QTRY_VERIFY(tab.find<UserProfileFragmentController>(QStringLiteral("userProfileFragmentController"))->subjects()->count() == 4);
+        QTRY_VERIFY(tab.find<UserProfileFragmentController>(QStringLiteral("userProfileFragmentController"))
+                        ->subjects()
+                        ->count()
+                    == 4);
         // The tab has no ground of its own (the home shell gives it one): check it on a page colour.
         tab.window().setColor(Theme::instance()->background());
         shoot(tab, tab.root(), QStringLiteral("profile-tab"), dark);

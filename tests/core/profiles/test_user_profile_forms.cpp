@@ -55,9 +55,15 @@ class TestUserProfileForms : public QObject
     static std::unique_ptr<QmlView> openRoot() { return openAppRootOnAboutPage(); }
     static QQuickItem *page() { return Router::instance()->currentItem(); }
     template <typename T>
-    static T *formOf(const QString &name) { return page() ? page()->findChild<T *>(name) : nullptr; }
+    static T *formOf(const QString &name)
+    {
+        return page() ? page()->findChild<T *>(name) : nullptr;
+    }
     static QQuickItem *item(const QString &name) { return findItem(page(), name); }
-    static QString lastMessage() { return MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString(); }
+    static QString lastMessage()
+    {
+        return MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString();
+    }
     // The texts of the snack bars asked for since spy started.
     static QStringList messages(const QSignalSpy &spy)
     {
@@ -116,7 +122,8 @@ private slots:
         QCOMPARE(form->usernameError(), QStringLiteral("Please enter a username"));
         QCOMPARE(form->phoneError(), QStringLiteral("Please enter your phone number"));
         QCOMPARE(lastMessage(), QStringLiteral("Error: check that all fields are entered correctly"));
-        QCOMPARE(item(QStringLiteral("nameField"))->property("errorText").toString(), QStringLiteral("Please enter your name"));
+        QCOMPARE(item(QStringLiteral("nameField"))->property("errorText").toString(),
+                 QStringLiteral("Please enter your name"));
         QCOMPARE(profiles.storedCopy()->name, User::dummy().name);
 
         type(*view, QStringLiteral("nameField"), QStringLiteral("   "));
@@ -161,11 +168,20 @@ private slots:
         QTest::addColumn<QString>("username");
         QTest::addColumn<QString>("phone");
         QTest::addColumn<QStringList>("errors");
-        QTest::newRow("name of blanks") << "   " << "ada" << "0803" << QStringList { "Please enter the student name", "", "" };
-        QTest::newRow("username empty") << "Ada" << "" << "0803" << QStringList { "", "Please enter the student username", "" };
-        QTest::newRow("phone of blanks") << "Ada" << "ada" << " \t" << QStringList { "", "", "Please enter the student phone number" };
-        QTest::newRow("all missing") << "" << " " << ""
-                                     << QStringList { "Please enter the student name", "Please enter the student username",
+        QTest::newRow("name of blanks") << "   "
+                                        << "ada"
+                                        << "0803" << QStringList { "Please enter the student name", "", "" };
+        QTest::newRow("username empty") << "Ada"
+                                        << ""
+                                        << "0803" << QStringList { "", "Please enter the student username", "" };
+        QTest::newRow("phone of blanks") << "Ada"
+                                         << "ada"
+                                         << " \t" << QStringList { "", "", "Please enter the student phone number" };
+        QTest::newRow("all missing") << ""
+                                     << " "
+                                     << ""
+                                     << QStringList { "Please enter the student name",
+                                                      "Please enter the student username",
                                                       "Please enter the student phone number" };
     }
 
@@ -200,11 +216,16 @@ private slots:
         QTest::addColumn<QString>("field"); // the field under the pointer, or "" for a point of the window
         QTest::addColumn<QString>("part");  // the part of the field
         QTest::addColumn<QPointF>("at");    // in that part, or in the window
-        QTest::newRow("over the username's text") << "usernameField" << "fieldInput" << QPointF(40, 20);
-        QTest::newRow("over the phone's label") << "phoneField" << "fieldLabel" << QPointF(20, 6);
-        QTest::newRow("on the card's margin") << "" << "" << QPointF(1010, 200);
-        QTest::newRow("on the panel beside the column") << "" << "" << QPointF(170, 200);
-        QTest::newRow("at the window's edge") << "" << "" << QPointF(8, 200);
+        QTest::newRow("over the username's text") << "usernameField"
+                                                  << "fieldInput" << QPointF(40, 20);
+        QTest::newRow("over the phone's label") << "phoneField"
+                                                << "fieldLabel" << QPointF(20, 6);
+        QTest::newRow("on the card's margin") << ""
+                                              << "" << QPointF(1010, 200);
+        QTest::newRow("on the panel beside the column") << ""
+                                                        << "" << QPointF(170, 200);
+        QTest::newRow("at the window's edge") << ""
+                                              << "" << QPointF(8, 200);
     }
 
     void theWheelScrollsTheFormUnderThePointer()
@@ -252,7 +273,9 @@ private slots:
         clickFormItem(view->window(), item(QStringLiteral("colorSwatch_2")));
         QCOMPARE(form->colorIndex(), 2);
         QVERIFY(!findItem(item(QStringLiteral("colorSwatch_0")), QStringLiteral("swatchCheck"))->isVisible());
-        QCOMPARE(item(QStringLiteral("colorSwatch_2"))->property("border").value<QObject *>()->property("width").toReal(), 3.0);
+        QCOMPARE(
+            item(QStringLiteral("colorSwatch_2"))->property("border").value<QObject *>()->property("width").toReal(),
+            3.0);
         clickFormItem(view->window(), item(QStringLiteral("saveProfileButton")));
 
         QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/about-page"));
@@ -289,7 +312,8 @@ private slots:
         Router::instance()->push(QStringLiteral("/user-profile-form-page"), userArgument(*profiles.provider.user));
         auto *form = formOf<UserProfileForm>(QStringLiteral("userProfileForm"));
         QCOMPARE(page()->property("title").toString(), QStringLiteral("Edit Profile"));
-        QCOMPARE(item(QStringLiteral("profileFormHeading"))->property("text").toString(), QStringLiteral("Update student details"));
+        QCOMPARE(item(QStringLiteral("profileFormHeading"))->property("text").toString(),
+                 QStringLiteral("Update student details"));
         QCOMPARE(item(QStringLiteral("nameField"))->property("text").toString(), QStringLiteral("Bola"));
         form->setProperty("name", QStringLiteral("Bola Ade"));
         QSignalSpy changes(&profiles.provider, &AppGlobalProvider::changed);
@@ -301,7 +325,8 @@ private slots:
         QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/about-page"));
 
         // Editing a profile that is not the active one leaves the app-wide user alone.
-        Router::instance()->push(QStringLiteral("/user-profile-form-page"), userArgument(*profiles.storedProfile(profiles.base.localUserId)));
+        Router::instance()->push(QStringLiteral("/user-profile-form-page"),
+                                 userArgument(*profiles.storedProfile(profiles.base.localUserId)));
         formOf<UserProfileForm>(QStringLiteral("userProfileForm"))->setProperty("name", QStringLiteral("Base Renamed"));
         formOf<UserProfileForm>(QStringLiteral("userProfileForm"))->submit();
         QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/about-page"));
@@ -318,7 +343,8 @@ private slots:
         profiles.refreshProvider();
         auto view = openRoot();
         // The record handed to the form claims nothing of that: the stored flag stays, the id is copied.
-        Router::instance()->push(QStringLiteral("/user-profile-form-page"), userArgument(*profiles.storedProfile(profiles.base.localUserId)));
+        Router::instance()->push(QStringLiteral("/user-profile-form-page"),
+                                 userArgument(*profiles.storedProfile(profiles.base.localUserId)));
         auto *form = formOf<UserProfileForm>(QStringLiteral("userProfileForm"));
         form->setProperty("name", QStringLiteral("Ada Base"));
         form->setProperty("country", QStringLiteral("Ghana"));
@@ -395,7 +421,8 @@ private slots:
         if (edit) {
             QCOMPARE(page()->property("title").toString(), QStringLiteral("Edit Profile"));
             QVERIFY(!item(QStringLiteral("skipButton"))->isVisible());
-            QCOMPARE(item(QStringLiteral("saveDetailsButton"))->property("label").toString(), QStringLiteral("Save profile"));
+            QCOMPARE(item(QStringLiteral("saveDetailsButton"))->property("label").toString(),
+                     QStringLiteral("Save profile"));
         }
         form->setProperty("name", QStringLiteral("Ngozi Eze"));
         form->setProperty("username", QStringLiteral("ngozi"));
@@ -482,7 +509,8 @@ private slots:
         auto *form = formOf<UserDetailsForm>(QStringLiteral("userDetailsForm"));
         auto *types = item(QStringLiteral("typeDropdown"));
         QMetaObject::invokeMethod(types, "chosen", Q_ARG(QVariant, QStringLiteral("parent")));
-        QMetaObject::invokeMethod(item(QStringLiteral("countryDropdown")), "chosen", Q_ARG(QVariant, QStringLiteral("Kenya")));
+        QMetaObject::invokeMethod(item(QStringLiteral("countryDropdown")), "chosen",
+                                  Q_ARG(QVariant, QStringLiteral("Kenya")));
         QCOMPARE(form->type(), QStringLiteral("parent"));
         QCOMPARE(types->property("displayText").toString(), QStringLiteral("Parent"));
         QCOMPARE(profiles.provider.user->type, std::optional<QString>(QStringLiteral("student")));

@@ -77,7 +77,8 @@ private slots:
         QFETCH(bool, sideBySide);
         ProfileFixture profiles;
         QmlView view;
-        QVERIFY2(view.load(url(), { { QStringLiteral("provider"), QVariant::fromValue(&profiles.provider) } }), qPrintable(view.errors()));
+        QVERIFY2(view.load(url(), { { QStringLiteral("provider"), QVariant::fromValue(&profiles.provider) } }),
+                 qPrintable(view.errors()));
         view.root()->setWidth(width);
         auto *card = view.find<QQuickItem>(QStringLiteral("profileSummaryCard"));
         auto *panel = view.find<QQuickItem>(QStringLiteral("profileDetailsPanel"));
@@ -115,7 +116,8 @@ private slots:
         if (subjects >= 0)
             profiles.provider.package = packageWithSubjects(SubjectChoices(all.begin(), all.begin() + subjects));
         QmlView view;
-        QVERIFY2(view.load(url(), { { QStringLiteral("provider"), QVariant::fromValue(&profiles.provider) } }), qPrintable(view.errors()));
+        QVERIFY2(view.load(url(), { { QStringLiteral("provider"), QVariant::fromValue(&profiles.provider) } }),
+                 qPrintable(view.errors()));
         QTRY_VERIFY(controller(view)->details()->loaded());
         QCOMPARE(findItem(view.root(), QStringLiteral("profilePill_subjects"))->property("text").toString(), pill);
         QCOMPARE(detailLabels(view).contains(QStringLiteral("Subjects")), subjects > 0);
@@ -141,9 +143,12 @@ private slots:
         learner.country = QStringLiteral("Ghana");
         profiles.provider.setUser(profiles.update(learner));
         QmlView view;
-        QVERIFY2(view.load(url(), { { QStringLiteral("provider"), QVariant::fromValue(&profiles.provider) } }), qPrintable(view.errors()));
+        QVERIFY2(view.load(url(), { { QStringLiteral("provider"), QVariant::fromValue(&profiles.provider) } }),
+                 qPrintable(view.errors()));
         QTRY_VERIFY(controller(view)->details()->loaded());
-        QCOMPARE(detailLabels(view), (QStringList { "Full name", "Username", "Phone number", "Email address", "Account type", "Gender", "Country" }));
+        QCOMPARE(detailLabels(view),
+                 (QStringList { "Full name", "Username", "Phone number", "Email address", "Account type", "Gender",
+                                "Country" }));
         QCOMPARE(detail(view, QStringLiteral("Email address")), QStringLiteral("Not provided"));
         QCOMPARE(detail(view, QStringLiteral("Account type")), QStringLiteral("Tutorial Center"));
         QCOMPARE(detail(view, QStringLiteral("Gender")), QStringLiteral("Female"));
@@ -160,7 +165,8 @@ private slots:
         ProfileFixture profiles;
         profiles.provider.user = std::nullopt;
         QmlView view;
-        QVERIFY2(view.load(url(), { { QStringLiteral("provider"), QVariant::fromValue(&profiles.provider) } }), qPrintable(view.errors()));
+        QVERIFY2(view.load(url(), { { QStringLiteral("provider"), QVariant::fromValue(&profiles.provider) } }),
+                 qPrintable(view.errors()));
         QVERIFY(shown(view, QStringLiteral("profileUnavailable")));
         QCOMPARE(text(view, QStringLiteral("profileUnavailable")), QStringLiteral("Profile details not available"));
         QVERIFY(!shown(view, QStringLiteral("profileScroll")));
@@ -172,7 +178,8 @@ private slots:
         ProfileFixture profiles;
         auto root = openAppRootOnAboutPage();
         QmlView view;
-        QVERIFY2(view.load(url(), { { QStringLiteral("provider"), QVariant::fromValue(&profiles.provider) } }), qPrintable(view.errors()));
+        QVERIFY2(view.load(url(), { { QStringLiteral("provider"), QVariant::fromValue(&profiles.provider) } }),
+                 qPrintable(view.errors()));
         QTRY_VERIFY(controller(view)->details()->loaded());
         auto *edit = view.find<QQuickItem>(QStringLiteral("editDetailsButton"));
         QVERIFY(clickItem(edit));

@@ -7,7 +7,6 @@
 #include <QSet>
 #include <QTest>
 
-
 // How the profile views write a learner: initials, "Not provided", title case, the subject count
 // and the detail rows.
 class TestUserProfileText : public QObject
@@ -19,18 +18,26 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("initials");
-        QTest::newRow("empty") << "" << "U";
-        QTest::newRow("blanks only") << " \t  \n " << "U";
-        QTest::newRow("one word") << "ada" << "A";
-        QTest::newRow("two words, extra blanks") << "  ada    obi  " << "AO";
-        QTest::newRow("three words, extra blanks") << " chinedu\t emeka   okafor " << "CO";
-        QTest::newRow("already upper case") << "BOLA TINUBU" << "BT";
+        QTest::newRow("empty") << ""
+                               << "U";
+        QTest::newRow("blanks only") << " \t  \n "
+                                     << "U";
+        QTest::newRow("one word") << "ada"
+                                  << "A";
+        QTest::newRow("two words, extra blanks") << "  ada    obi  "
+                                                 << "AO";
+        QTest::newRow("three words, extra blanks") << " chinedu\t emeka   okafor "
+                                                   << "CO";
+        QTest::newRow("already upper case") << "BOLA TINUBU"
+                                            << "BT";
         // "e" followed by a combining acute accent is one character, kept whole.
         QTest::newRow("combining accent") << QStringLiteral("e\u0301mile zola") << QStringLiteral("E\u0301Z");
         QTest::newRow("precomposed accent") << QStringLiteral("\u00e9mile") << QStringLiteral("\u00c9");
         QTest::newRow("emoji") << QStringLiteral("\U0001F600 grin") << QStringLiteral("\U0001F600G");
-        QTest::newRow("emoji with skin tone") << QStringLiteral("\U0001F44D\U0001F3FD") << QStringLiteral("\U0001F44D\U0001F3FD");
-        QTest::newRow("flag") << QStringLiteral("\U0001F1F3\U0001F1EC Lagos") << QStringLiteral("\U0001F1F3\U0001F1ECL");
+        QTest::newRow("emoji with skin tone")
+            << QStringLiteral("\U0001F44D\U0001F3FD") << QStringLiteral("\U0001F44D\U0001F3FD");
+        QTest::newRow("flag") << QStringLiteral("\U0001F1F3\U0001F1EC Lagos")
+                              << QStringLiteral("\U0001F1F3\U0001F1ECL");
         QTest::newRow("family emoji joined") << QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467 home")
                                              << QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467H");
     }
@@ -47,16 +54,26 @@ private slots:
         QTest::addColumn<std::optional<QString>>("value");
         QTest::addColumn<QString>("fallback");
         QTest::addColumn<QString>("titleCase");
-        QTest::newRow("tutorial-center") << std::optional<QString>("tutorial-center") << "tutorial-center" << "Tutorial Center";
-        QTest::newRow("cybercafe-owner") << std::optional<QString>("cybercafe-owner") << "cybercafe-owner" << "Cybercafe Owner";
-        QTest::newRow("one word") << std::optional<QString>("student") << "student" << "Student";
-        QTest::newRow("shouting") << std::optional<QString>("FEMALE") << "FEMALE" << "Female";
-        QTest::newRow("surrounding blanks") << std::optional<QString>("  male  ") << "male" << "Male";
-        QTest::newRow("doubled hyphen") << std::optional<QString>("a--b") << "a--b" << "A B";
-        QTest::newRow("blanks") << std::optional<QString>("   ") << "Not provided" << "Not provided";
-        QTest::newRow("empty") << std::optional<QString>("") << "Not provided" << "Not provided";
-        QTest::newRow("absent") << std::optional<QString>() << "Not provided" << "Not provided";
-        QTest::newRow("a lone hyphen") << std::optional<QString>("-") << "-" << "";
+        QTest::newRow("tutorial-center") << std::optional<QString>("tutorial-center") << "tutorial-center"
+                                         << "Tutorial Center";
+        QTest::newRow("cybercafe-owner") << std::optional<QString>("cybercafe-owner") << "cybercafe-owner"
+                                         << "Cybercafe Owner";
+        QTest::newRow("one word") << std::optional<QString>("student") << "student"
+                                  << "Student";
+        QTest::newRow("shouting") << std::optional<QString>("FEMALE") << "FEMALE"
+                                  << "Female";
+        QTest::newRow("surrounding blanks") << std::optional<QString>("  male  ") << "male"
+                                            << "Male";
+        QTest::newRow("doubled hyphen") << std::optional<QString>("a--b") << "a--b"
+                                        << "A B";
+        QTest::newRow("blanks") << std::optional<QString>("   ") << "Not provided"
+                                << "Not provided";
+        QTest::newRow("empty") << std::optional<QString>("") << "Not provided"
+                               << "Not provided";
+        QTest::newRow("absent") << std::optional<QString>() << "Not provided"
+                                << "Not provided";
+        QTest::newRow("a lone hyphen") << std::optional<QString>("-") << "-"
+                                       << "";
     }
 
     void titleCaseAndFallback()

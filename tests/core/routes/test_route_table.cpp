@@ -10,8 +10,15 @@
 namespace {
 
 // Stand-ins for argument records, tagged the ways a caller may pass them.
-struct ExamPageDto { int id = 1; };
-struct SpeedChallengeResult { int score = 0; bool operator==(const SpeedChallengeResult &) const = default; };
+struct ExamPageDto
+{
+    int id = 1;
+};
+struct SpeedChallengeResult
+{
+    int score = 0;
+    bool operator==(const SpeedChallengeResult &) const = default;
+};
 
 class TaggedObject : public QObject
 {
@@ -64,94 +71,146 @@ private slots:
 
         const QVariant none;
         // none
-        QTest::newRow("none, no argument") << "/" << none << "SplashScreenPage" << "" << none;
-        QTest::newRow("none, JS null") << "/streak" << QVariant::fromValue(nullptr) << "StreakPage" << "" << none;
-        QTest::newRow("none, given an int") << "/" << QVariant(5) << ""
-                                            << "Invalid arguments for /. Expected no arguments but received int." << none;
-        QTest::newRow("none, given a record") << "/about-page" << QVariant::fromValue<QObject *>(&user) << ""
-                                              << "Invalid arguments for /about-page. Expected no arguments but received User." << none;
+        QTest::newRow("none, no argument") << "/" << none << "SplashScreenPage"
+                                           << "" << none;
+        QTest::newRow("none, JS null") << "/streak" << QVariant::fromValue(nullptr) << "StreakPage"
+                                       << "" << none;
+        QTest::newRow("none, given an int")
+            << "/" << QVariant(5) << ""
+            << "Invalid arguments for /. Expected no arguments but received int." << none;
+        QTest::newRow("none, given a record")
+            << "/about-page" << QVariant::fromValue<QObject *>(&user) << ""
+            << "Invalid arguments for /about-page. Expected no arguments but received User." << none;
         // required
         const auto dto = QVariant::fromValue(std::make_shared<ExamPageDto>());
-        QTest::newRow("required, shared record") << "/exam-page" << dto << "ExamPage" << "" << dto;
+        QTest::newRow("required, shared record") << "/exam-page" << dto << "ExamPage"
+                                                 << "" << dto;
         const auto taggedDto = QVariant::fromValue<QObject *>(&examDto);
-        QTest::newRow("required, tagged object") << "/exam-page" << taggedDto << "ExamPage" << "" << taggedDto;
-        QTest::newRow("required, missing") << "/exam-page" << none << ""
-                                           << "Invalid arguments for /exam-page. Expected ExamPageDto but received null." << none;
-        QTest::newRow("required, wrong record") << "/exam-page" << QVariant::fromValue<QObject *>(&user) << ""
-                                                << "Invalid arguments for /exam-page. Expected ExamPageDto but received User." << none;
-        QTest::newRow("required int") << "/select-exam-course-page" << QVariant(3) << "SelectExamCoursePage" << "" << QVariant(3);
-        QTest::newRow("required int, given text") << "/select-exam-course-page" << QVariant(QStringLiteral("3")) << ""
-                                                  << "Invalid arguments for /select-exam-course-page. Expected int but received String." << none;
-        QTest::newRow("required int, given real") << "/select-theory-exam-course-page" << QVariant(3.5) << ""
-                                                  << "Invalid arguments for /select-theory-exam-course-page. Expected int but received double." << none;
+        QTest::newRow("required, tagged object") << "/exam-page" << taggedDto << "ExamPage"
+                                                 << "" << taggedDto;
+        QTest::newRow("required, missing")
+            << "/exam-page" << none << ""
+            << "Invalid arguments for /exam-page. Expected ExamPageDto but received null." << none;
+        QTest::newRow("required, wrong record")
+            << "/exam-page" << QVariant::fromValue<QObject *>(&user) << ""
+            << "Invalid arguments for /exam-page. Expected ExamPageDto but received User." << none;
+        QTest::newRow("required int") << "/select-exam-course-page" << QVariant(3) << "SelectExamCoursePage"
+                                      << "" << QVariant(3);
+        QTest::newRow("required int, given text")
+            << "/select-exam-course-page" << QVariant(QStringLiteral("3")) << ""
+            << "Invalid arguments for /select-exam-course-page. Expected int but received String." << none;
+        QTest::newRow("required int, given real")
+            << "/select-theory-exam-course-page" << QVariant(3.5) << ""
+            << "Invalid arguments for /select-theory-exam-course-page. Expected int but received double." << none;
         const auto result = QVariant::fromValue(SpeedChallengeResult {});
-        QTest::newRow("required, plain value type") << "/speed-challenge-review" << result << "SpeedChallengeReviewScreen" << "" << result;
+        QTest::newRow("required, plain value type")
+            << "/speed-challenge-review" << result << "SpeedChallengeReviewScreen"
+            << "" << result;
         const auto controller = QVariant::fromValue<QObject *>(&speedController);
-        QTest::newRow("required controller") << "/speed-challenge-play" << controller << "SpeedChallengePlayScreen" << "" << controller;
+        QTest::newRow("required controller") << "/speed-challenge-play" << controller << "SpeedChallengePlayScreen"
+                                             << "" << controller;
         // optional
-        QTest::newRow("optional, absent") << "/home" << none << "HomePage" << "" << none;
-        QTest::newRow("optional, int") << "/home" << QVariant(1) << "HomePage" << "" << QVariant(1);
+        QTest::newRow("optional, absent") << "/home" << none << "HomePage"
+                                          << "" << none;
+        QTest::newRow("optional, int") << "/home" << QVariant(1) << "HomePage"
+                                       << "" << QVariant(1);
         QTest::newRow("optional, text") << "/home" << QVariant(QStringLiteral("1")) << ""
-                                        << "Invalid arguments for /home. Expected int or null but received String." << none;
-        QTest::newRow("optional record") << "/user-details-page" << QVariant::fromValue<QObject *>(&user) << "UserDetailsPage" << ""
-                                         << QVariant::fromValue<QObject *>(&user);
-        QTest::newRow("optional, map") << "/progress-report" << QVariant(QVariantMap {}) << ""
-                                       << "Invalid arguments for /progress-report. Expected ProgressReportPageArgs or null but received Map." << none;
+                                        << "Invalid arguments for /home. Expected int or null but received String."
+                                        << none;
+        QTest::newRow("optional record") << "/user-details-page" << QVariant::fromValue<QObject *>(&user)
+                                         << "UserDetailsPage"
+                                         << "" << QVariant::fromValue<QObject *>(&user);
+        QTest::newRow("optional, map")
+            << "/progress-report" << QVariant(QVariantMap {}) << ""
+            << "Invalid arguments for /progress-report. Expected ProgressReportPageArgs or null but received Map."
+            << none;
         // numbers as QML hands them over: always a double
-        QTest::newRow("optional int, whole double") << "/home" << QVariant(2.0) << "HomePage" << "" << QVariant(2);
-        QTest::newRow("required int, whole double") << "/select-exam-course-page" << QVariant(3.0) << "SelectExamCoursePage" << ""
-                                                    << QVariant(3);
-        QTest::newRow("required int, negative zero") << "/select-exam-course-page" << QVariant(-0.0) << "SelectExamCoursePage" << ""
-                                                     << QVariant(0);
-        QTest::newRow("required int, lowest int") << "/select-exam-course-page" << QVariant(-2147483648.0) << "SelectExamCoursePage"
-                                                  << "" << QVariant(-2147483647 - 1);
-        QTest::newRow("optional int, half") << "/home" << QVariant(2.5) << ""
-                                            << "Invalid arguments for /home. Expected int or null but received double." << none;
-        QTest::newRow("required int, above the int range") << "/select-exam-course-page" << QVariant(2147483648.0) << ""
-                                                           << "Invalid arguments for /select-exam-course-page. Expected int but received double." << none;
-        QTest::newRow("required int, infinity") << "/select-exam-course-page" << QVariant(qInf()) << ""
-                                                << "Invalid arguments for /select-exam-course-page. Expected int but received double." << none;
-        QTest::newRow("required int, not a number") << "/select-exam-course-page" << QVariant(qQNaN()) << ""
-                                                    << "Invalid arguments for /select-exam-course-page. Expected int but received double." << none;
-        QTest::newRow("none, whole double") << "/" << QVariant(1.0) << ""
-                                            << "Invalid arguments for /. Expected no arguments but received int." << none;
+        QTest::newRow("optional int, whole double") << "/home" << QVariant(2.0) << "HomePage"
+                                                    << "" << QVariant(2);
+        QTest::newRow("required int, whole double")
+            << "/select-exam-course-page" << QVariant(3.0) << "SelectExamCoursePage"
+            << "" << QVariant(3);
+        QTest::newRow("required int, negative zero")
+            << "/select-exam-course-page" << QVariant(-0.0) << "SelectExamCoursePage"
+            << "" << QVariant(0);
+        QTest::newRow("required int, lowest int")
+            << "/select-exam-course-page" << QVariant(-2147483648.0) << "SelectExamCoursePage"
+            << "" << QVariant(-2147483647 - 1);
+        QTest::newRow("optional int, half")
+            << "/home" << QVariant(2.5) << ""
+            << "Invalid arguments for /home. Expected int or null but received double." << none;
+        QTest::newRow("required int, above the int range")
+            << "/select-exam-course-page" << QVariant(2147483648.0) << ""
+            << "Invalid arguments for /select-exam-course-page. Expected int but received double." << none;
+        QTest::newRow("required int, infinity")
+            << "/select-exam-course-page" << QVariant(qInf()) << ""
+            << "Invalid arguments for /select-exam-course-page. Expected int but received double." << none;
+        QTest::newRow("required int, not a number")
+            << "/select-exam-course-page" << QVariant(qQNaN()) << ""
+            << "Invalid arguments for /select-exam-course-page. Expected int but received double." << none;
+        QTest::newRow("none, whole double")
+            << "/" << QVariant(1.0) << ""
+            << "Invalid arguments for /. Expected no arguments but received int." << none;
         // an empty record pointer is no argument
         const auto emptyDto = QVariant::fromValue(std::shared_ptr<ExamPageDto>());
-        QTest::newRow("required, empty shared record") << "/exam-page" << emptyDto << ""
-                                                       << "Invalid arguments for /exam-page. Expected ExamPageDto but received null." << none;
-        QTest::newRow("optional, empty shared record") << "/progress-report" << emptyDto << "ProgressReportPage" << "" << none;
-        QTest::newRow("none, empty shared record") << "/streak" << emptyDto << "StreakPage" << "" << none;
-        QTest::newRow("required, empty QSharedPointer") << "/exam-page" << QVariant::fromValue(QSharedPointer<ExamPageDto>()) << ""
-                                                        << "Invalid arguments for /exam-page. Expected ExamPageDto but received null." << none;
+        QTest::newRow("required, empty shared record")
+            << "/exam-page" << emptyDto << ""
+            << "Invalid arguments for /exam-page. Expected ExamPageDto but received null." << none;
+        QTest::newRow("optional, empty shared record") << "/progress-report" << emptyDto << "ProgressReportPage"
+                                                       << "" << none;
+        QTest::newRow("none, empty shared record") << "/streak" << emptyDto << "StreakPage"
+                                                   << "" << none;
+        QTest::newRow("required, empty QSharedPointer")
+            << "/exam-page" << QVariant::fromValue(QSharedPointer<ExamPageDto>()) << ""
+            << "Invalid arguments for /exam-page. Expected ExamPageDto but received null." << none;
         const auto sharedDto = QVariant::fromValue(QSharedPointer<ExamPageDto>::create());
-        QTest::newRow("required, QSharedPointer record") << "/exam-page" << sharedDto << "ExamPage" << "" << sharedDto;
+        QTest::newRow("required, QSharedPointer record") << "/exam-page" << sharedDto << "ExamPage"
+                                                         << "" << sharedDto;
         // pages that used to be pushed by their file
-        QTest::newRow("exam link, reference") << "/exam-deep-link" << QVariant(QStringLiteral("R1")) << "ExamLaunchPage" << ""
-                                              << QVariant(QStringLiteral("R1"));
-        QTest::newRow("exam link, no reference") << "/exam-deep-link" << none << ""
-                                                 << "Invalid arguments for /exam-deep-link. Expected String but received null." << none;
-        const QVariant tally(QVariantMap { { QStringLiteral("attempts"), 9 }, { QStringLiteral("correct"), 8 }, { QStringLiteral("questions"), 10 } });
-        QTest::newRow("subject readiness, tally") << "/readiness-by-subject-page" << tally << "ReadinessBySubject" << "" << tally;
-        QTest::newRow("overall readiness, whole double") << "/overall-readiness-page" << QVariant(7.0) << "OverallReadiness" << ""
-                                                         << QVariant(7);
-        QTest::newRow("tutorial centres, no title") << "/tutorial-centers-page" << none << "TutorialCentersPage" << "" << none;
-        QTest::newRow("exam contents, list") << "/list-exam-content-page" << QVariant(QVariantList {}) << "ListExamContentPage" << ""
-                                             << QVariant(QVariantList {});
+        QTest::newRow("exam link, reference") << "/exam-deep-link" << QVariant(QStringLiteral("R1")) << "ExamLaunchPage"
+                                              << "" << QVariant(QStringLiteral("R1"));
+        QTest::newRow("exam link, no reference")
+            << "/exam-deep-link" << none << ""
+            << "Invalid arguments for /exam-deep-link. Expected String but received null." << none;
+        const QVariant tally(QVariantMap {
+            { QStringLiteral("attempts"), 9 }, { QStringLiteral("correct"), 8 }, { QStringLiteral("questions"), 10 } });
+        QTest::newRow("subject readiness, tally") << "/readiness-by-subject-page" << tally << "ReadinessBySubject"
+                                                  << "" << tally;
+        QTest::newRow("overall readiness, whole double")
+            << "/overall-readiness-page" << QVariant(7.0) << "OverallReadiness"
+            << "" << QVariant(7);
+        QTest::newRow("tutorial centres, no title") << "/tutorial-centers-page" << none << "TutorialCentersPage"
+                                                    << "" << none;
+        QTest::newRow("exam contents, list")
+            << "/list-exam-content-page" << QVariant(QVariantList {}) << "ListExamContentPage"
+            << "" << QVariant(QVariantList {});
         const auto guidance = QVariant::fromValue<QObject *>(&guidanceState);
-        QTest::newRow("guidance step, state") << "/guidance-department-info-page" << guidance << "GuidanceDepartmentInfo" << "" << guidance;
-        QTest::newRow("guidance step, no state") << "/guidance-career-page" << none << ""
-                                                 << "Invalid arguments for /guidance-career-page. Expected GuidanceState but received null." << none;
-        QTest::newRow("guidance entry, none") << "/select-guidance-options-page" << none << "SelectGuidanceOptions" << "" << none;
-        QTest::newRow("feedback drops its user") << "/feedback-page" << QVariant::fromValue<QObject *>(&user) << "FeedbackPage" << "" << none;
+        QTest::newRow("guidance step, state")
+            << "/guidance-department-info-page" << guidance << "GuidanceDepartmentInfo"
+            << "" << guidance;
+        QTest::newRow("guidance step, no state")
+            << "/guidance-career-page" << none << ""
+            << "Invalid arguments for /guidance-career-page. Expected GuidanceState but received null." << none;
+        QTest::newRow("guidance entry, none") << "/select-guidance-options-page" << none << "SelectGuidanceOptions"
+                                              << "" << none;
+        QTest::newRow("feedback drops its user")
+            << "/feedback-page" << QVariant::fromValue<QObject *>(&user) << "FeedbackPage"
+            << "" << none;
         // names
-        QTest::newRow("no leading slash") << "list-challenge-events" << none << "ListChallengeEvents" << "" << none;
-        QTest::newRow("no slash, required") << "select-challenge-courses" << none << ""
-                                            << "Invalid arguments for select-challenge-courses. Expected Event but received null." << none;
+        QTest::newRow("no leading slash") << "list-challenge-events" << none << "ListChallengeEvents"
+                                          << "" << none;
+        QTest::newRow("no slash, required")
+            << "select-challenge-courses" << none << ""
+            << "Invalid arguments for select-challenge-courses. Expected Event but received null." << none;
         const auto performance = QVariant::fromValue<QObject *>(&coursePerformance);
-        QTest::newRow("no slash, record") << "course-performance-page" << performance << "CoursePerformancePage" << "" << performance;
-        QTest::newRow("slash added") << "/list-challenge-events" << none << "" << "Unknown route: /list-challenge-events" << none;
-        QTest::newRow("unknown") << "/nowhere" << QVariant(1) << "" << "Unknown route: /nowhere" << none;
-        QTest::newRow("case differs") << "/Games" << none << "" << "Unknown route: /Games" << none;
+        QTest::newRow("no slash, record") << "course-performance-page" << performance << "CoursePerformancePage"
+                                          << "" << performance;
+        QTest::newRow("slash added") << "/list-challenge-events" << none << ""
+                                     << "Unknown route: /list-challenge-events" << none;
+        QTest::newRow("unknown") << "/nowhere" << QVariant(1) << ""
+                                 << "Unknown route: /nowhere" << none;
+        QTest::newRow("case differs") << "/Games" << none << ""
+                                      << "Unknown route: /Games" << none;
     }
 
     void generateRoute()
@@ -168,7 +227,8 @@ private slots:
             QVERIFY(route.isError);
             QCOMPARE(route.message, message);
             QCOMPARE(route.url, RouteGenerator::errorPageUrl());
-            QCOMPARE(route.errorText(), QStringLiteral("Error displaying page.\n\nRoute: ") + name + QStringLiteral("\n") + message);
+            QCOMPARE(route.errorText(),
+                     QStringLiteral("Error displaying page.\n\nRoute: ") + name + QStringLiteral("\n") + message);
             QVERIFY(!route.argument.isValid());
         } else {
             QVERIFY2(!route.isError, qPrintable(route.message));
@@ -187,7 +247,8 @@ private slots:
     void pagesAreRegisteredOverThePlaceholder()
     {
         RouteGenerator::resetPages();
-        QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("/speed-challenge-intro")).url, RouteGenerator::placeholderUrl());
+        QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("/speed-challenge-intro")).url,
+                 RouteGenerator::placeholderUrl());
         QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("/")).url, RouteGenerator::placeholderUrl());
         QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("/user-switcher-page")).url,
                  QUrl(QStringLiteral("qrc:/BrightPath/Core/profiles/UserSwitcherPage.qml")));
@@ -195,14 +256,16 @@ private slots:
         RouteGenerator::registerPage(QStringLiteral("/speed-challenge-intro"), speed);
         QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("/speed-challenge-intro")).url, speed);
         // A misfitting argument never reaches a registered page.
-        QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("/speed-challenge-intro"), 1).url, RouteGenerator::errorPageUrl());
+        QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("/speed-challenge-intro"), 1).url,
+                 RouteGenerator::errorPageUrl());
         RouteGenerator::resetPages();
     }
 
     void typeNamesCanBeRegistered()
     {
         RouteArgumentType::registerTypeName<SpeedChallengeResult>(QStringLiteral("SpeedChallengeResult"));
-        QCOMPARE(RouteArgumentType::nameOf(QVariant::fromValue(SpeedChallengeResult {})), QStringLiteral("SpeedChallengeResult"));
+        QCOMPARE(RouteArgumentType::nameOf(QVariant::fromValue(SpeedChallengeResult {})),
+                 QStringLiteral("SpeedChallengeResult"));
         QCOMPARE(RouteArgumentType::nameOf(QVariant::fromValue<QObject *>(nullptr)), QStringLiteral("null"));
         QCOMPARE(RouteArgumentType::nameOf(QVariant(true)), QStringLiteral("bool"));
         QCOMPARE(RouteArgumentType::nameOf(QVariant(QVariantList {})), QStringLiteral("List"));

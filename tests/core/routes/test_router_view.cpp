@@ -41,8 +41,8 @@ private slots:
     {
         // The router is under test here, not the pages: the routes it pushes show the placeholder
         // page (the folder's program holds the pages of every layer).
-        for (const char *route : { "/", "/home", "/question-search-page", "/feedback-page", "/select-theory-exam-course-page",
-                                  "/study-coach", "/user-details-page" })
+        for (const char *route : { "/", "/home", "/question-search-page", "/feedback-page",
+                                   "/select-theory-exam-course-page", "/study-coach", "/user-details-page" })
             RouteGenerator::registerPage(QString::fromLatin1(route), RouteGenerator::placeholderUrl());
     }
 
@@ -60,7 +60,8 @@ private slots:
         });
         QQmlExpression expression(qmlContext(view->root()), view->root(),
                                   QStringLiteral("Helpers.showExamContentSelectDialog(function(examContent, id) {"
-                                                 " Router.push('/question-search-page', examContent); objectName = 'chose ' + id }, 'Flash Card Exercise')"));
+                                                 " Router.push('/question-search-page', examContent); objectName = "
+                                                 "'chose ' + id }, 'Flash Card Exercise')"));
         expression.evaluate();
         QVERIFY2(!expression.hasError(), qPrintable(expression.error().toString()));
         Helpers::setExamContentChooser({});
@@ -81,13 +82,17 @@ private slots:
         QTest::addColumn<QStringList>("routes");
         const QStringList aboutOverSplash { "/", "/about-page" };
         QTest::newRow("nothing active") << false << false << aboutOverSplash << QStringList { "/", "/about-page", "" };
-        QTest::newRow("package without setting") << true << false << aboutOverSplash << QStringList { "/", "/about-page", "" };
+        QTest::newRow("package without setting")
+            << true << false << aboutOverSplash << QStringList { "/", "/about-page", "" };
         QTest::newRow("package and setting") << true << true << aboutOverSplash << QStringList { "/home" };
-        QTest::newRow("nothing active, on the splash page") << false << false << QStringList { "/" } << QStringList { "" };
-        QTest::newRow("package without setting, on the splash page") << true << false << QStringList { "/" } << QStringList { "" };
-        QTest::newRow("nothing active, on the first-run form") << false << false << QStringList { "/user-details-page" }
-                                                               << QStringList { "" };
-        QTest::newRow("package and setting, on the splash page") << true << true << QStringList { "/" } << QStringList { "/home" };
+        QTest::newRow("nothing active, on the splash page")
+            << false << false << QStringList { "/" } << QStringList { "" };
+        QTest::newRow("package without setting, on the splash page")
+            << true << false << QStringList { "/" } << QStringList { "" };
+        QTest::newRow("nothing active, on the first-run form")
+            << false << false << QStringList { "/user-details-page" } << QStringList { "" };
+        QTest::newRow("package and setting, on the splash page")
+            << true << true << QStringList { "/" } << QStringList { "/home" };
     }
 
     void goToHomePageFollowsTheActivePackage()
@@ -149,30 +154,44 @@ private slots:
     // Values pushed from QML itself, where every number is a double.
     void argumentsPushedFromQml_data()
     {
-        QTest::addColumn<QString>("call");     // evaluated in the root view's QML context
-        QTest::addColumn<QString>("page");     // the page's objectName
+        QTest::addColumn<QString>("call");      // evaluated in the root view's QML context
+        QTest::addColumn<QString>("page");      // the page's objectName
         QTest::addColumn<QVariant>("argument"); // what the page received
-        QTest::addColumn<QString>("message");  // the error page's message
+        QTest::addColumn<QString>("message");   // the error page's message
 
         const QVariant none;
-        QTest::newRow("Math.round to an optional int") << "Router.push('/home', Math.round(1.6))" << "placeholderPage" << QVariant(2) << "";
-        QTest::newRow("Number of a text to a required int") << "Router.push('/select-theory-exam-course-page', Number('3'))"
-                                                            << "placeholderPage" << QVariant(3) << "";
-        QTest::newRow("integer literal") << "Router.push('/select-theory-exam-course-page', 5)" << "placeholderPage" << QVariant(5) << "";
-        QTest::newRow("arithmetic giving a whole number") << "Router.push('/home', 0.5 * 4)" << "placeholderPage" << QVariant(2) << "";
-        QTest::newRow("negative whole number") << "Router.push('/home', -1)" << "placeholderPage" << QVariant(-1) << "";
-        QTest::newRow("null") << "Router.push('/home', null)" << "placeholderPage" << none << "";
-        QTest::newRow("undefined") << "Router.push('/home', undefined)" << "placeholderPage" << none << "";
-        QTest::newRow("a half stays a double") << "Router.push('/home', 2.5)" << "routeErrorPage" << none
-                                               << "Invalid arguments for /home. Expected int or null but received double.";
-        QTest::newRow("beyond the int range") << "Router.push('/select-exam-course-page', 4294967296)" << "routeErrorPage" << none
-                                              << "Invalid arguments for /select-exam-course-page. Expected int but received double.";
-        QTest::newRow("not a number") << "Router.push('/select-exam-course-page', Number('three'))" << "routeErrorPage" << none
-                                      << "Invalid arguments for /select-exam-course-page. Expected int but received double.";
-        QTest::newRow("a text") << "Router.push('/home', '1')" << "routeErrorPage" << none
+        QTest::newRow("Math.round to an optional int") << "Router.push('/home', Math.round(1.6))"
+                                                       << "placeholderPage" << QVariant(2) << "";
+        QTest::newRow("Number of a text to a required int")
+            << "Router.push('/select-theory-exam-course-page', Number('3'))"
+            << "placeholderPage" << QVariant(3) << "";
+        QTest::newRow("integer literal") << "Router.push('/select-theory-exam-course-page', 5)"
+                                         << "placeholderPage" << QVariant(5) << "";
+        QTest::newRow("arithmetic giving a whole number") << "Router.push('/home', 0.5 * 4)"
+                                                          << "placeholderPage" << QVariant(2) << "";
+        QTest::newRow("negative whole number") << "Router.push('/home', -1)"
+                                               << "placeholderPage" << QVariant(-1) << "";
+        QTest::newRow("null") << "Router.push('/home', null)"
+                              << "placeholderPage" << none << "";
+        QTest::newRow("undefined") << "Router.push('/home', undefined)"
+                                   << "placeholderPage" << none << "";
+        QTest::newRow("a half stays a double")
+            << "Router.push('/home', 2.5)"
+            << "routeErrorPage" << none << "Invalid arguments for /home. Expected int or null but received double.";
+        QTest::newRow("beyond the int range")
+            << "Router.push('/select-exam-course-page', 4294967296)"
+            << "routeErrorPage" << none
+            << "Invalid arguments for /select-exam-course-page. Expected int but received double.";
+        QTest::newRow("not a number")
+            << "Router.push('/select-exam-course-page', Number('three'))"
+            << "routeErrorPage" << none
+            << "Invalid arguments for /select-exam-course-page. Expected int but received double.";
+        QTest::newRow("a text") << "Router.push('/home', '1')"
+                                << "routeErrorPage" << none
                                 << "Invalid arguments for /home. Expected int or null but received String.";
-        QTest::newRow("a whole number to a route without argument") << "Router.push('/streak', Math.round(0.2))" << "routeErrorPage"
-                                                                   << none << "Invalid arguments for /streak. Expected no arguments but received int.";
+        QTest::newRow("a whole number to a route without argument")
+            << "Router.push('/streak', Math.round(0.2))"
+            << "routeErrorPage" << none << "Invalid arguments for /streak. Expected no arguments but received int.";
     }
 
     void argumentsPushedFromQml()
@@ -238,7 +257,8 @@ private slots:
         auto view = openRoot();
         Router *router = Router::instance();
         router->push(QStringLiteral("/home"));
-        QQuickItem *page = router->pushPage(RouteGenerator::placeholderUrl(), { { QStringLiteral("pageName"), QStringLiteral("PackagePicker") } },
+        QQuickItem *page = router->pushPage(RouteGenerator::placeholderUrl(),
+                                            { { QStringLiteral("pageName"), QStringLiteral("PackagePicker") } },
                                             QStringLiteral("package-picker"));
         QVERIFY(page);
         QCOMPARE(router->currentRouteName(), QStringLiteral("package-picker"));
@@ -258,12 +278,14 @@ private slots:
             Router::instance()->push(QStringLiteral("/study-coach"));
             QVERIFY(waitSettled(view->root()));
             QVERIFY(waitSettled(Router::instance()->currentItem()));
-            QVERIFY(view->grab(screenshots::path(QStringLiteral("placeholder_desktop_") + QLatin1String(mode) + QStringLiteral(".png"))));
+            QVERIFY(view->grab(screenshots::path(QStringLiteral("placeholder_desktop_") + QLatin1String(mode)
+                                                 + QStringLiteral(".png"))));
             view->window().resize(420, 760);
             view->root()->setSize(QSizeF(420, 760));
             QVERIFY(waitSettled(view->root()));
             QVERIFY(waitSettled(Router::instance()->currentItem()));
-            QVERIFY(view->grab(screenshots::path(QStringLiteral("placeholder_narrow_") + QLatin1String(mode) + QStringLiteral(".png"))));
+            QVERIFY(view->grab(screenshots::path(QStringLiteral("placeholder_narrow_") + QLatin1String(mode)
+                                                 + QStringLiteral(".png"))));
         }
         Theme::instance()->setModeName(QStringLiteral("light"));
     }

@@ -14,7 +14,10 @@
 
 namespace {
 
-QColor rgb(quint32 value) { return QColor::fromRgb(QRgb(0xFF000000u | value)); }
+QColor rgb(quint32 value)
+{
+    return QColor::fromRgb(QRgb(0xFF000000u | value));
+}
 
 bool sameSizes(const ThemeData &a, const ThemeData &b)
 {
@@ -109,7 +112,8 @@ private slots:
     void appBarForegroundStandsOutOnTheAppBars_data()
     {
         QTest::addColumn<QString>("edition");
-        for (const char *code : { "", "brightpath", "velora", "orvaneacademy", "zentri", "calyxo", "pemberly", "NORTHGATE" })
+        for (const char *code :
+             { "", "brightpath", "velora", "orvaneacademy", "zentri", "calyxo", "pemberly", "NORTHGATE" })
             QTest::newRow(*code ? code : "default") << QString::fromLatin1(code);
     }
     void appBarForegroundStandsOutOnTheAppBars()
@@ -122,9 +126,15 @@ private slots:
             const QColor desktop = dark ? QColor(Qt::black) : params->primary900();
             const QColor narrow = params->primary700();
             QVERIFY2(measuredContrast(foreground, desktop) >= 3.0,
-                     qPrintable(QStringLiteral("%1 on %2 (dark: %3): %4").arg(foreground.name(), desktop.name()).arg(dark).arg(measuredContrast(foreground, desktop))));
+                     qPrintable(QStringLiteral("%1 on %2 (dark: %3): %4")
+                                    .arg(foreground.name(), desktop.name())
+                                    .arg(dark)
+                                    .arg(measuredContrast(foreground, desktop))));
             QVERIFY2(measuredContrast(foreground, narrow) >= 3.0,
-                     qPrintable(QStringLiteral("%1 on %2 (dark: %3): %4").arg(foreground.name(), narrow.name()).arg(dark).arg(measuredContrast(foreground, narrow))));
+                     qPrintable(QStringLiteral("%1 on %2 (dark: %3): %4")
+                                    .arg(foreground.name(), narrow.name())
+                                    .arg(dark)
+                                    .arg(measuredContrast(foreground, narrow))));
         }
     }
 
@@ -134,7 +144,8 @@ private slots:
     void brandTextsReadOnTheirBackgrounds_data()
     {
         QTest::addColumn<QString>("edition");
-        for (const char *code : { "", "brightpath", "velora", "orvaneacademy", "zentri", "calyxo", "pemberly", "NORTHGATE" })
+        for (const char *code :
+             { "", "brightpath", "velora", "orvaneacademy", "zentri", "calyxo", "pemberly", "NORTHGATE" })
             QTest::newRow(*code ? code : "default") << QString::fromLatin1(code);
     }
     void brandTextsReadOnTheirBackgrounds()
@@ -154,12 +165,15 @@ private slots:
             }
             QCOMPARE(theme.scheme.primary, params->primary500());
             QCOMPARE(theme.scheme.tertiary, params->accent500());
-            const QList<QColor> containers = dark ? QList<QColor> { rgb(0x424242), rgb(0x2B2B2B), rgb(0x191C1F), theme.scheme.surface }
-                                                  : QList<QColor> { Qt::white, params->primary50(), rgb(0xF7F8FA), theme.semantic.surfaceLow };
+            const QList<QColor> containers = dark
+                ? QList<QColor> { rgb(0x424242), rgb(0x2B2B2B), rgb(0x191C1F), theme.scheme.surface }
+                : QList<QColor> { Qt::white, params->primary50(), rgb(0xF7F8FA), theme.semantic.surfaceLow };
             bool brandReads = true;
             for (const QColor &container : containers) {
                 QVERIFY2(measuredContrast(theme.primaryText, container) >= 4.5,
-                         qPrintable(QStringLiteral("%1 on %2 (dark: %3)").arg(theme.primaryText.name(), container.name()).arg(dark)));
+                         qPrintable(QStringLiteral("%1 on %2 (dark: %3)")
+                                        .arg(theme.primaryText.name(), container.name())
+                                        .arg(dark)));
                 brandReads = brandReads && measuredContrast(params->primary500(), container) >= 4.5;
             }
             if (brandReads)

@@ -17,7 +17,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
 namespace {
 
 User profileNamed(const QString &name, const std::optional<QString> &localId = std::nullopt)
@@ -92,7 +91,8 @@ private slots:
 
     void localIdsAreVersion4Uuids()
     {
-        const QRegularExpression shape(QStringLiteral("^usr_[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
+        const QRegularExpression shape(
+            QStringLiteral("^usr_[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
         QSet<QString> seen;
         for (int i = 0; i < 200; ++i) {
             const QString id = UserProfileService::newLocalUserId();
@@ -110,10 +110,14 @@ private slots:
         QTest::addColumn<std::optional<qint64>>("serverId");
         QTest::addColumn<int>("profileCount");
         QTest::newRow("fresh device") << "fresh" << User::dummy().name << std::optional<qint64>() << 1;
-        QTest::newRow("legacy single user with a server id") << "legacy" << "Ada Obi" << std::optional<qint64>(42) << 1;
-        QTest::newRow("stored active id") << "second active" << "Bola" << std::optional<qint64>() << 2;
-        QTest::newRow("active id matches no profile") << "stale id" << "Ada" << std::optional<qint64>() << 2;
-        QTest::newRow("no active id stored") << "no id" << "Ada" << std::optional<qint64>() << 2;
+        QTest::newRow("legacy single user with a server id") << "legacy"
+                                                             << "Ada Obi" << std::optional<qint64>(42) << 1;
+        QTest::newRow("stored active id") << "second active"
+                                          << "Bola" << std::optional<qint64>() << 2;
+        QTest::newRow("active id matches no profile") << "stale id"
+                                                      << "Ada" << std::optional<qint64>() << 2;
+        QTest::newRow("no active id stored") << "no id"
+                                             << "Ada" << std::optional<qint64>() << 2;
     }
 
     void ensureDefaultProfile()
@@ -126,7 +130,8 @@ private slots:
         User ada = profileNamed(QStringLiteral("Ada"), QStringLiteral("usr_00000000-0000-4000-8000-00000000000a"));
         ada.isBaseUser = true;
         ada.createdAt = QDateTime(QDate(2025, 1, 1), QTime(8, 0));
-        const User bola = profileNamed(QStringLiteral("Bola"), QStringLiteral("usr_00000000-0000-4000-8000-00000000000b"));
+        const User bola =
+            profileNamed(QStringLiteral("Bola"), QStringLiteral("usr_00000000-0000-4000-8000-00000000000b"));
         if (setup == QLatin1String("legacy")) {
             User single = profileNamed(QStringLiteral("Ada Obi"));
             single.id = 42;
@@ -211,7 +216,8 @@ private slots:
         QCOMPARE(stored().size(), 2);
         QCOMPARE(stored().last().localUserId, created.localUserId);
 
-        const User withId = awaitTask(UserProfileService::instance().createProfile(profileNamed(QStringLiteral("Dayo"), QStringLiteral("usr_keep"))));
+        const User withId = awaitTask(UserProfileService::instance().createProfile(
+            profileNamed(QStringLiteral("Dayo"), QStringLiteral("usr_keep"))));
         QCOMPARE(withId.localUserId, std::optional<QString>(QStringLiteral("usr_keep")));
     }
 
@@ -259,7 +265,8 @@ private slots:
             }
         }
         try {
-            awaitTask(UserProfileService::instance().updateProfile(profileNamed(QStringLiteral("X"), QStringLiteral("usr_unknown"))));
+            awaitTask(UserProfileService::instance().updateProfile(
+                profileNamed(QStringLiteral("X"), QStringLiteral("usr_unknown"))));
             QFAIL("no failure");
         } catch (const StateError &error) {
             QCOMPARE(error.message(), QStringLiteral("The local user profile does not exist."));
@@ -271,7 +278,8 @@ private slots:
     void switchActivatesTheStoredProfile()
     {
         const User base = awaitTask(UserProfileService::instance().ensureDefaultProfile());
-        const User other = awaitTask(UserProfileService::instance().createProfile(profileNamed(QStringLiteral("Femi"))));
+        const User other =
+            awaitTask(UserProfileService::instance().createProfile(profileNamed(QStringLiteral("Femi"))));
         _clock->advance(std::chrono::hours(1));
         User stale = other;
         stale.name = QStringLiteral("Not stored");
@@ -302,9 +310,12 @@ private slots:
         QFETCH(std::optional<qint64>, serverId);
         QFETCH(bool, sent);
         const User baseProfile = awaitTask(UserProfileService::instance().ensureDefaultProfile());
-        User record = base ? baseProfile : awaitTask(UserProfileService::instance().createProfile(profileNamed(QStringLiteral("Gbemi"))));
+        User record = base
+            ? baseProfile
+            : awaitTask(UserProfileService::instance().createProfile(profileNamed(QStringLiteral("Gbemi"))));
         record.id = serverId;
-        _server.on(QStringLiteral("/api/offline-app/register"), StandInServer::Reply::json(R"({"success":true,"data":{"id":42}})"));
+        _server.on(QStringLiteral("/api/offline-app/register"),
+                   StandInServer::Reply::json(R"({"success":true,"data":{"id":42}})"));
         AppGlobalProvider provider;
         provider.setting = awaitTask(_prefs->setting());
 
@@ -312,8 +323,12 @@ private slots:
         QCOMPARE(_server.requests().size(), sent ? 1 : 0);
         if (!sent)
             return;
-        const QByteArray expected = QByteArray("{\"id\":null,\"username\":\"user\",\"name\":\"" + User::dummy().name.toUtf8() + "\",\"phone\":\"09000000000\",\"email\":\"")
-            + baseProfile.email->toUtf8() + "\",\"country\":\"Nigeria\",\"gender\":null,\"type\":\"student\",\"referrer\":null,\"regno\":\"\",\"unique_key\":\""
+        const QByteArray expected =
+            QByteArray("{\"id\":null,\"username\":\"user\",\"name\":\"" + User::dummy().name.toUtf8()
+                       + "\",\"phone\":\"09000000000\",\"email\":\"")
+            + baseProfile.email->toUtf8()
+            + "\",\"country\":\"Nigeria\",\"gender\":null,\"type\":\"student\",\"referrer\":null,\"regno\":\"\","
+              "\"unique_key\":\""
             + provider.setting->unique_key.toUtf8() + "\",\"partner\":\"brightpath\",\"app_version\":\"2027\"}";
         QCOMPARE(_server.requests().first().body, expected);
         QCOMPARE(stored().first().id, std::optional<qint64>(42));
@@ -344,7 +359,8 @@ private slots:
     void registrationGivesTheAppWideLearnerItsId()
     {
         const User base = awaitTask(UserProfileService::instance().ensureDefaultProfile());
-        _server.on(QStringLiteral("/api/offline-app/register"), StandInServer::Reply::json(R"({"success":true,"data":{"id":42}})"));
+        _server.on(QStringLiteral("/api/offline-app/register"),
+                   StandInServer::Reply::json(R"({"success":true,"data":{"id":42}})"));
         AppGlobalProvider provider;
         provider.setting = awaitTask(_prefs->setting());
         provider.user = base;
@@ -360,7 +376,8 @@ private slots:
     void failedRegistrationStoresNothing()
     {
         const User base = awaitTask(UserProfileService::instance().ensureDefaultProfile());
-        _server.on(QStringLiteral("/api/offline-app/register"), StandInServer::Reply::json(R"({"message":"closed"})", 503));
+        _server.on(QStringLiteral("/api/offline-app/register"),
+                   StandInServer::Reply::json(R"({"message":"closed"})", 503));
         AppGlobalProvider provider;
         awaitTask(RegisterUserDetails::run(base, provider));
         QCOMPARE(_server.requests().size(), 1);

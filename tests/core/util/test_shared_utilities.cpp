@@ -46,11 +46,15 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("result");
-        QTest::newRow("mixed") << "mATHS" << "Maths";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("mixed") << "mATHS"
+                               << "Maths";
+        QTest::newRow("empty") << ""
+                               << "";
         QTest::newRow("null") << QString() << "";
-        QTest::newRow("one") << "a" << "A";
-        QTest::newRow("words") << "use OF english" << "Use of english";
+        QTest::newRow("one") << "a"
+                             << "A";
+        QTest::newRow("words") << "use OF english"
+                               << "Use of english";
     }
     void ucfirst()
     {
@@ -84,10 +88,14 @@ private slots:
     {
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("text");
-        QTest::newRow("entities stay") << "<p>a &amp; b</p>" << "a &amp; b";
-        QTest::newRow("attributes") << "<span class=\"x\">A</span><br/>B" << "AB";
-        QTest::newRow("across lines") << "<p\nclass='y'>C</p>" << "C";
-        QTest::newRow("lone bracket") << "1 < 2" << "1 < 2";
+        QTest::newRow("entities stay") << "<p>a &amp; b</p>"
+                                       << "a &amp; b";
+        QTest::newRow("attributes") << "<span class=\"x\">A</span><br/>B"
+                                    << "AB";
+        QTest::newRow("across lines") << "<p\nclass='y'>C</p>"
+                                      << "C";
+        QTest::newRow("lone bracket") << "1 < 2"
+                                      << "1 < 2";
     }
     void removeHtmlTags()
     {
@@ -121,11 +129,16 @@ private slots:
     {
         QTest::addColumn<QString>("phone");
         QTest::addColumn<QString>("international");
-        QTest::newRow("leading zero") << "0803-123 4567" << "+2348031234567";
-        QTest::newRow("234") << "234 803 123 4567" << "+2348031234567";
-        QTest::newRow("already +") << "+234-803-123-4567" << "+2348031234567";
-        QTest::newRow("other digit") << "803 123-4567" << "8031234567";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("leading zero") << "0803-123 4567"
+                                      << "+2348031234567";
+        QTest::newRow("234") << "234 803 123 4567"
+                             << "+2348031234567";
+        QTest::newRow("already +") << "+234-803-123-4567"
+                                   << "+2348031234567";
+        QTest::newRow("other digit") << "803 123-4567"
+                                     << "8031234567";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void phoneNoFormatter()
     {
@@ -172,13 +185,20 @@ private slots:
     {
         QTest::addColumn<QString>("subject");
         QTest::addColumn<QString>("icon");
-        QTest::newRow("maths") << "Mathematics" << "calculate";
-        QTest::newRow("crs") << "CRS" << "church";
-        QTest::newRow("two words") << "Fine Art" << "art_track";
-        QTest::newRow("agric") << "Agric Sc" << "agriculture";
-        QTest::newRow("rounded book") << "The Life Changer" << "book";
-        QTest::newRow("part of a name") << "English Language" << "menu_book";
-        QTest::newRow("unknown") << "Astronomy" << "menu_book";
+        QTest::newRow("maths") << "Mathematics"
+                               << "calculate";
+        QTest::newRow("crs") << "CRS"
+                             << "church";
+        QTest::newRow("two words") << "Fine Art"
+                                   << "art_track";
+        QTest::newRow("agric") << "Agric Sc"
+                               << "agriculture";
+        QTest::newRow("rounded book") << "The Life Changer"
+                                      << "book";
+        QTest::newRow("part of a name") << "English Language"
+                                        << "menu_book";
+        QTest::newRow("unknown") << "Astronomy"
+                                 << "menu_book";
     }
     void subjectIcons()
     {
@@ -198,8 +218,10 @@ private slots:
         QCOMPARE(reference.size(), 23);
         QVERIFY(reference.mid(13).toLongLong() >= 1000000000LL && reference.mid(13).toLongLong() < 1900000000LL);
         QCOMPARE(currentDateTimeText(), QStringLiteral("2026-03-14 09:30:05"));
-        QCOMPARE(currentDateTimeText(QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5))), QStringLiteral("2025-01-02 03:04:05"));
-        QCOMPARE(currentDateTimeText(QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59))), QStringLiteral("2025-12-31 23:59:59"));
+        QCOMPARE(currentDateTimeText(QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5))),
+                 QStringLiteral("2025-01-02 03:04:05"));
+        QCOMPARE(currentDateTimeText(QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59))),
+                 QStringLiteral("2025-12-31 23:59:59"));
     }
 
     void textAssetExists()
@@ -241,7 +263,8 @@ private slots:
     {
         QSignalSpy spy(MessageService::instance(), &MessageService::messageRequested);
         int runs = 0;
-        MessageService::instance()->showPage(QStringLiteral("Kindly update your profile with your subjects."), [&runs] { ++runs; });
+        MessageService::instance()->showPage(QStringLiteral("Kindly update your profile with your subjects."),
+                                             [&runs] { ++runs; });
         MessageService::instance()->showPage(QStringLiteral("Saved"));
         QCOMPARE(spy.size(), 2);
         const auto withAction = spy[0][0].toMap();

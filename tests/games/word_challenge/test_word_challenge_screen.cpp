@@ -70,10 +70,7 @@ class TestWordChallengeScreen : public QObject
         return screen ? screen->findChild<WordGameController *>(QStringLiteral("wordGameController")) : nullptr;
     }
     // An item of the page or of a popup over it.
-    QQuickItem *item(const QString &name)
-    {
-        return findItem(window().contentItem(), name);
-    }
+    QQuickItem *item(const QString &name) { return findItem(window().contentItem(), name); }
     bool shown(const QString &name)
     {
         QQuickItem *found = item(name);
@@ -151,8 +148,7 @@ private slots:
         _fixture = std::make_unique<WordGameFixture>(OneAnswer);
         _fixture->platformReducedMotion = true; // page transitions and the reveal at once unless a test wants them
         _view = std::make_unique<QmlView>();
-        QVERIFY2(loadAppRoot(*_view, QString()),
-                 qPrintable(_view->errors()));
+        QVERIFY2(loadAppRoot(*_view, QString()), qPrintable(_view->errors()));
         QObject *stack = _view->find(QStringLiteral("appStack"));
         QQmlExpression clear(qmlContext(stack), stack,
                              QStringLiteral("pushEnter = null; pushExit = null; popEnter = null; popExit = null;"
@@ -182,7 +178,8 @@ private slots:
         QTest::keyClick(&window(), Qt::Key_Return);
         QTRY_VERIFY(!popupOpen(QStringLiteral("wordInstructions")));
         QTRY_VERIFY(controller()->instructionsSeen());
-        QTRY_VERIFY(_fixture->stored(QStringLiteral(":settings")).contains(QStringLiteral("\"instructionsSeen\":true")));
+        QTRY_VERIFY(
+            _fixture->stored(QStringLiteral(":settings")).contains(QStringLiteral("\"instructionsSeen\":true")));
         reopen();
         QVERIFY(!popupShown(QStringLiteral("wordInstructions")));
         QVERIFY(!popupOpen(QStringLiteral("wordInstructions")));
@@ -226,7 +223,8 @@ private slots:
         QVERIFY(!popupShown(QStringLiteral("wordResultSheet")));
         _fixture->timers.advance(110ms);
         QTRY_VERIFY(popupOpen(QStringLiteral("wordResultSheet")));
-        QCOMPARE(item(QStringLiteral("wordResultTitle"))->property("text").toString(), QStringLiteral("Excellent! You solved it in 3 attempts."));
+        QCOMPARE(item(QStringLiteral("wordResultTitle"))->property("text").toString(),
+                 QStringLiteral("Excellent! You solved it in 3 attempts."));
         QCOMPARE(item(QStringLiteral("wordResultMessage"))->property("text").toString(),
                  QStringLiteral("Daily streak: 1. Come back tomorrow for another challenge."));
     }
@@ -244,7 +242,8 @@ private slots:
         open();
         typeKeys(QStringLiteral("pla"));
         QTest::keyClick(&window(), Qt::Key_Return);
-        QTRY_COMPARE(item(QStringLiteral("wordFeedback"))->property("shown").toString(), QStringLiteral("Enter five letters."));
+        QTRY_COMPARE(item(QStringLiteral("wordFeedback"))->property("shown").toString(),
+                     QStringLiteral("Enter five letters."));
         QCOMPARE(item(QStringLiteral("wordGameBoard"))->property("shakes").toInt(), reduced ? 0 : 1);
         QCOMPARE(controller()->currentInput(), QStringLiteral("pla"));
     }
@@ -260,14 +259,16 @@ private slots:
         QQuickItem *share = item(QStringLiteral("wordResultShare"));
         QVERIFY(share);
         click(share);
-        const QString expected = QStringLiteral("BrightPath Word Challenge\nDaily Puzzle #%1\n1/6\n\U0001F525 1 day streak\n\n\u2705\u2705\u2705\u2705\u2705")
+        const QString expected = QStringLiteral("BrightPath Word Challenge\nDaily Puzzle #%1\n1/6\n\U0001F525 1 day "
+                                                "streak\n\n\u2705\u2705\u2705\u2705\u2705")
                                      .arg(DailyWordSelector::getPuzzleNumber(_fixture->clock.now()));
         QTRY_VERIFY2(QGuiApplication::clipboard()->text().contains(QStringLiteral(" Word Challenge")),
                      qPrintable(QGuiApplication::clipboard()->text()));
         QString clipboard = QGuiApplication::clipboard()->text();
         clipboard.replace(0, clipboard.indexOf(QStringLiteral(" Word Challenge")), QStringLiteral("BrightPath"));
         QCOMPARE(clipboard, expected);
-        QCOMPARE(MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString(), QStringLiteral("Copied to the clipboard"));
+        QCOMPARE(MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString(),
+                 QStringLiteral("Copied to the clipboard"));
 
         QTest::keyClick(&window(), Qt::Key_Escape);
         QTRY_VERIFY(!popupOpen(QStringLiteral("wordResultSheet")));
@@ -295,7 +296,7 @@ private slots:
                 reached.insert(focused->objectName());
         }
         QStringList wanted { "wordStatisticsButton", "wordHowToPlayButton", "wordSettingsButton", "wordMode_daily",
-                             "wordMode_practice", "wordKey_enter", "wordKey_delete" };
+                             "wordMode_practice",    "wordKey_enter",       "wordKey_delete" };
         for (char c = 'a'; c <= 'z'; ++c)
             wanted.append(QStringLiteral("wordKey_") + QLatin1Char(c));
         for (const QString &name : wanted)
@@ -447,7 +448,8 @@ private slots:
         QTRY_VERIFY(!page());
         _fixture->timers.advance(330ms);
         QTRY_VERIFY(!_fixture->stored(QStringLiteral(":statistics")).isEmpty());
-        QCOMPARE(WordGameStatistics::fromJson(parseJson(_fixture->stored(QStringLiteral(":statistics")))).gamesWon, qint64(1));
+        QCOMPARE(WordGameStatistics::fromJson(parseJson(_fixture->stored(QStringLiteral(":statistics")))).gamesWon,
+                 qint64(1));
         QVERIFY(_fixture->storedSession(_fixture->todayId())->statisticsCounted);
     }
 };

@@ -38,7 +38,8 @@ bool enter(WordGameController &controller, const QString &word)
 }
 
 WordGameSession sessionOf(const QString &puzzleId, WordGameMode mode, qint64 answerIndex, const QStringList &words,
-                          const QString &input, WordGameStatus status, const QStringList &answers = WordGameFixture::Answers)
+                          const QString &input, WordGameStatus status,
+                          const QStringList &answers = WordGameFixture::Answers)
 {
     WordGameSession game;
     game.puzzleId = puzzleId;
@@ -98,7 +99,8 @@ private slots:
         WordGameSettings settings = game->engine().settings();
         settings.hapticsEnabled = haptics;
         awaitTask(game->updateSettings(settings));
-        const QString wrong = fixture.todaysAnswer() == QLatin1String("plant") ? QStringLiteral("crane") : QStringLiteral("plant");
+        const QString wrong =
+            fixture.todaysAnswer() == QLatin1String("plant") ? QStringLiteral("crane") : QStringLiteral("plant");
 
         const auto rejected = [&](const QString &expected, const QString &input, int count) {
             QCOMPARE(game->feedbackMessage(), expected);
@@ -189,9 +191,12 @@ private slots:
         QTest::addColumn<bool>("won");
         QTest::addColumn<QString>("feedback");
         QTest::addColumn<QString>("haptic");
-        QTest::newRow("first guess") << 0 << true << "Excellent! You solved it in 1 attempt." << "medium";
-        QTest::newRow("fourth guess") << 3 << true << "Excellent! You solved it in 4 attempts." << "medium";
-        QTest::newRow("six misses") << 6 << false << "Good effort. Keep building your word power." << "heavy";
+        QTest::newRow("first guess") << 0 << true << "Excellent! You solved it in 1 attempt."
+                                     << "medium";
+        QTest::newRow("fourth guess") << 3 << true << "Excellent! You solved it in 4 attempts."
+                                      << "medium";
+        QTest::newRow("six misses") << 6 << false << "Good effort. Keep building your word power."
+                                    << "heavy";
     }
     // The result's text and haptic, and statistics counted once, also across a reopen.
     void results()
@@ -227,7 +232,8 @@ private slots:
         QCOMPARE(reopened->revealStep(), 5);
         QVERIFY(!awaitTask(reopened->submitGuess(true)));
         QCOMPARE(reopened->gamesPlayed(), 1);
-        QCOMPARE(WordGameStatistics::fromJson(parseJson(fixture.stored(QStringLiteral(":statistics")))).gamesPlayed, qint64(1));
+        QCOMPARE(WordGameStatistics::fromJson(parseJson(fixture.stored(QStringLiteral(":statistics")))).gamesPlayed,
+                 qint64(1));
         if (won)
             QCOMPARE(reopened->guessDistribution().at(misses).toInt(), 1);
     }
@@ -243,7 +249,8 @@ private slots:
         QTest::addColumn<bool>("resumed");
         QTest::addColumn<bool>("restored");
 
-        const WordGameSession playing = sessionOf(today, WordGameMode::daily, index, { miss }, QStringLiteral("ca"), WordGameStatus::playing);
+        const WordGameSession playing =
+            sessionOf(today, WordGameMode::daily, index, { miss }, QStringLiteral("ca"), WordGameStatus::playing);
         QTest::newRow("valid game") << QString::fromUtf8(jsonText(playing.toJson())) << true << false;
         WordGameSession oldMarks = playing;
         oldMarks.guesses[0].evaluations = std::vector(5, LetterEvaluation::hidden);
@@ -263,7 +270,8 @@ private slots:
         QTest::newRow("won without the answer") << QString::fromUtf8(jsonText(contradiction.toJson())) << false << true;
         WordGameSession otherIndex = playing;
         otherIndex.answerIndex = 9;
-        QTest::newRow("answer index outside the list") << QString::fromUtf8(jsonText(otherIndex.toJson())) << false << true;
+        QTest::newRow("answer index outside the list")
+            << QString::fromUtf8(jsonText(otherIndex.toJson())) << false << true;
         QTest::newRow("unreadable") << QStringLiteral("{\"schemaVersion\":2}") << false << true;
     }
     // A valid stored game resumes with its input and revealed marks (marks of an earlier rule are
@@ -298,7 +306,8 @@ private slots:
     {
         WordGameFixture fixture;
         const QString pointer = QStringLiteral(":current_practice");
-        const WordGameSession practice = sessionOf(QStringLiteral("practice-1"), WordGameMode::practice, 3, { "paper" }, QStringLiteral("ap"), WordGameStatus::playing);
+        const WordGameSession practice = sessionOf(QStringLiteral("practice-1"), WordGameMode::practice, 3, { "paper" },
+                                                   QStringLiteral("ap"), WordGameStatus::playing);
         fixture.store(QStringLiteral(":session:practice-1"), QString::fromUtf8(jsonText(practice.toJson())));
         fixture.store(pointer, QStringLiteral("practice-1"));
         auto game = openGame();
@@ -354,16 +363,21 @@ private slots:
         WordGameFixture fixture(QStringList { "speed" });
         auto game = openGame();
         QVERIFY(enter(*game, QStringLiteral("geese")));
-        const std::map<QChar, LetterEvaluation> expected { { 'g', LetterEvaluation::absent }, { 'e', LetterEvaluation::correct }, { 's', LetterEvaluation::present } };
+        const std::map<QChar, LetterEvaluation> expected { { 'g', LetterEvaluation::absent },
+                                                           { 'e', LetterEvaluation::correct },
+                                                           { 's', LetterEvaluation::present } };
         QCOMPARE(game->keyboardEvaluations(), expected);
         // s present first, then correct: correct; a later present does not lower it.
         QVERIFY(enter(*game, QStringLiteral("sword")));
         QVERIFY(enter(*game, QStringLiteral("those")));
         QCOMPARE(game->keyboardEvaluations().at('s'), LetterEvaluation::correct);
         const auto &keys = game->keysModel()->keys();
-        const auto key = [&keys](const QString &name) { return *std::find_if(keys.begin(), keys.end(), [&](const auto &k) { return k.key == name; }); };
+        const auto key = [&keys](const QString &name) {
+            return *std::find_if(keys.begin(), keys.end(), [&](const auto &k) { return k.key == name; });
+        };
         QCOMPARE(key(QStringLiteral("s")).mark, int(WordMark::Correct));
-        QCOMPARE(WordKeysModel::accessibleName(key(QStringLiteral("s"))), QStringLiteral("Letter S, confirmed correct"));
+        QCOMPARE(WordKeysModel::accessibleName(key(QStringLiteral("s"))),
+                 QStringLiteral("Letter S, confirmed correct"));
         QCOMPARE(key(QStringLiteral("g")).mark, int(WordMark::Absent));
         QCOMPARE(WordKeysModel::accessibleName(key(QStringLiteral("g"))), QStringLiteral("Letter G"));
     }
@@ -384,7 +398,8 @@ private slots:
         QVERIFY(awaitTask(std::move(submission)));
         QCOMPARE(changes.count(), 0);
         QTRY_VERIFY(fixture.storedSession(fixture.todayId())->statisticsCounted);
-        QCOMPARE(WordGameStatistics::fromJson(parseJson(fixture.stored(QStringLiteral(":statistics")))).gamesWon, qint64(1));
+        QCOMPARE(WordGameStatistics::fromJson(parseJson(fixture.stored(QStringLiteral(":statistics")))).gamesWon,
+                 qint64(1));
     }
 
     // Clearing statistics resets every number at once and keeps the game and the settings.

@@ -49,7 +49,8 @@ private slots:
     {
         QFETCH(QDate, date);
         QFETCH(QString, word);
-        const qint64 index = DailyWordSelector::selectAnswerIndex(_dictionary->answers.size(), QDateTime(date, QTime(12, 0)));
+        const qint64 index =
+            DailyWordSelector::selectAnswerIndex(_dictionary->answers.size(), QDateTime(date, QTime(12, 0)));
         QCOMPARE(_dictionary->answers.at(index), word);
     }
 };

@@ -31,19 +31,25 @@ WordGameStatistics stats(qint64 played, qint64 won, qint64 streak, qint64 maximu
     return s;
 }
 
-QString text(const Json &json) { return QString::fromUtf8(jsonText(json)); }
+QString text(const Json &json)
+{
+    return QString::fromUtf8(jsonText(json));
+}
 
-const QString FullSession = QStringLiteral(
-    R"({"schemaVersion":1,"puzzleId":"daily-2025-03-07","mode":"daily","answerIndex":53,)"
-    R"("guesses":[{"word":"crane","evaluations":["absent","present","correct","absent","absent"]}],)"
-    R"("currentInput":"pl","status":"playing","startedAt":"2025-03-07T08:15:02.250",)"
-    R"("completedAt":null,"statisticsCounted":false})");
+const QString FullSession =
+    QStringLiteral(R"({"schemaVersion":1,"puzzleId":"daily-2025-03-07","mode":"daily","answerIndex":53,)"
+                   R"("guesses":[{"word":"crane","evaluations":["absent","present","correct","absent","absent"]}],)"
+                   R"("currentInput":"pl","status":"playing","startedAt":"2025-03-07T08:15:02.250",)"
+                   R"("completedAt":null,"statisticsCounted":false})");
 
 // Collects what reaches the ErrorSink while it lives.
 class SinkCapture
 {
 public:
-    SinkCapture() { ErrorSink::setHandler([this](const QString &text) { reports.append(text); }); }
+    SinkCapture()
+    {
+        ErrorSink::setHandler([this](const QString &text) { reports.append(text); });
+    }
     ~SinkCapture() { ErrorSink::setHandler({}); }
     QStringList reports;
 };
@@ -65,23 +71,24 @@ private slots:
         QTest::addColumn<WordGameStatistics>("after");
         const auto daily = WordGameMode::daily;
         const WordGameStatistics onSeventh = stats(10, 8, 4, 6, "2025-03-07", { { 3, 5 } }, 2);
-        QTest::newRow("win the next day: 4 -> 5") << onSeventh << 3 << "2025-03-08" << daily << true
-                                                 << stats(11, 9, 5, 6, "2025-03-08", { { 3, 6 } }, 2);
-        QTest::newRow("win after a gap: 1") << stats(10, 8, 4, 6, "2025-03-06", { { 3, 5 } }, 2) << 2 << "2025-03-08" << daily << true
-                                           << stats(11, 9, 1, 6, "2025-03-08", { { 2, 1 }, { 3, 5 } }, 2);
-        QTest::newRow("loss: 0, maximum kept") << onSeventh << 6 << "2025-03-08" << daily << false
-                                              << stats(11, 8, 0, 6, "2025-03-08", { { 3, 5 } }, 2);
+        QTest::newRow("win the next day: 4 -> 5")
+            << onSeventh << 3 << "2025-03-08" << daily << true << stats(11, 9, 5, 6, "2025-03-08", { { 3, 6 } }, 2);
+        QTest::newRow("win after a gap: 1")
+            << stats(10, 8, 4, 6, "2025-03-06", { { 3, 5 } }, 2) << 2 << "2025-03-08" << daily << true
+            << stats(11, 9, 1, 6, "2025-03-08", { { 2, 1 }, { 3, 5 } }, 2);
+        QTest::newRow("loss: 0, maximum kept")
+            << onSeventh << 6 << "2025-03-08" << daily << false << stats(11, 8, 0, 6, "2025-03-08", { { 3, 5 } }, 2);
         QTest::newRow("same date: unchanged") << onSeventh << 2 << "2025-03-07" << daily << true << onSeventh;
-        QTest::newRow("0 attempts: counted, no entry") << stats(0, 0, 0, 0, std::nullopt) << 0 << "2025-03-08" << daily << true
-                                                       << stats(1, 1, 1, 1, "2025-03-08");
-        QTest::newRow("7 attempts: counted, no entry") << stats(0, 0, 0, 0, std::nullopt) << 7 << "2025-03-08" << daily << true
-                                                       << stats(1, 1, 1, 1, "2025-03-08");
+        QTest::newRow("0 attempts: counted, no entry")
+            << stats(0, 0, 0, 0, std::nullopt) << 0 << "2025-03-08" << daily << true << stats(1, 1, 1, 1, "2025-03-08");
+        QTest::newRow("7 attempts: counted, no entry")
+            << stats(0, 0, 0, 0, std::nullopt) << 7 << "2025-03-08" << daily << true << stats(1, 1, 1, 1, "2025-03-08");
         QTest::newRow("practice: only its count") << onSeventh << 4 << "2025-03-08" << WordGameMode::practice << true
                                                   << stats(10, 8, 4, 6, "2025-03-07", { { 3, 5 } }, 3);
         QTest::newRow("new maximum") << stats(5, 5, 6, 6, "2025-02-28") << 1 << "2025-03-01" << daily << true
                                      << stats(6, 6, 7, 7, "2025-03-01", { { 1, 1 } });
-        QTest::newRow("unreadable last date: 1") << stats(5, 5, 6, 6, "2025-02-30") << 1 << "2025-03-01" << daily << true
-                                                 << stats(6, 6, 1, 6, "2025-03-01", { { 1, 1 } });
+        QTest::newRow("unreadable last date: 1") << stats(5, 5, 6, 6, "2025-02-30") << 1 << "2025-03-01" << daily
+                                                 << true << stats(6, 6, 1, 6, "2025-03-01", { { 1, 1 } });
     }
     void recordResult()
     {
@@ -127,15 +134,21 @@ private slots:
     {
         QTest::addColumn<QString>("json");
         QTest::addColumn<QString>("error");
-        const QString base = QStringLiteral(R"("puzzleId":"practice-1","mode":"practice","answerIndex":2,"status":"won","startedAt":"2025-03-07T08:15:02.123456")");
+        const QString base = QStringLiteral(
+            R"("puzzleId":"practice-1","mode":"practice","answerIndex":2,"status":"won","startedAt":"2025-03-07T08:15:02.123456")");
         QTest::newRow("minimal") << "{\"schemaVersion\":1," + base + "}" << QString();
-        QTest::newRow("version 2") << "{\"schemaVersion\":2," + base + "}" << "Unsupported word game session version.";
-        QTest::newRow("no version") << "{" + base + "}" << "Unsupported word game session version.";
-        QTest::newRow("unknown status") << R"({"schemaVersion":1,"puzzleId":"p","mode":"daily","answerIndex":2,"status":"paused","startedAt":"2025-03-07T08:15:02"})"
-                                        << "JSON key \"status\": \"paused\" names no value";
-        QTest::newRow("bad time") << R"({"schemaVersion":1,"puzzleId":"p","mode":"daily","answerIndex":2,"status":"won","startedAt":"yesterday"})"
-                                  << "JSON key \"startedAt\": \"yesterday\" is not a date and time";
-        QTest::newRow("bad mark") << "{\"schemaVersion\":1," + base + R"(,"guesses":[{"word":"crane","evaluations":["green"]}]})"
+        QTest::newRow("version 2") << "{\"schemaVersion\":2," + base + "}"
+                                   << "Unsupported word game session version.";
+        QTest::newRow("no version") << "{" + base + "}"
+                                    << "Unsupported word game session version.";
+        QTest::newRow("unknown status")
+            << R"({"schemaVersion":1,"puzzleId":"p","mode":"daily","answerIndex":2,"status":"paused","startedAt":"2025-03-07T08:15:02"})"
+            << "JSON key \"status\": \"paused\" names no value";
+        QTest::newRow("bad time")
+            << R"({"schemaVersion":1,"puzzleId":"p","mode":"daily","answerIndex":2,"status":"won","startedAt":"yesterday"})"
+            << "JSON key \"startedAt\": \"yesterday\" is not a date and time";
+        QTest::newRow("bad mark") << "{\"schemaVersion\":1," + base
+                + R"(,"guesses":[{"word":"crane","evaluations":["green"]}]})"
                                   << "JSON key \"evaluations\": \"green\" names no value";
     }
     void sessionRead()
@@ -159,15 +172,25 @@ private slots:
     void statisticsAndSettingsRead()
     {
         const WordGameStatistics partial = WordGameStatistics::fromJson(parseJson(QByteArray(R"({"gamesPlayed":3})")));
-        QCOMPARE(text(partial.toJson()), QStringLiteral(R"({"gamesPlayed":3,"gamesWon":0,"currentDailyStreak":0,"maximumDailyStreak":0,"guessDistribution":{},"practiceGamesPlayed":0,"lastCompletedDailyDate":null})"));
-        const QByteArray full = R"({"gamesPlayed":4,"gamesWon":3,"currentDailyStreak":2,"maximumDailyStreak":3,"guessDistribution":{"2":1,"4":2},"practiceGamesPlayed":5,"lastCompletedDailyDate":"2025-03-07"})";
+        QCOMPARE(
+            text(partial.toJson()),
+            QStringLiteral(
+                R"({"gamesPlayed":3,"gamesWon":0,"currentDailyStreak":0,"maximumDailyStreak":0,"guessDistribution":{},"practiceGamesPlayed":0,"lastCompletedDailyDate":null})"));
+        const QByteArray full =
+            R"({"gamesPlayed":4,"gamesWon":3,"currentDailyStreak":2,"maximumDailyStreak":3,"guessDistribution":{"2":1,"4":2},"practiceGamesPlayed":5,"lastCompletedDailyDate":"2025-03-07"})";
         QCOMPARE(jsonText(WordGameStatistics::fromJson(parseJson(full)).toJson()), full);
-        QVERIFY_THROWS_EXCEPTION(AppError, WordGameStatistics::fromJson(parseJson(QByteArray(R"({"guessDistribution":{"three":1}})"))));
-        QVERIFY_THROWS_EXCEPTION(AppError, WordGameStatistics::fromJson(parseJson(QByteArray(R"({"guessDistribution":{"3":"1"}})"))));
+        QVERIFY_THROWS_EXCEPTION(
+            AppError, WordGameStatistics::fromJson(parseJson(QByteArray(R"({"guessDistribution":{"three":1}})"))));
+        QVERIFY_THROWS_EXCEPTION(
+            AppError, WordGameStatistics::fromJson(parseJson(QByteArray(R"({"guessDistribution":{"3":"1"}})"))));
 
         const WordGameSettings defaults = WordGameSettings::fromJson(parseJson(QByteArray("{}")));
-        QCOMPARE(jsonText(defaults.toJson()), QByteArray(R"({"hapticsEnabled":true,"highContrast":false,"reducedMotion":false,"instructionsSeen":false})"));
-        QCOMPARE(WordGameSettings::fromJson(parseJson(QByteArray(R"({"hapticsEnabled":null,"highContrast":true})"))).highContrast, true);
+        QCOMPARE(jsonText(defaults.toJson()),
+                 QByteArray(
+                     R"({"hapticsEnabled":true,"highContrast":false,"reducedMotion":false,"instructionsSeen":false})"));
+        QCOMPARE(WordGameSettings::fromJson(parseJson(QByteArray(R"({"hapticsEnabled":null,"highContrast":true})")))
+                     .highContrast,
+                 true);
     }
 
     // Everything lives under the active profile's namespace; another profile sees nothing of it.
@@ -223,20 +246,23 @@ private slots:
         QCOMPARE(awaitTask(repository.loadStatistics()), WordGameStatistics());
         awaitTask(repository.saveSettings(WordGameSettings()));
         QCOMPARE(sink.reports.size(), 2);
-        QVERIFY2(sink.reports[0].contains(QStringLiteral("word_challenge_v1:<no active profile>:statistics")), qPrintable(sink.reports[0]));
+        QVERIFY2(sink.reports[0].contains(QStringLiteral("word_challenge_v1:<no active profile>:statistics")),
+                 qPrintable(sink.reports[0]));
         QVERIFY2(sink.reports[1].contains(QStringLiteral("No active user is available.")), qPrintable(sink.reports[1]));
         const auto box = awaitTask(prefs.prefs.getBox());
         QCOMPARE(box->size(), std::size_t(2)); // the version and the settings of the start-up only
 
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
         sink.reports.clear();
-        awaitTask(box->put(QStringLiteral("word_challenge_v1:usr_a:session:daily-2025-03-07"), QString(FullSession).replace("\"schemaVersion\":1", "\"schemaVersion\":2")));
+        awaitTask(box->put(QStringLiteral("word_challenge_v1:usr_a:session:daily-2025-03-07"),
+                           QString(FullSession).replace("\"schemaVersion\":1", "\"schemaVersion\":2")));
         awaitTask(box->put(QStringLiteral("word_challenge_v1:usr_a:statistics"), QStringLiteral("{not json")));
         QVERIFY(!awaitTask(repository.loadSession(QStringLiteral("daily-2025-03-07"))));
         QCOMPARE(awaitTask(repository.loadStatistics()), WordGameStatistics());
         QCOMPARE(sink.reports.size(), 2);
         QVERIFY2(sink.reports[0].contains(QStringLiteral("word_challenge_v1:usr_a:session:daily-2025-03-07"))
-                     && sink.reports[0].contains(QStringLiteral("Unsupported word game session version.")), qPrintable(sink.reports[0]));
+                     && sink.reports[0].contains(QStringLiteral("Unsupported word game session version.")),
+                 qPrintable(sink.reports[0]));
         ActiveUserService::instance().setLocalUserId(std::nullopt);
     }
 };

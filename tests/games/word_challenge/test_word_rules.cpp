@@ -29,7 +29,11 @@ using LE = LetterEvaluation;
 class WordAssets
 {
 public:
-    WordAssets() { AssetFolder::setRoot(_dir.path()); QDir(_dir.path()).mkpath(QStringLiteral("assets/word_challenge")); }
+    WordAssets()
+    {
+        AssetFolder::setRoot(_dir.path());
+        QDir(_dir.path()).mkpath(QStringLiteral("assets/word_challenge"));
+    }
     ~WordAssets() { AssetFolder::setRoot(QString()); }
     void write(const QString &asset, const QByteArray &json)
     {
@@ -81,14 +85,23 @@ private slots:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("guess");
         QTest::addColumn<std::vector<LetterEvaluation>>("marks");
-        QTest::newRow("plant/plain") << "plant" << "plain" << std::vector { LE::correct, LE::correct, LE::correct, LE::absent, LE::present };
+        QTest::newRow("plant/plain") << "plant"
+                                     << "plain"
+                                     << std::vector { LE::correct, LE::correct, LE::correct, LE::absent, LE::present };
         // The answer's two p letters give one correct and one present mark.
-        QTest::newRow("apple/paper") << "apple" << "paper" << std::vector { LE::present, LE::present, LE::correct, LE::present, LE::absent };
+        QTest::newRow("apple/paper") << "apple"
+                                     << "paper"
+                                     << std::vector { LE::present, LE::present, LE::correct, LE::present, LE::absent };
         // The answer's second e serves the leftmost unmatched e; the last e of the guess is absent.
-        QTest::newRow("speed/geese") << "speed" << "geese" << std::vector { LE::absent, LE::present, LE::correct, LE::present, LE::absent };
+        QTest::newRow("speed/geese") << "speed"
+                                     << "geese"
+                                     << std::vector { LE::absent, LE::present, LE::correct, LE::present, LE::absent };
         // The e already matched at the end is not also present elsewhere.
-        QTest::newRow("crane/eerie") << "crane" << "eerie" << std::vector { LE::absent, LE::absent, LE::present, LE::absent, LE::correct };
-        QTest::newRow("all correct") << "crane" << "crane" << std::vector(5, LE::correct);
+        QTest::newRow("crane/eerie") << "crane"
+                                     << "eerie"
+                                     << std::vector { LE::absent, LE::absent, LE::present, LE::absent, LE::correct };
+        QTest::newRow("all correct") << "crane"
+                                     << "crane" << std::vector(5, LE::correct);
     }
     void evaluate()
     {
@@ -105,7 +118,8 @@ private slots:
                 WordEvaluator().evaluate(QString::fromLatin1(answer), QString::fromLatin1(guess));
                 QFAIL("no error");
             } catch (const std::invalid_argument &error) {
-                QCOMPARE(QString::fromLatin1(error.what()), QStringLiteral("Answer and guess must contain five letters."));
+                QCOMPARE(QString::fromLatin1(error.what()),
+                         QStringLiteral("Answer and guess must contain five letters."));
             }
         }
     }
@@ -115,18 +129,29 @@ private slots:
         QTest::addColumn<QStringList>("answers");
         QTest::addColumn<QStringList>("accepted");
         QTest::addColumn<QStringList>("errors");
-        QTest::newRow("valid, a word in both lists") << QStringList { "crane", "plant" } << QStringList { "crane", "eerie" } << QStringList();
-        QTest::newRow("capital letter") << QStringList { "Crane" } << QStringList() << QStringList { "Answer \"Crane\" is not lowercase." };
+        QTest::newRow("valid, a word in both lists")
+            << QStringList { "crane", "plant" } << QStringList { "crane", "eerie" } << QStringList();
+        QTest::newRow("capital letter") << QStringList { "Crane" } << QStringList()
+                                        << QStringList { "Answer \"Crane\" is not lowercase." };
         // Reported by the whitespace rule only, not also by the lower-case or pattern rules.
-        QTest::newRow("leading space") << QStringList { " crane" } << QStringList() << QStringList { "Answer \" crane\" has surrounding whitespace." };
-        QTest::newRow("six letters") << QStringList { "cranes" } << QStringList() << QStringList { "Answer \"cranes\" must contain exactly five lowercase letters." };
-        QTest::newRow("empty fourth entry") << QStringList { "crane", "plant", "apple", "" } << QStringList() << QStringList { "Answer entry 4 is empty." };
-        QTest::newRow("duplicate guess, at its second occurrence") << QStringList { "crane" } << QStringList { "eerie", "plain", "eerie" }
-                                                                  << QStringList { "Accepted guess \"eerie\" is duplicated." };
-        QTest::newRow("a fault and a duplicate of one entry") << QStringList { "Crane", "Crane" } << QStringList()
-                                                             << QStringList { "Answer \"Crane\" is not lowercase.", "Answer \"Crane\" is not lowercase.", "Answer \"Crane\" is duplicated." };
-        QTest::newRow("answers first, then entry order") << QStringList { "plant", "ab1de" } << QStringList { "", "Eerie" }
-                                                        << QStringList { "Answer \"ab1de\" must contain exactly five lowercase letters.", "Accepted guess entry 1 is empty.", "Accepted guess \"Eerie\" is not lowercase." };
+        QTest::newRow("leading space") << QStringList { " crane" } << QStringList()
+                                       << QStringList { "Answer \" crane\" has surrounding whitespace." };
+        QTest::newRow("six letters") << QStringList {
+            "cranes"
+        } << QStringList() << QStringList { "Answer \"cranes\" must contain exactly five lowercase letters." };
+        QTest::newRow("empty fourth entry") << QStringList { "crane", "plant", "apple", "" } << QStringList()
+                                            << QStringList { "Answer entry 4 is empty." };
+        QTest::newRow("duplicate guess, at its second occurrence")
+            << QStringList { "crane" } << QStringList { "eerie", "plain", "eerie" }
+            << QStringList { "Accepted guess \"eerie\" is duplicated." };
+        QTest::newRow("a fault and a duplicate of one entry")
+            << QStringList { "Crane", "Crane" } << QStringList()
+            << QStringList { "Answer \"Crane\" is not lowercase.", "Answer \"Crane\" is not lowercase.",
+                             "Answer \"Crane\" is duplicated." };
+        QTest::newRow("answers first, then entry order")
+            << QStringList { "plant", "ab1de" } << QStringList { "", "Eerie" }
+            << QStringList { "Answer \"ab1de\" must contain exactly five lowercase letters.",
+                             "Accepted guess entry 1 is empty.", "Accepted guess \"Eerie\" is not lowercase." };
         QTest::newRow("empty answer list passes") << QStringList() << QStringList { "crane" } << QStringList();
     }
     void validate()
@@ -173,7 +198,8 @@ private slots:
         WordAssets assets;
         assets.write(WordDictionaryRepository::AnswersAsset, R"(["plant"])");
         WordDictionaryRepository repository;
-        QCOMPARE(loadError(repository), QStringLiteral("Unable to load asset: assets/word_challenge/accepted_guesses.json"));
+        QCOMPARE(loadError(repository),
+                 QStringLiteral("Unable to load asset: assets/word_challenge/accepted_guesses.json"));
         assets.write(WordDictionaryRepository::AcceptedGuessesAsset, R"(["crane"])");
         const auto first = awaitTask(repository.load());
         assets.remove(WordDictionaryRepository::AnswersAsset);
@@ -190,9 +216,11 @@ private slots:
         QTest::newRow("7 March 2025") << QDateTime(QDate(2025, 3, 7), QTime(12, 0)) << "2025-03-07" << qint64(66);
         // The first local midnight after the clocks went forward (9 March in New York): a day of
         // 23 hours must not make this day 68.
-        QTest::newRow("after daylight saving starts") << QDateTime(QDate(2025, 3, 10), QTime(0, 30)) << "2025-03-10" << qint64(69);
+        QTest::newRow("after daylight saving starts")
+            << QDateTime(QDate(2025, 3, 10), QTime(0, 30)) << "2025-03-10" << qint64(69);
         QTest::newRow("1 January 2026") << QDateTime(QDate(2026, 1, 1), QTime(8, 0)) << "2026-01-01" << qint64(366);
-        QTest::newRow("day before the epoch") << QDateTime(QDate(2024, 12, 31), QTime(23, 0)) << "2024-12-31" << qint64(0);
+        QTest::newRow("day before the epoch")
+            << QDateTime(QDate(2024, 12, 31), QTime(23, 0)) << "2024-12-31" << qint64(0);
     }
     void dateKeysAndNumbers()
     {
@@ -234,14 +262,16 @@ private slots:
         QTest::newRow("daily won in 3, streak 2")
             << session(WordGameMode::daily, WordGameStatus::won, { miss, miss, hit }) << qint64(60) << qint64(2)
             << QStringLiteral("BrightPath Word Challenge\nDaily Puzzle #60\n3/6\n\U0001F525 2 day streak\n\n"
-                              "\u2B1C\U0001F7E7\u2705\u2B1C\u2B1C\n\u2B1C\U0001F7E7\u2705\u2B1C\u2B1C\n\u2705\u2705\u2705\u2705\u2705");
+                              "\u2B1C\U0001F7E7\u2705\u2B1C\u2B1C\n\u2B1C\U0001F7E7\u2705\u2B1C\u2B1C\n\u2705\u2705"
+                              "\u2705\u2705\u2705");
         QTest::newRow("practice lost, no streak")
             << session(WordGameMode::practice, WordGameStatus::lost, std::vector(6, miss)) << qint64(60) << qint64(0)
             << QStringLiteral("BrightPath Word Challenge\nPractice Puzzle\nX/6\n\n")
-                   + QStringList(6, QStringLiteral("\u2B1C\U0001F7E7\u2705\u2B1C\u2B1C")).join(QLatin1Char('\n'));
+                + QStringList(6, QStringLiteral("\u2B1C\U0001F7E7\u2705\u2B1C\u2B1C")).join(QLatin1Char('\n'));
         QTest::newRow("practice won keeps the daily streak")
             << session(WordGameMode::practice, WordGameStatus::won, { hit }) << qint64(9) << qint64(1)
-            << QStringLiteral("BrightPath Word Challenge\nPractice Puzzle\n1/6\n\U0001F525 1 day streak\n\n\u2705\u2705\u2705\u2705\u2705");
+            << QStringLiteral("BrightPath Word Challenge\nPractice Puzzle\n1/6\n\U0001F525 1 day "
+                              "streak\n\n\u2705\u2705\u2705\u2705\u2705");
     }
     void shareText()
     {
@@ -249,7 +279,8 @@ private slots:
         QFETCH(qint64, puzzle);
         QFETCH(qint64, streak);
         QFETCH(QString, text);
-        QCOMPARE(ShareResultBuilder().build(QStringLiteral("BrightPath"), puzzle, game, streak).toUtf8(), text.toUtf8());
+        QCOMPARE(ShareResultBuilder().build(QStringLiteral("BrightPath"), puzzle, game, streak).toUtf8(),
+                 text.toUtf8());
     }
 };
 

@@ -48,7 +48,8 @@ extern "C" __attribute__((visibility("default"))) int bp_app_entry(const bp_entr
         arguments.append(QString::fromUtf8(args->argv[i]));
     record("args " + QJsonDocument(arguments).toJson(QJsonDocument::Compact));
     record(QStringLiteral("program %1 %2 %3 icon %4 title %5")
-               .arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion(), QGuiApplication::desktopFileName())
+               .arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion(),
+                    QGuiApplication::desktopFileName())
                .arg(QGuiApplication::windowIcon().isNull() ? 0 : 1)
                .arg(static_cast<QWindow *>(args->window)->title())
                .toUtf8());

@@ -27,15 +27,21 @@ Course courseWithSession(qint64 id, const char *code)
 
 CourseSession paperOfFifty(qint64 id, qint64 courseId)
 {
-    return CourseSession::fromJson(Json { { "id", id }, { "course_id", courseId }, { "session", "2019" },
-                                          { "questions_count", 50 } });
+    return CourseSession::fromJson(
+        Json { { "id", id }, { "course_id", courseId }, { "session", "2019" }, { "questions_count", 50 } });
 }
 
 Question questionKeyedA(qint64 id, qint64 paperId = 90)
 {
-    return Question::fromJson(Json { { "id", id }, { "course_session_id", paperId }, { "question", "Q" },
-                                     { "question_no", id }, { "option_a", "a" }, { "option_b", "b" },
-                                     { "option_c", "c" }, { "option_d", "d" }, { "answer", "A" } });
+    return Question::fromJson(Json { { "id", id },
+                                     { "course_session_id", paperId },
+                                     { "question", "Q" },
+                                     { "question_no", id },
+                                     { "option_a", "a" },
+                                     { "option_b", "b" },
+                                     { "option_c", "c" },
+                                     { "option_d", "d" },
+                                     { "answer", "A" } });
 }
 
 ExamCourse subjectWith(const std::vector<qint64> &ids, qint64 courseId = 1)
@@ -46,7 +52,8 @@ ExamCourse subjectWith(const std::vector<qint64> &ids, qint64 courseId = 1)
     ExamCourse::Args args;
     args.questions = questions;
     args.topics = std::vector<qint64> { 3, 4 };
-    return ExamCourse(courseWithSession(courseId, "ENG"), paperOfFifty(90, courseId), qint64(ids.size()), makeActivityMap(), args);
+    return ExamCourse(courseWithSession(courseId, "ENG"), paperOfFifty(90, courseId), qint64(ids.size()),
+                      makeActivityMap(), args);
 }
 
 std::vector<qint64> order(const ExamCourse &subject)
@@ -96,7 +103,11 @@ class TestExamModel : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { _random = std::make_unique<SeededRandom>(11); RandomSource::setInstance(_random.get()); }
+    void init()
+    {
+        _random = std::make_unique<SeededRandom>(11);
+        RandomSource::setInstance(_random.get());
+    }
     void cleanup() { RandomSource::setInstance(nullptr); }
 
     void constructionDefaults()
@@ -169,7 +180,7 @@ private slots:
         QCOMPARE(subject.questionActivities->size(), std::size_t(3));
         QCOMPARE(subject.questionActivities->find(2)->attempt, std::optional<QString>("C"));
         QCOMPARE(subject.questionActivities->find(2)->time_spent, 12);
-        QCOMPARE(order(subject), (std::vector<qint64> { 1, 2, 3 }));   // no shuffle asked
+        QCOMPARE(order(subject), (std::vector<qint64> { 1, 2, 3 })); // no shuffle asked
     }
 
     void shufflePerSubjectWithSeededSource()
@@ -187,8 +198,8 @@ private slots:
             QCOMPARE(sorted, range(1, 20));
         }
         QVERIFY(first != range(1, 20));
-        QVERIFY(first != second);                       // each subject is shuffled on its own
-        QCOMPARE(shuffledOrders(3), std::make_pair(first, second));   // same seed, same order
+        QVERIFY(first != second);                                   // each subject is shuffled on its own
+        QCOMPARE(shuffledOrders(3), std::make_pair(first, second)); // same seed, same order
         QVERIFY(shuffledOrders(4).first != first);
     }
 
@@ -236,7 +247,7 @@ private slots:
         QCOMPARE(subject.questionAttemptHandler.questionActivities.get(), subject.questionActivities.get());
         QCOMPARE(subject.questionAttemptHandler.attemptCount, 1);
         QCOMPARE(subject.num_of_questions, 2);
-        QVERIFY(!subject.isRandom);                     // the lean copy starts from the constructor
+        QVERIFY(!subject.isRandom); // the lean copy starts from the constructor
 
         // An answer given after resumption reaches the next saved copy.
         Exam resumed = back;
@@ -262,16 +273,17 @@ private slots:
         std::vector<std::string> keys;
         for (auto it = json.begin(); it != json.end(); ++it)
             keys.push_back(it.key());
-        QCOMPARE(keys, (std::vector<std::string> { "id", "event_id", "reference", "exam_no", "created_at", "duration",
-                                                   "timeRemaining", "event", "exam_courses", "username", "mode",
-                                                   "exam_content_id", "examType", "shuffle", "examResult", "examProperty" }));
+        QCOMPARE(keys,
+                 (std::vector<std::string> { "id", "event_id", "reference", "exam_no", "created_at", "duration",
+                                             "timeRemaining", "event", "exam_courses", "username", "mode",
+                                             "exam_content_id", "examType", "shuffle", "examResult", "examProperty" }));
         std::vector<std::string> subjectKeys;
         for (auto it = json["exam_courses"][0].begin(); it != json["exam_courses"][0].end(); ++it)
             subjectKeys.push_back(it.key());
-        QCOMPARE(subjectKeys, (std::vector<std::string> { "created_at", "id", "exam_id", "course", "course_session",
-                                                          "questions", "theoryQuestions", "topics", "isRandom",
-                                                          "questionActivities", "questionAttemptHandler",
-                                                          "num_of_questions" }));
+        QCOMPARE(subjectKeys,
+                 (std::vector<std::string> { "created_at", "id", "exam_id", "course", "course_session", "questions",
+                                             "theoryQuestions", "topics", "isRandom", "questionActivities",
+                                             "questionAttemptHandler", "num_of_questions" }));
         json.erase("examType");
         json.erase("mode");
         json["shuffle"] = nullptr;
@@ -330,9 +342,14 @@ private slots:
     void fromEvent()
     {
         QFETCH(QString, type);
-        const Event event = Event::fromJson(Json { { "id", 77 }, { "code", "EV" }, { "title", "Mock" }, { "status", "active" },
-                                                   { "num_of_subjects", 1 }, { "duration", 45 },
-                                                   { "event_courses", Json::array() }, { "exam_content_id", 3 } });
+        const Event event = Event::fromJson(Json { { "id", 77 },
+                                                   { "code", "EV" },
+                                                   { "title", "Mock" },
+                                                   { "status", "active" },
+                                                   { "num_of_subjects", 1 },
+                                                   { "duration", 45 },
+                                                   { "event_courses", Json::array() },
+                                                   { "exam_content_id", 3 } });
         const User user("Ada Obi", "0800", "ada");
         const Exam exam = type.isEmpty() ? Exam::fromEvent(event, { subjectWith({ 1 }) }, user)
                                          : Exam::fromEvent(event, { subjectWith({ 1 }) }, user, type);

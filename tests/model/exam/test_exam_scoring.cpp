@@ -8,7 +8,6 @@
 #include <QRegularExpression>
 #include <QTest>
 
-
 namespace {
 
 Course codedCourse(qint64 id, const char *code)
@@ -23,8 +22,10 @@ CourseSession sessionPaper(qint64 id, qint64 courseId, const char *session)
 
 Question keyedQuestion(qint64 id, const char *answer, std::optional<qint64> topicId = std::nullopt, qint64 paperId = 1)
 {
-    Json json { { "id", id }, { "course_session_id", paperId }, { "question", "Q" }, { "question_no", id },
-                { "option_a", "a" }, { "option_b", "b" }, { "option_c", "c" }, { "option_d", "d" },
+    Json json { { "id", id },        { "course_session_id", paperId },
+                { "question", "Q" }, { "question_no", id },
+                { "option_a", "a" }, { "option_b", "b" },
+                { "option_c", "c" }, { "option_d", "d" },
                 { "answer", answer } };
     if (topicId)
         json["topic_id"] = *topicId;
@@ -40,7 +41,8 @@ ExamCourse answeredSubject(qint64 courseId, int n, int correct, qint64 firstId)
         questions.push_back(keyedQuestion(firstId + i, "A"));
     ExamCourse::Args args;
     args.questions = questions;
-    ExamCourse subject(codedCourse(courseId, "SUB"), sessionPaper(courseId * 10, courseId, "2019"), n, makeActivityMap(), args);
+    ExamCourse subject(codedCourse(courseId, "SUB"), sessionPaper(courseId * 10, courseId, "2019"), n,
+                       makeActivityMap(), args);
     for (int i = 0; i < n; ++i)
         subject.questionAttemptHandler.setAnswer(firstId + i, QString(i < correct ? "A" : "B"));
     return subject;
@@ -58,7 +60,11 @@ class TestExamScoring : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { _random = std::make_unique<SeededRandom>(7); RandomSource::setInstance(_random.get()); }
+    void init()
+    {
+        _random = std::make_unique<SeededRandom>(7);
+        RandomSource::setInstance(_random.get());
+    }
     void cleanup() { RandomSource::setInstance(nullptr); }
 
     void totals_data()
@@ -71,10 +77,10 @@ private slots:
         QTest::addColumn<double>("scorePercent");
         QTest::newRow("30/40 and 17/60") << QList<int> { 40, 60 } << QList<int> { 30, 17 }
                                          << QList<double> { 75, 28.35 } << qint64(47) << qint64(100) << 103.35;
-        QTest::newRow("zero questions") << QList<int> { 0 } << QList<int> { 0 } << QList<double> { 0 }
-                                        << qint64(0) << qint64(0) << 0.0;
-        QTest::newRow("1/3 rounds to 33.35") << QList<int> { 3 } << QList<int> { 1 } << QList<double> { 33.35 }
-                                             << qint64(1) << qint64(3) << 33.35;
+        QTest::newRow("zero questions") << QList<int> { 0 } << QList<int> { 0 } << QList<double> { 0 } << qint64(0)
+                                        << qint64(0) << 0.0;
+        QTest::newRow("1/3 rounds to 33.35")
+            << QList<int> { 3 } << QList<int> { 1 } << QList<double> { 33.35 } << qint64(1) << qint64(3) << 33.35;
         QTest::newRow("three full subjects") << QList<int> { 5, 5, 5 } << QList<int> { 5, 5, 5 }
                                              << QList<double> { 100, 100, 100 } << qint64(15) << qint64(15) << 300.0;
     }
@@ -154,7 +160,11 @@ private slots:
                 const double expected = double(twentieths) / 20.0;
                 if (r.scorePercent() != expected) {
                     if (mismatches++ == 0)
-                        first = QStringLiteral("%1 of %2: %3, not %4").arg(score).arg(n).arg(r.scorePercent(), 0, 'g', 17).arg(expected);
+                        first = QStringLiteral("%1 of %2: %3, not %4")
+                                    .arg(score)
+                                    .arg(n)
+                                    .arg(r.scorePercent(), 0, 'g', 17)
+                                    .arg(expected);
                 }
             }
         }
@@ -165,12 +175,12 @@ private slots:
     {
         ExamCourse::Args args;
         args.questions = std::vector<Question> {
-            keyedQuestion(1, "B", 7),        // answered "b": correct
-            keyedQuestion(2, "C", 8),        // answered "A": wrong
-            keyedQuestion(3, "A", 7),        // no activity
-            keyedQuestion(4, "A"),           // no topic, opened, never answered
-            keyedQuestion(5, "A", 9),        // no activity: topic present but empty
-            keyedQuestion(6, "D", 8),        // activity without answer: wrong for its topic
+            keyedQuestion(1, "B", 7), // answered "b": correct
+            keyedQuestion(2, "C", 8), // answered "A": wrong
+            keyedQuestion(3, "A", 7), // no activity
+            keyedQuestion(4, "A"),    // no topic, opened, never answered
+            keyedQuestion(5, "A", 9), // no activity: topic present but empty
+            keyedQuestion(6, "D", 8), // activity without answer: wrong for its topic
         };
         ExamCourse subject(codedCourse(4, "MTH"), sessionPaper(40, 4, "2020"), 6, makeActivityMap(), args);
         auto &map = *subject.questionActivities;
@@ -215,13 +225,20 @@ private slots:
         QTest::addColumn<QString>("attempt");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<bool>("correct");
-        QTest::newRow("same") << "B" << "B" << true;
-        QTest::newRow("lower case") << "b" << "B" << true;
-        QTest::newRow("spaces") << " B " << "B" << true;
-        QTest::newRow("key with space") << "c" << "C " << true;
-        QTest::newRow("other letter") << "C" << "B" << false;
-        QTest::newRow("empty answer counts as answered, not correct") << "" << "B" << false;
-        QTest::newRow("empty against empty key") << "" << "" << false;
+        QTest::newRow("same") << "B"
+                              << "B" << true;
+        QTest::newRow("lower case") << "b"
+                                    << "B" << true;
+        QTest::newRow("spaces") << " B "
+                                << "B" << true;
+        QTest::newRow("key with space") << "c"
+                                        << "C " << true;
+        QTest::newRow("other letter") << "C"
+                                      << "B" << false;
+        QTest::newRow("empty answer counts as answered, not correct") << ""
+                                                                      << "B" << false;
+        QTest::newRow("empty against empty key") << ""
+                                                 << "" << false;
     }
 
     void answerComparison()
@@ -244,8 +261,10 @@ private slots:
         QTest::addColumn<bool>("withPaper");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("referenceEnd");
-        QTest::newRow("with paper") << true << "ENG  - 2019" << "1290";
-        QTest::newRow("without paper") << false << "ENG " << "12null";
+        QTest::newRow("with paper") << true << "ENG  - 2019"
+                                    << "1290";
+        QTest::newRow("without paper") << false << "ENG "
+                                       << "12null";
     }
 
     void titleAndReference()
@@ -262,7 +281,8 @@ private slots:
         const ExamCourseResult &r = exam.examResult->examCourseResults[0];
         QTEST(r.title, "title");
         QFETCH(QString, referenceEnd);
-        QVERIFY2(QRegularExpression("^\\d{23}" + referenceEnd + "$").match(r.reference).hasMatch(), qPrintable(r.reference));
+        QVERIFY2(QRegularExpression("^\\d{23}" + referenceEnd + "$").match(r.reference).hasMatch(),
+                 qPrintable(r.reference));
         QCOMPARE(r.exam_reference, exam.reference);
         QCOMPARE(r.course_session_id.has_value(), withPaper);
     }
@@ -285,7 +305,7 @@ private slots:
     void fewerQuestionsLoadedThanAsked()
     {
         ExamCourse subject = answeredSubject(1, 30, 30, 1);
-        subject.num_of_questions = 40;                  // asked for 40, 30 came
+        subject.num_of_questions = 40; // asked for 40, 30 came
         Exam exam = examOfSubjects({ subject });
         exam.prepareForStart();
         QCOMPARE(exam.exam_courses[0].num_of_questions, 30);
@@ -305,9 +325,15 @@ private slots:
     void showResultFollowsTheEvent()
     {
         Exam exam = examOfSubjects({ answeredSubject(1, 2, 1, 1) });
-        const Json eventJson { { "id", 5 }, { "code", "C" }, { "title", "T" }, { "status", "active" },
-                               { "num_of_subjects", 1 }, { "duration", 30 }, { "event_courses", Json::array() },
-                               { "exam_content_id", 1 }, { "show_result", false } };
+        const Json eventJson { { "id", 5 },
+                               { "code", "C" },
+                               { "title", "T" },
+                               { "status", "active" },
+                               { "num_of_subjects", 1 },
+                               { "duration", 30 },
+                               { "event_courses", Json::array() },
+                               { "exam_content_id", 1 },
+                               { "show_result", false } };
         exam.event = Event::fromJson(eventJson);
         QVERIFY(!ExamResult::fromExam(exam, false).show_result);
         QVERIFY(ExamResult::fromExam(exam, false).examCourseResults.empty());
@@ -324,7 +350,8 @@ private slots:
         exam.calculate();
         const ExamCourseResult &result = exam.examResult->examCourseResults[0];
         QCOMPARE(lean.exam_courses[0].questionActivities.get(), subject.questionActivities.get());
-        QCOMPARE(lean.exam_courses[0].questionAttemptHandler.questionActivities.get(), subject.questionActivities.get());
+        QCOMPARE(lean.exam_courses[0].questionAttemptHandler.questionActivities.get(),
+                 subject.questionActivities.get());
         QCOMPARE(result.question_activities.get(), subject.questionActivities.get());
         QCOMPARE(subject.questionAttemptHandler.attemptCount, 2);
 
@@ -345,19 +372,21 @@ private slots:
         std::vector<std::string> keys;
         for (auto it = json.begin(); it != json.end(); ++it)
             keys.push_back(it.key());
-        QCOMPARE(keys, (std::vector<std::string> { "id", "duration", "username", "event_id", "reference", "exam_no", "mode",
-                                                   "exam_content_id", "exam_type", "num_of_courses", "is_uploaded",
-                                                   "uploaded_at", "show_result", "created_at", "score", "num_of_questions",
-                                                   "score_percent", "examCourseResults" }));
+        QCOMPARE(keys,
+                 (std::vector<std::string> { "id", "duration", "username", "event_id", "reference", "exam_no", "mode",
+                                             "exam_content_id", "exam_type", "num_of_courses", "is_uploaded",
+                                             "uploaded_at", "show_result", "created_at", "score", "num_of_questions",
+                                             "score_percent", "examCourseResults" }));
         QVERIFY(json["score_percent"].is_number_float());
         const Json subject = json["examCourseResults"][0];
         std::vector<std::string> subjectKeys;
         for (auto it = subject.begin(); it != subject.end(); ++it)
             subjectKeys.push_back(it.key());
-        QCOMPARE(subjectKeys, (std::vector<std::string> { "title", "course_id", "course_session_id", "score", "num_of_questions",
-                                                          "visited", "attempted", "time_spent", "exam_reference", "reference",
-                                                          "created_at", "topic_results", "question_activities", "course",
-                                                          "courseSession" }));
+        QCOMPARE(subjectKeys,
+                 (std::vector<std::string> { "title", "course_id", "course_session_id", "score", "num_of_questions",
+                                             "visited", "attempted", "time_spent", "exam_reference", "reference",
+                                             "created_at", "topic_results", "question_activities", "course",
+                                             "courseSession" }));
         const ExamResult back = ExamResult::fromJson(parseJson(jsonText(json)));
         QCOMPARE(back.score, 1);
         QCOMPARE(back.score_percent, 50.0);
@@ -367,9 +396,10 @@ private slots:
 
     void examResultJsonDefaults()
     {
-        const Json json { { "username", "Ada" }, { "mode", "exam" }, { "exam_type", "normal" }, { "reference", "exam-1" },
-                          { "exam_content_id", 1 }, { "duration", 60 }, { "num_of_courses", 1 },
-                          { "examCourseResults", Json::array() } };
+        const Json json { { "username", "Ada" },     { "mode", "exam" },
+                          { "exam_type", "normal" }, { "reference", "exam-1" },
+                          { "exam_content_id", 1 },  { "duration", 60 },
+                          { "num_of_courses", 1 },   { "examCourseResults", Json::array() } };
         const ExamResult r = ExamResult::fromJson(json);
         QCOMPARE(r.score, 0);
         QCOMPARE(r.num_of_questions, 0);
@@ -396,11 +426,23 @@ private slots:
     void examResultRow()
     {
         QFETCH(QString, change);
-        Json row { { "id", 3 }, { "local_user_id", "usr_1" }, { "event_id", nullptr }, { "reference", "exam-9" },
-                   { "username", "Ada" }, { "exam_type", "normal" }, { "mode", "exam" }, { "exam_no", nullptr },
-                   { "duration", 60 }, { "exam_content_id", 1 }, { "score", 47 }, { "num_of_courses", 2 },
-                   { "score_percent", 103.35 }, { "is_uploaded", 1 }, { "uploaded_at", nullptr },
-                   { "show_result", false }, { "created_at", "2026-03-14 09:30:00" } };
+        Json row { { "id", 3 },
+                   { "local_user_id", "usr_1" },
+                   { "event_id", nullptr },
+                   { "reference", "exam-9" },
+                   { "username", "Ada" },
+                   { "exam_type", "normal" },
+                   { "mode", "exam" },
+                   { "exam_no", nullptr },
+                   { "duration", 60 },
+                   { "exam_content_id", 1 },
+                   { "score", 47 },
+                   { "num_of_courses", 2 },
+                   { "score_percent", 103.35 },
+                   { "is_uploaded", 1 },
+                   { "uploaded_at", nullptr },
+                   { "show_result", false },
+                   { "created_at", "2026-03-14 09:30:00" } };
         if (!change.isEmpty())
             row[change.toStdString()] = nullptr;
         QFETCH(bool, fails);
@@ -424,7 +466,8 @@ private slots:
         QTest::addColumn<Json>("topics");
         QTest::addColumn<int>("topicCount");
         QTest::addColumn<QString>("error");
-        QTest::newRow("object") << Json(R"({"7":{"correctQuestions":[1],"wrongQuestions":[],"numOfQuestions":1,"totalTimeSpent":4}})")
+        QTest::newRow("object") << Json(
+            R"({"7":{"correctQuestions":[1],"wrongQuestions":[],"numOfQuestions":1,"totalTimeSpent":4}})")
                                 << 1 << "";
         QTest::newRow("empty object") << Json("{}") << 0 << "";
         QTest::newRow("null column") << Json(nullptr) << 0 << "";
@@ -437,11 +480,24 @@ private slots:
     {
         QFETCH(Json, topics);
         QFETCH(QString, error);
-        const Json row { { "id", 1 }, { "local_user_id", "usr_1" }, { "title", "ENG  - 2019" }, { "course_id", 12 },
-                         { "course_session_id", 90 }, { "score", 1 }, { "num_of_questions", 2 }, { "visited", 2 },
-                         { "attempted", 2 }, { "time_spent", 30 }, { "exam_reference", "exam-1" }, { "reference", "r1" },
-                         { "created_at", "2026-03-14 09:30:00" }, { "topic_results", topics },
-                         { "question_activities", R"({"10":{"course_session_id":90,"time_spent":1},"9":{"course_session_id":90,"time_spent":2}})" } };
+        const Json row {
+            { "id", 1 },
+            { "local_user_id", "usr_1" },
+            { "title", "ENG  - 2019" },
+            { "course_id", 12 },
+            { "course_session_id", 90 },
+            { "score", 1 },
+            { "num_of_questions", 2 },
+            { "visited", 2 },
+            { "attempted", 2 },
+            { "time_spent", 30 },
+            { "exam_reference", "exam-1" },
+            { "reference", "r1" },
+            { "created_at", "2026-03-14 09:30:00" },
+            { "topic_results", topics },
+            { "question_activities",
+              R"({"10":{"course_session_id":90,"time_spent":1},"9":{"course_session_id":90,"time_spent":2}})" }
+        };
         if (error == "type") {
             QVERIFY_THROWS_EXCEPTION(JsonTypeError, ExamCourseResult::fromSqliteDb(row));
             return;

@@ -80,8 +80,8 @@ private slots:
 
     void activityJsonDefaultsAndOrder()
     {
-        const QuestionActivity a = QuestionActivity::fromJson(
-            parseJson(QByteArray(R"({"course_session_id":12.9,"time_spent":4})")));
+        const QuestionActivity a =
+            QuestionActivity::fromJson(parseJson(QByteArray(R"({"course_session_id":12.9,"time_spent":4})")));
         QCOMPARE(a.course_session_id, 12);
         QCOMPARE(a.time_spent, 4);
         QVERIFY(!a.attempt && !a.comment);
@@ -119,7 +119,8 @@ private slots:
     void jsonToMapOfNullIsEmpty()
     {
         QVERIFY(QuestionActivity::jsonToMap(QStringLiteral("null")).empty());
-        const ActivityMap one = QuestionActivity::jsonToMap(QStringLiteral(R"({"12":{"course_session_id":1,"time_spent":0}})"));
+        const ActivityMap one =
+            QuestionActivity::jsonToMap(QStringLiteral(R"({"12":{"course_session_id":1,"time_spent":0}})"));
         QCOMPARE(one.keys(), (std::vector<qint64> { 12 }));
     }
 
@@ -148,7 +149,7 @@ private slots:
         SharedActivityMap map = makeActivityMap();
         map->insert(1, QuestionActivity::blank(5));
         map->insert(2, QuestionActivity::blank(5));
-        map->find(2)->attempt = QString();   // an empty text is an answer
+        map->find(2)->attempt = QString(); // an empty text is an answer
         QuestionAttemptHandler handler(map);
         QCOMPARE(handler.questionActivities.get(), map.get());
         QCOMPARE(handler.attemptCount, 1);
@@ -173,12 +174,18 @@ private slots:
         QTest::addColumn<qint64>("s");
         QTest::addColumn<QString>("clock");
         QTest::addColumn<QString>("named");
-        QTest::newRow("3725") << qint64(3725) << qint64(1) << qint64(2) << qint64(5) << "01:02:05" << "1hr 2mins 5secs";
-        QTest::newRow("3605") << qint64(3605) << qint64(1) << qint64(0) << qint64(5) << "01:00:05" << "1hr  5secs";
-        QTest::newRow("0") << qint64(0) << qint64(0) << qint64(0) << qint64(0) << "00:00:00" << "0secs";
-        QTest::newRow("59") << qint64(59) << qint64(0) << qint64(0) << qint64(59) << "00:00:59" << "59secs";
-        QTest::newRow("7200") << qint64(7200) << qint64(2) << qint64(0) << qint64(0) << "02:00:00" << "2hrs";
-        QTest::newRow("100 hours") << qint64(360061) << qint64(100) << qint64(1) << qint64(1) << "100:01:01" << "100hrs 1min 1sec";
+        QTest::newRow("3725") << qint64(3725) << qint64(1) << qint64(2) << qint64(5) << "01:02:05"
+                              << "1hr 2mins 5secs";
+        QTest::newRow("3605") << qint64(3605) << qint64(1) << qint64(0) << qint64(5) << "01:00:05"
+                              << "1hr  5secs";
+        QTest::newRow("0") << qint64(0) << qint64(0) << qint64(0) << qint64(0) << "00:00:00"
+                           << "0secs";
+        QTest::newRow("59") << qint64(59) << qint64(0) << qint64(0) << qint64(59) << "00:00:59"
+                            << "59secs";
+        QTest::newRow("7200") << qint64(7200) << qint64(2) << qint64(0) << qint64(0) << "02:00:00"
+                              << "2hrs";
+        QTest::newRow("100 hours") << qint64(360061) << qint64(100) << qint64(1) << qint64(1) << "100:01:01"
+                                   << "100hrs 1min 1sec";
     }
 
     void durationFromSeconds()
@@ -200,7 +207,7 @@ private slots:
         QCOMPARE(d.seconds, 0);
         QCOMPARE(d.durationString(), QString("02:15:00"));
         QCOMPARE(d.durationStringNamed(), QString("2hrs 15mins"));
-        QCOMPARE(MyDuration::mins(-1).minutes, 59);   // never negative
+        QCOMPARE(MyDuration::mins(-1).minutes, 59); // never negative
     }
 
     void rangeForAll()
@@ -216,7 +223,8 @@ private slots:
     {
         QCOMPARE(enumText(HtmlPageType::novel), QString("HtmlPageType.novel"));
         QCOMPARE(enumText(HtmlPageType::study_note), QString("HtmlPageType.study_note"));
-        QCOMPARE(enumText(QuestionSearchContentType::studyMaterials), QString("QuestionSearchContentType.studyMaterials"));
+        QCOMPARE(enumText(QuestionSearchContentType::studyMaterials),
+                 QString("QuestionSearchContentType.studyMaterials"));
         QCOMPARE(enumText(QuestionSearchResultType::topic), QString("QuestionSearchResultType.topic"));
     }
 };

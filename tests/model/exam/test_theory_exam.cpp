@@ -12,7 +12,6 @@
 #include <QTest>
 #include <qcoro/qcorotask.h>
 
-
 namespace {
 
 Course theoryCourse(qint64 id = 4, const char *code = "BIO")
@@ -107,12 +106,26 @@ bool failsWith(QCoro::Task<T> task)
 
 Json storedRow()
 {
-    return Json { { "id", 8 }, { "local_user_id", "usr_1" }, { "event_id", nullptr }, { "username", "Ada" },
-                  { "reference", "theory-exam-1" }, { "exam_content_id", 2 }, { "course_id", 4 },
-                  { "course_session_id", 40 }, { "course_code", "BIO" }, { "duration", 30 }, { "time_spent", 95 },
-                  { "score", 1.5 }, { "score_percent", 50.0 }, { "num_of_questions", 3 },
-                  { "question_activities", R"({"3":{"course_session_id":40,"time_spent":5,"attempt":"x"},"1":{"course_session_id":40,"time_spent":0,"attempt":""}})" },
-                  { "is_evaluated", true }, { "created_at", "2026-03-14 09:30:00" } };
+    return Json {
+        { "id", 8 },
+        { "local_user_id", "usr_1" },
+        { "event_id", nullptr },
+        { "username", "Ada" },
+        { "reference", "theory-exam-1" },
+        { "exam_content_id", 2 },
+        { "course_id", 4 },
+        { "course_session_id", 40 },
+        { "course_code", "BIO" },
+        { "duration", 30 },
+        { "time_spent", 95 },
+        { "score", 1.5 },
+        { "score_percent", 50.0 },
+        { "num_of_questions", 3 },
+        { "question_activities",
+          R"({"3":{"course_session_id":40,"time_spent":5,"attempt":"x"},"1":{"course_session_id":40,"time_spent":0,"attempt":""}})" },
+        { "is_evaluated", true },
+        { "created_at", "2026-03-14 09:30:00" }
+    };
 }
 
 }
@@ -161,7 +174,8 @@ private slots:
             QVERIFY(QRegularExpression("^theory-exam-\\d{16,}$").match(reference).hasMatch());
             const qint64 micros = reference.mid(12).toLongLong();
             const qint64 ms = clock.now().toMSecsSinceEpoch();
-            QVERIFY2(micros >= ms * 1000 && micros < ms * 1000 + 1000, qPrintable(reference)); // the clock's millisecond
+            QVERIFY2(micros >= ms * 1000 && micros < ms * 1000 + 1000,
+                     qPrintable(reference)); // the clock's millisecond
             QVERIFY2(!references.contains(reference), qPrintable(reference));
             references << reference;
         }
@@ -175,14 +189,15 @@ private slots:
         const TheoryExamResult result = TheoryExamResult::fromExam(exam);
         QCOMPARE(result.attempted_questions(), 2);
         exam.questionActivities->find(4)->attempt = "";
-        QCOMPARE(result.attempted_questions(), 1);   // the result sees the same map
+        QCOMPARE(result.attempted_questions(), 1); // the result sees the same map
     }
 
     void fromPreparation()
     {
         ExamCourse::Args args;
         args.theoryQuestions = questions({ 1, 2 });
-        ExamPrepareDto dto(2, { ExamCourse(theoryCourse(), CourseSession(40, 4, "2021"), 2, makeActivityMap(), args) }, "Ada");
+        ExamPrepareDto dto(2, { ExamCourse(theoryCourse(), CourseSession(40, 4, "2021"), 2, makeActivityMap(), args) },
+                           "Ada");
         dto.controller.mode = "study";
         dto.controller.duration = 25;
         const TheoryExam exam = TheoryExam::fromExamPrepareDto(dto);
@@ -244,7 +259,7 @@ private slots:
         TheoryExam exam = theoryExamOf({ 1 }, 1);
         FakeStore store;
         QVERIFY(failsWith<StateError>(exam.calculate(store)));
-        exam.result = std::make_shared<TheoryExamResult>(TheoryExamResult::fromExam(exam));   // never stored
+        exam.result = std::make_shared<TheoryExamResult>(TheoryExamResult::fromExam(exam)); // never stored
         QVERIFY(failsWith<StateError>(exam.calculate(store)));
         QCOMPARE(store.calls, QStringList({ "update:" + exam.reference }));
     }
@@ -256,10 +271,11 @@ private slots:
         std::vector<std::string> keys;
         for (auto it = json.begin(); it != json.end(); ++it)
             keys.push_back(it.key());
-        QCOMPARE(keys, (std::vector<std::string> { "id", "event_id", "username", "reference", "exam_content_id", "course_id",
-                                                   "course_code", "course_session_id", "duration", "time_spent", "score",
-                                                   "score_percent", "num_of_questions", "is_evaluated",
-                                                   "questionActivities", "updated_at" }));
+        QCOMPARE(keys,
+                 (std::vector<std::string> { "id", "event_id", "username", "reference", "exam_content_id", "course_id",
+                                             "course_code", "course_session_id", "duration", "time_spent", "score",
+                                             "score_percent", "num_of_questions", "is_evaluated", "questionActivities",
+                                             "updated_at" }));
         QVERIFY(json["score"].is_number_float());
         QCOMPARE(json["questionActivities"].begin().key(), std::string("2"));
     }
@@ -270,10 +286,11 @@ private slots:
         std::vector<std::string> keys;
         for (auto it = json.begin(); it != json.end(); ++it)
             keys.push_back(it.key());
-        QCOMPARE(keys, (std::vector<std::string> { "created_at", "id", "event_id", "exam_content_id", "course", "course_session",
-                                                   "reference", "mode", "duration", "timeRemaining", "questions", "username",
-                                                   "num_of_questions", "attempted_questions", "updated_at",
-                                                   "questionActivities", "examProperty" }));
+        QCOMPARE(keys,
+                 (std::vector<std::string> { "created_at", "id", "event_id", "exam_content_id", "course",
+                                             "course_session", "reference", "mode", "duration", "timeRemaining",
+                                             "questions", "username", "num_of_questions", "attempted_questions",
+                                             "updated_at", "questionActivities", "examProperty" }));
     }
 
     void resultRow_data()
@@ -310,7 +327,9 @@ private slots:
         else if (!column.isEmpty())
             row[column.toStdString()] = value;
         if (warns)
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("theory_exam_result row \"theory-exam-1\" without question_activities text"));
+            QTest::ignoreMessage(
+                QtWarningMsg,
+                QRegularExpression("theory_exam_result row \"theory-exam-1\" without question_activities text"));
         if (fails) {
             QVERIFY_THROWS_EXCEPTION(AppError, TheoryExamResult::fromSqliteDb(row));
             return;

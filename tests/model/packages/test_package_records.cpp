@@ -12,13 +12,21 @@ namespace {
 class SyllabusEdition final : public EditionInfo
 {
 public:
-    std::map<qint64, QString> syllabusUrls() const override { return { { 1, QStringLiteral("https://edition/jamb") } }; }
+    std::map<qint64, QString> syllabusUrls() const override
+    {
+        return { { 1, QStringLiteral("https://edition/jamb") } };
+    }
 };
 
 Json packageJson()
 {
-    return { { "id", 4 }, { "name", "n" }, { "identifier", "U" }, { "has_theory", false }, { "display_name", "d" },
-             { "year_version", "2026" }, { "exam_contents", { { { "id", 1 }, { "exam_name", "UTME" } } } } };
+    return { { "id", 4 },
+             { "name", "n" },
+             { "identifier", "U" },
+             { "has_theory", false },
+             { "display_name", "d" },
+             { "year_version", "2026" },
+             { "exam_contents", { { { "id", 1 }, { "exam_name", "UTME" } } } } };
 }
 
 }
@@ -33,11 +41,16 @@ private slots:
         QTest::addColumn<QVariant>("logo");
         QTest::addColumn<QString>("identifier");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("own logo wins") << QVariant(QStringLiteral("l.png")) << "U" << "l.png";
-        QTest::newRow("empty logo, B") << QVariant(QString()) << "B" << "assets/images/exam_body/waec.png";
-        QTest::newRow("P") << QVariant() << "P" << "assets/images/exam_body/post_utme.jpg";
-        QTest::newRow("empty logo, other") << QVariant(QString()) << "X" << "";
-        QTest::newRow("no logo, other") << QVariant() << "X" << "assets/images/exam_body/blank_logo.png";
+        QTest::newRow("own logo wins") << QVariant(QStringLiteral("l.png")) << "U"
+                                       << "l.png";
+        QTest::newRow("empty logo, B") << QVariant(QString()) << "B"
+                                       << "assets/images/exam_body/waec.png";
+        QTest::newRow("P") << QVariant() << "P"
+                           << "assets/images/exam_body/post_utme.jpg";
+        QTest::newRow("empty logo, other") << QVariant(QString()) << "X"
+                                           << "";
+        QTest::newRow("no logo, other") << QVariant() << "X"
+                                        << "assets/images/exam_body/blank_logo.png";
     }
 
     void logoUrl()
@@ -113,11 +126,14 @@ private slots:
 
     void userJsonAndDummy()
     {
-        const User u = User::fromJson({ { "name", "A" }, { "phone", "1" }, { "username", "a" }, { "country", nullptr }, { "id", 7.9 } });
+        const User u = User::fromJson(
+            { { "name", "A" }, { "phone", "1" }, { "username", "a" }, { "country", nullptr }, { "id", 7.9 } });
         QCOMPARE(u.country, QStringLiteral("Nigeria"));
         QCOMPARE(u.gender, std::optional<QString>(QStringLiteral("male")));
         QCOMPARE(u.id, std::optional<qint64>(7));
-        QVERIFY(u.toJson().dump() == R"({"id":7,"username":"a","name":"A","phone":"1","email":null,"country":"Nigeria","gender":"male","type":"student","referrer":null,"regno":""})");
+        QVERIFY(
+            u.toJson().dump()
+            == R"({"id":7,"username":"a","name":"A","phone":"1","email":null,"country":"Nigeria","gender":"male","type":"student","referrer":null,"regno":""})");
 
         SeededRandom random(5);
         RandomSource::setInstance(&random);

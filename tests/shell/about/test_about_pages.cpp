@@ -127,21 +127,26 @@ private slots:
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("customised: four rows with the centre's values")
             << true << "tutorella"
-            << QStringList { "Website: https://brightminds.example", "Email: hello@brightminds.example", "Phone: 08031234567",
-                             "Whatsapp: 08031234567" };
+            << QStringList { "Website: https://brightminds.example", "Email: hello@brightminds.example",
+                             "Phone: 08031234567", "Whatsapp: 08031234567" };
         QTest::newRow("shipped edition: five rows, no Instagram or Twitter page")
             << false << "brightpath"
             << QStringList { "Website: https://www.brightpath.example", "Email: support@brightpath.example",
-                             "Phone: +2340000000000", "Whatsapp: +2340000000000", "Facebook: https://facebook.example/brightpath" };
+                             "Phone: +2340000000000", "Whatsapp: +2340000000000",
+                             "Facebook: https://facebook.example/brightpath" };
         QTest::newRow("an edition without a Facebook page still shows the row")
             << false << "calyxo"
-            << QStringList { "Website: https://www.calyxo.example", "Email: support@calyxo.example", "Phone: +2340000000000",
-                             "Whatsapp: +2340000000000", "Facebook: " };
+            << QStringList { "Website: https://www.calyxo.example", "Email: support@calyxo.example",
+                             "Phone: +2340000000000", "Whatsapp: +2340000000000", "Facebook: " };
         QTest::newRow("default edition: every social row")
             << false << "tutorella"
-            << QStringList { "Website: https://www.tutorella.example", "Email: support@tutorella.example", "Phone: +2340000000000",
-                             "Whatsapp: +2340000000000", "Facebook: https://facebook.example/tutorella",
-                             "Instagram: https://instagram.example/tutorella", "Twitter: https://x.example/tutorella" };
+            << QStringList { "Website: https://www.tutorella.example",
+                             "Email: support@tutorella.example",
+                             "Phone: +2340000000000",
+                             "Whatsapp: +2340000000000",
+                             "Facebook: https://facebook.example/tutorella",
+                             "Instagram: https://instagram.example/tutorella",
+                             "Twitter: https://x.example/tutorella" };
     }
     void contactRows()
     {
@@ -158,13 +163,18 @@ private slots:
     {
         QTest::addColumn<QString>("row");
         QTest::addColumn<QString>("link");
-        QTest::newRow("website") << "contact_website" << "https://brightminds.example";
-        QTest::newRow("email: a new e-mail") << "contact_email"
-                                             << QString::fromUtf8(UrlLauncher::emailLink(QStringLiteral("hello@brightminds.example")).toEncoded());
-        QTest::newRow("phone") << "contact_phone" << "tel:08031234567";
+        QTest::newRow("website") << "contact_website"
+                                 << "https://brightminds.example";
+        QTest::newRow("email: a new e-mail")
+            << "contact_email"
+            << QString::fromUtf8(UrlLauncher::emailLink(QStringLiteral("hello@brightminds.example")).toEncoded());
+        QTest::newRow("phone") << "contact_phone"
+                               << "tel:08031234567";
         QTest::newRow("whatsapp greets the centre")
-            << "contact_whatsapp" << QString::fromUtf8(UrlLauncher::whatsappLink(QStringLiteral("08031234567"),
-                                                                                  QStringLiteral("Hello Bright Minds Tutorial Centre")).toEncoded());
+            << "contact_whatsapp"
+            << QString::fromUtf8(UrlLauncher::whatsappLink(QStringLiteral("08031234567"),
+                                                           QStringLiteral("Hello Bright Minds Tutorial Centre"))
+                                     .toEncoded());
     }
     void contactActions()
     {
@@ -191,7 +201,8 @@ private slots:
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         click(visualChild(item(QStringLiteral("contact_email")), QStringLiteral("contactCopy")));
         QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("hello@brightminds.example"));
-        QCOMPARE(MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString(), QStringLiteral("Text copied"));
+        QCOMPARE(MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString(),
+                 QStringLiteral("Text copied"));
         QVERIFY(opener.opened.isEmpty()); // copying opens nothing
     }
 
@@ -205,11 +216,14 @@ private slots:
         QTRY_VERIFY(item(QStringLiteral("faq_4")));
         QStringList questions;
         for (int i = 0; i < 5; ++i)
-            questions << visualChild(item(QStringLiteral("faq_%1").arg(i)), QStringLiteral("faqQuestion"))->property("text").toString();
-        QCOMPARE(questions, (QStringList { "What is Brightpath?", "How do I use this platform?",
-                                           "What sets Brightpath apart from other exam preparation tools?",
-                                           "Does Brightpath help with my exam speed and accuracy?",
-                                           "Does this app have Calculator and standard shortcut keys?" }));
+            questions << visualChild(item(QStringLiteral("faq_%1").arg(i)), QStringLiteral("faqQuestion"))
+                             ->property("text")
+                             .toString();
+        QCOMPARE(questions,
+                 (QStringList { "What is Brightpath?", "How do I use this platform?",
+                                "What sets Brightpath apart from other exam preparation tools?",
+                                "Does Brightpath help with my exam speed and accuracy?",
+                                "Does this app have Calculator and standard shortcut keys?" }));
         // Collapsed at first; a tap opens the answer.
         QQuickItem *second = item(QStringLiteral("faq_1"));
         QQuickItem *answer = visualChild(second, QStringLiteral("faqAnswer"));
@@ -218,8 +232,9 @@ private slots:
         QTRY_VERIFY(answer->isVisible());
         QVERIFY(second->property("isExpanded").toBool());
         QCOMPARE(answer->property("text").toString(),
-                 QStringLiteral("Brightpath is created to help you practice past questions in real  exam conditions. \n"
-                                "Download and install either the Mobile or Desktop version of the app and start practicing"));
+                 QStringLiteral(
+                     "Brightpath is created to help you practice past questions in real  exam conditions. \n"
+                     "Download and install either the Mobile or Desktop version of the app and start practicing"));
         grab(QStringLiteral("faq-light.png"));
         Theme::instance()->setMode(Theme::Dark);
         grab(QStringLiteral("faq-dark.png"));
@@ -227,10 +242,23 @@ private slots:
         QTRY_VERIFY(!answer->isVisible());
 
         const auto faqs = FaqListModel::getFaqs(QStringLiteral("Brightpath"));
-        QCOMPARE(faqs.at(0).second, QStringLiteral("Brightpath is a JAMB CBT Practice Software designed to help students prepare for the JAMB/UTME exams. It provides a platform for practicing past questions, improving subject knowledge, and enhancing speed and accuracy."));
-        QCOMPARE(faqs.at(2).second, QStringLiteral("Brightpath distinguishes itself by offering professionally evaluated past questions and answers with detailed explanations. It also simulates real-time exam conditions, helping students become better prepared."));
-        QCOMPARE(faqs.at(3).second, QStringLiteral("Yes, Brightpath simulates real exam conditions, which helps students become familiar with the format and time constraints. Regular practice with the software can improve speed and accuracy in answering questions."));
-        QCOMPARE(faqs.at(4).second, QStringLiteral("Yes, our exam interface is built to JAMB/UTME standard. It has a standard calculator and is equipped with the JAMB approved 8 keys shortcut which can help you take exams without using your mouse."));
+        QCOMPARE(faqs.at(0).second,
+                 QStringLiteral("Brightpath is a JAMB CBT Practice Software designed to help students prepare for the "
+                                "JAMB/UTME exams. It provides a platform for practicing past questions, improving "
+                                "subject knowledge, and enhancing speed and accuracy."));
+        QCOMPARE(faqs.at(2).second,
+                 QStringLiteral("Brightpath distinguishes itself by offering professionally evaluated past questions "
+                                "and answers with detailed explanations. It also simulates real-time exam conditions, "
+                                "helping students become better prepared."));
+        QCOMPARE(faqs.at(3).second,
+                 QStringLiteral("Yes, Brightpath simulates real exam conditions, which helps students become familiar "
+                                "with the format and time constraints. Regular practice with the software can improve "
+                                "speed and accuracy in answering questions."));
+        QCOMPARE(
+            faqs.at(4).second,
+            QStringLiteral(
+                "Yes, our exam interface is built to JAMB/UTME standard. It has a standard calculator and is equipped "
+                "with the JAMB approved 8 keys shortcut which can help you take exams without using your mouse."));
     }
 
     void contactTabPicture_data()
@@ -253,7 +281,8 @@ private slots:
         QTRY_VERIFY(item(QStringLiteral("aboutVersion")));
         grab(QStringLiteral("about-%1-1.png").arg(dark ? "dark" : "light"));
         auto *scroller = item(QStringLiteral("aboutScroll"));
-        scroller->setProperty("contentY", std::max(0.0, scroller->property("contentHeight").toDouble() - scroller->height()));
+        scroller->setProperty("contentY",
+                              std::max(0.0, scroller->property("contentHeight").toDouble() - scroller->height()));
         grab(QStringLiteral("about-%1-2.png").arg(dark ? "dark" : "light"));
     }
 
@@ -263,10 +292,14 @@ private slots:
     {
         QTest::addColumn<QString>("localeName");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("NG") << "en_NG" << "Ng";
-        QTest::newRow("with an encoding") << "en_GB.UTF-8" << "Gb";
-        QTest::newRow("no country") << "C" << "Not available";
-        QTest::newRow("language only") << "en" << "Not available";
+        QTest::newRow("NG") << "en_NG"
+                            << "Ng";
+        QTest::newRow("with an encoding") << "en_GB.UTF-8"
+                                          << "Gb";
+        QTest::newRow("no country") << "C"
+                                    << "Not available";
+        QTest::newRow("language only") << "en"
+                                       << "Not available";
     }
     void locale()
     {
@@ -280,9 +313,13 @@ private slots:
         QTest::addColumn<bool>("customised");
         QTest::addColumn<QStringList>("values");
         QTest::newRow("customised: the centre's details")
-            << true << QStringList { "Bright Minds Tutorial Centre", "08031234567", "hello@brightminds.example", "https://brightminds.example" };
+            << true
+            << QStringList { "Bright Minds Tutorial Centre", "08031234567", "hello@brightminds.example",
+                             "https://brightminds.example" };
         QTest::newRow("the edition's details")
-            << false << QStringList { "Brightpath", "+2340000000000", "support@brightpath.example", "https://www.brightpath.example" };
+            << false
+            << QStringList { "Brightpath", "+2340000000000", "support@brightpath.example",
+                             "https://www.brightpath.example" };
     }
     void aboutPageShowsTheBranding()
     {
@@ -301,19 +338,26 @@ private slots:
         QCOMPARE(item(QStringLiteral("aboutAppName"))->property("text").toString(), values.first());
         QCOMPARE(item(QStringLiteral("aboutLocale"))->property("value").toString(), QStringLiteral("Ng"));
         QCOMPARE(item(QStringLiteral("aboutVersion"))->property("text").toString(),
-                 QStringLiteral("Version ") + QStringLiteral(BP_TEST_APP_VERSION) + QStringLiteral(" • Build ") + QStringLiteral(BP_TEST_BUILD_NUMBER));
+                 QStringLiteral("Version ") + QStringLiteral(BP_TEST_APP_VERSION) + QStringLiteral(" • Build ")
+                     + QStringLiteral(BP_TEST_BUILD_NUMBER));
     }
 
     void aboutLinks_data()
     {
         QTest::addColumn<QString>("row");
         QTest::addColumn<QString>("link");
-        QTest::newRow("phone") << "aboutPhone" << "tel:+2340000000000";
-        QTest::newRow("email") << "aboutEmail" << "mailto:support@brightpath.example";
-        QTest::newRow("website") << "aboutWebsite" << "https://www.brightpath.example";
-        QTest::newRow("rate this app: the web site") << "aboutRate" << "https://www.brightpath.example";
-        QTest::newRow("privacy policy: the web site") << "aboutPrivacy" << "https://www.brightpath.example";
-        QTest::newRow("terms of service: the web site") << "aboutTerms" << "https://www.brightpath.example";
+        QTest::newRow("phone") << "aboutPhone"
+                               << "tel:+2340000000000";
+        QTest::newRow("email") << "aboutEmail"
+                               << "mailto:support@brightpath.example";
+        QTest::newRow("website") << "aboutWebsite"
+                                 << "https://www.brightpath.example";
+        QTest::newRow("rate this app: the web site") << "aboutRate"
+                                                     << "https://www.brightpath.example";
+        QTest::newRow("privacy policy: the web site") << "aboutPrivacy"
+                                                      << "https://www.brightpath.example";
+        QTest::newRow("terms of service: the web site") << "aboutTerms"
+                                                        << "https://www.brightpath.example";
     }
     void aboutLinks()
     {
@@ -325,7 +369,8 @@ private slots:
         QTRY_VERIFY(item(row));
         QQuickItem *target = item(row);
         auto *scroller = item(QStringLiteral("aboutScroll"));
-        scroller->setProperty("contentY", std::max(0.0, target->mapToItem(scroller->childItems().first(), QPointF()).y() - 40));
+        scroller->setProperty("contentY",
+                              std::max(0.0, target->mapToItem(scroller->childItems().first(), QPointF()).y() - 40));
         click(target);
         QTRY_COMPARE(opener.sent(), QStringList { link });
     }
@@ -342,13 +387,15 @@ private slots:
         TempUserDb temp;
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
         awaitTask(CacheDb().create(Cache(QStringLiteral("course_list_1"), QStringLiteral("[]")), CacheScope::global));
-        awaitTask(CacheDb().create(Cache(QStringLiteral("performance_analysis"), QStringLiteral("{}")), CacheScope::user));
+        awaitTask(
+            CacheDb().create(Cache(QStringLiteral("performance_analysis"), QStringLiteral("{}")), CacheScope::user));
         Branding branding(std::nullopt, QStringLiteral("brightpath"));
         QVERIFY(open(QStringLiteral("/about-page")));
         QTRY_VERIFY(item(QStringLiteral("aboutClearCache")));
         QQuickItem *row = item(QStringLiteral("aboutClearCache"));
         auto *scroller = item(QStringLiteral("aboutScroll"));
-        scroller->setProperty("contentY", std::max(0.0, row->mapToItem(scroller->childItems().first(), QPointF()).y() - 40));
+        scroller->setProperty("contentY",
+                              std::max(0.0, row->mapToItem(scroller->childItems().first(), QPointF()).y() - 40));
         click(row);
         QTRY_VERIFY(DialogService::instance()->isDialogOpen());
         QVariant shown;
@@ -357,13 +404,15 @@ private slots:
         QObject *dialog = shown.value<QObject *>();
         QVERIFY(dialog);
         QCOMPARE(dialog->property("title").toString(), QStringLiteral("Clear cached content?"));
-        QCOMPARE(dialog->property("message").toString(), QStringLiteral("Downloaded and temporary cached items will be removed."));
+        QCOMPARE(dialog->property("message").toString(),
+                 QStringLiteral("Downloaded and temporary cached items will be removed."));
         QCOMPARE(dialog->property("continueLabel").toString(), QStringLiteral("Clear cache"));
         QVERIFY(dialog->property("isDestructive").toBool());
         QTRY_VERIFY(dialog->property("opened").toBool());
         const QVariantMap before = MessageService::instance()->lastMessage();
         auto *content = dialog->property("contentItem").value<QQuickItem *>();
-        click(visualChild(content->parentItem(), confirm ? QStringLiteral("dialogContinue") : QStringLiteral("dialogCancel")));
+        click(visualChild(content->parentItem(),
+                          confirm ? QStringLiteral("dialogContinue") : QStringLiteral("dialogCancel")));
         QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
         if (confirm) {
             QTRY_COMPARE(MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString(),
@@ -375,7 +424,9 @@ private slots:
         DirectConnection file(temp.path());
         const QStringList expected = confirm ? QStringList { "usr_a:performance_analysis" }
                                              : QStringList { "global:course_list_1", "usr_a:performance_analysis" };
-        QCOMPARE(file.column(QStringLiteral("SELECT COALESCE(local_user_id, 'global') || ':' || key FROM cache ORDER BY id")), expected);
+        QCOMPARE(file.column(
+                     QStringLiteral("SELECT COALESCE(local_user_id, 'global') || ':' || key FROM cache ORDER BY id")),
+                 expected);
         _view.reset();
         ActiveUserService::instance().setLocalUserId(std::nullopt);
     }

@@ -116,20 +116,21 @@ private slots:
         QTest::addColumn<QList<int>>("asked"); // pending, rating, readiness asked
         QTest::addColumn<bool>("checkStarted");
 
-        QTest::newRow("first launch: nothing at all") << true << true << true << true << 30 << LaunchAction::firstLaunch
-                                                      << QList<int> { 0, 0, 0 } << false;
-        QTest::newRow("pending exam: only its dialog") << false << true << true << true << 30 << LaunchAction::pendingExam
-                                                       << QList<int> { 1, 0, 0 } << false;
-        QTest::newRow("rating prompt shown") << false << false << true << true << 30 << LaunchAction::ratingPrompt
-                                             << QList<int> { 1, 1, 0 } << false;
-        QTest::newRow("readiness invitation") << false << false << false << true << 30 << LaunchAction::readiness
-                                              << QList<int> { 1, 1, 1 } << false;
-        QTest::newRow("update check due at exactly 7 days") << false << false << false << false << 7
-                                                            << LaunchAction::courseUpdateCheck << QList<int> { 1, 1, 1 } << true;
-        QTest::newRow("update check not due at 6 days") << false << false << false << false << 6 << LaunchAction::none
-                                                        << QList<int> { 1, 1, 1 } << false;
-        QTest::newRow("never recorded: no check") << false << false << false << false << -1 << LaunchAction::none
-                                                  << QList<int> { 1, 1, 1 } << false;
+        QTest::newRow("first launch: nothing at all")
+            << true << true << true << true << 30 << LaunchAction::firstLaunch << QList<int> { 0, 0, 0 } << false;
+        QTest::newRow("pending exam: only its dialog")
+            << false << true << true << true << 30 << LaunchAction::pendingExam << QList<int> { 1, 0, 0 } << false;
+        QTest::newRow("rating prompt shown")
+            << false << false << true << true << 30 << LaunchAction::ratingPrompt << QList<int> { 1, 1, 0 } << false;
+        QTest::newRow("readiness invitation")
+            << false << false << false << true << 30 << LaunchAction::readiness << QList<int> { 1, 1, 1 } << false;
+        QTest::newRow("update check due at exactly 7 days")
+            << false << false << false << false << 7 << LaunchAction::courseUpdateCheck << QList<int> { 1, 1, 1 }
+            << true;
+        QTest::newRow("update check not due at 6 days")
+            << false << false << false << false << 6 << LaunchAction::none << QList<int> { 1, 1, 1 } << false;
+        QTest::newRow("never recorded: no check")
+            << false << false << false << false << -1 << LaunchAction::none << QList<int> { 1, 1, 1 } << false;
     }
 
     void launchChain()
@@ -174,7 +175,8 @@ private slots:
         storeCheckTime(clock.now().addDays(-8).toMSecsSinceEpoch());
         BackgroundActionsHandler handler(sources(false, true, false, true, package()));
         QCOMPARE(awaitTask(handler.performLaunchActions()), LaunchAction::courseUpdateCheck);
-        QCOMPARE((QList<int> { _calls.pendingAsked, _calls.ratingAsked, _calls.readinessAsked }), (QList<int> { 1, 1, 1 }));
+        QCOMPARE((QList<int> { _calls.pendingAsked, _calls.ratingAsked, _calls.readinessAsked }),
+                 (QList<int> { 1, 1, 1 }));
     }
 
     // runLaunchActions returns at once and acts one second later; without a package the failure

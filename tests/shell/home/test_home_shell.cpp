@@ -64,7 +64,8 @@ public:
     int subjectReads = 0;
 };
 
-std::shared_ptr<Package> shellPackage(std::initializer_list<qint64> examContentIds, const QString &name = QStringLiteral("JAMB UTME"))
+std::shared_ptr<Package> shellPackage(std::initializer_list<qint64> examContentIds,
+                                      const QString &name = QStringLiteral("JAMB UTME"))
 {
     auto package = std::make_shared<Package>();
     package->id = 4;
@@ -130,7 +131,10 @@ class TestHomeShell : public QObject
         QVERIFY2(item, qPrintable(name));
         QVERIFY2(clickItem(item), qPrintable(name));
     }
-    static QString tabShown(QmlView &view, const char *loader) { return find(view, QString::fromLatin1(loader))->property("key").toString(); }
+    static QString tabShown(QmlView &view, const char *loader)
+    {
+        return find(view, QString::fromLatin1(loader))->property("key").toString();
+    }
     // The position of a tab in the running edition's list for the active package.
     int positionOf(const QString &key) const
     {
@@ -205,14 +209,18 @@ private slots:
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QString>("homeLabel");
 
-        QTest::newRow("shipped edition") << "brightpath" << QList<qint64> { 1, 5 } << QStringList { "home", "profile" } << "JAMB UTME";
+        QTest::newRow("shipped edition") << "brightpath" << QList<qint64> { 1, 5 } << QStringList { "home", "profile" }
+                                         << "JAMB UTME";
         QTest::newRow("default edition") << "tutorella" << QList<qint64> { 1, 3 }
                                          << QStringList { "home", "forum", "tutor", "profile" } << "JAMB UTME";
         QTest::newRow("default edition, package with exam content 2")
             << "tutorella" << QList<qint64> { 1, 2 } << QStringList { "home", "tutor", "profile" } << "JAMB UTME";
-        QTest::newRow("tutors only") << "velora" << QList<qint64> { 1 } << QStringList { "home", "tutor", "profile" } << "JAMB UTME";
-        QTest::newRow("forum only") << "orvaneacademy" << QList<qint64> { 3 } << QStringList { "home", "forum", "profile" } << "JAMB UTME";
-        QTest::newRow("no package: Home, no forum") << "tutorella" << QList<qint64> {} << QStringList { "home", "tutor", "profile" } << "Home";
+        QTest::newRow("tutors only") << "velora" << QList<qint64> { 1 } << QStringList { "home", "tutor", "profile" }
+                                     << "JAMB UTME";
+        QTest::newRow("forum only") << "orvaneacademy" << QList<qint64> { 3 }
+                                    << QStringList { "home", "forum", "profile" } << "JAMB UTME";
+        QTest::newRow("no package: Home, no forum")
+            << "tutorella" << QList<qint64> {} << QStringList { "home", "tutor", "profile" } << "Home";
     }
 
     void tabPages()
@@ -247,7 +255,8 @@ private slots:
         QVERIFY(find(*view, QStringLiteral("mainPageFragment")));
         for (const HomeTab &tab : homeTabPages(PartnerParams::instance(), _provider->package.get()))
             QVERIFY2(find(*view, QStringLiteral("desktopNavEntry_") + tab.key), qPrintable(tab.key));
-        QCOMPARE(find(*view, QStringLiteral("homePackageHeading"))->property("text").toString(), QStringLiteral("JAMB UTME"));
+        QCOMPARE(find(*view, QStringLiteral("homePackageHeading"))->property("text").toString(),
+                 QStringLiteral("JAMB UTME"));
         QVERIFY(find(*view, QStringLiteral("sideDrawer")));
         QVERIFY(!find(*view, QStringLiteral("homeMobileLayout")));
     }
@@ -303,7 +312,8 @@ private slots:
 
         click(*view, QStringLiteral("bottomBarItem_profile"));
         QTRY_COMPARE(tabShown(*view, "homeMobileTab"), QStringLiteral("profile"));
-        QCOMPARE(find(*view, QStringLiteral("appBarFragmentTitle"))->property("text").toString(), QStringLiteral("Profile"));
+        QCOMPARE(find(*view, QStringLiteral("appBarFragmentTitle"))->property("text").toString(),
+                 QStringLiteral("Profile"));
         QCOMPARE(_state->pageIndex(), 0);
         QCOMPARE(_state->popFlag(), false);
         QObject *layout = find(*view, QStringLiteral("homeMobileLayout"));
@@ -311,7 +321,8 @@ private slots:
         QMetaObject::invokeMethod(layout, "goBack", Q_RETURN_ARG(QVariant, handled));
         QVERIFY(handled.toBool());
         QCOMPARE(tabShown(*view, "homeMobileTab"), QStringLiteral("home"));
-        QCOMPARE(find(*view, QStringLiteral("appBarFragmentTitle"))->property("text").toString(), QStringLiteral("JAMB UTME"));
+        QCOMPARE(find(*view, QStringLiteral("appBarFragmentTitle"))->property("text").toString(),
+                 QStringLiteral("JAMB UTME"));
     }
 
     // The narrow layout's drawer closes when its entry opens a page, whatever the width below the
@@ -370,7 +381,8 @@ private slots:
         auto *badge = qobject_cast<QQuickItem *>(find(*view, QStringLiteral("notificationBadge")));
         QTRY_COMPARE(badge->isVisible(), unread > 0);
         if (unread > 0)
-            QCOMPARE(find(*view, QStringLiteral("notificationBadgeText"))->property("text").toString(), QString::number(unread));
+            QCOMPARE(find(*view, QStringLiteral("notificationBadgeText"))->property("text").toString(),
+                     QString::number(unread));
         QTRY_COMPARE(find(*view, QStringLiteral("streakCount"))->property("text").toString(), QString::number(streak));
         QCOMPARE(find(*view, QStringLiteral("streakContent"))->property("opacity").toReal(), streak == 0 ? 0.65 : 1.0);
         QCOMPARE(find(*view, QStringLiteral("streakButton"))->property("accessibleLabel").toString(),
@@ -422,7 +434,8 @@ private slots:
         }
         QTRY_COMPARE(_openedDialogs, QStringList { "qrc:/BrightPath/Core/dialogs/SelectUserSubjectsDialog.qml" });
         QCOMPARE(asked, 1);
-        const QVariantList chosen { QVariantMap { { QStringLiteral("id"), QStringLiteral("21") }, { QStringLiteral("code"), QStringLiteral("Physics") } } };
+        const QVariantList chosen { QVariantMap { { QStringLiteral("id"), QStringLiteral("21") },
+                                                  { QStringLiteral("code"), QStringLiteral("Physics") } } };
         DialogService::instance()->closeTop(chosen);
         QTRY_COMPARE(_stores->subjects[3], (SubjectChoices { { QStringLiteral("21"), QStringLiteral("Physics") } }));
     }
@@ -439,7 +452,8 @@ private slots:
         view->window().resize(800, 720);
         QTRY_VERIFY(find(*view, QStringLiteral("homeMobileLayout")));
         QVERIFY(waitPostedEvents());
-        const QVariantList chosen { QVariantMap { { QStringLiteral("id"), QStringLiteral("21") }, { QStringLiteral("code"), QStringLiteral("Physics") } } };
+        const QVariantList chosen { QVariantMap { { QStringLiteral("id"), QStringLiteral("21") },
+                                                  { QStringLiteral("code"), QStringLiteral("Physics") } } };
         DialogService::instance()->closeTop(chosen);
         QTRY_COMPARE(_stores->subjects[3], (SubjectChoices { { QStringLiteral("21"), QStringLiteral("Physics") } }));
         QVERIFY(waitPostedEvents());
@@ -475,7 +489,8 @@ private slots:
         if (!screenshots::wanted())
             QSKIP("BP_SCREENSHOT_DIR not set");
         // The drawn logos of the build.
-        const QString build = qEnvironmentVariable("BP_BUILD_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+        const QString build =
+            qEnvironmentVariable("BP_BUILD_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
         AssetFolder::setRoot(build + QStringLiteral("/data"));
         DialogService::instance()->detachHost(&_dialogHost); // the root view's host shows them
         SelectUserSubjectsController::setCourseSource([](qint64) -> QCoro::Task<std::vector<Course>> {
@@ -496,8 +511,7 @@ private slots:
             {
                 auto view = std::make_unique<QmlView>();
                 view->window().resize(1280, 720);
-                QVERIFY2(loadAppRoot(*view, QString()),
-                         qPrintable(view->errors()));
+                QVERIFY2(loadAppRoot(*view, QString()), qPrintable(view->errors()));
                 Router::instance()->push(QStringLiteral("/home"));
                 QVERIFY(waitSettled(view->root()));
                 QVERIFY(waitSettled(Router::instance()->currentItem()));

@@ -84,13 +84,14 @@ class TestMainPage : public QObject
     {
         _view = std::make_unique<QmlView>();
         _view->window().resize(width, height);
-        QVERIFY2(loadAppRoot(*_view, QString()),
-                 qPrintable(_view->errors()));
+        QVERIFY2(loadAppRoot(*_view, QString()), qPrintable(_view->errors()));
         _view->window().resize(width, height);
-        _fragment = Router::instance()->pushPage(FragmentUrl, { { QStringLiteral("controller"), QVariant::fromValue(_dashboard.get()) },
-                                                                { QStringLiteral("provider"), QVariant::fromValue(&_provider) },
-                                                                { QStringLiteral("partner"), QVariant::fromValue(_edition.get()) } },
-                                                 QStringLiteral("/home"));
+        _fragment =
+            Router::instance()->pushPage(FragmentUrl,
+                                         { { QStringLiteral("controller"), QVariant::fromValue(_dashboard.get()) },
+                                           { QStringLiteral("provider"), QVariant::fromValue(&_provider) },
+                                           { QStringLiteral("partner"), QVariant::fromValue(_edition.get()) } },
+                                         QStringLiteral("/home"));
         QVERIFY(_fragment);
         QTRY_COMPARE(_fragment->width(), qreal(width));
         // The stack takes no input while its push transition runs.
@@ -100,7 +101,8 @@ class TestMainPage : public QObject
         for (const char *grid : { "startLearningGrid", "buildKnowledgeGrid", "featureGrid" })
             QTRY_VERIFY(item(QString::fromLatin1(grid))->property("contentHeight").toDouble() > 0);
         // The toolkit grows to its grid's height (animated).
-        QTRY_COMPARE(item(QStringLiteral("additionalFeatures"))->height(), item(QStringLiteral("featureGrid"))->property("contentHeight").toDouble());
+        QTRY_COMPARE(item(QStringLiteral("additionalFeatures"))->height(),
+                     item(QStringLiteral("featureGrid"))->property("contentHeight").toDouble());
     }
     // The item of that name on the page (also those a Repeater made).
     QQuickItem *item(const QString &name) const
@@ -111,7 +113,10 @@ class TestMainPage : public QObject
             return found;
         return visualChild(_fragment, name);
     }
-    MainPageController *page() const { return _fragment->findChild<MainPageController *>(QStringLiteral("mainPageController")); }
+    MainPageController *page() const
+    {
+        return _fragment->findChild<MainPageController *>(QStringLiteral("mainPageController"));
+    }
     static QStringList keys(const HomeTileModel *tiles)
     {
         QStringList list;
@@ -135,7 +140,8 @@ class TestMainPage : public QObject
     QObject *dialog(int id)
     {
         QVariant made;
-        QMetaObject::invokeMethod(_view->find(QStringLiteral("dialogHost")), "dialog", Q_RETURN_ARG(QVariant, made), Q_ARG(QVariant, id));
+        QMetaObject::invokeMethod(_view->find(QStringLiteral("dialogHost")), "dialog", Q_RETURN_ARG(QVariant, made),
+                                  Q_ARG(QVariant, id));
         return made.value<QObject *>();
     }
     QQuickItem *dialogItem(int id, const QString &name)
@@ -172,7 +178,9 @@ private slots:
         AppGlobalProvider::registerInstance(&_provider);
         _dashboard = std::make_unique<HomeDashboardController>(&_provider);
         MainPageController::setRelatedSources({
-            []() -> QCoro::Task<std::vector<std::shared_ptr<Package>>> { co_return std::vector<std::shared_ptr<Package>> {}; },
+            []() -> QCoro::Task<std::vector<std::shared_ptr<Package>>> {
+                co_return std::vector<std::shared_ptr<Package>> {};
+            },
             []() -> QCoro::Task<std::optional<qint64>> { co_return std::nullopt; },
         });
         // No exam-content tiles unless a case gives its own.
@@ -231,7 +239,8 @@ private slots:
         // The tiles of a grid are as wide as its columns, and no two overlap.
         auto *grid = item(QStringLiteral("buildKnowledgeGrid"));
         const qreal columnWidth = grid->property("columnWidth").toReal();
-        QTRY_VERIFY(item(QStringLiteral("tile_study-coach")) && item(QStringLiteral("tile_study-coach"))->width() == columnWidth);
+        QTRY_VERIFY(item(QStringLiteral("tile_study-coach"))
+                    && item(QStringLiteral("tile_study-coach"))->width() == columnWidth);
         QTRY_VERIFY(item(QStringLiteral("tile_syllabus"))->x() != item(QStringLiteral("tile_study-coach"))->x()
                     || item(QStringLiteral("tile_syllabus"))->y() != item(QStringLiteral("tile_study-coach"))->y());
     }
@@ -265,7 +274,8 @@ private slots:
             << "brightpath" << QList<qint64> { 1, 3 } << true << false << QStringList { "search-content" }
             << QStringList { "reading-text", "syllabus", "study-coach" } << false << true << five;
         QTest::newRow("shipped edition without the UTME: no promotion card")
-            << "brightpath" << QList<qint64> { 3 } << true << true << QStringList { "practice-1", "theory-1", "search-content", "more" }
+            << "brightpath" << QList<qint64> { 3 } << true << true
+            << QStringList { "practice-1", "theory-1", "search-content", "more" }
             << QStringList { "study-1", "syllabus", "study-coach" } << false << false << five;
         QTest::newRow("forum edition without a video link")
             << "pemberly" << QList<qint64> { 3 } << true << false << QStringList { "search-content" }
@@ -287,7 +297,8 @@ private slots:
         QFETCH(QStringList, features);
         PartnerParams::_partner = edition;
         _edition = PartnerParams::make(edition);
-        _provider.package = makePackage(4, QStringLiteral("Pack"), std::vector<qint64>(examContents.begin(), examContents.end()));
+        _provider.package =
+            makePackage(4, QStringLiteral("Pack"), std::vector<qint64>(examContents.begin(), examContents.end()));
         if (readingText)
             _provider.package = withReadingText(_provider.package);
         if (tileProvider)
@@ -307,12 +318,14 @@ private slots:
         QTRY_COMPARE(item(QStringLiteral("tile_") + startLearning.first())->position(), QPointF(0, 0));
         QTRY_COMPARE(item(QStringLiteral("tile_") + buildKnowledge.first())->position(), QPointF(0, 0));
         if (buildKnowledge.contains(QStringLiteral("syllabus")))
-            QCOMPARE(item(QStringLiteral("tile_syllabus"))->property("title").toString(), QStringLiteral("Pack Syllabus"));
+            QCOMPARE(item(QStringLiteral("tile_syllabus"))->property("title").toString(),
+                     QStringLiteral("Pack Syllabus"));
 
         QCOMPARE(item(QStringLiteral("youtubeLinkCard"))->isVisible(), youtube);
         QCOMPARE(item(QStringLiteral("utmeChallengeButton"))->isVisible(), challenge);
         if (challenge)
-            QCOMPARE(item(QStringLiteral("utmeChallengeButton"))->property("title").toString(), QStringLiteral("Pack Mock Challenge"));
+            QCOMPARE(item(QStringLiteral("utmeChallengeButton"))->property("title").toString(),
+                     QStringLiteral("Pack Mock Challenge"));
         // Side by side only with two cards; an absent video card keeps its share.
         QCOMPARE(item(QStringLiteral("promotionRow"))->property("columns").toInt(), challenge ? 2 : 1);
         if (challenge && !youtube)
@@ -350,11 +363,16 @@ private slots:
         QTest::addColumn<QStringList>("routes");
         QTest::addColumn<QStringList>("links");
         QTest::newRow("study coach") << "tile_study-coach" << QStringList { "/home", "/study-coach" } << QStringList {};
-        QTest::newRow("reading text") << "tile_reading-text" << QStringList { "/home", "/list-reading-text-chapters-page" } << QStringList {};
-        QTest::newRow("syllabus") << "tile_syllabus" << QStringList { "/home" } << QStringList { "https://syllabus.example/1" };
-        QTest::newRow("find a tutor: the tutor page without a route") << "tile_find-tutor" << QStringList { "/home", "" } << QStringList {};
-        QTest::newRow("video lessons") << "youtubeLinkCard" << QStringList { "/home" } << QStringList { "https://youtube.example/@tutorella" };
-        QTest::newRow("mock challenge") << "utmeChallengeButton" << QStringList { "/home", "list-challenge-events" } << QStringList {};
+        QTest::newRow("reading text") << "tile_reading-text"
+                                      << QStringList { "/home", "/list-reading-text-chapters-page" } << QStringList {};
+        QTest::newRow("syllabus") << "tile_syllabus" << QStringList { "/home" }
+                                  << QStringList { "https://syllabus.example/1" };
+        QTest::newRow("find a tutor: the tutor page without a route")
+            << "tile_find-tutor" << QStringList { "/home", "" } << QStringList {};
+        QTest::newRow("video lessons") << "youtubeLinkCard" << QStringList { "/home" }
+                                       << QStringList { "https://youtube.example/@tutorella" };
+        QTest::newRow("mock challenge") << "utmeChallengeButton" << QStringList { "/home", "list-challenge-events" }
+                                        << QStringList {};
     }
     void tileTaps()
     {
@@ -427,7 +445,8 @@ private slots:
         click(row);
         click(dialogItem(id, QStringLiteral("subjectsSubmit")));
         QTRY_COMPARE(fake.saved.size(), std::size_t(1));
-        const SubjectChoices expected { { QStringLiteral("7"), QStringLiteral("Biology") }, { QStringLiteral("12"), QStringLiteral("MTH") } };
+        const SubjectChoices expected { { QStringLiteral("7"), QStringLiteral("Biology") },
+                                        { QStringLiteral("12"), QStringLiteral("MTH") } };
         QCOMPARE(fake.saved.front().first, expected);
         QCOMPARE(fake.saved.front().second, qint64(1));
         QTRY_VERIFY(visualChild(chips, QStringLiteral("subjectChip_12")));
@@ -447,7 +466,8 @@ private slots:
             << std::optional<qint64>(10) << true << QVariantList { 30, 20 } << QVariant(10);
         QTest::newRow("settings name no stored package: the active package")
             << std::optional<qint64>(77) << true << QVariantList { 10 } << QVariant(77);
-        QTest::newRow("no settings id: the active package") << std::optional<qint64>() << true << QVariantList { 10 } << QVariant(20);
+        QTest::newRow("no settings id: the active package")
+            << std::optional<qint64>() << true << QVariantList { 10 } << QVariant(20);
         QTest::newRow("no reference at all") << std::optional<qint64>() << false << QVariantList {} << QVariant();
     }
     void relatedPackages()
@@ -538,7 +558,8 @@ private slots:
         const auto restore = qScopeGuard([] { AppMotion::setReducedMotionSource({}); });
         Theme::instance()->refresh();
         openFragment(1280);
-        QObject *animation = item(QStringLiteral("additionalFeatures"))->findChild<QObject *>(QStringLiteral("featureResize"));
+        QObject *animation =
+            item(QStringLiteral("additionalFeatures"))->findChild<QObject *>(QStringLiteral("featureResize"));
         QVERIFY(animation);
         QCOMPARE(animation->property("duration").toInt(), duration);
         QCOMPARE(animation->property("easing").value<QEasingCurve>().type(), QEasingCurve::OutCubic);
@@ -550,10 +571,18 @@ private slots:
         QTest::addColumn<QString>("subtitle");
         QTest::addColumn<QString>("opened");
         QTest::addColumn<QStringList>("routes");
-        QTest::newRow("flashcards") << "feature_flashcards" << "Flash Card Exercise" << "flash cards 5" << QStringList { "/home" };
-        QTest::newRow("performance") << "feature_performance" << "Performance Analysis" << "performance 5" << QStringList { "/home" };
-        QTest::newRow("progress report") << "feature_progress-report" << "" << "" << QStringList { "/home", "/progress-report" };
-        QTest::newRow("games") << "feature_games" << "" << "" << QStringList { "/home", "/games" };
+        QTest::newRow("flashcards") << "feature_flashcards"
+                                    << "Flash Card Exercise"
+                                    << "flash cards 5" << QStringList { "/home" };
+        QTest::newRow("performance") << "feature_performance"
+                                     << "Performance Analysis"
+                                     << "performance 5" << QStringList { "/home" };
+        QTest::newRow("progress report") << "feature_progress-report"
+                                         << ""
+                                         << "" << QStringList { "/home", "/progress-report" };
+        QTest::newRow("games") << "feature_games"
+                               << ""
+                               << "" << QStringList { "/home", "/games" };
     }
     void featureTaps()
     {
@@ -570,8 +599,12 @@ private slots:
             action(chosen);
         });
         StudyDestinations::Sources destinations;
-        destinations.flashCards = [&done](const ExamContent &content) { done = QStringLiteral("flash cards ") + QString::number(content.id); };
-        destinations.coursePerformance = [&done](const ExamContent &content) { done = QStringLiteral("performance ") + QString::number(content.id); };
+        destinations.flashCards = [&done](const ExamContent &content) {
+            done = QStringLiteral("flash cards ") + QString::number(content.id);
+        };
+        destinations.coursePerformance = [&done](const ExamContent &content) {
+            done = QStringLiteral("performance ") + QString::number(content.id);
+        };
         StudyDestinations::setDefaultSources(std::move(destinations));
         openFragment(1280);
         QTRY_VERIFY(item(feature));
@@ -646,7 +679,8 @@ private slots:
             QSKIP("Set BP_SCREENSHOT_DIR to draw the page.");
         Theme::instance()->setMode(dark ? Theme::Dark : Theme::Light);
         FakeDashboard fake;
-        fake.subjects = { { QStringLiteral("1"), QStringLiteral("Use of English") }, { QStringLiteral("2"), QStringLiteral("Mathematics") },
+        fake.subjects = { { QStringLiteral("1"), QStringLiteral("Use of English") },
+                          { QStringLiteral("2"), QStringLiteral("Mathematics") },
                           { QStringLiteral("3"), QStringLiteral("Physics") } };
         _dashboard = std::make_unique<HomeDashboardController>(&_provider);
         openFragment(1280, 720);
@@ -654,7 +688,7 @@ private slots:
         auto *scroller = item(QStringLiteral("homeScroll"));
         const qreal total = scroller->property("contentHeight").toReal();
         int shot = 0;
-        for (qreal y = 0; ; y += 620) {
+        for (qreal y = 0;; y += 620) {
             scroller->setProperty("contentY", std::min(y, std::max(0.0, total - scroller->height())));
             QVERIFY(waitSettled(scroller->property("contentItem").value<QQuickItem *>()));
             QVERIFY(waitSettled(_view->root()));

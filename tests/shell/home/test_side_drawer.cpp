@@ -113,27 +113,30 @@ private slots:
         QTest::addColumn<bool>("theory");
 
         const QStringList narrowOnly { "reminderSettings", "rateUs" };
-        QTest::newRow("1024: Home, no reminder or rating") << 1024.0 << "brightpath" << QList<qint64> { 5 } << QStringList { "home" }
-                                                           << narrowOnly << false;
-        QTest::newRow("1023: reminder and rating, no Home") << 1023.0 << "brightpath" << QList<qint64> { 5 } << narrowOnly
-                                                            << QStringList { "home" } << false;
-        QTest::newRow("shipped edition: no Forum") << 1280.0 << "brightpath" << QList<qint64> { 1 } << QStringList {}
-                                                   << QStringList { "forum" } << false;
-        QTest::newRow("default edition: Forum") << 1280.0 << "tutorella" << QList<qint64> { 1 } << QStringList { "forum" }
-                                                << QStringList {} << false;
-        QTest::newRow("default edition, exam content 2: no Forum") << 1280.0 << "tutorella" << QList<qint64> { 1, 2 }
-                                                                   << QStringList {} << QStringList { "forum" } << false;
-        QTest::newRow("exam content 1: Career Guide") << 1280.0 << "brightpath" << QList<qint64> { 1 } << QStringList { "careerGuide" }
-                                                      << QStringList { "theoryResults" } << false;
-        QTest::newRow("exam content 3: Theory Results History") << 1280.0 << "brightpath" << QList<qint64> { 3 }
-                                                                << QStringList { "theoryResults" } << QStringList { "careerGuide" } << true;
+        QTest::newRow("1024: Home, no reminder or rating")
+            << 1024.0 << "brightpath" << QList<qint64> { 5 } << QStringList { "home" } << narrowOnly << false;
+        QTest::newRow("1023: reminder and rating, no Home")
+            << 1023.0 << "brightpath" << QList<qint64> { 5 } << narrowOnly << QStringList { "home" } << false;
+        QTest::newRow("shipped edition: no Forum")
+            << 1280.0 << "brightpath" << QList<qint64> { 1 } << QStringList {} << QStringList { "forum" } << false;
+        QTest::newRow("default edition: Forum")
+            << 1280.0 << "tutorella" << QList<qint64> { 1 } << QStringList { "forum" } << QStringList {} << false;
+        QTest::newRow("default edition, exam content 2: no Forum")
+            << 1280.0 << "tutorella" << QList<qint64> { 1, 2 } << QStringList {} << QStringList { "forum" } << false;
+        QTest::newRow("exam content 1: Career Guide")
+            << 1280.0 << "brightpath" << QList<qint64> { 1 } << QStringList { "careerGuide" }
+            << QStringList { "theoryResults" } << false;
+        QTest::newRow("exam content 3: Theory Results History")
+            << 1280.0 << "brightpath" << QList<qint64> { 3 } << QStringList { "theoryResults" }
+            << QStringList { "careerGuide" } << true;
         QTest::newRow("neither") << 1280.0 << "brightpath" << QList<qint64> { 5 } << QStringList {}
                                  << QStringList { "careerGuide", "theoryResults" } << false;
-        QTest::newRow("UTME with theory papers: Theory Results History too") << 1280.0 << "brightpath" << QList<qint64> { 1, 5 }
-                                                                           << QStringList { "careerGuide", "theoryResults" }
-                                                                           << QStringList {} << true;
-        QTest::newRow("exam content 3 without theory papers") << 1280.0 << "brightpath" << QList<qint64> { 3 } << QStringList {}
-                                                              << QStringList { "theoryResults" } << false;
+        QTest::newRow("UTME with theory papers: Theory Results History too")
+            << 1280.0 << "brightpath" << QList<qint64> { 1, 5 } << QStringList { "careerGuide", "theoryResults" }
+            << QStringList {} << true;
+        QTest::newRow("exam content 3 without theory papers")
+            << 1280.0 << "brightpath" << QList<qint64> { 3 } << QStringList {} << QStringList { "theoryResults" }
+            << false;
     }
 
     void entries()
@@ -183,8 +186,9 @@ private slots:
         QCOMPARE(closeRequests.size(), closes ? 1 : 0);
         // "Share" puts the text on the clipboard: the desktop has no share sheet.
         QCOMPARE(QGuiApplication::clipboard()->text(),
-                 QStringLiteral("Learn and get yourself prepared for WAEC SSCE examination with this wonderful CBT software.\n"
-                                "Download the app on playstore: "));
+                 QStringLiteral(
+                     "Learn and get yourself prepared for WAEC SSCE examination with this wonderful CBT software.\n"
+                     "Download the app on playstore: "));
         QCOMPARE(MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString(),
                  QStringLiteral("Copied to the clipboard"));
         QCOMPARE(view.root()->property("implicitWidth").toReal(), width < 600 ? 240.0 : 249.0);
@@ -196,33 +200,116 @@ private slots:
     void entryActions_data()
     {
         QTest::addColumn<QString>("key");
-        QTest::addColumn<bool>("subjects");  // the learner has preferred subjects
-        QTest::addColumn<QString>("route");   // the topmost route afterwards ("" for a direct page)
-        QTest::addColumn<QString>("pageName"); // of a placeholder page, when one is expected
-        QTest::addColumn<QString>("page");    // objectName of the page on top, when one is expected
+        QTest::addColumn<bool>("subjects");       // the learner has preferred subjects
+        QTest::addColumn<QString>("route");       // the topmost route afterwards ("" for a direct page)
+        QTest::addColumn<QString>("pageName");    // of a placeholder page, when one is expected
+        QTest::addColumn<QString>("page");        // objectName of the page on top, when one is expected
         QTest::addColumn<QString>("destination"); // the shared destination opened, when one is expected
-        QTest::addColumn<QString>("message"); // the last message, when one is expected
-        QTest::addColumn<QString>("link");    // part of the link handed over, when one is expected
+        QTest::addColumn<QString>("message");     // the last message, when one is expected
+        QTest::addColumn<QString>("link");        // part of the link handed over, when one is expected
 
-        QTest::newRow("Student Profiles") << "studentProfiles" << false << "/user-switcher-page" << "" << "" << "" << "" << "";
-        QTest::newRow("Feedback") << "feedback" << false << "/feedback-page" << "" << "" << "" << "" << "";
-        QTest::newRow("Saved Results") << "savedResults" << false << "/list-saved-result-page" << "" << "" << "" << "" << "";
-        QTest::newRow("Progress Report") << "progressReport" << false << "/progress-report" << "" << "" << "" << "" << "";
-        QTest::newRow("Bookmarks") << "bookmarks" << false << "/list-bookmarked-questions-page" << "" << "" << "" << "" << "";
-        QTest::newRow("Notifications") << "notifications" << false << "/notifications-page" << "" << "" << "" << "" << "";
-        QTest::newRow("Reminder Settings") << "reminderSettings" << false << "/practice-reminder-settings" << "" << "" << "" << "" << "";
-        QTest::newRow("Contact Us") << "contactUs" << false << "/contact-us-page" << "" << "" << "" << "" << "";
-        QTest::newRow("About") << "about" << false << "/about-page" << "" << "" << "" << "" << "";
-        QTest::newRow("Theory Results History") << "theoryResults" << false << "" << "" << "listTheorySavedResult" << "" << "" << "";
-        QTest::newRow("Rate Us: no in-app rating here") << "rateUs" << false << "/home" << "" << "" << ""
-                                                         << "Please head over to the App Store and give us a 5 star" << "";
-        QTest::newRow("Readiness Checker without subjects") << "readinessChecker" << false << "/home" << "" << "" << ""
-                                                             << "Kindly update your profile with your subjects." << "";
-        QTest::newRow("Readiness Checker with subjects") << "readinessChecker" << true << "/home" << "" << "" << "readiness" << "" << "";
-        QTest::newRow("Flash Card") << "flashCard" << false << "/home" << "" << "" << "flash cards 3" << "" << "";
-        QTest::newRow("Analyze Performance") << "analyzePerformance" << false << "/home" << "" << "" << "performance 3" << "" << "";
-        QTest::newRow("Other Packages") << "otherPackages" << false << "" << "SelectPackagePage" << "" << "" << "" << "";
-        QTest::newRow("Chat Us") << "chatUs" << false << "/home" << "" << "" << "" << "" << "text=Hello%20";
+        QTest::newRow("Student Profiles") << "studentProfiles" << false << "/user-switcher-page"
+                                          << ""
+                                          << ""
+                                          << ""
+                                          << ""
+                                          << "";
+        QTest::newRow("Feedback") << "feedback" << false << "/feedback-page"
+                                  << ""
+                                  << ""
+                                  << ""
+                                  << ""
+                                  << "";
+        QTest::newRow("Saved Results") << "savedResults" << false << "/list-saved-result-page"
+                                       << ""
+                                       << ""
+                                       << ""
+                                       << ""
+                                       << "";
+        QTest::newRow("Progress Report") << "progressReport" << false << "/progress-report"
+                                         << ""
+                                         << ""
+                                         << ""
+                                         << ""
+                                         << "";
+        QTest::newRow("Bookmarks") << "bookmarks" << false << "/list-bookmarked-questions-page"
+                                   << ""
+                                   << ""
+                                   << ""
+                                   << ""
+                                   << "";
+        QTest::newRow("Notifications") << "notifications" << false << "/notifications-page"
+                                       << ""
+                                       << ""
+                                       << ""
+                                       << ""
+                                       << "";
+        QTest::newRow("Reminder Settings") << "reminderSettings" << false << "/practice-reminder-settings"
+                                           << ""
+                                           << ""
+                                           << ""
+                                           << ""
+                                           << "";
+        QTest::newRow("Contact Us") << "contactUs" << false << "/contact-us-page"
+                                    << ""
+                                    << ""
+                                    << ""
+                                    << ""
+                                    << "";
+        QTest::newRow("About") << "about" << false << "/about-page"
+                               << ""
+                               << ""
+                               << ""
+                               << ""
+                               << "";
+        QTest::newRow("Theory Results History") << "theoryResults" << false << ""
+                                                << ""
+                                                << "listTheorySavedResult"
+                                                << ""
+                                                << ""
+                                                << "";
+        QTest::newRow("Rate Us: no in-app rating here") << "rateUs" << false << "/home"
+                                                        << ""
+                                                        << ""
+                                                        << ""
+                                                        << "Please head over to the App Store and give us a 5 star"
+                                                        << "";
+        QTest::newRow("Readiness Checker without subjects") << "readinessChecker" << false << "/home"
+                                                            << ""
+                                                            << ""
+                                                            << ""
+                                                            << "Kindly update your profile with your subjects."
+                                                            << "";
+        QTest::newRow("Readiness Checker with subjects") << "readinessChecker" << true << "/home"
+                                                         << ""
+                                                         << ""
+                                                         << "readiness"
+                                                         << ""
+                                                         << "";
+        QTest::newRow("Flash Card") << "flashCard" << false << "/home"
+                                    << ""
+                                    << ""
+                                    << "flash cards 3"
+                                    << ""
+                                    << "";
+        QTest::newRow("Analyze Performance") << "analyzePerformance" << false << "/home"
+                                             << ""
+                                             << ""
+                                             << "performance 3"
+                                             << ""
+                                             << "";
+        QTest::newRow("Other Packages") << "otherPackages" << false << ""
+                                        << "SelectPackagePage"
+                                        << ""
+                                        << ""
+                                        << ""
+                                        << "";
+        QTest::newRow("Chat Us") << "chatUs" << false << "/home"
+                                 << ""
+                                 << ""
+                                 << ""
+                                 << ""
+                                 << "text=Hello%20";
     }
 
     void entryActions()
@@ -248,8 +335,12 @@ private slots:
         });
         QString opened;
         StudyDestinations::Sources destinations;
-        destinations.flashCards = [&opened](const ExamContent &content) { opened = QStringLiteral("flash cards ") + QString::number(content.id); };
-        destinations.coursePerformance = [&opened](const ExamContent &content) { opened = QStringLiteral("performance ") + QString::number(content.id); };
+        destinations.flashCards = [&opened](const ExamContent &content) {
+            opened = QStringLiteral("flash cards ") + QString::number(content.id);
+        };
+        destinations.coursePerformance = [&opened](const ExamContent &content) {
+            opened = QStringLiteral("performance ") + QString::number(content.id);
+        };
         destinations.scorePrediction = [&opened] { opened = QStringLiteral("readiness"); };
         StudyDestinations::setDefaultSources(std::move(destinations));
         const auto forgetDestinations = qScopeGuard([] { StudyDestinations::setDefaultSources({}); });
@@ -266,14 +357,17 @@ private slots:
             QTRY_COMPARE(Router::instance()->currentItem()->objectName(), page);
         QTRY_COMPARE(opened, destination);
         if (!message.isEmpty())
-            QTRY_COMPARE(MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString(), message);
+            QTRY_COMPARE(MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString(),
+                         message);
         Helpers::setExamContentChooser({});
         if (key == QLatin1String("flashCard") || key == QLatin1String("analyzePerformance"))
-            QCOMPARE(subtitles, QStringList { key == QLatin1String("flashCard") ? QStringLiteral("Flash Card Exercise")
-                                                                                : QStringLiteral("Performance Analysis") });
+            QCOMPARE(subtitles,
+                     QStringList { key == QLatin1String("flashCard") ? QStringLiteral("Flash Card Exercise")
+                                                                     : QStringLiteral("Performance Analysis") });
         if (!link.isEmpty()) {
             QCOMPARE(opener.opened.size(), 1);
-            QVERIFY2(opener.sent().first().contains(link + CustomParam::instance().appName()), qPrintable(opener.sent().first()));
+            QVERIFY2(opener.sent().first().contains(link + CustomParam::instance().appName()),
+                     qPrintable(opener.sent().first()));
         } else {
             QVERIFY(opener.opened.isEmpty());
         }
@@ -297,11 +391,16 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("light to dark") << "light" << false << true << "Dark Mode" << "dark";
-        QTest::newRow("dark to light") << "dark" << false << true << "Light Mode" << "light";
-        QTest::newRow("system on a dark desktop to light") << "system" << true << true << "Light Mode" << "light";
-        QTest::newRow("system on a light desktop to dark") << "system" << false << true << "Dark Mode" << "dark";
-        QTest::newRow("cancelled") << "dark" << false << false << "Light Mode" << "dark";
+        QTest::newRow("light to dark") << "light" << false << true << "Dark Mode"
+                                       << "dark";
+        QTest::newRow("dark to light") << "dark" << false << true << "Light Mode"
+                                       << "light";
+        QTest::newRow("system on a dark desktop to light") << "system" << true << true << "Light Mode"
+                                                           << "light";
+        QTest::newRow("system on a light desktop to dark") << "system" << false << true << "Dark Mode"
+                                                           << "dark";
+        QTest::newRow("cancelled") << "dark" << false << false << "Light Mode"
+                                   << "dark";
     }
 
     void themeSwitch()
@@ -315,8 +414,7 @@ private slots:
         awaitTask(_prefs->saveActiveTheme(*themeModeFromName(stored)));
 
         QmlView root;
-        QVERIFY2(loadAppRoot(root, QString()),
-                 qPrintable(root.errors()));
+        QVERIFY2(loadAppRoot(root, QString()), qPrintable(root.errors()));
         Router::instance()->push(QStringLiteral("/home"));
         Router::instance()->push(QStringLiteral("/about-page"));
         SideDrawerMenu menu;
@@ -337,10 +435,12 @@ private slots:
         DialogService::instance()->detachHost(&host);
 
         QCOMPARE(asked.value(QStringLiteral("title")).toString(), QStringLiteral("Change theme mode?"));
-        QCOMPARE(asked.value(QStringLiteral("message")).toString(), QStringLiteral("Switch the app to the other color mode?"));
+        QCOMPARE(asked.value(QStringLiteral("message")).toString(),
+                 QStringLiteral("Switch the app to the other color mode?"));
         QCOMPARE(asked.value(QStringLiteral("continueLabel")).toString(), QStringLiteral("Change theme"));
         QCOMPARE(themeModeName(awaitTask(_prefs->getActiveTheme())), expected);
-        QCOMPARE(Router::instance()->routeNames(), confirm ? QStringList { "/home" } : (QStringList { "/home", "/about-page" }));
+        QCOMPARE(Router::instance()->routeNames(),
+                 confirm ? QStringList { "/home" } : (QStringList { "/home", "/about-page" }));
         if (confirm)
             QCOMPARE(Theme::instance()->dark(), expected == QLatin1String("dark"));
     }

@@ -60,7 +60,8 @@ class TestSplashScreen : public QObject
     }
     void storeProfile()
     {
-        auto user = std::make_shared<User>(QStringLiteral("Annonymous User"), QStringLiteral("08000000000"), QStringLiteral("anon"));
+        auto user = std::make_shared<User>(QStringLiteral("Annonymous User"), QStringLiteral("08000000000"),
+                                           QStringLiteral("anon"));
         user->localUserId = QStringLiteral("usr_1");
         awaitTask(_prefs->saveUserProfiles({ user }));
         awaitTask(_prefs->saveActiveUserId(QStringLiteral("usr_1")));
@@ -106,13 +107,18 @@ private slots:
         QTest::addColumn<int>("waitMs");
         QTest::addColumn<QStringList>("routes");
 
-        QTest::newRow("no stored profile: the details form") << false << false << false << 2000 << QStringList { "/user-details-page" };
-        QTest::newRow("no stored profile on the first launch") << true << false << false << 5000 << QStringList { "/user-details-page" };
+        QTest::newRow("no stored profile: the details form")
+            << false << false << false << 2000 << QStringList { "/user-details-page" };
+        QTest::newRow("no stored profile on the first launch")
+            << true << false << false << 5000 << QStringList { "/user-details-page" };
         // The picker takes the splash page's place: no back arrow leads to a splash that never
         // moves on.
-        QTest::newRow("first launch: the package picker in place of the splash") << true << true << false << 5000 << QStringList { "" };
-        QTest::newRow("later run with a package: home alone") << false << true << true << 2000 << QStringList { "/home" };
-        QTest::newRow("later run without a package: the picker alone") << false << true << false << 2000 << QStringList { "" };
+        QTest::newRow("first launch: the package picker in place of the splash")
+            << true << true << false << 5000 << QStringList { "" };
+        QTest::newRow("later run with a package: home alone")
+            << false << true << true << 2000 << QStringList { "/home" };
+        QTest::newRow("later run without a package: the picker alone")
+            << false << true << false << 2000 << QStringList { "" };
     }
 
     void leadsOn()
@@ -192,8 +198,10 @@ private slots:
         QTRY_COMPARE(Router::instance()->currentItem()->objectName(), QStringLiteral("startupErrorView"));
         ErrorSink::setHandler({});
         QCOMPARE(Router::instance()->depth(), 1);
-        QCOMPARE(Router::instance()->currentItem()->property("detail").toString(), QStringLiteral("No settings are stored."));
-        QVERIFY(Router::instance()->currentItem()->property("logPath").toString().endsWith(QStringLiteral("error_log.txt")));
+        QCOMPARE(Router::instance()->currentItem()->property("detail").toString(),
+                 QStringLiteral("No settings are stored."));
+        QVERIFY(Router::instance()->currentItem()->property("logPath").toString().endsWith(
+            QStringLiteral("error_log.txt")));
         QCOMPARE(reported.size(), 1);
         QVERIFY(reported.first().contains(QStringLiteral("No settings are stored.")));
     }
@@ -206,7 +214,8 @@ private slots:
         QTest::addColumn<QString>("centre");
         QTest::addColumn<QString>("title");
         QTest::newRow("edition") << QString() << PartnerParams::instance().displayName() + QStringLiteral(" 2027");
-        QTest::newRow("tutorial centre") << QStringLiteral("Bright Star Tutors") << QStringLiteral("Bright Star Tutors 2027");
+        QTest::newRow("tutorial centre") << QStringLiteral("Bright Star Tutors")
+                                         << QStringLiteral("Bright Star Tutors 2027");
     }
 
     void theWindowIsSetUp()
@@ -243,7 +252,8 @@ private slots:
         auto view = openRoot();
         Router::instance()->push(QStringLiteral("/"));
         QTRY_VERIFY(view->find(QStringLiteral("appTitle")));
-        QCOMPARE(view->find(QStringLiteral("appTitle"))->property("text").toString(), CustomParam::instance().appName());
+        QCOMPARE(view->find(QStringLiteral("appTitle"))->property("text").toString(),
+                 CustomParam::instance().appName());
         QCOMPARE(view->find(QStringLiteral("splashTagline"))->property("text").toString(),
                  QStringLiteral("Your study companion for every exam"));
         QVERIFY(view->find<QQuickItem>(QStringLiteral("splashDisclaimer"))->isVisible());
@@ -260,7 +270,8 @@ private slots:
         if (!screenshots::wanted())
             QSKIP("BP_SCREENSHOT_DIR not set");
         // The drawn logos of the build.
-        const QString build = qEnvironmentVariable("BP_BUILD_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+        const QString build =
+            qEnvironmentVariable("BP_BUILD_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
         AssetFolder::setRoot(build + QStringLiteral("/data"));
         storeSetting(false);
         for (const char *mode : { "light", "dark" }) {
@@ -274,7 +285,8 @@ private slots:
             QTRY_COMPARE(page->property("copyOpacity").toReal(), 1.0);
             QTRY_COMPARE(page->property("copyShift").toReal(), 0.0);
             QVERIFY(waitSettled(view->root()));
-            QVERIFY(view->grab(screenshots::path(QStringLiteral("splash_") + QLatin1String(mode) + QStringLiteral(".png"))));
+            QVERIFY(view->grab(
+                screenshots::path(QStringLiteral("splash_") + QLatin1String(mode) + QStringLiteral(".png"))));
         }
         Theme::instance()->setModeName(QStringLiteral("light"));
     }

@@ -24,7 +24,10 @@ T heldAs(const BoxValue &value)
 // as<T>() is offered on a value that outlives the pointer it gives, and refused (at compile time)
 // on a temporary, whose pointer would dangle at the end of the statement.
 template <typename V>
-concept OffersAs = requires(V &&value) { std::forward<V>(value).template as<qint64>(); };
+concept OffersAs = requires(V &&value)
+{
+    std::forward<V>(value).template as<qint64>();
+};
 static_assert(OffersAs<BoxValue &>, "a named value");
 static_assert(OffersAs<const BoxValue &>, "a named constant value");
 static_assert(!OffersAs<BoxValue>, "a temporary");
@@ -217,7 +220,8 @@ private slots:
         }
         auto store = makeStore(folder);
         auto box = open(*store, QStringLiteral("keys"));
-        const std::vector<BoxKey> expected { qint64(-4), qint64(12), qint64(30), QStringLiteral("12"), QStringLiteral("a"), QStringLiteral("b") };
+        const std::vector<BoxKey> expected { qint64(-4),           qint64(12),          qint64(30),
+                                             QStringLiteral("12"), QStringLiteral("a"), QStringLiteral("b") };
         QVERIFY(box->keys() == expected);
         QCOMPARE(heldAs<qint64>(box->get(QStringLiteral("12"))), 4);
         QCOMPARE(heldAs<qint64>(box->get(qint64(12))), 5);

@@ -101,12 +101,14 @@ private slots:
                           "'updated_at':'2026-02-03 04:05:06'}");
         QTest::newRow("center, only the id")
             << QStringLiteral("Center")
-            << recordJson("{'created_at':null,'id':8,'name':null,'logo':null,'logo_file_path':null,'phone':null,"
-                          "'email':null,'type':null,'address':null,'website':null,'can_customize':false,'updated_at':null}");
+            << recordJson(
+                   "{'created_at':null,'id':8,'name':null,'logo':null,'logo_file_path':null,'phone':null,"
+                   "'email':null,'type':null,'address':null,'website':null,'can_customize':false,'updated_at':null}");
         QTest::newRow("user, every field")
             << QStringLiteral("User")
-            << recordJson("{'id':12,'username':'ada','name':'Ada Obi','phone':'08020000000','email':'ada@example.com',"
-                          "'country':'Ghana','gender':'female','type':'teacher','referrer':'bola','regno':'12345678AB'}");
+            << recordJson(
+                   "{'id':12,'username':'ada','name':'Ada Obi','phone':'08020000000','email':'ada@example.com',"
+                   "'country':'Ghana','gender':'female','type':'teacher','referrer':'bola','regno':'12345678AB'}");
         QTest::newRow("user, no optional field")
             << QStringLiteral("User")
             << recordJson("{'id':null,'username':'u','name':'N','phone':'0','email':null,'country':'Nigeria',"
@@ -118,14 +120,16 @@ private slots:
             << QStringLiteral("Setting")
             << recordJson("{'active_user':null,'unique_key':'k-2','active_package':null,'is_first_launch':true}");
         QTest::newRow("package setting, checked")
-            << QStringLiteral("PackageSetting") << recordJson("{'package_id':9,'course_update_check_time':1767225600000}");
+            << QStringLiteral("PackageSetting")
+            << recordJson("{'package_id':9,'course_update_check_time':1767225600000}");
         QTest::newRow("package setting, never checked")
             << QStringLiteral("PackageSetting") << recordJson("{'package_id':10,'course_update_check_time':null}");
         QTest::newRow("related package")
             << QStringLiteral("RelatedPackage")
             << recordJson("{'id':4,'display_name':'WAEC','identifier':'W','logo':'https://p.example/w.png'}");
         QTest::newRow("related package, no logo")
-            << QStringLiteral("RelatedPackage") << recordJson("{'id':5,'display_name':'NECO','identifier':'N','logo':null}");
+            << QStringLiteral("RelatedPackage")
+            << recordJson("{'id':5,'display_name':'NECO','identifier':'N','logo':null}");
         QTest::newRow("course status")
             << QStringLiteral("CourseStatus")
             << recordJson("{'id':3,'exam_content_id':1,'course_code':'PHY','downloaded':true,'topics_count':40,"
@@ -141,10 +145,11 @@ private slots:
             << recordJson("{'id':2,'exam_name':'WASSCE','fullname':null,'courses':[],'downloadStatus':'none'}");
         QTest::newRow("package")
             << QStringLiteral("Package")
-            << recordJson("{'id':8,'name':'JAMB','logo':null,'identifier':'U','exam_contents':[{'id':1,'exam_name':'UTME',"
-                          "'fullname':null,'courses':[],'downloadStatus':'all'}],'has_theory':true,'display_name':'JAMB UTME',"
-                          "'syllabus_url':'https://s.example/utme','topic_mapped':false,'year_version':'2026',"
-                          "'related_packages':[{'id':4,'display_name':'WAEC','identifier':'W','logo':null}]}");
+            << recordJson(
+                   "{'id':8,'name':'JAMB','logo':null,'identifier':'U','exam_contents':[{'id':1,'exam_name':'UTME',"
+                   "'fullname':null,'courses':[],'downloadStatus':'all'}],'has_theory':true,'display_name':'JAMB UTME',"
+                   "'syllabus_url':'https://s.example/utme','topic_mapped':false,'year_version':'2026',"
+                   "'related_packages':[{'id':4,'display_name':'WAEC','identifier':'W','logo':null}]}");
     }
 
     void roundTrips()

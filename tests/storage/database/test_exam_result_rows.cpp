@@ -17,11 +17,12 @@ using namespace dbtest;
 using Row = nlohmann::ordered_json;
 
 // Compares JSON values, printing both on a mismatch.
-#define JCOMPARE(actual, expected)                                                                   \
-    do {                                                                                           \
-        const Row a_ = (actual), e_ = (expected);                                                  \
-        QVERIFY2(a_ == e_, qPrintable(QStringLiteral("%1 != %2").arg(QString::fromStdString(a_.dump()), \
-                                                                     QString::fromStdString(e_.dump())))); \
+#define JCOMPARE(actual, expected)                                                                                     \
+    do {                                                                                                               \
+        const Row a_ = (actual), e_ = (expected);                                                                      \
+        QVERIFY2(a_ == e_,                                                                                             \
+                 qPrintable(QStringLiteral("%1 != %2")                                                                 \
+                                .arg(QString::fromStdString(a_.dump()), QString::fromStdString(e_.dump()))));          \
     } while (false)
 
 namespace {
@@ -64,8 +65,10 @@ Row subject(const std::string &examReference, const std::string &reference, int 
     r["reference"] = reference;
     r["created_at"] = "1999-01-01 00:00:00";
     r["topic_results"] = Row::object();
-    r["topic_results"]["12"] = { { "correctQuestions", { 1 } }, { "wrongQuestions", Row::array() },
-                                 { "numOfQuestions", 1 }, { "totalTimeSpent", 20 } };
+    r["topic_results"]["12"] = { { "correctQuestions", { 1 } },
+                                 { "wrongQuestions", Row::array() },
+                                 { "numOfQuestions", 1 },
+                                 { "totalTimeSpent", 20 } };
     r["question_activities"] = Row::object();
     return r;
 }
@@ -147,7 +150,8 @@ private slots:
     {
         TempUserDb temp;
         const ExamResultRows rows;
-        const auto first = awaitTask(rows.saveExam(exam("exam-1"), { subject("exam-1", "s1"), subject("exam-1", "s2") }));
+        const auto first =
+            awaitTask(rows.saveExam(exam("exam-1"), { subject("exam-1", "s1"), subject("exam-1", "s2") }));
         QVERIFY(!first.existed);
         JCOMPARE(first.row["created_at"], Row("2024-05-06 08:00:00"));
 
@@ -201,7 +205,8 @@ private slots:
         const ExamResultRows rows;
         QVERIFY(awaitTask(rows.saveSubject(subject("exam-1", "s2"))));
         QVERIFY(!awaitTask(rows.saveSubject(subject("exam-1", "s2"))));
-        awaitTask(rows.saveExam(exam("exam-1"), { subject("exam-1", "s1"), subject("exam-1", "s2"), subject("exam-1", "s3") }));
+        awaitTask(rows.saveExam(exam("exam-1"),
+                                { subject("exam-1", "s1"), subject("exam-1", "s2"), subject("exam-1", "s3") }));
         QCOMPARE(awaitTask(countOf("SELECT COUNT(*) FROM exam_course_result")), 3);
     }
 
@@ -209,7 +214,7 @@ private slots:
     {
         TempUserDb temp;
         awaitTask(execute("CREATE TRIGGER fail_third BEFORE INSERT ON exam_course_result WHEN NEW.reference = 's3' "
-                      "BEGIN SELECT RAISE(ABORT, 'injected failure'); END"));
+                          "BEGIN SELECT RAISE(ABORT, 'injected failure'); END"));
         const QString error = failureOf(ExamResultRows().saveExam(
             exam("exam-1"), { subject("exam-1", "s1"), subject("exam-1", "s2"), subject("exam-1", "s3") }));
         QVERIFY2(error.contains("injected failure"), qPrintable(error));
@@ -234,8 +239,10 @@ private slots:
     {
         TempUserDb temp;
         awaitTask(execute("CREATE TABLE IF NOT EXISTS x (y)")); // opens the file
-        awaitTask(execute("INSERT INTO exam_result (local_user_id, reference, username) VALUES ('usr_a', 'dup', 'old')"));
-        awaitTask(execute("INSERT INTO exam_result (local_user_id, reference, username) VALUES ('usr_a', 'dup', 'new')"));
+        awaitTask(
+            execute("INSERT INTO exam_result (local_user_id, reference, username) VALUES ('usr_a', 'dup', 'old')"));
+        awaitTask(
+            execute("INSERT INTO exam_result (local_user_id, reference, username) VALUES ('usr_a', 'dup', 'new')"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("2 rows for exam_result reference dup"));
         const auto whole = awaitTask(ExamResultRows().examByReference(QStringLiteral("dup")));
         JCOMPARE(whole->exam["username"], Row("new"));
@@ -259,7 +266,9 @@ private slots:
         QVERIFY(awaitTask(rows.latestExams(100)).empty());
         activePackage->set(std::nullopt);
         QVERIFY(awaitTask(rows.latestExams(100)).empty());
-        QVERIFY(awaitTask(rows.examsInRange(QDateTime(QDate(2000, 1, 1), QTime()), QDateTime(QDate(2100, 1, 1), QTime()))).empty());
+        QVERIFY(
+            awaitTask(rows.examsInRange(QDateTime(QDate(2000, 1, 1), QTime()), QDateTime(QDate(2100, 1, 1), QTime())))
+                .empty());
     }
 
     void dateRangeHasInclusiveBoundsAndKeepsTheNewestRows()
@@ -289,7 +298,8 @@ private slots:
                        { QStringLiteral("bulk-%1").arg(i),
                          QDateTime(QDate(2024, 6, 1), QTime(0, 0)).addSecs(i).toString("yyyy-MM-dd HH:mm:ss") });
         }));
-        const auto capped = awaitTask(rows.examsInRange(QDateTime(QDate(2024, 6, 1), QTime()), QDateTime(QDate(2024, 7, 1), QTime())));
+        const auto capped =
+            awaitTask(rows.examsInRange(QDateTime(QDate(2024, 6, 1), QTime()), QDateTime(QDate(2024, 7, 1), QTime())));
         QCOMPARE(int(capped.size()), ExamResultRows::rangeCap);
         JCOMPARE(capped.front()["reference"], Row("bulk-5"));
         JCOMPARE(capped.back()["reference"], Row("bulk-1004"));
@@ -325,7 +335,8 @@ private slots:
         QVERIFY(awaitTask(rows.markUploaded(std::nullopt, QStringLiteral("usr_a"), QStringLiteral("r1"))));
         JCOMPARE(awaitTask(rows.examByReference(QStringLiteral("r1")))->exam["is_uploaded"], Row(1));
         // Misses: unknown reference, another learner.
-        QCOMPARE(awaitTask(rows.markUploaded(std::nullopt, QStringLiteral("usr_a"), QStringLiteral("nope"))), std::nullopt);
+        QCOMPARE(awaitTask(rows.markUploaded(std::nullopt, QStringLiteral("usr_a"), QStringLiteral("nope"))),
+                 std::nullopt);
         QCOMPARE(awaitTask(rows.markUploaded(idOfR2, QStringLiteral("usr_b"), QString())), std::nullopt);
         // The upload needs no active profile: the caller passes the learner.
         ActiveUserService::instance().setLocalUserId(std::nullopt);
@@ -412,16 +423,20 @@ private slots:
                     reported = std::max(reported, line.mid(6).toInt());
             }
         };
-        QVERIFY(QTest::qWaitFor([&] {
-            readReports();
-            return reported >= 40;
-        }, 60000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                readReports();
+                return reported >= 40;
+            },
+            60000));
         // Kill in the middle of later saves: once the child has gone on to save more.
         const int before = reported;
-        QVERIFY(QTest::qWaitFor([&] {
-            readReports();
-            return reported > before;
-        }, 60000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                readReports();
+                return reported > before;
+            },
+            60000));
         child.kill();
         QVERIFY(child.waitForFinished());
 
@@ -432,7 +447,9 @@ private slots:
         QVERIFY(exams >= reported);
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM exam_course_result").toInt(), exams * 5);
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM exam_result e WHERE (SELECT COUNT(*) FROM exam_course_result s "
-                          "WHERE s.exam_reference = e.reference) <> 5").toInt(), 0);
+                          "WHERE s.exam_reference = e.reference) <> 5")
+                     .toInt(),
+                 0);
     }
 };
 

@@ -215,12 +215,15 @@ private slots:
         {
             DirectConnection direct(temp.path());
             QSqlQuery update(direct.db());
-            QVERIFY(update.prepare(QStringLiteral("UPDATE theory_exam_result SET question_activities = ? WHERE reference = 't-2'")));
+            QVERIFY(update.prepare(
+                QStringLiteral("UPDATE theory_exam_result SET question_activities = ? WHERE reference = 't-2'")));
             update.addBindValue(null ? QVariant(QMetaType(QMetaType::QString)) : QVariant(answers));
             QVERIFY(update.exec());
             QCOMPARE(update.numRowsAffected(), 1);
         }
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("theory_exam_result row \"t-2\" without question_activities")));
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression(QStringLiteral("theory_exam_result row \"t-2\" without question_activities")));
         const auto all = awaitTask(db.fetchAll());
         QCOMPARE(int(all.size()), 3);
         QCOMPARE(all[1].reference, QStringLiteral("t-2"));

@@ -50,16 +50,26 @@ CREATE INDEX idx_cache_key ON cache (key);
 CREATE INDEX idx_theory_exam_result_user_reference ON theory_exam_result (local_user_id, reference);
 )";
 
-const QStringList ownerTables { "bookmarked_question", "exam_result", "exam_course_result", "question_attempt",
-                                "streak", "streak_count", "cache", "theory_exam_result" };
+const QStringList ownerTables {
+    "bookmarked_question", "exam_result", "exam_course_result", "question_attempt", "streak",
+    "streak_count",        "cache",       "theory_exam_result"
+};
 
 const QStringList allIndexes {
-    "idx_bookmarked_question_user_question", "idx_cache_key", "idx_cache_user_key",
-    "idx_exam_course_result_user_course", "idx_exam_course_result_user_exam",
-    "idx_exam_result_user_content_created", "idx_exam_result_user_reference",
-    "idx_mistake_review_entry_user_due", "idx_mistake_review_entry_user_question",
-    "idx_question_attempt_user_course", "idx_question_attempt_user_course_topic",
-    "idx_question_attempt_user_question", "idx_streak_count_user_batch", "idx_streak_user_date",
+    "idx_bookmarked_question_user_question",
+    "idx_cache_key",
+    "idx_cache_user_key",
+    "idx_exam_course_result_user_course",
+    "idx_exam_course_result_user_exam",
+    "idx_exam_result_user_content_created",
+    "idx_exam_result_user_reference",
+    "idx_mistake_review_entry_user_due",
+    "idx_mistake_review_entry_user_question",
+    "idx_question_attempt_user_course",
+    "idx_question_attempt_user_course_topic",
+    "idx_question_attempt_user_question",
+    "idx_streak_count_user_batch",
+    "idx_streak_user_date",
     "idx_theory_exam_result_user_reference",
 };
 
@@ -71,7 +81,8 @@ void writeOldFile(const QString &path, int version, const QString &owner = QStri
     c.script(QString::fromLatin1(version3Script));
     if (version >= 4)
         c.script(QString::fromLatin1(version4Additions));
-    c.exec("INSERT INTO exam_result (reference, username, exam_content_id, created_at) VALUES ('exam-1', 'Ada', 1, '2024-01-02 10:00:00')");
+    c.exec("INSERT INTO exam_result (reference, username, exam_content_id, created_at) VALUES ('exam-1', 'Ada', 1, "
+           "'2024-01-02 10:00:00')");
     c.exec("INSERT INTO exam_course_result (reference, exam_reference, course_id) VALUES ('sub-1', 'exam-1', 7)");
     c.exec("INSERT INTO bookmarked_question (question_id) VALUES (42)");
     c.exec("INSERT INTO streak (practice_type, date_reference, batch_reference) VALUES ('exam', '2024-01-02', 'b1')");
@@ -108,21 +119,51 @@ QCoro::Task<int> selectOne()
 // Values stored in the columns of the kinds table below, and how the row reader reads them.
 void userDbStoredKindRows()
 {
-    QTest::newRow("integer") << "n" << "42" << "42";
-    QTest::newRow("text of a number in an integer column") << "n" << "'42'" << "42"; // stored as 42
-    QTest::newRow("text in an integer column") << "n" << "'abc'" << "";
-    QTest::newRow("empty text in an integer column") << "n" << "''" << "";
-    QTest::newRow("fraction in an integer column") << "n" << "2.5" << "";
-    QTest::newRow("blob in an integer column") << "n" << "x'01'" << "";
-    QTest::newRow("real") << "r" << "2.5" << "2.5";
-    QTest::newRow("integer in a real column") << "r" << "3" << "3.0";
-    QTest::newRow("text in a real column") << "r" << "'abc'" << "";
-    QTest::newRow("flag") << "f" << "1" << "true";
-    QTest::newRow("text in a flag column") << "f" << "'yes'" << "";
-    QTest::newRow("text") << "t" << "'abc'" << "\"abc\"";
-    QTest::newRow("number in a text column") << "t" << "12" << "\"12\"";
-    QTest::newRow("blob in a text column") << "t" << "x'00ff'" << "";
-    QTest::newRow("NULL in a column that allows it") << "t" << "NULL" << "null";
+    QTest::newRow("integer") << "n"
+                             << "42"
+                             << "42";
+    QTest::newRow("text of a number in an integer column") << "n"
+                                                           << "'42'"
+                                                           << "42"; // stored as 42
+    QTest::newRow("text in an integer column") << "n"
+                                               << "'abc'"
+                                               << "";
+    QTest::newRow("empty text in an integer column") << "n"
+                                                     << "''"
+                                                     << "";
+    QTest::newRow("fraction in an integer column") << "n"
+                                                   << "2.5"
+                                                   << "";
+    QTest::newRow("blob in an integer column") << "n"
+                                               << "x'01'"
+                                               << "";
+    QTest::newRow("real") << "r"
+                          << "2.5"
+                          << "2.5";
+    QTest::newRow("integer in a real column") << "r"
+                                              << "3"
+                                              << "3.0";
+    QTest::newRow("text in a real column") << "r"
+                                           << "'abc'"
+                                           << "";
+    QTest::newRow("flag") << "f"
+                          << "1"
+                          << "true";
+    QTest::newRow("text in a flag column") << "f"
+                                           << "'yes'"
+                                           << "";
+    QTest::newRow("text") << "t"
+                          << "'abc'"
+                          << "\"abc\"";
+    QTest::newRow("number in a text column") << "t"
+                                             << "12"
+                                             << "\"12\"";
+    QTest::newRow("blob in a text column") << "t"
+                                           << "x'00ff'"
+                                           << "";
+    QTest::newRow("NULL in a column that allows it") << "t"
+                                                     << "NULL"
+                                                     << "null";
 }
 
 class TestUserDatabase : public QObject
@@ -147,14 +188,18 @@ private slots:
 
         DirectConnection c(temp.path());
         QCOMPARE(c.scalar("PRAGMA user_version").toInt(), 7);
-        QCOMPARE(c.column("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid"),
-                 QStringList({ "app_notification", "bookmarked_question", "exam_result", "exam_course_result",
-                               "question_attempt", "streak", "streak_count", "cache", "theory_exam_result",
-                               "mistake_review_entry" }));
-        QCOMPARE(c.column("SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%' ORDER BY name"),
-                 allIndexes);
-        QCOMPARE(c.scalar("SELECT sql FROM sqlite_master WHERE name = 'idx_exam_result_user_content_created'").toString(),
-                 QStringLiteral("CREATE INDEX idx_exam_result_user_content_created ON exam_result (local_user_id, exam_content_id, created_at)"));
+        QCOMPARE(
+            c.column("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid"),
+            QStringList({ "app_notification", "bookmarked_question", "exam_result", "exam_course_result",
+                          "question_attempt", "streak", "streak_count", "cache", "theory_exam_result",
+                          "mistake_review_entry" }));
+        QCOMPARE(
+            c.column("SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%' ORDER BY name"),
+            allIndexes);
+        QCOMPARE(
+            c.scalar("SELECT sql FROM sqlite_master WHERE name = 'idx_exam_result_user_content_created'").toString(),
+            QStringLiteral("CREATE INDEX idx_exam_result_user_content_created ON exam_result (local_user_id, "
+                           "exam_content_id, created_at)"));
 
         QCOMPARE(columnsOf(c, "exam_result"),
                  QStringList({ "id", "local_user_id", "event_id", "username", "mode", "reference", "exam_no",
@@ -164,11 +209,11 @@ private slots:
                  QStringList({ "id", "local_user_id", "title", "course_id", "course_session_id", "exam_reference",
                                "reference", "score", "num_of_questions", "visited", "attempted", "time_spent",
                                "topic_results", "question_activities", "created_at" }));
-        QCOMPARE(columnsOf(c, "theory_exam_result"),
-                 QStringList({ "id", "local_user_id", "event_id", "username", "reference", "exam_content_id",
-                               "course_id", "course_session_id", "course_code", "duration", "time_spent", "score",
-                               "score_percent", "num_of_questions", "question_activities", "is_evaluated",
-                               "created_at" }));
+        QCOMPARE(
+            columnsOf(c, "theory_exam_result"),
+            QStringList({ "id", "local_user_id", "event_id", "username", "reference", "exam_content_id", "course_id",
+                          "course_session_id", "course_code", "duration", "time_spent", "score", "score_percent",
+                          "num_of_questions", "question_activities", "is_evaluated", "created_at" }));
         QCOMPARE(columnsOf(c, "app_notification"),
                  QStringList({ "id", "title", "message", "thumbnail", "payload", "created_at", "viewed_at" }));
         QCOMPARE(columnsOf(c, "cache"),
@@ -177,19 +222,20 @@ private slots:
                  QStringList({ "id", "local_user_id", "count", "active", "start_date", "end_date", "batch_reference",
                                "created_at", "updated_at" }));
 
-        QCOMPARE(c.scalar("SELECT sql FROM sqlite_master WHERE name = 'exam_result'").toString(),
-                 QStringLiteral(
-                     "CREATE TABLE \"exam_result\" (\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
-                     "\"local_user_id\" TEXT NULL, \"event_id\" INTEGER NULL, \"username\" TEXT NULL, "
-                     "\"mode\" TEXT NULL, \"reference\" TEXT NULL, \"exam_no\" TEXT NULL, "
-                     "\"exam_content_id\" INTEGER NULL, \"exam_type\" TEXT NULL, \"duration\" INTEGER NULL, "
-                     "\"score\" INTEGER NULL, \"num_of_courses\" INTEGER NULL, \"is_uploaded\" INTEGER NOT NULL "
-                     "DEFAULT 0, \"uploaded_at\" TEXT NULL, \"score_percent\" REAL NULL, \"show_result\" INTEGER "
-                     "NOT NULL DEFAULT 1 CHECK (\"show_result\" IN (0, 1)), \"created_at\" TEXT NULL)"));
+        QCOMPARE(
+            c.scalar("SELECT sql FROM sqlite_master WHERE name = 'exam_result'").toString(),
+            QStringLiteral("CREATE TABLE \"exam_result\" (\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
+                           "\"local_user_id\" TEXT NULL, \"event_id\" INTEGER NULL, \"username\" TEXT NULL, "
+                           "\"mode\" TEXT NULL, \"reference\" TEXT NULL, \"exam_no\" TEXT NULL, "
+                           "\"exam_content_id\" INTEGER NULL, \"exam_type\" TEXT NULL, \"duration\" INTEGER NULL, "
+                           "\"score\" INTEGER NULL, \"num_of_courses\" INTEGER NULL, \"is_uploaded\" INTEGER NOT NULL "
+                           "DEFAULT 0, \"uploaded_at\" TEXT NULL, \"score_percent\" REAL NULL, \"show_result\" INTEGER "
+                           "NOT NULL DEFAULT 1 CHECK (\"show_result\" IN (0, 1)), \"created_at\" TEXT NULL)"));
 
         // Defaults and checks hold.
         c.exec("INSERT INTO exam_result (reference) VALUES ('r')");
-        QCOMPARE(c.scalar("SELECT is_uploaded || '/' || show_result FROM exam_result").toString(), QStringLiteral("0/1"));
+        QCOMPARE(c.scalar("SELECT is_uploaded || '/' || show_result FROM exam_result").toString(),
+                 QStringLiteral("0/1"));
         QSqlQuery bad(c.db());
         QVERIFY(!bad.exec("INSERT INTO theory_exam_result (is_evaluated) VALUES (2)"));
         QVERIFY(!bad.exec("INSERT INTO streak (practice_type, date_reference) VALUES ('exam', 'd')"));
@@ -201,10 +247,18 @@ private slots:
         QTest::addColumn<QString>("owner");           // owner of the old rows afterwards
         QTest::addColumn<QString>("courseListOwner"); // owner of the cached course list afterwards
         QTest::addColumn<QString>("unownedAttempt");  // the version-4 row without owner afterwards
-        QTest::newRow("3: owners, backfill, global course lists") << 3 << "usr_active" << "<null>" << "";
-        QTest::newRow("4: global course lists, no backfill") << 4 << "usr_old" << "<null>" << "<null>";
-        QTest::newRow("5: only uploaded_at") << 5 << "usr_old" << "usr_old" << "<null>";
-        QTest::newRow("6: only the mistake-review rows") << 6 << "usr_old" << "usr_old" << "<null>";
+        QTest::newRow("3: owners, backfill, global course lists") << 3 << "usr_active"
+                                                                  << "<null>"
+                                                                  << "";
+        QTest::newRow("4: global course lists, no backfill") << 4 << "usr_old"
+                                                             << "<null>"
+                                                             << "<null>";
+        QTest::newRow("5: only uploaded_at") << 5 << "usr_old"
+                                             << "usr_old"
+                                             << "<null>";
+        QTest::newRow("6: only the mistake-review rows") << 6 << "usr_old"
+                                                         << "usr_old"
+                                                         << "<null>";
     }
 
     void upgradesOlderFiles()
@@ -228,8 +282,9 @@ private slots:
         }
         QCOMPARE(columnsOf(c, "exam_result").last(), QStringLiteral("uploaded_at"));
         QCOMPARE(c.column("SELECT uploaded_at FROM exam_result"), QStringList { "<null>" });
-        QCOMPARE(c.column("SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%' ORDER BY name"),
-                 allIndexes);
+        QCOMPARE(
+            c.column("SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%' ORDER BY name"),
+            allIndexes);
 
         QCOMPARE(c.column("SELECT local_user_id FROM exam_result"), QStringList { owner });
         QCOMPARE(c.column("SELECT local_user_id FROM exam_course_result"), QStringList { owner });
@@ -410,8 +465,9 @@ private slots:
             QVariantList values;
             const QStringList keys { hostile, QStringLiteral("1) OR (1=1") };
             bindEach(values, keys);
-            QSqlQuery q = runSql(db, QStringLiteral("SELECT key FROM cache WHERE key IN (%1)").arg(sqlPlaceholders(keys.size())),
-                                 values);
+            QSqlQuery q =
+                runSql(db, QStringLiteral("SELECT key FROM cache WHERE key IN (%1)").arg(sqlPlaceholders(keys.size())),
+                       values);
             QStringList found;
             while (q.next())
                 found << q.value(0).toString();
@@ -423,12 +479,11 @@ private slots:
     // The row reader takes a stored value only when it is of its column's kind.
     void rowReaderChecksTheStoredKind_data()
     {
-        QTest::addColumn<QString>("column");  // of the table below
-        QTest::addColumn<QString>("stored");  // an SQL literal stored in it
-        QTest::addColumn<QString>("read");    // the value read as JSON text, "" when reading fails
+        QTest::addColumn<QString>("column"); // of the table below
+        QTest::addColumn<QString>("stored"); // an SQL literal stored in it
+        QTest::addColumn<QString>("read");   // the value read as JSON text, "" when reading fails
         userDbStoredKindRows();
     }
-
 
     void rowReaderChecksTheStoredKind()
     {
@@ -451,7 +506,9 @@ private slots:
                 const nlohmann::ordered_json row = readRow(q, table);
                 return QString::fromStdString(row.at(column.toStdString()).dump());
             } catch (const DatabaseError &error) {
-                return error.message().contains(QStringLiteral("Column %1 of kinds holds").arg(column)) ? QString() : error.message();
+                return error.message().contains(QStringLiteral("Column %1 of kinds holds").arg(column))
+                    ? QString()
+                    : error.message();
             }
         };
         QCOMPARE(awaitTask(DbConnection::instance().database().run(job)), read);
@@ -465,9 +522,15 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("read"); // unused here
         userDbStoredKindRows();
-        QTest::newRow("NULL in a column that allows none") << "m" << "NULL" << "";
-        QTest::newRow("large integer") << "n" << "9223372036854775807" << "";
-        QTest::newRow("negative real") << "r" << "-7.75" << "";
+        QTest::newRow("NULL in a column that allows none") << "m"
+                                                           << "NULL"
+                                                           << "";
+        QTest::newRow("large integer") << "n"
+                                       << "9223372036854775807"
+                                       << "";
+        QTest::newRow("negative real") << "r"
+                                       << "-7.75"
+                                       << "";
     }
 
     void cellsReadStraightAgreeWithTheRowsJson()
@@ -520,12 +583,19 @@ private slots:
             auto each = [&](auto type, const char *name) {
                 using T = typename decltype(type)::type;
                 const QByteArray how(name);
-                compare((how + " required").constData(), [&](const JsonReader &r) { return text(r.required<T>(key.constData())); },
+                compare((how + " required").constData(),
+                        [&](const JsonReader &r) { return text(r.required<T>(key.constData())); },
                         [&](const RowReader &r) { return text(r.required<T>(key.constData())); });
-                compare((how + " optional").constData(), [&](const JsonReader &r) { return optionalText(r.optional<T>(key.constData())); },
+                compare((how + " optional").constData(),
+                        [&](const JsonReader &r) { return optionalText(r.optional<T>(key.constData())); },
                         [&](const RowReader &r) { return optionalText(r.optional<T>(key.constData())); });
-                compare((how + " absent").constData(), [&](const JsonReader &r) { return optionalText(r.optional<T>("absent")) + text(r.required<T>("absent")); },
-                        [&](const RowReader &r) { return optionalText(r.optional<T>("absent")) + text(r.required<T>("absent")); });
+                compare((how + " absent").constData(),
+                        [&](const JsonReader &r) {
+                            return optionalText(r.optional<T>("absent")) + text(r.required<T>("absent"));
+                        },
+                        [&](const RowReader &r) {
+                            return optionalText(r.optional<T>("absent")) + text(r.required<T>("absent"));
+                        });
             };
             each(std::type_identity<qint64> {}, "integer");
             each(std::type_identity<double> {}, "number");

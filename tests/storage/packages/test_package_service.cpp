@@ -22,14 +22,33 @@ namespace {
 Package fullPackage(qint64 id)
 {
     Json json = {
-        { "id", id }, { "name", "WAEC" }, { "logo", nullptr }, { "identifier", "W" }, { "has_theory", true },
-        { "display_name", "WAEC SSCE" }, { "syllabus_url", "https://example.org/s" }, { "topic_mapped", false },
+        { "id", id },
+        { "name", "WAEC" },
+        { "logo", nullptr },
+        { "identifier", "W" },
+        { "has_theory", true },
+        { "display_name", "WAEC SSCE" },
+        { "syllabus_url", "https://example.org/s" },
+        { "topic_mapped", false },
         { "year_version", "2026" },
-        { "exam_contents", { { { "id", 3 }, { "exam_name", "SSCE" }, { "fullname", "Senior School" }, { "downloadStatus", "partial" },
-                               { "courses", { { { "id", 9 }, { "exam_content_id", 3 }, { "course_code", "MTH" }, { "downloaded", true },
-                                                { "topics_count", 40 }, { "sessions_count", 12 }, { "version", 2 },
-                                                { "installed_version", 1 }, { "isArchived", true }, { "file_size", 1536 } } } } } } },
-        { "related_packages", { { { "id", 2 }, { "display_name", "UTME" }, { "identifier", "U" }, { "logo", "x.png" } } } },
+        { "exam_contents",
+          { { { "id", 3 },
+              { "exam_name", "SSCE" },
+              { "fullname", "Senior School" },
+              { "downloadStatus", "partial" },
+              { "courses",
+                { { { "id", 9 },
+                    { "exam_content_id", 3 },
+                    { "course_code", "MTH" },
+                    { "downloaded", true },
+                    { "topics_count", 40 },
+                    { "sessions_count", 12 },
+                    { "version", 2 },
+                    { "installed_version", 1 },
+                    { "isArchived", true },
+                    { "file_size", 1536 } } } } } } },
+        { "related_packages",
+          { { { "id", 2 }, { "display_name", "UTME" }, { "identifier", "U" }, { "logo", "x.png" } } } },
     };
     return Package::fromJson(json);
 }
@@ -76,8 +95,13 @@ class TestPackageService : public QObject
         BoxWriter writer(store->types());
         writer.byte(9);
         writer.byte(1);
-        writer.fields({ { 0, key }, { 1, "n" }, { 4, "W" }, { 5, BoxValue(BoxValue::List {}) }, { 6, true },
-                        { 7, "d" }, { 11, "2026" } });
+        writer.fields({ { 0, key },
+                        { 1, "n" },
+                        { 4, "W" },
+                        { 5, BoxValue(BoxValue::List {}) },
+                        { 6, true },
+                        { 7, "d" },
+                        { 11, "2026" } });
         awaitTask(store->closeBox(QStringLiteral("packages")));
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("poke"));
@@ -152,8 +176,13 @@ private slots:
         BoxWriter writer(store->types());
         writer.byte(9);
         writer.byte(1);
-        writer.fields({ { 0, qint64(77) }, { 1, "n" }, { 4, "W" }, { 5, BoxValue(BoxValue::List {}) }, { 6, true },
-                        { 7, "d" }, { 11, "2026" } });
+        writer.fields({ { 0, qint64(77) },
+                        { 1, "n" },
+                        { 4, "W" },
+                        { 5, BoxValue(BoxValue::List {}) },
+                        { 6, true },
+                        { 7, "d" },
+                        { 11, "2026" } });
         QVERIFY_THROWS_EXCEPTION(BoxFormatError, BoxReader::decode(store->types(), writer.bytes()));
         awaitTask(store->closeBox(QStringLiteral("packages")));
         {
@@ -201,11 +230,13 @@ private slots:
             QVERIFY((ids(awaitTask(service->all())) == std::vector<qint64> { 20, 5 }));
         }
         QCOMPARE(logged().size(), secondsBefore.size());
-        const QStringList aside = QDir(dir->path()).entryList({ QStringLiteral("packages.box.unreadable-*") }, QDir::Files);
+        const QStringList aside =
+            QDir(dir->path()).entryList({ QStringLiteral("packages.box.unreadable-*") }, QDir::Files);
         QStringList backups;
         QSet<qint64> kept;
         for (const QString &name : aside) {
-            if (name.endsWith(QLatin1String("-wal")) || name.endsWith(QLatin1String("-shm")) || name.endsWith(QLatin1String("-journal")))
+            if (name.endsWith(QLatin1String("-wal")) || name.endsWith(QLatin1String("-shm"))
+                || name.endsWith(QLatin1String("-journal")))
                 continue;
             backups << name;
             {
@@ -252,14 +283,22 @@ private slots:
         BoxWriter writer(store->types());
         writer.byte(9);
         writer.byte(1);
-        writer.fields({ { 0, qint64(1) }, { 1, "n" }, { 4, "W" }, { 5, BoxValue(BoxValue::List {}) }, { 6, true },
-                        { 7, "d" }, { 9, true }, { 11, "2026" } });
+        writer.fields({ { 0, qint64(1) },
+                        { 1, "n" },
+                        { 4, "W" },
+                        { 5, BoxValue(BoxValue::List {}) },
+                        { 6, true },
+                        { 7, "d" },
+                        { 9, true },
+                        { 11, "2026" } });
         const auto package = BoxReader::decode(store->types(), writer.bytes()).record<Package>();
         QVERIFY(package);
         QCOMPARE(package->syllabus_url, QString());
         QVERIFY(package->related_packages.empty());
-        QCOMPARE(*BoxReader::decode(store->types(), QByteArray::fromHex("090807")).record<DownloadStatus>(), DownloadStatus::all);
-        QCOMPARE(*BoxReader::decode(store->types(), QByteArray::fromHex("090802")).record<DownloadStatus>(), DownloadStatus::none);
+        QCOMPARE(*BoxReader::decode(store->types(), QByteArray::fromHex("090807")).record<DownloadStatus>(),
+                 DownloadStatus::all);
+        QCOMPARE(*BoxReader::decode(store->types(), QByteArray::fromHex("090802")).record<DownloadStatus>(),
+                 DownloadStatus::none);
     }
 };
 

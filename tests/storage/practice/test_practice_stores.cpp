@@ -38,7 +38,8 @@ QuestionAttempt answer(qint64 questionId, const QString &letter, qint64 correct,
 
 BookmarkedQuestion bookmark(qint64 questionId, qint64 examContent = 1)
 {
-    return BookmarkedQuestion(QStringLiteral("MTH"), 2, 201, examContent, QStringLiteral("<p>2 + 2?</p>"), questionId, 4);
+    return BookmarkedQuestion(QStringLiteral("MTH"), 2, 201, examContent, QStringLiteral("<p>2 + 2?</p>"), questionId,
+                              4);
 }
 
 qint64 rowsOf(DirectConnection &file, const QString &table, const QString &owner)
@@ -130,17 +131,19 @@ private slots:
         activate(learnerA);
 
         clock->advance(1h);
-        std::vector<QuestionAttempt> list { answer(5, QStringLiteral("C"), 1, 1, 10, 99s), answer(6, QStringLiteral("B"), 0),
-                                            answer(7, QStringLiteral("A"), 1), answer(6, QStringLiteral("C"), 1) };
+        std::vector<QuestionAttempt> list { answer(5, QStringLiteral("C"), 1, 1, 10, 99s),
+                                            answer(6, QStringLiteral("B"), 0), answer(7, QStringLiteral("A"), 1),
+                                            answer(6, QStringLiteral("C"), 1) };
         awaitTask(db.updateOrCreateAll(list));
         QVERIFY(list[0].id);
         QVERIFY(!list[1].id);
         QVERIFY(list[3].id);
 
         DirectConnection file(temp.path());
-        QCOMPARE(file.column(QStringLiteral("SELECT question_id || ':' || attempt || ':' || is_correct || ':' || time_spent "
-                                            "FROM question_attempt WHERE local_user_id = 'usr_a' ORDER BY question_id")),
-                 (QStringList { "5:C:1:30", "6:C:1:30", "7:A:1:30" }));
+        QCOMPARE(
+            file.column(QStringLiteral("SELECT question_id || ':' || attempt || ':' || is_correct || ':' || time_spent "
+                                       "FROM question_attempt WHERE local_user_id = 'usr_a' ORDER BY question_id")),
+            (QStringList { "5:C:1:30", "6:C:1:30", "7:A:1:30" }));
         QCOMPARE(rowsOf(file, QStringLiteral("question_attempt"), learnerB), qint64(1));
 
         activate(std::nullopt);
@@ -217,9 +220,9 @@ private slots:
     // practice is never the part that is cut off.
     void dateRangeKeepsTheNewestRows_data()
     {
-        QTest::addColumn<int>("rows");      // rows in the range, created one second apart in id order
+        QTest::addColumn<int>("rows");       // rows in the range, created one second apart in id order
         QTest::addColumn<int>("sameSecond"); // of them, the last ones created in the same second
-        QTest::addColumn<int>("first");     // question id of the first row handed out
+        QTest::addColumn<int>("first");      // question id of the first row handed out
         QTest::addColumn<int>("last");
         const int cap = QuestionAttemptDb::dateRangeLimit;
         QTest::newRow("below the cap") << 20 << 0 << 1 << 20;
@@ -243,9 +246,10 @@ private slots:
             DirectConnection file(temp.path());
             QVERIFY(file.db().transaction());
             QSqlQuery insert(file.db());
-            QVERIFY(insert.prepare(QStringLiteral("INSERT INTO question_attempt (local_user_id, course_id, course_session_id, "
-                                                  "question_id, time_spent, attempt, is_correct, created_at) "
-                                                  "VALUES (?, 1, 1, ?, 1, 'A', 1, ?)")));
+            QVERIFY(insert.prepare(
+                QStringLiteral("INSERT INTO question_attempt (local_user_id, course_id, course_session_id, "
+                               "question_id, time_spent, attempt, is_correct, created_at) "
+                               "VALUES (?, 1, 1, ?, 1, 'A', 1, ?)")));
             for (int i = 1; i <= rows; ++i) {
                 const int second = std::min(i, rows - sameSecond + 1);
                 insert.addBindValue(learnerA);
@@ -298,8 +302,7 @@ private slots:
         QCOMPARE(n, deleted);
 
         DirectConnection file(temp.path());
-        QCOMPARE(cacheKeys(file),
-                 QStringList({ "usr_b:performance_analysis", "usr_a:course_performance_analysis8" }));
+        QCOMPARE(cacheKeys(file), QStringList({ "usr_b:performance_analysis", "usr_a:course_performance_analysis8" }));
         QCOMPARE(rowsOf(file, QStringLiteral("question_attempt"), learnerB), 1);
         QCOMPARE(rowsOf(file, QStringLiteral("question_attempt"), learnerA), withRows ? 3 - deleted : 0);
     }
@@ -324,11 +327,11 @@ private slots:
     void profileIsolation_data()
     {
         QTest::addColumn<QString>("operation");
-        for (const char *op : { "attempt fetchByQuestionId", "attempt fetchAll", "attempt count", "attempt update",
-                                "attempt deleteByCourse", "bookmark fetchAll", "bookmark fetchByQuestionId",
-                                "bookmark deleteById", "streak fetchAll", "streak last", "streak fetchByReference",
-                                "run fetchByBatchReference", "run current", "run best", "run incrementCount",
-                                "cache fetchByKey", "cache deleteByKey", "cache updateValue" })
+        for (const char *op :
+             { "attempt fetchByQuestionId", "attempt fetchAll", "attempt count", "attempt update",
+               "attempt deleteByCourse", "bookmark fetchAll", "bookmark fetchByQuestionId", "bookmark deleteById",
+               "streak fetchAll", "streak last", "streak fetchByReference", "run fetchByBatchReference", "run current",
+               "run best", "run incrementCount", "cache fetchByKey", "cache deleteByKey", "cache updateValue" })
             QTest::newRow(op) << QString::fromLatin1(op);
     }
     void profileIsolation()
@@ -357,7 +360,8 @@ private slots:
         else if (operation == "attempt fetchAll")
             seen = qint64(awaitTask(QuestionAttemptDb().fetchAll()).size());
         else if (operation == "attempt count")
-            seen = awaitTask(QuestionAttemptDb().getAttemptsByCourse(1)) + awaitTask(QuestionAttemptDb().getAttemptsByCourseTopic(1, 10));
+            seen = awaitTask(QuestionAttemptDb().getAttemptsByCourse(1))
+                + awaitTask(QuestionAttemptDb().getAttemptsByCourseTopic(1, 10));
         else if (operation == "attempt update") {
             QuestionAttempt forged = answer(5, "D", 0);
             forged.id = attemptId;
@@ -391,7 +395,8 @@ private slots:
         else if (operation == "cache deleteByKey")
             seen = awaitTask(CacheDb().deleteByKey(QStringLiteral("k"), CacheScope::user)).isSuccess;
         else if (operation == "cache updateValue")
-            awaitTask(CacheDb().updateValue(cacheId, Cache(QStringLiteral("k"), QStringLiteral("b")), CacheScope::user));
+            awaitTask(
+                CacheDb().updateValue(cacheId, Cache(QStringLiteral("k"), QStringLiteral("b")), CacheScope::user));
         else
             QFAIL("unknown operation");
         QCOMPARE(seen, 0);
@@ -434,7 +439,8 @@ private slots:
         QTest::newRow("two of three contents") << std::optional(QList<int> { 3, 1 }) << 100 << QList<qint64> { 3, 1 };
         QTest::newRow("limit") << std::optional(QList<int> { 1, 2, 3 }) << 2 << QList<qint64> { 3, 2 };
         QTest::newRow("package without contents") << std::optional(QList<int> {}) << 100 << QList<qint64> {};
-        QTest::newRow("no active package: empty, as the result lists") << std::optional<QList<int>>() << 100 << QList<qint64> {};
+        QTest::newRow("no active package: empty, as the result lists")
+            << std::optional<QList<int>>() << 100 << QList<qint64> {};
     }
     void bookmarkListFollowsTheActivePackage()
     {
@@ -451,7 +457,6 @@ private slots:
             listed << b.question_id;
         QCOMPARE(listed, questions);
     }
-
 
     void bookmarkDelete()
     {
@@ -544,7 +549,7 @@ private slots:
         QCOMPARE(awaitTask(db.fetchByKey(QStringLiteral("key"), CacheScope::user))->value, QStringLiteral("ab"));
 
         QVERIFY(!awaitTask(db.change(QStringLiteral("key"), CacheScope::user,
-                                 [](const std::optional<QString> &) { return std::optional<QString>(); })));
+                                     [](const std::optional<QString> &) { return std::optional<QString>(); })));
         QVERIFY(!failureOf(db.change(QStringLiteral("key"), CacheScope::user,
                                      [](const std::optional<QString> &) -> std::optional<QString> {
                                          throw StateError(QStringLiteral("bad"));
@@ -606,12 +611,21 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("owner");
         QTest::addColumn<QString>("value");
-        QTest::newRow("course list, not JSON") << "list_courses_for_exam3" << "" << "[{";
-        QTest::newRow("course list, element not an object") << "list_courses_for_exam3" << "" << "[1]";
-        QTest::newRow("analysis, not JSON") << "performance_analysis" << "usr_a" << "{oops";
-        QTest::newRow("analysis, key not a number") << "performance_analysis" << "usr_a"
-                                                     << R"({"x":{"numOfAttempts":1,"numOfCorrectAttempts":1,"numOfQuestions":1}})";
-        QTest::newRow("topic analysis, value of the wrong kind") << "course_performance_analysis7" << "usr_a"
+        QTest::newRow("course list, not JSON") << "list_courses_for_exam3"
+                                               << ""
+                                               << "[{";
+        QTest::newRow("course list, element not an object") << "list_courses_for_exam3"
+                                                            << ""
+                                                            << "[1]";
+        QTest::newRow("analysis, not JSON") << "performance_analysis"
+                                            << "usr_a"
+                                            << "{oops";
+        QTest::newRow("analysis, key not a number")
+            << "performance_analysis"
+            << "usr_a"
+            << R"({"x":{"numOfAttempts":1,"numOfCorrectAttempts":1,"numOfQuestions":1}})";
+        QTest::newRow("topic analysis, value of the wrong kind") << "course_performance_analysis7"
+                                                                 << "usr_a"
                                                                  << R"({"4":"many"})";
     }
     void unreadableRowIsAMissAndGoes()

@@ -120,19 +120,21 @@ private slots:
         QTest::addColumn<int>("runs");
         QTest::addColumn<qint64>("lastCount");
         QTest::addColumn<QString>("endDate");
-        QTest::newRow("first day") << QList<QDateTime> { at(2024, 3, 10, 9, 0) } << 1 << 1 << qint64(1) << "2024-03-10 09:00:00";
-        QTest::newRow("same day twice") << QList<QDateTime> { at(2024, 3, 10, 0, 1), at(2024, 3, 10, 23, 59) } << 1
-                                        << 1 << qint64(1) << "2024-03-10 00:01:00";
-        QTest::newRow("next day, late then early") << QList<QDateTime> { at(2024, 3, 10, 23, 59, 59), at(2024, 3, 11, 0, 0) }
-                                                   << 2 << 1 << qint64(2) << "2024-03-11 00:00:00";
+        QTest::newRow("first day") << QList<QDateTime> { at(2024, 3, 10, 9, 0) } << 1 << 1 << qint64(1)
+                                   << "2024-03-10 09:00:00";
+        QTest::newRow("same day twice") << QList<QDateTime> { at(2024, 3, 10, 0, 1), at(2024, 3, 10, 23, 59) } << 1 << 1
+                                        << qint64(1) << "2024-03-10 00:01:00";
+        QTest::newRow("next day, late then early")
+            << QList<QDateTime> { at(2024, 3, 10, 23, 59, 59), at(2024, 3, 11, 0, 0) } << 2 << 1 << qint64(2)
+            << "2024-03-11 00:00:00";
         QTest::newRow("a day missed") << QList<QDateTime> { at(2024, 3, 10, 9, 0), at(2024, 3, 12, 9, 0) } << 2 << 2
                                       << qint64(1) << "2024-03-12 09:00:00";
-        QTest::newRow("across the 23-hour day") << QList<QDateTime> { at(2024, 3, 30, 23, 30), at(2024, 3, 31, 23, 30),
-                                                                      at(2024, 4, 1, 0, 10) }
-                                                << 3 << 1 << qint64(3) << "2024-04-01 00:10:00";
-        QTest::newRow("across the 25-hour day") << QList<QDateTime> { at(2024, 10, 26, 0, 10), at(2024, 10, 27, 0, 10),
-                                                                      at(2024, 10, 28, 0, 5) }
-                                                << 3 << 1 << qint64(3) << "2024-10-28 00:05:00";
+        QTest::newRow("across the 23-hour day")
+            << QList<QDateTime> { at(2024, 3, 30, 23, 30), at(2024, 3, 31, 23, 30), at(2024, 4, 1, 0, 10) } << 3 << 1
+            << qint64(3) << "2024-04-01 00:10:00";
+        QTest::newRow("across the 25-hour day")
+            << QList<QDateTime> { at(2024, 10, 26, 0, 10), at(2024, 10, 27, 0, 10), at(2024, 10, 28, 0, 5) } << 3 << 1
+            << qint64(3) << "2024-10-28 00:05:00";
     }
     void recordDayOncePerCalendarDay()
     {
@@ -206,7 +208,8 @@ private slots:
         QCOMPARE(awaitTask(StreakDb().fetchAll()).size(), size_t(2));
         QCOMPARE(awaitTask(StreakCountDb().currentStreakCount())->count, 2);
         QCOMPARE(awaitTask(StreakDb().last())->date_reference, QStringLiteral("2024-03-11"));
-        QCOMPARE(awaitTask(StreakDb().fetchByReference(QStringLiteral("2024-03-10")))->practice_type, QStringLiteral("exam"));
+        QCOMPARE(awaitTask(StreakDb().fetchByReference(QStringLiteral("2024-03-10")))->practice_type,
+                 QStringLiteral("exam"));
     }
 };
 

@@ -188,7 +188,8 @@ private slots:
     void subjectValuesReadAsText()
     {
         awaitTask(prefs->saveActiveUserId(QStringLiteral("u")));
-        awaitTask(box()->put(QStringLiteral("subjects:u:12-3"), QStringLiteral("{\"5\":17,\"6\":\"Maths\",\"7\":2.5}")));
+        awaitTask(
+            box()->put(QStringLiteral("subjects:u:12-3"), QStringLiteral("{\"5\":17,\"6\":\"Maths\",\"7\":2.5}")));
         const SubjectChoices expected { { QStringLiteral("5"), QStringLiteral("17") },
                                         { QStringLiteral("6"), QStringLiteral("Maths") },
                                         { QStringLiteral("7"), QStringLiteral("2.5") } };
@@ -330,7 +331,8 @@ private slots:
         again->course_update_check_time = 1700000000000;
         awaitTask(prefs->savePackageSettings());
         restart();
-        QCOMPARE(awaitTask(prefs->center())->created_at, std::optional<QString>(QStringLiteral("2026-01-01"))); // box field 11
+        QCOMPARE(awaitTask(prefs->center())->created_at,
+                 std::optional<QString>(QStringLiteral("2026-01-01"))); // box field 11
         const auto settings = awaitTask(prefs->packageSettings());
         QCOMPARE(settings.at(QStringLiteral("12"))->course_update_check_time, std::optional<qint64>(1700000000000));
     }
@@ -338,7 +340,7 @@ private slots:
     void examContentOrder()
     {
         const Package four = packageWith(40, { 10, 11, 12, 13 }); // A, B, C, D
-        QVERIFY(prefs->getExamContentOrderSync(four).empty()); // box not open yet
+        QVERIFY(prefs->getExamContentOrderSync(four).empty());    // box not open yet
         box();
         QVERIFY((idsOf(four.orderedExamContents()) == std::vector<qint64> { 10, 11, 12, 13 }));
         awaitTask(prefs->markExamContentAsSelected(four, 12));
@@ -361,7 +363,8 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QList<qint64>>("expected");
         QTest::newRow("unknown and repeated ids") << QStringLiteral("[9,2,2,7]") << QList<qint64> { 2, 7, 8, 10 };
-        QTest::newRow("reals truncated, others skipped") << QStringLiteral("[10.9,\"8\",null,7]") << QList<qint64> { 10, 7, 2, 8 };
+        QTest::newRow("reals truncated, others skipped")
+            << QStringLiteral("[10.9,\"8\",null,7]") << QList<qint64> { 10, 7, 2, 8 };
         QTest::newRow("not an array") << QStringLiteral("{\"a\":1}") << QList<qint64> { 2, 7, 8, 10 };
         QTest::newRow("not JSON") << QStringLiteral("[1,") << QList<qint64> { 2, 7, 8, 10 };
     }
@@ -382,10 +385,13 @@ private slots:
         for (qint64 i = 1; i <= 17; ++i)
             ids.push_back(i);
         const Package p = packageWith(60, ids);
-        awaitTask(p.saveUserSubjects({ { QStringLiteral("1"), QStringLiteral("from 1") }, { QStringLiteral("s"), QStringLiteral("shared 1") } }, 1));
+        awaitTask(p.saveUserSubjects(
+            { { QStringLiteral("1"), QStringLiteral("from 1") }, { QStringLiteral("s"), QStringLiteral("shared 1") } },
+            1));
         awaitTask(p.saveUserSubjects({ { QStringLiteral("s"), QStringLiteral("shared 2") } }, 2));
         awaitTask(p.saveUserSubjects({ { QStringLiteral("17"), QStringLiteral("from 17") } }, 17));
-        const SubjectChoices expected { { QStringLiteral("1"), QStringLiteral("from 1") }, { QStringLiteral("s"), QStringLiteral("shared 2") } };
+        const SubjectChoices expected { { QStringLiteral("1"), QStringLiteral("from 1") },
+                                        { QStringLiteral("s"), QStringLiteral("shared 2") } };
         QVERIFY(awaitTask(p.userSubjects()) == expected);
 
         // Choosing exam content 17 brings it into the first sixteen.

@@ -6,7 +6,6 @@
 
 using namespace dbtest;
 
-
 namespace {
 
 class StoredId final : public ActiveUserIdStore
