@@ -36,6 +36,25 @@ public:
     GameRun(QObject *owner, Hooks hooks);
 
     Phase phase() const { return _phase; }
+    // The run's phase as a game's own status enum (whose names follow the phases); `idle` stands
+    // for the time before a run (a game may be loading or failed then).
+    template <typename Status>
+    Status statusOf(Status idle) const
+    {
+        switch (_phase) {
+        case Phase::Idle:
+            return idle;
+        case Phase::Countdown:
+            return Status::Countdown;
+        case Phase::Playing:
+            return Status::Playing;
+        case Phase::Paused:
+            return Status::Paused;
+        case Phase::Completed:
+            return Status::Completed;
+        }
+        return idle;
+    }
     bool isTimed() const { return _limitSeconds.has_value(); }
 
     // A new run of limitSeconds (none: counts up without a limit): tally, clock and lock back to

@@ -28,19 +28,7 @@ MathsSprintController::~MathsSprintController() = default;
 
 MathsSprintController::Status MathsSprintController::status() const
 {
-    switch (_run.phase()) {
-    case GameRun::Phase::Idle:
-        return Setup;
-    case GameRun::Phase::Countdown:
-        return Countdown;
-    case GameRun::Phase::Playing:
-        return Playing;
-    case GameRun::Phase::Paused:
-        return Paused;
-    case GameRun::Phase::Completed:
-        return Completed;
-    }
-    return Setup;
+    return _run.statusOf<Status>(Setup);
 }
 
 std::optional<int> MathsSprintController::limit() const

@@ -70,19 +70,7 @@ SpeedChallengeController::~SpeedChallengeController() = default;
 
 SpeedChallengeController::Status SpeedChallengeController::status() const
 {
-    switch (_run.phase()) {
-    case GameRun::Phase::Idle:
-        return _setupStatus;
-    case GameRun::Phase::Countdown:
-        return Countdown;
-    case GameRun::Phase::Playing:
-        return Playing;
-    case GameRun::Phase::Paused:
-        return Paused;
-    case GameRun::Phase::Completed:
-        return Completed;
-    }
-    return _setupStatus;
+    return _run.statusOf<Status>(_setupStatus);
 }
 
 void SpeedChallengeController::setSetupStatus(Status status)
