@@ -6,6 +6,7 @@
 #include "bank_fixture.h"
 #include "prepare_test_support.h"
 #include "qml_items.h"
+#include "screenshots.h"
 #include "test_registry.h"
 #include "test_wait.h"
 
@@ -123,6 +124,8 @@ private slots:
         auto *state = qobject_cast<QQuickItem *>(findDeep(_root->root(), QStringLiteral("bookmarksState")));
         QVERIFY(state && state->isVisible());
         QCOMPARE(state->property("actionLabel").toString(), QStringLiteral("Try again"));
+        if (screenshots::wanted())
+            QVERIFY(screenshots::saveLightAndDark(*_root, QStringLiteral("bookmarks_error")));
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
         QQuickItem *tryAgain = itemNamed(state, QStringLiteral("emptyAction"), ItemVisibility::VisibleOnly);
         QVERIFY(tryAgain);
