@@ -367,14 +367,14 @@ private slots:
     // one stored.
     void recordsReachTheInstalledService()
     {
-        const Package two = packageWith(42, { 5, 6 });
+        const Package four = packageWith(42, { 5, 6, 7, 8 });
         box();
-        awaitTask(prefs->markExamContentAsSelected(two, 6));
-        QVERIFY((idsOf(two.orderedExamContents()) == std::vector<qint64> { 6, 5 }));
+        awaitTask(prefs->markExamContentAsSelected(four, 7));
+        QVERIFY((idsOf(four.orderedExamContents()) == std::vector<qint64> { 7, 5, 6, 8 }));
         restart();
-        QVERIFY((idsOf(two.orderedExamContents()) == std::vector<qint64> { 5, 6 }));
+        QVERIFY((idsOf(four.orderedExamContents()) == std::vector<qint64> { 5, 6, 7, 8 }));
         box();
-        QVERIFY((idsOf(two.orderedExamContents()) == std::vector<qint64> { 6, 5 }));
+        QVERIFY((idsOf(four.orderedExamContents()) == std::vector<qint64> { 7, 5, 6, 8 }));
     }
 
     void storedOrderIsNormalised_data()
