@@ -83,7 +83,7 @@ class TestPackageRoad : public QObject
         if (!screenshots::wanted())
             return;
         QVERIFY(waitSettled(_window->contentItem()));
-        QVERIFY(_window->grabWindow().save(screenshots::path(name)));
+        QVERIFY(grabSettled(*_window).save(screenshots::path(name)));
     }
 
 private slots:

@@ -143,7 +143,7 @@ class TestProfileSwitching : public QObject
             Theme::instance()->setModeName(QString::fromLatin1(mode));
             QVERIFY(waitSettled(_window->contentItem()));
             QVERIFY(waitSettled(top()));
-            QVERIFY(_window->grabWindow().save(
+            QVERIFY(grabSettled(*_window).save(
                 screenshots::path(name + QLatin1Char('_') + QLatin1String(mode) + QStringLiteral(".png"))));
         }
         Theme::instance()->setModeName(QStringLiteral("light"));

@@ -6,7 +6,7 @@
 #include "exam_test_fixture.h"
 #include "qml_items.h"
 #include "qml_view.h"
-#include "review_content_fixture.h"
+#include "question_bank.h"
 #include "screenshots.h"
 #include "test_registry.h"
 
@@ -47,7 +47,7 @@ class TestExamReview : public QObject
 
     std::unique_ptr<ExamStores> stores;
     std::unique_ptr<AppState> provider;
-    std::unique_ptr<ReviewContent> content;
+    std::unique_ptr<banktest::QuestionBank<>> content;
     std::unique_ptr<QmlView> view;
 
     // Stores a marked exam of English (40 questions: 25 right, 5 wrong) and Maths (3: 2 right),
@@ -56,10 +56,10 @@ class TestExamReview : public QObject
     ExamResult storeExam(bool showResult = true)
     {
         std::vector<ExamCourse> subjects { subject(1, 40, 100), subject(2, 3, 200) };
-        content->courses = { subjects[0].course, subjects[1].course };
+        content->bank.courses = { subjects[0].course, subjects[1].course };
         for (const ExamCourse &s : subjects) {
-            content->papers[s.course.id] = { *s.course_session };
-            content->questions[s.course_session->id] = *s.questions;
+            content->bank.papers[s.course.id] = { *s.course_session };
+            content->bank.questions[s.course_session->id] = *s.questions;
         }
         auto made = exam(std::move(subjects));
         answerRightAndWrong(made->exam_courses[0], 25, 5);
@@ -103,7 +103,7 @@ private slots:
         stores = std::make_unique<ExamStores>();
         provider = std::make_unique<AppState>();
         AppState::setInstance(provider.get());
-        content = std::make_unique<ReviewContent>();
+        content = std::make_unique<banktest::QuestionBank<>>();
     }
     void cleanup()
     {
@@ -218,8 +218,8 @@ private slots:
     void breakdownFailureTriesAgain()
     {
         const ExamResult saved = storeExam();
-        const std::vector<Course> installed = content->courses;
-        content->courses.pop_back();
+        const std::vector<Course> installed = content->bank.courses;
+        content->bank.courses.pop_back();
         QQuickItem *page = open(QStringLiteral("/exam-preview-page"), QVariant::fromValue(saved));
         QVERIFY(page);
         ExamPreviewController *controller = breakdownOf(page);
@@ -230,7 +230,7 @@ private slots:
         QCOMPARE(state->property("title").toString(), QStringLiteral("Unable to load result"));
         QCOMPARE(state->property("actionLabel").toString(), QStringLiteral("Try again"));
         QCOMPARE(DialogService::instance()->openCount(), 0);
-        content->courses = installed;
+        content->bank.courses = installed;
         QVERIFY(QMetaObject::invokeMethod(controller, "retry"));
         QTRY_VERIFY(controller->loaded());
         QTRY_VERIFY(!state->isVisible());
@@ -310,14 +310,14 @@ private slots:
         const ExamResult saved = storeExam();
         const auto subjects = awaitTask(ExamCourseResultDb().fetchByExamReference(saved.reference));
         ExamCoursePreviewArgs args { saved, subjects.at(1) };
-        const auto installedQuestions = content->questions;
-        const auto installedCourses = content->courses;
+        const auto installedQuestions = content->bank.questions;
+        const auto installedCourses = content->bank.courses;
         if (fault == QLatin1String("question gone"))
-            content->questions[20].pop_back();
+            content->bank.questions[20].pop_back();
         else if (fault == QLatin1String("subject gone"))
-            content->courses.pop_back();
+            content->bank.courses.pop_back();
         else if (fault == QLatin1String("unreadable"))
-            content->failAt = QStringLiteral("listQuestions");
+            content->bank.failAt = QStringLiteral("listQuestions");
         else
             args.examCourseResult.course_session_id = 0;
 
@@ -334,9 +334,9 @@ private slots:
         if (!tryAgain)
             return;
         // Once the content is whole again, "Try again" shows the review.
-        content->questions = installedQuestions;
-        content->courses = installedCourses;
-        content->failAt.clear();
+        content->bank.questions = installedQuestions;
+        content->bank.courses = installedCourses;
+        content->bank.failAt.clear();
         QVERIFY(QMetaObject::invokeMethod(review, "retry"));
         QTRY_VERIFY(review->controller());
         QTRY_VERIFY(!state->isVisible());

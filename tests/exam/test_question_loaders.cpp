@@ -1,4 +1,5 @@
 #include "exam_test_fixture.h"
+#include "fake_file_reader.h"
 #include "await_task.h"
 #include "test_registry.h"
 
@@ -18,68 +19,47 @@ using namespace examtest;
 
 namespace {
 
-// A question bank in memory: course 1 with papers 10 (40 questions, ids 1000...; an instruction
-// over questions 1000-1001) and 11 (30 questions, ids 1100...; a passage over 1100-1102), and
-// theory paper 10 of 30 questions (ids 5000...). Counts the reads.
-class BankReader final : public FileReader
+// A question bank in memory, exam content 1: course 1 with papers 10 (40 questions, ids 1000...;
+// an instruction over questions 1000-1001) and 11 (30 questions, ids 1100...; a passage over
+// 1100-1102), and theory paper 10 of 30 questions (ids 5000...). The reads are counted from the
+// content's calls.
+struct LoaderBank
 {
-public:
-    BankReader()
-        : FileReader(1)
-    {
-    }
+    FakeContent content;
+    FakeFileReader reader { 1, content };
 
-    std::map<qint64, int> questionReads;
-    int courseListReads = 0;
-
-    QCoro::Task<std::vector<Course>> listCourses() override
+    LoaderBank()
     {
-        ++courseListReads;
-        co_return std::vector<Course> { course(1, "English") };
-    }
-    QCoro::Task<std::optional<Course>> getCourse(qint64 id) override
-    {
-        if (id == 1)
-            co_return course(1, "English");
-        co_return std::nullopt;
-    }
-    QCoro::Task<std::vector<CourseSession>> listCourseSessions(qint64 courseId) override
-    {
-        if (courseId != 1)
-            co_return std::vector<CourseSession> {};
         CourseSession first = paper(10, 1, "2019");
         first.instructions = std::vector<Instruction> { Instruction(1000, 1001, QStringLiteral("Answer all"), 1, 10) };
         CourseSession second = paper(11, 1, "2020");
         second.passages = std::vector<Passage> { Passage(1100, 1102, QStringLiteral("<p>Read this</p>"), 1, 11) };
-        co_return std::vector<CourseSession> { first, second };
+        Course english = course(1, "English");
+        english.course_sessions = std::vector<CourseSession> { first, second };
+        content.courses[1] = { english };
+        for (const qint64 paperId : { 10, 11 }) {
+            const int n = paperId == 10 ? 40 : 30;
+            for (int i = 0; i < n; ++i)
+                content.questions[paperId].push_back(question(paperId * 100 + i, paperId));
+        }
+        for (int i = 0; i < 30; ++i)
+            content.theoryQuestions[10].push_back(TheoryQuestion::fromJson(Json { { "id", 5000 + i },
+                                                                                  { "course_session_id", 10 },
+                                                                                  { "question", "Q" },
+                                                                                  { "answer", "A" },
+                                                                                  { "question_no", i + 1 } }));
     }
-    QCoro::Task<std::vector<Topic>> getTopics(qint64) override { co_return std::vector<Topic> {}; }
-    QCoro::Task<std::vector<Question>> listQuestions(qint64 paperId) override
+
+    // Reads of each paper's questions, by paper id.
+    std::map<qint64, int> questionReads() const
     {
-        ++questionReads[paperId];
-        std::vector<Question> out;
-        const int n = paperId == 10 ? 40 : paperId == 11 ? 30 : 0;
-        for (int i = 0; i < n; ++i)
-            out.push_back(question(paperId * 100 + i, paperId));
-        co_return out;
+        std::map<qint64, int> reads;
+        for (const QString &call : content.calls)
+            if (call.startsWith(QStringLiteral("listQuestions 1 ")))
+                ++reads[call.section(QLatin1Char(' '), 2).toLongLong()];
+        return reads;
     }
-    QCoro::Task<std::vector<TheoryQuestion>> listTheoryQuestions(qint64 paperId) override
-    {
-        std::vector<TheoryQuestion> out;
-        if (paperId == 10)
-            for (int i = 0; i < 30; ++i)
-                out.push_back(TheoryQuestion::fromJson(Json { { "id", 5000 + i },
-                                                              { "course_session_id", 10 },
-                                                              { "question", "Q" },
-                                                              { "answer", "A" },
-                                                              { "question_no", i + 1 } }));
-        co_return out;
-    }
-    QCoro::Task<std::vector<Classification>> listClasses() override { co_return std::vector<Classification> {}; }
-    QCoro::Task<std::vector<TopicClassification>> listTopicClasses(std::optional<qint64>) override
-    {
-        co_return std::vector<TopicClassification> {};
-    }
+    int courseListReads() const { return int(content.calls.count(QStringLiteral("listCourses 1"))); }
 };
 
 template <typename T>
@@ -106,7 +86,6 @@ ActivityMap activitiesOf(const QList<QPair<qint64, qint64>> &questionAndPaper)
         map.insert(id, QuestionActivity::blank(paperId));
     return map;
 }
-
 }
 
 class TestQuestionLoaders : public QObject
@@ -127,7 +106,8 @@ private slots:
     {
         QFETCH(qint64, count);
         QFETCH(QList<qint64>, ids);
-        BankReader reader;
+        LoaderBank bank;
+        FileReader &reader = bank.reader;
         LoadQuestions load(reader);
         QCOMPARE(idsOf(awaitTask(load.run(paper(10, 1), count))), ids);
 
@@ -139,7 +119,8 @@ private slots:
 
     void aSubjectWithoutAPaperFailsTheLoad()
     {
-        BankReader reader;
+        LoaderBank bank;
+        FileReader &reader = bank.reader;
         LoadQuestions load(reader);
         std::vector<ExamCourse> subjects { ExamCourse::required(5, course(1, "English"), paper(10, 1)),
                                            ExamCourse::required(5, course(2, "Maths")) };
@@ -150,7 +131,8 @@ private slots:
 
     void randomTheorySubjectsAreShuffledAfterTheCut()
     {
-        BankReader reader;
+        LoaderBank bank;
+        FileReader &reader = bank.reader;
         LoadQuestions load(reader);
         SeededRandom random(3);
         std::vector<ExamCourse> subjects { ExamCourse::required(10, course(1, "English"), paper(10, 1)),
@@ -166,17 +148,19 @@ private slots:
 
     void activitiesReadEachPaperOnce()
     {
-        BankReader reader;
+        LoaderBank bank;
+        FileReader &reader = bank.reader;
         LoadQuestionsFromActivities load;
         const ActivityMap map = activitiesOf({ { 1107, 11 }, { 1003, 10 }, { 1100, 11 }, { 1039, 10 } });
         QCOMPARE(idsOf(awaitTask(load.run(map, course(1, "English"), reader))),
                  (QList<qint64> { 1107, 1003, 1100, 1039 }));
-        QCOMPARE(reader.questionReads, (std::map<qint64, int> { { 10, 1 }, { 11, 1 } }));
+        QCOMPARE(bank.questionReads(), (std::map<qint64, int> { { 10, 1 }, { 11, 1 } }));
     }
 
     void aMissingQuestionFailsTheObjectiveLoaderOnly()
     {
-        BankReader reader;
+        LoaderBank bank;
+        FileReader &reader = bank.reader;
         LoadQuestionsFromActivities objective;
         const ActivityMap map = activitiesOf({ { 1001, 10 }, { 1099, 10 }, { 1002, 10 } });
         QVERIFY_THROWS_EXCEPTION(StateError, awaitTask(objective.run(map, course(1, "English"), reader)));
@@ -203,7 +187,8 @@ private slots:
         QFETCH(qint64, count);
         QFETCH(QList<qint64>, attempted);
         QFETCH(QList<qint64>, ids);
-        BankReader reader;
+        LoaderBank bank;
+        FileReader &reader = bank.reader;
         std::vector<QuestionAttempt> records;
         for (const qint64 id : attempted)
             records.emplace_back(1, id / 100, id, QStringLiteral("B"), std::chrono::seconds(3), 0);
@@ -223,7 +208,8 @@ private slots:
     void questionsWithoutTheirPaperCarryItsTexts()
     {
         QFETCH(QString, road);
-        BankReader reader;
+        LoaderBank bank;
+        FileReader &reader = bank.reader;
         std::vector<QuestionAttempt> records;
         for (const qint64 id : { 1000, 1100, 1105 })
             records.emplace_back(1, id / 100, id, QStringLiteral("B"), std::chrono::seconds(3), 0);
@@ -240,7 +226,7 @@ private slots:
             ExamCourse retake = ExamCourse::required(3, course(1, "English"));
             retake.questions = questions;
             const Json copy = exam({ retake })->cloneForSave().toJson();
-            ReloadSavedExam reload([](qint64) { return std::make_unique<BankReader>(); });
+            ReloadSavedExam reload([&bank](qint64) { return bank.content.makeReader(1); });
             questions = *awaitTask(reload.rebuild(copy)).exam_courses.front().questions;
         }
         QCOMPARE(idsOf(questions), (QList<qint64> { 1000, 1100, 1105 }));
@@ -253,7 +239,8 @@ private slots:
 
     void resultSubjectForReview()
     {
-        BankReader reader;
+        LoaderBank bank;
+        FileReader &reader = bank.reader;
         LoadExamFromResult load(reader);
         ExamCourseResult result;
         result.course_id = 1;
@@ -270,7 +257,7 @@ private slots:
         QVERIFY(subject.questionAttemptHandler.isAttempted((*subject.questions)[0]));
         // The course list is read once per loader.
         awaitTask(load.loadExamCourse(result));
-        QCOMPARE(reader.courseListReads, 1);
+        QCOMPARE(bank.courseListReads(), 1);
 
         result.course_id = 9;
         QVERIFY_THROWS_EXCEPTION(StateError, awaitTask(load.loadExamCourse(result)));

@@ -4,7 +4,7 @@
 #include "exam_storage_fixture.h"
 #include "qml_items.h"
 #include "qml_view.h"
-#include "review_content_fixture.h"
+#include "question_bank.h"
 #include "screenshots.h"
 #include "test_registry.h"
 
@@ -65,7 +65,7 @@ class TestQuestionPreview : public QObject
 
     std::unique_ptr<ExamStores> stores;
     std::unique_ptr<AppState> provider;
-    std::unique_ptr<ReviewContent> content;
+    std::unique_ptr<banktest::QuestionBank<>> content;
     std::unique_ptr<QmlView> view;
 
     QQuickItem *loadFragment(const Question &q, std::optional<qint64> examContentId = 3)
@@ -99,10 +99,10 @@ private slots:
         stores = std::make_unique<ExamStores>();
         provider = std::make_unique<AppState>();
         AppState::setInstance(provider.get());
-        content = std::make_unique<ReviewContent>();
-        content->courses = { previewCourse(std::nullopt) };
-        content->papers[1] = { previewPaper() };
-        content->questions[10] = { previewQuestion(100, 10, "B") };
+        content = std::make_unique<banktest::QuestionBank<>>();
+        content->bank.courses = { previewCourse(std::nullopt) };
+        content->bank.papers[1] = { previewPaper() };
+        content->bank.questions[10] = { previewQuestion(100, 10, "B") };
     }
     void cleanup()
     {
@@ -201,7 +201,7 @@ private slots:
         QFETCH(QString, failAt);
         QFETCH(QString, title);
         QFETCH(bool, tryAgain);
-        content->failAt = failAt;
+        content->bank.failAt = failAt;
         QQuickItem *page = openBookmark(previewBookmark(questionId));
         QVERIFY(page);
         auto *controller =
@@ -225,7 +225,7 @@ private slots:
             return;
         QCOMPARE(state->property("message").toString(), PreviewBookmarkController::failedText);
         // "Try again" reads again, and this time the content answers.
-        content->failAt.clear();
+        content->bank.failAt.clear();
         QVERIFY(QMetaObject::invokeMethod(controller, "retry"));
         QTRY_VERIFY(controller->found());
         QTRY_VERIFY(fragment->property("item").value<QQuickItem *>());

@@ -6,7 +6,7 @@
 #include "fake_time.h"
 #include "qml_items.h"
 #include "qml_view.h"
-#include "review_content_fixture.h"
+#include "question_bank.h"
 #include "screenshots.h"
 #include "test_registry.h"
 
@@ -345,9 +345,9 @@ private slots:
         QFETCH(bool, topicListed);
         QFETCH(QStringList, card);
         QFETCH(QStringList, topicRow);
-        ReviewContent content;
+        banktest::QuestionBank<> content;
         if (topicListed)
-            content.topics[1] = { Topic(7, 1, QStringLiteral("Algebra")) };
+            content.bank.topics[1] = { Topic(7, 1, QStringLiteral("Algebra")) };
         AppState provider;
         AppState::setInstance(&provider);
         view = std::make_unique<QmlView>();
@@ -408,7 +408,7 @@ private slots:
         QFETCH(int, right);
         QFETCH(bool, sideBySide);
         QFETCH(bool, table);
-        ReviewContent content;
+        banktest::QuestionBank<> content;
         auto made = markedExam(3, std::max(right, 0));
         if (right < 0)
             made->examResult->examCourseResults[0].topic_results.clear();

@@ -8,7 +8,7 @@
 #include "await_task.h"
 #include "exam_fixtures.h"
 #include "exam_storage_fixture.h"
-#include "installed_readers.h"
+#include "fake_file_reader.h"
 #include "qml_items.h"
 #include "qml_view.h"
 #include "test_registry.h"
@@ -57,41 +57,15 @@ std::shared_ptr<TheoryExam> theoryPageExam(int questions)
                                         std::move(list), QStringLiteral("Ada"));
 }
 
-// One subject (31, CHM) with one paper (3101) of theory questions 101 to 104.
-class TheoryReader final : public FileReader
+// One subject (31, CHM) of exam content 3 with one paper (3101) of theory questions 101 to 104.
+void fillTheoryBank(FakeContent &bank)
 {
-public:
-    using FileReader::FileReader;
-    QCoro::Task<std::vector<Course>> listCourses() override
-    {
-        co_return std::vector<Course> { Course(31, QStringLiteral("CHM")) };
-    }
-    QCoro::Task<std::optional<Course>> getCourse(qint64 id) override
-    {
-        if (id == 31)
-            co_return Course(31, QStringLiteral("CHM"));
-        co_return std::nullopt;
-    }
-    QCoro::Task<std::vector<CourseSession>> listCourseSessions(qint64) override
-    {
-        co_return std::vector<CourseSession> { CourseSession(3101, 31, QStringLiteral("2018")) };
-    }
-    QCoro::Task<std::vector<Topic>> getTopics(qint64) override { co_return std::vector<Topic> {}; }
-    QCoro::Task<std::vector<Question>> listQuestions(qint64) override { co_return std::vector<Question> {}; }
-    QCoro::Task<std::vector<TheoryQuestion>> listTheoryQuestions(qint64 paper) override
-    {
-        std::vector<TheoryQuestion> list;
-        if (paper == 3101)
-            for (qint64 id = 101; id <= 104; ++id)
-                list.push_back(theoryPageQuestion(id));
-        co_return list;
-    }
-    QCoro::Task<std::vector<Classification>> listClasses() override { co_return std::vector<Classification> {}; }
-    QCoro::Task<std::vector<TopicClassification>> listTopicClasses(std::optional<qint64>) override
-    {
-        co_return std::vector<TopicClassification> {};
-    }
-};
+    Course chemistry(31, QStringLiteral("CHM"));
+    chemistry.course_sessions = std::vector<CourseSession> { CourseSession(3101, 31, QStringLiteral("2018")) };
+    bank.courses[3] = { chemistry };
+    for (qint64 id = 101; id <= 104; ++id)
+        bank.theoryQuestions[3101].push_back(theoryPageQuestion(id));
+}
 
 // A stored result of subject 31 whose activities name the given questions, marked or pending.
 TheoryExamResult storedResult(const QString &reference, std::vector<qint64> questionIds, bool evaluated,
@@ -142,7 +116,6 @@ void clickInWindow(QQuickWindow &window, QQuickItem *item)
     QCOMPARE(item->window(), &window);
     QVERIFY(clickItem(item));
 }
-
 }
 
 class TestTheoryPages : public QObject
@@ -154,7 +127,7 @@ class TestTheoryPages : public QObject
     std::unique_ptr<StandInServer> content;
     std::unique_ptr<AppState> provider;
     std::unique_ptr<QmlView> view;
-    std::optional<InstalledReaders<>> readers;
+    std::optional<FakeContent> bank;
 
     // The dialog opened last by the dialog service, or null.
     QObject *topDialog()
@@ -204,7 +177,7 @@ private slots:
         provider = std::make_unique<AppState>();
         provider->package = std::make_shared<Package>();
         AppState::setInstance(provider.get());
-        readers.emplace([](qint64 id) { return std::make_unique<TheoryReader>(id); });
+        fillTheoryBank(bank.emplace());
         Theme::instance()->setMode(Theme::Light);
     }
     void cleanup()
@@ -213,7 +186,7 @@ private slots:
             DialogService::instance()->closeTop();
         view.reset();
         RouteGenerator::resetPages();
-        readers.reset();
+        bank.reset();
         AppState::setInstance(nullptr);
         provider.reset();
         qunsetenv("BP_CONTENT_SERVER");

@@ -3,7 +3,7 @@
 // paper the reader no longer finds; and the search's question page that bookmarks.
 
 #include "fixed_active_package.h"
-#include "bank_fixture.h"
+#include "question_bank.h"
 #include "prepare_test_support.h"
 #include "qml_items.h"
 #include "screenshots.h"
@@ -15,6 +15,7 @@
 #include "core/util/message_service.h"
 #include "model/page_args/question_search_result.h"
 #include "prepare/bookmarks/bookmark_list_controller.h"
+#include "prepare/prepare_readers.h"
 #include "prepare/search/search_question_preview_controller.h"
 #include "prepare/study/route_argument.h"
 #include "prepare/study/rows_model.h"
@@ -53,7 +54,7 @@ class TestBookmarkList : public QObject
 
     std::unique_ptr<dbtest::TempUserDb> _db;
     std::optional<FixedActivePackage> _activePackage;
-    std::unique_ptr<BankFixture> _fixture;
+    std::unique_ptr<QuestionBank<PrepareReaders>> _fixture;
     std::unique_ptr<QmlView> _root;
 
     BookmarkListController *open()
@@ -75,7 +76,7 @@ private slots:
         _db = std::make_unique<dbtest::TempUserDb>();
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
         _activePackage.emplace(QList<int> { 3 });
-        _fixture = std::make_unique<BankFixture>();
+        _fixture = std::make_unique<QuestionBank<PrepareReaders>>();
         Bank &bank = _fixture->bank;
         bank.courses = { course(1, "CHEM"), course(2, "PHY") };
         bank.papers[1] = { paper(101, 1, "2019"), paper(102, 1, "2020") };

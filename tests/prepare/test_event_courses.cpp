@@ -4,7 +4,7 @@
 #include "screenshots.h"
 #include "app_root.h"
 #include "../exam/exam_storage_fixture.h"
-#include "../exam/links_test_content.h"
+#include "links_test_content.h"
 #include "qml_items.h"
 #include "qml_view.h"
 #include "test_registry.h"

@@ -2,7 +2,7 @@
 // back, the score dialog (again with the current score), "Practice again" with a seeded draw, the
 // study day, the empty paper; and the subject dialog that opens the page.
 
-#include "bank_fixture.h"
+#include "question_bank.h"
 #include "prepare_test_support.h"
 #include "qml_items.h"
 #include "test_registry.h"
@@ -14,6 +14,7 @@
 #include "prepare/flash_cards/flash_card_practice_controller.h"
 #include "prepare/flash_cards/flash_card_practice_dto.h"
 #include "prepare/flash_cards/select_flash_card_subject_controller.h"
+#include "prepare/prepare_readers.h"
 #include "support/random_source.h"
 
 #include <QApplication>
@@ -52,7 +53,7 @@ class TestFlashCards : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<BankFixture> _fixture;
+    std::unique_ptr<QuestionBank<PrepareReaders>> _fixture;
     std::unique_ptr<QmlView> _root;
     QList<StreakType> _days;
     std::unique_ptr<SeededRandom> _random;
@@ -99,7 +100,7 @@ class TestFlashCards : public QObject
 private slots:
     void init()
     {
-        _fixture = std::make_unique<BankFixture>();
+        _fixture = std::make_unique<QuestionBank<PrepareReaders>>();
         fillFlashCardPaper(_fixture->bank);
         _days.clear();
         RecordStreak::setRecorder([this](StreakType kind, QDateTime) -> QCoro::Task<void> {

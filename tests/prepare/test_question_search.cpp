@@ -2,7 +2,7 @@
 // and the real search page driven by its text field on fake timers (the pause before a search,
 // stale answers, the content-type switch, a failed search).
 
-#include "bank_fixture.h"
+#include "question_bank.h"
 #include "prepare_test_support.h"
 #include "qml_items.h"
 #include "test_registry.h"
@@ -10,6 +10,7 @@
 #include "content/readers/content_files.h"
 #include "model/packages/exam_content.h"
 #include "model/page_args/question_search_result.h"
+#include "prepare/prepare_readers.h"
 #include "prepare/search/question_search_controller.h"
 #include "prepare/search/question_search_service.h"
 #include "prepare/search/search_text.h"
@@ -210,7 +211,7 @@ private slots:
     }
     void scan()
     {
-        BankFixture fixture;
+        QuestionBank<PrepareReaders> fixture;
         Bank &bank = fixture.bank;
         bank.courses = { course(1, "CHEM"), course(2, "PHY") };
         bank.papers[1] = { paper(101, 1, "2019"), paper(102, 1, "2020") };
@@ -237,7 +238,7 @@ private slots:
 
     void capStopsTheScan()
     {
-        BankFixture fixture;
+        QuestionBank<PrepareReaders> fixture;
         Bank &bank = fixture.bank;
         bank.courses = { course(1, "CHEM"), course(2, "PHY") };
         bank.papers[1] = { paper(101, 1, "2019"), paper(102, 1, "2020"), paper(103, 1, "2021") };
@@ -260,7 +261,7 @@ private slots:
     void longerLowerCaseKeepsTheSnippet()
     {
         // "İ" lower-cases to two characters: the match must still be placed in the original text.
-        BankFixture fixture;
+        QuestionBank<PrepareReaders> fixture;
         Bank &bank = fixture.bank;
         bank.courses = { course(1, "TUR") };
         bank.papers[1] = { paper(101, 1, "2019") };
@@ -276,7 +277,7 @@ private slots:
 
     void topicsAreSearched()
     {
-        BankFixture fixture;
+        QuestionBank<PrepareReaders> fixture;
         Bank &bank = fixture.bank;
         bank.courses = { course(1, "CHEM") };
         bank.courses.front().course_title.reset();
@@ -302,7 +303,7 @@ private slots:
 
     void textsAreKeptUntilContentChanges()
     {
-        BankFixture fixture;
+        QuestionBank<PrepareReaders> fixture;
         Bank &bank = fixture.bank;
         bank.courses = { course(1, "CHEM") };
         bank.papers[1] = { paper(101, 1, "2019") };
@@ -326,7 +327,7 @@ class TestQuestionSearchPage : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<BankFixture> _fixture;
+    std::unique_ptr<QuestionBank<PrepareReaders>> _fixture;
     std::unique_ptr<FakeTimerFactory> _timers;
     std::unique_ptr<QmlView> _root;
 
@@ -355,7 +356,7 @@ class TestQuestionSearchPage : public QObject
 private slots:
     void init()
     {
-        _fixture = std::make_unique<BankFixture>();
+        _fixture = std::make_unique<QuestionBank<PrepareReaders>>();
         Bank &bank = _fixture->bank;
         bank.courses = { course(1, "CHEM"), course(2, "PHY") };
         bank.papers[1] = { paper(101, 1, "2019") };

@@ -2,7 +2,7 @@
 // topic list (only topics with a note, the title filter), the note's footer, the image names, the
 // novels and their chapter buttons, and the reading text's chapters.
 
-#include "bank_fixture.h"
+#include "question_bank.h"
 #include "prepare_test_support.h"
 #include "qml_items.h"
 #include "test_registry.h"
@@ -14,6 +14,7 @@
 #include "model/page_args/list_page_args.h"
 #include "model/page_args/select_practice_topic_arg.h"
 #include "prepare/literature/literature_controllers.h"
+#include "prepare/prepare_readers.h"
 #include "prepare/study/load_study_materials.h"
 #include "prepare/study/route_argument.h"
 #include "prepare/study/rows_model.h"
@@ -44,7 +45,7 @@ class TestStudyMaterials : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<BankFixture> _fixture;
+    std::unique_ptr<QuestionBank<PrepareReaders>> _fixture;
     std::unique_ptr<preparetest::MemoryPackageStores> _stores;
     std::unique_ptr<AppState> _state;
     std::unique_ptr<QmlView> _root;
@@ -72,7 +73,7 @@ class TestStudyMaterials : public QObject
 private slots:
     void init()
     {
-        _fixture = std::make_unique<BankFixture>();
+        _fixture = std::make_unique<QuestionBank<PrepareReaders>>();
         Bank &bank = _fixture->bank;
         bank.courses = { course(1, "CHEM", 3), course(2, "PHY", 0), course(3, "BIO", 2) };
         Topic video = notedTopic(11, 1, "Rates of reaction");

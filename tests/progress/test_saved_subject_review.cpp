@@ -5,7 +5,7 @@
 #include "app_root.h"
 #include "../exam/exam_storage_fixture.h"
 #include "../exam/exam_test_fixture.h"
-#include "../exam/review_content_fixture.h"
+#include "question_bank.h"
 #include "screenshots.h"
 #include "exam_fixtures.h"
 #include "qml_items.h"
@@ -36,7 +36,7 @@ class TestSavedSubjectReview : public QObject
 
     std::unique_ptr<ExamStores> stores;
     std::unique_ptr<AppState> provider;
-    std::unique_ptr<ReviewContent> content;
+    std::unique_ptr<banktest::QuestionBank<>> content;
     std::unique_ptr<QmlView> view;
 
 private slots:
@@ -45,7 +45,7 @@ private slots:
         stores = std::make_unique<ExamStores>();
         provider = std::make_unique<AppState>();
         AppState::setInstance(provider.get());
-        content = std::make_unique<ReviewContent>();
+        content = std::make_unique<banktest::QuestionBank<>>();
         SmartReviewSlot::setPanel(
             QUrl(QStringLiteral("qrc:/BrightPath/Progress/smart_review/PostExamReviewPanel.qml")));
     }
@@ -65,9 +65,9 @@ private slots:
     {
         // English: 12 questions, 7 right, 3 wrong, 2 left.
         std::vector<ExamCourse> subjects { subject(1, 12, 100) };
-        content->courses = { subjects[0].course };
-        content->papers[1] = { *subjects[0].course_session };
-        content->questions[subjects[0].course_session->id] = *subjects[0].questions;
+        content->bank.courses = { subjects[0].course };
+        content->bank.papers[1] = { *subjects[0].course_session };
+        content->bank.questions[subjects[0].course_session->id] = *subjects[0].questions;
         auto made = exam(std::move(subjects));
         for (int i = 0; i < 10; ++i)
             made->exam_courses[0].questionAttemptHandler.setAttempt((*made->exam_courses[0].questions)[std::size_t(i)],
@@ -121,7 +121,7 @@ private slots:
         QVERIFY(!subjects[0].course.topics);
         Topic vectors(7, 1, QStringLiteral("Vectors"));
         vectors.content = QStringLiteral("<p>A vector has size and direction.</p>");
-        content->topics[1] = { vectors };
+        content->bank.topics[1] = { vectors };
         auto running = exam(std::move(subjects));
 
         view = std::make_unique<QmlView>();

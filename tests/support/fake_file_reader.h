@@ -16,12 +16,15 @@
 #include <map>
 
 // The records of every exam content, by exam content id. Every call is written down in calls
-// ("listCourses 7", "sumQuestions 7 12", ...); a content id listed in failing makes every call fail.
-// onCall, when set, runs at every call (to make something happen in the middle of a reading).
+// ("listCourses 7", "sumQuestions 7 12", "listQuestions 7 120", ...); a content id listed in failing
+// makes every call fail. onCall, when set, runs at every call (to make something happen in the
+// middle of a reading).
 struct FakeContent final : FileReaderFactory
 {
-    std::map<qint64, std::vector<Course>> courses; // each with its topics and papers, if any
-    std::map<qint64, qint64> questionCounts;       // subject id -> sum of its papers' counts
+    std::map<qint64, std::vector<Course>> courses;                 // each with its topics and papers, if any
+    std::map<qint64, qint64> questionCounts;                       // subject id -> sum of its papers' counts
+    std::map<qint64, std::vector<Question>> questions;             // paper id -> its questions
+    std::map<qint64, std::vector<TheoryQuestion>> theoryQuestions; // paper id -> its theory questions
     std::map<qint64, bool> failing;
     QStringList calls;
     std::function<void(const QString &call)> onCall;
@@ -102,10 +105,17 @@ public:
         }
         co_return std::vector<Topic> {};
     }
-    QCoro::Task<std::vector<Question>> listQuestions(qint64) override { co_return std::vector<Question> {}; }
-    QCoro::Task<std::vector<TheoryQuestion>> listTheoryQuestions(qint64) override
+    QCoro::Task<std::vector<Question>> listQuestions(qint64 paperId) override
     {
-        co_return std::vector<TheoryQuestion> {};
+        _content.check(examContentId, QStringLiteral("listQuestions %1 %2").arg(examContentId).arg(paperId));
+        const auto it = _content.questions.find(paperId);
+        co_return it == _content.questions.end() ? std::vector<Question> {} : it->second;
+    }
+    QCoro::Task<std::vector<TheoryQuestion>> listTheoryQuestions(qint64 paperId) override
+    {
+        _content.check(examContentId, QStringLiteral("listTheoryQuestions %1 %2").arg(examContentId).arg(paperId));
+        const auto it = _content.theoryQuestions.find(paperId);
+        co_return it == _content.theoryQuestions.end() ? std::vector<TheoryQuestion> {} : it->second;
     }
     QCoro::Task<std::vector<Classification>> listClasses() override { co_return std::vector<Classification> {}; }
     QCoro::Task<std::vector<TopicClassification>> listTopicClasses(std::optional<qint64>) override

@@ -12,7 +12,7 @@
 #include <vector>
 
 // Chosen subjects by exam content and the stored exam-content order, in memory; records the exam
-// contents marked as selected. Installed while it lives.
+// contents marked as selected and counts the reads of chosen subjects. Installed while it lives.
 class MemoryPackageStores final : public PackageStores
 {
 public:
@@ -29,6 +29,7 @@ public:
     }
     QCoro::Task<SubjectChoices> getSubjects(const Package &, qint64 examContentId) override
     {
+        ++subjectReads;
         co_return SubjectChoices(subjects[examContentId]);
     }
     QCoro::Task<void> setSubjects(const Package &, qint64 examContentId, SubjectChoices choices) override
@@ -44,4 +45,5 @@ public:
     std::map<qint64, SubjectChoices> subjects;
     std::vector<qint64> order;
     std::vector<qint64> selected;
+    int subjectReads = 0;
 };

@@ -54,7 +54,7 @@ QObject *QmlView::find(const QString &objectName) const
 
 bool QmlView::grab(const QString &path)
 {
-    return _window->grabWindow().save(path, "PNG");
+    return grabSettled(*_window).save(path, "PNG");
 }
 
 bool QmlView::shoot(const QString &name)

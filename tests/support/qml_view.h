@@ -33,7 +33,8 @@ public:
         return qobject_cast<T *>(find(objectName));
     }
 
-    // Saves a picture of the window (for looking at a view while building it).
+    // Saves a picture of the window once it holds still (grabSettled), for looking at a view while
+    // building it.
     bool grab(const QString &path);
     // With BP_SCREENSHOT_DIR set (run under Xvfb to look at them), saves a picture of the window
     // there under the name after the view has settled; otherwise does nothing. False when a

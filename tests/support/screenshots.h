@@ -40,15 +40,15 @@ inline QString path(const QString &fileName)
     return QDir(dir).filePath(fileName);
 }
 
-// Once the item has settled, saves the window as <folder>/<fileName>. True when no picture is
-// wanted or it was saved.
+// Once the item has settled and the window holds still (grabSettled), saves the window as
+// <folder>/<fileName>. True when no picture is wanted or it was saved.
 inline bool save(QQuickWindow &window, QQuickItem *settled, const QString &fileName)
 {
     if (!wanted())
         return true;
     if (settled && !waitSettled(settled))
         return false;
-    return window.grabWindow().save(path(fileName), "PNG");
+    return grabSettled(window).save(path(fileName), "PNG");
 }
 
 inline bool save(QmlView &view, const QString &fileName)

@@ -4,12 +4,14 @@
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QImage>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
 
 namespace testwait {
@@ -110,4 +112,50 @@ bool clickItem(QQuickItem *item, Qt::MouseButton button, Qt::KeyboardModifiers m
     }
     QTest::mouseClick(item->window(), button, modifiers, middle);
     return true;
+}
+
+namespace {
+
+// Asks the window for a new frame and waits until it has been drawn and swapped (the scene graph
+// may swap on its own thread).
+bool waitFrameSwapped(QQuickWindow &window, int timeoutMs)
+{
+    auto swapped = std::make_shared<std::atomic<bool>>(false);
+    const QMetaObject::Connection connection = QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &window, [swapped] { *swapped = true; }, Qt::DirectConnection);
+    window.update();
+    testwait::until([swapped] { return swapped->load(); }, timeoutMs);
+    QObject::disconnect(connection);
+    return swapped->load();
+}
+
+} // namespace
+
+QImage grabSettled(QQuickWindow &window, int timeoutMs)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QImage last = window.grabWindow();
+    if (last.isNull())
+        return last;
+    QElapsedTimer still;
+    still.start();
+    int unchangedSwaps = 0;
+    while (elapsed.elapsed() < timeoutMs) {
+        if (!waitFrameSwapped(window, int(qMax<qint64>(1, timeoutMs - elapsed.elapsed())))) {
+            qWarning() << "grabSettled: the window drew no new frame:" << &window;
+            return last;
+        }
+        QImage now = window.grabWindow();
+        if (now == last) {
+            if (++unchangedSwaps >= 2 && still.elapsed() >= 100)
+                return now;
+            continue;
+        }
+        last = std::move(now);
+        unchangedSwaps = 0;
+        still.restart();
+    }
+    qWarning() << "grabSettled: the window never held still within" << timeoutMs << "ms:" << &window;
+    return last;
 }

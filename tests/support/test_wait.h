@@ -12,7 +12,9 @@
 
 #include <functional>
 
+class QImage;
 class QQuickItem;
+class QQuickWindow;
 
 namespace testwait {
 
@@ -36,6 +38,13 @@ bool waitSettled(QQuickItem *item, int timeoutMs = 5000);
 // why, when the item is missing, hidden, never settled or its middle lies outside its window.
 [[nodiscard]] bool clickItem(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton,
                              Qt::KeyboardModifiers modifiers = {});
+
+// A picture of the window once it holds still: the window draws and swaps new frames, each grabbed,
+// until one picture has come back unchanged over at least two swaps and 100 ms (a colour fading to
+// a new theme, a page sliding in or a dialog opening has ended). After timeoutMs without that (a
+// busy indicator turns for ever) it gives the last frame, with a warning. Null when the window
+// cannot be grabbed.
+QImage grabSettled(QQuickWindow &window, int timeoutMs = 3000);
 
 #undef QTRY_LOOP_IMPL
 #define QTRY_LOOP_IMPL(expr, timeoutValue, step)                                                                       \

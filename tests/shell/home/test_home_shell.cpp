@@ -3,6 +3,7 @@
 #include "await_task.h"
 #include "core_waits.h"
 #include "fake_time.h"
+#include "memory_package_stores.h"
 #include "qml_items.h"
 #include "qml_view.h"
 #include "core/dialogs/dialog_service.h"
@@ -33,36 +34,6 @@
 #include <QTest>
 
 namespace {
-
-// Preferred subjects kept in memory, per exam content.
-class FakePackageStores final : public PackageStores
-{
-public:
-    FakePackageStores() { PackageStores::setInstance(this); }
-    ~FakePackageStores() override { PackageStores::setInstance(nullptr); }
-
-    std::vector<qint64> getExamContentOrderSync(const Package &) override { return {}; }
-    QCoro::Task<void> markExamContentAsSelected(const Package &, qint64) override { co_return; }
-    QCoro::Task<SubjectChoices> getSubjects(const Package &, qint64 examContentId) override
-    {
-        ++subjectReads;
-        // A copy: QCoro's co_return moves from a non-const lvalue.
-        SubjectChoices stored = subjects[examContentId];
-        co_return stored;
-    }
-    QCoro::Task<void> setSubjects(const Package &, qint64 examContentId, SubjectChoices chosen) override
-    {
-        subjects[examContentId] = std::move(chosen);
-        co_return;
-    }
-    QCoro::Task<PackageSettingsMap> packageSettings() override { co_return PackageSettingsMap {}; }
-    QCoro::Task<void> savePackageSettings(PackageSettingsMap) override { co_return; }
-    QCoro::Task<void> saveSettings(std::shared_ptr<Setting>) override { co_return; }
-    QCoro::Task<std::shared_ptr<Package>> getPackageById(qint64) override { co_return std::shared_ptr<Package>(); }
-
-    std::map<qint64, SubjectChoices> subjects;
-    int subjectReads = 0;
-};
 
 std::shared_ptr<Package> shellPackage(std::initializer_list<qint64> examContentIds,
                                       const QString &name = QStringLiteral("JAMB UTME"))
@@ -95,7 +66,7 @@ class TestHomeShell : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<FakePackageStores> _stores;
+    std::unique_ptr<MemoryPackageStores> _stores;
     std::unique_ptr<AppState> _provider;
     std::unique_ptr<PlatformStateManager> _state;
     qint64 _unread = 0;
@@ -156,7 +127,7 @@ private slots:
 
     void init()
     {
-        _stores = std::make_unique<FakePackageStores>();
+        _stores = std::make_unique<MemoryPackageStores>();
         _stores->subjects[1] = { { QStringLiteral("1"), QStringLiteral("English") } };
         _provider = std::make_unique<AppState>();
         _provider->package = shellPackage({ 1 });
