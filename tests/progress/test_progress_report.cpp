@@ -8,6 +8,7 @@
 #include "progress/report/progress_report.h"
 #include "progress/report/progress_report_page_controller.h"
 #include "progress/report/progress_report_repository.h"
+#include "storage/database/sql_statement.h"
 
 #include <ctime>
 
@@ -480,6 +481,38 @@ private slots:
         const ProgressReport report = generate(at(2025, 3, 3), at(2025, 3, 9));
         QCOMPARE(report.readiness, readiness);
         QCOMPARE(report.previousReadiness, 100.0);
+    }
+
+    // The report's rows are read at one moment: an exam finished while the report loads (its
+    // result and answers stored in one transaction) counts in whole or not at all.
+    void anExamStoredWhileTheReportLoadsCountsWhole()
+    {
+        ReportFixture fixture;
+        fixture.answers(at(2025, 3, 4), 1, 101, 1, 2);
+        fixture.result(at(2025, 3, 4, 13), 40);
+        const ProgressReportRepository repository = Sources {}.repository();
+        auto loading = repository.generate(at(2025, 3, 3), at(2025, 3, 9));
+        auto finish = DbConnection::instance().database().transaction([](QSqlDatabase &db) {
+            runSql(db,
+                   QStringLiteral("INSERT INTO exam_result (local_user_id, duration, username, reference, mode, "
+                                  "exam_content_id, exam_type, num_of_courses, score, score_percent, created_at) "
+                                  "VALUES ('usr_a', 60, 'User', 'late', 'exam', 1, 'normal', 1, 9, 90, ?)"),
+                   { QStringLiteral("2025-03-05 10:00:00") });
+            for (int i = 0; i < 3; ++i)
+                runSql(db,
+                       QStringLiteral("INSERT INTO question_attempt (local_user_id, course_id, course_session_id, "
+                                      "question_id, topic_id, time_spent, attempt, is_correct, created_at, "
+                                      "updated_at) VALUES ('usr_a', 1, 100, ?, 101, 30, 'A', 1, ?, ?)"),
+                       { 900 + i, QStringLiteral("2025-03-05 10:00:00"), QStringLiteral("2025-03-05 10:00:00") });
+        });
+        const ProgressReport report = awaitTask(std::move(loading));
+        awaitTask(std::move(finish));
+        const bool withTheAnswers = report.questionsAnswered == 5;
+        const bool withTheResult = report.readiness == 65.0;
+        QVERIFY2(report.questionsAnswered == 2 || withTheAnswers,
+                 qPrintable(QString::number(report.questionsAnswered)));
+        QVERIFY2(report.readiness == 40.0 || withTheResult, qPrintable(QString::number(report.readiness)));
+        QCOMPARE(withTheResult, withTheAnswers);
     }
 
     void withoutActiveLearnerTheReportFails()

@@ -1,8 +1,12 @@
 // The progress report of a year:
-// 1. ProgressReportRepository::generate over 10 000 answers and 1 000 exam results stored through
-//    2025, against reading the same rows (the year's and the year before's) straight from SQLite
-//    on the calling thread with the stores' own statements (and, for reference, with plain
-//    ordered SELECTs, which skip the stores' newest-rows cap).
+// 1. The first opening: ProgressReportRepository::generate over 10 000 answers and 1 000 exam
+//    results stored through 2025, the first report read over a freshly opened database, against
+//    the floor: reading the same rows (the year's and the year before's) with the same columns
+//    straight from SQLite on the calling thread with the stores' own statements, the first read
+//    of a freshly opened connection. Program and floor alternate within each run (which goes
+//    first alternates too); median, min and max of the runs. Then the same for a later opening
+//    over the same connections (and, for reference, plain ordered SELECTs, which skip the
+//    stores' newest-rows cap).
 // 2. ProgressReportPdfService::writePdf of that report (twelve monthly rows).
 //   progress_report_bench [runs]
 #include "../../tests/support/fixed_active_package.h"
@@ -18,6 +22,7 @@
 #include "storage/database/row_records.h"
 #include "storage/database/sql_statement.h"
 #include "storage/database/user_db_schema.h"
+#include "storage/practice/cache_db.h"
 #include "storage/practice/question_attempt_db.h"
 #include "storage/users/active_user_service.h"
 
@@ -32,6 +37,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -150,6 +156,36 @@ std::pair<double, double> decodeBothWays(QSqlDatabase &db)
     return { straightMs, jsonMs };
 }
 
+// A fresh connection to the file, opened as the program opens the database before any report
+// (its schema read through a statement on the cache table), nothing of the report's tables read.
+QSqlDatabase openedFloor(const QString &file, int run)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("floor-%1").arg(run));
+    db.setDatabaseName(file);
+    if (!db.open())
+        qFatal("cannot open the database");
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("SELECT COUNT(*) FROM cache"));
+    return db;
+}
+
+struct Ratio
+{
+    std::vector<double> program, floor, perRun;
+    void add(double programMs, double floorMs)
+    {
+        program.push_back(programMs);
+        floor.push_back(floorMs);
+        perRun.push_back(programMs / floorMs);
+    }
+    QByteArray perRunText() const
+    {
+        const auto [low, high] = std::minmax_element(perRun.begin(), perRun.end());
+        return QByteArray("per run: median ") + QByteArray::number(median(perRun), 'f', 2) + "x, min "
+            + QByteArray::number(*low, 'f', 2) + "x, max " + QByteArray::number(*high, 'f', 2) + "x";
+    }
+};
+
 }
 
 int main(int argc, char **argv)
@@ -157,15 +193,16 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 11;
     QTemporaryDir dir;
-    DbConnection connection(dir.path());
-    DbConnection::setInstance(&connection);
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("drift_app.db"));
+    auto connection = std::make_unique<DbConnection>(dir.path());
+    DbConnection::setInstance(connection.get());
     ActiveUserService::instance().setLocalUserId(kUser);
     const FixedActivePackage activePackage(QList<int> { 1 });
     wait(QuestionAttemptDb().fetchAll()); // makes the database
 
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench"));
-        db.setDatabaseName(QDir(dir.path()).filePath(QStringLiteral("drift_app.db")));
+        db.setDatabaseName(file);
         if (!db.open())
             qFatal("cannot open the database");
         fill(db);
@@ -211,24 +248,53 @@ int main(int argc, char **argv)
         co_return rows;
     };
     std::vector<double> storeMs;
-    std::vector<double> generateMs;
-    std::vector<double> rawMs;
     std::vector<double> simpleMs;
     std::vector<double> straightMs;
     std::vector<double> jsonMs;
+    Ratio first, later;
     QElapsedTimer timer;
     ProgressReport report;
     qint64 cells = 0;
     for (int i = 0; i < runs; ++i) {
-        timer.start();
-        report = wait(repository.generate(from, to));
-        generateMs.push_back(timer.nsecsElapsed() / 1e6);
+        // Both sides open afresh: the program's database (its worker and connection) and the
+        // floor's connection, each opened before the clock starts.
+        DbConnection::setInstance(nullptr);
+        connection = std::make_unique<DbConnection>(dir.path());
+        DbConnection::setInstance(connection.get());
+        wait(CacheDb().fetchByKey(QStringLiteral("none"), CacheScope::user));
+        QSqlDatabase floorDb = openedFloor(file, i);
+        double programMs = 0, floorMs = 0;
+        auto program = [&] {
+            timer.start();
+            report = wait(repository.generate(from, to));
+            programMs = timer.nsecsElapsed() / 1e6;
+        };
+        auto floor = [&] {
+            timer.start();
+            cells += readRaw(floorDb, false);
+            floorMs = timer.nsecsElapsed() / 1e6;
+        };
+        for (int side = 0; side < 2; ++side) {
+            if (side == i % 2)
+                program();
+            else
+                floor();
+        }
+        first.add(programMs, floorMs);
+        for (int side = 0; side < 2; ++side) {
+            if (side == i % 2)
+                program();
+            else
+                floor();
+        }
+        later.add(programMs, floorMs);
+        floorDb.close();
+        floorDb = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("floor-%1").arg(i));
+
         timer.start();
         wait(storeReads());
         storeMs.push_back(timer.nsecsElapsed() / 1e6);
-        timer.start();
-        cells += readRaw(raw, false);
-        rawMs.push_back(timer.nsecsElapsed() / 1e6);
         timer.start();
         readRaw(raw, true);
         simpleMs.push_back(timer.nsecsElapsed() / 1e6);
@@ -236,13 +302,22 @@ int main(int argc, char **argv)
         straightMs.push_back(straight);
         jsonMs.push_back(json);
     }
-    std::printf("generate, a year of 10000 answers and 1000 results (%lld answers, %zu buckets): %s over %d runs\n",
+    std::printf("first opening: generate over a freshly opened database, a year of 10000 answers and 1000 results "
+                "(%lld answers, %zu buckets): %s over %d runs\n",
                 qlonglong(report.questionsAnswered), report.comparisonPeriods.size(),
-                bench::spread(generateMs).constData(), runs);
-    std::printf("the same rows read straight from SQLite on this thread (%lld cells):        %s (ratio %.2f)\n",
-                qlonglong(cells / runs), bench::spread(rawMs).constData(), median(generateMs) / median(rawMs));
+                bench::spread(first.program).constData(), runs);
+    std::printf("  floor, the same rows and columns read straight from SQLite on this thread over a fresh "
+                "connection (%lld cells): %s; ratio of medians %.2fx (%s)\n",
+                qlonglong(cells / (2 * runs)), bench::spread(first.floor).constData(),
+                median(first.program) / median(first.floor), first.perRunText().constData());
+    std::printf("later opening: generate again:                                             %s\n",
+                bench::spread(later.program).constData());
+    std::printf("  floor, the same rows read again:                                           %s; ratio of medians "
+                "%.2fx (%s)\n",
+                bench::spread(later.floor).constData(), median(later.program) / median(later.floor),
+                later.perRunText().constData());
     std::printf("  with plain ordered SELECTs instead of the stores' statements:              %s (ratio %.2f)\n",
-                bench::spread(simpleMs).constData(), median(generateMs) / median(simpleMs));
+                bench::spread(simpleMs).constData(), median(later.program) / median(simpleMs));
 
     std::printf("the stores' four range reads alone (rows decoded into records):              %s\n",
                 bench::spread(storeMs).constData());

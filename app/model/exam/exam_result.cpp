@@ -27,20 +27,7 @@ ExamResult::ExamResult(qint64 duration_, std::optional<qint64> event_id_, qint64
 
 ExamResult ExamResult::fromSqliteDb(const Json &row)
 {
-    const JsonReader r(row, QStringLiteral("exam_result"));
-    Args args;
-    args.id = r.optional<qint64>("id");
-    args.score = r.required<qint64>("score");
-    args.num_of_questions = r.value<qint64>("num_of_questions", 0);
-    args.score_percent = r.required<double>("score_percent");
-    args.is_uploaded = r.value<qint64>("is_uploaded", 0);
-    args.uploaded_at = r.optional<QString>("uploaded_at");
-    args.created_at = r.optional<QString>("created_at");
-    return ExamResult(r.required<qint64>("duration"), r.optional<qint64>("event_id"),
-                      r.required<qint64>("exam_content_id"), r.optional<QString>("exam_no"),
-                      r.required<QString>("exam_type"), r.required<QString>("mode"),
-                      r.required<qint64>("num_of_courses"), r.required<QString>("reference"),
-                      r.value<bool>("show_result", true), r.required<QString>("username"), std::move(args));
+    return fromFields(JsonReader(row, QStringLiteral("exam_result")));
 }
 
 ExamResult ExamResult::fromJson(const Json &json)

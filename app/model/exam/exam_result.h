@@ -63,6 +63,25 @@ public:
     qint64 wholeScore() const;
     // A row of exam_result (column name -> value, flags as JSON booleans); no subject results.
     static ExamResult fromSqliteDb(const Json &row);
+    // The same row through any reader with JsonReader's calls (its JSON, or the stored row itself).
+    template <typename Reader>
+    static ExamResult fromFields(const Reader &r)
+    {
+        Args args;
+        args.id = r.template optional<qint64>("id");
+        args.score = r.template required<qint64>("score");
+        args.num_of_questions = r.template value<qint64>("num_of_questions", 0);
+        args.score_percent = r.template required<double>("score_percent");
+        args.is_uploaded = r.template value<qint64>("is_uploaded", 0);
+        args.uploaded_at = r.template optional<QString>("uploaded_at");
+        args.created_at = r.template optional<QString>("created_at");
+        return ExamResult(r.template required<qint64>("duration"), r.template optional<qint64>("event_id"),
+                          r.template required<qint64>("exam_content_id"), r.template optional<QString>("exam_no"),
+                          r.template required<QString>("exam_type"), r.template required<QString>("mode"),
+                          r.template required<qint64>("num_of_courses"), r.template required<QString>("reference"),
+                          r.template value<bool>("show_result", true), r.template required<QString>("username"),
+                          std::move(args));
+    }
     static ExamResult fromJson(const Json &json);
     Json toJson() const;
 

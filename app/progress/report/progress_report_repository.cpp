@@ -5,14 +5,18 @@
 #include "model/packages/package.h"
 #include "model/practice/question_attempt.h"
 #include "progress/progress_log.h"
+#include "storage/database/active_package.h"
+#include "storage/database/db_connection.h"
 #include "storage/database/exam_course_result_db.h"
 #include "storage/database/exam_result_db.h"
 #include "storage/packages/package_service.h"
 #include "storage/practice/question_attempt_db.h"
+#include "storage/users/active_user_service.h"
 
 #include <QHash>
 #include <QLocale>
 #include <QSet>
+#include <QSqlDatabase>
 #include <qcoro/qcorotask.h>
 
 #include <algorithm>
@@ -77,26 +81,6 @@ double resultScore(const ExamResult &result)
     return result.score_percent / double(result.num_of_courses > 0 ? result.num_of_courses : 1);
 }
 
-double readinessOf(const std::vector<ExamResult> &results)
-{
-    if (results.empty())
-        return 0;
-    double sum = 0;
-    for (const ExamResult &result : results)
-        sum += resultScore(result);
-    return ReportText::round1(sum / double(results.size()));
-}
-
-double accuracyOfAttempts(const std::vector<QuestionAttempt> &attempts)
-{
-    if (attempts.empty())
-        return 0;
-    qint64 correct = 0;
-    for (const QuestionAttempt &attempt : attempts)
-        correct += isCorrect(attempt) ? 1 : 0;
-    return ReportText::round1(accuracyOf(correct, qint64(attempts.size())));
-}
-
 struct Tally
 {
     QString title;
@@ -105,7 +89,7 @@ struct Tally
     double accuracy() const { return accuracyOf(correct, attempts); }
 };
 
-// Entries in the order their keys first occur.
+// Entries in the order their keys first occur; titles are given once the tallies are made.
 template <typename Key>
 struct Tallies
 {
@@ -113,16 +97,21 @@ struct Tallies
     std::vector<Key> keys;
     QHash<Key, qsizetype> index;
 
-    template <typename Title>
-    Tally &entry(const Key &key, const Title &title)
+    Tally &entry(const Key &key)
     {
         const auto it = index.constFind(key);
         if (it != index.cend())
             return entries[*it];
         index.insert(key, qsizetype(entries.size()));
         keys.push_back(key);
-        entries.push_back(Tally { title(), 0, 0 });
+        entries.push_back(Tally {});
         return entries.back();
+    }
+    template <typename Title>
+    void giveTitles(const Title &title)
+    {
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            entries[i].title = title(keys[i]);
     }
     const Tally *find(const Key &key) const
     {
@@ -282,37 +271,20 @@ QCoro::Task<QHash<TopicKey, QString>> topicTitles(Sources sources, Titles titles
     co_return result;
 }
 
-Tallies<qint64> subjectStats(const std::vector<QuestionAttempt> &attempts, const Titles &titles)
+void giveSubjectTitles(Tallies<qint64> &stats, const Titles &titles)
 {
-    Tallies<qint64> stats;
-    for (const QuestionAttempt &attempt : attempts) {
-        Tally &tally = stats.entry(attempt.course_id, [&] {
-            return titles.course.value(attempt.course_id, QStringLiteral("Unknown subject"));
-        });
-        ++tally.attempts;
-        tally.correct += isCorrect(attempt) ? 1 : 0;
-    }
-    return stats;
+    stats.giveTitles(
+        [&titles](qint64 courseId) { return titles.course.value(courseId, QStringLiteral("Unknown subject")); });
 }
 
-Tallies<TopicKey> topicStats(const std::vector<QuestionAttempt> &attempts, const Titles &titles,
-                             const QHash<TopicKey, QString> &topics)
+void giveTopicTitles(Tallies<TopicKey> &stats, const Titles &titles, const QHash<TopicKey, QString> &topics)
 {
-    Tallies<TopicKey> stats;
-    for (const QuestionAttempt &attempt : attempts) {
-        if (!attempt.topic_id)
-            continue;
-        const TopicKey key = topicKey(attempt.course_id, *attempt.topic_id);
-        Tally &tally = stats.entry(key, [&] {
-            const auto it = topics.constFind(key);
-            if (it != topics.cend())
-                return *it;
-            return titles.course.value(attempt.course_id, QStringLiteral("Subject")) + QStringLiteral(" topic");
-        });
-        ++tally.attempts;
-        tally.correct += isCorrect(attempt) ? 1 : 0;
-    }
-    return stats;
+    stats.giveTitles([&](const TopicKey &key) {
+        const auto it = topics.constFind(key);
+        if (it != topics.cend())
+            return *it;
+        return titles.course.value(key.first, QStringLiteral("Subject")) + QStringLiteral(" topic");
+    });
 }
 
 QString withPercent(const Tally &tally)
@@ -383,41 +355,166 @@ QStringList topicsToFocus(const Tallies<TopicKey> &stats)
     return focus;
 }
 
-// The figures of each bucket, from the period's rows (the buckets lie inside the period).
-void fillBuckets(std::vector<ProgressReportPeriod> &buckets, const std::vector<QuestionAttempt> &attempts,
-                 const std::vector<ExamResult> &results)
+// The figures of a period and of the one just before, tallied row by row on the user database's
+// worker as the job reads them: no row is kept, and none reaches the UI thread. Rows come oldest
+// first, so entries keep the order their keys first occur in.
+class PeriodTally
 {
-    auto bucketOf = [&buckets](const QDate &day) -> ProgressReportPeriod * {
+public:
+    // buckets: the period's comparison buckets, without figures.
+    explicit PeriodTally(std::vector<ProgressReportPeriod> buckets)
+        : _buckets(std::move(buckets))
+        , _bucketCorrect(_buckets.size(), 0)
+        , _bucketScores(_buckets.size(), 0)
+        , _bucketResults(_buckets.size(), 0)
+    {
+    }
+
+    void addAttempt(const QuestionAttempt &attempt)
+    {
+        const bool correct = isCorrect(attempt);
+        ++_attempts;
+        _correct += correct ? 1 : 0;
+        _studySeconds += attempt.time_spent.count();
+        count(_subjects.entry(attempt.course_id), correct);
+        if (attempt.topic_id) {
+            if (!_topicCourses.contains(attempt.course_id))
+                _topicCourses.append(attempt.course_id);
+            count(_topics.entry(topicKey(attempt.course_id, *attempt.topic_id)), correct);
+        }
+        if (ProgressReportPeriod *bucket = bucketOfTime(attempt.created_at)) {
+            ++bucket->questions;
+            bucket->studySeconds += attempt.time_spent.count();
+            _bucketCorrect[std::size_t(bucket - _buckets.data())] += correct ? 1 : 0;
+        }
+    }
+    void addPreviousAttempt(const QuestionAttempt &attempt)
+    {
+        const bool correct = isCorrect(attempt);
+        ++_previousAttempts;
+        _previousCorrect += correct ? 1 : 0;
+        count(_previousSubjects.entry(attempt.course_id), correct);
+    }
+    void addResult(const ExamResult &result)
+    {
+        ++_results;
+        _scores += resultScore(result);
+        if (ProgressReportPeriod *bucket = bucketOfTime(result.created_at)) {
+            const auto i = std::size_t(bucket - _buckets.data());
+            _bucketScores[i] += resultScore(result);
+            ++_bucketResults[i];
+        }
+    }
+    void addPreviousResult(const ExamResult &result)
+    {
+        ++_previousResults;
+        _previousScores += resultScore(result);
+    }
+
+    qint64 questionsAnswered() const { return _attempts; }
+    qint64 studySeconds() const { return _studySeconds; }
+    double accuracy() const { return percentOf(_correct, _attempts); }
+    double previousAccuracy() const { return percentOf(_previousCorrect, _previousAttempts); }
+    // Each result counts as its mean subject score.
+    double readiness() const { return meanOf(_scores, _results); }
+    double previousReadiness() const { return meanOf(_previousScores, _previousResults); }
+    // The buckets with their figures.
+    std::vector<ProgressReportPeriod> buckets() const
+    {
+        std::vector<ProgressReportPeriod> buckets = _buckets;
+        for (std::size_t i = 0; i < buckets.size(); ++i) {
+            buckets[i].accuracy = ReportText::round1(accuracyOf(_bucketCorrect[i], buckets[i].questions));
+            buckets[i].readiness = meanOf(_bucketScores[i], _bucketResults[i]);
+        }
+        return buckets;
+    }
+    Tallies<qint64> &subjects() { return _subjects; }
+    Tallies<qint64> &previousSubjects() { return _previousSubjects; }
+    Tallies<TopicKey> &topics() { return _topics; }
+    // The subjects of both periods.
+    QSet<qint64> courseIds() const
+    {
+        QSet<qint64> ids(_subjects.keys.begin(), _subjects.keys.end());
+        for (qint64 id : _previousSubjects.keys)
+            ids.insert(id);
+        return ids;
+    }
+    // The period's subjects with topic attempts, as they first occur.
+    const QList<qint64> &topicCourses() const { return _topicCourses; }
+
+private:
+    static void count(Tally &tally, bool correct)
+    {
+        ++tally.attempts;
+        tally.correct += correct ? 1 : 0;
+    }
+    static double percentOf(qint64 correct, qint64 attempts)
+    {
+        return attempts == 0 ? 0 : ReportText::round1(accuracyOf(correct, attempts));
+    }
+    static double meanOf(double sum, qint64 n) { return n == 0 ? 0 : ReportText::round1(sum / double(n)); }
+    // The bucket of a stored time inside the period, or none. Rows come in time order, so the
+    // day of the row before is looked up again only when the date changes.
+    ProgressReportPeriod *bucketOfTime(const std::optional<QString> &createdAt)
+    {
+        const QStringView date = createdAt ? QStringView(*createdAt).left(10) : QStringView();
+        if (_lastDate.isNull() || date != _lastDate) {
+            _lastDate = date.toString();
+            ProgressReportPeriod *bucket = bucketOf(dayOf(createdAt));
+            _lastBucket = bucket ? bucket - _buckets.data() : -1;
+        }
+        return _lastBucket < 0 ? nullptr : &_buckets[std::size_t(_lastBucket)];
+    }
+    // The bucket of a day inside the period, or none.
+    ProgressReportPeriod *bucketOf(const QDate &day)
+    {
         if (!day.isValid())
             return nullptr;
         const auto it =
-            std::lower_bound(buckets.begin(), buckets.end(), day,
+            std::lower_bound(_buckets.begin(), _buckets.end(), day,
                              [](const ProgressReportPeriod &bucket, const QDate &d) { return bucket.lastDay < d; });
-        return it != buckets.end() && it->firstDay <= day ? &*it : nullptr;
+        return it != _buckets.end() && it->firstDay <= day ? &*it : nullptr;
+    }
+
+    std::vector<ProgressReportPeriod> _buckets;
+    std::vector<qint64> _bucketCorrect;
+    std::vector<double> _bucketScores;
+    std::vector<qint64> _bucketResults;
+    qint64 _attempts = 0, _correct = 0, _studySeconds = 0;
+    qint64 _previousAttempts = 0, _previousCorrect = 0;
+    qint64 _results = 0, _previousResults = 0;
+    double _scores = 0, _previousScores = 0;
+    Tallies<qint64> _subjects;
+    Tallies<qint64> _previousSubjects;
+    Tallies<TopicKey> _topics;
+    QList<qint64> _topicCourses;
+    QString _lastDate;
+    std::ptrdiff_t _lastBucket = -1;
+};
+
+// Reads the active learner's attempts and results of [first, last] and of [previousFirst,
+// previousLast] in one job, tallied as they are read. Results only of the active package's exam
+// contents (none while no package is active).
+QCoro::Task<PeriodTally> readPeriods(QDate first, QDate last, QDate previousFirst, QDate previousLast)
+{
+    const QString learner = ActiveUserService::instance().requiredLocalUserId();
+    const QList<int> contents = ActivePackage::instance().examContentIds().value_or(QList<int> {});
+    const std::vector<ProgressReportPeriod> buckets = ProgressReportRepository::comparisonBuckets(first, last);
+    auto job = [=](QSqlDatabase &db) {
+        PeriodTally tally(buckets);
+        QuestionAttemptDb::readDateRange(db, learner, dayStart(first), dayEnd(last),
+                                         [&tally](const QuestionAttempt &a) { tally.addAttempt(a); });
+        QuestionAttemptDb::readDateRange(db, learner, dayStart(previousFirst), dayEnd(previousLast),
+                                         [&tally](const QuestionAttempt &a) { tally.addPreviousAttempt(a); });
+        ExamResultDb::readDateRange(db, learner, contents, dayStart(first), dayEnd(last),
+                                    [&tally](const ExamResult &r) { tally.addResult(r); });
+        ExamResultDb::readDateRange(db, learner, contents, dayStart(previousFirst), dayEnd(previousLast),
+                                    [&tally](const ExamResult &r) { tally.addPreviousResult(r); });
+        return tally;
     };
-    std::vector<qint64> correct(buckets.size(), 0);
-    for (const QuestionAttempt &attempt : attempts) {
-        ProgressReportPeriod *bucket = bucketOf(dayOf(attempt.created_at));
-        if (!bucket)
-            continue;
-        ++bucket->questions;
-        bucket->studySeconds += attempt.time_spent.count();
-        correct[bucket - buckets.data()] += isCorrect(attempt) ? 1 : 0;
-    }
-    std::vector<double> scoreSums(buckets.size(), 0);
-    std::vector<qint64> resultCounts(buckets.size(), 0);
-    for (const ExamResult &result : results) {
-        ProgressReportPeriod *bucket = bucketOf(dayOf(result.created_at));
-        if (!bucket)
-            continue;
-        const auto i = bucket - buckets.data();
-        scoreSums[i] += resultScore(result);
-        ++resultCounts[i];
-    }
-    for (size_t i = 0; i < buckets.size(); ++i) {
-        buckets[i].accuracy = ReportText::round1(accuracyOf(correct[i], buckets[i].questions));
-        buckets[i].readiness = resultCounts[i] == 0 ? 0 : ReportText::round1(scoreSums[i] / double(resultCounts[i]));
-    }
+    auto task = DbConnection::userDatabase().run(std::move(job));
+    PeriodTally tally = co_await std::move(task);
+    co_return tally;
 }
 
 }
@@ -477,52 +574,34 @@ QCoro::Task<ProgressReport> ProgressReportRepository::generate(QDateTime start, 
     const QDate previousFirst = first.addDays(-days);
     const QDate previousLast = first.addDays(-1);
 
-    const QuestionAttemptDb attemptsDb;
-    const ExamResultDb resultsDb;
-    const std::vector<QuestionAttempt> attempts = co_await attemptsDb.fetchByDateRange(dayStart(first), dayEnd(last));
-    const std::vector<QuestionAttempt> previousAttempts =
-        co_await attemptsDb.fetchByDateRange(dayStart(previousFirst), dayEnd(previousLast));
-    const std::vector<ExamResult> results = co_await resultsDb.fetchByDateRange(dayStart(first), dayEnd(last));
-    const std::vector<ExamResult> previousResults =
-        co_await resultsDb.fetchByDateRange(dayStart(previousFirst), dayEnd(previousLast));
+    auto read = readPeriods(first, last, previousFirst, previousLast);
+    PeriodTally tally = co_await std::move(read);
 
-    QSet<qint64> courseIds;
-    QList<qint64> topicCourses;
-    for (const QuestionAttempt &attempt : attempts) {
-        courseIds.insert(attempt.course_id);
-        if (attempt.topic_id && !topicCourses.contains(attempt.course_id))
-            topicCourses.append(attempt.course_id);
-    }
-    for (const QuestionAttempt &attempt : previousAttempts)
-        courseIds.insert(attempt.course_id);
-
-    const Titles titles = co_await courseTitles(_sources, courseIds);
+    const Titles titles = co_await courseTitles(_sources, tally.courseIds());
     // Topics only of the subjects with a title and with topic attempts in the period.
     QList<qint64> titledTopicCourses;
-    for (qint64 id : topicCourses)
+    for (qint64 id : tally.topicCourses())
         if (titles.course.contains(id))
             titledTopicCourses.append(id);
     const QHash<TopicKey, QString> topics = co_await topicTitles(_sources, titles, titledTopicCourses);
 
-    const Tallies<qint64> subjects = subjectStats(attempts, titles);
-    const Tallies<qint64> previousSubjects = subjectStats(previousAttempts, titles);
-    const Tallies<TopicKey> topicTallies = topicStats(attempts, titles, topics);
+    giveSubjectTitles(tally.subjects(), titles);
+    giveSubjectTitles(tally.previousSubjects(), titles);
+    giveTopicTitles(tally.topics(), titles, topics);
 
     ProgressReport report;
     report.firstDay = first;
     report.lastDay = last;
-    report.questionsAnswered = qint64(attempts.size());
-    for (const QuestionAttempt &attempt : attempts)
-        report.studySeconds += attempt.time_spent.count();
-    report.accuracy = accuracyOfAttempts(attempts);
-    report.previousAccuracy = accuracyOfAttempts(previousAttempts);
-    report.strongestSubject = strongest(subjects);
-    report.weakestSubject = weakest(subjects);
-    report.biggestImprovement = biggestImprovement(subjects, previousSubjects);
-    report.topicsToFocus = topicsToFocus(topicTallies);
-    report.previousReadiness = readinessOf(previousResults);
-    report.readiness = readinessOf(results);
-    report.comparisonPeriods = comparisonBuckets(first, last);
-    fillBuckets(report.comparisonPeriods, attempts, results);
+    report.questionsAnswered = tally.questionsAnswered();
+    report.studySeconds = tally.studySeconds();
+    report.accuracy = tally.accuracy();
+    report.previousAccuracy = tally.previousAccuracy();
+    report.strongestSubject = strongest(tally.subjects());
+    report.weakestSubject = weakest(tally.subjects());
+    report.biggestImprovement = biggestImprovement(tally.subjects(), tally.previousSubjects());
+    report.topicsToFocus = topicsToFocus(tally.topics());
+    report.previousReadiness = tally.previousReadiness();
+    report.readiness = tally.readiness();
+    report.comparisonPeriods = tally.buckets();
     co_return report;
 }

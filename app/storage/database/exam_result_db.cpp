@@ -1,8 +1,13 @@
 #include "exam_result_db.h"
 
+#include "active_package.h"
+#include "db_connection.h"
 #include "exam_result_rows.h"
+#include "sql_statement.h"
+#include "user_db_schema.h"
 #include "model/json/json_fields.h"
 #include "storage/database/row_records.h"
+#include "storage/users/active_user_service.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -82,10 +87,27 @@ QCoro::Task<std::optional<ExamResult>> ExamResultDb::fetchByEventId(qint64 event
 
 QCoro::Task<std::vector<ExamResult>> ExamResultDb::fetchByDateRange(QDateTime start, QDateTime end) const
 {
-    auto task = ExamResultRows().examsInRange(start, end);
-    const std::vector<Row> rows = co_await std::move(task);
-    std::vector<ExamResult> records = toRecords<ExamResult>(rows, &ExamResult::fromSqliteDb);
+    const QString learner = ActiveUserService::instance().requiredLocalUserId();
+    const QList<int> contents = ActivePackage::instance().examContentIds().value_or(QList<int> {});
+    if (contents.isEmpty())
+        co_return std::vector<ExamResult> {};
+    auto task = DbConnection::userDatabase().run([learner, contents, start, end](QSqlDatabase &db) {
+        std::vector<ExamResult> records;
+        readDateRange(db, learner, contents, start, end, [&records](const ExamResult &r) { records.push_back(r); });
+        return records;
+    });
+    std::vector<ExamResult> records = co_await std::move(task);
     co_return records;
+}
+
+void ExamResultDb::readDateRange(QSqlDatabase &db, const QString &learner, const QList<int> &examContentIds,
+                                 const QDateTime &start, const QDateTime &end,
+                                 const std::function<void(const ExamResult &)> &visit)
+{
+    if (examContentIds.isEmpty())
+        return;
+    QSqlQuery q = ExamResultRows::rangeQuery(db, learner, examContentIds, start, end);
+    visitRecords<ExamResult>(q, UserDbSchema::table(QStringLiteral("exam_result")), visit);
 }
 
 QCoro::Task<std::optional<QString>> ExamResultDb::markAsUploaded(std::optional<qint64> id, QString localUserId,

@@ -4,6 +4,7 @@
 #include "model/server/res.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <qcoro/qcorofwd.h>
 
@@ -36,6 +37,12 @@ public:
     // Results created in [start, end] (to the second, both included): the newest 1000, oldest
     // first, without subject results; empty while no package is active.
     QCoro::Task<std::vector<ExamResult>> fetchByDateRange(QDateTime start, QDateTime end) const;
+    // fetchByDateRange's read for a caller's own job on the user database's worker, for the
+    // learner and exam contents given (none: no results): each record, read straight from its
+    // row, handed to visit in the same order.
+    static void readDateRange(QSqlDatabase &db, const QString &learner, const QList<int> &examContentIds,
+                              const QDateTime &start, const QDateTime &end,
+                              const std::function<void(const ExamResult &)> &visit);
     // Marks the learner's row (by id when given, else by reference) as uploaded now. Gives the
     // uploaded_at text written, or none when no row matched. Needs no active profile.
     QCoro::Task<std::optional<QString>> markAsUploaded(std::optional<qint64> id, QString localUserId,

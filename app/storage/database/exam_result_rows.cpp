@@ -191,22 +191,28 @@ QCoro::Task<std::vector<ExamResultRows::Row>> ExamResultRows::examsInRange(QDate
     const std::optional<QList<int>> contents = ActivePackage::instance().examContentIds();
     if (!contents || contents->isEmpty())
         co_return std::vector<Row> {};
-    QVariantList values { learner };
-    const QString filter = packageFilter(*contents, values);
-    values << currentDateTimeText(start) << currentDateTimeText(end) << rangeCap;
-    auto task = DbConnection::userDatabase().run([=](QSqlDatabase &db) {
-        // The newest rows of the range, handed out oldest first.
-        QSqlQuery q = runSql(db,
-                             QStringLiteral("SELECT * FROM (SELECT * FROM exam_result WHERE local_user_id = ? AND %1 "
-                                            "AND created_at >= ? AND created_at <= ? "
-                                            "ORDER BY created_at DESC, id DESC LIMIT ?) "
-                                            "ORDER BY created_at ASC, id ASC")
-                                 .arg(filter),
-                             values);
+    auto task = DbConnection::userDatabase().run([learner, contents = *contents, start, end](QSqlDatabase &db) {
+        QSqlQuery q = rangeQuery(db, learner, contents, start, end);
         return readRows(q, examTable());
     });
     auto result = co_await std::move(task);
     co_return result;
+}
+
+QSqlQuery ExamResultRows::rangeQuery(QSqlDatabase &db, const QString &learner, const QList<int> &examContentIds,
+                                     const QDateTime &start, const QDateTime &end)
+{
+    QVariantList values { learner };
+    const QString filter = packageFilter(examContentIds, values);
+    values << currentDateTimeText(start) << currentDateTimeText(end) << rangeCap;
+    // The newest rows of the range, handed out oldest first.
+    return runSql(db,
+                  QStringLiteral("SELECT * FROM (SELECT * FROM exam_result WHERE local_user_id = ? AND %1 "
+                                 "AND created_at >= ? AND created_at <= ? "
+                                 "ORDER BY created_at DESC, id DESC LIMIT ?) "
+                                 "ORDER BY created_at ASC, id ASC")
+                      .arg(filter),
+                  values);
 }
 
 QCoro::Task<std::optional<QString>> ExamResultRows::markUploaded(std::optional<qint64> id, QString localUserId,

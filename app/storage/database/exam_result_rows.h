@@ -11,6 +11,7 @@
 #include <vector>
 
 class QSqlDatabase;
+class QSqlQuery;
 
 // The row layer of the exam result stores over exam_result and exam_course_result. Records come
 // in as their JSON (keys = column names; nested maps are written as JSON text) and rows go out as
@@ -47,6 +48,10 @@ public:
     QCoro::Task<std::vector<Row>> latestExams(int limit) const;
     // The newest at most 1000 of the range (inclusive text bounds), oldest first.
     QCoro::Task<std::vector<Row>> examsInRange(QDateTime start, QDateTime end) const;
+    // examsInRange's statement for a caller's own job on the worker: run for the learner and the
+    // exam contents given (at least one), its rows ready to be read.
+    static QSqlQuery rangeQuery(QSqlDatabase &db, const QString &learner, const QList<int> &examContentIds,
+                                const QDateTime &start, const QDateTime &end);
     // The uploaded_at text written, or none when no row matched.
     QCoro::Task<std::optional<QString>> markUploaded(std::optional<qint64> id, QString localUserId,
                                                      QString reference) const;

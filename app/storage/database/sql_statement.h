@@ -144,17 +144,25 @@ private:
     const TableDef &_table;
 };
 
+// Every row of the query as a record through Record::fromFields(const RowReader &), each handed
+// to visit as it is read; none is kept.
+template <typename Record, typename Visit>
+void visitRecords(QSqlQuery &query, const TableDef &table, Visit &&visit)
+{
+    std::vector<ResultColumn> columns;
+    while (query.next()) {
+        if (columns.empty())
+            columns = resultColumns(query, table);
+        visit(Record::fromFields(RowReader(query, columns, table)));
+    }
+}
+
 // Every row of the query as a record through Record::fromFields(const RowReader &).
 template <typename Record>
 std::vector<Record> readRecords(QSqlQuery &query, const TableDef &table)
 {
     std::vector<Record> records;
-    std::vector<ResultColumn> columns;
-    while (query.next()) {
-        if (columns.empty())
-            columns = resultColumns(query, table);
-        records.push_back(Record::fromFields(RowReader(query, columns, table)));
-    }
+    visitRecords<Record>(query, table, [&records](Record &&record) { records.push_back(std::move(record)); });
     return records;
 }
 

@@ -254,15 +254,26 @@ QCoro::Task<std::vector<QuestionAttempt>> QuestionAttemptDb::fetchAll() const
 
 QCoro::Task<std::vector<QuestionAttempt>> QuestionAttemptDb::fetchByDateRange(QDateTime start, QDateTime end) const
 {
-    // The newest rows of the range when it holds more than the cap, handed out oldest first.
-    auto task =
-        select(QStringLiteral("SELECT * FROM (SELECT * FROM question_attempt WHERE local_user_id = ? "
-                              "AND created_at >= ? AND created_at <= ? ORDER BY created_at DESC, id DESC LIMIT ?) "
-                              "ORDER BY created_at ASC, id ASC"),
-               { ActiveUserService::instance().requiredLocalUserId(), currentDateTimeText(start),
-                 currentDateTimeText(end), dateRangeLimit });
+    const QString learner = ActiveUserService::instance().requiredLocalUserId();
+    auto task = DbConnection::userDatabase().run([learner, start, end](QSqlDatabase &db) {
+        std::vector<QuestionAttempt> records;
+        readDateRange(db, learner, start, end, [&records](const QuestionAttempt &a) { records.push_back(a); });
+        return records;
+    });
     auto records = co_await std::move(task);
     co_return records;
+}
+
+void QuestionAttemptDb::readDateRange(QSqlDatabase &db, const QString &learner, const QDateTime &start,
+                                      const QDateTime &end, const std::function<void(const QuestionAttempt &)> &visit)
+{
+    // The newest rows of the range when it holds more than the cap, handed out oldest first.
+    QSqlQuery q = runSql(db,
+                         QStringLiteral("SELECT * FROM (SELECT * FROM question_attempt WHERE local_user_id = ? "
+                                        "AND created_at >= ? AND created_at <= ? ORDER BY created_at DESC, id DESC "
+                                        "LIMIT ?) ORDER BY created_at ASC, id ASC"),
+                         { learner, currentDateTimeText(start), currentDateTimeText(end), dateRangeLimit });
+    visitRecords<QuestionAttempt>(q, attemptTable(), visit);
 }
 
 QCoro::Task<qint64> QuestionAttemptDb::getAttemptsByCourse(qint64 courseId) const

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <qcoro/qcorofwd.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -42,6 +43,10 @@ public:
     // Rows first answered within [start, end] (to the second, both included), oldest first; of a
     // range with more than 10000 rows, the newest 10000.
     QCoro::Task<std::vector<QuestionAttempt>> fetchByDateRange(QDateTime start, QDateTime end) const;
+    // fetchByDateRange's read for a caller's own job on the user database's worker, for the
+    // learner given: each record handed to visit as its row is read, in the same order.
+    static void readDateRange(QSqlDatabase &db, const QString &learner, const QDateTime &start, const QDateTime &end,
+                              const std::function<void(const QuestionAttempt &)> &visit);
     QCoro::Task<qint64> getAttemptsByCourse(qint64 courseId) const;
     QCoro::Task<qint64> getCorrectAttemptsByCourse(qint64 courseId) const;
     QCoro::Task<qint64> getAttemptsByCourseTopic(qint64 courseId, qint64 topicId) const;

@@ -7,7 +7,9 @@
 #include "storage/database/app_notification_db.h"
 #include "storage/database/exam_course_result_db.h"
 #include "storage/database/exam_result_db.h"
+#include "storage/database/sql_statement.h"
 #include "storage/database/theory_exam_result_db.h"
+#include "storage/database/user_db_schema.h"
 
 #include <QRegularExpression>
 #include <optional>
@@ -125,6 +127,63 @@ private slots:
         const auto history = awaitTask(ExamCourseResultDb().fetchByCourseId(7, 1));
         QCOMPARE(history.size(), size_t(1));
         QCOMPARE(history.front().reference, QStringLiteral("s2"));
+    }
+
+    // The results of a range come straight from their rows: each as the row's JSON would read,
+    // stored values of every kind, and a row the JSON reader refuses fails the read the same way.
+    void rangeResultsReadAsTheirRows_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("failure");
+        const QVariant null = QVariant(QMetaType(QMetaType::QString));
+        QTest::newRow("as written") << QString() << QVariant() << QString();
+        QTest::newRow("event id") << "event_id" << QVariant(qint64(42)) << QString();
+        QTest::newRow("exam number") << "exam_no" << QVariant(QStringLiteral("E-7")) << QString();
+        QTest::newRow("uploaded") << "uploaded_at" << QVariant(QStringLiteral("2024-05-06 09:00:00")) << QString();
+        QTest::newRow("marked uploaded") << "is_uploaded" << QVariant(qint64(1)) << QString();
+        QTest::newRow("no username") << "username" << null << "fails";
+        QTest::newRow("shown") << "show_result" << QVariant(qint64(1)) << QString();
+        QTest::newRow("whole-number percent") << "score_percent" << QVariant(qint64(80)) << QString();
+        QTest::newRow("no score") << "score" << null << "fails";
+        QTest::newRow("no reference") << "reference" << null << "fails";
+        QTest::newRow("no duration") << "duration" << null << "fails";
+        QTest::newRow("text duration") << "duration" << QVariant(QStringLiteral("long")) << "fails";
+    }
+    void rangeResultsReadAsTheirRows()
+    {
+        QFETCH(QString, column);
+        QFETCH(QVariant, stored);
+        QFETCH(QString, failure);
+        TempUserDb temp;
+        const ExamResultDb db;
+        ExamResult written = result("exam-1");
+        awaitTask(db.createExamResultAndChildren(written));
+        if (!column.isEmpty()) {
+            awaitTask(DbConnection::instance().database().run([column, stored](QSqlDatabase &sql) {
+                runSql(sql, QStringLiteral("UPDATE exam_result SET %1 = ?").arg(column), { stored });
+            }));
+        }
+        const QDateTime from(QDate(2024, 5, 6), QTime(0, 0));
+        const QDateTime to(QDate(2024, 5, 6), QTime(23, 59, 59));
+        // The same rows through their JSON, as the store read them before.
+        auto viaJson = [](QSqlDatabase &sql) {
+            QSqlQuery q = runSql(sql, QStringLiteral("SELECT * FROM exam_result"));
+            std::vector<ExamResult> records;
+            for (const Row &row : readRows(q, UserDbSchema::table(QStringLiteral("exam_result"))))
+                records.push_back(ExamResult::fromSqliteDb(row));
+            return records;
+        };
+        if (!failure.isEmpty()) {
+            QVERIFY(!failureOf(DbConnection::instance().database().run(viaJson)).isEmpty());
+            QVERIFY(!failureOf(db.fetchByDateRange(from, to)).isEmpty());
+            return;
+        }
+        const std::vector<ExamResult> expected = awaitTask(DbConnection::instance().database().run(viaJson));
+        const std::vector<ExamResult> read = awaitTask(db.fetchByDateRange(from, to));
+        QCOMPARE(read.size(), size_t(1));
+        QCOMPARE(expected.size(), size_t(1));
+        QCOMPARE(jsonText(read.front().toJson()), jsonText(expected.front().toJson()));
     }
 
     void deleteGivesItsMessages()
