@@ -13,7 +13,10 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotask.h>
+
+#include <chrono>
 
 namespace {
 
@@ -121,6 +124,31 @@ private slots:
         QVERIFY2(
             entries.contains(QStringLiteral(" - Start-up step \"preferences\" failed: Preference box is unreadable\n")),
             qPrintable(entries));
+    }
+
+    // The first view compiles while the start-up steps wait for their stores: the last step finds
+    // the root and its first page compiled, and nothing shown yet.
+    void theFirstViewCompilesWhileTheStepsRun()
+    {
+        QStringList calls;
+        InitialSetup::Steps steps = recordingSteps(&calls);
+        QQuickWindow window;
+        window.resize(800, 600);
+        RootView view(&window);
+        bool preparedInStep = false;
+        bool shownInStep = true;
+        steps.initContentFolders = [&view, &preparedInStep, &shownInStep]() -> QCoro::Task<> {
+            if (!view.isRootPrepared())
+                co_await qCoro(&view, &RootView::prepared, std::chrono::seconds(30));
+            preparedInStep = view.isRootPrepared();
+            shownInStep = view.item() != nullptr;
+        };
+        QVERIFY(awaitTask(initMain(view, InitialSetup(steps)), std::chrono::seconds(60)));
+        QVERIFY(preparedInStep);
+        QVERIFY(!shownInStep);
+        QVERIFY(view.item());
+        QCOMPARE(view.item()->objectName(), QStringLiteral("appRoot"));
+        QTRY_VERIFY(view.item()->findChild<QObject *>(QStringLiteral("splashPage")));
     }
 
     void theRealStartUpWritesDefaultSettingsAndShowsTheRoot()

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 class TestRootView : public QObject
 {
@@ -65,6 +66,62 @@ private slots:
         window.update();
         QVERIFY(frames.wait());
         QCOMPARE(runs, (QStringList { QStringLiteral("first"), QStringLiteral("second") }));
+    }
+
+    // The work waits for what the first frame itself set off: a picture taken at once on the first
+    // frame (as the host takes its screenshot) is taken before the work starts.
+    void afterFirstFrameWorkComesAfterTheFramesOwnFollowUps()
+    {
+        QStringList order;
+        RootView::setAfterFirstFrame([&order] { order.append(QStringLiteral("work")); });
+        const auto reset = qScopeGuard([] { RootView::setAfterFirstFrame({}); });
+        QQuickWindow window;
+        window.resize(800, 600);
+        connect(
+            &window, &QQuickWindow::frameSwapped, &window,
+            [&window, &order] {
+                QTimer::singleShot(0, &window, [&order] { order.append(QStringLiteral("picture")); });
+            },
+            Qt::SingleShotConnection);
+        RootView view(&window);
+        QVERIFY(view.showRoot());
+        window.show();
+        QTRY_COMPARE(order, (QStringList { QStringLiteral("picture"), QStringLiteral("work") }));
+    }
+
+    // Preparing compiles the root and its first page without showing anything; the root then shows
+    // with its first page as it does unprepared, also when it is shown before the preparation ends.
+    void theRootShowsTheSameWhetherPrepared_data()
+    {
+        QTest::addColumn<bool>("prepare");
+        QTest::addColumn<bool>("waitForPreparation");
+        QTest::newRow("not prepared") << false << false;
+        QTest::newRow("prepared") << true << true;
+        QTest::newRow("shown while preparing") << true << false;
+    }
+    void theRootShowsTheSameWhetherPrepared()
+    {
+        QFETCH(bool, prepare);
+        QFETCH(bool, waitForPreparation);
+        QQuickWindow window;
+        window.resize(800, 600);
+        RootView view(&window);
+        QSignalSpy prepared(&view, &RootView::prepared);
+        if (prepare)
+            view.prepareRoot();
+        if (waitForPreparation) {
+            QTRY_VERIFY(view.isRootPrepared());
+            QCOMPARE(prepared.size(), 1);
+        }
+        QVERIFY(!view.item());
+        QVERIFY(window.contentItem()->childItems().isEmpty());
+
+        QVERIFY(view.showRoot());
+        QVERIFY(view.item());
+        QCOMPARE(view.item()->objectName(), QStringLiteral("appRoot"));
+        QCOMPARE(view.item()->property("stackDepth").toInt(), 1);
+        QVERIFY(view.item()->findChild<QObject *>(QStringLiteral("splashPage")));
+        QCOMPARE(window.contentItem()->childItems(), QList<QQuickItem *> { view.item() });
     }
 
     // The start failed: leaving the fatal-error view ends the program with 1, not 0.

@@ -7,6 +7,7 @@
 #include "core/theme/app_theme.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <qcoro/qcorotask.h>
 
 void followThemeMode()
@@ -23,6 +24,10 @@ void followThemeMode()
 QCoro::Task<bool> initMain(RootView &view, InitialSetup setup)
 {
     const QPointer<RootView> guard(&view);
+    // The first view compiles on the engine's loader thread while the steps wait for their stores,
+    // and its fonts open on this one.
+    view.prepareRoot();
+    QTimer::singleShot(0, &view, &openThemeFontFaces);
     try {
         co_await setup.init();
     } catch (const StartupError &error) {

@@ -3,6 +3,7 @@
 #include "core/core_log.h"
 #include "core/network/qml_network_access.h"
 #include "core/platform/host_channel.h"
+#include "core/routes/route_generator.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -65,11 +66,62 @@ void RootView::addAfterFirstFrame(std::function<void()> work)
         afterFirstFrame().push_back(std::move(work));
 }
 
+void RootView::prepareRoot()
+{
+    if (!_engine || !_prepared.isEmpty())
+        return;
+    QList<QUrl> urls { QUrl(kAppRootUrl) };
+    // The root starts on route "/": its page is compiled along with it.
+    const GeneratedRoute first = RouteGenerator::generateRoute(QStringLiteral("/"));
+    if (!first.isError && first.url.isValid())
+        urls.append(first.url);
+    for (const QUrl &url : urls) {
+        auto *component = new QQmlComponent(_engine, url, QQmlComponent::Asynchronous, this);
+        _prepared.append(component);
+        if (component->isLoading())
+            connect(component, &QQmlComponent::statusChanged, this, &RootView::notePrepared);
+    }
+    notePrepared();
+}
+
+bool RootView::isRootPrepared() const
+{
+    if (_prepared.isEmpty())
+        return false;
+    for (const QQmlComponent *component : _prepared) {
+        if (component->isLoading())
+            return false;
+    }
+    return true;
+}
+
+void RootView::notePrepared()
+{
+    if (!isRootPrepared())
+        return;
+    for (QQmlComponent *component : std::as_const(_prepared))
+        disconnect(component, &QQmlComponent::statusChanged, this, &RootView::notePrepared);
+    emit prepared();
+}
+
+void RootView::dropPrepared()
+{
+    // The views made from them hold what they need of the compiled files.
+    qDeleteAll(_prepared);
+    _prepared.clear();
+}
+
 bool RootView::showRoot()
 {
-    if (!load(kAppRootUrl, {}))
+    // A preparation still under way is waited for by the engine: the same files are not compiled
+    // twice.
+    const bool loaded = load(kAppRootUrl, {});
+    dropPrepared();
+    if (!loaded)
         return false;
-    // frameSwapped may come from the render thread: the work runs on this object's thread.
+    // The work runs on this object's thread in a later turn of its event loop, never inside the
+    // frame's own signal (which may come from the render thread): what reacts to the first frame
+    // itself (the host's activation, a picture of it) goes first.
     if (!afterFirstFrame().empty() && _window) {
         connect(
             _window, &QQuickWindow::frameSwapped, this,
@@ -77,13 +129,14 @@ bool RootView::showRoot()
                 for (const auto &work : afterFirstFrame())
                     work();
             },
-            Qt::SingleShotConnection);
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     }
     return true;
 }
 
 bool RootView::showStartupError(const QString &step, const QString &detail, const QString &logPath)
 {
+    dropPrepared();
     return load(kStartupErrorUrl,
                 {
                     { QStringLiteral("step"), step },
@@ -120,6 +173,7 @@ bool RootView::load(const QString &url, const QVariantMap &properties)
 
 void RootView::release()
 {
+    dropPrepared();
     delete _item;
     _item = nullptr;
     delete _engine;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
 
+class QQmlComponent;
 class QQmlEngine;
 class QQuickItem;
 class QQuickWindow;
@@ -22,6 +24,12 @@ public:
 
     explicit RootView(QQuickWindow *window);
     ~RootView() override;
+
+    // Starts compiling the application root and the page of its first route on the engine's loader
+    // thread, so that the start-up steps run meanwhile and showRoot() finds them compiled. Shows
+    // nothing; prepared() follows once both are compiled (or have failed to).
+    void prepareRoot();
+    bool isRootPrepared() const;
 
     // The application root on route "/".
     bool showRoot();
@@ -41,11 +49,18 @@ public:
     // Adds one more such work, run after the ones set before.
     static void addAfterFirstFrame(std::function<void()> work);
 
+signals:
+    void prepared();
+
 private:
+    void notePrepared();
+    void dropPrepared();
     bool load(const QString &url, const QVariantMap &properties);
     void release();
 
     QPointer<QQuickWindow> _window;
     QQmlEngine *_engine;
     QQuickItem *_item = nullptr;
+    // What prepareRoot() started, kept until the root is shown so that the engine keeps it compiled.
+    QList<QQmlComponent *> _prepared;
 };

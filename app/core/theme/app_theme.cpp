@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -151,6 +152,17 @@ QString iconFontFamily()
         return name;
     }();
     return family;
+}
+
+void openThemeFontFaces()
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return;
+    QFont regular(themeFontFamily());
+    QFont bold(regular);
+    bold.setBold(true);
+    for (const QFont &font : { regular, bold, QFont(iconFontFamily()) })
+        QFontMetricsF(font).horizontalAdvance(QLatin1Char('a'));
 }
 
 namespace {
