@@ -229,6 +229,55 @@ private slots:
         QCOMPARE(StudyCoachRecommendationService().weakTopics(context, 1).size(), std::size_t(1));
     }
 
+    // When a weak topic was last answered wrongly: the latest readable time of its wrong answers,
+    // whatever their order, their form or the times of its right answers; the same from a later
+    // context of the same repository. Answers: "x" wrong or "v" right, then the stored time.
+    void lastWrongTime_data()
+    {
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QDateTime>("expected");
+        const QDateTime none;
+        QTest::newRow("latest stored time, read in the middle")
+            << QStringList { "x 2026-03-02 09:00:00", "x 2026-03-05 08:00:00", "x 2026-03-01 23:00:00" }
+            << QDateTime(QDate(2026, 3, 5), QTime(8, 0));
+        QTest::newRow("seconds decide") << QStringList { "x 2026-03-05 08:00:01", "x 2026-03-05 08:00:09",
+                                                         "x 2026-03-05 08:00:02" }
+                                        << QDateTime(QDate(2026, 3, 5), QTime(8, 0, 9));
+        QTest::newRow("ISO time later than the stored ones")
+            << QStringList { "x 2026-03-02 09:00:00", "x 2026-03-04T10:00:00.000", "x 2026-03-03 09:00:00" }
+            << QDateTime(QDate(2026, 3, 4), QTime(10, 0));
+        QTest::newRow("ISO time earlier than the stored ones")
+            << QStringList { "x 2026-03-04T10:00:00.000", "x 2026-03-02 09:00:00", "x 2026-03-05 07:30:00" }
+            << QDateTime(QDate(2026, 3, 5), QTime(7, 30));
+        QTest::newRow("unreadable times passed over")
+            << QStringList { "x 2026-02-30 10:00:00", "x 2026-03-01 10:00:00", "x 2026-13-01 10:00:00",
+                             "x 2026-03-01 25:00:00", "x yesterday" }
+            << QDateTime(QDate(2026, 3, 1), QTime(10, 0));
+        QTest::newRow("nothing readable") << QStringList { "x 2026-02-30 10:00:00", "x soon", "x " } << none;
+        QTest::newRow("a later right answer does not count")
+            << QStringList { "x 2026-03-01 10:00:00", "v 2026-04-01 10:00:00", "x 2026-02-01 10:00:00",
+                             "x 2026-01-01 10:00:00" }
+            << QDateTime(QDate(2026, 3, 1), QTime(10, 0));
+    }
+
+    void lastWrongTime()
+    {
+        QFETCH(QStringList, answers);
+        QFETCH(QDateTime, expected);
+        CoachContent content;
+        FakeCoachReads reads;
+        StudyCoachRepository repository;
+        for (int context = 0; context < 2; ++context) {
+            // The fake hands its answers over (moves them out) on each read.
+            reads.answers.clear();
+            for (const QString &answer : answers)
+                reads.answer(1, 11, answer.startsWith(QLatin1Char('v')), 1, answer.mid(2));
+            const StudyCoachContext built = awaitTask(repository.buildContext());
+            QCOMPARE(built.weakTopics.size(), std::size_t(1));
+            QCOMPARE(built.weakTopics.front().lastWrongAt.value_or(QDateTime()), expected);
+        }
+    }
+
     void recommendationTies()
     {
         StudyCoachContext context;

@@ -2,8 +2,10 @@
 // subject's topic list deciphered and parsed) against the floor of deciphering and parsing the same
 // topic files in the same run, and its later answers on the same page (records only). The bank is
 // the tools/bankgen synthetic bank (4 exam contents x 5 subjects x 8 topics), enciphered into the
-// extract folder; the learner has 600 answers over its topics. Every first answer reads cold (the
-// decoded-file cache dropped).
+// extract folder; the learner has 600 answers over its topics, each saved at its own time, and a
+// quarter of the topics answered mostly wrongly. Every first answer reads cold (the decoded-file
+// cache dropped). A second floor adds reading the learner's rows straight from SQLite, the other
+// half of what the first answer needs; the headline is against the topic files alone.
 //   coach_bench [runs]
 #include "bank_gen.h"
 #include "bench_support.h"
@@ -17,6 +19,7 @@
 #include "model/practice/question_attempt.h"
 #include "progress/coach/study_coach_engine.h"
 #include "storage/database/db_connection.h"
+#include "storage/database/user_database.h"
 #include "storage/practice/question_attempt_db.h"
 #include "storage/users/active_user_service.h"
 
@@ -24,6 +27,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -100,23 +106,52 @@ int main(int argc, char **argv)
     }
     const InstalledActivePackage packageSource([package] { return package; });
 
-    // The learner: 600 answers spread over the topics, a third of them wrong.
+    // The learner: 600 answers spread over the topics, a third of them wrong, two thirds in every
+    // fourth topic (its weak topics), each answer saved at its own time (practice saves one by
+    // one) in no particular order of the rows.
     DbConnection connection(dir.filePath(QStringLiteral("db")));
     DbConnection::setInstance(&connection);
     ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_bench"));
     std::vector<QuestionAttempt> answers;
     for (int i = 0; i < 600; ++i) {
-        const auto &[courseId, topicId] = topics[std::size_t(i * 7) % topics.size()];
-        QuestionAttempt attempt(courseId, 1, 100000 + i, QStringLiteral("A"), std::chrono::seconds(20),
-                                i % 3 == 0 ? 0 : 1);
+        const std::size_t topic = std::size_t(i * 7) % topics.size();
+        const auto &[courseId, topicId] = topics[topic];
+        const bool wrong = topic % 4 == 0 ? i % 3 != 0 : i % 3 == 0;
+        QuestionAttempt attempt(courseId, 1, 100000 + i, QStringLiteral("A"), std::chrono::seconds(20), wrong ? 0 : 1);
         attempt.topic_id = topicId;
         answers.push_back(attempt);
     }
     wait(QuestionAttemptDb().updateOrCreateAll(answers));
+    const auto spreadTimes = [](QSqlDatabase &db) {
+        QSqlQuery q(db);
+        return q.exec(QStringLiteral("UPDATE question_attempt SET created_at = datetime('2026-01-01 08:00:00', '+' || "
+                                     "((id * 7919) % 5000000) || ' seconds')"));
+    };
+    if (!wait(DbConnection::userDatabase().run(spreadTimes)))
+        return 4;
+    // The floor's reading of the rows: the columns of the learner's newest 600 answers.
+    const auto readRows = [](QSqlDatabase &db) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT * FROM question_attempt WHERE local_user_id = ? ORDER BY id DESC LIMIT 600"));
+        q.addBindValue(QStringLiteral("usr_bench"));
+        q.exec();
+        std::size_t cells = 0;
+        const int columns = q.record().count();
+        while (q.next()) {
+            for (int c = 0; c < columns; ++c)
+                cells += q.value(c).isNull() ? 0 : 1;
+        }
+        return cells;
+    };
 
     std::vector<double> firstMs;
     std::vector<double> laterMs;
+    const std::size_t weakTopics = wait(StudyCoachRepository().buildContext()).weakTopics.size();
+    if (weakTopics == 0)
+        return 6;
     std::vector<double> floorMs;
+    std::vector<double> floorRowsMs;
     std::size_t localEntries = 0;
     QElapsedTimer timer;
     for (int run = 0; run < runs; ++run) {
@@ -139,6 +174,10 @@ int main(int argc, char **argv)
         for (const QString &path : topicFiles)
             parsed += parseJson(MCrypt::instance().decryptToUtf8(readAll(path))).size();
         floorMs.push_back(timer.nsecsElapsed() / 1e6);
+        timer.start();
+        if (wait(DbConnection::userDatabase().run(readRows)) == 0)
+            return 5;
+        floorRowsMs.push_back(floorMs.back() + timer.nsecsElapsed() / 1e6);
         if (parsed + std::size_t(options.examContents * options.subjects) != localEntries) {
             std::fprintf(stderr, "the coach listed %zu entries, the files hold %zu topics\n", localEntries, parsed);
             return 3;
@@ -146,12 +185,16 @@ int main(int argc, char **argv)
     }
     const double first = bench::median(firstMs);
     const double floor = bench::median(floorMs);
-    std::printf("coach_bench: %d runs, %d exam contents, %lld topic files, %zu installed entries, 600 answers\n", runs,
-                options.examContents, qint64(topicFiles.size()), localEntries);
-    std::printf("  first answer      median %8.2f ms\n", first);
-    std::printf("  floor (topics)    median %8.2f ms   first / floor = %.2f (goal <= 2)\n", floor,
+    const double floorRows = bench::median(floorRowsMs);
+    std::printf("coach_bench: %d runs, %d exam contents, %lld topic files, %zu installed entries, 600 answers, %zu "
+                "weak topics\n",
+                runs, options.examContents, qint64(topicFiles.size()), localEntries, weakTopics);
+    std::printf("  first answer            %s\n", bench::spread(firstMs).constData());
+    std::printf("  floor (topics)          %s   first / floor = %.2f (goal <= 2)\n", bench::spread(floorMs).constData(),
                 floor > 0 ? first / floor : 0.0);
-    std::printf("  later answers     median %8.2f ms   (goal < 50)\n", bench::median(laterMs));
+    std::printf("  floor (topics + rows)   %s   first / floor = %.2f\n", bench::spread(floorRowsMs).constData(),
+                floorRows > 0 ? first / floorRows : 0.0);
+    std::printf("  later answers           %s   (goal < 50 ms)\n", bench::spread(laterMs).constData());
     DbConnection::setInstance(nullptr);
     return 0;
 }

@@ -40,16 +40,22 @@ public:
     }
 };
 
-std::optional<QDateTime> coachParseTime(const std::optional<QString> &text)
+// The time of an answer as stored ("yyyy-MM-dd HH:mm:ss", else ISO with milliseconds); none when
+// unreadable. Each text is parsed once into times: a local time costs the C library a look at the
+// time-zone file.
+std::optional<QDateTime> coachParseTime(const QString &text, StudyCoachRepository::ParsedTimes &times)
 {
-    if (!text)
-        return std::nullopt;
-    QDateTime time = QDateTime::fromString(*text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const auto known = times.constFind(text);
+    if (known != times.cend())
+        return *known;
+    QDateTime time = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (!time.isValid())
-        time = QDateTime::fromString(*text, Qt::ISODateWithMs);
-    if (!time.isValid())
-        return std::nullopt;
-    return time;
+        time = QDateTime::fromString(text, Qt::ISODateWithMs);
+    const std::optional<QDateTime> parsed = time.isValid() ? std::optional<QDateTime>(time) : std::nullopt;
+    if (times.size() >= StudyCoachRepository::parsedTimesLimit)
+        times.clear();
+    times.insert(text, parsed);
+    return parsed;
 }
 
 const StudyCoachLocalContent *coachFindEntry(const std::vector<StudyCoachLocalContent> &contents, qint64 courseId,
@@ -62,14 +68,73 @@ const StudyCoachLocalContent *coachFindEntry(const std::vector<StudyCoachLocalCo
     return nullptr;
 }
 
+// A text of exactly the stored form "yyyy-MM-dd HH:mm:ss" with a valid date and time, as a number
+// that orders as its wall-clock time; none for any other text.
+std::optional<qint64> coachStoredClock(const QString &text)
+{
+    static constexpr char form[] = "dddd-dd-dd dd:dd:dd";
+    if (text.size() != qsizetype(sizeof(form) - 1))
+        return std::nullopt;
+    qint64 clock = 0;
+    int fields[6] = {};
+    int field = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (form[i] != 'd') {
+            if (c != char16_t(form[i]))
+                return std::nullopt;
+            ++field;
+            continue;
+        }
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        fields[field] = fields[field] * 10 + int(c - u'0');
+        clock = clock * 10 + int(c - u'0');
+    }
+    if (!QDate::isValid(fields[0], fields[1], fields[2]) || !QTime::isValid(fields[3], fields[4], fields[5]))
+        return std::nullopt;
+    return clock;
+}
+
+// The latest of the times of a topic's wrong answers. Local times of the stored form follow the
+// order of their wall-clock, so of those only the latest that parses is parsed; any other text is
+// parsed on its own.
+std::optional<QDateTime> coachLatestTime(const std::vector<const QString *> &texts,
+                                         StudyCoachRepository::ParsedTimes &times)
+{
+    std::vector<std::pair<qint64, const QString *>> stored;
+    std::optional<QDateTime> latest;
+    const auto consider = [&latest](const std::optional<QDateTime> &at) {
+        if (at && (!latest || *at > *latest))
+            latest = at;
+    };
+    for (const QString *text : texts) {
+        if (const std::optional<qint64> clock = coachStoredClock(*text))
+            stored.emplace_back(*clock, text);
+        else
+            consider(coachParseTime(*text, times));
+    }
+    std::stable_sort(stored.begin(), stored.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    for (const auto &[clock, text] : stored) {
+        const std::optional<QDateTime> at = coachParseTime(*text, times);
+        if (at) {
+            consider(at);
+            break;
+        }
+    }
+    return latest;
+}
+
 struct CoachTopicTally
 {
     WeakTopicSummary summary;
     int order = 0;
+    std::vector<const QString *> wrongTimes; // the texts of the wrong answers' times
 };
 
 std::vector<WeakTopicSummary> coachWeakTopics(const std::vector<QuestionAttempt> &attempts,
-                                              const std::vector<StudyCoachLocalContent> &contents)
+                                              const std::vector<StudyCoachLocalContent> &contents,
+                                              StudyCoachRepository::ParsedTimes &times)
 {
     std::vector<CoachTopicTally> tallies;
     std::map<std::pair<qint64, qint64>, std::size_t> byKey;
@@ -104,15 +169,17 @@ std::vector<WeakTopicSummary> coachWeakTopics(const std::vector<QuestionAttempt>
             ++summary.correct;
         } else {
             ++summary.wrong;
-            const std::optional<QDateTime> at = coachParseTime(attempt.created_at);
-            if (at && (!summary.lastWrongAt || *at > *summary.lastWrongAt))
-                summary.lastWrongAt = at;
+            if (attempt.created_at)
+                tallies[found->second].wrongTimes.push_back(&*attempt.created_at);
         }
     }
+    // Only a weak topic shows when it was last answered wrongly.
     std::vector<CoachTopicTally> weak;
     for (CoachTopicTally &tally : tallies) {
-        if (tally.summary.attempts >= 3 && tally.summary.accuracy() < 60.0)
+        if (tally.summary.attempts >= 3 && tally.summary.accuracy() < 60.0) {
+            tally.summary.lastWrongAt = coachLatestTime(tally.wrongTimes, times);
             weak.push_back(std::move(tally));
+        }
     }
     std::sort(weak.begin(), weak.end(), [](const CoachTopicTally &a, const CoachTopicTally &b) {
         const int weaknessA = 2 * a.summary.wrong - a.summary.correct;
@@ -193,13 +260,16 @@ StudyCoachReads &StudyCoachReads::processDefault()
 
 StudyCoachRepository::StudyCoachRepository()
     : _localContents(std::make_shared<std::optional<std::vector<StudyCoachLocalContent>>>())
+    , _times(std::make_shared<ParsedTimes>())
 {
 }
 
 StudyCoachContext StudyCoachRepository::summarize(const std::vector<QuestionAttempt> &attempts,
                                                   const std::vector<ExamResult> &results, int bookmarkCount,
-                                                  qint64 streakDays, std::vector<StudyCoachLocalContent> localContents)
+                                                  qint64 streakDays, std::vector<StudyCoachLocalContent> localContents,
+                                                  ParsedTimes *times)
 {
+    ParsedTimes ownTimes;
     StudyCoachContext context;
     context.attemptCount = int(attempts.size());
     for (const QuestionAttempt &attempt : attempts) {
@@ -218,7 +288,7 @@ StudyCoachContext StudyCoachRepository::summarize(const std::vector<QuestionAtte
                 result.num_of_courses > 0 ? result.score_percent / double(result.num_of_courses) : result.score_percent;
         context.accuracy = sum / double(results.size());
     }
-    context.weakTopics = coachWeakTopics(attempts, localContents);
+    context.weakTopics = coachWeakTopics(attempts, localContents, times ? *times : ownTimes);
     context.subjectPerformances = coachSubjectPerformances(attempts, localContents);
     context.bookmarkCount = bookmarkCount;
     context.examResultCount = int(results.size());
@@ -229,6 +299,7 @@ StudyCoachContext StudyCoachRepository::summarize(const std::vector<QuestionAtte
 
 QCoro::Task<StudyCoachContext> StudyCoachRepository::buildContext()
 {
+    const std::shared_ptr<ParsedTimes> times = _times;
     // The records (on the database's thread) and the installed content (deciphered on worker
     // threads) are read at the same time; both are awaited whatever happens to the other.
     auto recordsRead = readCoachRecords();
@@ -251,7 +322,7 @@ QCoro::Task<StudyCoachContext> StudyCoachRepository::buildContext()
         co_return StudyCoachContext::empty();
     try {
         co_return summarize(records->attempts, records->results, records->bookmarks, records->streak,
-                            std::move(*contents));
+                            std::move(*contents), times.get());
     } catch (const std::exception &error) {
         qCWarning(lcProgress).noquote() << "The study coach could not summarise the learner's records:"
                                         << QString::fromUtf8(error.what());

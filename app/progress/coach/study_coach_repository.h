@@ -2,6 +2,7 @@
 
 #include "study_coach_context.h"
 
+#include <QHash>
 #include <qcoro/qcorofwd.h>
 
 #include <memory>
@@ -13,7 +14,8 @@ class QuestionAttempt;
 
 // Builds the study coach's snapshot of the learner's records. The installed subjects and topics
 // of the active package are read once (on the first load that finds a package) and kept for the
-// life of the repository; the learner's records are read afresh for every context.
+// life of the repository, as are the parsed times of the answers; the learner's records are read
+// afresh for every context.
 class StudyCoachRepository
 {
 public:
@@ -22,13 +24,18 @@ public:
     static constexpr int examResultLimit = 50;
     static constexpr int bookmarkLimit = 200;
 
+    // Answer times by their stored text (none: unreadable), kept between the contexts of one
+    // repository; emptied when it reaches parsedTimesLimit texts.
+    using ParsedTimes = QHash<QString, std::optional<QDateTime>>;
+    static constexpr qsizetype parsedTimesLimit = 4096;
+
     // Never fails: any failure of a read gives the empty context (logged).
     QCoro::Task<StudyCoachContext> buildContext();
 
     // The snapshot of what was read (the summaries, counts and accuracy).
     static StudyCoachContext summarize(const std::vector<QuestionAttempt> &attempts,
                                        const std::vector<ExamResult> &results, int bookmarkCount, qint64 streakDays,
-                                       std::vector<StudyCoachLocalContent> localContents);
+                                       std::vector<StudyCoachLocalContent> localContents, ParsedTimes *times = nullptr);
 
     // The installed subjects and topics: every exam content of the active package in the package's
     // order, each subject followed by its topics. No package: empty (and not kept). An exam content
@@ -39,4 +46,5 @@ public:
 private:
     // Shared with the loads under way, so a load that ends after the repository went stays safe.
     std::shared_ptr<std::optional<std::vector<StudyCoachLocalContent>>> _localContents;
+    std::shared_ptr<ParsedTimes> _times;
 };
