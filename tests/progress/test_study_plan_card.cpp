@@ -26,7 +26,8 @@ namespace {
 class PlanGates
 {
 public:
-    std::map<QString, std::shared_ptr<QPromise<StudyPlanDashboardState>>> pending;
+    std::map<QString, std::shared_ptr<QPromise<StudyPlanDashboardState>>> pending; // the last per learner
+    std::vector<std::shared_ptr<QPromise<StudyPlanDashboardState>>> all;           // every read, in order
     int reads = 0;
 
     QFuture<StudyPlanDashboardState> open(const QString &learner)
@@ -35,13 +36,16 @@ public:
         auto promise = std::make_shared<QPromise<StudyPlanDashboardState>>();
         promise->start();
         pending[learner] = promise;
+        all.push_back(promise);
         return promise->future();
     }
-    void release(const QString &learner, const QString &plan)
+    void release(const QString &learner, const QString &plan) { finish(pending.at(learner), plan); }
+    void releaseRead(int read, const QString &plan) { finish(all.at(std::size_t(read)), plan); }
+
+    static void finish(const std::shared_ptr<QPromise<StudyPlanDashboardState>> &promise, const QString &plan)
     {
         StudyPlanDashboardState state;
         state.weakestTopicTitle = plan;
-        auto promise = pending.at(learner);
         promise->addResult(std::move(state));
         promise->finish();
     }
@@ -180,6 +184,20 @@ private slots:
         QCOMPARE(_gates->reads, 2);
         _gates->release(QStringLiteral("usr_a"), QStringLiteral("new plan"));
         QTRY_COMPARE(shown(*card), QStringLiteral("new plan"));
+    }
+
+    // Two reads for the same learner: the earlier one ending last does not replace the later plan.
+    void anEarlierReadEndingLastIsDropped()
+    {
+        auto card = completeCard();
+        awaitTask(PreferredSubjects::instance().save({ { QStringLiteral("30"), QStringLiteral("Chemistry") } }, 3));
+        QCOMPARE(_gates->reads, 2);
+        _gates->releaseRead(1, QStringLiteral("after the save"));
+        QTRY_COMPARE(shown(*card), QStringLiteral("after the save"));
+        _gates->releaseRead(0, QStringLiteral("before the save"));
+        QVERIFY(waitFutureHandled(_gates->all.at(0)->future()));
+        QVERIFY(waitPostedEvents());
+        QCOMPARE(shown(*card), QStringLiteral("after the save"));
     }
 
     void aCardDestroyedDuringAReadIsNeverTouched()
