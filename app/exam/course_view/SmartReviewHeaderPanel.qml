@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import BrightPath.Core
@@ -101,8 +100,8 @@ Rectangle {
             property bool made: false
             active: made
             sourceComponent: PostExamReviewPanel {
-                controller: root.controller
-                subjectIndex: root.subjectIndex
+                controller: root.controller // qmllint disable unqualified
+                subjectIndex: root.subjectIndex // qmllint disable unqualified
             }
             Connections {
                 target: root
