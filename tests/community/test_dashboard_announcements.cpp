@@ -7,7 +7,7 @@
 
 #include "community/notifications/dashboard_announcements.h"
 #include "core/home/home_dashboard_controller.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "model/learner/user.h"
 #include "support/async.h"
 
@@ -18,7 +18,7 @@ class TestDashboardAnnouncements : public QObject
 {
     Q_OBJECT
 
-    AppGlobalProvider _provider;
+    AppState _provider;
     std::unique_ptr<InstalledPreferredSubjects> _subjects;
     bool _subjectsFail = false;
     qint64 _unread = 3;

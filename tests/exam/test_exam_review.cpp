@@ -12,7 +12,7 @@
 
 #include "core/dialogs/dialog_service.h"
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/util/message_service.h"
 #include "exam/review/exam_course_preview_controller.h"
 #include "exam/review/exam_preview_controller.h"
@@ -45,7 +45,7 @@ class TestExamReview : public QObject
     Q_OBJECT
 
     std::unique_ptr<ExamStores> stores;
-    std::unique_ptr<AppGlobalProvider> provider;
+    std::unique_ptr<AppState> provider;
     std::unique_ptr<ReviewContent> content;
     std::unique_ptr<QmlView> view;
 
@@ -100,8 +100,8 @@ private slots:
     void init()
     {
         stores = std::make_unique<ExamStores>();
-        provider = std::make_unique<AppGlobalProvider>();
-        AppGlobalProvider::registerInstance(provider.get());
+        provider = std::make_unique<AppState>();
+        AppState::setInstance(provider.get());
         content = std::make_unique<ReviewContent>();
     }
     void cleanup()
@@ -110,7 +110,7 @@ private slots:
             DialogService::instance()->closeTop();
         view.reset();
         content.reset();
-        AppGlobalProvider::registerInstance(nullptr);
+        AppState::setInstance(nullptr);
         provider.reset();
         stores.reset();
     }

@@ -14,7 +14,7 @@
 
 #include "core/dialogs/dialog_service.h"
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "exam/review/exam_course_preview_controller.h"
 #include "exam/review/exam_preview_controller.h"
 #include "exam/page/exam_page_controller.h"
@@ -34,7 +34,7 @@ class TestSavedSubjectReview : public QObject
     Q_OBJECT
 
     std::unique_ptr<ExamStores> stores;
-    std::unique_ptr<AppGlobalProvider> provider;
+    std::unique_ptr<AppState> provider;
     std::unique_ptr<ReviewContent> content;
     std::unique_ptr<QmlView> view;
 
@@ -42,8 +42,8 @@ private slots:
     void init()
     {
         stores = std::make_unique<ExamStores>();
-        provider = std::make_unique<AppGlobalProvider>();
-        AppGlobalProvider::registerInstance(provider.get());
+        provider = std::make_unique<AppState>();
+        AppState::setInstance(provider.get());
         content = std::make_unique<ReviewContent>();
     }
     void cleanup()
@@ -51,7 +51,7 @@ private slots:
         while (DialogService::instance()->topId() >= 0)
             DialogService::instance()->closeTop();
         view.reset();
-        AppGlobalProvider::registerInstance(nullptr);
+        AppState::setInstance(nullptr);
         content.reset();
         provider.reset();
         stores.reset();

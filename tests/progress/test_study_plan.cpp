@@ -2,7 +2,7 @@
 #include "test_registry.h"
 
 #include "progress/study_plan/study_plan_card_controller.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "fake_file_reader.h"
 #include "fake_time.h"
 #include "model/practice/cache.h"
@@ -598,7 +598,7 @@ private slots:
         TempUserDb database;
         FakeContent content;
         fillContent(content);
-        AppGlobalProvider provider;
+        AppState provider;
         User a(QStringLiteral("usr_a"), QStringLiteral("0801"), QStringLiteral("A"));
         a.localUserId = QStringLiteral("usr_a");
         User b(QStringLiteral("usr_b"), QStringLiteral("0802"), QStringLiteral("B"));

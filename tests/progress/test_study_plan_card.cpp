@@ -6,7 +6,7 @@
 #include "preferred_subjects_fixture.h"
 #include "test_registry.h"
 
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "model/learner/user.h"
 #include "progress/study_plan/study_plan_card_controller.h"
 #include "progress/study_plan/study_plan_updates.h"
@@ -70,7 +70,7 @@ class TestStudyPlanCard : public QObject
 {
     Q_OBJECT
 
-    AppGlobalProvider _provider;
+    AppState _provider;
     std::unique_ptr<PlanGates> _gates;
     std::unique_ptr<InstalledPreferredSubjects> _subjects;
 
@@ -78,7 +78,7 @@ class TestStudyPlanCard : public QObject
     std::unique_ptr<StudyPlanCardController> completeCard()
     {
         PlanGates *gates = _gates.get();
-        AppGlobalProvider *provider = &_provider;
+        AppState *provider = &_provider;
         StudyPlanCardController::Sources sources;
         sources.studyPlan = [gates, provider]() -> QCoro::Task<StudyPlanDashboardState> {
             QFuture<StudyPlanDashboardState> future = gates->open(*provider->activeProfile->localUserId);

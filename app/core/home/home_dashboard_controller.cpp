@@ -1,6 +1,6 @@
 #include "home_dashboard_controller.h"
 
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "model/packages/package.h"
 #include "storage/database/app_notification_db.h"
 #include "storage/practice/streak_count_db.h"
@@ -61,7 +61,7 @@ void HomeDashboardController::setDefaultSources(Sources sources)
     installedSources() = std::move(sources);
 }
 
-HomeDashboardController::HomeDashboardController(AppGlobalProvider *provider, Sources sources, QObject *parent)
+HomeDashboardController::HomeDashboardController(AppState *provider, Sources sources, QObject *parent)
     : PageController(parent)
     , _provider(provider)
     , _sources(withDefaults(std::move(sources)))
@@ -71,12 +71,12 @@ HomeDashboardController::HomeDashboardController(AppGlobalProvider *provider, So
 
 HomeDashboardController::~HomeDashboardController() = default;
 
-AppGlobalProvider &HomeDashboardController::provider() const
+AppState &HomeDashboardController::provider() const
 {
-    return _provider ? *_provider : AppGlobalProvider::instance();
+    return _provider ? *_provider : AppState::instance();
 }
 
-void HomeDashboardController::setProvider(AppGlobalProvider *provider)
+void HomeDashboardController::setProvider(AppState *provider)
 {
     if (_provider == provider)
         return;
@@ -120,7 +120,7 @@ void HomeDashboardController::componentComplete()
 
 std::optional<QString> HomeDashboardController::activeLocalUserId() const
 {
-    const AppGlobalProvider &state = provider();
+    const AppState &state = provider();
     if (!state.activeProfile)
         return std::nullopt;
     return state.activeProfile->localUserId;

@@ -1,6 +1,6 @@
 #include "preferred_subjects.h"
 
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "model/packages/package.h"
 #include "support/async.h"
 #include "support/errors.h"
@@ -11,8 +11,7 @@ namespace {
 
 std::shared_ptr<Package> requiredActivePackage()
 {
-    const std::shared_ptr<Package> package =
-        AppGlobalProvider::isRegistered() ? AppGlobalProvider::instance().package : nullptr;
+    const std::shared_ptr<Package> package = AppState::isInstalled() ? AppState::instance().package : nullptr;
     if (!package)
         throw StateError(QStringLiteral("No package is active."));
     return package;

@@ -12,7 +12,7 @@ Rectangle {
     objectName: "studyPlanDashboardCard"
 
     // The app-wide state; the controller takes App.provider when it is left empty.
-    property AppGlobalProvider provider: null
+    property AppState provider: null
     readonly property var plan: actions.plan
     readonly property bool hasPlan: plan !== null && plan !== undefined && plan.hasSettings === true
     readonly property bool wide: width >= 360

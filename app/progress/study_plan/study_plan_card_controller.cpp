@@ -50,7 +50,7 @@ StudyPlanCardController::StudyPlanCardController(QObject *parent, Sources source
 
 StudyPlanCardController::~StudyPlanCardController() = default;
 
-void StudyPlanCardController::setProvider(AppGlobalProvider *provider)
+void StudyPlanCardController::setProvider(AppState *provider)
 {
     if (_provider == provider)
         return;
@@ -60,8 +60,7 @@ void StudyPlanCardController::setProvider(AppGlobalProvider *provider)
 
 std::optional<QString> StudyPlanCardController::activeLocalUserId() const
 {
-    const AppGlobalProvider *state =
-        _provider ? _provider.data() : (AppGlobalProvider::isRegistered() ? &AppGlobalProvider::instance() : nullptr);
+    const AppState *state = _provider ? _provider.data() : (AppState::isInstalled() ? &AppState::instance() : nullptr);
     if (!state || !state->activeProfile)
         return std::nullopt;
     return state->activeProfile->localUserId;

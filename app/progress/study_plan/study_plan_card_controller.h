@@ -13,7 +13,7 @@
 #include <optional>
 
 // Q_PROPERTY pointers need their types complete.
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 
 class StudyPlanTask;
 
@@ -31,7 +31,7 @@ class StudyPlanCardController : public QObject, public QQmlParserStatus
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // The app-wide state (its active learner); App.provider when none is set.
-    Q_PROPERTY(AppGlobalProvider *provider READ providerObject WRITE setProvider NOTIFY providerChanged)
+    Q_PROPERTY(AppState *provider READ providerObject WRITE setProvider NOTIFY providerChanged)
     // Today's plan (a StudyPlanDashboardState; plan.tasks[0].title from QML).
     Q_PROPERTY(QVariant plan READ plan NOTIFY planChanged)
 
@@ -50,8 +50,8 @@ public:
     explicit StudyPlanCardController(QObject *parent = nullptr, Sources sources = {});
     ~StudyPlanCardController() override;
 
-    AppGlobalProvider *providerObject() const { return _provider; }
-    void setProvider(AppGlobalProvider *provider);
+    AppState *providerObject() const { return _provider; }
+    void setProvider(AppState *provider);
     QVariant plan() const { return QVariant::fromValue(_plan); }
     const StudyPlanDashboardState &planState() const { return _plan; }
 
@@ -78,7 +78,7 @@ private:
     void setPlan(StudyPlanDashboardState plan);
     QCoro::Task<void> openTopic(qint64 examContentId, qint64 subjectId, qint64 topicId);
 
-    QPointer<AppGlobalProvider> _provider;
+    QPointer<AppState> _provider;
     Sources _sources;
     StudyPlanDashboardState _plan;
     // Counts the reads begun; only the latest applies its plan.

@@ -18,7 +18,7 @@
 
 // Q_PROPERTY pointers need their types complete.
 #include "core/partners/partner_params.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 
 class Package;
 
@@ -45,7 +45,7 @@ class MainPageController : public QObject, public QQmlParserStatus
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // The app-wide state; App.provider when none is set.
-    Q_PROPERTY(AppGlobalProvider *provider READ provider WRITE setProvider NOTIFY providerChanged)
+    Q_PROPERTY(AppState *provider READ provider WRITE setProvider NOTIFY providerChanged)
     // The edition; the edition of this build when none is set.
     Q_PROPERTY(PartnerParams *partner READ partner WRITE setPartner NOTIFY partnerChanged)
     Q_PROPERTY(QString packageDisplayName READ packageDisplayName NOTIFY packageChanged)
@@ -80,8 +80,8 @@ public:
     explicit MainPageController(QObject *parent = nullptr);
     ~MainPageController() override;
 
-    AppGlobalProvider *provider() const;
-    void setProvider(AppGlobalProvider *provider);
+    AppState *provider() const;
+    void setProvider(AppState *provider);
     PartnerParams *partner() const;
     void setPartner(PartnerParams *partner);
 
@@ -124,7 +124,7 @@ private:
     void rebuildTiles();
     QCoro::Task<void> editSubjectsOf(qint64 examContentId);
 
-    QPointer<AppGlobalProvider> _provider;
+    QPointer<AppState> _provider;
     QPointer<PartnerParams> _partner;
     HomeTileModel *_startLearning;
     HomeTileModel *_buildKnowledge;

@@ -17,7 +17,7 @@
 #include "core/routes/router.h"
 #include "core/streak/record_streak.h"
 #include "fake_study_days.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/state/platform_state_manager.h"
 #include "core/theme/app_theme.h"
 #include "core/util/helpers.h"
@@ -99,7 +99,7 @@ class TestHomeShell : public QObject
     Q_OBJECT
 
     std::unique_ptr<FakePackageStores> _stores;
-    std::unique_ptr<AppGlobalProvider> _provider;
+    std::unique_ptr<AppState> _provider;
     std::unique_ptr<PlatformStateManager> _state;
     std::unique_ptr<InstalledPreferredSubjects> _subjects;
     qint64 _unread = 0;
@@ -162,12 +162,12 @@ private slots:
     {
         _stores = std::make_unique<FakePackageStores>();
         _stores->subjects[1] = { { QStringLiteral("1"), QStringLiteral("English") } };
-        _provider = std::make_unique<AppGlobalProvider>();
+        _provider = std::make_unique<AppState>();
         _provider->package = shellPackage({ 1 });
         _provider->packageSetting = std::make_shared<PackageSetting>(4);
-        AppGlobalProvider::registerInstance(_provider.get());
+        AppState::setInstance(_provider.get());
         _state = std::make_unique<PlatformStateManager>();
-        PlatformStateManager::registerInstance(_state.get());
+        PlatformStateManager::setInstance(_state.get());
         _unread = 0;
         _streak = 0;
         HomeDashboardController::Sources sources;
@@ -201,8 +201,8 @@ private slots:
         HomeDashboardController::setDefaultSources({});
         StudyPlanCardController::setDefaultSources({});
         _subjects.reset();
-        PlatformStateManager::registerInstance(nullptr);
-        AppGlobalProvider::registerInstance(nullptr);
+        PlatformStateManager::setInstance(nullptr);
+        AppState::setInstance(nullptr);
         _state.reset();
         _provider.reset();
         _stores.reset();
