@@ -4,7 +4,6 @@
 #include "content/images/content_image_provider.h"
 #include "content/packages/package_handler.h"
 #include "content/tex/tex_image_provider.h"
-#include "content/updates/content_update_checker.h"
 #include "storage/packages/package_service.h"
 
 #include <QQmlEngine>
@@ -23,8 +22,4 @@ void installContent()
     CoursesDownloadController::Sources downloads;
     downloads.confirm = &CoursesDownloadController::confirmThroughDialog;
     CoursesDownloadController::setDefaultSources(std::move(downloads));
-    // The update check's "Subject Updates Available" dialog, through the dialog service.
-    ContentUpdateChecker::Sources updates;
-    updates.showUpdateDialog = &ContentUpdateChecker::showThroughDialog;
-    ContentUpdateChecker::setDefaultSources(std::move(updates));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // Fills the interfaces the lower layers declare with the content subsystem's parts: the default
-// catalogue that seeds an empty package box and the dialogs of downloads and update checks.
+// catalogue that seeds an empty package box and the confirmation dialog of subject downloads.
 // Called once by the program's assembly after installCore().
 void installContent();
 

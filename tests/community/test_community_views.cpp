@@ -9,7 +9,6 @@
 #include "app_root.h"
 #include "qml_items.h"
 #include "qml_view.h"
-#include "community/community_install.h"
 #include "community/forum/forum_state_manager.h"
 #include "shell/home/study_destinations.h"
 #include "core/routes/route_generator.h"
@@ -71,11 +70,7 @@ class TestCommunityViews : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        AssetFolder::setRoot(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
-        installCommunity();
-    }
+    void initTestCase() { AssetFolder::setRoot(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data")); }
 
     void init() { _rig = std::make_unique<MainServerRig>(); }
 

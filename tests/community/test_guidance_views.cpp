@@ -13,9 +13,8 @@
 #include "app_root.h"
 #include "qml_items.h"
 #include "qml_view.h"
-#include "community/community_install.h"
 #include "community/guidance/guidance_state.h"
-#include "core/home/home_dashboard_controller.h"
+#include "core/home/preferred_subjects.h"
 #include "shell/home/side_drawer_menu.h"
 #include "core/init/app_settings.h"
 #include "core/links/url_launcher.h"
@@ -278,11 +277,7 @@ class TestGuidanceViews : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        AssetFolder::setRoot(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
-        installCommunity();
-    }
+    void initTestCase() { AssetFolder::setRoot(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data")); }
 
     void init() { _rig = std::make_unique<GuidanceViewRig>(); }
 
@@ -607,8 +602,9 @@ private slots:
     {
         QFETCH(bool, dark);
         _rig->prefer(4);
-        // The preferred subjects as the home dashboard holds them (the career step shows its list).
-        awaitTask(homeDashboardController().loadUserSubjects());
+        // The preferred subjects as the home dashboard reads them (the career step shows its list).
+        PreferredSubjects &subjects = PreferredSubjects::instance();
+        subjects.show(awaitTask(subjects.read()));
         openEntry(dark);
         if (QTest::currentTestFailed())
             return;

@@ -9,7 +9,6 @@
 #include "content/display/html_display_controller.h"
 #include "content/files/file_handler.h"
 #include "core/theme/app_theme.h"
-#include "exam/course_view/smart_review_slot.h"
 #include "exam/questions/exam_question_state.h"
 #include "exam/session/exam_controller.h"
 
@@ -139,11 +138,7 @@ private slots:
         rig = std::make_unique<ExamControllerRig>();
         Theme::instance()->setMode(Theme::Light);
     }
-    void cleanup()
-    {
-        SmartReviewSlot::setPanel(QUrl());
-        rig.reset();
-    }
+    void cleanup() { rig.reset(); }
 
     // The position, its spoken progress value and the question's own text follow the controller;
     // each question shown is marked visited.
@@ -366,19 +361,10 @@ private slots:
         }
     }
 
-    // The smart-review panel: only in review; its view is made once, at the first expansion, and
-    // kept through collapsing and expanding.
+    // The smart-review panel: only in review; the subject's review is made once, at the first
+    // expansion, and kept through collapsing and expanding.
     void smartReviewPanel()
     {
-        QTemporaryDir dir;
-        QFile panel(dir.filePath("Panel.qml"));
-        QVERIFY(panel.open(QIODevice::WriteOnly));
-        panel.write("import QtQuick\nRectangle { objectName: \"fakeReviewPanel\"; property var controller; property "
-                    "int subjectIndex;"
-                    " implicitHeight: 40; color: \"#ccc\" }\n");
-        panel.close();
-        SmartReviewSlot::setPanel(QUrl::fromLocalFile(panel.fileName()));
-
         auto running = exam({ richSubject(3), richSubject(2) }, 60, QStringLiteral("exam"));
         ExamController controller(running);
         controller.registerExamTabs();
@@ -390,21 +376,21 @@ private slots:
         QVERIFY(item(view, "smartReviewPanel"));
         QCOMPARE(text(view, "smartReviewSubtitle"), QStringLiteral("Show grouped review actions"));
         clickInCourseView(view, item(view, "smartReviewHeader"));
-        QTRY_VERIFY(item(view, "fakeReviewPanel"));
-        QPointer<QQuickItem> fake = item(view, "fakeReviewPanel");
+        QTRY_VERIFY(item(view, "postExamReviewPanel"));
+        QPointer<QQuickItem> made = item(view, "postExamReviewPanel");
         clickInCourseView(view, item(view, "smartReviewHeader"));
         QCOMPARE(text(view, "smartReviewSubtitle"), QStringLiteral("Show grouped review actions"));
-        QCOMPARE(item(view, "fakeReviewPanel"), nullptr);
+        QCOMPARE(item(view, "postExamReviewPanel"), nullptr);
         clickInCourseView(view, item(view, "smartReviewHeader"));
         QCOMPARE(text(view, "smartReviewSubtitle"), QStringLiteral("Hide post-exam review actions"));
-        QCOMPARE(item(view, "fakeReviewPanel"), fake.data());
-        QCOMPARE(itemsNamed(view.root(), "fakeReviewPanel").size(), 1);
-        QCOMPARE(fake->property("subjectIndex").toInt(), 1);
-        QCOMPARE(fake->property("controller").value<QObject *>(), &controller);
+        QCOMPARE(item(view, "postExamReviewPanel"), made.data());
+        QCOMPARE(itemsNamed(view.root(), "postExamReviewPanel").size(), 1);
+        QCOMPARE(made->property("subjectIndex").toInt(), 1);
+        QCOMPARE(made->property("controller").value<QObject *>(), &controller);
     }
 
-    // Without a panel installed the header still expands and collapses.
-    void smartReviewWithoutPanel()
+    // An exam opened in review: the header expands at the first click.
+    void smartReviewOpenedInReview()
     {
         auto running = exam({ richSubject(2) }, 60, QStringLiteral("review"));
         ExamController controller(running);

@@ -14,6 +14,7 @@
 #include "core/routes/route_generator.h"
 #include "core/routes/router.h"
 #include "core/streak/record_streak.h"
+#include "fake_study_days.h"
 #include "core/theme/app_theme.h"
 #include "core/util/message_service.h"
 #include "exam/completion/event_completion_greeting.h"
@@ -55,6 +56,7 @@ class TestExamPage : public QObject
     std::unique_ptr<QmlView> view;
     std::shared_ptr<Exam> running;
     QList<int> streakDays;
+    std::unique_ptr<FakeStudyDayRecorder> recorder;
 
     // Pushes the exam page over a first page, as a preparation page would.
     QQuickItem *open(std::shared_ptr<Exam> exam, QSize size = QSize(1280, 720), bool resumed = false)
@@ -155,7 +157,7 @@ private slots:
         stores->server.on(individualPath, StandInServer::Reply::json(R"({"success":true,"message":"Uploaded"})"));
         rig = std::make_unique<ExamControllerRig>();
         streakDays.clear();
-        RecordStreak::setRecorder([this](StreakType kind, QDateTime) -> QCoro::Task<> {
+        recorder = std::make_unique<FakeStudyDayRecorder>([this](StreakType kind, QDateTime) -> QCoro::Task<> {
             streakDays << int(kind);
             co_return;
         });
@@ -167,7 +169,7 @@ private slots:
             QTRY_COMPARE(running->examResult->is_uploaded, 1);
         view.reset();
         running.reset();
-        RecordStreak::setRecorder({});
+        recorder.reset();
         rig.reset();
         stores.reset();
         Theme::instance()->setMode(Theme::Light);

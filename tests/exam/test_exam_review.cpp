@@ -14,7 +14,6 @@
 #include "core/routes/router.h"
 #include "core/state/app_state.h"
 #include "core/util/message_service.h"
-#include "exam/course_view/smart_review_slot.h"
 #include "exam/review/exam_course_preview_controller.h"
 #include "exam/review/exam_preview_controller.h"
 #include "exam/session/exam_controller.h"
@@ -110,7 +109,6 @@ private slots:
         while (DialogService::instance()->topId() >= 0)
             DialogService::instance()->closeTop();
         view.reset();
-        SmartReviewSlot::setPanel(QUrl());
         content.reset();
         AppState::setInstance(nullptr);
         provider.reset();
@@ -237,18 +235,9 @@ private slots:
     }
 
     // A slab opens its subject's review: one card per question with the answers marked, the
-    // heading, and the smart review panel installed in the slot with the review's controller.
+    // heading, and the subject's smart review panel with the review's controller.
     void subjectReviewFromTheBreakdown()
     {
-        QTemporaryDir dir;
-        const QString panelFile = dir.filePath(QStringLiteral("Panel.qml"));
-        QFile file(panelFile);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("import QtQuick\nItem { objectName: \"testReviewPanel\"; property var controller; property int "
-                   "subjectIndex: -1; implicitHeight: 40 }\n");
-        file.close();
-        SmartReviewSlot::setPanel(QUrl::fromLocalFile(panelFile));
-
         const ExamResult saved = storeExam();
         QQuickItem *breakdown = open(QStringLiteral("/exam-preview-page"), QVariant::fromValue(saved));
         ExamPreviewController *controller = breakdownOf(breakdown);
@@ -271,7 +260,7 @@ private slots:
         QCOMPARE(itemNamed(page, QStringLiteral("reviewCount"))->property("text").toString(),
                  QStringLiteral("3 questions available for review"));
         QObject *panel = nullptr;
-        QTRY_VERIFY((panel = findDeep(page, QStringLiteral("testReviewPanel"))));
+        QTRY_VERIFY((panel = findDeep(page, QStringLiteral("postExamReviewPanel"))));
         QCOMPARE(panel->property("controller").value<ExamController *>(), review->controller());
         QCOMPARE(panel->property("subjectIndex").toInt(), 0);
 

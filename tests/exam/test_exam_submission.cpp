@@ -5,6 +5,7 @@
 #include "test_registry.h"
 
 #include "core/streak/record_streak.h"
+#include "fake_study_days.h"
 #include "core/util/message_service.h"
 #include "exam/session/exam_controller.h"
 #include "exam/submission/exam_actions.h"
@@ -225,7 +226,7 @@ private slots:
     void cancellingBeforeSubmissionDropsTheCopy()
     {
         QList<int> days;
-        RecordStreak::setRecorder([&days](StreakType kind, QDateTime) -> QCoro::Task<> {
+        FakeStudyDayRecorder recorder([&days](StreakType kind, QDateTime) -> QCoro::Task<> {
             days << int(kind);
             co_return;
         });
@@ -248,7 +249,6 @@ private slots:
         other.examActions().submitNow();
         QCOMPARE(other.examActions().handlePageExit(), ExamActions::ExitStep::Close);
         QTRY_COMPARE(days, QList<int> { int(StreakType::exam) });
-        RecordStreak::setRecorder({});
     }
 };
 

@@ -10,6 +10,7 @@
 
 #include "core/dialogs/dialog_service.h"
 #include "core/streak/record_streak.h"
+#include "fake_study_days.h"
 #include "core/util/message_service.h"
 #include "prepare/flash_cards/flash_card_practice_controller.h"
 #include "prepare/flash_cards/flash_card_practice_dto.h"
@@ -56,6 +57,7 @@ class TestFlashCards : public QObject
     std::unique_ptr<QuestionBank<PrepareReaders>> _fixture;
     std::unique_ptr<QmlView> _root;
     QList<StreakType> _days;
+    std::unique_ptr<FakeStudyDayRecorder> _recorder;
     std::unique_ptr<SeededRandom> _random;
 
     void seed(std::uint64_t value)
@@ -103,7 +105,7 @@ private slots:
         _fixture = std::make_unique<QuestionBank<PrepareReaders>>();
         fillFlashCardPaper(_fixture->bank);
         _days.clear();
-        RecordStreak::setRecorder([this](StreakType kind, QDateTime) -> QCoro::Task<void> {
+        _recorder = std::make_unique<FakeStudyDayRecorder>([this](StreakType kind, QDateTime) -> QCoro::Task<void> {
             _days << kind;
             co_return;
         });
@@ -115,7 +117,7 @@ private slots:
         _root.reset();
         // Reads still under way end before their content goes.
         QTRY_COMPARE(_fixture->bank.underWay, 0);
-        RecordStreak::setRecorder({});
+        _recorder.reset();
         RandomSource::setInstance(nullptr);
         _random.reset();
         _fixture.reset();

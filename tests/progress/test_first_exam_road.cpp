@@ -14,7 +14,7 @@
 #include "core/routes/route_generator.h"
 #include "core/routes/router.h"
 #include "model/page_args/exam_page_args.h"
-#include "progress/mistake_review/mistake_review_queue_repository.h"
+#include "exam/mistake_review/mistake_review_queue_repository.h"
 #include "progress/progress_install.h"
 #include "storage/practice/streak_count_db.h"
 

@@ -58,16 +58,16 @@ QStringList shownTimes(const ReminderMap &map, const QString &key)
     return times;
 }
 
-// Records the notifications instead of showing them.
-struct NotificationLog
+// Records the notifications instead of showing them, while it lives.
+class NotificationLog final : public LocalNotifications
 {
-    NotificationLog()
-    {
-        LocalNotifications::setPresenter(
-            [this](const QString &title, const QString &body, const QString &) { shown << title + " | " + body; });
-    }
-    ~NotificationLog() { LocalNotifications::setPresenter({}); }
+public:
+    NotificationLog() { setInstance(this); }
+    ~NotificationLog() override { setInstance(nullptr); }
     QStringList shown;
+
+protected:
+    void present(const QString &title, const QString &body, const QString &) override { shown << title + " | " + body; }
 };
 
 }

@@ -1,11 +1,10 @@
-// RecordStreak with the progress recorder installed, in a zone with daylight-saving changes
+// RecordStreak writing to the user database, in a zone with daylight-saving changes
 // (Europe/Berlin: 31 March 2024 has 23 hours), so that days are calendar days.
 #include "../storage/database/db_test_support.h"
 #include "test_registry.h"
 
 #include "core/streak/record_streak.h"
 #include "fake_time.h"
-#include "progress/progress_install.h"
 #include "storage/practice/streak_count_db.h"
 #include "storage/practice/streak_db.h"
 #include "support/async.h"
@@ -55,9 +54,7 @@ private slots:
         QVERIFY2(studyTime(2024, 1, 15, 12, 0).offsetFromUtc() == 3600
                      && studyTime(2024, 7, 15, 12, 0).offsetFromUtc() == 7200,
                  "the Europe/Berlin zone is not available");
-        installProgress();
     }
-    void cleanupTestCase() { RecordStreak::setRecorder({}); }
     void init()
     {
         clock = std::make_unique<FakeClock>(studyTime(2024, 3, 10, 9, 0));

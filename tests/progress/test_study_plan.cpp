@@ -1,14 +1,13 @@
 #include "../storage/database/db_test_support.h"
 #include "test_registry.h"
 
-#include "core/home/home_dashboard_controller.h"
+#include "progress/study_plan/study_plan_card_controller.h"
 #include "core/state/app_state.h"
 #include "fake_file_reader.h"
 #include "fake_time.h"
 #include "model/practice/cache.h"
 #include "model/practice/question_attempt.h"
 #include "progress/performance/performance_sources.h"
-#include "progress/progress_install.h"
 #include "progress/study_plan/study_plan_generator.h"
 #include "progress/study_plan/study_plan_reads.h"
 #include "progress/study_plan/study_plan_repository.h"
@@ -592,14 +591,13 @@ private slots:
                  QStringLiteral("The content cannot be read"));
     }
 
-    // --- the home dashboard ---
+    // --- the home page's study-plan card ---
 
-    void dashboardShowsTodaysPlan()
+    void cardShowsTodaysPlan()
     {
         TempUserDb database;
         FakeContent content;
         fillContent(content);
-        installProgress();
         AppState provider;
         User a(QStringLiteral("usr_a"), QStringLiteral("0801"), QStringLiteral("A"));
         a.localUserId = QStringLiteral("usr_a");
@@ -609,27 +607,28 @@ private slots:
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
         awaitTask(StudyPlanRepository().saveSettings(planSettings(7, "mixed", 60, { 1, 2 }, {}, { 1 })));
 
-        HomeDashboardController dashboard(&provider);
-        awaitTask(dashboard.loadStudyPlan());
-        const auto state = dashboard.studyPlanState().value<StudyPlanDashboardState>();
+        StudyPlanCardController card;
+        card.setProvider(&provider);
+        awaitTask(card.loadPlan());
+        const StudyPlanDashboardState state = card.planState();
         QCOMPARE(describeTasks(state.tasks).first(),
                  QStringLiteral("Practice 20 MTH questions|Focus on Algebra.|1|11|20"));
         QCOMPARE(state.tasks.size(), std::size_t(3));
 
         // Another learner becomes active while the plan is being built (as its content is read):
         // nothing of the first learner's plan is shown.
-        HomeDashboardController second(&provider);
+        StudyPlanCardController second;
+        second.setProvider(&provider);
         content.onCall = [&](const QString &) {
             provider.activeProfile = b;
             ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_b"));
         };
-        awaitTask(second.loadStudyPlan());
+        awaitTask(second.loadPlan());
         content.onCall = {};
         QCOMPARE(ActiveUserService::instance().localUserId(), std::optional<QString>(QStringLiteral("usr_b")));
-        QVERIFY(!second.studyPlanState().value<StudyPlanDashboardState>().hasSettings());
-        QVERIFY(second.studyPlanState().value<StudyPlanDashboardState>().tasks.empty());
+        QVERIFY(!second.planState().hasSettings());
+        QVERIFY(second.planState().tasks.empty());
 
-        HomeDashboardController::setStudyPlanSource({});
         ActiveUserService::instance().setLocalUserId(std::nullopt);
     }
 };

@@ -15,7 +15,6 @@
 #include "wheel_input.h"
 
 #include "core/dialogs/dialog_service.h"
-#include "core/home/home_dashboard_controller.h"
 #include "core/routes/route_generator.h"
 #include "core/routes/router.h"
 #include "core/state/app_state.h"
@@ -146,7 +145,6 @@ class TestStudyPlanPages : public QObject
     std::unique_ptr<QuietPlanReads> planReads;
     std::unique_ptr<QmlView> appRoot;
     std::unique_ptr<AppState> provider;
-    std::unique_ptr<HomeDashboardController> dashboard;
     std::unique_ptr<QmlView> cardView;
     int planLoads = 0;
 
@@ -222,31 +220,27 @@ class TestStudyPlanPages : public QObject
     void shoot(QmlView &view, const QString &name) { QVERIFY(screenshots::save(view, name + QStringLiteral(".png"))); }
 
     // Today's plan as the home page builds it.
-    QCoro::Task<QVariant> planSummary()
+    QCoro::Task<StudyPlanDashboardState> planSummary()
     {
         ++planLoads;
         std::optional<StudyPlanSettings> settings = co_await StudyPlanSettingsStore::instance().getSettings();
-        const StudyPlanDashboardState state = co_await StudyPlanGenerator().build(std::move(settings));
-        co_return QVariant::fromValue(state);
+        StudyPlanDashboardState state = co_await StudyPlanGenerator().build(std::move(settings));
+        co_return state;
     }
 
     void openCard(int width = 1280)
     {
-        HomeDashboardController::Sources sources;
-        sources.unreadNotificationCount = []() -> QCoro::Task<qint64> { co_return 0; };
-        sources.currentStreak = []() -> QCoro::Task<qint64> { co_return 0; };
-        sources.userSubjects = []() -> QCoro::Task<SubjectChoices> { co_return SubjectChoices {}; };
-        sources.saveUserSubjects = [](SubjectChoices, qint64) -> QCoro::Task<void> { co_return; };
+        StudyPlanCardController::Sources sources;
         sources.studyPlan = [this] { return planSummary(); };
-        sources.retrieveNotifications = [](std::function<void()>) {};
-        dashboard = std::make_unique<HomeDashboardController>(provider.get(), sources);
-        HomeDashboardController::registerInstance(dashboard.get());
-        QTRY_VERIFY(!dashboard->loading());
+        StudyPlanCardController::setDefaultSources(std::move(sources));
         cardView = std::make_unique<QmlView>();
         cardView->window().resize(width, 720);
         QVERIFY2(cardView->load(QStringLiteral("qrc:/BrightPath/Progress/study_plan/StudyPlanDashboardCard.qml"),
-                                { { "controller", QVariant::fromValue(dashboard.get()) } }),
+                                { { "provider", QVariant::fromValue(provider.get()) } }),
                  qPrintable(cardView->errors()));
+        auto *card = cardView->find<StudyPlanCardController>(QStringLiteral("studyPlanCardController"));
+        QVERIFY(card);
+        QTRY_COMPARE(planLoads, 1); // read once the card is complete
     }
 
 private slots:
@@ -285,8 +279,7 @@ private slots:
     void cleanup()
     {
         cardView.reset();
-        HomeDashboardController::registerInstance(nullptr);
-        dashboard.reset();
+        StudyPlanCardController::setDefaultSources({});
         appRoot.reset();
         planReads.reset();
         store.reset();

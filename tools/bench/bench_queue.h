@@ -4,7 +4,7 @@
 // one exam of 180 answers a day, each batch queued under one time, spread over four subjects
 // and twelve topics.
 
-#include "progress/mistake_review/mistake_review_queue_repository.h"
+#include "exam/mistake_review/mistake_review_queue_repository.h"
 
 #include <QDateTime>
 #include <QString>

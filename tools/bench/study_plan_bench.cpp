@@ -17,7 +17,7 @@
 #include "model/content/course.h"
 #include "model/json/json_fields.h"
 #include "model/packages/package.h"
-#include "progress/mistake_review/mistake_review_queue_repository.h"
+#include "exam/mistake_review/mistake_review_queue_repository.h"
 #include "progress/performance/analyze_topics_performance.h"
 #include "progress/study_plan/study_plan_generator.h"
 #include "progress/study_plan/study_plan_settings.h"

@@ -1,8 +1,7 @@
 #include "guidance_pages.h"
 
 #include "core/dialogs/select_user_subjects_controller.h"
-#include "core/home/home_dashboard_controller.h"
-#include "core/home/preferred_subjects_model.h"
+#include "core/home/preferred_subjects.h"
 #include "core/routes/router.h"
 #include "core/util/helpers.h"
 #include "model/packages/exam_content.h"
@@ -16,19 +15,19 @@ namespace {
 
 QCoro::Task<void> editSubjectsOf(qint64 examContentId)
 {
-    const QPointer<HomeDashboardController> dashboard = &homeDashboardController();
-    const SubjectChoices current = dashboard->userSubjects();
+    const QPointer<PreferredSubjects> subjects = &PreferredSubjects::instance();
+    const SubjectChoices current = subjects->choices();
     const std::optional<SubjectChoices> chosen = co_await showSelectUserSubjectsDialog(current, examContentId);
-    if (!chosen || !dashboard)
+    if (!chosen || !subjects)
         co_return;
-    co_await dashboard->saveUserSubjects(*chosen, examContentId);
+    co_await subjects->save(*chosen, examContentId);
 }
 
 } // namespace
 
 PreferredSubjectsModel *GuidancePages::preferredSubjects()
 {
-    return homeDashboardController().userSubjectsModel();
+    return PreferredSubjects::instance().model();
 }
 
 bool GuidancePages::isTopPage(QObject *page)

@@ -6,7 +6,6 @@
 #include "storage/practice/streak_count_db.h"
 #include "support/async.h"
 
-#include <QCoreApplication>
 #include <qcoro/qcorotask.h>
 
 #include <exception>
@@ -19,18 +18,10 @@ QPointer<HomeDashboardController> &dashboardRegistration()
     return controller;
 }
 
-struct Installed
+HomeDashboardController::Sources &installedSources()
 {
-    HomeDashboardController::Sources sources;
-    QVariant emptyStudyPlanState;
-    std::function<QCoro::Task<QVariant>()> studyPlan;
-    std::function<void(std::function<void()>)> retrieveNotifications;
-};
-
-Installed &installed()
-{
-    static Installed value;
-    return value;
+    static HomeDashboardController::Sources sources;
+    return sources;
 }
 
 template <typename F>
@@ -40,18 +31,12 @@ void fill(F &field, const F &installedField)
         field = installedField;
 }
 
-// The missing sources: the installed ones, else those of the running program. The built-in ones
-// read the controller's provider when they run, so a provider set after construction is used.
-HomeDashboardController::Sources withDefaults(HomeDashboardController::Sources sources,
-                                              std::function<AppState &()> provider)
+// The missing sources: the installed ones, else those of the running program.
+HomeDashboardController::Sources withDefaults(HomeDashboardController::Sources sources)
 {
-    const HomeDashboardController::Sources &given = installed().sources;
+    const HomeDashboardController::Sources &given = installedSources();
     fill(sources.unreadNotificationCount, given.unreadNotificationCount);
     fill(sources.currentStreak, given.currentStreak);
-    fill(sources.userSubjects, given.userSubjects);
-    fill(sources.saveUserSubjects, given.saveUserSubjects);
-    fill(sources.studyPlan, given.studyPlan);
-    fill(sources.retrieveNotifications, given.retrieveNotifications);
 
     if (!sources.unreadNotificationCount)
         sources.unreadNotificationCount = []() -> QCoro::Task<qint64> {
@@ -66,59 +51,21 @@ HomeDashboardController::Sources withDefaults(HomeDashboardController::Sources s
             co_return run ? run->count : 0;
         };
     }
-    if (!sources.userSubjects) {
-        sources.userSubjects = [provider]() -> QCoro::Task<SubjectChoices> {
-            const auto package = provider().package;
-            if (!package)
-                throw StateError(QStringLiteral("No package is active."));
-            SubjectChoices subjects = co_await package->userSubjects();
-            co_return subjects;
-        };
-    }
-    if (!sources.saveUserSubjects) {
-        sources.saveUserSubjects = [provider](SubjectChoices subjects, qint64 examContentId) -> QCoro::Task<> {
-            const auto package = provider().package;
-            if (!package)
-                throw StateError(QStringLiteral("No package is active."));
-            co_await package->saveUserSubjects(std::move(subjects), examContentId);
-        };
-    }
-    if (!sources.studyPlan && installed().studyPlan)
-        sources.studyPlan = installed().studyPlan;
-    if (!sources.retrieveNotifications)
-        sources.retrieveNotifications = installed().retrieveNotifications;
     return sources;
 }
 
 }
 
-void HomeDashboardController::setStudyPlanSource(std::function<QCoro::Task<QVariant>()> source, QVariant emptyState)
-{
-    installed().studyPlan = std::move(source);
-    installed().emptyStudyPlanState = std::move(emptyState);
-}
-
-void HomeDashboardController::setAnnouncementFetcher(std::function<void(std::function<void()>)> fetcher)
-{
-    installed().retrieveNotifications = std::move(fetcher);
-}
-
 void HomeDashboardController::setDefaultSources(Sources sources)
 {
-    installed().sources = std::move(sources);
-}
-
-QVariant HomeDashboardController::emptyStudyPlanState()
-{
-    return installed().emptyStudyPlanState;
+    installedSources() = std::move(sources);
 }
 
 HomeDashboardController::HomeDashboardController(AppState *provider, Sources sources, QObject *parent)
     : PageController(parent)
     , _provider(provider)
-    , _sources(withDefaults(std::move(sources), [this]() -> AppState & { return this->provider(); }))
-    , _userSubjects(new PreferredSubjectsModel(this))
-    , _studyPlanState(emptyStudyPlanState())
+    , _sources(withDefaults(std::move(sources)))
+    , _subjects(&PreferredSubjects::instance())
 {
 }
 
@@ -149,19 +96,15 @@ void HomeDashboardController::registerInstance(HomeDashboardController *controll
         controller->onInit();
 }
 
-HomeDashboardController &homeDashboardController()
+PreferredSubjectsModel *HomeDashboardController::userSubjectsModel() const
 {
-    if (HomeDashboardController *controller = HomeDashboardController::registered())
-        return *controller;
-    // Kept for the rest of the run unless the registration is replaced.
-    auto *controller = new HomeDashboardController(nullptr, {}, QCoreApplication::instance());
-    HomeDashboardController::registerInstance(controller);
-    return *controller;
+    return _subjects ? _subjects->model() : nullptr;
 }
 
 const SubjectChoices &HomeDashboardController::userSubjects() const
 {
-    return _userSubjects->choices();
+    static const SubjectChoices none;
+    return _subjects ? _subjects->choices() : none;
 }
 
 void HomeDashboardController::onInit()
@@ -191,17 +134,6 @@ void HomeDashboardController::setStreakCount(int count)
     emit streakCountChanged();
 }
 
-void HomeDashboardController::setUserSubjects(SubjectChoices subjects)
-{
-    _userSubjects->setChoices(std::move(subjects));
-}
-
-void HomeDashboardController::setStudyPlanState(QVariant state)
-{
-    _studyPlanState = std::move(state);
-    emit studyPlanStateChanged();
-}
-
 QCoro::Task<> HomeDashboardController::loadDashboardState()
 {
     co_await loadOrThrow();
@@ -211,7 +143,7 @@ QCoro::Task<> HomeDashboardController::loadPage()
 {
     const QPointer<HomeDashboardController> guard(this);
     // Started together; each runs until its first wait.
-    QCoro::Task<> loads[] = { loadNotificationCount(), loadStreakCount(), loadUserSubjects(), loadStudyPlan() };
+    QCoro::Task<> loads[] = { loadNotificationCount(), loadStreakCount(), loadUserSubjects() };
     std::exception_ptr firstFailure;
     for (auto &load : loads) {
         try {
@@ -227,7 +159,7 @@ QCoro::Task<> HomeDashboardController::loadPage()
         throw OwnerGone();
     if (firstFailure)
         std::rethrow_exception(firstFailure);
-    retrieveNotificationsFromServer();
+    emit loaded();
 }
 
 QCoro::Task<> HomeDashboardController::loadNotificationCount()
@@ -249,38 +181,13 @@ QCoro::Task<> HomeDashboardController::loadStreakCount()
 
 QCoro::Task<> HomeDashboardController::loadUserSubjects()
 {
+    const QPointer<PreferredSubjects> subjects = _subjects;
+    if (!subjects)
+        co_return;
     const std::optional<QString> learner = activeLocalUserId();
-    SubjectChoices subjects = co_await guarded(this, _sources.userSubjects());
-    if (activeLocalUserId() == learner)
-        setUserSubjects(std::move(subjects));
-}
-
-QCoro::Task<> HomeDashboardController::loadStudyPlan()
-{
-    const std::optional<QString> learner = activeLocalUserId();
-    QVariant state = emptyStudyPlanState();
-    if (_sources.studyPlan) {
-        try {
-            state = co_await guarded(this, _sources.studyPlan());
-        } catch (const OwnerGone &) {
-            throw;
-        } catch (...) {
-            state = emptyStudyPlanState();
-        }
-    }
-    if (activeLocalUserId() == learner)
-        setStudyPlanState(std::move(state));
-}
-
-void HomeDashboardController::retrieveNotificationsFromServer()
-{
-    if (!_sources.retrieveNotifications)
-        return;
-    const QPointer<HomeDashboardController> guard(this);
-    _sources.retrieveNotifications([guard] {
-        if (guard)
-            spawn(guard->loadNotificationCount());
-    });
+    SubjectChoices read = co_await guarded(this, subjects->read());
+    if (subjects && activeLocalUserId() == learner)
+        subjects->show(std::move(read));
 }
 
 QCoro::Task<> HomeDashboardController::refreshForActiveUser()
@@ -290,15 +197,7 @@ QCoro::Task<> HomeDashboardController::refreshForActiveUser()
         emit notificationCountChanged();
     }
     setStreakCount(0);
-    _userSubjects->clear();
-    setStudyPlanState(emptyStudyPlanState());
+    if (_subjects)
+        _subjects->clear();
     co_await loadDashboardState();
-}
-
-QCoro::Task<> HomeDashboardController::saveUserSubjects(SubjectChoices subjects, qint64 examContentId)
-{
-    QCoro::Task<> save = _sources.saveUserSubjects(subjects, examContentId);
-    co_await guarded(this, std::move(save));
-    setUserSubjects(std::move(subjects));
-    co_await loadStudyPlan();
 }

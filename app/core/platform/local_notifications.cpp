@@ -1,8 +1,10 @@
 #include "local_notifications.h"
 
+#include "desktop_notifications.h"
 #include "core/routes/router.h"
-#include "core/util/message_service.h"
+#include "model/page_args/progress_report_page_args.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <qcoro/qcorotask.h>
@@ -11,16 +13,12 @@ namespace {
 
 bool g_made = false;
 
-std::function<QVariant(std::optional<QDate>, std::optional<QDate>)> &progressReportArgument()
+// Made at the first notification, on the session bus, for the rest of the run.
+DesktopNotifications &desktopNotifications()
 {
-    static std::function<QVariant(std::optional<QDate>, std::optional<QDate>)> make;
-    return make;
-}
-
-LocalNotifications::Presenter &presenter()
-{
-    static LocalNotifications::Presenter shown;
-    return shown;
+    static DesktopNotifications *notifications =
+        new DesktopNotifications(QDBusConnection::sessionBus(), QCoreApplication::instance());
+    return *notifications;
 }
 
 std::optional<QDate> dateOf(const QJsonObject &object, const QString &key)
@@ -37,7 +35,9 @@ std::optional<QDate> dateOf(const QJsonObject &object, const QString &key)
 
 }
 
-LocalNotifications &LocalNotifications::instance()
+LocalNotifications::~LocalNotifications() = default;
+
+LocalNotifications &LocalNotifications::processDefault()
 {
     static LocalNotifications notifications;
     g_made = true;
@@ -46,7 +46,7 @@ LocalNotifications &LocalNotifications::instance()
 
 bool LocalNotifications::isMade()
 {
-    return g_made;
+    return g_made || isInstalled();
 }
 
 QCoro::Task<> LocalNotifications::initialize(bool)
@@ -56,16 +56,13 @@ QCoro::Task<> LocalNotifications::initialize(bool)
 
 QCoro::Task<> LocalNotifications::simpleNotification(QString title, QString body, QString payload)
 {
-    if (presenter())
-        presenter()(title, body, payload);
-    else
-        MessageService::instance()->showGlobal(body);
+    present(title, body, payload);
     co_return;
 }
 
-void LocalNotifications::setPresenter(Presenter shown)
+void LocalNotifications::present(const QString &title, const QString &body, const QString &payload)
 {
-    presenter() = std::move(shown);
+    desktopNotifications().show(title, body, payload);
 }
 
 NotificationTarget LocalNotifications::resolvePayload(const std::optional<QString> &payload)
@@ -91,18 +88,17 @@ void LocalNotifications::openNotificationPayload(const std::optional<QString> &p
         return;
     const NotificationTarget target = resolvePayload(payload);
     QVariant argument;
-    if (target.route == QLatin1String("/progress-report") && progressReportArgument())
-        argument = progressReportArgument()(target.start, target.end);
+    if (target.route == QLatin1String("/progress-report"))
+        argument = progressReportArgumentFor(target.start, target.end);
     router->push(target.route, argument);
 }
 
 QVariant LocalNotifications::progressReportArgumentFor(std::optional<QDate> start, std::optional<QDate> end)
 {
-    return progressReportArgument() ? progressReportArgument()(start, end) : QVariant();
-}
-
-void LocalNotifications::setProgressReportArgument(
-    std::function<QVariant(std::optional<QDate>, std::optional<QDate>)> make)
-{
-    progressReportArgument() = std::move(make);
+    ProgressReportPageArgs args;
+    if (start)
+        args.start = start->startOfDay();
+    if (end)
+        args.end = end->startOfDay();
+    return QVariant::fromValue(args);
 }

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "support/replaceable.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
 #include <qcoro/qcorofwd.h>
 
-#include <functional>
 #include <optional>
 
 // Where a tapped notification leads: the progress report (with the dates of its payload) or the
@@ -20,22 +21,21 @@ struct NotificationTarget
 };
 
 // Local notifications, shown at once while the program runs (nothing is scheduled with the
-// system): through the presenter that a higher layer installs (the desktop's notification
-// service), else as the in-window "Notification" message. Opening the page of a tapped
-// notification is real.
-class LocalNotifications
+// system) through the desktop's notification service (DesktopNotifications, made at the first
+// notification on the session bus), which falls back to the in-window message. Opening the page
+// of a tapped notification is real. Tests replace the service to record what is shown.
+class LocalNotifications : public Replaceable<LocalNotifications>
 {
+    friend Replaceable<LocalNotifications>;
+
 public:
-    static LocalNotifications &instance();
+    virtual ~LocalNotifications();
+
+    // Whether the service in force has been asked for once (installed, or made on first use).
     static bool isMade();
 
     QCoro::Task<void> initialize(bool requestPermission = true);
     QCoro::Task<void> simpleNotification(QString title, QString body, QString payload = {});
-
-    // Shows one notification with its payload (empty: none), which a tap on it opens through
-    // openNotificationPayload; an empty presenter restores the in-window message.
-    using Presenter = std::function<void(const QString &title, const QString &body, const QString &payload)>;
-    static void setPresenter(Presenter presenter);
 
     // The page of a notification payload: a JSON object whose "type" is "progress_report" opens
     // the progress report with its "start" and "end" dates (a missing or unreadable one is none);
@@ -46,12 +46,16 @@ public:
     // attached.
     void openNotificationPayload(const std::optional<QString> &payload);
 
-    // Makes the route argument of the progress report from its dates (installed by the progress
-    // pages); while none is installed the report opens without dates.
-    static void setProgressReportArgument(std::function<QVariant(std::optional<QDate>, std::optional<QDate>)> make);
-    // The progress report's route argument for these dates; none while no maker is installed.
+    // The progress report's route argument (ProgressReportPageArgs) for these dates.
     static QVariant progressReportArgumentFor(std::optional<QDate> start, std::optional<QDate> end);
 
-private:
+protected:
     LocalNotifications() = default;
+
+    // Shows one notification with its payload (empty: none), which a tap on it opens through
+    // openNotificationPayload.
+    virtual void present(const QString &title, const QString &body, const QString &payload);
+
+private:
+    static LocalNotifications &processDefault();
 };

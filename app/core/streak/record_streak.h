@@ -6,17 +6,13 @@
 #include <QString>
 #include <qcoro/qcorofwd.h>
 
-#include <functional>
-
 // Records today as a study day of one kind for the active learner, at most once a day. Made at the
 // moment an activity ends (it takes the time from the Clock then); callers start run() and do not
-// wait for it. The progress subsystem installs the recorder that writes the streak rows; until then
-// the day is only logged.
+// wait for it. The day is written by the StudyDayRecorder in force; the home dashboard's streak
+// follows it.
 class RecordStreak
 {
 public:
-    using Recorder = std::function<QCoro::Task<void>(StreakType kind, QDateTime now)>;
-
     RecordStreak();
 
     // The moment this recording stands for and its day ("yyyy-MM-dd").
@@ -24,7 +20,4 @@ public:
     const QString nowReference;
 
     QCoro::Task<void> run(StreakType kind) const;
-
-    // The recorder in force (an empty one returns to logging).
-    static void setRecorder(Recorder recorder);
 };

@@ -4,8 +4,8 @@ import BrightPath.Core
 import BrightPath.Exam
 
 // The collapsible smart-review panel of a subject in review: a header that expands and collapses
-// it, and below it the smart-review panel installed in SmartReviewSlot, made at the first expansion
-// (it computes the subject's review summary then) and kept while the tab lives.
+// it, and below it the subject's PostExamReviewPanel, made at the first expansion (it computes the
+// subject's review summary then) and kept while the tab lives.
 Rectangle {
     id: root
     objectName: "smartReviewPanel"
@@ -98,14 +98,16 @@ Rectangle {
             width: parent.width - 20
             // Made at the first expansion, then kept.
             property bool made: false
-            active: made && SmartReviewSlot.hasPanel
+            active: made
+            sourceComponent: PostExamReviewPanel {
+                controller: root.controller // qmllint disable unqualified
+                subjectIndex: root.subjectIndex // qmllint disable unqualified
+            }
             Connections {
                 target: root
                 function onExpandedChanged() {
-                    if (root.expanded && !panelLoader.made) {
+                    if (root.expanded)
                         panelLoader.made = true
-                        panelLoader.setSource(SmartReviewSlot.panel, { controller: root.controller, subjectIndex: root.subjectIndex })
-                    }
                 }
             }
         }

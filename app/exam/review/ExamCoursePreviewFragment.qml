@@ -5,7 +5,7 @@ import BrightPath.Core
 import BrightPath.Exam
 
 // The question-by-question review of one subject of a marked exam: its heading, the smart review
-// panel (installed in SmartReviewSlot by the progress subsystem) and one card per question with
+// panel (PostExamReviewPanel) and one card per question with
 // the key and the learner's choice marked and the explanation.
 Item {
     id: root
@@ -66,11 +66,9 @@ Item {
                 id: panel
                 objectName: "reviewPanelLoader"
                 width: parent.width
-                active: SmartReviewSlot.hasPanel
-                visible: active
-                Component.onCompleted: {
-                    if (SmartReviewSlot.hasPanel)
-                        setSource(SmartReviewSlot.panel, { controller: root.controller, subjectIndex: root.subjectIndex })
+                sourceComponent: PostExamReviewPanel {
+                    controller: root.controller
+                    subjectIndex: root.subjectIndex
                 }
             }
             Row {

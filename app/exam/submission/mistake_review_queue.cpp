@@ -1,57 +1,28 @@
 #include "mistake_review_queue.h"
 
-#include "exam/exam_log.h"
+#include "exam/mistake_review/mistake_review_queue_repository.h"
 
 #include <qcoro/qcorotask.h>
 
-namespace {
+MistakeReviewQueue::~MistakeReviewQueue() = default;
 
-MistakeReviewQueue::Recorder &recorder()
+MistakeReviewQueue &MistakeReviewQueue::processDefault()
 {
-    static MistakeReviewQueue::Recorder installed;
-    return installed;
-}
-
-// Logged outside the coroutine (see PendingExamStore).
-void logUnqueued(std::size_t count)
-{
-    qCInfo(lcExam) << "Mistake review: no queue installed;" << count << "answers not queued";
-}
-
+    static MistakeReviewQueue queue;
+    return queue;
 }
 
 QCoro::Task<> MistakeReviewQueue::recordQuestionAttempts(std::vector<MistakeReviewAttemptRecord> records,
                                                          bool addCorrectAnswers)
 {
-    if (const Recorder current = recorder()) {
-        auto task = current(std::move(records), addCorrectAnswers);
-        co_await std::move(task);
-        co_return;
-    }
-    logUnqueued(records.size());
+    const MistakeReviewQueueRepository repository;
+    auto task = repository.recordQuestionAttempts(std::move(records), addCorrectAnswers);
+    co_await std::move(task);
 }
 
-void MistakeReviewQueue::setRecorder(Recorder installed)
+QStringList MistakeReviewQueue::writeRows(QSqlDatabase &db, const QString &learner,
+                                          const std::vector<MistakeReviewAttemptRecord> &records,
+                                          bool addCorrectAnswers, const QDateTime &now) const
 {
-    recorder() = std::move(installed);
-}
-
-namespace {
-
-MistakeReviewQueue::RowWriter &installedRowWriter()
-{
-    static MistakeReviewQueue::RowWriter installed;
-    return installed;
-}
-
-}
-
-MistakeReviewQueue::RowWriter MistakeReviewQueue::rowWriter()
-{
-    return installedRowWriter();
-}
-
-void MistakeReviewQueue::setRowWriter(RowWriter writer)
-{
-    installedRowWriter() = std::move(writer);
+    return MistakeReviewQueueRepository().writeRows(db, learner, records, addCorrectAnswers, now);
 }

@@ -30,11 +30,9 @@ void logQueueFailure(const std::exception_ptr &failure)
     qCWarning(lcExam).noquote() << "Mistake review: the answers were not queued:" << reason;
 }
 
-// After a finish: what the queue had to say, or that no queue took the answers.
-void logQueueOutcome(bool queued, std::size_t records, const QStringList &problems)
+// After a finish: what the queue had to say.
+void logQueueOutcome(const QStringList &problems)
 {
-    if (!queued && records > 0)
-        qCInfo(lcExam) << "Mistake review: no queue installed;" << records << "answers not queued";
     for (const QString &line : problems)
         qCWarning(lcExam).noquote() << line;
 }
@@ -76,7 +74,7 @@ QCoro::Task<> SaveQuestionAttempts::run()
     // The queue never fails the save: its failure is logged and the analysis still dropped.
     std::exception_ptr queueFailure;
     try {
-        auto queue = MistakeReviewQueue::recordQuestionAttempts(std::move(_records), false);
+        auto queue = MistakeReviewQueue::instance().recordQuestionAttempts(std::move(_records), false);
         co_await std::move(queue);
     } catch (...) {
         queueFailure = std::current_exception();
@@ -93,13 +91,12 @@ QCoro::Task<> SaveQuestionAttempts::storeWithResult(ExamResult &result)
     struct Outcome
     {
         bool written = false;
-        bool queued = false;
         std::vector<std::optional<qint64>> ids;
         QStringList queueProblems;
     };
     auto outcome = std::make_shared<Outcome>();
     std::shared_ptr<const QuestionAttemptDb::Batch> history = QuestionAttemptDb::prepareAll(_attempts);
-    const MistakeReviewQueue::RowWriter queue = MistakeReviewQueue::rowWriter();
+    const MistakeReviewQueue *queue = &MistakeReviewQueue::instance();
     const QStringList analyses = CacheHandler::performanceAnalysisKeys(_courseIds);
     const QDateTime now = Clock::instance().now();
     auto alsoWrite = [outcome, history, queue, analyses, now, records = _records](QSqlDatabase &db,
@@ -107,10 +104,8 @@ QCoro::Task<> SaveQuestionAttempts::storeWithResult(ExamResult &result)
         outcome->ids = QuestionAttemptDb::writeAll(db, *history);
         for (std::size_t i = 0; i < outcome->ids.size() && i < records.size(); ++i)
             records[i].attempt.id = outcome->ids[i];
-        if (queue && !records.empty()) {
-            outcome->queueProblems = queue(db, learner, records, false, now);
-            outcome->queued = true;
-        }
+        if (!records.empty())
+            outcome->queueProblems = queue->writeRows(db, learner, records, false, now);
         CacheDb::deleteKeys(db, learner, analyses);
         outcome->written = true;
     };
@@ -121,5 +116,5 @@ QCoro::Task<> SaveQuestionAttempts::storeWithResult(ExamResult &result)
     for (std::size_t i = 0; i < outcome->ids.size() && i < _attempts.size(); ++i)
         if (outcome->ids[i])
             _attempts[i].id = outcome->ids[i];
-    logQueueOutcome(outcome->queued, _records.size(), outcome->queueProblems);
+    logQueueOutcome(outcome->queueProblems);
 }

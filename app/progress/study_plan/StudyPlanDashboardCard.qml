@@ -5,15 +5,15 @@ import BrightPath.Core
 import BrightPath.Progress
 
 // The home page's study-plan card: an invitation to create a plan, or today's tasks with
-// "Continue" (the first task) and "Edit Plan". It follows the home dashboard's plan state and
-// fades between its two forms.
+// "Continue" (the first task) and "Edit Plan". Its controller reads today's plan; the card fades
+// between its two forms.
 Rectangle {
     id: card
     objectName: "studyPlanDashboardCard"
 
-    // The dashboard whose plan is shown.
-    property HomeDashboardController controller: null
-    readonly property var plan: controller ? controller.studyPlanState : null
+    // The app-wide state; the controller takes App.provider when it is left empty.
+    property AppState provider: null
+    readonly property var plan: actions.plan
     readonly property bool hasPlan: plan !== null && plan !== undefined && plan.hasSettings === true
     readonly property bool wide: width >= 360
     readonly property int fadeDuration: Theme.accessible(200)
@@ -27,7 +27,7 @@ Rectangle {
     StudyPlanCardController {
         id: actions
         objectName: "studyPlanCardController"
-        dashboard: card.controller // qmllint disable type
+        provider: card.provider
     }
 
     // No plan yet.

@@ -1,32 +1,106 @@
 #include "study_plan_card_controller.h"
 
-#include "study_plan_dashboard_state.h"
+#include "study_plan_generator.h"
+#include "study_plan_settings_store.h"
+#include "study_plan_updates.h"
 #include "../progress_log.h"
 
 #include "content/readers/file_reader.h"
-#include "core/home/home_dashboard_controller.h"
+#include "core/home/preferred_subjects.h"
 #include "core/routes/router.h"
+#include "model/learner/user.h"
 #include "model/page_args/select_practice_topic_arg.h"
 #include "support/async.h"
 
 #include <qcoro/qcorotask.h>
 
-StudyPlanCardController::StudyPlanCardController(QObject *parent)
+namespace {
+
+StudyPlanCardController::Sources &installedCardSources()
+{
+    static StudyPlanCardController::Sources sources;
+    return sources;
+}
+
+// Today's plan of the active learner from the stored settings.
+QCoro::Task<StudyPlanDashboardState> storedStudyPlan()
+{
+    std::optional<StudyPlanSettings> settings = co_await StudyPlanSettingsStore::instance().getSettings();
+    StudyPlanDashboardState state = co_await StudyPlanGenerator().build(std::move(settings));
+    co_return state;
+}
+
+}
+
+void StudyPlanCardController::setDefaultSources(Sources sources)
+{
+    installedCardSources() = std::move(sources);
+}
+
+StudyPlanCardController::StudyPlanCardController(QObject *parent, Sources sources)
     : QObject(parent)
+    , _sources(std::move(sources))
+    , _plan(StudyPlanDashboardState::empty())
 {
+    if (!_sources.studyPlan)
+        _sources.studyPlan = installedCardSources().studyPlan;
+    if (!_sources.studyPlan)
+        _sources.studyPlan = &storedStudyPlan;
 }
 
-HomeDashboardController *StudyPlanCardController::dashboard() const
-{
-    return _dashboard ? _dashboard.data() : HomeDashboardController::registered();
-}
+StudyPlanCardController::~StudyPlanCardController() = default;
 
-void StudyPlanCardController::setDashboard(HomeDashboardController *dashboard)
+void StudyPlanCardController::setProvider(AppState *provider)
 {
-    if (_dashboard == dashboard)
+    if (_provider == provider)
         return;
-    _dashboard = dashboard;
-    emit dashboardChanged();
+    _provider = provider;
+    emit providerChanged();
+}
+
+std::optional<QString> StudyPlanCardController::activeLocalUserId() const
+{
+    const AppState *state = _provider ? _provider.data() : (AppState::isInstalled() ? &AppState::instance() : nullptr);
+    if (!state || !state->activeProfile)
+        return std::nullopt;
+    return state->activeProfile->localUserId;
+}
+
+void StudyPlanCardController::setPlan(StudyPlanDashboardState plan)
+{
+    _plan = std::move(plan);
+    emit planChanged();
+}
+
+void StudyPlanCardController::componentComplete()
+{
+    if (!_following) {
+        _following = true;
+        // Replaced subjects: emptied on a profile switch and read again, or saved.
+        connect(PreferredSubjects::instance().model(), &PreferredSubjectsModel::choicesChanged, this,
+                [this] { spawn(loadPlan()); });
+        connect(&StudyPlanUpdates::instance(), &StudyPlanUpdates::settingsSaved, this, [this] { spawn(loadPlan()); });
+    }
+    spawn(loadPlan());
+}
+
+QCoro::Task<> StudyPlanCardController::loadPlan()
+{
+    const int read = ++_reads;
+    const std::optional<QString> learner = activeLocalUserId();
+    StudyPlanDashboardState plan = StudyPlanDashboardState::empty();
+    try {
+        plan = co_await guarded(this, _sources.studyPlan());
+    } catch (const OwnerGone &) {
+        throw;
+    } catch (const std::exception &error) {
+        qCWarning(lcProgress).noquote() << "Today's study plan could not be read:" << error.what();
+        plan = StudyPlanDashboardState::empty();
+    } catch (...) {
+        plan = StudyPlanDashboardState::empty();
+    }
+    if (read == _reads && activeLocalUserId() == learner)
+        setPlan(std::move(plan));
 }
 
 void StudyPlanCardController::openPlanSetup()
@@ -36,13 +110,7 @@ void StudyPlanCardController::openPlanSetup()
 
 void StudyPlanCardController::continueTask()
 {
-    HomeDashboardController *controller = dashboard();
-    if (!controller)
-        return;
-    const QVariant state = controller->studyPlanState();
-    if (!state.canConvert<StudyPlanDashboardState>())
-        return;
-    if (const std::optional<StudyPlanTask> task = state.value<StudyPlanDashboardState>().continueTask())
+    if (const std::optional<StudyPlanTask> task = _plan.continueTask())
         continueTask(*task);
 }
 

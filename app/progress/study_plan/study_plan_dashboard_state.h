@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-// Today's plan as the home dashboard shows it; readable from QML (studyPlanState.tasks[0].title).
+// Today's plan as the home page's study-plan card shows it; readable from QML (plan.tasks[0].title).
 class StudyPlanDashboardState
 {
     Q_GADGET

@@ -2,7 +2,7 @@
 
 #include "study_plan_reads.h"
 #include "content/readers/file_reader.h"
-#include "mistake_review/mistake_review_queue_repository.h"
+#include "exam/mistake_review/mistake_review_queue_repository.h"
 #include "model/practice/question_attempt.h"
 #include "model/practice/streak.h"
 #include "performance/analyze_topics_performance.h"

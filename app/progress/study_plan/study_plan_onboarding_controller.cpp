@@ -7,7 +7,7 @@
 
 #include "content/readers/file_reader.h"
 #include "core/dialogs/dialog_service.h"
-#include "core/home/home_dashboard_controller.h"
+#include "study_plan_updates.h"
 #include "model/content/course.h"
 #include "model/packages/package.h"
 #include "support/async.h"
@@ -425,7 +425,6 @@ QCoro::Task<void> StudyPlanOnboardingController::runSave()
     }
     setSaving(false, QString());
     // Today's plan on the home page follows the new choices.
-    if (HomeDashboardController *dashboard = HomeDashboardController::registered())
-        spawn(dashboard->loadStudyPlan());
+    emit StudyPlanUpdates::instance().settingsSaved();
     emit saved();
 }

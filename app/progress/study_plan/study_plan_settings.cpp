@@ -1,6 +1,6 @@
 #include "study_plan_settings.h"
 
-#include "mistake_review/mistake_review_item.h"
+#include "exam/mistake_review/mistake_review_item.h"
 #include "model/json/json_fields.h"
 #include "support/clock.h"
 

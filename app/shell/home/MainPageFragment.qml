@@ -26,7 +26,6 @@ Item {
     MainPageController {
         id: page
         objectName: "mainPageController"
-        dashboard: fragment.controller
         provider: fragment.provider
         partner: fragment.partner
     }
@@ -71,7 +70,7 @@ Item {
             // The study-plan card of progress analytics.
             StudyPlanDashboardCard {
                 Layout.fillWidth: true
-                controller: fragment.controller
+                provider: fragment.provider
             }
 
             HomeSection {

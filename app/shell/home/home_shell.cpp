@@ -1,6 +1,7 @@
 #include "home_shell.h"
 
 #include "background_actions_handler.h"
+#include "community/notifications/dashboard_announcements.h"
 #include "core/home/home_dashboard_controller.h"
 #include "core/home/home_tabs.h"
 
@@ -14,6 +15,7 @@
 #include "model/packages/package.h"
 #include "support/async.h"
 
+#include <QCoreApplication>
 #include <QJSEngine>
 #include <QPointer>
 #include <QVariantMap>
@@ -79,7 +81,14 @@ QString HomeShell::activeProfileName() const
 
 HomeDashboardController *HomeShell::homeDashboardController() const
 {
-    HomeDashboardController *controller = &::homeDashboardController();
+    HomeDashboardController *controller = HomeDashboardController::registered();
+    if (!controller) {
+        // Kept for the rest of the run unless the registration is replaced. After each of its full
+        // loads the community services fetch the announcements.
+        controller = new HomeDashboardController(nullptr, {}, QCoreApplication::instance());
+        DashboardAnnouncements::follow(controller);
+        HomeDashboardController::registerInstance(controller);
+    }
     QJSEngine::setObjectOwnership(controller, QJSEngine::CppOwnership);
     return controller;
 }

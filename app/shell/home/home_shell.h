@@ -49,7 +49,8 @@ public:
     Q_INVOKABLE QString packageName() const;
     // The active profile's name; empty without one.
     Q_INVOKABLE QString activeProfileName() const;
-    // The registered dashboard controller, made on first use.
+    // The registered dashboard controller; made on first use, with the announcement fetch after
+    // each of its loads.
     Q_INVOKABLE HomeDashboardController *homeDashboardController() const;
     // The desktop rail's entry at position chosen: the shared page index becomes it, and the
     // Profile tab also sets the pop flag. A position outside the list selects the first tab.

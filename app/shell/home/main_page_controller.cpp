@@ -2,7 +2,7 @@
 
 #include "study_destinations.h"
 
-#include "core/home/home_dashboard_controller.h"
+#include "core/home/preferred_subjects.h"
 
 #include "core/dialogs/select_user_subjects_controller.h"
 #include "core/layout/responsive.h"
@@ -87,14 +87,6 @@ void MainPageController::setProvider(AppState *provider)
     _provider = provider;
     emit providerChanged();
     componentComplete();
-}
-
-void MainPageController::setDashboard(HomeDashboardController *dashboard)
-{
-    if (_dashboard == dashboard)
-        return;
-    _dashboard = dashboard;
-    emit dashboardChanged();
 }
 
 PartnerParams *MainPageController::partner() const
@@ -230,15 +222,13 @@ void MainPageController::editUserSubjects()
 
 QCoro::Task<void> MainPageController::editSubjectsOf(qint64 examContentId)
 {
-    const QPointer<HomeDashboardController> dashboard = _dashboard;
-    if (!dashboard)
-        co_return;
-    const SubjectChoices current = dashboard->userSubjects();
+    const QPointer<PreferredSubjects> subjects = &PreferredSubjects::instance();
+    const SubjectChoices current = subjects->choices();
     const std::optional<SubjectChoices> chosen =
         co_await guarded(this, showSelectUserSubjectsDialog(current, examContentId));
-    if (!chosen || !dashboard)
+    if (!chosen || !subjects)
         co_return;
-    co_await dashboard->saveUserSubjects(*chosen, examContentId);
+    co_await subjects->save(*chosen, examContentId);
 }
 
 void MainPageController::loadRelatedPackages()

@@ -17,7 +17,6 @@
 #include <vector>
 
 // Q_PROPERTY pointers need their types complete.
-#include "core/home/home_dashboard_controller.h"
 #include "core/partners/partner_params.h"
 #include "core/state/app_state.h"
 
@@ -36,7 +35,7 @@ struct ExamContentTiles
 // What the Home tab shows for the active package and the edition: the tiles of its two action
 // grids, which promotion cards appear, the related packages, and the taps of its own tiles. The
 // tab's view (MainPageFragment.qml) makes it:
-//     MainPageController { id: page; dashboard: fragment.controller }
+//     MainPageController { id: page; provider: fragment.provider }
 // The tiles follow the active package (rebuilt when the app-wide state changes); the related
 // packages load once, when loadRelatedPackages() is first called (the "DISCOVER" section on
 // screen).
@@ -47,8 +46,6 @@ class MainPageController : public QObject, public QQmlParserStatus
     QML_ELEMENT
     // The app-wide state; App.provider when none is set.
     Q_PROPERTY(AppState *provider READ provider WRITE setProvider NOTIFY providerChanged)
-    // The home dashboard controller (preferred subjects).
-    Q_PROPERTY(HomeDashboardController *dashboard READ dashboard WRITE setDashboard NOTIFY dashboardChanged)
     // The edition; the edition of this build when none is set.
     Q_PROPERTY(PartnerParams *partner READ partner WRITE setPartner NOTIFY partnerChanged)
     Q_PROPERTY(QString packageDisplayName READ packageDisplayName NOTIFY packageChanged)
@@ -85,8 +82,6 @@ public:
 
     AppState *provider() const;
     void setProvider(AppState *provider);
-    HomeDashboardController *dashboard() const { return _dashboard; }
-    void setDashboard(HomeDashboardController *dashboard);
     PartnerParams *partner() const;
     void setPartner(PartnerParams *partner);
 
@@ -108,8 +103,8 @@ public:
     // The promotion cards stand side by side from this width when there is more than one.
     Q_INVOKABLE static bool promotionsSideBySide(double availableWidth, int cards);
 
-    // The exam-content chooser ("Preferred Subjects"), then the subject dialog; "Submit" saves
-    // through the dashboard controller.
+    // The exam-content chooser ("Preferred Subjects"), then the subject dialog; "Submit" stores
+    // the learner's preferred subjects (PreferredSubjects).
     Q_INVOKABLE void editUserSubjects();
     // Loads the related packages once; later calls do nothing.
     Q_INVOKABLE void loadRelatedPackages();
@@ -120,7 +115,6 @@ public:
 
 signals:
     void providerChanged();
-    void dashboardChanged();
     void partnerChanged();
     void packageChanged();
     void relatedPackagesChanged();
@@ -131,7 +125,6 @@ private:
     QCoro::Task<void> editSubjectsOf(qint64 examContentId);
 
     QPointer<AppState> _provider;
-    QPointer<HomeDashboardController> _dashboard;
     QPointer<PartnerParams> _partner;
     HomeTileModel *_startLearning;
     HomeTileModel *_buildKnowledge;

@@ -1,6 +1,5 @@
 #include "start_application.h"
 
-#include "community/community_install.h"
 #include "content/chooser/exam_content_chooser.h"
 #include "content/content_install.h"
 #include "content/files/file_handler.h"
@@ -69,7 +68,6 @@ void assembleApplication()
     installCore();
     installContent();
     installProgress();
-    installCommunity();
 
     // The one route table, naming the pages of every layer.
     RouteGenerator::setTable(routeTable());

@@ -12,6 +12,7 @@
 #include "content/tex/tex_renderer.h"
 #include "core/routes/route_generator.h"
 #include "core/streak/record_streak.h"
+#include "fake_study_days.h"
 #include "core/theme/app_theme.h"
 #include "model/page_args/html_page_file.h"
 #include "support/asset_folder.h"
@@ -35,19 +36,17 @@ struct Recorded
     StreakType type;
 };
 
-// The recorder the progress analytics would install, as a fake that notes each run.
+// Notes each study day recorded instead of writing it, while it lives.
 class FakeStreakRecorder
 {
 public:
-    FakeStreakRecorder()
-    {
-        RecordStreak::setRecorder([this](StreakType type, QDateTime now) -> QCoro::Task<void> {
-            runs.append({ now.toString(QStringLiteral("yyyy-MM-dd")), type });
-            co_return;
-        });
-    }
-    ~FakeStreakRecorder() { RecordStreak::setRecorder({}); }
     QList<Recorded> runs;
+
+private:
+    FakeStudyDayRecorder _recorder { [this](StreakType type, QDateTime now) -> QCoro::Task<void> {
+        runs.append({ now.toString(QStringLiteral("yyyy-MM-dd")), type });
+        co_return;
+    } };
 };
 
 std::shared_ptr<HtmlPageFile> pageFile(const QString &html, HtmlPageType type = HtmlPageType::study_note)

@@ -1,6 +1,7 @@
 #include "await_task.h"
 #include "core_waits.h"
 #include "home_test_support.h"
+#include "preferred_subjects_fixture.h"
 #include "core/home/home_dashboard_controller.h"
 #include "core/state/app_state.h"
 #include "core/state/platform_state_manager.h"
@@ -50,8 +51,7 @@ public:
 
     Gate<qint64> streak;
     Gate<SubjectChoices> subjects;
-    Gate<QVariant> plan;
-    int fetches = 0;
+    std::vector<std::pair<SubjectChoices, qint64>> saved;
     qint64 unread = 3;
 };
 
@@ -63,6 +63,7 @@ class TestHomeDashboardController : public QObject
 
     AppState _provider;
     std::unique_ptr<Gates> _gates;
+    std::unique_ptr<InstalledPreferredSubjects> _subjects;
 
     HomeDashboardController::Sources sources()
     {
@@ -76,52 +77,56 @@ class TestHomeDashboardController : public QObject
             const qint64 value = co_await future;
             co_return value;
         };
-        s.userSubjects = [gates, current]() -> QCoro::Task<SubjectChoices> {
+        return s;
+    }
+
+    // The preferred subjects, read through the gates of the learner active when asked.
+    PreferredSubjects::Sources subjectSources()
+    {
+        Gates *gates = _gates.get();
+        AppState *provider = &_provider;
+        auto current = [provider] { return *provider->activeProfile->localUserId; };
+        PreferredSubjects::Sources s;
+        s.read = [gates, current]() -> QCoro::Task<SubjectChoices> {
             QFuture<SubjectChoices> future = gates->subjects.open(current());
             SubjectChoices value = co_await future;
             co_return value;
         };
-        s.studyPlan = [gates, current]() -> QCoro::Task<QVariant> {
-            QFuture<QVariant> future = gates->plan.open(current());
-            QVariant value = co_await future;
-            co_return value;
-        };
-        s.saveUserSubjects = [](SubjectChoices, qint64) -> QCoro::Task<> { co_return; };
-        s.retrieveNotifications = [gates](std::function<void()> onSuccess) {
-            ++gates->fetches;
-            gates->unread = 5;
-            onSuccess();
+        s.save = [gates](SubjectChoices subjects, qint64 examContentId) -> QCoro::Task<> {
+            gates->saved.emplace_back(std::move(subjects), examContentId);
+            co_return;
         };
         return s;
     }
 
-    void releaseAll(const QString &id, qint64 streak, const QString &subject, const QString &plan)
+    void releaseAll(const QString &id, qint64 streak, const QString &subject)
     {
         _gates->streak.release(id, streak);
         _gates->subjects.release(id, SubjectChoices { { QStringLiteral("12"), subject } });
-        _gates->plan.release(id, QVariant(plan));
     }
 
 private slots:
     void init()
     {
         _gates = std::make_unique<Gates>();
+        _subjects = std::make_unique<InstalledPreferredSubjects>(subjectSources());
         _provider.activeProfile = learner(QStringLiteral("usr_a"));
     }
+    void cleanup() { _subjects.reset(); }
 
-    void fullLoadAppliesEveryFigureThenFetchesAnnouncements()
+    void fullLoadAppliesEveryFigureThenSaysLoaded()
     {
         HomeDashboardController dashboard(&_provider, sources());
+        QSignalSpy loaded(&dashboard, &HomeDashboardController::loaded);
         auto load = dashboard.loadDashboardState();
         QCOMPARE(dashboard.notificationCount(), 3);
-        QCOMPARE(_gates->fetches, 0);
-        releaseAll(QStringLiteral("usr_a"), 4, QStringLiteral("Physics"), QStringLiteral("plan a"));
+        QCOMPARE(loaded.count(), 0);
+        releaseAll(QStringLiteral("usr_a"), 4, QStringLiteral("Physics"));
         awaitTask(std::move(load));
         QCOMPARE(dashboard.streakCount(), 4);
         QCOMPARE(dashboard.userSubjects(), (SubjectChoices { { "12", "Physics" } }));
-        QCOMPARE(dashboard.studyPlanState(), QVariant(QStringLiteral("plan a")));
-        QCOMPARE(_gates->fetches, 1);
-        QTRY_COMPARE(dashboard.notificationCount(), 5); // counted again after the fetch
+        QCOMPARE(PreferredSubjects::instance().choices(), dashboard.userSubjects()); // shared with every reader
+        QCOMPARE(loaded.count(), 1);
     }
 
     void switchDuringALoadDropsTheOldLearnersFigures_data()
@@ -141,52 +146,42 @@ private slots:
         _provider.activeProfile = learner(QStringLiteral("usr_b"));
         auto newLoad = dashboard.refreshForActiveUser();
         if (oldFinishesLast) {
-            releaseAll(QStringLiteral("usr_b"), 9, QStringLiteral("Biology"), QStringLiteral("plan b"));
-            releaseAll(QStringLiteral("usr_a"), 4, QStringLiteral("Physics"), QStringLiteral("plan a"));
+            releaseAll(QStringLiteral("usr_b"), 9, QStringLiteral("Biology"));
+            releaseAll(QStringLiteral("usr_a"), 4, QStringLiteral("Physics"));
         } else {
-            releaseAll(QStringLiteral("usr_a"), 4, QStringLiteral("Physics"), QStringLiteral("plan a"));
+            releaseAll(QStringLiteral("usr_a"), 4, QStringLiteral("Physics"));
             QCOMPARE(dashboard.streakCount(), 0);
-            releaseAll(QStringLiteral("usr_b"), 9, QStringLiteral("Biology"), QStringLiteral("plan b"));
+            releaseAll(QStringLiteral("usr_b"), 9, QStringLiteral("Biology"));
         }
         awaitTask(std::move(oldLoad));
         awaitTask(std::move(newLoad));
         QCOMPARE(dashboard.streakCount(), 9);
         QCOMPARE(dashboard.userSubjects(), (SubjectChoices { { "12", "Biology" } }));
-        QCOMPARE(dashboard.studyPlanState(), QVariant(QStringLiteral("plan b")));
     }
 
-    void failingStudyPlanGivesTheEmptyState()
+    void failingLoadEndsTheFullLoadWithoutSayingLoaded()
     {
         HomeDashboardController dashboard(&_provider, sources());
-        auto load = dashboard.loadDashboardState();
-        _gates->streak.release(QStringLiteral("usr_a"), 0);
-        _gates->subjects.release(QStringLiteral("usr_a"), {});
-        _gates->plan.fail(QStringLiteral("usr_a"));
-        awaitTask(std::move(load));
-        QCOMPARE(dashboard.studyPlanState(), HomeDashboardController::emptyStudyPlanState());
-        QCOMPARE(_gates->fetches, 1);
-    }
-
-    void failingLoadEndsTheFullLoadWithoutAFetch()
-    {
-        HomeDashboardController dashboard(&_provider, sources());
+        QSignalSpy loaded(&dashboard, &HomeDashboardController::loaded);
         auto load = dashboard.loadDashboardState();
         _gates->streak.release(QStringLiteral("usr_a"), 6);
         _gates->subjects.fail(QStringLiteral("usr_a"));
-        _gates->plan.release(QStringLiteral("usr_a"), QVariant(QStringLiteral("plan a")));
         QVERIFY_THROWS_EXCEPTION(StateError, awaitTask(std::move(load)));
         QCOMPARE(dashboard.streakCount(), 6); // what was applied stays
-        QCOMPARE(_gates->fetches, 0);
+        QCOMPARE(loaded.count(), 0);
     }
 
-    void savingSubjectsReplacesTheMapAndReloadsThePlan()
+    // A save of the preferred subjects stores them for the exam content and shows them in the
+    // dashboard's list at once.
+    void savingSubjectsReplacesTheMap()
     {
         HomeDashboardController dashboard(&_provider, sources());
-        auto save = dashboard.saveUserSubjects({ { QStringLiteral("30"), QStringLiteral("Chemistry") } }, 3);
+        QSignalSpy replaced(dashboard.userSubjectsModel(), &PreferredSubjectsModel::choicesChanged);
+        awaitTask(PreferredSubjects::instance().save({ { QStringLiteral("30"), QStringLiteral("Chemistry") } }, 3));
         QCOMPARE(dashboard.userSubjects(), (SubjectChoices { { "30", "Chemistry" } }));
-        _gates->plan.release(QStringLiteral("usr_a"), QVariant(QStringLiteral("new plan")));
-        awaitTask(std::move(save));
-        QCOMPARE(dashboard.studyPlanState(), QVariant(QStringLiteral("new plan")));
+        QCOMPARE(replaced.count(), 1);
+        QCOMPARE(_gates->saved.size(), std::size_t(1));
+        QCOMPARE(_gates->saved[0].second, qint64(3));
     }
 
     void loadingAndErrorTextFollowTheFullLoad()
@@ -199,7 +194,6 @@ private slots:
         QCOMPARE(loading.count(), 1);
         _gates->streak.release(QStringLiteral("usr_a"), 6);
         _gates->subjects.fail(QStringLiteral("usr_a"));
-        _gates->plan.release(QStringLiteral("usr_a"), QVariant());
         QVERIFY_THROWS_EXCEPTION(StateError, awaitTask(std::move(load)));
         QVERIFY(!dashboard.loading());
         QCOMPARE(loading.count(), 2);
@@ -209,7 +203,7 @@ private slots:
         dashboard.retry(); // the failure shows again, nothing escapes
         QVERIFY(dashboard.loading());
         QVERIFY(dashboard.errorText().isEmpty());
-        releaseAll(QStringLiteral("usr_a"), 7, QStringLiteral("Physics"), QStringLiteral("plan a"));
+        releaseAll(QStringLiteral("usr_a"), 7, QStringLiteral("Physics"));
         QTRY_VERIFY(!dashboard.loading());
         QVERIFY(dashboard.errorText().isEmpty());
         QCOMPARE(dashboard.streakCount(), 7);
@@ -223,10 +217,10 @@ private slots:
         auto oldLoad = dashboard.loadDashboardState();
         _provider.activeProfile = learner(QStringLiteral("usr_b"));
         auto newLoad = dashboard.refreshForActiveUser();
-        releaseAll(QStringLiteral("usr_a"), 4, QStringLiteral("Physics"), QStringLiteral("plan a"));
+        releaseAll(QStringLiteral("usr_a"), 4, QStringLiteral("Physics"));
         awaitTask(std::move(oldLoad));
         QVERIFY(dashboard.loading());
-        releaseAll(QStringLiteral("usr_b"), 9, QStringLiteral("Biology"), QStringLiteral("plan b"));
+        releaseAll(QStringLiteral("usr_b"), 9, QStringLiteral("Biology"));
         awaitTask(std::move(newLoad));
         QVERIFY(!dashboard.loading());
         QCOMPARE(loading.count(), 2);
@@ -244,7 +238,6 @@ private slots:
         _gates->subjects.release(QStringLiteral("usr_a"),
                                  { { QStringLiteral("12"), QStringLiteral("Physics") },
                                    { QStringLiteral("3"), QStringLiteral("Biology") } });
-        _gates->plan.release(QStringLiteral("usr_a"), QVariant());
         awaitTask(std::move(load));
         QVERIFY(model->loaded());
         QCOMPARE(loaded.count(), 1);
@@ -258,7 +251,7 @@ private slots:
         auto refresh = dashboard.refreshForActiveUser();
         QVERIFY(!model->loaded());
         QCOMPARE(model->rowCount(), 0);
-        releaseAll(QStringLiteral("usr_b"), 2, QStringLiteral("Chemistry"), QStringLiteral("plan b"));
+        releaseAll(QStringLiteral("usr_b"), 2, QStringLiteral("Chemistry"));
         awaitTask(std::move(refresh));
         QVERIFY(model->loaded());
         QCOMPARE(model->data(model->index(0), roles.key("name")), QVariant(QStringLiteral("Chemistry")));
@@ -269,15 +262,16 @@ private slots:
         QStringList reported;
         ErrorSink::setHandler([&reported](const QString &text) { reported << text; });
         auto *dashboard = new HomeDashboardController(&_provider, sources());
+        QSignalSpy loaded(dashboard, &HomeDashboardController::loaded);
         dashboard->retry(); // a shown load, as the page starts it
         delete dashboard;
-        releaseAll(QStringLiteral("usr_a"), 4, QStringLiteral("Physics"), QStringLiteral("plan a"));
+        releaseAll(QStringLiteral("usr_a"), 4, QStringLiteral("Physics"));
         // Every load that awaited a released value has been resumed.
         QVERIFY(waitFutureHandled(_gates->streak.pending.at(QStringLiteral("usr_a"))->future()));
         QVERIFY(waitFutureHandled(_gates->subjects.pending.at(QStringLiteral("usr_a"))->future()));
-        QVERIFY(waitFutureHandled(_gates->plan.pending.at(QStringLiteral("usr_a"))->future()));
         QVERIFY(waitPostedEvents());
-        QCOMPARE(_gates->fetches, 0);
+        QCOMPARE(loaded.count(), 0);
+        QVERIFY(PreferredSubjects::instance().choices().empty()); // the gone dashboard's read is dropped
         QVERIFY2(reported.isEmpty(), qPrintable(reported.join(QLatin1Char('\n'))));
         ErrorSink::setHandler({});
     }
@@ -289,14 +283,14 @@ private slots:
         PlatformStateManager::setInstance(&shell);
         HomeDashboardController dashboard(&_provider, sources());
         HomeDashboardController::registerInstance(&dashboard); // starts a full load
-        releaseAll(QStringLiteral("usr_a"), 4, QStringLiteral("Physics"), QStringLiteral("plan a"));
+        releaseAll(QStringLiteral("usr_a"), 4, QStringLiteral("Physics"));
         QTRY_COMPARE(dashboard.streakCount(), 4);
 
         _provider.activeProfile = learner(QStringLiteral("usr_b"));
         auto refresh = UserSwitchRuntimeService().refresh();
         QCOMPARE(shell.pageIndex(), 0);
         QCOMPARE(dashboard.streakCount(), 0);
-        releaseAll(QStringLiteral("usr_b"), 1, QStringLiteral("Biology"), QStringLiteral("plan b"));
+        releaseAll(QStringLiteral("usr_b"), 1, QStringLiteral("Biology"));
         awaitTask(std::move(refresh));
         QCOMPARE(dashboard.streakCount(), 1);
         HomeDashboardController::registerInstance(nullptr);

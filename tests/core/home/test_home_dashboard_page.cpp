@@ -1,6 +1,7 @@
 #include "screenshots.h"
 #include "core_waits.h"
 #include "home_test_support.h"
+#include "preferred_subjects_fixture.h"
 #include "qml_view.h"
 #include "core/home/home_dashboard_controller.h"
 #include "core/state/app_state.h"
@@ -15,7 +16,7 @@
 namespace {
 
 // The dashboard's sources for every controller made while it lives: the preferred subjects wait
-// for the test, the other figures answer at once.
+// for the test, the other figures answer at once. loads counts the full loads that succeeded.
 class FakeDashboardSources
 {
 public:
@@ -24,17 +25,15 @@ public:
         HomeDashboardController::Sources sources;
         sources.unreadNotificationCount = [this]() -> QCoro::Task<qint64> { co_return unread; };
         sources.currentStreak = []() -> QCoro::Task<qint64> { co_return 12; };
-        sources.userSubjects = [this]() -> QCoro::Task<SubjectChoices> {
-            QFuture<SubjectChoices> future = open();
-            SubjectChoices subjects = co_await future;
-            co_return subjects;
-        };
-        sources.saveUserSubjects = [](SubjectChoices, qint64) -> QCoro::Task<> { co_return; };
-        sources.studyPlan = []() -> QCoro::Task<QVariant> { co_return QVariant(); };
-        sources.retrieveNotifications = [this](std::function<void()>) { ++fetches; };
         HomeDashboardController::setDefaultSources(std::move(sources));
     }
     ~FakeDashboardSources() { HomeDashboardController::setDefaultSources({}); }
+
+    // Counts the loaded() of the page's controller.
+    void follow(HomeDashboardController *controller)
+    {
+        QObject::connect(controller, &HomeDashboardController::loaded, controller, [this] { ++loads; });
+    }
 
     void release(SubjectChoices subjects)
     {
@@ -51,7 +50,7 @@ public:
     QFuture<SubjectChoices> pending() const { return _pending->future(); }
 
     qint64 unread = 3;
-    int fetches = 0;
+    int loads = 0;
 
 private:
     QFuture<SubjectChoices> open()
@@ -62,6 +61,19 @@ private:
     }
 
     std::shared_ptr<QPromise<SubjectChoices>> _pending;
+    PreferredSubjects::Sources subjectSources()
+    {
+        PreferredSubjects::Sources sources;
+        sources.read = [this]() -> QCoro::Task<SubjectChoices> {
+            QFuture<SubjectChoices> future = open();
+            SubjectChoices subjects = co_await future;
+            co_return subjects;
+        };
+        sources.save = [](SubjectChoices, qint64) -> QCoro::Task<> { co_return; };
+        return sources;
+    }
+
+    InstalledPreferredSubjects _subjects { subjectSources() };
 };
 
 const QString DashboardPageUrl = QStringLiteral("qrc:/BrightPath/Core/home/HomeDashboard.qml");
@@ -102,6 +114,7 @@ private slots:
                  qPrintable(view.errors()));
         auto *controller = view.find<HomeDashboardController>(QStringLiteral("homeDashboardController"));
         QVERIFY(controller);
+        sources.follow(controller);
         QCOMPARE(controller->providerObject(), &_provider);
         QCOMPARE(HomeDashboardController::registered(), controller); // a profile switch refreshes it
         QVERIFY(shown(view, QStringLiteral("dashboardLoading")));
@@ -115,7 +128,7 @@ private slots:
         QVERIFY(shown(view, QStringLiteral("dashboardSubjects")));
         QCOMPARE(chips(view), (QStringList { "subjectChip_12", "subjectChip_3" }));
         QVERIFY(!shown(view, QStringLiteral("dashboardError")));
-        QCOMPARE(sources.fetches, 1);
+        QCOMPARE(sources.loads, 1);
         QVERIFY(screenshots::save(view, QStringLiteral("home_dashboard.png")));
     }
 
@@ -125,11 +138,12 @@ private slots:
         QmlView view;
         QVERIFY2(view.load(DashboardPageUrl, { { QStringLiteral("provider"), QVariant::fromValue(&_provider) } }),
                  qPrintable(view.errors()));
+        sources.follow(view.find<HomeDashboardController>(QStringLiteral("homeDashboardController")));
         sources.fail();
         QTRY_VERIFY(shown(view, QStringLiteral("dashboardError")));
         QCOMPARE(text(view, QStringLiteral("dashboardErrorText")), QStringLiteral("No package is active."));
         QVERIFY(screenshots::save(view, QStringLiteral("home_dashboard_error.png")));
-        QCOMPARE(sources.fetches, 0);
+        QCOMPARE(sources.loads, 0);
 
         auto *retry = view.find<QQuickItem>(QStringLiteral("dashboardRetryButton"));
         QVERIFY(clickItem(retry));
@@ -137,7 +151,7 @@ private slots:
         sources.release({ { QStringLiteral("30"), QStringLiteral("Chemistry") } });
         QTRY_COMPARE(chips(view), QStringList { "subjectChip_30" });
         QVERIFY(!shown(view, QStringLiteral("dashboardError")));
-        QCOMPARE(sources.fetches, 1);
+        QCOMPARE(sources.loads, 1);
     }
 
     void thePageGoingAwayDuringALoadIsHarmless()
@@ -149,13 +163,14 @@ private slots:
             QmlView view;
             QVERIFY2(view.load(DashboardPageUrl, { { QStringLiteral("provider"), QVariant::fromValue(&_provider) } }),
                      qPrintable(view.errors()));
+            sources.follow(view.find<HomeDashboardController>(QStringLiteral("homeDashboardController")));
         }
         QVERIFY(!HomeDashboardController::registered());
         sources.release({ { QStringLiteral("12"), QStringLiteral("Physics") } });
         // The load that awaited the subjects has been resumed.
         QVERIFY(waitFutureHandled(sources.pending()));
         QVERIFY(waitPostedEvents());
-        QCOMPARE(sources.fetches, 0);
+        QCOMPARE(sources.loads, 0);
         QVERIFY2(reported.isEmpty(), qPrintable(reported.join(QLatin1Char('\n'))));
         ErrorSink::setHandler({});
     }

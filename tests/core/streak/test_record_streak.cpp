@@ -1,5 +1,6 @@
 #include "await_task.h"
 #include "core/streak/record_streak.h"
+#include "fake_study_days.h"
 #include "fake_time.h"
 #include "support/timers.h"
 #include "test_registry.h"
@@ -8,20 +9,18 @@
 #include <qcoro/qcorotask.h>
 
 // The study-day recording that activities start without waiting: the moment is taken when the
-// recording is made, and the kind reaches the installed recorder even when the maker is long gone.
+// recording is made, and the kind reaches the recorder in force even when the maker is long gone.
 class TestRecordStreak : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void cleanup() { RecordStreak::setRecorder({}); }
-
     void recorderReceivesTheKindAndTheMomentOfMaking()
     {
         FakeClock clock(QDateTime(QDate(2026, 12, 14), QTime(23, 59, 30)));
         std::optional<StreakType> kind;
         QDateTime when;
-        RecordStreak::setRecorder([&](StreakType type, QDateTime now) -> QCoro::Task<void> {
+        FakeStudyDayRecorder recorder([&](StreakType type, QDateTime now) -> QCoro::Task<void> {
             co_await sleepFor(std::chrono::milliseconds(20)); // the recording outlives its maker
             kind = type;
             when = now;

@@ -10,11 +10,14 @@
 #include "core/dialogs/select_user_subjects_controller.h"
 #include "shell/home/background_actions_handler.h"
 #include "core/home/home_dashboard_controller.h"
+#include "preferred_subjects_fixture.h"
+#include "progress/study_plan/study_plan_card_controller.h"
 #include "core/home/home_tabs.h"
 #include "shell/home/home_shell.h"
 #include "core/partners/partner_params.h"
 #include "core/routes/router.h"
 #include "core/streak/record_streak.h"
+#include "fake_study_days.h"
 #include "core/state/app_state.h"
 #include "core/state/platform_state_manager.h"
 #include "core/theme/app_theme.h"
@@ -69,6 +72,7 @@ class TestHomeShell : public QObject
     std::unique_ptr<MemoryPackageStores> _stores;
     std::unique_ptr<AppState> _provider;
     std::unique_ptr<PlatformStateManager> _state;
+    std::unique_ptr<InstalledPreferredSubjects> _subjects;
     qint64 _unread = 0;
     qint64 _streak = 0;
     QObject _dialogHost;
@@ -140,11 +144,14 @@ private slots:
         HomeDashboardController::Sources sources;
         sources.unreadNotificationCount = [this]() -> QCoro::Task<qint64> { co_return _unread; };
         sources.currentStreak = [this]() -> QCoro::Task<qint64> { co_return _streak; };
-        sources.userSubjects = []() -> QCoro::Task<SubjectChoices> { co_return SubjectChoices {}; };
-        sources.saveUserSubjects = [](SubjectChoices, qint64) -> QCoro::Task<> { co_return; };
-        sources.studyPlan = []() -> QCoro::Task<QVariant> { co_return QVariant(); };
-        sources.retrieveNotifications = [](std::function<void()>) {};
         HomeDashboardController::setDefaultSources(std::move(sources));
+        PreferredSubjects::Sources subjects;
+        subjects.read = []() -> QCoro::Task<SubjectChoices> { co_return SubjectChoices {}; };
+        subjects.save = [](SubjectChoices, qint64) -> QCoro::Task<> { co_return; };
+        _subjects = std::make_unique<InstalledPreferredSubjects>(std::move(subjects));
+        StudyPlanCardController::Sources plan;
+        plan.studyPlan = []() -> QCoro::Task<StudyPlanDashboardState> { co_return StudyPlanDashboardState::empty(); };
+        StudyPlanCardController::setDefaultSources(std::move(plan));
         // The launch actions are tested on their own; here they find a first launch.
         BackgroundActionsHandler::Sources actions;
         actions.isFirstLaunch = [] { return true; };
@@ -157,13 +164,14 @@ private slots:
         while (DialogService::instance()->isDialogOpen())
             DialogService::instance()->closeTop();
         Helpers::setExamContentChooser({});
-        RecordStreak::setRecorder({});
         BackgroundActionsHandler::setDefaultSources({});
         if (HomeDashboardController *controller = HomeDashboardController::registered()) {
             HomeDashboardController::registerInstance(nullptr);
             delete controller;
         }
         HomeDashboardController::setDefaultSources({});
+        StudyPlanCardController::setDefaultSources({});
+        _subjects.reset();
         PlatformStateManager::setInstance(nullptr);
         AppState::setInstance(nullptr);
         _state.reset();
@@ -367,7 +375,7 @@ private slots:
         auto view = load(1280);
         QTRY_COMPARE(find(*view, QStringLiteral("streakCount"))->property("text").toString(), QStringLiteral("0"));
         QPointer<QObject> button = find(*view, QStringLiteral("streakButton"));
-        RecordStreak::setRecorder([this](StreakType, QDateTime) -> QCoro::Task<void> {
+        FakeStudyDayRecorder recorder([this](StreakType, QDateTime) -> QCoro::Task<void> {
             ++_streak;
             co_return;
         });

@@ -11,6 +11,8 @@
 #include "core/dialogs/select_user_subjects_controller.h"
 #include "shell/home/additional_features_model.h"
 #include "core/home/home_dashboard_controller.h"
+#include "preferred_subjects_fixture.h"
+#include "progress/study_plan/study_plan_card_controller.h"
 #include "shell/home/main_page_controller.h"
 #include "shell/home/study_destinations.h"
 #include "core/partners/partner_params.h"
@@ -43,8 +45,8 @@ HomeTile fakeTile(const QString &key)
     return { key, QStringLiteral("Tile ") + key, QStringLiteral("quiz"), Qt::darkBlue, Qt::lightGray, {} };
 }
 
-// The dashboard's sources while it lives: the preferred subjects come from the test's map, and a
-// save records what it was given.
+// The dashboard's and the study-plan card's sources while it lives: the preferred subjects come
+// from the test's map, a save records what it was given, and the plan is the empty one.
 class FakeDashboard
 {
 public:
@@ -53,19 +55,33 @@ public:
         HomeDashboardController::Sources sources;
         sources.unreadNotificationCount = []() -> QCoro::Task<qint64> { co_return 0; };
         sources.currentStreak = []() -> QCoro::Task<qint64> { co_return 0; };
-        sources.userSubjects = [this]() -> QCoro::Task<SubjectChoices> { co_return subjects; };
-        sources.saveUserSubjects = [this](SubjectChoices given, qint64 examContentId) -> QCoro::Task<> {
-            saved.emplace_back(std::move(given), examContentId);
-            co_return;
-        };
-        sources.studyPlan = []() -> QCoro::Task<QVariant> { co_return QVariant(); };
-        sources.retrieveNotifications = [](std::function<void()>) {};
         HomeDashboardController::setDefaultSources(std::move(sources));
+        StudyPlanCardController::Sources plan;
+        plan.studyPlan = []() -> QCoro::Task<StudyPlanDashboardState> { co_return StudyPlanDashboardState::empty(); };
+        StudyPlanCardController::setDefaultSources(std::move(plan));
     }
-    ~FakeDashboard() { HomeDashboardController::setDefaultSources({}); }
+    ~FakeDashboard()
+    {
+        HomeDashboardController::setDefaultSources({});
+        StudyPlanCardController::setDefaultSources({});
+    }
 
     SubjectChoices subjects;
     std::vector<std::pair<SubjectChoices, qint64>> saved;
+
+private:
+    PreferredSubjects::Sources subjectSources()
+    {
+        PreferredSubjects::Sources sources;
+        sources.read = [this]() -> QCoro::Task<SubjectChoices> { co_return subjects; };
+        sources.save = [this](SubjectChoices given, qint64 examContentId) -> QCoro::Task<> {
+            saved.emplace_back(std::move(given), examContentId);
+            co_return;
+        };
+        return sources;
+    }
+
+    InstalledPreferredSubjects _subjects { subjectSources() };
 };
 
 }
@@ -438,7 +454,7 @@ private slots:
         QVERIFY(fake.saved.empty());
         QVERIFY(visualChild(chips, QStringLiteral("subjectChip_7")));
 
-        // Submitted: saved through the controller for the chosen exam content; the chips follow.
+        // Submitted: stored for the chosen exam content; the chips follow.
         click(item(QStringLiteral("editSubjectsButton")));
         const int id = DialogService::instance()->topId();
         QQuickItem *row = dialogItem(id, QStringLiteral("subjectRow_12"));

@@ -3,7 +3,7 @@
 #include "core/custom/custom_param.h"
 #include "core/platform/local_notifications.h"
 #include "core/util/message_service.h"
-#include "progress/progress_log.h"
+#include "core/core_log.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -44,8 +44,8 @@ void DesktopNotifications::show(const QString &title, const QString &body, const
         const QDBusPendingReply<uint> reply = *watcher;
         watcher->deleteLater();
         if (reply.isError()) {
-            qCInfo(lcProgress).noquote() << "The desktop notification service did not take a notification:"
-                                         << reply.error().message();
+            qCInfo(lcCore).noquote() << "The desktop notification service did not take a notification:"
+                                     << reply.error().message();
             fallBack(title, body);
             return;
         }

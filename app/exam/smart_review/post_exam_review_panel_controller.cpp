@@ -11,7 +11,7 @@
 #include "model/page_args/html_page_file.h"
 #include "model/page_args/retake_exam_dto.h"
 #include "model/page_args/select_practice_topic_arg.h"
-#include "progress_log.h"
+#include "exam/exam_log.h"
 #include "support/async.h"
 #include "support/errors.h"
 
@@ -220,13 +220,13 @@ QCoro::Task<void> PostExamReviewPanelController::writeQueue(std::vector<ReviewQu
     const int count = int(records.size());
     bool written = true;
     try {
-        co_await MistakeReviewQueue::recordQuestionAttempts(std::move(records), true);
+        co_await MistakeReviewQueue::instance().recordQuestionAttempts(std::move(records), true);
     } catch (const AppError &e) {
         written = false;
-        qCWarning(lcProgress) << "Smart review: the questions were not queued:" << e.message();
+        qCWarning(lcExam) << "Smart review: the questions were not queued:" << e.message();
     } catch (const std::exception &e) {
         written = false;
-        qCWarning(lcProgress) << "Smart review: the questions were not queued:" << e.what();
+        qCWarning(lcExam) << "Smart review: the questions were not queued:" << e.what();
     }
     if (!guard)
         co_return;

@@ -1,6 +1,6 @@
 #include "study_day_recorder.h"
 
-#include "progress/progress_log.h"
+#include "core/core_log.h"
 #include "storage/practice/streak_db.h"
 
 #include <qcoro/qcorotask.h>
@@ -11,12 +11,20 @@ namespace {
 void logRecorded(const QDateTime &now, StreakType kind, bool recorded)
 {
     if (recorded)
-        qCInfo(lcProgress) << "Study day" << Streak::getReference(now) << "recorded by" << streakTypeName(kind);
+        qCInfo(lcCore) << "Study day" << Streak::getReference(now) << "recorded by" << streakTypeName(kind);
 }
 
 }
 
-QCoro::Task<void> recordStudyDay(StreakType kind, QDateTime now)
+StudyDayRecorder::~StudyDayRecorder() = default;
+
+StudyDayRecorder &StudyDayRecorder::processDefault()
+{
+    static StudyDayRecorder recorder;
+    return recorder;
+}
+
+QCoro::Task<void> StudyDayRecorder::record(StreakType kind, QDateTime now)
 {
     auto task = StreakDb().recordDay(kind, now);
     const bool recorded = co_await std::move(task);

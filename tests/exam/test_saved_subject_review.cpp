@@ -3,8 +3,8 @@
 // on the exam page just after the submission names the same topics and acts on them. With
 // BP_SCREENSHOT_DIR set (under Xvfb) the page is saved as pictures, light and dark.
 #include "app_root.h"
-#include "../exam/exam_storage_fixture.h"
-#include "../exam/exam_test_fixture.h"
+#include "exam_storage_fixture.h"
+#include "exam_test_fixture.h"
 #include "question_bank.h"
 #include "screenshots.h"
 #include "exam_fixtures.h"
@@ -15,7 +15,6 @@
 #include "core/dialogs/dialog_service.h"
 #include "core/routes/router.h"
 #include "core/state/app_state.h"
-#include "exam/course_view/smart_review_slot.h"
 #include "exam/review/exam_course_preview_controller.h"
 #include "exam/review/exam_preview_controller.h"
 #include "exam/page/exam_page_controller.h"
@@ -46,15 +45,12 @@ private slots:
         provider = std::make_unique<AppState>();
         AppState::setInstance(provider.get());
         content = std::make_unique<banktest::QuestionBank<>>();
-        SmartReviewSlot::setPanel(
-            QUrl(QStringLiteral("qrc:/BrightPath/Progress/smart_review/PostExamReviewPanel.qml")));
     }
     void cleanup()
     {
         while (DialogService::instance()->topId() >= 0)
             DialogService::instance()->closeTop();
         view.reset();
-        SmartReviewSlot::setPanel(QUrl());
         AppState::setInstance(nullptr);
         content.reset();
         provider.reset();

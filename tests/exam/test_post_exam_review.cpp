@@ -1,6 +1,6 @@
 #include "model/exam/exam_course.h"
 #include "model/json/json_fields.h"
-#include "progress/smart_review/post_exam_review_analyzer.h"
+#include "exam/smart_review/post_exam_review_analyzer.h"
 #include "test_registry.h"
 
 #include <QTest>

@@ -3,11 +3,10 @@ import QtQuick
 import QtQuick.Controls
 import BrightPath.Core
 import BrightPath.Exam
-import BrightPath.Progress
 
 // The smart review of one subject of a marked exam: a summary of what cost marks, five next steps
-// and the questions and topics behind them. Placed in the subject tab's smart-review slot, which
-// hands it the exam controller and the subject's index.
+// and the questions and topics behind them. The subject tab's smart-review header and the saved
+// subject's review make it with the exam controller and the subject's index.
 Column {
     id: root
     objectName: "postExamReviewPanel"

@@ -5,8 +5,7 @@
 #include "exam/submission/save_question_attempts.h"
 #include "fake_time.h"
 #include "model/exam/exam.h"
-#include "progress/mistake_review/mistake_review_queue_repository.h"
-#include "progress/progress_install.h"
+#include "exam/mistake_review/mistake_review_queue_repository.h"
 #include "storage/practice/cache_handler.h"
 
 #include <QtCore/qfloat16.h> // QCOMPARE of two Json values weighs Qt Test's qfloat16 overload
@@ -75,12 +74,9 @@ private slots:
     {
         clock = std::make_unique<FakeClock>(QDateTime(QDate(2024, 5, 6), QTime(8, 0, 0)));
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
-        installProgress();
     }
     void cleanup()
     {
-        MistakeReviewQueue::setRecorder({});
-        MistakeReviewQueue::setRowWriter({});
         ActiveUserService::instance().setLocalUserId(std::nullopt);
         clock.reset();
     }

@@ -4,7 +4,7 @@
 #include "app_root.h"
 #include "core/platform/local_notifications.h"
 #include "core/util/message_service.h"
-#include "progress/reminders/desktop_notifications.h"
+#include "core/platform/desktop_notifications.h"
 #include "qml_items.h"
 #include "test_registry.h"
 

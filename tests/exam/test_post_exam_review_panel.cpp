@@ -3,7 +3,7 @@
 // review queue. With BP_SCREENSHOT_DIR set (under Xvfb) the panel is saved as pictures.
 #include "screenshots.h"
 #include "app_root.h"
-#include "../exam/exam_test_fixture.h"
+#include "exam_test_fixture.h"
 #include "qml_items.h"
 #include "qml_view.h"
 #include "test_registry.h"
@@ -13,14 +13,12 @@
 #include "core/routes/router.h"
 #include "core/theme/app_theme.h"
 #include "core/util/message_service.h"
-#include "exam/course_view/smart_review_slot.h"
 #include "exam/session/exam_controller.h"
 #include "exam/submission/mistake_review_queue.h"
 #include "model/page_args/html_page_file.h"
 #include "model/page_args/retake_exam_dto.h"
 #include "model/page_args/select_practice_topic_arg.h"
-#include "progress/progress_install.h"
-#include "progress/smart_review/post_exam_review_panel_controller.h"
+#include "exam/smart_review/post_exam_review_panel_controller.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,29 +31,29 @@ using namespace examtest;
 namespace {
 
 // Records what the panel sends to the review queue; a write waits while hold is set and fails
-// when fail is set.
-struct FakeQueue
+// when fail is set. Installed while it lives.
+class FakeQueue final : public MistakeReviewQueue
 {
+public:
     std::vector<MistakeReviewAttemptRecord> records;
     bool addCorrectAnswers = false;
     int calls = 0;
     bool hold = false;
     bool fail = false;
 
-    FakeQueue()
+    FakeQueue() { setInstance(this); }
+    ~FakeQueue() override { setInstance(nullptr); }
+
+    QCoro::Task<void> recordQuestionAttempts(std::vector<MistakeReviewAttemptRecord> sent, bool addCorrect) override
     {
-        MistakeReviewQueue::setRecorder(
-            [this](std::vector<MistakeReviewAttemptRecord> sent, bool addCorrect) -> QCoro::Task<void> {
-                ++calls;
-                records = std::move(sent);
-                addCorrectAnswers = addCorrect;
-                while (hold)
-                    co_await QCoro::sleepFor(std::chrono::milliseconds(2));
-                if (fail)
-                    throw StateError(QStringLiteral("database is locked"));
-            });
+        ++calls;
+        records = std::move(sent);
+        addCorrectAnswers = addCorrect;
+        while (hold)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(2));
+        if (fail)
+            throw StateError(QStringLiteral("database is locked"));
     }
-    ~FakeQueue() { MistakeReviewQueue::setRecorder({}); }
 };
 
 // A subject from "topic|answer|seconds" descriptions: topic "-" for none, answer "~" for no
@@ -191,7 +189,6 @@ class TestPostExamReviewPanel : public QObject
 private slots:
     void initTestCase()
     {
-        installProgress();
         RouteGenerator::registerPage(QStringLiteral("/"), RouteGenerator::placeholderUrl());
         RouteGenerator::registerPage(QStringLiteral("/display-html-page"), RouteGenerator::placeholderUrl());
     }
@@ -434,7 +431,7 @@ private slots:
         controller = std::make_unique<ExamController>(reviewed);
         view = std::make_unique<QmlView>();
         view->window().resize(width, 1400); // the view's width is the window's
-        QVERIFY2(view->load(QStringLiteral("qrc:/BrightPath/Progress/smart_review/PostExamReviewPanel.qml"),
+        QVERIFY2(view->load(QStringLiteral("qrc:/BrightPath/Exam/smart_review/PostExamReviewPanel.qml"),
                             { { "controller", QVariant::fromValue(controller.get()) }, { "subjectIndex", 0 } }),
                  qPrintable(view->errors()));
         QQuickItem *retry = item("retryMissedButton");

@@ -2,7 +2,7 @@
 
 #include "exam/submission/mistake_review_queue.h"
 #include "model/json/json_fields.h"
-#include "progress/progress_log.h"
+#include "exam/exam_log.h"
 #include "storage/database/db_connection.h"
 #include "storage/practice/mistake_review_rows.h"
 #include "storage/users/active_user_service.h"
@@ -50,7 +50,7 @@ QString skippedText(const QString &name, const QString &reason)
 void logProblems(const QStringList &problems)
 {
     for (const QString &line : problems)
-        qCWarning(lcProgress).noquote() << line;
+        qCWarning(lcExam).noquote() << line;
 }
 
 MistakeReviewRow rowOfItem(const MistakeReviewItem &item, qint64 id = 0)
@@ -187,12 +187,12 @@ std::vector<MistakeReviewItem> MistakeReviewQueueRepository::decode(const std::o
     try {
         list = parseJson(*value);
     } catch (const AppError &error) {
-        qCWarning(lcProgress).noquote() << "Mistake review queue is not JSON (" << error.message()
-                                        << "); read as empty:" << *value;
+        qCWarning(lcExam).noquote() << "Mistake review queue is not JSON (" << error.message()
+                                    << "); read as empty:" << *value;
         return queue;
     }
     if (!list.is_array()) {
-        qCWarning(lcProgress).noquote() << "Mistake review queue is not a list; read as empty:" << *value;
+        qCWarning(lcExam).noquote() << "Mistake review queue is not a list; read as empty:" << *value;
         return queue;
     }
     queue.reserve(list.size());
@@ -201,8 +201,8 @@ std::vector<MistakeReviewItem> MistakeReviewQueueRepository::decode(const std::o
         try {
             queue.push_back(MistakeReviewItem::fromJson(list[i], &dates));
         } catch (const AppError &error) {
-            qCWarning(lcProgress).noquote()
-                << "Mistake review queue:" << entryName(list[i], i) << "skipped:" << error.message();
+            qCWarning(lcExam).noquote() << "Mistake review queue:" << entryName(list[i], i)
+                                        << "skipped:" << error.message();
         }
     }
     return queue;

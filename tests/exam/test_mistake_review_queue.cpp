@@ -6,8 +6,7 @@
 #include "fake_time.h"
 #include "model/exam/exam.h"
 #include "model/practice/cache.h"
-#include "progress/mistake_review/mistake_review_queue_repository.h"
-#include "progress/progress_install.h"
+#include "exam/mistake_review/mistake_review_queue_repository.h"
 #include "storage/practice/cache_db.h"
 #include "storage/practice/cache_handler.h"
 
@@ -17,6 +16,20 @@
 using namespace dbtest;
 
 namespace {
+
+// A queue whose every call fails, installed while it lives.
+class BrokenMistakeQueue final : public MistakeReviewQueue
+{
+public:
+    BrokenMistakeQueue() { setInstance(this); }
+    ~BrokenMistakeQueue() override { setInstance(nullptr); }
+
+    QCoro::Task<void> recordQuestionAttempts(std::vector<MistakeReviewAttemptRecord>, bool) override
+    {
+        throw StateError(QStringLiteral("queue broken"));
+        co_return;
+    }
+};
 
 const QDateTime queueStart(QDate(2024, 5, 6), QTime(8, 0, 0));
 
@@ -99,7 +112,6 @@ private slots:
     void cleanup()
     {
         ActiveUserService::instance().setLocalUserId(std::nullopt);
-        MistakeReviewQueue::setRecorder({});
         clock.reset();
     }
 
@@ -454,12 +466,11 @@ private slots:
         QCOMPARE(file.scalar("SELECT COUNT(*) FROM written").toInt(), 0);
     }
 
-    // --- behind the exam engine's hook ---
+    // --- through the exam's save ---
 
     void examSaveQueuesItsWrongAnswers()
     {
         TempUserDb temp;
-        installProgress();
         ExamCourse::Args args;
         args.questions =
             std::vector<Question> { queuedQuestion(1), queuedQuestion(2), queuedQuestion(3), queuedQuestion(4, "C") };
@@ -480,10 +491,7 @@ private slots:
     void failingQueueNeverFailsTheSave()
     {
         TempUserDb temp;
-        MistakeReviewQueue::setRecorder([](std::vector<MistakeReviewAttemptRecord>, bool) -> QCoro::Task<void> {
-            throw StateError(QStringLiteral("queue broken"));
-            co_return;
-        });
+        const BrokenMistakeQueue broken;
         awaitTask(CacheHandler::instance().setPerformanceAnalysis({}));
         QVERIFY(awaitTask(CacheHandler::instance().getPerformanceAnalysis()));
         ExamCourse::Args args;
