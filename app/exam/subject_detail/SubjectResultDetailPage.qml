@@ -10,14 +10,14 @@ PlatformLayout {
     property string routeName
     property string pageName
     property var routeArgument
-    readonly property alias body: body
+    readonly property alias detailBody: detailBody
 
-    title: body.detail.courseCode + " Assessment"
+    title: detailBody.detail.courseCode + " Assessment"
     subtitle: "Objective performance details"
     maxWidth: 1040
 
     SubjectResultDetailBody {
-        id: body
+        id: detailBody
         anchors.fill: parent
         argument: page.routeArgument
     }
