@@ -313,10 +313,12 @@ private slots:
         QTRY_VERIFY(!DialogService::instance()->isOpen(id));
     }
 
-    // The wheel over the dialog's open drop-down stays with the dialog: the page beneath keeps its
-    // place, and the drop-down and the dialog stay open.
+    // The wheel over the dialog's open drop-down scrolls its long list of sessions and nothing
+    // else: the page beneath keeps its place, and the drop-down and the dialog stay open.
     void theWheelOverAnOpenDropDownLeavesThePage()
     {
+        for (int i = 0; i < 30; ++i)
+            _fixture->bank.papers[1].push_back(paper(200 + i, 1, QString::number(1990 + i)));
         Router::instance()->pushPage(scrollingPageUrl(), {}, QStringLiteral("/scrolling"));
         QQuickItem *page = Router::instance()->currentItem();
         QVERIFY(page);
@@ -329,9 +331,13 @@ private slots:
         auto *choice = preparetest::objectInView<SelectFlashCardSubjectController>(
             _root.get(), QStringLiteral("selectFlashCardSubjectController"));
         QTRY_COMPARE(choice->courseCodes(), QStringList { "CHEM" });
-        auto *box = qobject_cast<QQuickItem *>(findDeep(_root->root(), QStringLiteral("flashCardCount")));
+        choice->chooseCourse(0);
+        QTRY_COMPARE(choice->paperLabels().size(), 32);
+        auto *box = qobject_cast<QQuickItem *>(findDeep(_root->root(), QStringLiteral("flashCardSession")));
         QQuickItem *list = openDropDownList(box);
         QVERIFY(list);
+        QVERIFY2(list->property("contentHeight").toReal() > list->height(), "the list of sessions fits");
+        QVERIFY2(wheelScrollsList(list), "the wheel did not move the list of sessions");
         for (int turn = 0; turn < 3; ++turn) {
             QVERIFY(turnWheelOver(list, -1));
             QVERIFY(waitPostedEvents());

@@ -299,13 +299,14 @@ private slots:
         QCOMPARE(_server.requests().last().target, QByteArray("/api/topics/42/topic-questions?number_of_questions=30"));
     }
 
-    // The wheel over the dialog's open drop-down stays with the dialog: the page beneath keeps its
-    // place, and the drop-down and the dialog stay open.
+    // The wheel over the dialog's open drop-down (its six numbers fit the window) moves nothing: the
+    // page beneath keeps its place, and the drop-down and the dialog stay open.
     void theWheelOverAnOpenDropDownLeavesThePage()
     {
         Router::instance()->pushPage(scrollingPageUrl(), {}, QStringLiteral("/scrolling"));
         QQuickItem *page = Router::instance()->currentItem();
         QVERIFY(page);
+        QVERIFY(waitSettled(page));
         const QList<qreal> resting = scrollPositions(page);
         QCOMPARE(resting.size(), 1);
         const Topic topic = topicOf(42, 7, "Photosynthesis", wholePaper(71, 12));

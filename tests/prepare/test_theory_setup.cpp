@@ -453,10 +453,13 @@ private slots:
         QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/select-theory-exam-course-page"));
     }
 
-    // The wheel over the dialog's open drop-down stays with the dialog: the subject list beneath
-    // (long enough to scroll) keeps its place, and the drop-down and the dialog stay open.
+    // The wheel over the dialog's open drop-down scrolls its long list of sessions and nothing
+    // else: the subject list beneath (long enough to scroll) keeps its place, and the drop-down
+    // and the dialog stay open.
     void theWheelOverAnOpenDropDownLeavesThePage()
     {
+        for (int i = 0; i < 30; ++i)
+            _bank.subjects[0].papers.push_back({ 3110 + i, QString::number(1990 + i), 9 });
         for (int i = 0; i < 24; ++i)
             _bank.subjects.push_back({ 40 + i, QStringLiteral("S%1").arg(i), { { 4000 + i, "2019", 9 } } });
         SelectTheoryExamCourseController *list = openList();
@@ -470,10 +473,13 @@ private slots:
         auto *dialog = page->property("dialog").value<QObject *>();
         QVERIFY(dialog);
         QTRY_VERIFY(dialog->property("opened").toBool());
+        QCOMPARE(list->paperLabels().size(), 34);
         QQuickItem *box =
             itemNamed(dialog->property("contentItem").value<QQuickItem *>(), QStringLiteral("theoryPaperChoice"));
         QQuickItem *choices = openDropDownList(box);
         QVERIFY(choices);
+        QVERIFY2(choices->property("contentHeight").toReal() > choices->height(), "the list of sessions fits");
+        QVERIFY2(wheelScrollsList(choices), "the wheel did not move the list of sessions");
         for (int turn = 0; turn < 3; ++turn) {
             QVERIFY(turnWheelOver(choices, -1));
             QVERIFY(waitPostedEvents());

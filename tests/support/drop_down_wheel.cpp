@@ -1,6 +1,7 @@
 #include "drop_down_wheel.h"
 
 #include "test_wait.h"
+#include "wheel_input.h"
 
 #include <QDebug>
 #include <QFile>
@@ -28,6 +29,20 @@ QQuickItem *openDropDownList(QQuickItem *comboBox)
         return nullptr;
     }
     return list;
+}
+
+bool wheelScrollsList(QQuickItem *list, int turns)
+{
+    if (!list)
+        return false;
+    const qreal resting = list->property("contentY").toReal();
+    const auto moved = [list, resting] { return list->property("contentY").toReal() > resting; };
+    for (int turn = 0; turn < turns && !moved(); ++turn) {
+        if (!turnWheelOver(list, -1))
+            return false;
+        testwait::until(moved, 1000);
+    }
+    return moved();
 }
 
 bool dropDownOpen(QQuickItem *comboBox)

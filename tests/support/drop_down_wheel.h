@@ -12,6 +12,10 @@ class QQuickItem;
 // warning, when it does not open.
 QQuickItem *openDropDownList(QQuickItem *comboBox);
 
+// Turns the wheel down over the open list a notch at a time (up to the given turns) until the
+// list has scrolled; whether it did. The page beneath is left to the caller to check.
+bool wheelScrollsList(QQuickItem *list, int turns = 3);
+
 // Whether the drop-down's list is open.
 bool dropDownOpen(QQuickItem *comboBox);
 
