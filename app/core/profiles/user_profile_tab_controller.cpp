@@ -16,14 +16,14 @@ UserProfileTabController::UserProfileTabController(QObject *parent)
 {
 }
 
-AppGlobalProvider *UserProfileTabController::provider() const
+AppState *UserProfileTabController::provider() const
 {
     if (_provider)
         return _provider;
-    return AppGlobalProvider::isRegistered() ? &AppGlobalProvider::instance() : nullptr;
+    return AppState::isInstalled() ? &AppState::instance() : nullptr;
 }
 
-void UserProfileTabController::setProvider(AppGlobalProvider *provider)
+void UserProfileTabController::setProvider(AppState *provider)
 {
     if (_provider == provider)
         return;
@@ -33,12 +33,12 @@ void UserProfileTabController::setProvider(AppGlobalProvider *provider)
     emit userChanged();
 }
 
-void UserProfileTabController::follow(AppGlobalProvider *app)
+void UserProfileTabController::follow(AppState *app)
 {
     disconnect(_providerChanges);
     if (!app)
         return;
-    _providerChanges = connect(app, &AppGlobalProvider::changed, this, [this] {
+    _providerChanges = connect(app, &AppState::changed, this, [this] {
         showDetails();
         emit userChanged();
     });
@@ -46,7 +46,7 @@ void UserProfileTabController::follow(AppGlobalProvider *app)
 
 const User *UserProfileTabController::user() const
 {
-    const AppGlobalProvider *app = provider();
+    const AppState *app = provider();
     return app && app->user ? &*app->user : nullptr;
 }
 
@@ -105,7 +105,7 @@ void UserProfileTabController::reload()
 QCoro::Task<> UserProfileTabController::load()
 {
     SubjectChoices choices;
-    const AppGlobalProvider *app = provider();
+    const AppState *app = provider();
     if (app && app->package) {
         const std::shared_ptr<Package> package = app->package;
         try {
