@@ -2,7 +2,7 @@
 #include "core/init/initial_setup.h"
 #include "core/state/app_state.h"
 #include "core/state/profile_switching.h"
-#include "core/util/helpers.h"
+#include "core/routes/route_generator.h"
 #include "model/packages/edition_info.h"
 #include "model/packages/package_stores.h"
 #include "storage/database/active_package.h"
@@ -104,7 +104,8 @@ private slots:
         // Storage and the app core, filled by content.
         QVERIFY(PackageService::instance().hasDefaultCatalogue());
         QVERIFY(InitialSetup::hasContentFoldersStep());
-        QCOMPARE(Helpers::packagePickerPage(),
+        // The route table, whose package picker goToHomePage pushes by name.
+        QCOMPARE(RouteGenerator::pageUrl(QStringLiteral("/select-package-page")),
                  QUrl(QStringLiteral("qrc:/BrightPath/Content/picker/SelectPackagePage.qml")));
 
         QTRY_COMPARE(window.contentItem()->childItems().size(), 1);

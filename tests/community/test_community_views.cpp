@@ -237,6 +237,7 @@ private slots:
         openRoot(dark);
         StudyDestinations::openTutorPage();
         QTRY_VERIFY(itemShown(named("tutorOption_centres")));
+        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/select-tutor-type-page"));
         shoot(QStringLiteral("get_a_tutor"), dark);
         QVERIFY(click(named("tutorOption_centres")));
         QTRY_VERIFY(top() && top()->objectName() == QLatin1String("tutorialCentersPage"));

@@ -22,7 +22,7 @@ private slots:
     {
         QTest::addColumn<QString>("page");
         QTest::newRow("about page") << "qrc:/BrightPath/Shell/about/AboutPage.qml";
-        QTest::newRow("home tab") << "qrc:/BrightPath/Shell/home/MainPageFragment.qml";
+        QTest::newRow("home tab") << "qrc:/BrightPath/Shell/home/MainPage.qml";
     }
     void updateCheckerButtonOnTheAboutAndHomePages()
     {

@@ -223,6 +223,8 @@ private slots:
         QTest::newRow("splash page") << "/";
         QTest::newRow("learner-profile form") << "/user-details-page";
         QTest::newRow("step inside a flow") << "/select-guidance-options-page";
+        QTest::newRow("package picker") << "/select-package-page";
+        QTest::newRow("start-up error page") << "/startup-error-page";
         QTest::newRow("page pushed without a name") << "";
         QTest::newRow("exam being answered, then submitted") << "submitted";
         QTest::newRow("exam being answered, then left") << "left";

@@ -94,8 +94,8 @@ class TestLinksTutor : public QObject
                              QStringLiteral("pushEnter = null; pushExit = null; popEnter = null; popExit = null;"
                                             " replaceEnter = null; replaceExit = null"));
         clear.evaluate();
-        return Router::instance()->pushPage(
-            QUrl(QStringLiteral("qrc:/BrightPath/Exam/links/TutorExamPageFragment.qml")), {}, QStringLiteral("/home"));
+        return Router::instance()->pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Exam/links/TutorExamTab.qml")), {},
+                                            QStringLiteral("/home"));
     }
     QQuickItem *item(const QString &name) const { return itemNamed(view->window().contentItem(), name); }
     void typeCode(const QString &code)
@@ -112,7 +112,7 @@ class TestLinksTutor : public QObject
     }
     TutorExamController *controller() const
     {
-        QQuickItem *tab = item(QStringLiteral("tutorExamPageFragment"));
+        QQuickItem *tab = item(QStringLiteral("tutorExamTab"));
         return tab ? tab->property("controller").value<TutorExamController *>() : nullptr;
     }
     void grab(const QString &name) { QVERIFY(screenshots::save(*view, name)); }
@@ -256,7 +256,7 @@ private slots:
         click(QStringLiteral("eventSubmitButton"));
         QTRY_COMPARE(int(sentCodes().size()), 1);
         Router::instance()->clearAndPushPage(RouteGenerator::placeholderUrl(), {}, QStringLiteral("/profile"));
-        QTRY_VERIFY(!item(QStringLiteral("tutorExamPageFragment")));
+        QTRY_VERIFY(!item(QStringLiteral("tutorExamTab")));
         // The late answer (or the request's end as the tab went) is handled as its reply ends;
         // past it, a lookup still running would only read the user database before going on.
         QTRY_COMPARE(answered.size(), 1);

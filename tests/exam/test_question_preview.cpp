@@ -1,4 +1,4 @@
-// The read-only question preview: its option rows, key and explanation on the real fragment, and
+// The read-only question preview: its option rows, key and explanation on the real view, and
 // the saved bookmark's page reached by its route in each of its states.
 #include "app_root.h"
 #include "exam_storage_fixture.h"
@@ -68,10 +68,10 @@ class TestQuestionPreview : public QObject
     std::unique_ptr<banktest::QuestionBank<>> content;
     std::unique_ptr<QmlView> view;
 
-    QQuickItem *loadFragment(const Question &q, std::optional<qint64> examContentId = 3)
+    QQuickItem *loadPreview(const Question &q, std::optional<qint64> examContentId = 3)
     {
         view = std::make_unique<QmlView>();
-        if (!view->load(QStringLiteral("qrc:/BrightPath/Exam/review/PreviewQuestionFragment.qml"),
+        if (!view->load(QStringLiteral("qrc:/BrightPath/Exam/review/QuestionPreview.qml"),
                         { { QStringLiteral("width"), 800 },
                           { QStringLiteral("height"), 700 },
                           { QStringLiteral("course"), QVariant::fromValue(previewCourse(examContentId)) },
@@ -139,7 +139,7 @@ private slots:
 
     // A key stored in lower case marks its option, and the key box shows it as stored; the
     // explanation shows when it holds more than blanks.
-    void fragmentMarksTheKeyAndExplains_data()
+    void previewMarksTheKeyAndExplains_data()
     {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("meta");
@@ -151,7 +151,7 @@ private slots:
         QTest::newRow("spaced key, no explanation") << " c "
                                                     << "" << false;
     }
-    void fragmentMarksTheKeyAndExplains()
+    void previewMarksTheKeyAndExplains()
     {
         QFETCH(QString, answer);
         QFETCH(QString, meta);
@@ -159,7 +159,7 @@ private slots:
         Json extra = Json::object();
         if (!meta.isEmpty())
             extra["answer_meta"] = meta.toStdString();
-        QQuickItem *root = loadFragment(previewQuestion(100, 10, answer.toUtf8().constData(), extra));
+        QQuickItem *root = loadPreview(previewQuestion(100, 10, answer.toUtf8().constData(), extra));
         QVERIFY(root);
         QCOMPARE(itemNamed(root, QStringLiteral("previewHeader"))->property("text").toString(),
                  QStringLiteral("MTH - 2019"));
@@ -209,10 +209,10 @@ private slots:
         QVERIFY(controller);
         QTRY_VERIFY(!controller->loading());
         QQuickItem *state = itemNamed(page, QStringLiteral("previewBookmarkState"));
-        auto *fragment = itemNamed(page, QStringLiteral("previewBookmarkFragment"));
+        auto *preview = itemNamed(page, QStringLiteral("bookmarkPreview"));
         if (title.isEmpty()) {
             QVERIFY(!state->isVisible());
-            QTRY_VERIFY(fragment->property("item").value<QQuickItem *>());
+            QTRY_VERIFY(preview->property("item").value<QQuickItem *>());
             QCOMPARE(page->property("subtitle").toString(), QStringLiteral("MTH 2019"));
             screenshots::saveLightAndDark(*view, QStringLiteral("bookmark_preview"));
             return;
@@ -220,7 +220,7 @@ private slots:
         QVERIFY(state->isVisible());
         QCOMPARE(state->property("title").toString(), title);
         QCOMPARE(state->property("actionLabel").toString(), tryAgain ? QStringLiteral("Try again") : QString());
-        QVERIFY(!fragment->property("item").value<QQuickItem *>());
+        QVERIFY(!preview->property("item").value<QQuickItem *>());
         if (!tryAgain)
             return;
         QCOMPARE(state->property("message").toString(), PreviewBookmarkController::failedText);
@@ -228,7 +228,7 @@ private slots:
         content->bank.failAt.clear();
         QVERIFY(QMetaObject::invokeMethod(controller, "retry"));
         QTRY_VERIFY(controller->found());
-        QTRY_VERIFY(fragment->property("item").value<QQuickItem *>());
+        QTRY_VERIFY(preview->property("item").value<QQuickItem *>());
     }
 
     // The subject record carries no exam content: the question's images come from the bookmark's.
@@ -239,9 +239,9 @@ private slots:
         auto *controller =
             qobject_cast<PreviewBookmarkController *>(findDeep(page, QStringLiteral("previewBookmarkController")));
         QTRY_VERIFY(controller->found());
-        auto *fragment = itemNamed(page, QStringLiteral("previewBookmarkFragment"));
+        auto *preview = itemNamed(page, QStringLiteral("bookmarkPreview"));
         QQuickItem *shown = nullptr;
-        QTRY_VERIFY((shown = fragment->property("item").value<QQuickItem *>()));
+        QTRY_VERIFY((shown = preview->property("item").value<QQuickItem *>()));
         auto *state = shown->property("previewState").value<PreviewQuestionState *>();
         QVERIFY(state);
         auto *rule = qobject_cast<QuestionImageRule *>(state->imageRule());

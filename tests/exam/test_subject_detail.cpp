@@ -414,7 +414,7 @@ private slots:
             made->examResult->examCourseResults[0].topic_results.clear();
         view = std::make_unique<QmlView>();
         view->window().resize(width, 700);
-        QVERIFY2(view->load(QStringLiteral("qrc:/BrightPath/Exam/subject_detail/SubjectResultDetailFragment.qml"),
+        QVERIFY2(view->load(QStringLiteral("qrc:/BrightPath/Exam/subject_detail/SubjectResultDetailBody.qml"),
                             { { QStringLiteral("argument"), argsOf(made) } }),
                  qPrintable(view->errors()));
         QQuickItem *root = view->root();

@@ -125,7 +125,7 @@ class TestEventCourses : public QObject
                              QStringLiteral("pushEnter = null; pushExit = null; popEnter = null; popExit = null;"
                                             " replaceEnter = null; replaceExit = null"));
         clear.evaluate();
-        Router::instance()->pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Exam/links/TutorExamPageFragment.qml")), {},
+        Router::instance()->pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Exam/links/TutorExamTab.qml")), {},
                                      QStringLiteral("/home"));
         return Router::instance()->push(QStringLiteral("/select-event-courses"),
                                         QVariant::fromValue(std::make_shared<Event>(Event::fromJson(event))));

@@ -3,10 +3,12 @@
 // study day, the empty paper; and the subject dialog that opens the page.
 
 #include "question_bank.h"
+#include "drop_down_wheel.h"
 #include "prepare_test_support.h"
 #include "qml_items.h"
 #include "test_registry.h"
 #include "test_wait.h"
+#include "wheel_input.h"
 
 #include "core/dialogs/dialog_service.h"
 #include "core/streak/record_streak.h"
@@ -312,6 +314,40 @@ private slots:
         QCOMPARE(dto->numOfQuestions, 10);
         QCOMPARE(dto->examContentId, 3);
         QTRY_VERIFY(!DialogService::instance()->isOpen(id));
+    }
+
+    // The wheel over the dialog's open drop-down scrolls its long list of sessions and nothing
+    // else: the page beneath keeps its place, and the drop-down and the dialog stay open.
+    void theWheelOverAnOpenDropDownLeavesThePage()
+    {
+        for (int i = 0; i < 30; ++i)
+            _fixture->bank.papers[1].push_back(paper(200 + i, 1, QString::number(1990 + i)));
+        Router::instance()->pushPage(scrollingPageUrl(), {}, QStringLiteral("/scrolling"));
+        QQuickItem *page = Router::instance()->currentItem();
+        QVERIFY(page);
+        const QList<qreal> resting = scrollPositions(page);
+        QCOMPARE(resting.size(), 1);
+        DialogService::instance()->openFor(
+            QStringLiteral("qrc:/BrightPath/Prepare/flash_cards/SelectFlashCardSubjectDialog.qml"),
+            { { QStringLiteral("examContentId"), 3 } });
+        QTRY_VERIFY(findDeep(_root->root(), QStringLiteral("selectFlashCardSubjectController")));
+        auto *choice = preparetest::objectInView<SelectFlashCardSubjectController>(
+            _root.get(), QStringLiteral("selectFlashCardSubjectController"));
+        QTRY_COMPARE(choice->courseCodes(), QStringList { "CHEM" });
+        choice->chooseCourse(0);
+        QTRY_COMPARE(choice->paperLabels().size(), 32);
+        auto *box = qobject_cast<QQuickItem *>(findDeep(_root->root(), QStringLiteral("flashCardSession")));
+        QQuickItem *list = openDropDownList(box);
+        QVERIFY(list);
+        QVERIFY2(list->property("contentHeight").toReal() > list->height(), "the list of sessions fits");
+        QVERIFY2(wheelScrollsList(list), "the wheel did not move the list of sessions");
+        for (int turn = 0; turn < 3; ++turn) {
+            QVERIFY(turnWheelOver(list, -1));
+            QVERIFY(waitPostedEvents());
+        }
+        QCOMPARE(scrollPositions(page), resting);
+        QVERIFY(dropDownOpen(box));
+        QVERIFY(DialogService::instance()->isDialogOpen());
     }
 };
 

@@ -4,6 +4,7 @@
 // preparation page above the topic choice and from there into the exam.
 
 #include "screenshots.h"
+#include "drop_down_wheel.h"
 #include "test_registry.h"
 #include "topic_test_support.h"
 
@@ -25,6 +26,7 @@
 #include "prepare/topic_practice/topic_practice_page_controller.h"
 #include "qml_items.h"
 #include "stand_in_server.h"
+#include "wheel_input.h"
 
 #include <QDir>
 #include <QTest>
@@ -295,6 +297,35 @@ private slots:
         QCOMPARE(dialog->numberOfQuestions(), 30);
         QCOMPARE(Router::instance()->depth(), depth);
         QCOMPARE(_server.requests().last().target, QByteArray("/api/topics/42/topic-questions?number_of_questions=30"));
+    }
+
+    // The wheel over the dialog's open drop-down (its six numbers fit the window) moves nothing: the
+    // page beneath keeps its place, and the drop-down and the dialog stay open.
+    void theWheelOverAnOpenDropDownLeavesThePage()
+    {
+        Router::instance()->pushPage(scrollingPageUrl(), {}, QStringLiteral("/scrolling"));
+        QQuickItem *page = Router::instance()->currentItem();
+        QVERIFY(page);
+        QVERIFY(waitSettled(page));
+        const QList<qreal> resting = scrollPositions(page);
+        QCOMPARE(resting.size(), 1);
+        const Topic topic = topicOf(42, 7, "Photosynthesis", wholePaper(71, 12));
+        DialogService::instance()->openFor(
+            QStringLiteral("qrc:/BrightPath/Prepare/topic_practice/RetrieveTopicQuestionsDialog.qml"),
+            { { QStringLiteral("topic"), QVariant::fromValue(topic) },
+              { QStringLiteral("course"), QVariant::fromValue(biology()) },
+              { QStringLiteral("examContentId"), 1 } });
+        QTRY_VERIFY(dialogItem(QStringLiteral("numberOfQuestions")));
+        QQuickItem *box = dialogItem(QStringLiteral("numberOfQuestions"));
+        QQuickItem *list = openDropDownList(box);
+        QVERIFY(list);
+        for (int turn = 0; turn < 3; ++turn) {
+            QVERIFY(turnWheelOver(list, -1));
+            QVERIFY(waitPostedEvents());
+        }
+        QCOMPARE(scrollPositions(page), resting);
+        QVERIFY(dropDownOpen(box));
+        QVERIFY(DialogService::instance()->isDialogOpen());
     }
 };
 

@@ -3,9 +3,11 @@
 // source, the preparation page that shows only the timer, loads questions only for subjects that
 // carry none, starts once however often it is pressed, and says when loading fails.
 #include "screenshots.h"
+#include "drop_down_wheel.h"
 #include "prepare_test_support.h"
 #include "../storage/database/db_test_support.h"
 #include "test_registry.h"
+#include "wheel_input.h"
 
 #include "core/state/app_state.h"
 #include "core/theme/app_theme.h"
@@ -449,6 +451,42 @@ private slots:
         // The questions arrive after the page has gone; the exam would open as they do.
         QTRY_COMPARE(_bank.theoryAnswers, 1);
         QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/select-theory-exam-course-page"));
+    }
+
+    // The wheel over the dialog's open drop-down scrolls its long list of sessions and nothing
+    // else: the subject list beneath (long enough to scroll) keeps its place, and the drop-down
+    // and the dialog stay open.
+    void theWheelOverAnOpenDropDownLeavesThePage()
+    {
+        for (int i = 0; i < 30; ++i)
+            _bank.subjects[0].papers.push_back({ 3110 + i, QString::number(1990 + i), 9 });
+        for (int i = 0; i < 24; ++i)
+            _bank.subjects.push_back({ 40 + i, QStringLiteral("S%1").arg(i), { { 4000 + i, "2019", 9 } } });
+        SelectTheoryExamCourseController *list = openList();
+        QVERIFY(list);
+        QQuickItem *page = Router::instance()->currentItem();
+        QTRY_VERIFY(itemNamed(page, QStringLiteral("theorySubjectTile_CHM")));
+        QVERIFY(waitSettled(page));
+        const QList<qreal> resting = scrollPositions(page);
+        QVERIFY2(!resting.isEmpty(), "the subject list does not scroll");
+        list->openSubject(0); // CHM
+        auto *dialog = page->property("dialog").value<QObject *>();
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QCOMPARE(list->paperLabels().size(), 34);
+        QQuickItem *box =
+            itemNamed(dialog->property("contentItem").value<QQuickItem *>(), QStringLiteral("theoryPaperChoice"));
+        QQuickItem *choices = openDropDownList(box);
+        QVERIFY(choices);
+        QVERIFY2(choices->property("contentHeight").toReal() > choices->height(), "the list of sessions fits");
+        QVERIFY2(wheelScrollsList(choices), "the wheel did not move the list of sessions");
+        for (int turn = 0; turn < 3; ++turn) {
+            QVERIFY(turnWheelOver(choices, -1));
+            QVERIFY(waitPostedEvents());
+        }
+        QCOMPARE(scrollPositions(page), resting);
+        QVERIFY(dropDownOpen(box));
+        QVERIFY(dialog->property("opened").toBool());
     }
 };
 

@@ -40,7 +40,8 @@
 #include <QTest>
 #include <optional>
 
-namespace {
+// A named namespace: the test class holds members of its types.
+namespace studyplanpagestest {
 
 // The settings in memory; a save fails while failing is set and waits while hold is set.
 class MemoryPlanStore final : public StudyPlanSettingsStore
@@ -131,7 +132,9 @@ StudyPlanSettings storedPlan(qint64 examContentId)
     return settings;
 }
 
-}
+} // namespace studyplanpagestest
+
+using namespace studyplanpagestest;
 
 class TestStudyPlanPages : public QObject
 {

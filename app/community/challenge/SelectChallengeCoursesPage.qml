@@ -46,7 +46,7 @@ PlatformLayout {
             width: scroller.width
             spacing: 12
 
-            SelectEventCourseFragment {
+            EventCourseChooser {
                 Layout.fillWidth: true
                 controller: chooserModel
             }

@@ -14,7 +14,7 @@ PlatformLayout {
     subtitle: "Ask questions and learn with other students"
     maxWidth: 900
 
-    ForumPageFragment {
+    ForumThreadList {
         anchors.fill: parent
     }
 }

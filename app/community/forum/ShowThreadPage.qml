@@ -68,7 +68,7 @@ PlatformLayout {
                     width: scroller.width
                     spacing: 12
 
-                    ThreadDisplayFragment {
+                    ThreadHeaderCard {
                         Layout.fillWidth: true
                         controller: pageState
                     }

@@ -4,8 +4,8 @@ import QtQuick.Layouts
 import BrightPath.Core
 import BrightPath.Community
 
-// "Get a Tutor": the three kinds of learning support. Pushed without a route by the home page's
-// "Find a Tutor".
+// "Get a Tutor": the three kinds of learning support, route "/select-tutor-type-page" (the home
+// page's "Find a Tutor").
 PlatformLayout {
     id: page
     objectName: "selectTutorTypePage"

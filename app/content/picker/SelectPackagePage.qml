@@ -5,7 +5,7 @@ import BrightPath.Core
 import BrightPath.Content
 
 // The package picker: the stored packages at once, then the content server's catalogue; the
-// active package's card is marked current. Pushed without a route name.
+// active package's card is marked current. Route "/select-package-page".
 PageLayout {
     id: page
     objectName: "selectPackagePage"

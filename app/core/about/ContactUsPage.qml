@@ -55,7 +55,7 @@ PlatformLayout {
         objectName: "contactTabViews"
         anchors.fill: parent
         currentIndex: tabs.currentIndex
-        ContactUsFragment {}
-        FaqFragment {}
+        ContactUsList {}
+        FaqList {}
     }
 }

@@ -23,6 +23,10 @@ Item {
         : (type === AsyncStateMessage.Type.Error ? "We could not load this information. Please try again."
            : (type === AsyncStateMessage.Type.Offline ? "Check your connection and try again. Saved content remains available offline." : ""))
     readonly property int inset: compact ? 12 : 24
+    // A failure without a title of its own is headed by its message (never by the empty list's
+    // "Nothing here yet").
+    readonly property bool headedByMessage: title.length === 0
+        && (type === AsyncStateMessage.Type.Error || type === AsyncStateMessage.Type.Offline)
 
     implicitWidth: type === AsyncStateMessage.Type.Loading ? loadingColumn.implicitWidth + 2 * inset : records.implicitWidth
     implicitHeight: type === AsyncStateMessage.Type.Loading ? loadingColumn.implicitHeight + 2 * inset : records.implicitHeight
@@ -62,8 +66,9 @@ Item {
         objectName: "asyncRecords"
         anchors.fill: parent
         visible: root.type !== AsyncStateMessage.Type.Loading
-        title: root.title
-        message: root.shownMessage
+        title: root.headedByMessage ? root.shownMessage : root.title
+        headingFormat: root.headedByMessage ? root.messageFormat : Text.PlainText
+        message: root.headedByMessage ? "" : root.shownMessage
         messageFormat: root.messageFormat
         actionLabel: root.actionLabel
         action: root.action

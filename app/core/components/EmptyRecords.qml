@@ -13,6 +13,7 @@ Item {
     property string message
     // Plain text: messages often carry a server's own words.
     property int messageFormat: Text.PlainText
+    property int headingFormat: Text.PlainText
     property string actionLabel
     property var action: null
     property string icon: "hourglass_empty"
@@ -61,7 +62,7 @@ Item {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                textFormat: Text.PlainText
+                textFormat: root.headingFormat
                 text: root.heading
                 font.pixelSize: 16
                 font.weight: Font.DemiBold

@@ -4,14 +4,16 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 
 // Shown instead of the application when a start-up step fails: what failed, where the error log
-// is, and a way out.
+// is, and a way out. Its route argument holds the step, the failure's detail and the log's path
+// (the route "/startup-error-page", or the root view before any route).
 Page {
     id: view
     objectName: "startupErrorView"
 
-    required property string step
-    required property string detail
-    required property string logPath
+    property var routeArgument
+    readonly property string step: view.routeArgument ? view.routeArgument.step : ""
+    readonly property string detail: view.routeArgument ? view.routeArgument.detail : ""
+    readonly property string logPath: view.routeArgument ? view.routeArgument.logPath : ""
 
     Material.theme: Material.Light
 

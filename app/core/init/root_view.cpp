@@ -137,12 +137,10 @@ bool RootView::showRoot()
 bool RootView::showStartupError(const QString &step, const QString &detail, const QString &logPath)
 {
     dropPrepared();
-    return load(kStartupErrorUrl,
-                {
-                    { QStringLiteral("step"), step },
-                    { QStringLiteral("detail"), detail },
-                    { QStringLiteral("logPath"), logPath },
-                });
+    const QVariantMap argument { { QStringLiteral("step"), step },
+                                 { QStringLiteral("detail"), detail },
+                                 { QStringLiteral("logPath"), logPath } };
+    return load(kStartupErrorUrl, { { QStringLiteral("routeArgument"), argument } });
 }
 
 bool RootView::load(const QString &url, const QVariantMap &properties)

@@ -7,7 +7,7 @@ import BrightPath.Core
 // chips of the selected subjects.
 Rectangle {
     id: panel
-    required property UserProfileFragmentController controller
+    required property UserProfileTabController controller
     objectName: "profileDetailsPanel"
     height: panelColumn.implicitHeight + 40
     radius: 20

@@ -34,13 +34,13 @@ public:
     Q_INVOKABLE QQuickItem *replace(const QString &name, const QVariant &argument = {});
     Q_INVOKABLE QQuickItem *clearAndPush(const QString &name, const QVariant &argument = {});
 
-    // Pushes a page view directly, outside the route table (the package picker at start, the steps
-    // of a game). routeName may be empty.
+    // Pushes a page view directly, outside the route table (tests set up a stack this way).
+    // routeName may be empty.
     Q_INVOKABLE QQuickItem *pushPage(const QUrl &url, const QVariantMap &properties = {},
                                      const QString &routeName = {});
     Q_INVOKABLE QQuickItem *clearAndPushPage(const QUrl &url, const QVariantMap &properties = {},
                                              const QString &routeName = {});
-    // Replaces the topmost page by a page view directly (the next step of a game).
+    // Replaces the topmost page by a page view directly.
     Q_INVOKABLE QQuickItem *replacePage(const QUrl &url, const QVariantMap &properties = {},
                                         const QString &routeName = {});
 

@@ -7,28 +7,6 @@
 #include <QJSEngine>
 #include <QPointer>
 
-namespace {
-
-QUrl &pickerPage()
-{
-    static QUrl page;
-    return page;
-}
-
-}
-
-void Helpers::setPackagePickerPage(const QUrl &page)
-{
-    pickerPage() = page;
-}
-
-QUrl Helpers::packagePickerPage()
-{
-    if (!pickerPage().isEmpty())
-        return pickerPage();
-    return QUrl(QStringLiteral("qrc:/BrightPath/Core/routes/PlaceholderPage.qml"));
-}
-
 void Helpers::goToHomePage()
 {
     const bool packageActive =
@@ -39,9 +17,9 @@ void Helpers::goToHomePage()
         Router *router = Router::instance();
         const QString current = router->currentRouteName();
         if (current == QLatin1String("/") || current == QLatin1String("/user-details-page"))
-            router->replacePage(packagePickerPage());
+            router->replace(QStringLiteral("/select-package-page"));
         else
-            router->pushPage(packagePickerPage());
+            router->push(QStringLiteral("/select-package-page"));
         return;
     }
     Router::instance()->clearAndPush(QStringLiteral("/home"));

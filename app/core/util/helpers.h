@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
-#include <QUrl>
 
 #include <functional>
 
@@ -29,9 +28,6 @@ public:
     // form and goes on top of any other page; otherwise every page is removed and "/home" is the
     // only page.
     Q_INVOKABLE static void goToHomePage();
-    // The page view of the package picker (installed by the content layer; a placeholder until then).
-    static void setPackagePickerPage(const QUrl &page);
-    static QUrl packagePickerPage();
 
     // Asks which exam content of the active package the learner means (skipping the question
     // when there is no real choice) and runs the action with it, at most once. The subtitle names

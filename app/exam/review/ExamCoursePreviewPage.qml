@@ -38,9 +38,9 @@ PlatformLayout {
         anchors.fill: parent
         active: !pageState.loading && pageState.errorText.length === 0 && pageState.controller !== null
         // The page is made by the router, whose context a bound component cannot be made in;
-        // the fragment reads the page's state by id.
+        // the body reads the page's state by id.
         // qmllint disable unqualified
-        sourceComponent: ExamCoursePreviewFragment {
+        sourceComponent: ExamCoursePreviewBody {
             controller: pageState.controller
             subjectIndex: 0
         }

@@ -40,13 +40,13 @@ PlatformLayout {
     }
 
     Loader {
-        objectName: "previewBookmarkFragment"
+        objectName: "bookmarkPreview"
         anchors.fill: parent
         active: pageState.found
         // The page is made by the router, whose context a bound component cannot be made in;
-        // the fragment reads the page's state by id.
+        // the preview reads the page's state by id.
         // qmllint disable unqualified
-        sourceComponent: PreviewQuestionFragment {
+        sourceComponent: QuestionPreview {
             course: pageState.course
             paper: pageState.paper
             question: pageState.question

@@ -16,7 +16,7 @@ class ImageSourceRule;
 class Question;
 Q_MOC_INCLUDE("content/display/html_display_controller.h")
 
-// What PreviewQuestionFragment shows of one objective question outside any exam: the header,
+// What QuestionPreview shows of one objective question outside any exam: the header,
 // the question, the options with the correct one marked, the key as stored and the explanation.
 // Inputs are QVariants holding a Course, a CourseSession and a Question; another value (or none)
 // counts as absent. Images come from the course's exam content, or from fallbackExamContentId

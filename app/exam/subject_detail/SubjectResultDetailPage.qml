@@ -10,14 +10,14 @@ PlatformLayout {
     property string routeName
     property string pageName
     property var routeArgument
-    readonly property alias fragment: fragment
+    readonly property alias detailBody: detailBody
 
-    title: fragment.detail.courseCode + " Assessment"
+    title: detailBody.detail.courseCode + " Assessment"
     subtitle: "Objective performance details"
     maxWidth: 1040
 
-    SubjectResultDetailFragment {
-        id: fragment
+    SubjectResultDetailBody {
+        id: detailBody
         anchors.fill: parent
         argument: page.routeArgument
     }

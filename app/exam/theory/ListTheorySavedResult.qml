@@ -93,7 +93,7 @@ PlatformLayout {
                 y: 14
                 width: card.width - 28
                 spacing: 14
-                CircularScoreWidget {
+                CircularScore {
                     objectName: "theoryResultRing_" + card.index
                     percentage: card.percent
                     evaluated: card.evaluated

@@ -142,7 +142,7 @@ PlatformLayout {
                         RowLayout {
                             Layout.fillWidth: true
                             spacing: 24
-                            CircularScoreWidget {
+                            CircularScore {
                                 objectName: "theoryDetailRing"
                                 implicitWidth: 110
                                 implicitHeight: 110

@@ -17,18 +17,13 @@
 namespace {
 
 // Awaits an engine operation for the page, then runs `then` on the controller if it still lives.
-template <typename T, typename Then>
-QCoro::Task<void> awaitThen(QCoro::Task<T> task, QPointer<WordGameController> self, Then then)
+// (A member function, not a lambda: a coroutine frame holding a lambda's type has no linkage.)
+QCoro::Task<void> awaitThen(QCoro::Task<bool> task, QPointer<WordGameController> self,
+                            void (WordGameController::*then)(bool))
 {
-    if constexpr (std::is_void_v<T>) {
-        co_await std::move(task);
-        if (self)
-            then(self.data());
-    } else {
-        T value = co_await std::move(task);
-        if (self)
-            then(self.data(), value);
-    }
+    const bool value = co_await std::move(task);
+    if (self)
+        (self.data()->*then)(value);
 }
 
 QCoro::Task<void> ignoreResult(QCoro::Task<void> task)
@@ -220,8 +215,7 @@ void WordGameController::finishSubmit(bool accepted)
 
 void WordGameController::submit(bool animationsDisabled)
 {
-    auto done = [](WordGameController *self, bool accepted) { self->finishSubmit(accepted); };
-    spawn(awaitThen(_engine->submitGuess(animationsDisabled), QPointer(this), done));
+    spawn(awaitThen(_engine->submitGuess(animationsDisabled), QPointer(this), &WordGameController::finishSubmit));
 }
 
 bool WordGameController::takeResultToShow()

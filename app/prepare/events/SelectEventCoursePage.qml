@@ -45,7 +45,7 @@ PlatformLayout {
             width: scroller.width
             spacing: 12
 
-            SelectEventCourseFragment {
+            EventCourseChooser {
                 Layout.fillWidth: true
                 controller: chooserModel
             }

@@ -6,7 +6,7 @@ import BrightPath.Prepare
 
 // "Select Subjects" of the flash cards for one exam content: subject, paper and number of cards,
 // then "Submit" (the practice page). Opened through DialogService with examContentId.
-Dialog {
+DropDownDialog {
     id: dialog
     objectName: "selectFlashCardSubjectDialog"
     property int dialogId: -1
@@ -16,7 +16,6 @@ Dialog {
     title: "Select Subjects"
     parent: Overlay.overlay
     anchors.centerIn: parent
-    modal: true
     padding: 24
     topPadding: 8
     width: Math.min(460, (parent ? parent.width : 500) - 40)

@@ -36,7 +36,7 @@ PlatformLayout {
         result: page.routeArgument
     }
 
-    PreviewQuestionFragment {
+    QuestionPreview {
         anchors.fill: parent
         course: preview.course
         paper: preview.paper

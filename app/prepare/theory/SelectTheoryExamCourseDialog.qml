@@ -7,14 +7,13 @@ import BrightPath.Prepare
 
 // A theory subject's paper and number of questions: "Cancel" closes, "Continue" goes on to the
 // preparation page. A press outside closes it too.
-Dialog {
+DropDownDialog {
     id: dialog
     objectName: "selectTheoryExamCourseDialog"
 
     property SelectTheoryExamCourseController controller
 
     parent: Overlay.overlay
-    modal: true
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     exit: Transition {}

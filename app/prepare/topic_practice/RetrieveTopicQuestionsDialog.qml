@@ -7,7 +7,7 @@ import BrightPath.Prepare
 // "Get More Questions": a number of questions of one topic from the content server; "Ok" fetches
 // them and, when some arrive, opens their exam set-up (the dialog closes). A failed fetch keeps
 // the dialog open with the number chosen.
-Dialog {
+DropDownDialog {
     id: dialog
     objectName: "retrieveTopicQuestionsDialog"
 
@@ -20,7 +20,6 @@ Dialog {
     title: "Get More Questions"
     parent: Overlay.overlay
     anchors.centerIn: parent
-    modal: true
     padding: 24
     topPadding: 12
     exit: Transition {}

@@ -8,7 +8,7 @@ import BrightPath.Progress
 // "Select Time": a period (AM or PM) and a half-hour slot of the 12-hour clock. Starts from
 // dateTime (a local date-time as ISO text) and closes with that date-time at the chosen time (ISO
 // text) on "Submit"; closed any other way it gives nothing.
-Dialog {
+DropDownDialog {
     id: dialog
     objectName: "selectTimeDialog"
 
@@ -19,22 +19,6 @@ Dialog {
     title: "Select Time"
     parent: Overlay.overlay
     anchors.centerIn: parent
-    // Not modal: in Qt 6.4 a modal dialog keeps the wheel from every popup above it, so the time
-    // list could not be scrolled. The dimmer blocks the page instead: presses, the wheel and the
-    // hover stop on it, and a press on it closes the dialog as before.
-    modal: false
-    dim: true
-    Overlay.modeless: Rectangle {
-        color: dialog.Material.backgroundDimColor // qmllint disable unqualified
-        Behavior on opacity { NumberAnimation { duration: 150 } }
-        MouseArea {
-            objectName: "selectTimeDimmer"
-            anchors.fill: parent
-            acceptedButtons: Qt.AllButtons
-            hoverEnabled: true
-            onWheel: (wheel) => { wheel.accepted = true }
-        }
-    }
     // The overlay is outside the root view: the dialog takes the theme itself.
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.accent: Theme.primary500

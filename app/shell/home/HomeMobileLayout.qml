@@ -41,11 +41,11 @@ Page {
         onTapped: mobile.goBack()
     }
 
-    header: AppBarFragment {
+    header: AppBar {
         title: mobile.index < HomeShell.tabs.length ? HomeShell.tabs[mobile.index].label : ""
         onMenuRequested: modalDrawer.open()
     }
-    footer: BottomBarFragment {
+    footer: BottomBar {
         tabs: HomeShell.tabs
         currentIndex: mobile.index
         onTabChosen: position => mobile.chooseTab(position)

@@ -12,19 +12,19 @@ Item {
 
     Component {
         id: homeTab
-        MainPageFragment { controller: HomeShell.homeDashboardController() }
+        MainPage { controller: HomeShell.homeDashboardController() }
     }
     Component {
         id: profileTab
-        UserProfileFragment {}
+        UserProfileTab {}
     }
     Component {
         id: forumTab
-        ForumPageFragment {}
+        ForumThreadList {}
     }
     Component {
         id: tutorTab
-        TutorExamPageFragment {}
+        TutorExamTab {}
     }
 
     Loader {

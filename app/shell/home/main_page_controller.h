@@ -34,8 +34,8 @@ struct ExamContentTiles
 
 // What the Home tab shows for the active package and the edition: the tiles of its two action
 // grids, which promotion cards appear, the related packages, and the taps of its own tiles. The
-// tab's view (MainPageFragment.qml) makes it:
-//     MainPageController { id: page; provider: fragment.provider }
+// tab's view (MainPage.qml) makes it:
+//     MainPageController { id: page; provider: mainPage.provider }
 // The tiles follow the active package (rebuilt when the app-wide state changes); the related
 // packages load once, when loadRelatedPackages() is first called (the "DISCOVER" section on
 // screen).

@@ -8,7 +8,6 @@
 #include "core/partners/partner_params.h"
 #include "core/platform/app_rating_service.h"
 #include "core/platform/share_service.h"
-#include "core/routes/route_generator.h"
 #include "core/routes/router.h"
 #include "core/state/app.h"
 #include "core/state/app_state.h"
@@ -21,7 +20,6 @@
 #include "storage/prefs/pref_service.h"
 #include "support/async.h"
 
-#include <QUrl>
 #include <QVariantMap>
 #include <qcoro/qcorotask.h>
 
@@ -100,11 +98,7 @@ void SideDrawerMenu::trigger(const QString &key)
     if (key == QLatin1String("home")) {
         PlatformStateManager::instance().changePageByIndex(0);
     } else if (key == QLatin1String("otherPackages")) {
-        const QUrl picker = Helpers::packagePickerPage();
-        QVariantMap properties;
-        if (picker == RouteGenerator::placeholderUrl())
-            properties.insert(QStringLiteral("pageName"), QStringLiteral("SelectPackagePage"));
-        router->pushPage(picker, properties);
+        router->push(QStringLiteral("/select-package-page"));
     } else if (key == QLatin1String("studentProfiles")) {
         router->push(QStringLiteral("/user-switcher-page"));
     } else if (key == QLatin1String("forum")) {
@@ -119,7 +113,7 @@ void SideDrawerMenu::trigger(const QString &key)
     } else if (key == QLatin1String("savedResults")) {
         router->push(QStringLiteral("/list-saved-result-page"));
     } else if (key == QLatin1String("theoryResults")) {
-        router->pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Exam/theory/ListTheorySavedResult.qml")));
+        router->push(QStringLiteral("/list-theory-saved-result-page"));
     } else if (key == QLatin1String("flashCard")) {
         Helpers::showExamContentSelectDialog(Helpers::ExamContentAction(&StudyDestinations::openFlashCards),
                                              QStringLiteral("Flash Card Exercise"));

@@ -3,7 +3,6 @@
 #include "core/custom/customization_handler.h"
 #include "core/init/app_settings.h"
 #include "core/init/error_log.h"
-#include "core/init/root_view.h"
 #include "core/routes/router.h"
 #include "core/state/app_state.h"
 #include "core/util/helpers.h"
@@ -15,7 +14,6 @@
 #include "support/timers.h"
 
 #include <QTimer>
-#include <QUrl>
 #include <qcoro/qcorotask.h>
 
 #include <exception>
@@ -30,11 +28,11 @@ SplashScreenController::Sources &splashDefaults()
 
 void showStartupErrorView(const QString &detail)
 {
-    Router::instance()->clearAndPushPage(
-        QUrl(RootView::kStartupErrorUrl),
-        { { QStringLiteral("step"), QStringLiteral("settings and the learner profile") },
-          { QStringLiteral("detail"), detail },
-          { QStringLiteral("logPath"), ErrorLog::instance().path() } });
+    Router::instance()->clearAndPush(
+        QStringLiteral("/startup-error-page"),
+        QVariantMap { { QStringLiteral("step"), QStringLiteral("settings and the learner profile") },
+                      { QStringLiteral("detail"), detail },
+                      { QStringLiteral("logPath"), ErrorLog::instance().path() } });
 }
 
 // Without a main server nothing is sent, as the start-up announced; there is no centre to find.

@@ -1,13 +1,11 @@
 #include "study_destinations.h"
 
 #include "core/dialogs/dialog_service.h"
-#include "core/routes/route_generator.h"
 #include "core/routes/router.h"
 #include "model/packages/exam_content.h"
 #include "model/page_args/course_performance_dto.h"
 #include "progress/analysis/score_prediction.h"
 
-#include <QUrl>
 #include <QVariant>
 
 #include <memory>
@@ -60,13 +58,5 @@ void StudyDestinations::showScorePredictionPage()
 
 void StudyDestinations::openTutorPage()
 {
-    Router::instance()->pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Community/tutors/SelectTutorTypePage.qml")));
-}
-
-void StudyDestinations::openPlaceholder(const QString &pageName, qint64 examContentId)
-{
-    QVariantMap properties { { QStringLiteral("pageName"), pageName } };
-    if (examContentId)
-        properties.insert(QStringLiteral("routeArgument"), examContentId);
-    Router::instance()->pushPage(RouteGenerator::placeholderUrl(), properties);
+    Router::instance()->push(QStringLiteral("/select-tutor-type-page"));
 }

@@ -3,9 +3,6 @@
 #include <functional>
 
 class ExamContent;
-class QString;
-
-#include <QtGlobal>
 
 // Where the home dashboard, its feature list and the side drawer send the learner: the pages of
 // exam preparation, progress analytics and community services that several shell parts share.
@@ -32,8 +29,4 @@ public:
     static void showScorePredictionPage();
     // The page "Get a Tutor" (community services).
     static void openTutorPage();
-
-    // The placeholder page of a destination that is not in the program yet, named after it (with
-    // the exam content's id as its argument when there is one).
-    static void openPlaceholder(const QString &pageName, qint64 examContentId = 0);
 };

@@ -205,5 +205,18 @@ QList<RouteEntry> routeTable()
         required("/guidance-career-departments-page", "GuidanceCareerDepartments", "GuidanceState")
             .loads("BrightPath.Community", "guidance/GuidanceCareerDepartments.qml")
             .stepInsideFlow(),
+        none("/list-theory-saved-result-page", "ListTheorySavedResult")
+            .loads("BrightPath.Exam", "theory/ListTheorySavedResult.qml"),
+        none("/select-tutor-type-page", "SelectTutorTypePage")
+            .loads("BrightPath.Community", "tutors/SelectTutorTypePage.qml"),
+        // The package picker: at start-up with no package, or from the drawer on the way to a
+        // package's set-up.
+        none("/select-package-page", "SelectPackagePage")
+            .loads("BrightPath.Content", "picker/SelectPackagePage.qml")
+            .stepInsideFlow(),
+        // A start-up that failed past the window's first view: its step, the failure and the log.
+        required("/startup-error-page", "StartupErrorView", "Map")
+            .loads("BrightPath.Core", "init/StartupErrorView.qml")
+            .stepInsideFlow(),
     };
 }

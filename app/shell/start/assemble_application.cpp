@@ -20,7 +20,6 @@
 #include "support/asset_folder.h"
 
 #include <QDir>
-#include <QUrl>
 #include <qcoro/qcorotask.h>
 
 namespace {
@@ -86,8 +85,7 @@ void assembleApplication()
     });
     // The core's subject dialog lists the subjects of the content layer's readers.
     SelectUserSubjectsController::setCourseSource(&listExamContentCourses);
-    // The package picker that goToHomePage pushes, and the exam-content chooser.
-    Helpers::setPackagePickerPage(QUrl(QStringLiteral("qrc:/BrightPath/Content/picker/SelectPackagePage.qml")));
+    // The exam-content chooser.
     Helpers::setExamContentChooser(&ExamContentChooser::show);
 
     // Exam links: the service listens before the start-up's other steps (this start's own link

@@ -75,6 +75,50 @@ private slots:
                  shownMessage.isEmpty() ? QStringLiteral("Saved results") : "Saved results. " + shownMessage);
     }
 
+    // Without a title, a failure is headed by its message, said once; an empty list keeps its
+    // "Nothing here yet" above its message.
+    void asyncStateWithoutTitle_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("shownMessage");
+
+        const int plain = Qt::PlainText;
+        QTest::newRow("error, shared message")
+            << 2 << "" << plain << "We could not load this information. Please try again."
+            << "";
+        QTest::newRow("offline, shared message")
+            << 3 << "" << plain << "Check your connection and try again. Saved content remains available offline."
+            << "";
+        QTest::newRow("error, its own message")
+            << 2 << "The bookmarks could not be read." << plain << "The bookmarks could not be read."
+            << "";
+        QTest::newRow("error, its own rich-text message")
+            << 2 << "The <b>server</b> is down." << int(Qt::RichText) << "The <b>server</b> is down."
+            << "";
+        QTest::newRow("empty list") << 1 << "Bookmark questions to revise them." << plain << "Nothing here yet"
+                                    << "Bookmark questions to revise them.";
+    }
+    void asyncStateWithoutTitle()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, message);
+        QFETCH(int, format);
+        QFETCH(QString, heading);
+        QFETCH(QString, shownMessage);
+
+        QmlView view;
+        QVERIFY2(view.load(componentUrl("AsyncStateMessage"),
+                           { { "type", type }, { "message", message }, { "messageFormat", format } }),
+                 qPrintable(view.errors()));
+        QCOMPARE(text(view, "emptyHeading"), heading);
+        QCOMPARE(view.find("emptyHeading")->property("textFormat").toInt(), format);
+        QCOMPARE(shown(view, "emptyMessage"), !shownMessage.isEmpty());
+        QCOMPARE(text(view, "emptyMessage"), shownMessage);
+    }
+
     void asyncLoadingWithoutTitle()
     {
         QmlView view;

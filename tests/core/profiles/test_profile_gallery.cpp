@@ -1,7 +1,7 @@
 #include "core/partners/partner_params.h"
 #include "core/profiles/user_details_form.h"
 #include "core/profiles/user_profile_form.h"
-#include "core/profiles/user_profile_fragment_controller.h"
+#include "core/profiles/user_profile_tab_controller.h"
 #include "core/profiles/profile_rows_model.h"
 #include "core/profiles/user_profile_text.h"
 #include "core/profiles/user_switcher_controller.h"
@@ -173,12 +173,10 @@ private slots:
         QTRY_VERIFY(*switchEnded);
 
         QmlView tab;
-        QVERIFY2(tab.load(QStringLiteral("qrc:/BrightPath/Core/profiles/UserProfileFragment.qml"),
+        QVERIFY2(tab.load(QStringLiteral("qrc:/BrightPath/Core/profiles/UserProfileTab.qml"),
                           { { QStringLiteral("provider"), QVariant::fromValue(&fixture.provider) } }),
                  qPrintable(tab.errors()));
-        QTRY_VERIFY(tab.find<UserProfileFragmentController>(QStringLiteral("userProfileFragmentController"))
-                        ->subjects()
-                        ->count()
+        QTRY_VERIFY(tab.find<UserProfileTabController>(QStringLiteral("userProfileTabController"))->subjects()->count()
                     == 4);
         // The tab has no ground of its own (the home shell gives it one): check it on a page colour.
         tab.window().setColor(Theme::instance()->background());

@@ -139,7 +139,7 @@ private slots:
         QVERIFY(profiles.storedCopy()->isBaseUser);
         // No package is active: the package picker takes the form's place (back never returns to a
         // form already saved).
-        QTRY_COMPARE(Router::instance()->routeNames(), (QStringList { "/about-page", "" }));
+        QTRY_COMPARE(Router::instance()->routeNames(), (QStringList { "/about-page", "/select-package-page" }));
         // The stored base profile had no server id: its registration went out and its id is kept.
         QTRY_COMPARE(profiles.storedCopy()->id, std::optional<qint64>(77)); // the registration has ended
         QCOMPARE(registrations(), 1);

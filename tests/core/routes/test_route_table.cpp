@@ -41,18 +41,19 @@ private slots:
     void tableHoldsEveryRouteOnceInOrder()
     {
         const auto &routes = RouteGenerator::routes();
-        QCOMPARE(routes.size(), 80);
+        QCOMPARE(routes.size(), 84);
         QCOMPARE(routes.first().name, QStringLiteral("/home"));
         QCOMPARE(routes[1].name, QStringLiteral("/"));
         QCOMPARE(routes[33].name, QStringLiteral("list-challenge-events"));
         QCOMPARE(routes[35].page, QStringLiteral("ChallengeLeaderboardPage"));
         QCOMPARE(routes[62].name, QStringLiteral("/streak"));
         QCOMPARE(routes[63].name, QStringLiteral("/exam-deep-link"));
-        QCOMPARE(routes.last().page, QStringLiteral("GuidanceCareerDepartments"));
+        QCOMPARE(routes[79].page, QStringLiteral("GuidanceCareerDepartments"));
+        QCOMPARE(routes.last().page, QStringLiteral("StartupErrorView"));
         QSet<QString> names;
         for (const auto &route : routes)
             names.insert(route.name);
-        QCOMPARE(names.size(), 80);
+        QCOMPARE(names.size(), 84);
     }
 
     void generateRoute_data()

@@ -80,17 +80,19 @@ private slots:
         QTest::addColumn<bool>("setting");
         QTest::addColumn<QStringList>("stack");
         QTest::addColumn<QStringList>("routes");
+        const QString picker = QStringLiteral("/select-package-page");
         const QStringList aboutOverSplash { "/", "/about-page" };
-        QTest::newRow("nothing active") << false << false << aboutOverSplash << QStringList { "/", "/about-page", "" };
+        QTest::newRow("nothing active") << false << false << aboutOverSplash
+                                        << QStringList { "/", "/about-page", picker };
         QTest::newRow("package without setting")
-            << true << false << aboutOverSplash << QStringList { "/", "/about-page", "" };
+            << true << false << aboutOverSplash << QStringList { "/", "/about-page", picker };
         QTest::newRow("package and setting") << true << true << aboutOverSplash << QStringList { "/home" };
         QTest::newRow("nothing active, on the splash page")
-            << false << false << QStringList { "/" } << QStringList { "" };
+            << false << false << QStringList { "/" } << QStringList { picker };
         QTest::newRow("package without setting, on the splash page")
-            << true << false << QStringList { "/" } << QStringList { "" };
+            << true << false << QStringList { "/" } << QStringList { picker };
         QTest::newRow("nothing active, on the first-run form")
-            << false << false << QStringList { "/user-details-page" } << QStringList { "" };
+            << false << false << QStringList { "/user-details-page" } << QStringList { picker };
         QTest::newRow("package and setting, on the splash page")
             << true << true << QStringList { "/" } << QStringList { "/home" };
     }

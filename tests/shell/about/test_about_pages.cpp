@@ -84,7 +84,7 @@ class TestAboutPages : public QObject
     QStringList shownContactRows()
     {
         QStringList rows;
-        auto *list = item(QStringLiteral("contactUsFragment"));
+        auto *list = item(QStringLiteral("contactUsList"));
         const int count = list->property("count").toInt();
         for (int i = 0; i < count; ++i) {
             QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, i), Q_ARG(int, 0));
@@ -155,7 +155,7 @@ private slots:
         QFETCH(QStringList, rows);
         Branding branding(customised ? std::optional<Center>(centre()) : std::nullopt, edition);
         QVERIFY(open(QStringLiteral("/contact-us-page")));
-        QTRY_VERIFY(item(QStringLiteral("contactUsFragment")));
+        QTRY_VERIFY(item(QStringLiteral("contactUsList")));
         QTRY_COMPARE(shownContactRows(), rows);
     }
 

@@ -231,7 +231,7 @@ private slots:
         auto view = load(1280);
         QVERIFY(find(*view, QStringLiteral("homeDesktopLayout")));
         QCOMPARE(tabShown(*view, "homeDesktopTab"), QStringLiteral("home"));
-        QVERIFY(find(*view, QStringLiteral("mainPageFragment")));
+        QVERIFY(find(*view, QStringLiteral("mainPage")));
         for (const HomeTab &tab : homeTabPages(PartnerParams::instance(), _provider->package.get()))
             QVERIFY2(find(*view, QStringLiteral("desktopNavEntry_") + tab.key), qPrintable(tab.key));
         QCOMPARE(find(*view, QStringLiteral("homePackageHeading"))->property("text").toString(),
@@ -291,7 +291,7 @@ private slots:
 
         click(*view, QStringLiteral("bottomBarItem_profile"));
         QTRY_COMPARE(tabShown(*view, "homeMobileTab"), QStringLiteral("profile"));
-        QCOMPARE(find(*view, QStringLiteral("appBarFragmentTitle"))->property("text").toString(),
+        QCOMPARE(find(*view, QStringLiteral("homeAppBarTitle"))->property("text").toString(),
                  QStringLiteral("Profile"));
         QCOMPARE(_state->pageIndex(), 0);
         QCOMPARE(_state->popFlag(), false);
@@ -300,7 +300,7 @@ private slots:
         QMetaObject::invokeMethod(layout, "goBack", Q_RETURN_ARG(QVariant, handled));
         QVERIFY(handled.toBool());
         QCOMPARE(tabShown(*view, "homeMobileTab"), QStringLiteral("home"));
-        QCOMPARE(find(*view, QStringLiteral("appBarFragmentTitle"))->property("text").toString(),
+        QCOMPARE(find(*view, QStringLiteral("homeAppBarTitle"))->property("text").toString(),
                  QStringLiteral("JAMB UTME"));
     }
 

@@ -38,7 +38,7 @@
 
 namespace {
 
-const QUrl FragmentUrl(QStringLiteral("qrc:/BrightPath/Shell/home/MainPageFragment.qml"));
+const QUrl MainPageUrl(QStringLiteral("qrc:/BrightPath/Shell/home/MainPage.qml"));
 
 HomeTile fakeTile(const QString &key)
 {
@@ -94,23 +94,23 @@ class TestMainPage : public QObject
     std::unique_ptr<PartnerParams> _edition;
     std::unique_ptr<HomeDashboardController> _dashboard;
     std::unique_ptr<QmlView> _view;
-    QPointer<QQuickItem> _fragment;
+    QPointer<QQuickItem> _mainPage;
 
     // Opens the application root with the Home tab's content as its only page.
-    void openFragment(int width, int height = 800)
+    void openMainPage(int width, int height = 800)
     {
         _view = std::make_unique<QmlView>();
         _view->window().resize(width, height);
         QVERIFY2(loadAppRoot(*_view, QString()), qPrintable(_view->errors()));
         _view->window().resize(width, height);
-        _fragment =
-            Router::instance()->pushPage(FragmentUrl,
+        _mainPage =
+            Router::instance()->pushPage(MainPageUrl,
                                          { { QStringLiteral("controller"), QVariant::fromValue(_dashboard.get()) },
                                            { QStringLiteral("provider"), QVariant::fromValue(&_provider) },
                                            { QStringLiteral("partner"), QVariant::fromValue(_edition.get()) } },
                                          QStringLiteral("/home"));
-        QVERIFY(_fragment);
-        QTRY_COMPARE(_fragment->width(), qreal(width));
+        QVERIFY(_mainPage);
+        QTRY_COMPARE(_mainPage->width(), qreal(width));
         // The stack takes no input while its push transition runs.
         QObject *stack = _view->find(QStringLiteral("appStack"));
         QTRY_VERIFY(!stack->property("busy").toBool());
@@ -124,15 +124,15 @@ class TestMainPage : public QObject
     // The item of that name on the page (also those a Repeater made).
     QQuickItem *item(const QString &name) const
     {
-        if (!_fragment)
+        if (!_mainPage)
             return nullptr;
-        if (auto *found = _fragment->findChild<QQuickItem *>(name))
+        if (auto *found = _mainPage->findChild<QQuickItem *>(name))
             return found;
-        return visualChild(_fragment, name);
+        return visualChild(_mainPage, name);
     }
     MainPageController *page() const
     {
-        return _fragment->findChild<MainPageController *>(QStringLiteral("mainPageController"));
+        return _mainPage->findChild<MainPageController *>(QStringLiteral("mainPageController"));
     }
     static QStringList keys(const HomeTileModel *tiles)
     {
@@ -240,7 +240,7 @@ private slots:
         QFETCH(double, contentWidth);
         QFETCH(bool, heroSideBySide);
         QFETCH(int, featureColumns);
-        openFragment(width);
+        openMainPage(width);
         auto *content = item(QStringLiteral("homeContent"));
         QVERIFY(content);
         QCOMPARE(content->width(), contentWidth);
@@ -326,7 +326,7 @@ private slots:
                 tiles.more = fakeTile(QStringLiteral("more"));
                 return tiles;
             });
-        openFragment(1280);
+        openMainPage(1280);
         QCOMPARE(keys(page()->startLearningTiles()), startLearning);
         QCOMPARE(keys(page()->buildKnowledgeTiles()), buildKnowledge);
         // Every tile is on the page; the first one at the top left of its grid.
@@ -348,7 +348,7 @@ private slots:
         if (challenge && !youtube)
             QVERIFY(item(QStringLiteral("youtubeSlot"))->isVisible());
 
-        auto *toolkit = _fragment->findChild<AdditionalFeaturesModel *>();
+        auto *toolkit = _mainPage->findChild<AdditionalFeaturesModel *>();
         QVERIFY(toolkit);
         QStringList shownFeatures;
         for (int row = 0; row < toolkit->rowCount(); ++row)
@@ -360,10 +360,10 @@ private slots:
 
     void promotionsStackBelow760()
     {
-        openFragment(759);
+        openMainPage(759);
         QCOMPARE(item(QStringLiteral("promotionRow"))->property("columns").toInt(), 1);
         _view.reset();
-        openFragment(760);
+        openMainPage(760);
         QCOMPARE(item(QStringLiteral("promotionRow"))->property("columns").toInt(), 2);
         // Equal widths and heights side by side.
         auto *video = item(QStringLiteral("youtubeSlot"));
@@ -384,8 +384,8 @@ private slots:
                                       << QStringList { "/home", "/list-reading-text-chapters-page" } << QStringList {};
         QTest::newRow("syllabus") << "tile_syllabus" << QStringList { "/home" }
                                   << QStringList { "https://syllabus.example/1" };
-        QTest::newRow("find a tutor: the tutor page without a route")
-            << "tile_find-tutor" << QStringList { "/home", "" } << QStringList {};
+        QTest::newRow("find a tutor: the tutor page")
+            << "tile_find-tutor" << QStringList { "/home", "/select-tutor-type-page" } << QStringList {};
         QTest::newRow("video lessons") << "youtubeLinkCard" << QStringList { "/home" }
                                        << QStringList { "https://youtube.example/@tutorella" };
         QTest::newRow("mock challenge") << "utmeChallengeButton" << QStringList { "/home", "list-challenge-events" }
@@ -397,7 +397,7 @@ private slots:
         QFETCH(QStringList, routes);
         QFETCH(QStringList, links);
         RecordingLinkOpener opener;
-        openFragment(1280);
+        openMainPage(1280);
         QTRY_VERIFY(item(tile));
         click(item(tile));
         QTRY_COMPARE(Router::instance()->routeNames(), routes);
@@ -414,7 +414,7 @@ private slots:
             chosen.id = 3;
             action(chosen);
         });
-        openFragment(1280);
+        openMainPage(1280);
         QTRY_VERIFY(item(QStringLiteral("tile_search-content")));
         click(item(QStringLiteral("tile_search-content")));
         QCOMPARE(subtitle, QStringLiteral("Choose where to search"));
@@ -439,7 +439,7 @@ private slots:
             chosen.id = 1;
             action(chosen);
         });
-        openFragment(1280);
+        openMainPage(1280);
         awaitTask(_dashboard->loadUserSubjects());
         auto *chips = item(QStringLiteral("userSubjects"));
         QTRY_VERIFY(visualChild(chips, QStringLiteral("subjectChip_7")));
@@ -551,7 +551,7 @@ private slots:
 
     void featureCardsAreNamedForAccessibility()
     {
-        openFragment(1280);
+        openMainPage(1280);
         QTRY_VERIFY(item(QStringLiteral("feature_flashcards")));
         QQuickItem *card = item(QStringLiteral("feature_flashcards"));
         QQmlExpression name(qmlContext(card), card, QStringLiteral("Accessible.name"));
@@ -573,7 +573,7 @@ private slots:
         QFETCH(int, duration);
         const FakeDesktopAppearance desktop(reduced);
         Theme::instance()->refresh();
-        openFragment(1280);
+        openMainPage(1280);
         QObject *animation =
             item(QStringLiteral("additionalFeatures"))->findChild<QObject *>(QStringLiteral("featureResize"));
         QVERIFY(animation);
@@ -622,7 +622,7 @@ private slots:
             done = QStringLiteral("performance ") + QString::number(content.id);
         };
         StudyDestinations::setDefaultSources(std::move(destinations));
-        openFragment(1280);
+        openMainPage(1280);
         QTRY_VERIFY(item(feature));
         click(item(feature));
         QCOMPARE(asked, subtitle);
@@ -635,11 +635,11 @@ private slots:
         PlatformStateManager state;
         PlatformStateManager::setInstance(&state);
         const auto unregister = qScopeGuard([] { PlatformStateManager::setInstance(nullptr); });
-        openFragment(1280);
+        openMainPage(1280);
         QTRY_VERIFY(item(QStringLiteral("feature_forum")));
         click(item(QStringLiteral("feature_forum")));
         QTRY_COMPARE(Router::instance()->routeNames(), QStringList { "/home" });
-        QVERIFY(Router::instance()->currentItem() != _fragment);
+        QVERIFY(Router::instance()->currentItem() != _mainPage);
         QCOMPARE(state.pageIndex(), 1);
     }
 
@@ -660,7 +660,7 @@ private slots:
         destinations.scorePrediction = [&estimates] { ++estimates; };
         StudyDestinations::setDefaultSources(std::move(destinations));
         const QVariantMap before = MessageService::instance()->lastMessage();
-        openFragment(1280);
+        openMainPage(1280);
         QTRY_VERIFY(item(QStringLiteral("feature_readiness")));
         click(item(QStringLiteral("feature_readiness")));
         if (hasSubjects) {
@@ -699,7 +699,7 @@ private slots:
                           { QStringLiteral("2"), QStringLiteral("Mathematics") },
                           { QStringLiteral("3"), QStringLiteral("Physics") } };
         _dashboard = std::make_unique<HomeDashboardController>(&_provider);
-        openFragment(1280, 720);
+        openMainPage(1280, 720);
         awaitTask(_dashboard->loadUserSubjects());
         auto *scroller = item(QStringLiteral("homeScroll"));
         const qreal total = scroller->property("contentHeight").toReal();

@@ -71,6 +71,7 @@ private slots:
     {
         // The drawer's destinations are under test, not the pages themselves.
         RouteGenerator::registerPage(QStringLiteral("/home"), RouteGenerator::placeholderUrl());
+        RouteGenerator::registerPage(QStringLiteral("/select-package-page"), RouteGenerator::placeholderUrl());
     }
 
     void init()
@@ -195,13 +196,12 @@ private slots:
     }
 
     // What an entry does: a route, a page, a message, a link or one of the destinations the Home
-    // tab shares (recorded here); the package picker, which the program's assembly names, shows its
-    // placeholder.
+    // tab shares (recorded here); the package picker shows its placeholder here.
     void entryActions_data()
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<bool>("subjects");       // the learner has preferred subjects
-        QTest::addColumn<QString>("route");       // the topmost route afterwards ("" for a direct page)
+        QTest::addColumn<QString>("route");       // the topmost route afterwards
         QTest::addColumn<QString>("pageName");    // of a placeholder page, when one is expected
         QTest::addColumn<QString>("page");        // objectName of the page on top, when one is expected
         QTest::addColumn<QString>("destination"); // the shared destination opened, when one is expected
@@ -262,7 +262,7 @@ private slots:
                                << ""
                                << ""
                                << "";
-        QTest::newRow("Theory Results History") << "theoryResults" << false << ""
+        QTest::newRow("Theory Results History") << "theoryResults" << false << "/list-theory-saved-result-page"
                                                 << ""
                                                 << "listTheorySavedResult"
                                                 << ""
@@ -298,7 +298,7 @@ private slots:
                                              << "performance 3"
                                              << ""
                                              << "";
-        QTest::newRow("Other Packages") << "otherPackages" << false << ""
+        QTest::newRow("Other Packages") << "otherPackages" << false << "/select-package-page"
                                         << "SelectPackagePage"
                                         << ""
                                         << ""

@@ -73,6 +73,7 @@ private slots:
         // Where the splash page leads is under test, not the pages it leads to.
         RouteGenerator::registerPage(QStringLiteral("/home"), RouteGenerator::placeholderUrl());
         RouteGenerator::registerPage(QStringLiteral("/user-details-page"), RouteGenerator::placeholderUrl());
+        RouteGenerator::registerPage(QStringLiteral("/select-package-page"), RouteGenerator::placeholderUrl());
     }
 
     void init()
@@ -114,11 +115,11 @@ private slots:
         // The picker takes the splash page's place: no back arrow leads to a splash that never
         // moves on.
         QTest::newRow("first launch: the package picker in place of the splash")
-            << true << true << false << 5000 << QStringList { "" };
+            << true << true << false << 5000 << QStringList { "/select-package-page" };
         QTest::newRow("later run with a package: home alone")
             << false << true << true << 2000 << QStringList { "/home" };
         QTest::newRow("later run without a package: the picker alone")
-            << false << true << false << 2000 << QStringList { "" };
+            << false << true << false << 2000 << QStringList { "/select-package-page" };
     }
 
     void leadsOn()
@@ -197,7 +198,7 @@ private slots:
         Router::instance()->push(QStringLiteral("/"));
         QTRY_COMPARE(Router::instance()->currentItem()->objectName(), QStringLiteral("startupErrorView"));
         ErrorSink::setHandler({});
-        QCOMPARE(Router::instance()->depth(), 1);
+        QCOMPARE(Router::instance()->routeNames(), QStringList { "/startup-error-page" });
         QCOMPARE(Router::instance()->currentItem()->property("detail").toString(),
                  QStringLiteral("No settings are stored."));
         QVERIFY(Router::instance()->currentItem()->property("logPath").toString().endsWith(

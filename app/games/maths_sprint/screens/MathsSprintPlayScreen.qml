@@ -157,7 +157,7 @@ GamePage {
                             width: Math.min(parent.width, naturalWidth)
                             anchors.horizontalCenter: parent.horizontalCenter
                             spacing: 6
-                            MathsSprintTimerWidget {
+                            MathsSprintTimer {
                                 id: timer
                                 objectName: "sprintTimer"
                                 readonly property bool timed: page.controller ? page.controller.isTimed : true

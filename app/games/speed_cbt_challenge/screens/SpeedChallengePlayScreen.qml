@@ -168,7 +168,7 @@ GamePage {
                 width: Math.min(parent.width, naturalWidth)
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 8
-                SpeedTimerWidget {
+                SpeedTimer {
                     id: timer
                     objectName: "speedTimer"
                     remainingSeconds: page.controller ? page.controller.remainingSeconds : 0

@@ -7,8 +7,8 @@ import BrightPath.Exam
 // The home shell's "Tutor" tab: the learner types the event code a teacher gave and opens the
 // event's subject choice.
 Item {
-    id: fragment
-    objectName: "tutorExamPageFragment"
+    id: tab
+    objectName: "tutorExamTab"
     readonly property alias controller: lookup
 
     TutorExamController {
@@ -62,7 +62,7 @@ Item {
                 label: "Event code"
                 maxLines: 1
                 field.inputMethodHints: Qt.ImhUppercaseOnly | Qt.ImhNoPredictiveText
-                onSubmitted: fragment.submit()
+                onSubmitted: tab.submit()
             }
             BrandElevatedButton {
                 objectName: "eventSubmitButton"
@@ -70,7 +70,7 @@ Item {
                 Layout.topMargin: 4
                 label: "Submit"
                 isLoading: lookup.loading
-                onClicked: fragment.submit()
+                onClicked: tab.submit()
             }
         }
     }

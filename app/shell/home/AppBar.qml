@@ -9,7 +9,7 @@ import BrightPath.Shell
 // colour, the streak and notification buttons.
 ToolBar {
     id: bar
-    objectName: "appBarFragment"
+    objectName: "appBar"
     property AppState provider: null
     property string title
     signal menuRequested()
@@ -30,7 +30,7 @@ ToolBar {
             onClicked: bar.menuRequested()
         }
         Label {
-            objectName: "appBarFragmentTitle"
+            objectName: "homeAppBarTitle"
             Layout.fillWidth: true
             textFormat: Text.PlainText
             text: bar.title

@@ -7,8 +7,8 @@ import BrightPath.Community
 // The forum's thread list: the home shell's Forum tab and the body of the forum page. Every
 // forum view alive at once shares one ForumStateManager.
 Item {
-    id: fragment
-    objectName: "forumPageFragment"
+    id: forum
+    objectName: "forumThreadList"
 
     readonly property ForumStateManager manager: lease.manager
 
@@ -23,26 +23,26 @@ Item {
     AsyncStateMessage {
         objectName: "forumLoading"
         anchors.fill: parent
-        visible: fragment.manager.loading
+        visible: forum.manager.loading
         type: AsyncStateMessage.Type.Loading
         title: "Loading discussions"
     }
     AsyncStateMessage {
         objectName: "forumError"
         anchors.fill: parent
-        visible: !fragment.manager.loading && fragment.manager.errorText.length > 0
+        visible: !forum.manager.loading && forum.manager.errorText.length > 0
         type: AsyncStateMessage.Type.Error
         title: "Unable to load discussions"
-        message: fragment.manager.errorText
+        message: forum.manager.errorText
         actionLabel: "Try again"
-        action: function() { fragment.manager.reload() }
+        action: function() { forum.manager.reload() }
     }
 
     ColumnLayout {
         objectName: "forumContent"
         anchors.fill: parent
         anchors.margins: 12
-        visible: !fragment.manager.loading && fragment.manager.errorText.length === 0
+        visible: !forum.manager.loading && forum.manager.errorText.length === 0
         spacing: 12
 
         RowLayout {
@@ -65,13 +65,13 @@ Item {
                     name: "refresh"
                     color: Theme.onSurfaceVariant
                 }
-                onClicked: fragment.manager.reload()
+                onClicked: forum.manager.reload()
             }
             BrandElevatedButton {
                 objectName: "startDiscussion"
                 label: "Start discussion"
                 iconName: "add"
-                onClicked: fragment.startDiscussion()
+                onClicked: forum.startDiscussion()
             }
         }
 
@@ -79,12 +79,12 @@ Item {
             objectName: "forumEmpty"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            visible: fragment.manager.threads.count === 0
+            visible: forum.manager.threads.count === 0
             title: "No discussions yet"
             message: "Start a discussion and invite other students to join."
             icon: "forum"
             actionLabel: "Create post"
-            action: function() { fragment.startDiscussion() }
+            action: function() { forum.startDiscussion() }
         }
 
         ListView {
@@ -92,15 +92,15 @@ Item {
             objectName: "threadList"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            visible: fragment.manager.threads.count > 0
+            visible: forum.manager.threads.count > 0
             clip: true
             spacing: 10
-            model: fragment.manager.threads
+            model: forum.manager.threads
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
             delegate: ThreadItem {
                 width: ListView.view.width
-                onOpened: (row) => Router.push("/forum-show-threads", fragment.manager.threadAt(row))
+                onOpened: (row) => Router.push("/forum-show-threads", forum.manager.threadAt(row))
             }
         }
     }

@@ -8,7 +8,7 @@ import BrightPath.Exam
 // one side, the topic table on the other (from 760 wide side by side, else stacked).
 Flickable {
     id: root
-    objectName: "subjectResultDetailFragment"
+    objectName: "subjectResultDetailBody"
 
     // The exam and the subject (a QVariant holding SubjectResultDetailArgs).
     property var argument

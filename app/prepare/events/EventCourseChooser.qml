@@ -8,8 +8,8 @@ import BrightPath.Prepare
 // a tap toggles it. Shown by the teacher-event page and the challenge page, each with its own
 // SelectEventCourseController.
 ColumnLayout {
-    id: fragment
-    objectName: "selectEventCourseFragment"
+    id: courseChooser
+    objectName: "eventCourseChooser"
     property SelectEventCourseController controller
 
     spacing: 10
@@ -47,7 +47,7 @@ ColumnLayout {
             Label {
                 objectName: "eventTitle"
                 Layout.fillWidth: true
-                text: fragment.controller ? fragment.controller.title : ""
+                text: courseChooser.controller ? courseChooser.controller.title : ""
                 font.pixelSize: 20
                 font.bold: true
                 wrapMode: Text.Wrap
@@ -60,17 +60,17 @@ ColumnLayout {
                 Chip {
                     objectName: "durationChip"
                     icon: "schedule"
-                    text: (fragment.controller ? fragment.controller.durationMinutes : 0) + " minutes"
+                    text: (courseChooser.controller ? courseChooser.controller.durationMinutes : 0) + " minutes"
                 }
                 Chip {
                     objectName: "requiredChip"
                     icon: "menu_book"
-                    text: (fragment.controller ? fragment.controller.numOfSubjects : 0) + " subjects required"
+                    text: (courseChooser.controller ? courseChooser.controller.numOfSubjects : 0) + " subjects required"
                 }
                 Chip {
                     objectName: "selectedChip"
                     icon: "check_circle"
-                    text: (fragment.controller ? fragment.controller.selectedCount : 0) + " selected"
+                    text: (courseChooser.controller ? courseChooser.controller.selectedCount : 0) + " selected"
                 }
             }
         }
@@ -86,16 +86,16 @@ ColumnLayout {
     }
     Label {
         Layout.fillWidth: true
-        text: "Select exactly " + (fragment.controller ? fragment.controller.numOfSubjects : 0) + " to continue."
+        text: "Select exactly " + (courseChooser.controller ? courseChooser.controller.numOfSubjects : 0) + " to continue."
         wrapMode: Text.Wrap
         color: Theme.onSurfaceVariant
     }
 
     Repeater {
-        model: fragment.controller
+        model: courseChooser.controller
         delegate: EventCourseRow {
             Layout.fillWidth: true
         }
-        onItemAdded: (index, item) => { item.chooser = fragment.controller }
+        onItemAdded: (index, item) => { item.chooser = courseChooser.controller }
     }
 }

@@ -8,7 +8,7 @@ import BrightPath.Community
 // content, the reply count and the favourite button.
 Rectangle {
     id: header
-    objectName: "threadDisplayFragment"
+    objectName: "threadHeaderCard"
 
     required property ShowThreadController controller
 

@@ -10,8 +10,8 @@ import BrightPath.Shell
 // and where to get help. One scrolling column, at most 1180 wide and centred, whose grids take
 // their column count from the available width.
 Item {
-    id: fragment
-    objectName: "mainPageFragment"
+    id: mainPage
+    objectName: "mainPage"
     // The home shell's dashboard controller.
     property HomeDashboardController controller: null
     // The app-wide state and the edition (App.provider and this build's edition when left empty).
@@ -26,8 +26,8 @@ Item {
     MainPageController {
         id: page
         objectName: "mainPageController"
-        provider: fragment.provider
-        partner: fragment.partner
+        provider: mainPage.provider
+        partner: mainPage.partner
     }
 
     // A faint wash of the primary colour at the top and the tertiary colour at the bottom.
@@ -58,8 +58,8 @@ Item {
         ColumnLayout {
             id: content
             objectName: "homeContent"
-            width: page.contentWidth(fragment.availableWidth)
-            x: (fragment.availableWidth - width) / 2
+            width: page.contentWidth(mainPage.availableWidth)
+            x: (mainPage.availableWidth - width) / 2
             y: 24
             spacing: 20
 
@@ -70,7 +70,7 @@ Item {
             // The study-plan card of progress analytics.
             StudyPlanDashboardCard {
                 Layout.fillWidth: true
-                provider: fragment.provider
+                provider: mainPage.provider
             }
 
             HomeSection {
@@ -82,7 +82,7 @@ Item {
                 ActionGrid {
                     objectName: "startLearningGrid"
                     width: parent.width
-                    columns: fragment.gridColumns
+                    columns: mainPage.gridColumns
                     tiles: page.startLearningTiles
                 }
             }
@@ -97,7 +97,7 @@ Item {
                 ActionGrid {
                     objectName: "buildKnowledgeGrid"
                     width: parent.width
-                    columns: fragment.gridColumns
+                    columns: mainPage.gridColumns
                     tiles: page.buildKnowledgeTiles
                 }
             }
@@ -110,7 +110,7 @@ Item {
                 description: "Join a live mock challenge or learn difficult topics through free video lessons."
                 PromotionRow {
                     width: parent.width
-                    availableWidth: fragment.availableWidth
+                    availableWidth: mainPage.availableWidth
                     controller: page
                 }
             }
@@ -123,8 +123,8 @@ Item {
                 description: "Track progress, sharpen recall, and build a steady study habit."
                 AdditionalFeatures {
                     width: parent.width
-                    provider: fragment.provider
-                    partner: fragment.partner
+                    provider: mainPage.provider
+                    partner: mainPage.partner
                 }
             }
 
@@ -154,7 +154,7 @@ Item {
                     UserSubjects {
                         objectName: "userSubjects"
                         Layout.fillWidth: true
-                        model: fragment.controller ? fragment.controller.userSubjects : null
+                        model: mainPage.controller ? mainPage.controller.userSubjects : null
                         onEditRequested: page.editUserSubjects()
                     }
                     Loader {

@@ -1,7 +1,7 @@
 #include "core/partners/partner_params.h"
 #include "core/profiles/profile_rows_model.h"
 #include "core/profiles/user_details_form.h"
-#include "core/profiles/user_profile_fragment_controller.h"
+#include "core/profiles/user_profile_tab_controller.h"
 #include "core/routes/router.h"
 #include "model/packages/package.h"
 #include "profile_fixture.h"
@@ -12,14 +12,14 @@
 #include <QTest>
 
 // The Profile tab on its own: summary card, details panel and subject chips of the active learner.
-class TestUserProfileFragment : public QObject
+class TestUserProfileTab : public QObject
 {
     Q_OBJECT
 
     static const QString &url()
     {
-        static const QString fragment = QStringLiteral("qrc:/BrightPath/Core/profiles/UserProfileFragment.qml");
-        return fragment;
+        static const QString page = QStringLiteral("qrc:/BrightPath/Core/profiles/UserProfileTab.qml");
+        return page;
     }
     static QString text(QmlView &view, const QString &name)
     {
@@ -31,9 +31,9 @@ class TestUserProfileFragment : public QObject
         QQuickItem *item = findItem(view.root(), name);
         return item && item->isVisible();
     }
-    static UserProfileFragmentController *controller(QmlView &view)
+    static UserProfileTabController *controller(QmlView &view)
     {
-        return view.find<UserProfileFragmentController>(QStringLiteral("userProfileFragmentController"));
+        return view.find<UserProfileTabController>(QStringLiteral("userProfileTabController"));
     }
     static QStringList detailLabels(QmlView &view)
     {
@@ -200,5 +200,5 @@ private slots:
     }
 };
 
-BP_TEST_MAIN(TestUserProfileFragment)
-#include "test_user_profile_fragment.moc"
+BP_TEST_MAIN(TestUserProfileTab)
+#include "test_user_profile_tab.moc"

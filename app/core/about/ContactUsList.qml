@@ -5,7 +5,7 @@ import BrightPath.Core
 // The contact rows, 8 apart, each a ContactUsSlab.
 ListView {
     id: list
-    objectName: "contactUsFragment"
+    objectName: "contactUsList"
     clip: true
     spacing: 8
     boundsBehavior: Flickable.StopAtBounds

@@ -9,7 +9,7 @@ import BrightPath.Exam
 // the key and the learner's choice marked and the explanation.
 Item {
     id: root
-    objectName: "examCoursePreviewFragment"
+    objectName: "examCoursePreviewBody"
 
     // The review's controller; its exam is in review mode.
     required property ExamController controller

@@ -6,17 +6,17 @@ import BrightPath.Core
 // The Profile tab's content: the learner's summary, details and subjects. The summary card and
 // the details panel stand side by side from a width of 780, else the card above the panel.
 Item {
-    id: fragment
-    objectName: "userProfileFragment"
+    id: tab
+    objectName: "userProfileTab"
     // The app-wide state; App.provider when left empty.
     property AppState provider: null
     readonly property alias controller: profile
     readonly property bool sideBySide: width >= 780
 
-    UserProfileFragmentController {
+    UserProfileTabController {
         id: profile
-        objectName: "userProfileFragmentController"
-        provider: fragment.provider
+        objectName: "userProfileTabController"
+        provider: tab.provider
     }
     // The details page and the switcher opened from here: the tab loads again when they close.
     PageReturnWatcher {
@@ -49,14 +49,14 @@ Item {
             x: (flick.width - width) / 2
             y: 16
             width: Math.max(0, available)
-            height: fragment.sideBySide ? Math.max(card.height, panel.height) : card.height + 16 + panel.height
+            height: tab.sideBySide ? Math.max(card.height, panel.height) : card.height + 16 + panel.height
 
             Item {
                 id: card
                 objectName: "profileSummaryCard"
                 x: 0
                 y: 0
-                width: fragment.sideBySide ? (content.width - 16) * 0.4 : content.width
+                width: tab.sideBySide ? (content.width - 16) * 0.4 : content.width
                 height: cardColumn.implicitHeight + 40
 
                 Canvas {
@@ -267,9 +267,9 @@ Item {
 
             ProfileDetailsPanel {
                 id: panel
-                x: fragment.sideBySide ? card.width + 16 : 0
-                y: fragment.sideBySide ? 0 : card.height + 16
-                width: fragment.sideBySide ? (content.width - 16) * 0.6 : content.width
+                x: tab.sideBySide ? card.width + 16 : 0
+                y: tab.sideBySide ? 0 : card.height + 16
+                width: tab.sideBySide ? (content.width - 16) * 0.6 : content.width
                 controller: profile
             }
         }

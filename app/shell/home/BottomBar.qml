@@ -7,7 +7,7 @@ import BrightPath.Core
 // colour.
 Rectangle {
     id: bar
-    objectName: "bottomBarFragment"
+    objectName: "bottomBar"
     property var tabs: []
     property int currentIndex: 0
     signal tabChosen(int position)

@@ -7,10 +7,10 @@ import BrightPath.Exam
 
 // One objective question outside any exam, read-only: its subject and paper, the question, every
 // option with the correct one marked, the key as stored and the explanation.
-//     PreviewQuestionFragment { course: c; paper: p; question: q }  // Course, CourseSession, Question
+//     QuestionPreview { course: c; paper: p; question: q }  // Course, CourseSession, Question
 ScrollView {
     id: root
-    objectName: "previewQuestionFragment"
+    objectName: "questionPreview"
 
     property var course
     property var paper

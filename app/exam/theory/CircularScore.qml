@@ -7,8 +7,8 @@ import BrightPath.Exam
 // A saved theory result's ring, 60 across with a stroke of 8: evaluated, filled to the percentage
 // with a check in the middle; pending, a ring that keeps spinning with three dots in the middle.
 Item {
-    id: widget
-    objectName: "circularScoreWidget"
+    id: score
+    objectName: "circularScore"
 
     property real percentage: 0
     property bool evaluated: false
@@ -25,52 +25,52 @@ Item {
     Canvas {
         id: ring
         objectName: "scoreRing"
-        visible: widget.evaluated
+        visible: score.evaluated
         anchors.fill: parent
         onPaint: {
             const ctx = getContext("2d")
             ctx.reset()
             const r = (width - 8) / 2
             ctx.lineWidth = 8
-            ctx.strokeStyle = Qt.rgba(widget.tone.r, widget.tone.g, widget.tone.b, 0.18)
+            ctx.strokeStyle = Qt.rgba(score.tone.r, score.tone.g, score.tone.b, 0.18)
             ctx.beginPath()
             ctx.arc(width / 2, height / 2, r, 0, 2 * Math.PI)
             ctx.stroke()
-            if (widget.fraction > 0) {
-                ctx.strokeStyle = widget.tone
+            if (score.fraction > 0) {
+                ctx.strokeStyle = score.tone
                 ctx.lineCap = "round"
                 ctx.beginPath()
-                ctx.arc(width / 2, height / 2, r, -Math.PI / 2, -Math.PI / 2 + 2 * Math.PI * widget.fraction)
+                ctx.arc(width / 2, height / 2, r, -Math.PI / 2, -Math.PI / 2 + 2 * Math.PI * score.fraction)
                 ctx.stroke()
             }
         }
         Connections {
-            target: widget
+            target: score
             function onFractionChanged() { ring.requestPaint() }
             function onToneChanged() { ring.requestPaint() }
         }
     }
     BusyIndicator {
         objectName: "pendingSpinner"
-        visible: !widget.evaluated
-        running: !widget.evaluated
+        visible: !score.evaluated
+        running: !score.evaluated
         anchors.fill: parent
-        Material.accent: widget.tone
+        Material.accent: score.tone
     }
     Label {
         objectName: "ringCenterText"
         anchors.centerIn: parent
-        visible: widget.evaluated && widget.centerText.length > 0
-        text: widget.centerText
+        visible: score.evaluated && score.centerText.length > 0
+        text: score.centerText
         font.bold: true
-        font.pixelSize: Math.max(12, widget.width / 5)
+        font.pixelSize: Math.max(12, score.width / 5)
         color: Theme.onSurface
     }
     MaterialIcon {
         anchors.centerIn: parent
-        visible: !(widget.evaluated && widget.centerText.length > 0)
-        name: widget.evaluated ? "check" : "more_horiz"
+        visible: !(score.evaluated && score.centerText.length > 0)
+        name: score.evaluated ? "check" : "more_horiz"
         size: 22
-        color: widget.tone
+        color: score.tone
     }
 }

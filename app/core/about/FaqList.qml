@@ -5,7 +5,7 @@ import BrightPath.Core
 // The questions and answers, one expandable FaqSlab each, collapsed at first.
 ListView {
     id: list
-    objectName: "faqFragment"
+    objectName: "faqList"
     clip: true
     spacing: 8
     boundsBehavior: Flickable.StopAtBounds

@@ -1,4 +1,4 @@
-#include "user_profile_fragment_controller.h"
+#include "user_profile_tab_controller.h"
 
 #include "core/core_log.h"
 #include "core/util/subject_icons.h"
@@ -9,21 +9,21 @@
 
 #include <qcoro/qcorotask.h>
 
-UserProfileFragmentController::UserProfileFragmentController(QObject *parent)
+UserProfileTabController::UserProfileTabController(QObject *parent)
     : QObject(parent)
     , _details(new ProfileRowsModel({ "icon", "label", "value", "isLast" }, this))
     , _subjects(new ProfileRowsModel({ "subjectId", "name", "icon" }, this))
 {
 }
 
-AppState *UserProfileFragmentController::provider() const
+AppState *UserProfileTabController::provider() const
 {
     if (_provider)
         return _provider;
     return AppState::isInstalled() ? &AppState::instance() : nullptr;
 }
 
-void UserProfileFragmentController::setProvider(AppState *provider)
+void UserProfileTabController::setProvider(AppState *provider)
 {
     if (_provider == provider)
         return;
@@ -33,7 +33,7 @@ void UserProfileFragmentController::setProvider(AppState *provider)
     emit userChanged();
 }
 
-void UserProfileFragmentController::follow(AppState *app)
+void UserProfileTabController::follow(AppState *app)
 {
     disconnect(_providerChanges);
     if (!app)
@@ -44,65 +44,65 @@ void UserProfileFragmentController::follow(AppState *app)
     });
 }
 
-const User *UserProfileFragmentController::user() const
+const User *UserProfileTabController::user() const
 {
     const AppState *app = provider();
     return app && app->user ? &*app->user : nullptr;
 }
 
-bool UserProfileFragmentController::hasUser() const
+bool UserProfileTabController::hasUser() const
 {
     return user() != nullptr;
 }
 
-QString UserProfileFragmentController::name() const
+QString UserProfileTabController::name() const
 {
     return user() ? user()->name : QString();
 }
 
-QString UserProfileFragmentController::username() const
+QString UserProfileTabController::username() const
 {
     return user() ? user()->username : QString();
 }
 
-QString UserProfileFragmentController::initials() const
+QString UserProfileTabController::initials() const
 {
     return UserProfileText::initials(name());
 }
 
-QString UserProfileFragmentController::typeText() const
+QString UserProfileTabController::typeText() const
 {
     return user() ? UserProfileText::titleCase(user()->type) : QString();
 }
 
-QString UserProfileFragmentController::country() const
+QString UserProfileTabController::country() const
 {
     return user() ? user()->country : QString();
 }
 
-QString UserProfileFragmentController::subjectCountText() const
+QString UserProfileTabController::subjectCountText() const
 {
     return UserProfileText::subjectCount(int(_choices.size()));
 }
 
-QVariant UserProfileFragmentController::userArgument() const
+QVariant UserProfileTabController::userArgument() const
 {
     return user() ? ::userArgument(*user()) : QVariant();
 }
 
-void UserProfileFragmentController::componentComplete()
+void UserProfileTabController::componentComplete()
 {
     if (!_provider)
         follow(provider());
     reload();
 }
 
-void UserProfileFragmentController::reload()
+void UserProfileTabController::reload()
 {
     spawn(load());
 }
 
-QCoro::Task<> UserProfileFragmentController::load()
+QCoro::Task<> UserProfileTabController::load()
 {
     SubjectChoices choices;
     const AppState *app = provider();
@@ -123,7 +123,7 @@ QCoro::Task<> UserProfileFragmentController::load()
     emit userChanged();
 }
 
-void UserProfileFragmentController::showDetails()
+void UserProfileTabController::showDetails()
 {
     QList<QVariantMap> rows;
     if (const User *learner = user()) {

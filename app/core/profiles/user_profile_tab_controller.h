@@ -17,7 +17,7 @@ class ProfileRowsModel;
 // subject count and country for the summary card) and the detail rows and chosen subjects of the
 // details panel. It loads when the tab is made and again whenever a page opened from the tab
 // closes (reload()); the learner's own fields follow the app-wide user as it changes.
-class UserProfileFragmentController : public QObject, public QQmlParserStatus
+class UserProfileTabController : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -37,7 +37,7 @@ class UserProfileFragmentController : public QObject, public QQmlParserStatus
     Q_PROPERTY(ProfileRowsModel *subjects READ subjects CONSTANT)
 
 public:
-    explicit UserProfileFragmentController(QObject *parent = nullptr);
+    explicit UserProfileTabController(QObject *parent = nullptr);
 
     AppState *providerObject() const { return _provider; }
     void setProvider(AppState *provider);

@@ -1,0 +1,82 @@
+#include "drop_down_wheel.h"
+
+#include "test_wait.h"
+#include "wheel_input.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QQuickItem>
+#include <QTemporaryDir>
+
+QQuickItem *openDropDownList(QQuickItem *comboBox)
+{
+    if (!comboBox) {
+        qWarning("openDropDownList: no drop-down");
+        return nullptr;
+    }
+    if (!clickItem(comboBox))
+        return nullptr;
+    auto *popup = comboBox->property("popup").value<QObject *>();
+    if (popup)
+        testwait::until([popup] { return popup->property("opened").toBool(); }, 5000);
+    if (!popup || !popup->property("opened").toBool()) {
+        qWarning() << "openDropDownList: the list of" << comboBox << "did not open";
+        return nullptr;
+    }
+    auto *list = popup->property("contentItem").value<QQuickItem *>();
+    if (!list || !waitSettled(list)) {
+        qWarning() << "openDropDownList: the list of" << comboBox << "is not shown";
+        return nullptr;
+    }
+    return list;
+}
+
+bool wheelScrollsList(QQuickItem *list, int turns)
+{
+    if (!list)
+        return false;
+    const qreal resting = list->property("contentY").toReal();
+    const auto moved = [list, resting] { return list->property("contentY").toReal() > resting; };
+    for (int turn = 0; turn < turns && !moved(); ++turn) {
+        if (!turnWheelOver(list, -1))
+            return false;
+        testwait::until(moved, 1000);
+    }
+    return moved();
+}
+
+bool dropDownOpen(QQuickItem *comboBox)
+{
+    QObject *popup = comboBox ? comboBox->property("popup").value<QObject *>() : nullptr;
+    return popup && popup->property("opened").toBool();
+}
+
+QList<qreal> scrollPositions(QQuickItem *root)
+{
+    QList<qreal> positions;
+    if (!root)
+        return positions;
+    if (root->inherits("QQuickFlickable") && root->property("contentHeight").toReal() > root->height())
+        positions << root->property("contentY").toReal();
+    for (QQuickItem *child : root->childItems())
+        positions << scrollPositions(child);
+    return positions;
+}
+
+QUrl scrollingPageUrl()
+{
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("ScrollingPage.qml"));
+    if (!QFile::exists(path)) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return {};
+        file.write("import QtQuick\n"
+                   "Flickable {\n"
+                   "    objectName: \"scrollingPage\"\n"
+                   "    contentHeight: 4000\n"
+                   "    Rectangle { width: 200; height: 4000; color: \"#e0e0e0\" }\n"
+                   "}\n");
+    }
+    return QUrl::fromLocalFile(path);
+}
