@@ -157,8 +157,8 @@ class TestTheorySetup : public QObject
 
     SelectTheoryExamCourseController *openList()
     {
-        Router::instance()->push(QStringLiteral("/select-theory-exam-course-page"), 3);
-        QQuickItem *page = Router::instance()->currentItem();
+        Router::instance().push(QStringLiteral("/select-theory-exam-course-page"), 3);
+        QQuickItem *page = Router::instance().currentItem();
         if (!page || page->objectName() != QLatin1String("selectTheoryExamCoursePage"))
             return nullptr;
         auto *controller = page->property("controller").value<SelectTheoryExamCourseController *>();
@@ -168,8 +168,8 @@ class TestTheorySetup : public QObject
     }
     PrepareTheoryExamPageController *openPrepare(const std::shared_ptr<ExamPrepareDto> &dto)
     {
-        Router::instance()->push(QStringLiteral("/prepare-theory-exam-page"), QVariant::fromValue(dto));
-        QQuickItem *page = Router::instance()->currentItem();
+        Router::instance().push(QStringLiteral("/prepare-theory-exam-page"), QVariant::fromValue(dto));
+        QQuickItem *page = Router::instance().currentItem();
         if (!page || page->objectName() != QLatin1String("prepareTheoryExamPage"))
             return nullptr;
         return page->property("controller").value<PrepareTheoryExamPageController *>();
@@ -200,7 +200,7 @@ private slots:
         _state = std::make_unique<AppGlobalProvider>();
         _state->package = makePackage({ 3 }, true, true);
         AppGlobalProvider::registerInstance(_state.get());
-        Theme::instance()->setMode(Theme::Light);
+        Theme::instance().setMode(Theme::Light);
         _root = openAppRoot();
         QVERIFY(_root->root());
     }
@@ -231,8 +231,8 @@ private slots:
                  QStringLiteral("3 sessions - 45 theory questions"));
         QCOMPARE(list->data(list->index(0), SelectTheoryExamCourseController::SupportingTextRole).toString(),
                  QStringLiteral("1 sessions - 7 theory questions"));
-        QTRY_VERIFY(itemNamed(Router::instance()->currentItem(), QStringLiteral("theorySubjectTile_CHM")));
-        QCOMPARE(itemNamed(itemNamed(Router::instance()->currentItem(), QStringLiteral("theorySubjectTile_CHM")),
+        QTRY_VERIFY(itemNamed(Router::instance().currentItem(), QStringLiteral("theorySubjectTile_CHM")));
+        QCOMPARE(itemNamed(itemNamed(Router::instance().currentItem(), QStringLiteral("theorySubjectTile_CHM")),
                            QStringLiteral("supportingText"))
                      ->property("text")
                      .toString(),
@@ -245,7 +245,7 @@ private slots:
         SelectTheoryExamCourseController *list = openList();
         QVERIFY(list);
         QVERIFY(list->empty());
-        QVERIFY(itemNamed(Router::instance()->currentItem(), QStringLiteral("theorySubjectsEmpty"))->isVisible());
+        QVERIFY(itemNamed(Router::instance().currentItem(), QStringLiteral("theorySubjectsEmpty"))->isVisible());
     }
 
     void failedListingOffersTryAgain()
@@ -254,7 +254,7 @@ private slots:
         SelectTheoryExamCourseController *list = openList();
         QVERIFY(list);
         QVERIFY(!list->errorText().isEmpty());
-        QVERIFY(itemNamed(Router::instance()->currentItem(), QStringLiteral("theorySubjectsError"))->isVisible());
+        QVERIFY(itemNamed(Router::instance().currentItem(), QStringLiteral("theorySubjectsError"))->isVisible());
         _bank.failListing = false;
         list->retry();
         QTRY_COMPARE(list->rowCount(), 2);
@@ -268,7 +268,7 @@ private slots:
         SelectTheoryExamCourseController *list = openList();
         QVERIFY(list);
         list->openSubject(0); // CHM
-        QObject *dialog = Router::instance()->currentItem()->property("dialog").value<QObject *>();
+        QObject *dialog = Router::instance().currentItem()->property("dialog").value<QObject *>();
         QVERIFY(dialog);
         QTRY_VERIFY(dialog->property("visible").toBool());
         QCOMPARE(list->dialogCourseCode(), QStringLiteral("CHM"));
@@ -308,13 +308,13 @@ private slots:
         SelectTheoryExamCourseController *list = openList();
         QVERIFY(list);
         list->openSubject(0);
-        QPointer<QObject> dialog = Router::instance()->currentItem()->property("dialog").value<QObject *>();
+        QPointer<QObject> dialog = Router::instance().currentItem()->property("dialog").value<QObject *>();
         QTRY_VERIFY(dialog->property("visible").toBool());
         list->choosePaper(3);
         list->chooseCount(15);
         list->continueToSetup();
         QTRY_VERIFY(!dialog->property("visible").toBool());
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/prepare-theory-exam-page"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/prepare-theory-exam-page"));
         const auto dto = topArgument().value<std::shared_ptr<ExamPrepareDto>>();
         QVERIFY(dto);
         QCOMPARE(int(dto->examCourses.size()), 1);
@@ -326,7 +326,7 @@ private slots:
         QCOMPARE(subject.num_of_questions, qint64(std::min(15, counts[drawn])));
         QVERIFY(subject.isRandom);
         QCOMPARE(dto->username, QStringLiteral("User"));
-        QQuickItem *page = Router::instance()->currentItem();
+        QQuickItem *page = Router::instance().currentItem();
         QVERIFY(itemNamed(page, QStringLiteral("examTimerSection"))->isVisible());
         QVERIFY(!itemNamed(page, QStringLiteral("shuffleSwitch"))->isVisible());
         QVERIFY(!itemNamed(page, QStringLiteral("examModeTile"))->isVisible());
@@ -351,7 +351,7 @@ private slots:
         list->choosePaper(3);
         QCOMPARE(list->questionCount(), 30);
         list->continueToSetup();
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/prepare-theory-exam-page"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/prepare-theory-exam-page"));
         const ExamCourse &subject = topArgument().value<std::shared_ptr<ExamPrepareDto>>()->examCourses.front();
         QCOMPARE(subject.course_session->id, 3101);
         QCOMPARE(subject.num_of_questions, 12);
@@ -368,9 +368,9 @@ private slots:
         prepare->start();
         prepare->start();
         QVERIFY(prepare->busy());
-        QQuickItem *bar = itemNamed(Router::instance()->currentItem(), QStringLiteral("prepareTheoryActionBar"));
+        QQuickItem *bar = itemNamed(Router::instance().currentItem(), QStringLiteral("prepareTheoryActionBar"));
         QCOMPARE(bar->property("label").toString(), QStringLiteral("Preparing theory exam"));
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/theory-exam-page"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/theory-exam-page"));
         QCOMPARE(_bank.theoryReads, 1);
         const auto exam = examOnTop();
         QVERIFY(exam);
@@ -378,7 +378,7 @@ private slots:
         QCOMPARE(exam->questions.front().id, 310201);
         QCOMPARE(exam->duration, 120);
         QCOMPARE(exam->mode, QStringLiteral("exam"));
-        QCOMPARE(Router::instance()->routeNames().count(QStringLiteral("/prepare-theory-exam-page")), 0);
+        QCOMPARE(Router::instance().routeNames().count(QStringLiteral("/prepare-theory-exam-page")), 0);
     }
 
     // A subject that arrives with its questions chosen keeps exactly those, in that order.
@@ -394,7 +394,7 @@ private slots:
         QVERIFY(prepare);
         prepare->options()->setDuration(45);
         prepare->start();
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/theory-exam-page"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/theory-exam-page"));
         QCOMPARE(_bank.theoryReads, 0);
         const auto exam = examOnTop();
         QVERIFY(exam);
@@ -417,7 +417,7 @@ private slots:
         QCOMPARE(busyChanges.count(), 0);
         QVERIFY(!prepare->busy());
         QCOMPARE(_bank.theoryReads, 0);
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/prepare-theory-exam-page"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/prepare-theory-exam-page"));
     }
 
     // A failed load says so and frees the button; "Try again" starts again.
@@ -429,12 +429,12 @@ private slots:
         prepare->start();
         QTRY_VERIFY(!prepare->errorText().isEmpty());
         QVERIFY(!prepare->busy());
-        QQuickItem *page = Router::instance()->currentItem();
+        QQuickItem *page = Router::instance().currentItem();
         QVERIFY(itemNamed(page, QStringLiteral("prepareTheoryRetry"))->isVisible());
         QVERIFY(itemNamed(page, QStringLiteral("prepareTheoryActionBar"))->property("actionEnabled").toBool());
         _bank.failQuestions = false;
         prepare->start();
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/theory-exam-page"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/theory-exam-page"));
         QCOMPARE(int(examOnTop()->questions.size()), 5);
     }
 
@@ -445,10 +445,10 @@ private slots:
         PrepareTheoryExamPageController *prepare = openPrepare(theoryDtoOf(paperSubject(3101, "2018", 5, 12)));
         QVERIFY(prepare);
         prepare->start();
-        QVERIFY(Router::instance()->pop());
+        QVERIFY(Router::instance().pop());
         // The questions arrive after the page has gone; the exam would open as they do.
         QTRY_COMPARE(_bank.theoryAnswers, 1);
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/select-theory-exam-course-page"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/select-theory-exam-course-page"));
     }
 };
 

@@ -59,7 +59,7 @@ QCoro::Task<> LocalNotifications::simpleNotification(QString title, QString body
     if (presenter())
         presenter()(title, body, payload);
     else
-        MessageService::instance()->showGlobal(body);
+        MessageService::instance().showGlobal(body);
     co_return;
 }
 
@@ -86,7 +86,7 @@ NotificationTarget LocalNotifications::resolvePayload(const std::optional<QStrin
 
 void LocalNotifications::openNotificationPayload(const std::optional<QString> &payload)
 {
-    Router *router = Router::instance();
+    Router *router = &Router::instance();
     if (!router || !router->isAttached())
         return;
     const NotificationTarget target = resolvePayload(payload);

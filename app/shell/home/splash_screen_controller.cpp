@@ -30,7 +30,7 @@ SplashScreenController::Sources &splashDefaults()
 
 void showStartupErrorView(const QString &detail)
 {
-    Router::instance()->clearAndPushPage(
+    Router::instance().clearAndPushPage(
         QUrl(RootView::kStartupErrorUrl),
         { { QStringLiteral("step"), QStringLiteral("settings and the learner profile") },
           { QStringLiteral("detail"), detail },
@@ -158,7 +158,7 @@ QCoro::Task<> SplashScreenController::handlePageNavigation(std::shared_ptr<Setti
         state->setFirstLaunch(firstLaunch);
     co_await guarded(this, sleepFor(std::chrono::milliseconds(firstLaunch ? firstLaunchWaitMs : laterWaitMs)));
     if (!hasStoredProfile) {
-        Router::instance()->replace(QStringLiteral("/user-details-page"));
+        Router::instance().replace(QStringLiteral("/user-details-page"));
         co_return;
     }
     if (firstLaunch) {

@@ -33,7 +33,7 @@ void StudyDestinations::openFlashCards(const ExamContent &examContent)
         installedDestinations().flashCards(examContent);
         return;
     }
-    DialogService::instance()->openFor(
+    DialogService::instance().openFor(
         QStringLiteral("qrc:/BrightPath/Prepare/flash_cards/SelectFlashCardSubjectDialog.qml"),
         { { QStringLiteral("examContentId"), int(examContent.id) } });
 }
@@ -46,7 +46,7 @@ void StudyDestinations::openCoursePerformance(const ExamContent &examContent)
     }
     auto dto = std::make_shared<CoursePerformanceDto>();
     dto->examContentId = examContent.id;
-    Router::instance()->push(QStringLiteral("course-performance-page"), QVariant::fromValue(dto));
+    Router::instance().push(QStringLiteral("course-performance-page"), QVariant::fromValue(dto));
 }
 
 void StudyDestinations::showScorePredictionPage()
@@ -60,7 +60,7 @@ void StudyDestinations::showScorePredictionPage()
 
 void StudyDestinations::openTutorPage()
 {
-    Router::instance()->pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Community/tutors/SelectTutorTypePage.qml")));
+    Router::instance().pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Community/tutors/SelectTutorTypePage.qml")));
 }
 
 void StudyDestinations::openPlaceholder(const QString &pageName, qint64 examContentId)
@@ -68,5 +68,5 @@ void StudyDestinations::openPlaceholder(const QString &pageName, qint64 examCont
     QVariantMap properties { { QStringLiteral("pageName"), pageName } };
     if (examContentId)
         properties.insert(QStringLiteral("routeArgument"), examContentId);
-    Router::instance()->pushPage(RouteGenerator::placeholderUrl(), properties);
+    Router::instance().pushPage(RouteGenerator::placeholderUrl(), properties);
 }

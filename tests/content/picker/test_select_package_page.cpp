@@ -108,7 +108,7 @@ private slots:
     void cleanup()
     {
         SelectPackageController::setDefaultSources({});
-        Theme::instance()->setModeName("light");
+        Theme::instance().setModeName("light");
     }
 
     void loadingThenTheList_data()
@@ -121,7 +121,7 @@ private slots:
     void loadingThenTheList()
     {
         QFETCH(bool, dark);
-        Theme::instance()->setModeName(dark ? "dark" : "light");
+        Theme::instance().setModeName(dark ? "dark" : "light");
         PackageList served = catalogue();
         PackageList stored(served.begin(), served.begin() + 4);
         install(600ms, stored, 900ms, served);
@@ -197,7 +197,7 @@ private slots:
     {
         QFETCH(bool, reduced);
         AppMotion::setReducedMotionSource([reduced] { return reduced; });
-        Theme::instance()->refresh();
+        Theme::instance().refresh();
         install(200ms, catalogue(), 0ms, {});
         QmlView view;
         view.window().resize(1280, 720);
@@ -214,7 +214,7 @@ private slots:
         }
         const qreal listOpacity = list->opacity();
         AppMotion::setReducedMotionSource({});
-        Theme::instance()->refresh();
+        Theme::instance().refresh();
         if (reduced)
             QCOMPARE(listOpacity, 1.0);
         else

@@ -19,15 +19,15 @@ private slots:
         PlatformStateManager::registerInstance(&state);
         state.setTheme(ThemeMode::dark);
         followThemeMode();
-        QVERIFY(Theme::instance()->dark());
+        QVERIFY(Theme::instance().dark());
 
         state.setTheme(ThemeMode::light);
-        QVERIFY(!Theme::instance()->dark());
-        QCOMPARE(Theme::instance()->mode(), Theme::Light);
+        QVERIFY(!Theme::instance().dark());
+        QCOMPARE(Theme::instance().mode(), Theme::Light);
 
         state.setTheme(ThemeMode::dark);
-        QVERIFY(Theme::instance()->dark());
-        QCOMPARE(Theme::instance()->mode(), Theme::Dark);
+        QVERIFY(Theme::instance().dark());
+        QCOMPARE(Theme::instance().mode(), Theme::Dark);
         PlatformStateManager::registerInstance(nullptr);
     }
 
@@ -55,10 +55,10 @@ private slots:
         PlatformStateManager controller;
         PlatformStateManager::registerInstance(&controller);
         controller.setTheme(*themeModeFromName(mode));
-        Theme::instance()->setModeName(mode);
-        Theme::instance()->refresh();
+        Theme::instance().setModeName(mode);
+        Theme::instance().refresh();
 
-        QCOMPARE(Theme::instance()->dark(), dark);
+        QCOMPARE(Theme::instance().dark(), dark);
         QCOMPARE(App::isDark(), dark);
         QCOMPARE(App::lightDark(1, 2), dark ? 2 : 1);
         App app;
@@ -69,7 +69,7 @@ private slots:
 
         PlatformStateManager::registerInstance(nullptr);
         setSystemDarkSource({});
-        Theme::instance()->setModeName(QStringLiteral("light"));
+        Theme::instance().setModeName(QStringLiteral("light"));
     }
 };
 
