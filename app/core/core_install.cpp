@@ -2,7 +2,7 @@
 
 #include "core/init/initial_setup.h"
 #include "core/partners/partner_edition_info.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/state/platform_state_manager.h"
 #include "core/users/register_user_details.h"
 #include "model/packages/package.h"
@@ -20,10 +20,10 @@ class ProviderActivePackage final : public ActivePackage
 public:
     std::optional<QList<int>> examContentIds() const override
     {
-        if (!AppGlobalProvider::isRegistered() || !AppGlobalProvider::instance().package)
+        if (!AppState::isInstalled() || !AppState::instance().package)
             return std::nullopt;
         QList<int> ids;
-        for (const ExamContent &content : AppGlobalProvider::instance().package->exam_contents)
+        for (const ExamContent &content : AppState::instance().package->exam_contents)
             ids.append(static_cast<int>(content.id));
         return ids;
     }
@@ -40,16 +40,16 @@ void installCore()
 
     PrefService &prefs = PrefService::instance();
     prefs.setActivePackageSource([]() -> std::optional<qint64> {
-        if (!AppGlobalProvider::isRegistered() || !AppGlobalProvider::instance().package)
+        if (!AppState::isInstalled() || !AppState::instance().package)
             return std::nullopt;
-        return AppGlobalProvider::instance().package->id;
+        return AppState::instance().package->id;
     });
     prefs.setThemeApplier([](ThemeMode mode) {
-        if (PlatformStateManager::isRegistered())
+        if (PlatformStateManager::isInstalled())
             PlatformStateManager::instance().setTheme(mode);
     });
 
     // The base profile registers itself with the main server in the background.
     InitialSetup::setBaseProfileRegistration(
-        [](User user) { spawn(RegisterUserDetails::run(std::move(user), AppGlobalProvider::instance())); });
+        [](User user) { spawn(RegisterUserDetails::run(std::move(user), AppState::instance())); });
 }

@@ -1,7 +1,7 @@
 #include "prepare_readers.h"
 
 #include "content/readers/file_reader.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "model/learner/user.h"
 #include "model/packages/package.h"
 
@@ -18,13 +18,13 @@ std::unique_ptr<FileReader> PrepareReaders::makeReader(qint64 examContentId)
 
 std::shared_ptr<Package> activePackageOfState()
 {
-    return AppGlobalProvider::isRegistered() ? AppGlobalProvider::instance().package : nullptr;
+    return AppState::isInstalled() ? AppState::instance().package : nullptr;
 }
 
 QString candidateName()
 {
-    if (AppGlobalProvider::isRegistered()) {
-        const auto &user = AppGlobalProvider::instance().user;
+    if (AppState::isInstalled()) {
+        const auto &user = AppState::instance().user;
         if (user && !user->username.isEmpty())
             return user->username;
     }

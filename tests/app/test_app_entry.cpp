@@ -1,6 +1,7 @@
 #include "app_entry.h"
 #include "core/init/initial_setup.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
+#include "core/state/profile_switching.h"
 #include "core/util/helpers.h"
 #include "model/packages/edition_info.h"
 #include "model/packages/package_stores.h"
@@ -98,7 +99,7 @@ private slots:
         QVERIFY(DefaultProfileProvider::isInstalled());
         QVERIFY(PrefService::instance().hasActivePackageSource());
         QVERIFY(PrefService::instance().hasThemeApplier());
-        QVERIFY(AppGlobalProvider::hasProfileSwitching());
+        QVERIFY(ProfileSwitching::isInstalled());
         QVERIFY(InitialSetup::hasBaseProfileRegistration());
         // Storage and the app core, filled by content.
         QVERIFY(PackageService::instance().hasDefaultCatalogue());

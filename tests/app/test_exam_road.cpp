@@ -14,7 +14,7 @@
 #include "core/dialogs/dialog_service.h"
 #include "shell/home/background_actions_handler.h"
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "exam/resume/pending_exam_check.h"
 #include "exam/session/exam_controller.h"
 #include "exam/session/pending_exam_store.h"

@@ -13,7 +13,7 @@
 #include "content/setup/package_setup_controller.h"
 #include "core/dialogs/dialog_service.h"
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/theme/app_theme.h"
 #include "core/util/helpers.h"
 #include "model/packages/package.h"
@@ -122,8 +122,8 @@ private slots:
         _window->show();
         QVERIFY(QTest::qWaitForWindowExposed(_window));
         QTRY_VERIFY_WITH_TIMEOUT(Router::instance().isAttached(), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(AppGlobalProvider::isRegistered() && AppGlobalProvider::instance().setting, 30000);
-        QVERIFY(!AppGlobalProvider::instance().package);
+        QTRY_VERIFY_WITH_TIMEOUT(AppState::isInstalled() && AppState::instance().setting, 30000);
+        QVERIFY(!AppState::instance().package);
         // The splash maximizes the window shortly after start; a click aimed while the window
         // changes size lands beside its button, so the road waits for that and restores the
         // desktop size before it drives any page.
@@ -195,9 +195,9 @@ private slots:
         click(itemNamed(top(), "setupContinueButton", ItemVisibility::VisibleOnly));
         QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/home"));
         QCOMPARE(Router::instance().depth(), 1);
-        QVERIFY(AppGlobalProvider::instance().package);
-        QCOMPARE(AppGlobalProvider::instance().package->id, 2);
-        QVERIFY(AppGlobalProvider::instance().packageSetting);
+        QVERIFY(AppState::instance().package);
+        QCOMPARE(AppState::instance().package->id, 2);
+        QVERIFY(AppState::instance().packageSetting);
         // A learner without subjects in the package is asked for them first; this road leaves
         // them for later.
         QTRY_VERIFY(DialogService::instance().isDialogOpen());
@@ -217,8 +217,7 @@ private slots:
         // so the import brings it back.
         QVERIFY(
             QFile::remove(FileHandler::getCourseContentDir(3) + QStringLiteral("questions/course_31_sessions.json")));
-        PackageSetupController::openSetupPage(AppGlobalProvider::instance().package,
-                                              AppGlobalProvider::instance().packageSetting);
+        PackageSetupController::openSetupPage(AppState::instance().package, AppState::instance().packageSetting);
         QTRY_COMPARE(top()->objectName(), QStringLiteral("showPackageContentPage"));
         QTRY_VERIFY(itemNamed(top(), "examContentCard_3", ItemVisibility::VisibleOnly));
         QTRY_COMPARE(textOf(itemNamed(top(), "courseTile_31", ItemVisibility::VisibleOnly), "tileLabel"),

@@ -9,7 +9,7 @@
 #include "qml_items.h"
 #include "core/dialogs/dialog_service.h"
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/theme/app_theme.h"
 #include "core/users/user_profile_service.h"
 #include "core/util/helpers.h"
@@ -63,7 +63,7 @@ class TestProfileSwitching : public QObject
     // study plan and a reminder.
     static void giveData(const QString &reference, const SubjectChoices &subjects)
     {
-        const std::shared_ptr<Package> package = AppGlobalProvider::instance().package;
+        const std::shared_ptr<Package> package = AppState::instance().package;
         QVERIFY(package && !package->exam_contents.empty());
         const qint64 examContentId = package->exam_contents.front().id;
         awaitTask(package->saveUserSubjects(subjects, examContentId));
@@ -125,9 +125,8 @@ class TestProfileSwitching : public QObject
             return nullptr;
         }()));
         QVERIFY(clickItem(button));
-        QTRY_VERIFY_WITH_TIMEOUT(AppGlobalProvider::instance().user
-                                     && AppGlobalProvider::instance().user->localUserId == learner.localUserId,
-                                 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            AppState::instance().user && AppState::instance().user->localUserId == learner.localUserId, 15000);
         QTRY_COMPARE(Router::instance().routeNames(), QStringList { QStringLiteral("/home") });
         settle();
         // The new home page has laid its grids out and names the learner.
@@ -175,7 +174,7 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_VERIFY_WITH_TIMEOUT(Router::instance().isAttached(), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(AppGlobalProvider::isRegistered() && AppGlobalProvider::instance().setting, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(AppState::isInstalled() && AppState::instance().setting, 30000);
         // The splash maximizes the window shortly after start; the offscreen screen is narrower
         // than the desktop breakpoint, so the window is given its desktop size back once that
         // happened: the switches go through the desktop app bar's profile button.
@@ -205,7 +204,7 @@ private slots:
         const SubjectChoices secondSubjects { { QStringLiteral("3"), QStringLiteral("Physics") },
                                               { QStringLiteral("4"), QStringLiteral("Chemistry") } };
         const SubjectChoices thirdSubjects { { QStringLiteral("5"), QStringLiteral("Biology") } };
-        const User first = *AppGlobalProvider::instance().user;
+        const User first = *AppState::instance().user;
         giveData(QStringLiteral("switch-ref-1"), firstSubjects);
         User second(QStringLiteral("Bola"), QStringLiteral("0802"), QStringLiteral("bola"));
         second = awaitTask(UserProfileService::instance().createProfile(second));

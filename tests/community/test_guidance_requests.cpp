@@ -10,7 +10,7 @@
 #include "community/guidance/guidance_controller.h"
 #include "core/init/app_settings.h"
 #include "core/network/network_request.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/util/message_service.h"
 #include "model/json/json_fields.h"
 #include "model/packages/package.h"
@@ -56,11 +56,11 @@ public:
         examContent.id = 1;
         package->exam_contents.push_back(examContent);
         provider.package = package;
-        AppGlobalProvider::registerInstance(&provider);
+        AppState::setInstance(&provider);
     }
     ~GuidanceRequestRig()
     {
-        AppGlobalProvider::registerInstance(nullptr);
+        AppState::setInstance(nullptr);
         AssetFolder::setRoot(QString());
         AppSettings::resetServerOverrides();
     }
@@ -112,7 +112,7 @@ public:
 
     MemoryPackageStores stores;
     ContentStandIn server;
-    AppGlobalProvider provider;
+    AppState provider;
     QSignalSpy messages;
 };
 

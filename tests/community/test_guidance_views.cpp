@@ -22,7 +22,7 @@
 #include "core/network/network_request.h"
 #include "core/routes/route_generator.h"
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/theme/app_theme.h"
 #include "core/util/message_service.h"
 #include "model/packages/exam_content.h"
@@ -65,13 +65,13 @@ struct GuidanceViewRig
         examContent.id = 1;
         package->exam_contents.push_back(examContent);
         provider.package = package;
-        AppGlobalProvider::registerInstance(&provider);
+        AppState::setInstance(&provider);
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
     }
     ~GuidanceViewRig()
     {
         ActiveUserService::instance().setLocalUserId(std::nullopt);
-        AppGlobalProvider::registerInstance(nullptr);
+        AppState::setInstance(nullptr);
         AppSettings::resetServerOverrides();
     }
 
@@ -102,7 +102,7 @@ struct GuidanceViewRig
 
     MemoryPackageStores stores;
     ContentStandIn server;
-    AppGlobalProvider provider;
+    AppState provider;
     QSignalSpy messages { &MessageService::instance(), &MessageService::messageRequested };
 };
 } // namespace

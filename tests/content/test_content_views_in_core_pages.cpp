@@ -3,7 +3,7 @@
 #include "qml_view.h"
 #include "shell/home/main_page_controller.h"
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "model/packages/package.h"
 #include "test_registry.h"
 
@@ -27,9 +27,9 @@ private slots:
     void updateCheckerButtonOnTheAboutAndHomePages()
     {
         QFETCH(QString, page);
-        AppGlobalProvider provider;
+        AppState provider;
         provider.package = std::make_shared<Package>();
-        AppGlobalProvider::registerInstance(&provider);
+        AppState::setInstance(&provider);
         MainPageController::setRelatedSources({
             []() -> QCoro::Task<std::vector<std::shared_ptr<Package>>> {
                 co_return std::vector<std::shared_ptr<Package>> {};
@@ -45,7 +45,7 @@ private slots:
             QTRY_VERIFY(visualChild(shown, QStringLiteral("updateCheckerButton")));
         }
         MainPageController::setRelatedSources({});
-        AppGlobalProvider::registerInstance(nullptr);
+        AppState::setInstance(nullptr);
     }
 };
 

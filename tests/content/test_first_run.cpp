@@ -9,13 +9,15 @@
 #include "core/init/app_settings.h"
 #include "core/network/network_request.h"
 #include "core/partners/partner_params.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/users/register_user_details.h"
 #include "model/json/json_fields.h"
 #include "model/packages/package.h"
 #include "storage/boxes/box_store.h"
 #include "storage/packages/package_service.h"
 #include "storage/prefs/pref_service.h"
+#include "model/packages/package_stores.h"
+#include "storage/storage_install.h"
 #include "test_registry.h"
 
 #include <QNetworkProxy>
@@ -98,6 +100,7 @@ private slots:
         PackageService::setInstance(_service.get());
         _prefs = std::make_unique<PrefService>();
         PrefService::setInstance(_prefs.get());
+        installStorage();
         awaitTask(_prefs->init());
         _server.clearRequests();
         _outsideConnections = 0;
@@ -110,6 +113,7 @@ private slots:
         qunsetenv("BP_MAIN_SERVER");
         qunsetenv("BP_CONTENT_SERVER");
         AppSettings::resetServerOverrides();
+        PackageStores::setInstance(nullptr);
         PrefService::setInstance(nullptr);
         _prefs.reset();
         PackageService::setInstance(nullptr);
@@ -182,7 +186,7 @@ private slots:
         AppSettings::noteUnconfiguredServers(); // as the start-up does
         User base(QStringLiteral("Ada"), QStringLiteral("08000000000"), QStringLiteral("ada"));
         base.isBaseUser = true;
-        AppGlobalProvider provider;
+        AppState provider;
         std::vector<std::shared_ptr<Package>> packages;
         for (int round = 0; round < 2; ++round) {
             awaitTask(RegisterUserDetails::run(base, provider));

@@ -1,6 +1,7 @@
 #include "await_task.h"
 #include "core/state/app.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
+#include "fake_profile_switching.h"
 #include "core/state/my_colors.h"
 #include "core/state/platform_state_manager.h"
 #include "support/errors.h"
@@ -58,7 +59,7 @@ private slots:
     {
         QFETCH(QString, id);
         QFETCH(QStringList, expected);
-        AppGlobalProvider provider;
+        AppState provider;
         provider.init(nullptr, nullptr, profile("usr_a", "Ada"), nullptr, std::nullopt,
                       { profile("usr_a", "Ada"), profile("usr_b", "Bo"), profile("usr_c", "Cy") });
         const User fresh = profile(id, QStringLiteral("New"));
@@ -70,68 +71,62 @@ private slots:
 
     void switchUserToAnUnknownProfileChangesNothing()
     {
-        AppGlobalProvider provider;
+        AppState provider;
         provider.init(nullptr, nullptr, profile("usr_a", "Ada"), nullptr, std::nullopt,
                       { profile("usr_a", "Ada"), profile("usr_b", "Bo") });
         provider.isFirstLaunch = true;
         int reloads = 0;
-        AppGlobalProvider::setProfileSwitching({
-            [](User) -> QCoro::Task<> {
-                throw StateError(QStringLiteral("The local user profile does not exist."));
-                co_return;
-            },
-            [&]() -> QCoro::Task<QList<User>> {
-                ++reloads;
-                co_return QList<User> {};
-            },
-            {},
-            {},
-        });
+        FakeProfileSwitching switching;
+        switching.onSwitch = [](User) -> QCoro::Task<> {
+            throw StateError(QStringLiteral("The local user profile does not exist."));
+            co_return;
+        };
+        switching.onGetProfiles = [&]() -> QCoro::Task<QList<User>> {
+            ++reloads;
+            co_return QList<User> {};
+        };
         QCOMPARE(awaitTask(failureOf(provider.switchUser(profile("usr_x", "Ghost")))),
                  QStringLiteral("The local user profile does not exist."));
         QCOMPARE(reloads, 0);
         QCOMPARE(provider.isFirstLaunch, std::optional<bool>(true));
         QCOMPARE(provider.activeProfile->name, QStringLiteral("Ada"));
         QCOMPARE(names(provider.profiles), (QStringList { "Ada", "Bo" }));
-        AppGlobalProvider::setProfileSwitching({});
     }
 
     void switchUserActivatesTheStoredProfileAndEndsTheFirstLaunch()
     {
-        AppGlobalProvider provider;
+        AppState provider;
         provider.init(nullptr, nullptr, profile("usr_a", "Ada"), nullptr, std::nullopt, { profile("usr_a", "Ada") });
         provider.isFirstLaunch = true;
         QStringList calls;
-        AppGlobalProvider::setProfileSwitching({
-            [&](User user) -> QCoro::Task<> {
-                calls << QStringLiteral("switch ") + *user.localUserId;
-                co_return;
-            },
-            [&]() -> QCoro::Task<QList<User>> {
-                calls << QStringLiteral("profiles");
-                co_return QList<User> { profile("usr_a", "Ada"), profile("usr_b", "Bo (stored)") };
-            },
-            [&]() -> QCoro::Task<> {
-                calls << QStringLiteral("reminders");
-                co_return;
-            },
-            [&]() -> QCoro::Task<> {
-                calls << QStringLiteral("refresh");
-                co_return;
-            },
-        });
+        FakeProfileSwitching switching;
+        switching.onSwitch = [&](User user) -> QCoro::Task<> {
+            calls << QStringLiteral("switch ") + *user.localUserId;
+            co_return;
+        };
+        switching.onGetProfiles = [&]() -> QCoro::Task<QList<User>> {
+            calls << QStringLiteral("profiles");
+            co_return QList<User> { profile("usr_a", "Ada"), profile("usr_b", "Bo (stored)") };
+        };
+        switching.onReschedule = [&]() -> QCoro::Task<> {
+            calls << QStringLiteral("reminders");
+            co_return;
+        };
+        switching.onRefresh = [&]() -> QCoro::Task<> {
+            calls << QStringLiteral("refresh");
+            co_return;
+        };
         awaitTask(provider.switchUser(profile("usr_b", "Bo")));
         QCOMPARE(calls, (QStringList { "switch usr_b", "profiles", "reminders", "refresh" }));
         QCOMPARE(provider.isFirstLaunch, std::optional<bool>(false));
         QCOMPARE(provider.activeProfile->name, QStringLiteral("Bo (stored)"));
         QCOMPARE(provider.user->name, QStringLiteral("Bo (stored)"));
         QCOMPARE(provider.profiles.size(), 2);
-        AppGlobalProvider::setProfileSwitching({});
     }
 
     void examContentFailsWithoutAPackage()
     {
-        AppGlobalProvider provider;
+        AppState provider;
         QVERIFY_THROWS_EXCEPTION(StateError, provider.examContent());
     }
 
@@ -139,7 +134,7 @@ private slots:
     {
         PlatformStateManager controller;
         QCOMPARE(App::lightDark(1, 2), 1); // no controller yet: light
-        PlatformStateManager::registerInstance(&controller);
+        PlatformStateManager::setInstance(&controller);
         MyColors colors;
         QSignalSpy changed(&colors, &MyColors::changed);
         QCOMPARE(App::lightDark(1, 2), 1);
@@ -153,7 +148,7 @@ private slots:
         controller.setTheme(ThemeMode::system);
         QVERIFY(!controller.inDarkMode());
         QCOMPARE(App::lightDark(1, 2), 1);
-        PlatformStateManager::registerInstance(nullptr);
+        PlatformStateManager::setInstance(nullptr);
     }
 
     void popPageNotifiesAlsoWithoutChange()

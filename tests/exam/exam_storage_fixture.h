@@ -10,6 +10,8 @@
 #include "storage/boxes/box_store.h"
 #include "storage/practice/question_attempt_db.h"
 #include "storage/prefs/pref_service.h"
+#include "model/packages/package_stores.h"
+#include "storage/storage_install.h"
 
 #include <QTemporaryDir>
 
@@ -25,6 +27,7 @@ public:
         boxes.init(boxDir.path());
         BoxStore::setInstance(&boxes);
         PrefService::setInstance(&prefs);
+        installStorage();
         prefs.setActivePackageSource([] { return std::optional<qint64>(12); });
         ActiveUserService::instance().setLocalUserId(learner);
         awaitTask(prefs.saveActiveUserId(learner));
@@ -39,6 +42,7 @@ public:
         qunsetenv("BP_MAIN_SERVER");
         AppSettings::resetServerOverrides();
         ActiveUserService::instance().setLocalUserId(std::nullopt);
+        PackageStores::setInstance(nullptr);
         PrefService::setInstance(nullptr);
         BoxStore::setInstance(nullptr);
     }

@@ -19,6 +19,8 @@
 #include "storage/boxes/box_store.h"
 #include "storage/database/db_connection.h"
 #include "storage/prefs/pref_service.h"
+#include "model/packages/package_stores.h"
+#include "storage/storage_install.h"
 #include "storage/users/active_user_service.h"
 #include "support/asset_folder.h"
 
@@ -59,6 +61,7 @@ int runChild(const QString &folder)
     BoxStore::setInstance(&boxes);
     PrefService prefs;
     PrefService::setInstance(&prefs);
+    installStorage();
     prefs.setActivePackageSource([] { return std::optional<qint64>(12); });
     ActiveUserService::instance().setLocalUserId(learner);
     awaitTask(prefs.saveActiveUserId(learner));
@@ -171,8 +174,10 @@ private slots:
         BoxStore::setInstance(&boxes);
         PrefService prefs;
         PrefService::setInstance(&prefs);
+        installStorage();
         prefs.setActivePackageSource([] { return std::optional<qint64>(12); });
         const std::optional<Json> copy = awaitTask(prefs.getExam());
+        PackageStores::setInstance(nullptr);
         PrefService::setInstance(nullptr);
         BoxStore::setInstance(nullptr);
 

@@ -12,7 +12,7 @@
 
 #include "core/dialogs/dialog_service.h"
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/util/message_service.h"
 #include "exam/course_view/smart_review_slot.h"
 #include "exam/review/exam_course_preview_controller.h"
@@ -46,7 +46,7 @@ class TestExamReview : public QObject
     Q_OBJECT
 
     std::unique_ptr<ExamStores> stores;
-    std::unique_ptr<AppGlobalProvider> provider;
+    std::unique_ptr<AppState> provider;
     std::unique_ptr<ReviewContent> content;
     std::unique_ptr<QmlView> view;
 
@@ -101,8 +101,8 @@ private slots:
     void init()
     {
         stores = std::make_unique<ExamStores>();
-        provider = std::make_unique<AppGlobalProvider>();
-        AppGlobalProvider::registerInstance(provider.get());
+        provider = std::make_unique<AppState>();
+        AppState::setInstance(provider.get());
         content = std::make_unique<ReviewContent>();
     }
     void cleanup()
@@ -112,7 +112,7 @@ private slots:
         view.reset();
         SmartReviewSlot::setPanel(QUrl());
         content.reset();
-        AppGlobalProvider::registerInstance(nullptr);
+        AppState::setInstance(nullptr);
         provider.reset();
         stores.reset();
     }

@@ -13,7 +13,7 @@
 #include "core/routes/route_generator.h"
 #include "core/network/network_request.h"
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/theme/app_theme.h"
 #include "exam/links/exam_launch_configuration.h"
 #include "exam/links/exam_launch_controller.h"
@@ -90,7 +90,7 @@ class TestLinksLaunch : public QObject
     std::unique_ptr<examtest::ExamStores> stores;
     std::unique_ptr<SpecContent> installed;
     std::unique_ptr<QmlView> view;
-    AppGlobalProvider provider;
+    AppState provider;
 
     // The launch page for the reference, pushed over a first page as a link would.
     QQuickItem *openLaunchPage()
@@ -158,12 +158,12 @@ private slots:
         provider.user = User(QStringLiteral("Ada Obi"), QStringLiteral("08030000000"), QStringLiteral("adaobi"));
         provider.activeProfile = provider.user;
         provider.package = std::make_shared<Package>();
-        AppGlobalProvider::registerInstance(&provider);
+        AppState::setInstance(&provider);
     }
     void cleanup()
     {
         closeView();
-        AppGlobalProvider::registerInstance(nullptr);
+        AppState::setInstance(nullptr);
         installed.reset();
         stores.reset();
     }

@@ -12,7 +12,7 @@
 #include "core/network/network_request.h"
 #include "core/routes/route_generator.h"
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/theme/app_theme.h"
 #include "core/util/message_service.h"
 #include "exam/links/tutor_exam_controller.h"
@@ -68,7 +68,7 @@ class TestLinksTutor : public QObject
 
     std::unique_ptr<examtest::ExamStores> stores;
     std::unique_ptr<QmlView> view;
-    AppGlobalProvider provider;
+    AppState provider;
 
     QList<QByteArray> sentCodes() const
     {
@@ -142,13 +142,13 @@ private slots:
             package->exam_contents.push_back(content);
         }
         provider.package = package;
-        AppGlobalProvider::registerInstance(&provider);
+        AppState::setInstance(&provider);
         MessageService::instance().showGlobal(QString());
     }
     void cleanup()
     {
         closeView();
-        AppGlobalProvider::registerInstance(nullptr);
+        AppState::setInstance(nullptr);
         stores.reset();
         Theme::instance().setMode(Theme::Light);
     }

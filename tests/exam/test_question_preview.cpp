@@ -9,7 +9,7 @@
 #include "test_registry.h"
 
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "exam/questions/question_image_rule.h"
 #include "exam/review/preview_bookmark_controller.h"
 #include "exam/review/preview_question_state.h"
@@ -64,7 +64,7 @@ class TestQuestionPreview : public QObject
     Q_OBJECT
 
     std::unique_ptr<ExamStores> stores;
-    std::unique_ptr<AppGlobalProvider> provider;
+    std::unique_ptr<AppState> provider;
     std::unique_ptr<ReviewContent> content;
     std::unique_ptr<QmlView> view;
 
@@ -96,8 +96,8 @@ private slots:
     void init()
     {
         stores = std::make_unique<ExamStores>();
-        provider = std::make_unique<AppGlobalProvider>();
-        AppGlobalProvider::registerInstance(provider.get());
+        provider = std::make_unique<AppState>();
+        AppState::setInstance(provider.get());
         content = std::make_unique<ReviewContent>();
         content->courses = { previewCourse(std::nullopt) };
         content->papers[1] = { previewPaper() };
@@ -107,7 +107,7 @@ private slots:
     {
         view.reset();
         content.reset();
-        AppGlobalProvider::registerInstance(nullptr);
+        AppState::setInstance(nullptr);
         provider.reset();
         stores.reset();
     }

@@ -11,7 +11,7 @@
 
 #include "core/dialogs/dialog_service.h"
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/theme/app_theme.h"
 #include "exam/results/saved_result_card.h"
 #include "exam/results/saved_results_controller.h"
@@ -75,7 +75,7 @@ class TestResultsSavedList : public QObject
 
     std::unique_ptr<ExamStores> stores;
     std::optional<FixedActivePackage> activePackage;
-    std::unique_ptr<AppGlobalProvider> provider;
+    std::unique_ptr<AppState> provider;
     std::unique_ptr<QmlView> view;
 
     // Opens the page by its route over the application's root view.
@@ -103,15 +103,15 @@ private slots:
     {
         stores = std::make_unique<ExamStores>();
         activePackage.emplace(QList<int> { 3 });
-        provider = std::make_unique<AppGlobalProvider>();
+        provider = std::make_unique<AppState>();
         provider->package = std::make_shared<Package>();
         provider->package->display_name = QStringLiteral("Acme");
-        AppGlobalProvider::registerInstance(provider.get());
+        AppState::setInstance(provider.get());
     }
     void cleanup()
     {
         view.reset();
-        AppGlobalProvider::registerInstance(nullptr);
+        AppState::setInstance(nullptr);
         provider.reset();
         activePackage.reset();
         stores.reset();

@@ -8,7 +8,7 @@
 #include "test_registry.h"
 
 #include "core/dialogs/dialog_service.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "exam/summary/exam_result_summary.h"
 #include "exam/summary/pdf_summary_api.h"
 #include "exam/summary/print_preview_controller.h"
@@ -100,7 +100,7 @@ class TestResultsSummary : public QObject
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> home;
-    std::unique_ptr<AppGlobalProvider> provider;
+    std::unique_ptr<AppState> provider;
     QStringList printed;
     std::optional<RecordingPrintDialog> printDialog;
     QByteArray oldHome;
@@ -115,17 +115,17 @@ private slots:
         oldHome = qgetenv("HOME");
         qputenv("HOME", home->path().toUtf8());
         qputenv("XDG_CONFIG_HOME", (home->path() + QStringLiteral("/.config")).toUtf8());
-        provider = std::make_unique<AppGlobalProvider>();
+        provider = std::make_unique<AppState>();
         provider->package = std::make_shared<Package>();
         provider->package->display_name = QStringLiteral("Acme");
-        AppGlobalProvider::registerInstance(provider.get());
+        AppState::setInstance(provider.get());
         printed.clear();
         printDialog.emplace(printed);
     }
     void cleanup()
     {
         printDialog.reset();
-        AppGlobalProvider::registerInstance(nullptr);
+        AppState::setInstance(nullptr);
         provider.reset();
         qputenv("HOME", oldHome);
         qunsetenv("XDG_CONFIG_HOME");

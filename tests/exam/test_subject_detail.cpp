@@ -11,7 +11,7 @@
 #include "test_registry.h"
 
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "exam/subject_detail/course_result_history.h"
 #include "exam/subject_detail/subject_result_detail.h"
 #include "exam/subject_detail/theory_result_row.h"
@@ -348,8 +348,8 @@ private slots:
         ReviewContent content;
         if (topicListed)
             content.topics[1] = { Topic(7, 1, QStringLiteral("Algebra")) };
-        AppGlobalProvider provider;
-        AppGlobalProvider::registerInstance(&provider);
+        AppState provider;
+        AppState::setInstance(&provider);
         view = std::make_unique<QmlView>();
         view->window().resize(1280, 720);
         QVERIFY2(loadAppRoot(*view, QString()), qPrintable(view->errors()));
@@ -388,7 +388,7 @@ private slots:
             screenshots::saveLightAndDark(*view, QStringLiteral("subject_detail"));
         }
         view.reset();
-        AppGlobalProvider::registerInstance(nullptr);
+        AppState::setInstance(nullptr);
     }
 
     // Side by side from a body 760 wide, stacked below; no topic results leave the right empty.

@@ -19,7 +19,7 @@
 #include "exam/subject_detail/course_result_history.h"
 #include "core/routes/route_generator.h"
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/theme/app_theme.h"
 #include "exam/theory/theory_exam_controller.h"
 #include "exam/theory/theory_reader_content.h"
@@ -152,7 +152,7 @@ class TestTheoryPages : public QObject
     std::unique_ptr<ExamStores> stores;
     std::optional<FixedActivePackage> activePackage;
     std::unique_ptr<StandInServer> content;
-    std::unique_ptr<AppGlobalProvider> provider;
+    std::unique_ptr<AppState> provider;
     std::unique_ptr<QmlView> view;
     std::optional<InstalledReaders<>> readers;
 
@@ -201,9 +201,9 @@ private slots:
         QVERIFY(content->start());
         qputenv("BP_CONTENT_SERVER", content->url(QStringLiteral("/")).toString().toUtf8());
         AppSettings::resetServerOverrides();
-        provider = std::make_unique<AppGlobalProvider>();
+        provider = std::make_unique<AppState>();
         provider->package = std::make_shared<Package>();
-        AppGlobalProvider::registerInstance(provider.get());
+        AppState::setInstance(provider.get());
         readers.emplace([](qint64 id) { return std::make_unique<TheoryReader>(id); });
         Theme::instance().setMode(Theme::Light);
     }
@@ -214,7 +214,7 @@ private slots:
         view.reset();
         RouteGenerator::resetPages();
         readers.reset();
-        AppGlobalProvider::registerInstance(nullptr);
+        AppState::setInstance(nullptr);
         provider.reset();
         qunsetenv("BP_CONTENT_SERVER");
         AppSettings::resetServerOverrides();

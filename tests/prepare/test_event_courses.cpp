@@ -11,7 +11,7 @@
 
 #include "core/dialogs/dialog_service.h"
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/theme/app_theme.h"
 #include "core/util/message_service.h"
 #include "exam/links/tutor_exam_controller.h"
@@ -110,7 +110,7 @@ class TestEventCourses : public QObject
     std::unique_ptr<examtest::ExamStores> stores;
     std::unique_ptr<SpecContent> installed;
     std::unique_ptr<QmlView> view;
-    AppGlobalProvider provider;
+    AppState provider;
 
     QQuickItem *openEventPage(const Json &event, QSize size = QSize(1280, 720))
     {
@@ -185,13 +185,13 @@ private slots:
         examContent.id = 1;
         package->exam_contents.push_back(examContent);
         provider.package = package;
-        AppGlobalProvider::registerInstance(&provider);
+        AppState::setInstance(&provider);
         MessageService::instance().showGlobal(QString());
     }
     void cleanup()
     {
         closeView();
-        AppGlobalProvider::registerInstance(nullptr);
+        AppState::setInstance(nullptr);
         installed.reset();
         stores.reset();
         Theme::instance().setMode(Theme::Light);

@@ -7,7 +7,7 @@
 #include "core/home/home_tile_model.h"
 #include "prepare/practice_type/select_practice_type_param.h"
 #include "prepare/tiles/exam_content_buttons.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "qml_items.h"
 
 #include <QTest>
@@ -192,9 +192,9 @@ private slots:
     // "Explore More Exams" opens the list page, which shows every content's tiles and the count.
     void listPageShowsEveryContent()
     {
-        AppGlobalProvider state;
+        AppState state;
         state.package = makePackage({ 1, 2, 3, 4 }, false, true);
-        AppGlobalProvider::registerInstance(&state);
+        AppState::setInstance(&state);
         const ExamContentButtons home;
         QVERIFY(home.hasMore);
         home.getMoreButton().onTap();
@@ -214,7 +214,7 @@ private slots:
         QTest::keyClick(&_root->window(), Qt::Key_Return);
         QCOMPARE(Router::instance().currentRouteName(), QString("/select-exam-course-page"));
         QCOMPARE(topArgument().toInt(), 4);
-        AppGlobalProvider::registerInstance(nullptr);
+        AppState::setInstance(nullptr);
     }
 
     void listPageEmpty()

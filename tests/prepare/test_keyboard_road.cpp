@@ -5,7 +5,7 @@
 #include "test_registry.h"
 
 #include "../storage/database/db_test_support.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "exam/session/pending_exam_store.h"
 #include "model/page_args/exam_page_args.h"
 #include "prepare/exam_course/select_exam_course_controller.h"
@@ -45,9 +45,9 @@ private slots:
             { 1, "English", { { 101, "2019", 12, {} } } },
             { 2, "Mathematics", { { 201, "2018", 30, {} }, { 202, "2019", 20, {} } } },
         });
-        AppGlobalProvider state;
+        AppState state;
         state.package = makePackage({ 1, 2, 3, 4 }, true);
-        AppGlobalProvider::registerInstance(&state);
+        AppState::setInstance(&state);
         _root = openAppRoot();
         QVERIFY(_root->root());
 
@@ -90,7 +90,7 @@ private slots:
         QCOMPARE(exam->mode, QString("exam"));
 
         _root.reset();
-        AppGlobalProvider::registerInstance(nullptr);
+        AppState::setInstance(nullptr);
         // The exam's pending copy and the subject list the subject page caches are written before
         // the stores go.
         QTRY_VERIFY(PendingExamStore::instance().isIdle());

@@ -20,6 +20,8 @@
 #include "storage/boxes/box_store.h"
 #include "storage/database/exam_result_db.h"
 #include "storage/prefs/pref_service.h"
+#include "model/packages/package_stores.h"
+#include "storage/storage_install.h"
 #include "storage/users/active_user_service.h"
 #include "support/random_source.h"
 
@@ -109,6 +111,7 @@ private slots:
         BoxStore::setInstance(_boxes.get());
         _prefs = std::make_unique<PrefService>();
         PrefService::setInstance(_prefs.get());
+        installStorage();
         _package = 12;
         _prefs->setActivePackageSource([this] { return std::optional<qint64>(_package); });
         ActiveUserService::instance().setLocalUserId(resumeLearner);
@@ -132,6 +135,7 @@ private slots:
         PendingExamDialogController::setDefaultSources({});
         _reader.reset();
         ActiveUserService::instance().setLocalUserId(std::nullopt);
+        PackageStores::setInstance(nullptr);
         PrefService::setInstance(nullptr);
         _prefs.reset();
         BoxStore::setInstance(nullptr);

@@ -5,7 +5,7 @@
 #include "prepare_test_support.h"
 #include "test_registry.h"
 
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/util/message_service.h"
 #include "model/page_args/exam_page_args.h"
 #include "model/page_args/exam_prepare_dto.h"
@@ -53,7 +53,7 @@ class TestPrepareExam : public QObject
     Q_OBJECT
 
     std::unique_ptr<ReaderFixture> _reader;
-    std::unique_ptr<AppGlobalProvider> _state;
+    std::unique_ptr<AppState> _state;
     std::unique_ptr<QmlView> _root;
 
     PrepareExamPageController *open(std::shared_ptr<ExamPrepareDto> dto)
@@ -82,15 +82,15 @@ private slots:
     void init()
     {
         _reader = std::make_unique<ReaderFixture>(prepareExamSubjects());
-        _state = std::make_unique<AppGlobalProvider>();
-        AppGlobalProvider::registerInstance(_state.get());
+        _state = std::make_unique<AppState>();
+        AppState::setInstance(_state.get());
         _root = openAppRoot();
         QVERIFY(_root->root());
     }
     void cleanup()
     {
         _root.reset();
-        AppGlobalProvider::registerInstance(nullptr);
+        AppState::setInstance(nullptr);
         _state.reset();
         _reader.reset();
         RandomSource::setInstance(nullptr);

@@ -7,7 +7,7 @@
 #include "test_registry.h"
 #include "topic_test_support.h"
 
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/theme/app_theme.h"
 #include "core/util/message_service.h"
 #include "model/page_args/exam_page_args.h"
@@ -28,7 +28,7 @@ class TestPrepareRetake : public QObject
     Q_OBJECT
 
     std::unique_ptr<TopicBankFixture> _content;
-    std::unique_ptr<AppGlobalProvider> _state;
+    std::unique_ptr<AppState> _state;
     std::unique_ptr<QmlView> _root;
 
     static Course biology()
@@ -84,15 +84,15 @@ private slots:
         _content = std::make_unique<TopicBankFixture>();
         _content->bank.courses = { biology() };
         _content->bank.objective = { { 71, 40 } };
-        _state = std::make_unique<AppGlobalProvider>();
-        AppGlobalProvider::registerInstance(_state.get());
+        _state = std::make_unique<AppState>();
+        AppState::setInstance(_state.get());
         _root = openAppRoot();
         QVERIFY(_root->root());
     }
     void cleanup()
     {
         _root.reset();
-        AppGlobalProvider::registerInstance(nullptr);
+        AppState::setInstance(nullptr);
         _state.reset();
         _content.reset();
         RandomSource::setInstance(nullptr);

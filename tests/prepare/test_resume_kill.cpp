@@ -8,7 +8,7 @@
 
 #include "await_task.h"
 #include "content/readers/file_reader.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "exam/resume/pending_exam_check.h"
 #include "exam/resume/pending_exam_dialog_controller.h"
 #include "exam/session/exam_controller.h"
@@ -23,6 +23,7 @@
 #include "storage/boxes/box_store.h"
 #include "storage/database/db_connection.h"
 #include "storage/prefs/pref_service.h"
+#include "storage/storage_install.h"
 #include "storage/users/active_user_service.h"
 #include "support/asset_folder.h"
 
@@ -65,12 +66,13 @@ int runChild(const QString &folder, const QString &phase)
     BoxStore::setInstance(&boxes);
     PrefService prefs;
     PrefService::setInstance(&prefs);
+    installStorage();
     prefs.setActivePackageSource([] { return std::optional<qint64>(12); });
     ActiveUserService::instance().setLocalUserId(learner);
     awaitTask(prefs.saveActiveUserId(learner));
-    AppGlobalProvider state;
+    AppState state;
     state.package = makePackage({ 1 }, false);
-    AppGlobalProvider::registerInstance(&state);
+    AppState::setInstance(&state);
     std::unique_ptr<QmlView> root = openAppRoot();
     if (!root->root())
         return 2;

@@ -13,7 +13,7 @@
 #include "prepare/topic_practice/retrieve_topic_questions.h"
 #include "await_task.h"
 #include "core/init/app_settings.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/theme/app_theme.h"
 #include "core/util/message_service.h"
 #include "model/page_args/exam_page_args.h"
@@ -72,7 +72,7 @@ class TestRetrieveTopicQuestions : public QObject
 
     StandInServer _server;
     std::unique_ptr<TopicBankFixture> _content;
-    std::unique_ptr<AppGlobalProvider> _state;
+    std::unique_ptr<AppState> _state;
     std::unique_ptr<QmlView> _root;
 
     Course biology()
@@ -154,8 +154,8 @@ private slots:
         _server.clearRequests();
         _content = std::make_unique<TopicBankFixture>();
         _content->bank.objective = { { 71, 12 } };
-        _state = std::make_unique<AppGlobalProvider>();
-        AppGlobalProvider::registerInstance(_state.get());
+        _state = std::make_unique<AppState>();
+        AppState::setInstance(_state.get());
         _root = openAppRoot();
         QVERIFY(_root->root());
     }
@@ -163,7 +163,7 @@ private slots:
     {
         DialogService::instance().closeTop();
         _root.reset();
-        AppGlobalProvider::registerInstance(nullptr);
+        AppState::setInstance(nullptr);
         _state.reset();
         _content.reset();
     }

@@ -6,7 +6,7 @@
 #include "test_registry.h"
 
 #include "../storage/database/db_test_support.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/util/message_service.h"
 #include "model/page_args/exam_prepare_dto.h"
 #include "prepare/exam_course/select_exam_course_controller.h"
@@ -50,7 +50,7 @@ class TestSelectExamCourse : public QObject
     std::unique_ptr<dbtest::TempUserDb> _db;
     std::unique_ptr<MemoryPackageStores> _stores;
     std::unique_ptr<ReaderFixture> _reader;
-    std::unique_ptr<AppGlobalProvider> _state;
+    std::unique_ptr<AppState> _state;
     std::unique_ptr<QmlView> _root;
 
     // Opens the page for the exam content and waits until its list is in place.
@@ -90,18 +90,18 @@ private slots:
         _db = std::make_unique<dbtest::TempUserDb>();
         _stores = std::make_unique<MemoryPackageStores>();
         _reader = std::make_unique<ReaderFixture>(courseChoiceSubjects());
-        _state = std::make_unique<AppGlobalProvider>();
+        _state = std::make_unique<AppState>();
         _state->package = makePackage({ 1, 2 });
         _state->user = User(QStringLiteral("Ada Obi"), QStringLiteral("0802"), QStringLiteral("ada@example.com"));
         _state->user->username = QStringLiteral("ada");
-        AppGlobalProvider::registerInstance(_state.get());
+        AppState::setInstance(_state.get());
         _root = openAppRoot();
         QVERIFY(_root->root());
     }
     void cleanup()
     {
         _root.reset();
-        AppGlobalProvider::registerInstance(nullptr);
+        AppState::setInstance(nullptr);
         _state.reset();
         _reader.reset();
         _stores.reset();

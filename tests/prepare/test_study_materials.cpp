@@ -8,7 +8,7 @@
 #include "test_registry.h"
 
 #include "content/display/display_html_page_controller.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "model/packages/exam_content.h"
 #include "model/page_args/html_page_file.h"
 #include "model/page_args/list_page_args.h"
@@ -46,7 +46,7 @@ class TestStudyMaterials : public QObject
 
     std::unique_ptr<BankFixture> _fixture;
     std::unique_ptr<preparetest::MemoryPackageStores> _stores;
-    std::unique_ptr<AppGlobalProvider> _state;
+    std::unique_ptr<AppState> _state;
     std::unique_ptr<QmlView> _root;
 
     template <typename T>
@@ -85,9 +85,9 @@ private slots:
         bank.topics[1] = { video, both, bare, notedTopic(14, 1, "Acids") };
         bank.topics[3] = { topic(31, 3, "Cells"), topic(32, 3, "Genes", QString()) };
         _stores = std::make_unique<preparetest::MemoryPackageStores>();
-        _state = std::make_unique<AppGlobalProvider>();
+        _state = std::make_unique<AppState>();
         _state->package = preparetest::makePackage({ 3, 4 });
-        AppGlobalProvider::registerInstance(_state.get());
+        AppState::setInstance(_state.get());
         _root = openAppRoot();
         QVERIFY(_root->root());
     }
@@ -96,7 +96,7 @@ private slots:
         _root.reset();
         // Reads still under way end before their content goes.
         QTRY_COMPARE(_fixture->bank.underWay, 0);
-        AppGlobalProvider::registerInstance(nullptr);
+        AppState::setInstance(nullptr);
         _state.reset();
         _stores.reset();
         _fixture.reset();

@@ -7,7 +7,7 @@
 #include "../storage/database/db_test_support.h"
 #include "test_registry.h"
 
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/theme/app_theme.h"
 #include "model/page_args/exam_prepare_dto.h"
 #include "model/theory/theory_exam.h"
@@ -150,7 +150,7 @@ class TestTheorySetup : public QObject
 
     std::unique_ptr<dbtest::TempUserDb> _db;
     std::unique_ptr<MemoryPackageStores> _stores;
-    std::unique_ptr<AppGlobalProvider> _state;
+    std::unique_ptr<AppState> _state;
     std::unique_ptr<QmlView> _root;
     TheoryBankReader::Shared _bank;
     std::optional<InstalledReaders<PrepareReaders>> _readers;
@@ -197,9 +197,9 @@ private slots:
         _bank = TheoryBankReader::Shared {};
         _bank.subjects = theorySubjects();
         _readers.emplace([this](qint64 id) { return std::make_unique<TheoryBankReader>(id, &_bank); });
-        _state = std::make_unique<AppGlobalProvider>();
+        _state = std::make_unique<AppState>();
         _state->package = makePackage({ 3 }, true, true);
-        AppGlobalProvider::registerInstance(_state.get());
+        AppState::setInstance(_state.get());
         Theme::instance().setMode(Theme::Light);
         _root = openAppRoot();
         QVERIFY(_root->root());
@@ -207,7 +207,7 @@ private slots:
     void cleanup()
     {
         _root.reset();
-        AppGlobalProvider::registerInstance(nullptr);
+        AppState::setInstance(nullptr);
         _state.reset();
         _readers.reset();
         _stores.reset();

@@ -8,7 +8,7 @@
 
 #include "../storage/database/db_test_support.h"
 #include "core/dialogs/dialog_service.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/theme/app_theme.h"
 #include "model/page_args/list_page_args.h"
 #include "model/page_args/select_practice_topic_arg.h"
@@ -29,7 +29,7 @@ class TestTopicChoice : public QObject
     std::unique_ptr<dbtest::TempUserDb> _db;
     std::unique_ptr<MemoryPackageStores> _stores;
     std::unique_ptr<TopicBankFixture> _content;
-    std::unique_ptr<AppGlobalProvider> _state;
+    std::unique_ptr<AppState> _state;
     std::unique_ptr<QmlView> _root;
 
     static Course subject(qint64 id, const QString &code, std::vector<CourseSession> papers,
@@ -113,9 +113,9 @@ private slots:
         bank.classes = { Classification(3, QStringLiteral("SS 1")), Classification(4, QStringLiteral("SS 2")),
                          Classification(5, QStringLiteral("SS 3")) };
         bank.links = { TopicClassification(1, 3, 3), TopicClassification(2, 3, 1), TopicClassification(3, 4, 99) };
-        _state = std::make_unique<AppGlobalProvider>();
+        _state = std::make_unique<AppState>();
         _state->package = makePackage({ 1 });
-        AppGlobalProvider::registerInstance(_state.get());
+        AppState::setInstance(_state.get());
         _root = openAppRoot();
         QVERIFY(_root->root());
     }
@@ -123,7 +123,7 @@ private slots:
     {
         DialogService::instance().closeTop();
         _root.reset();
-        AppGlobalProvider::registerInstance(nullptr);
+        AppState::setInstance(nullptr);
         _state.reset();
         _content.reset();
         _stores.reset();

@@ -7,7 +7,7 @@
 #include "topic_test_support.h"
 
 #include "await_task.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/theme/app_theme.h"
 #include "core/util/message_service.h"
 #include "model/page_args/exam_page_args.h"
@@ -89,7 +89,7 @@ class TestTopicPractice : public QObject
     Q_OBJECT
 
     std::unique_ptr<TopicBankFixture> _content;
-    std::unique_ptr<AppGlobalProvider> _state;
+    std::unique_ptr<AppState> _state;
     std::unique_ptr<QmlView> _root;
 
     // Subject 7 with papers 71 (40 objective, 23 theory), 72 (130, 12) and 73 (5, 0).
@@ -154,15 +154,15 @@ private slots:
         _content = std::make_unique<TopicBankFixture>();
         _content->bank.objective = { { 71, 40 }, { 72, 130 }, { 73, 5 } };
         _content->bank.theory = { { 71, 23 }, { 72, 12 } };
-        _state = std::make_unique<AppGlobalProvider>();
-        AppGlobalProvider::registerInstance(_state.get());
+        _state = std::make_unique<AppState>();
+        AppState::setInstance(_state.get());
         _root = openAppRoot();
         QVERIFY(_root->root());
     }
     void cleanup()
     {
         _root.reset();
-        AppGlobalProvider::registerInstance(nullptr);
+        AppState::setInstance(nullptr);
         _state.reset();
         _content.reset();
     }

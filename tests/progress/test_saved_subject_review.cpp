@@ -14,7 +14,7 @@
 
 #include "core/dialogs/dialog_service.h"
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "exam/course_view/smart_review_slot.h"
 #include "exam/review/exam_course_preview_controller.h"
 #include "exam/review/exam_preview_controller.h"
@@ -35,7 +35,7 @@ class TestSavedSubjectReview : public QObject
     Q_OBJECT
 
     std::unique_ptr<ExamStores> stores;
-    std::unique_ptr<AppGlobalProvider> provider;
+    std::unique_ptr<AppState> provider;
     std::unique_ptr<ReviewContent> content;
     std::unique_ptr<QmlView> view;
 
@@ -43,8 +43,8 @@ private slots:
     void init()
     {
         stores = std::make_unique<ExamStores>();
-        provider = std::make_unique<AppGlobalProvider>();
-        AppGlobalProvider::registerInstance(provider.get());
+        provider = std::make_unique<AppState>();
+        AppState::setInstance(provider.get());
         content = std::make_unique<ReviewContent>();
         SmartReviewSlot::setPanel(
             QUrl(QStringLiteral("qrc:/BrightPath/Progress/smart_review/PostExamReviewPanel.qml")));
@@ -55,7 +55,7 @@ private slots:
             DialogService::instance().closeTop();
         view.reset();
         SmartReviewSlot::setPanel(QUrl());
-        AppGlobalProvider::registerInstance(nullptr);
+        AppState::setInstance(nullptr);
         content.reset();
         provider.reset();
         stores.reset();

@@ -2,7 +2,7 @@
 #include "test_registry.h"
 
 #include "core/home/home_dashboard_controller.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "fake_file_reader.h"
 #include "fake_time.h"
 #include "model/practice/cache.h"
@@ -600,7 +600,7 @@ private slots:
         FakeContent content;
         fillContent(content);
         installProgress();
-        AppGlobalProvider provider;
+        AppState provider;
         User a(QStringLiteral("usr_a"), QStringLiteral("0801"), QStringLiteral("A"));
         a.localUserId = QStringLiteral("usr_a");
         User b(QStringLiteral("usr_b"), QStringLiteral("0802"), QStringLiteral("B"));

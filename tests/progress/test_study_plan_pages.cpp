@@ -18,7 +18,7 @@
 #include "core/home/home_dashboard_controller.h"
 #include "core/routes/route_generator.h"
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/theme/app_theme.h"
 #include "model/json/json_fields.h"
 #include "model/packages/package.h"
@@ -145,7 +145,7 @@ class TestStudyPlanPages : public QObject
     std::unique_ptr<MemoryPlanStore> store;
     std::unique_ptr<QuietPlanReads> planReads;
     std::unique_ptr<QmlView> appRoot;
-    std::unique_ptr<AppGlobalProvider> provider;
+    std::unique_ptr<AppState> provider;
     std::unique_ptr<HomeDashboardController> dashboard;
     std::unique_ptr<QmlView> cardView;
     int planLoads = 0;
@@ -271,7 +271,7 @@ private slots:
         package = std::make_shared<Package>();
         package->exam_contents = { examContent(7, "UTME"), examContent(8, "WASSCE") };
         packageSource.emplace([this] { return package; });
-        provider = std::make_unique<AppGlobalProvider>();
+        provider = std::make_unique<AppState>();
         provider->package = package;
         store = std::make_unique<MemoryPlanStore>();
         planReads = std::make_unique<QuietPlanReads>();

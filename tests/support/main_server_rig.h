@@ -7,7 +7,7 @@
 // database (where the newest stored announcement is read) is a fresh one in a temporary folder.
 
 #include "core/init/app_settings.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/util/message_service.h"
 #include "main_stand_in.h"
 #include "model/learner/user.h"
@@ -33,11 +33,11 @@ public:
         provider.user = learner(Profile::RegisteredBase);
         provider.activeProfile = provider.user;
         provider.package = packageWith({ 1, 5 });
-        AppGlobalProvider::registerInstance(&provider);
+        AppState::setInstance(&provider);
     }
     ~MainServerRig()
     {
-        AppGlobalProvider::registerInstance(nullptr);
+        AppState::setInstance(nullptr);
         AppSettings::resetServerOverrides();
         DbConnection::setInstance(nullptr);
     }
@@ -112,5 +112,5 @@ public:
     QTemporaryDir databaseFolder;
     std::unique_ptr<DbConnection> database;
     MainStandIn server;
-    AppGlobalProvider provider;
+    AppState provider;
 };

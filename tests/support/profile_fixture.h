@@ -3,18 +3,20 @@
 // Local profiles in a temporary data folder, for the profile pages' tests (header only: the
 // tests that include it link the app core). While it lives: a fresh preference box, a standing
 // clock, the base profile made by the start-up and active, and an app-wide state that holds it,
-// registered as App.provider, with the real profile switch installed.
+// installed as App.provider, with the real profile switch installed.
 
 #include "app_root.h"
 #include "await_task.h"
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
+#include "core/state/profile_switching.h"
 #include "core/users/user_profile_service.h"
 #include "fake_time.h"
 #include "qml_view.h"
 #include "storage/boxes/box_store.h"
 #include "storage/boxes/record_adapters.h"
 #include "storage/prefs/pref_service.h"
+#include "storage/storage_install.h"
 #include "storage/users/active_user_service.h"
 #include "test_wait.h"
 
@@ -34,21 +36,23 @@ public:
         _store.init(_dir.path());
         BoxStore::setInstance(&_store);
         PrefService::setInstance(&_prefs);
+        installStorage();
         awaitTask(_prefs.init());
         ActiveUserService::instance().setLocalUserId(std::nullopt);
         UserProfileService::install();
         base = awaitTask(UserProfileService::instance().ensureDefaultProfile());
         provider.setting = awaitTask(_prefs.setting());
         refreshProvider();
-        AppGlobalProvider::registerInstance(&provider);
+        AppState::setInstance(&provider);
     }
 
     ~ProfileFixture()
     {
         // Lets the writes a test left under way reach the box before it goes.
         waitPostedEvents();
-        AppGlobalProvider::registerInstance(nullptr);
-        AppGlobalProvider::setProfileSwitching({});
+        AppState::setInstance(nullptr);
+        ProfileSwitching::setInstance(nullptr);
+        PackageStores::setInstance(nullptr);
         PrefService::setInstance(nullptr);
         BoxStore::setInstance(nullptr);
     }
@@ -99,7 +103,7 @@ public:
     void restoreBoxFolder() { QVERIFY(QDir().rename(_dir.path() + QStringLiteral("-away"), _dir.path())); }
 
     FakeClock clock;
-    AppGlobalProvider provider;
+    AppState provider;
     User base { QString(), QString(), QString() };
 
 private:

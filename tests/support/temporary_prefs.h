@@ -1,11 +1,13 @@
 #pragma once
 
 // A fresh preference store in a temporary folder, installed as the process's box store and
-// preference service while it lives.
+// preference service while it lives; the package and settings records reach it (installStorage).
 
 #include "await_task.h"
 #include "storage/boxes/box_store.h"
+#include "model/packages/package_stores.h"
 #include "storage/prefs/pref_service.h"
+#include "storage/storage_install.h"
 
 #include <QTemporaryDir>
 
@@ -17,11 +19,13 @@ public:
         store.init(dir.path());
         BoxStore::setInstance(&store);
         PrefService::setInstance(&prefs);
+        installStorage();
         awaitTask(prefs.init());
     }
 
     ~TemporaryPrefs()
     {
+        PackageStores::setInstance(nullptr);
         PrefService::setInstance(nullptr);
         BoxStore::setInstance(nullptr);
     }

@@ -20,6 +20,8 @@
 #include "storage/database/db_connection.h"
 #include "storage/practice/cache_db.h"
 #include "storage/prefs/pref_service.h"
+#include "model/packages/package_stores.h"
+#include "storage/storage_install.h"
 #include "storage/users/active_user_service.h"
 
 #include <QCoreApplication>
@@ -269,6 +271,7 @@ void answering()
     BoxStore::setInstance(&boxes);
     PrefService prefs;
     PrefService::setInstance(&prefs);
+    installStorage();
     prefs.setActivePackageSource([] { return std::optional<qint64>(12); });
     wait(prefs.saveActiveUserId(learner));
     for (const int perSubject : { 45, 180 }) {
@@ -299,6 +302,7 @@ void answering()
                     perSubject * 4, qint64(copyText.size()), u.median, u.max, c.median, c.max);
         wait(prefs.removeExam());
     }
+    PackageStores::setInstance(nullptr);
     PrefService::setInstance(nullptr);
     BoxStore::setInstance(nullptr);
 }

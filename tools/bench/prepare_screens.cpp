@@ -10,7 +10,7 @@
 #include "model/json/json_fields.h"
 #include "core/partners/partner_params.h"
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/theme/app_theme.h"
 #include "exam/resume/pending_exam_dialog_controller.h"
 #include "model/packages/package.h"
@@ -21,6 +21,7 @@
 #include "storage/boxes/box_store.h"
 #include "storage/database/db_connection.h"
 #include "storage/prefs/pref_service.h"
+#include "storage/storage_install.h"
 #include "storage/users/active_user_service.h"
 #include "support/asset_folder.h"
 
@@ -82,6 +83,7 @@ int main(int argc, char *argv[])
     BoxStore::setInstance(&boxes);
     PrefService prefs;
     PrefService::setInstance(&prefs);
+    installStorage();
     prefs.setActivePackageSource([] { return std::optional<qint64>(12); });
     bench::wait(prefs.init());
     ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_screens"));
@@ -99,12 +101,12 @@ int main(int argc, char *argv[])
         content.exam_name = QString::fromLatin1(names[i]);
         package->exam_contents.push_back(content);
     }
-    AppGlobalProvider state;
+    AppState state;
     state.package = package;
     User user(QStringLiteral("Ada Obi"), QStringLiteral("0802"), QStringLiteral("ada@example.com"));
     user.username = QStringLiteral("Ada");
     state.user = user;
-    AppGlobalProvider::registerInstance(&state);
+    AppState::setInstance(&state);
 
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
@@ -200,7 +202,7 @@ int main(int argc, char *argv[])
     shot(QStringLiteral("10-pending-failed"));
     DialogService::instance().closeTop();
     settle(100);
-    AppGlobalProvider::registerInstance(nullptr);
+    AppState::setInstance(nullptr);
     delete made;
     return 0;
 }

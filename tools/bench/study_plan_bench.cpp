@@ -28,6 +28,7 @@
 #include "storage/practice/question_attempt_db.h"
 #include "storage/practice/streak_count_db.h"
 #include "storage/prefs/pref_service.h"
+#include "storage/storage_install.h"
 #include "storage/users/active_user_service.h"
 
 #include <QCoreApplication>
@@ -130,6 +131,7 @@ int main(int argc, char **argv)
     BoxStore::setInstance(&boxes);
     PrefService prefs;
     PrefService::setInstance(&prefs);
+    installStorage();
     prefs.setActivePackageSource([] { return std::optional<qint64>(1); });
     wait(prefs.saveActiveUserId(QStringLiteral("usr_bench")));
 

@@ -10,7 +10,7 @@
 #include "content/readers/file_reader.h"
 #include "core/dialogs/dialog_service.h"
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/theme/app_theme.h"
 #include "model/packages/exam_content.h"
 #include "model/packages/package.h"
@@ -28,6 +28,7 @@
 #include "storage/database/db_connection.h"
 #include "storage/practice/bookmarked_question_db.h"
 #include "storage/prefs/pref_service.h"
+#include "storage/storage_install.h"
 #include "storage/users/active_user_service.h"
 #include "support/asset_folder.h"
 #include "support/random_source.h"
@@ -148,6 +149,7 @@ int main(int argc, char *argv[])
     BoxStore::setInstance(&boxes);
     PrefService prefs;
     PrefService::setInstance(&prefs);
+    installStorage();
     prefs.setActivePackageSource([] { return std::optional<qint64>(12); });
     bench::wait(prefs.init());
     ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_screens"));
@@ -162,9 +164,9 @@ int main(int argc, char *argv[])
         content.exam_name = id == 1 ? QStringLiteral("UTME") : QStringLiteral("Literature");
         package->exam_contents.push_back(content);
     }
-    AppGlobalProvider state;
+    AppState state;
     state.package = package;
-    AppGlobalProvider::registerInstance(&state);
+    AppState::setInstance(&state);
     std::optional<InstalledReaders<PrepareReaders>> readers;
     readers.emplace([](qint64 id) { return std::make_unique<ScreensReader>(id); });
 
@@ -278,7 +280,7 @@ int main(int argc, char *argv[])
     shot(QStringLiteral("11-reading-text"), 900);
 
     readers.reset();
-    AppGlobalProvider::registerInstance(nullptr);
+    AppState::setInstance(nullptr);
     delete made;
     return 0;
 }

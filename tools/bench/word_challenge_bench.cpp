@@ -19,6 +19,8 @@
 #include "model/json/json_fields.h"
 #include "storage/boxes/box_store.h"
 #include "storage/prefs/pref_service.h"
+#include "model/packages/package_stores.h"
+#include "storage/storage_install.h"
 #include "storage/users/active_user_service.h"
 #include "support/asset_folder.h"
 
@@ -105,6 +107,7 @@ public:
         store.init(dir.path());
         BoxStore::setInstance(&store);
         PrefService::setInstance(&prefs);
+        installStorage();
         bench::wait(prefs.init());
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_00000000-0000-4000-8000-000000000001"));
         engine.addImportPath(QStringLiteral("qrc:/"));
@@ -128,6 +131,7 @@ public:
     ~PageRig()
     {
         delete root;
+        PackageStores::setInstance(nullptr);
         PrefService::setInstance(nullptr);
         BoxStore::setInstance(nullptr);
     }
@@ -237,9 +241,17 @@ void frameFigures()
     std::printf("goal: 16 ms\n");
 }
 
+// The pictures show settled pages: a desktop that asks for reduced motion.
+class StillDesktop final : public DesktopAppearance
+{
+public:
+    bool reducedMotion() const override { return true; }
+};
+
 void screenshots(const QString &folder)
 {
-    AppMotion::setReducedMotionSource([] { return true; });
+    static StillDesktop still;
+    DesktopAppearance::setInstance(&still);
     for (const bool dark : { false, true }) {
         Theme::instance().setMode(dark ? Theme::Dark : Theme::Light);
         const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");

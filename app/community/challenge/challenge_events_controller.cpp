@@ -4,7 +4,7 @@
 #include "core/network/network_request.h"
 #include "core/network/url.h"
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/util/message_service.h"
 #include "model/record_helpers.h"
 #include "model/server/event.h"
@@ -22,8 +22,8 @@ namespace {
 QString challengePageTitle()
 {
     QString name;
-    if (AppGlobalProvider::isRegistered() && AppGlobalProvider::instance().package)
-        name = AppGlobalProvider::instance().package->display_name;
+    if (AppState::isInstalled() && AppState::instance().package)
+        name = AppState::instance().package->display_name;
     return name.isEmpty() ? QStringLiteral("Challenge") : name + QStringLiteral(" Challenge");
 }
 
@@ -108,7 +108,7 @@ QVariantMap ChallengeEventsController::cardOf(const Event &event, const QDateTim
 
 QCoro::Task<void> ChallengeEventsController::loadPage()
 {
-    const AppGlobalProvider &provider = AppGlobalProvider::instance();
+    const AppState &provider = AppState::instance();
     if (!provider.package)
         throw StateError(QStringLiteral("No package is active."));
     QString url = requestUrl(provider.examContentId(), provider.package->name);

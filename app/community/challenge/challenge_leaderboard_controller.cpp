@@ -3,7 +3,7 @@
 #include "community/community_log.h"
 #include "core/network/network_request.h"
 #include "core/network/url.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "model/exam/exam.h"
 #include "model/server/event.h"
 #include "model/server/leaderboard_entry.h"
@@ -17,16 +17,16 @@ namespace {
 QString leaderboardPageTitle()
 {
     QString name;
-    if (AppGlobalProvider::isRegistered() && AppGlobalProvider::instance().package)
-        name = AppGlobalProvider::instance().package->display_name;
+    if (AppState::isInstalled() && AppState::instance().package)
+        name = AppState::instance().package->display_name;
     return name.isEmpty() ? QStringLiteral("Challenge") : name + QStringLiteral(" Challenge");
 }
 
 QString learnerUsername()
 {
-    if (!AppGlobalProvider::isRegistered() || !AppGlobalProvider::instance().user)
+    if (!AppState::isInstalled() || !AppState::instance().user)
         return {};
-    return AppGlobalProvider::instance().user->username;
+    return AppState::instance().user->username;
 }
 
 }

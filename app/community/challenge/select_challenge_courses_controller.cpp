@@ -3,7 +3,7 @@
 #include "community/community_log.h"
 #include "content/readers/file_reader.h"
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/util/message_service.h"
 #include "exam/loaders/load_questions.h"
 #include "exam/session/exam_start_check.h"
@@ -111,11 +111,11 @@ QCoro::Task<void> SelectChallengeCoursesController::start()
         MessageService::instance().showGlobal(countMessage(event->num_of_subjects));
         co_return;
     }
-    if (!AppGlobalProvider::isRegistered() || !AppGlobalProvider::instance().user) {
+    if (!AppState::isInstalled() || !AppState::instance().user) {
         MessageService::instance().showGlobal(noLearnerText);
         co_return;
     }
-    const User learner = *AppGlobalProvider::instance().user;
+    const User learner = *AppState::instance().user;
 
     setLoading(true);
     std::vector<ExamCourse> subjects;

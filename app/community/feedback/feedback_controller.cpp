@@ -2,7 +2,7 @@
 
 #include "core/network/network_request.h"
 #include "core/network/url.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/util/field_validator.h"
 #include "core/util/message_service.h"
 #include "model/learner/user.h"
@@ -57,8 +57,8 @@ QCoro::Task<> FeedbackController::post(QString category, QString comment)
     _loading = true;
     emit loadingChanged();
     std::optional<User> user;
-    if (AppGlobalProvider::isRegistered())
-        user = AppGlobalProvider::instance().user;
+    if (AppState::isInstalled())
+        user = AppState::instance().user;
     Json params = Json::object();
     params["category"] = category.toStdString();
     params["email"] = user && user->email ? user->email->toStdString() : std::string();

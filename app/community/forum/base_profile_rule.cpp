@@ -1,6 +1,6 @@
 #include "base_profile_rule.h"
 
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "model/learner/user.h"
 
 bool BaseProfileRule::allows(const std::optional<User> &user)
@@ -10,5 +10,5 @@ bool BaseProfileRule::allows(const std::optional<User> &user)
 
 bool BaseProfileRule::allowsAppUser()
 {
-    return AppGlobalProvider::isRegistered() && allows(AppGlobalProvider::instance().user);
+    return AppState::isInstalled() && allows(AppState::instance().user);
 }

@@ -14,7 +14,7 @@ inline const QString message = QStringLiteral("This action requires the register
 
 // True when the user exists, is the base profile and has a server id.
 bool allows(const std::optional<User> &user);
-// The rule for the app-wide user (AppGlobalProvider::user); false while no app-wide state exists.
+// The rule for the app-wide user (AppState::user); false while no app-wide state exists.
 bool allowsAppUser();
 
 }

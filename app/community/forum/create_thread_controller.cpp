@@ -4,7 +4,7 @@
 #include "forum_state_manager.h"
 #include "core/network/network_request.h"
 #include "core/network/url.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/util/message_service.h"
 #include "model/server/thread.h"
 #include "support/async.h"
@@ -49,7 +49,7 @@ void CreateThreadController::post()
     }
     qint64 examContentId = 0;
     try {
-        examContentId = AppGlobalProvider::instance().examContentId();
+        examContentId = AppState::instance().examContentId();
     } catch (const AppError &error) {
         // Threads belong to an exam content: without an active package there is none to name.
         MessageService::instance().showGlobal(error.message());
@@ -63,7 +63,7 @@ QCoro::Task<> CreateThreadController::send(QString title, QString content, qint6
     _loading = true;
     emit loadingChanged();
     Json params = Json::object();
-    params["userable_id"] = *AppGlobalProvider::instance().user->id;
+    params["userable_id"] = *AppState::instance().user->id;
     params["userable_type"] = "app-user";
     params["title"] = title.toStdString();
     params["content"] = content.toStdString();

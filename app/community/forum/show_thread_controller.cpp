@@ -5,7 +5,7 @@
 #include "community/common/record_list_model.h"
 #include "core/network/network_request.h"
 #include "core/network/url.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/util/message_service.h"
 #include "model/server/paginated_data.h"
 #include "model/server/post.h"
@@ -151,7 +151,7 @@ QCoro::Task<> ShowThreadController::sendReply(QString content)
     emit busyChanged();
     Json params = Json::object();
     params["content"] = content.toStdString();
-    params["userable_id"] = *AppGlobalProvider::instance().user->id;
+    params["userable_id"] = *AppState::instance().user->id;
     params["userable_type"] = "app-user";
     const QString url = Url::url(Url::forumThreadPosts(), { { QStringLiteral("thread"), QVariant(_thread->id) } });
     QCoro::Task<ServerResult<Post>> request =

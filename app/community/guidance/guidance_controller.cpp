@@ -5,7 +5,7 @@
 #include "community/community_log.h"
 #include "core/network/network_request.h"
 #include "core/network/url.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/util/message_service.h"
 #include "model/json/json_fields.h"
 #include "model/packages/package.h"
@@ -193,8 +193,7 @@ QCoro::Task<void> GuidanceController::getInstituteOffering()
 
 QCoro::Task<void> GuidanceController::career()
 {
-    const std::shared_ptr<Package> package =
-        AppGlobalProvider::isRegistered() ? AppGlobalProvider::instance().package : nullptr;
+    const std::shared_ptr<Package> package = AppState::isInstalled() ? AppState::instance().package : nullptr;
     SubjectChoices preferred;
     if (package) {
         // A second tap while the subjects are read sends nothing more.

@@ -5,7 +5,7 @@
 #include "core/partners/partner_params.h"
 #include "core/platform/local_notifications.h"
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/util/helpers.h"
 #include "model/json/json_fields.h"
 #include "model/packages/exam_content.h"
@@ -27,7 +27,7 @@ QString textOf(const Json &object, const char *key)
 
 QList<HomeTab> homeTabs()
 {
-    const Package *package = AppGlobalProvider::isRegistered() ? AppGlobalProvider::instance().package.get() : nullptr;
+    const Package *package = AppState::isInstalled() ? AppState::instance().package.get() : nullptr;
     return homeTabPages(PartnerParams::instance(), package);
 }
 

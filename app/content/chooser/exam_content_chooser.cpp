@@ -1,7 +1,7 @@
 #include "exam_content_chooser.h"
 
 #include "core/dialogs/dialog_service.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "model/packages/package.h"
 #include "support/async.h"
 
@@ -18,7 +18,7 @@ ExamContentChooser::Sources &chooserSources()
 
 std::shared_ptr<Package> providerPackage()
 {
-    return AppGlobalProvider::isRegistered() ? AppGlobalProvider::instance().package : std::shared_ptr<Package>();
+    return AppState::isInstalled() ? AppState::instance().package : std::shared_ptr<Package>();
 }
 
 QCoro::Task<QVariant> showChooserDialog(QVariantMap properties)

@@ -7,7 +7,7 @@
 #include "core/dialogs/dialog_service.h"
 #include "core/layout/responsive.h"
 #include "core/network/network_request.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/util/assets.h"
 #include "core/util/helpers.h"
 #include "model/learner/setting.h"
@@ -63,7 +63,7 @@ QCoro::Task<std::shared_ptr<PackageSetting>> settingOfPackage(std::shared_ptr<Pa
 
 QCoro::Task<void> activatePickedPackage(std::shared_ptr<Package> package, std::shared_ptr<PackageSetting> setting)
 {
-    co_await AppGlobalProvider::instance().setPackage(std::move(package), std::move(setting));
+    co_await AppState::instance().setPackage(std::move(package), std::move(setting));
 }
 
 QCoro::Task<bool> confirmSwitch(QString title, QString message, QString confirmLabel)
@@ -214,9 +214,8 @@ SelectPackageController::SelectPackageController(Sources sources, QObject *paren
     fill(_sources.storedPackages, installed.storedPackages, &allStoredPackages);
     fill(_sources.defaultPackages, installed.defaultPackages, &defaultCataloguePackages);
     fill(_sources.refreshPackages, installed.refreshPackages, &refreshedCatalogue);
-    fill(_sources.activePackage, installed.activePackage, [] {
-        return AppGlobalProvider::isRegistered() ? AppGlobalProvider::instance().package : std::shared_ptr<Package>();
-    });
+    fill(_sources.activePackage, installed.activePackage,
+         [] { return AppState::isInstalled() ? AppState::instance().package : std::shared_ptr<Package>(); });
     fill(_sources.packageSetting, installed.packageSetting, &settingOfPackage);
     fill(_sources.setPackage, installed.setPackage, &activatePickedPackage);
     fill(_sources.storePackage, installed.storePackage,

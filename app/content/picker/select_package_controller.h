@@ -108,7 +108,7 @@ public:
         // The app-wide active package, or nullptr.
         std::function<std::shared_ptr<Package>()> activePackage;
         std::function<QCoro::Task<std::shared_ptr<PackageSetting>>(std::shared_ptr<Package>)> packageSetting;
-        // Makes the package active: AppGlobalProvider::setPackage.
+        // Makes the package active: AppState::setPackage.
         std::function<QCoro::Task<void>(std::shared_ptr<Package>, std::shared_ptr<PackageSetting>)> setPackage;
         // PackageService::add (not awaited).
         std::function<void(std::shared_ptr<Package>)> storePackage;

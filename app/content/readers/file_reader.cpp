@@ -3,7 +3,7 @@
 #include "file_reader_archive.h"
 #include "file_reader_db.h"
 #include "file_reader_json.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "model/packages/package.h"
 #include "support/errors.h"
 
@@ -60,7 +60,7 @@ ActivePackageSource &ActivePackageSource::processDefault()
 
 std::shared_ptr<Package> ActivePackageSource::package() const
 {
-    return AppGlobalProvider::isRegistered() ? AppGlobalProvider::instance().package : nullptr;
+    return AppState::isInstalled() ? AppState::instance().package : nullptr;
 }
 
 std::unique_ptr<FileReader> FileReader::forMain()

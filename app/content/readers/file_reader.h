@@ -94,7 +94,7 @@ private:
     static FileReaderFactory &processDefault();
 };
 
-// The active package that the readers read (FileReader::activePackage): AppGlobalProvider's, or
+// The active package that the readers read (FileReader::activePackage): AppState's, or
 // none before the start-up made it. Tests install their own.
 class ActivePackageSource : public Replaceable<ActivePackageSource>
 {

@@ -7,7 +7,7 @@
 #include "core/layout/responsive.h"
 #include "core/links/url_launcher.h"
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/util/clipboard.h"
 #include "core/util/helpers.h"
 #include "core/util/message_service.h"
@@ -35,7 +35,7 @@ PackageSetupController::Sources &installedSetupSources()
 
 QCoro::Task<void> setupActivatesPackage(std::shared_ptr<Package> package, std::shared_ptr<PackageSetting> setting)
 {
-    co_await AppGlobalProvider::instance().setPackage(std::move(package), std::move(setting));
+    co_await AppState::instance().setPackage(std::move(package), std::move(setting));
 }
 
 QCoro::Task<void> setupDropsCourseList(qint64 examContentId)

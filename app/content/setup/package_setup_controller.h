@@ -54,7 +54,7 @@ class PackageSetupController : public QObject, public QQmlParserStatus
 public:
     struct Sources
     {
-        // AppGlobalProvider::setPackage.
+        // AppState::setPackage.
         std::function<QCoro::Task<void>(std::shared_ptr<Package>, std::shared_ptr<PackageSetting>)> setPackage;
         // PackageService::add (not awaited).
         std::function<void(std::shared_ptr<Package>)> storePackage;

@@ -1,7 +1,7 @@
 #include "custom_param.h"
 
 #include "core/partners/partner_params.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -29,8 +29,8 @@ CustomParam &CustomParam::processDefault()
     static CustomParam *made = nullptr;
     if (!made) {
         std::optional<Center> center;
-        if (AppGlobalProvider::isRegistered())
-            center = AppGlobalProvider::instance().center;
+        if (AppState::isInstalled())
+            center = AppState::instance().center;
         // Lives for the whole process, like the edition parameters it reads.
         made = new CustomParam(std::move(center), PartnerParams::instance());
     }

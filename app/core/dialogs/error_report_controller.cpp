@@ -5,7 +5,7 @@
 #include "core/network/network_request.h"
 #include "core/network/url.h"
 #include "core/state/app.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/util/message_service.h"
 #include "model/exam/exam_course.h"
 #include "model/json/json_fields.h"
@@ -20,7 +20,7 @@ ErrorReportController::ErrorReportController(QObject *parent)
 {
 }
 
-void ErrorReportController::setProvider(AppGlobalProvider *provider)
+void ErrorReportController::setProvider(AppState *provider)
 {
     if (_provider == provider)
         return;
@@ -28,7 +28,7 @@ void ErrorReportController::setProvider(AppGlobalProvider *provider)
     emit providerChanged();
 }
 
-AppGlobalProvider &ErrorReportController::provider() const
+AppState &ErrorReportController::provider() const
 {
     return _provider ? *_provider : App::provider();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "model/json/json_types.h"
 
 #include <QObject>
@@ -20,7 +20,7 @@ class ErrorReportController : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AppGlobalProvider *provider READ providerObject WRITE setProvider NOTIFY providerChanged)
+    Q_PROPERTY(AppState *provider READ providerObject WRITE setProvider NOTIFY providerChanged)
     Q_PROPERTY(int dialogId MEMBER _dialogId NOTIFY questionChanged)
     Q_PROPERTY(QString courseCode MEMBER _courseCode NOTIFY questionChanged)
     // The paper's session text; null without a paper.
@@ -35,8 +35,8 @@ class ErrorReportController : public QObject
 public:
     explicit ErrorReportController(QObject *parent = nullptr);
 
-    AppGlobalProvider *providerObject() const { return _provider; }
-    void setProvider(AppGlobalProvider *provider);
+    AppState *providerObject() const { return _provider; }
+    void setProvider(AppState *provider);
     QString comment() const { return _comment; }
     void setComment(const QString &comment);
     bool loading() const { return _loading; }
@@ -75,14 +75,14 @@ signals:
     void loadingChanged();
 
 private:
-    AppGlobalProvider &provider() const;
+    AppState &provider() const;
     // POSTs the report; shows the server's message and closes the dialog when it was taken, else
     // shows the failure.
     QCoro::Task<void> report(Json body);
     void setLoading(bool loading);
     void closeDialog();
 
-    QPointer<AppGlobalProvider> _provider;
+    QPointer<AppState> _provider;
     int _dialogId = -1;
     QString _courseCode;
     QVariant _session;

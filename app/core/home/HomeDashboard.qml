@@ -10,7 +10,7 @@ Page {
     id: page
     objectName: "homeDashboard"
     // The app-wide state; the controller takes App.provider when it is left empty.
-    property AppGlobalProvider provider: null
+    property AppState provider: null
     readonly property alias controller: dashboard
 
     HomeDashboardController {

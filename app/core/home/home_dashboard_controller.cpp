@@ -1,6 +1,6 @@
 #include "home_dashboard_controller.h"
 
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "model/packages/package.h"
 #include "storage/database/app_notification_db.h"
 #include "storage/practice/streak_count_db.h"
@@ -43,7 +43,7 @@ void fill(F &field, const F &installedField)
 // The missing sources: the installed ones, else those of the running program. The built-in ones
 // read the controller's provider when they run, so a provider set after construction is used.
 HomeDashboardController::Sources withDefaults(HomeDashboardController::Sources sources,
-                                              std::function<AppGlobalProvider &()> provider)
+                                              std::function<AppState &()> provider)
 {
     const HomeDashboardController::Sources &given = installed().sources;
     fill(sources.unreadNotificationCount, given.unreadNotificationCount);
@@ -113,10 +113,10 @@ QVariant HomeDashboardController::emptyStudyPlanState()
     return installed().emptyStudyPlanState;
 }
 
-HomeDashboardController::HomeDashboardController(AppGlobalProvider *provider, Sources sources, QObject *parent)
+HomeDashboardController::HomeDashboardController(AppState *provider, Sources sources, QObject *parent)
     : PageController(parent)
     , _provider(provider)
-    , _sources(withDefaults(std::move(sources), [this]() -> AppGlobalProvider & { return this->provider(); }))
+    , _sources(withDefaults(std::move(sources), [this]() -> AppState & { return this->provider(); }))
     , _userSubjects(new PreferredSubjectsModel(this))
     , _studyPlanState(emptyStudyPlanState())
 {
@@ -124,12 +124,12 @@ HomeDashboardController::HomeDashboardController(AppGlobalProvider *provider, So
 
 HomeDashboardController::~HomeDashboardController() = default;
 
-AppGlobalProvider &HomeDashboardController::provider() const
+AppState &HomeDashboardController::provider() const
 {
-    return _provider ? *_provider : AppGlobalProvider::instance();
+    return _provider ? *_provider : AppState::instance();
 }
 
-void HomeDashboardController::setProvider(AppGlobalProvider *provider)
+void HomeDashboardController::setProvider(AppState *provider)
 {
     if (_provider == provider)
         return;
@@ -177,7 +177,7 @@ void HomeDashboardController::componentComplete()
 
 std::optional<QString> HomeDashboardController::activeLocalUserId() const
 {
-    const AppGlobalProvider &state = provider();
+    const AppState &state = provider();
     if (!state.activeProfile)
         return std::nullopt;
     return state.activeProfile->localUserId;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "preferred_subjects_model.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/state/page_controller.h"
 #include "model/packages/package_stores.h"
 
@@ -33,7 +33,7 @@ class HomeDashboardController : public PageController
     Q_OBJECT
     QML_ELEMENT
     // The app-wide state; App.provider when none is set.
-    Q_PROPERTY(AppGlobalProvider *provider READ providerObject WRITE setProvider NOTIFY providerChanged)
+    Q_PROPERTY(AppState *provider READ providerObject WRITE setProvider NOTIFY providerChanged)
     Q_PROPERTY(int notificationCount READ notificationCount NOTIFY notificationCountChanged)
     Q_PROPERTY(int streakCount READ streakCount NOTIFY streakCountChanged)
     Q_PROPERTY(PreferredSubjectsModel *userSubjects READ userSubjectsModel CONSTANT)
@@ -68,8 +68,7 @@ public:
     static void setDefaultSources(Sources sources);
 
     // provider: the app-wide state (App.provider when none is given).
-    explicit HomeDashboardController(AppGlobalProvider *provider = nullptr, Sources sources = {},
-                                     QObject *parent = nullptr);
+    explicit HomeDashboardController(AppState *provider = nullptr, Sources sources = {}, QObject *parent = nullptr);
     ~HomeDashboardController() override;
 
     // The registered controller, or nullptr.
@@ -77,8 +76,8 @@ public:
     // Registers a controller (starting its full load); nullptr removes the registration.
     static void registerInstance(HomeDashboardController *controller);
 
-    AppGlobalProvider *providerObject() const { return _provider; }
-    void setProvider(AppGlobalProvider *provider);
+    AppState *providerObject() const { return _provider; }
+    void setProvider(AppState *provider);
     int notificationCount() const { return _notificationCount; }
     int streakCount() const { return _streakCount; }
     PreferredSubjectsModel *userSubjectsModel() const { return _userSubjects; }
@@ -120,13 +119,13 @@ protected:
     QCoro::Task<void> loadPage() override;
 
 private:
-    AppGlobalProvider &provider() const;
+    AppState &provider() const;
     std::optional<QString> activeLocalUserId() const;
     void setStreakCount(int count);
     void setUserSubjects(SubjectChoices subjects);
     void setStudyPlanState(QVariant state);
 
-    QPointer<AppGlobalProvider> _provider;
+    QPointer<AppState> _provider;
     Sources _sources;
     int _notificationCount = 0;
     int _streakCount = 0;

@@ -4,7 +4,7 @@
 #include "core/init/error_log.h"
 #include "core/init/time_zone_setup.h"
 #include "core/network/network_request.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/state/platform_state_manager.h"
 #include "storage/packages/edition_folder.h"
 #include "storage/prefs/pref_service.h"
@@ -169,10 +169,10 @@ QCoro::Task<> InitialSetup::init(bool runBackgroundApps)
 QCoro::Task<> InitialSetup::initEntryData()
 {
     // Made once and kept for the whole run; a second start-up fills the same objects.
-    if (!PlatformStateManager::isRegistered())
-        PlatformStateManager::registerInstance(new PlatformStateManager);
-    if (!AppGlobalProvider::isRegistered())
-        AppGlobalProvider::registerInstance(new AppGlobalProvider);
+    if (!PlatformStateManager::isInstalled())
+        PlatformStateManager::setInstance(new PlatformStateManager);
+    if (!AppState::isInstalled())
+        AppState::setInstance(new AppState);
 
     PrefService &prefs = PrefService::instance();
     const std::shared_ptr<Setting> setting = co_await prefs.setting();
@@ -202,7 +202,7 @@ QCoro::Task<> InitialSetup::initEntryData()
     if (storedCenter)
         center = *storedCenter;
 
-    AppGlobalProvider::instance().init(package, packageSetting, activeProfile, setting, center, profiles);
+    AppState::instance().init(package, packageSetting, activeProfile, setting, center, profiles);
     PlatformStateManager::instance().setTheme(co_await prefs.getActiveTheme());
 
     if (activeProfile && activeProfile->isBaseUser && baseProfileRegistration())

@@ -11,7 +11,7 @@ PlatformLayout {
     // The route's optional User.
     property var routeArgument
     // The app-wide state; App.provider when left empty.
-    property AppGlobalProvider provider: null
+    property AppState provider: null
     readonly property alias form: form
 
     title: form.isEditing ? "Edit Profile" : "Add Profile"

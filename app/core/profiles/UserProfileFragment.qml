@@ -9,7 +9,7 @@ Item {
     id: fragment
     objectName: "userProfileFragment"
     // The app-wide state; App.provider when left empty.
-    property AppGlobalProvider provider: null
+    property AppState provider: null
     readonly property alias controller: profile
     readonly property bool sideBySide: width >= 780
 

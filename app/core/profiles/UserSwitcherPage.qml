@@ -9,7 +9,7 @@ PlatformLayout {
     id: page
     objectName: "userSwitcherPage"
     // The app-wide state; App.provider when left empty.
-    property AppGlobalProvider provider: null
+    property AppState provider: null
     readonly property alias controller: switcher
 
     // Opens the profile form: to edit the profile of a row, or (-1) to add one.

@@ -21,14 +21,14 @@ UserDetailsForm::UserDetailsForm(QObject *parent)
     loadFields();
 }
 
-AppGlobalProvider *UserDetailsForm::provider() const
+AppState *UserDetailsForm::provider() const
 {
     if (_provider)
         return _provider;
-    return AppGlobalProvider::isRegistered() ? &AppGlobalProvider::instance() : nullptr;
+    return AppState::isInstalled() ? &AppState::instance() : nullptr;
 }
 
-void UserDetailsForm::setProvider(AppGlobalProvider *provider)
+void UserDetailsForm::setProvider(AppState *provider)
 {
     if (_provider == provider)
         return;
@@ -127,7 +127,7 @@ void UserDetailsForm::skip()
 QCoro::Task<> UserDetailsForm::save(User record)
 {
     const QPointer<UserDetailsForm> self(this);
-    const QPointer<AppGlobalProvider> app(provider());
+    const QPointer<AppState> app(provider());
     setBusy(true);
     // saveUser writes the details over the stored active profile and completes the record with
     // that profile's id, base flag and times.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "model/learner/user.h"
 
 #include <QObject>
@@ -21,7 +21,7 @@ class UserDetailsForm : public QObject
     Q_OBJECT
     QML_ELEMENT
     // The app-wide state; App.provider when none is set.
-    Q_PROPERTY(AppGlobalProvider *provider READ providerObject WRITE setProvider NOTIFY providerChanged)
+    Q_PROPERTY(AppState *provider READ providerObject WRITE setProvider NOTIFY providerChanged)
     // The record to edit (a User), or nothing for the first-run form. Set it once, first.
     Q_PROPERTY(QVariant user READ userArgument WRITE setUserArgument NOTIFY recordChanged)
     Q_PROPERTY(bool forEdit READ forEdit NOTIFY recordChanged)
@@ -42,8 +42,8 @@ class UserDetailsForm : public QObject
 public:
     explicit UserDetailsForm(QObject *parent = nullptr);
 
-    AppGlobalProvider *providerObject() const { return _provider; }
-    void setProvider(AppGlobalProvider *provider);
+    AppState *providerObject() const { return _provider; }
+    void setProvider(AppState *provider);
     QVariant userArgument() const;
     void setUserArgument(const QVariant &argument);
     bool forEdit() const { return _forEdit; }
@@ -78,11 +78,11 @@ signals:
     void saved();
 
 private:
-    AppGlobalProvider *provider() const;
+    AppState *provider() const;
     void setBusy(bool busy);
     void loadFields();
 
-    QPointer<AppGlobalProvider> _provider;
+    QPointer<AppState> _provider;
     User _user { QString(), QString(), QString() };
     bool _forEdit = false;
     QString _name, _username, _phone, _email, _referrer;

@@ -36,14 +36,14 @@ UserProfileForm::UserProfileForm(QObject *parent)
 {
 }
 
-AppGlobalProvider *UserProfileForm::provider() const
+AppState *UserProfileForm::provider() const
 {
     if (_provider)
         return _provider;
-    return AppGlobalProvider::isRegistered() ? &AppGlobalProvider::instance() : nullptr;
+    return AppState::isInstalled() ? &AppState::instance() : nullptr;
 }
 
-void UserProfileForm::setProvider(AppGlobalProvider *provider)
+void UserProfileForm::setProvider(AppState *provider)
 {
     if (_provider == provider)
         return;
@@ -139,7 +139,7 @@ void UserProfileForm::submit()
 QCoro::Task<> UserProfileForm::save(User copy)
 {
     const QPointer<UserProfileForm> self(this);
-    const QPointer<AppGlobalProvider> app(provider());
+    const QPointer<AppState> app(provider());
     setSaving(true);
     std::optional<User> stored;
     try {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "model/learner/user.h"
 
 #include <QColor>
@@ -22,7 +22,7 @@ class UserProfileForm : public QObject
     Q_OBJECT
     QML_ELEMENT
     // The app-wide state; App.provider when none is set.
-    Q_PROPERTY(AppGlobalProvider *provider READ providerObject WRITE setProvider NOTIFY providerChanged)
+    Q_PROPERTY(AppState *provider READ providerObject WRITE setProvider NOTIFY providerChanged)
     // The profile to edit (a User), or nothing to create one. Set it once, first.
     Q_PROPERTY(QVariant user READ userArgument WRITE setUserArgument NOTIFY recordChanged)
     Q_PROPERTY(bool isEditing READ isEditing NOTIFY recordChanged)
@@ -47,8 +47,8 @@ public:
 
     explicit UserProfileForm(QObject *parent = nullptr);
 
-    AppGlobalProvider *providerObject() const { return _provider; }
-    void setProvider(AppGlobalProvider *provider);
+    AppState *providerObject() const { return _provider; }
+    void setProvider(AppState *provider);
     QVariant userArgument() const;
     void setUserArgument(const QVariant &argument);
     bool isEditing() const { return _isEditing; }
@@ -80,11 +80,11 @@ signals:
     void saved(const QVariant &profile);
 
 private:
-    AppGlobalProvider *provider() const;
+    AppState *provider() const;
     void setSaving(bool saving);
     QCoro::Task<void> save(User copy);
 
-    QPointer<AppGlobalProvider> _provider;
+    QPointer<AppState> _provider;
     User _profile { QString(), QString(), QString() };
     bool _isEditing = false;
     QString _name, _username, _phone, _email;

@@ -16,14 +16,14 @@ UserProfileFragmentController::UserProfileFragmentController(QObject *parent)
 {
 }
 
-AppGlobalProvider *UserProfileFragmentController::provider() const
+AppState *UserProfileFragmentController::provider() const
 {
     if (_provider)
         return _provider;
-    return AppGlobalProvider::isRegistered() ? &AppGlobalProvider::instance() : nullptr;
+    return AppState::isInstalled() ? &AppState::instance() : nullptr;
 }
 
-void UserProfileFragmentController::setProvider(AppGlobalProvider *provider)
+void UserProfileFragmentController::setProvider(AppState *provider)
 {
     if (_provider == provider)
         return;
@@ -33,12 +33,12 @@ void UserProfileFragmentController::setProvider(AppGlobalProvider *provider)
     emit userChanged();
 }
 
-void UserProfileFragmentController::follow(AppGlobalProvider *app)
+void UserProfileFragmentController::follow(AppState *app)
 {
     disconnect(_providerChanges);
     if (!app)
         return;
-    _providerChanges = connect(app, &AppGlobalProvider::changed, this, [this] {
+    _providerChanges = connect(app, &AppState::changed, this, [this] {
         showDetails();
         emit userChanged();
     });
@@ -46,7 +46,7 @@ void UserProfileFragmentController::follow(AppGlobalProvider *app)
 
 const User *UserProfileFragmentController::user() const
 {
-    const AppGlobalProvider *app = provider();
+    const AppState *app = provider();
     return app && app->user ? &*app->user : nullptr;
 }
 
@@ -105,7 +105,7 @@ void UserProfileFragmentController::reload()
 QCoro::Task<> UserProfileFragmentController::load()
 {
     SubjectChoices choices;
-    const AppGlobalProvider *app = provider();
+    const AppState *app = provider();
     if (app && app->package) {
         const std::shared_ptr<Package> package = app->package;
         try {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "model/packages/package_stores.h"
 
 #include <QObject>
@@ -23,7 +23,7 @@ class UserProfileFragmentController : public QObject, public QQmlParserStatus
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // The app-wide state; App.provider when none is set.
-    Q_PROPERTY(AppGlobalProvider *provider READ providerObject WRITE setProvider NOTIFY providerChanged)
+    Q_PROPERTY(AppState *provider READ providerObject WRITE setProvider NOTIFY providerChanged)
     Q_PROPERTY(bool hasUser READ hasUser NOTIFY userChanged)
     Q_PROPERTY(QString name READ name NOTIFY userChanged)
     Q_PROPERTY(QString username READ username NOTIFY userChanged)
@@ -39,8 +39,8 @@ class UserProfileFragmentController : public QObject, public QQmlParserStatus
 public:
     explicit UserProfileFragmentController(QObject *parent = nullptr);
 
-    AppGlobalProvider *providerObject() const { return _provider; }
-    void setProvider(AppGlobalProvider *provider);
+    AppState *providerObject() const { return _provider; }
+    void setProvider(AppState *provider);
     bool hasUser() const;
     QString name() const;
     QString username() const;
@@ -66,12 +66,12 @@ signals:
     void subjectsChanged();
 
 private:
-    AppGlobalProvider *provider() const;
+    AppState *provider() const;
     const User *user() const;
     void showDetails();
-    void follow(AppGlobalProvider *app);
+    void follow(AppState *app);
 
-    QPointer<AppGlobalProvider> _provider;
+    QPointer<AppState> _provider;
     QMetaObject::Connection _providerChanges;
     SubjectChoices _choices;
     ProfileRowsModel *_details;

@@ -40,14 +40,14 @@ UserSwitcherController::UserSwitcherController(QObject *parent)
 {
 }
 
-AppGlobalProvider *UserSwitcherController::provider() const
+AppState *UserSwitcherController::provider() const
 {
     if (_provider)
         return _provider;
-    return AppGlobalProvider::isRegistered() ? &AppGlobalProvider::instance() : nullptr;
+    return AppState::isInstalled() ? &AppState::instance() : nullptr;
 }
 
-void UserSwitcherController::setProvider(AppGlobalProvider *provider)
+void UserSwitcherController::setProvider(AppState *provider)
 {
     if (_provider == provider)
         return;
@@ -57,15 +57,15 @@ void UserSwitcherController::setProvider(AppGlobalProvider *provider)
 
 std::optional<QString> UserSwitcherController::activeId() const
 {
-    const AppGlobalProvider *app = provider();
+    const AppState *app = provider();
     return app && app->activeProfile ? app->activeProfile->localUserId : std::nullopt;
 }
 
 void UserSwitcherController::componentComplete()
 {
     // The active mark follows the app-wide profile (a profile edited on the form, a switch).
-    if (AppGlobalProvider *app = provider()) {
-        _providerChanges = connect(app, &AppGlobalProvider::changed, this, [this] {
+    if (AppState *app = provider()) {
+        _providerChanges = connect(app, &AppState::changed, this, [this] {
             const std::optional<QString> active = activeId();
             _profiles->update("isActive", [&active](const QVariantMap &row) {
                 return QVariant(active && row.value(QStringLiteral("localUserId")).toString() == *active);
@@ -152,7 +152,7 @@ QCoro::Task<> UserSwitcherController::switchUser(User profile)
 {
     if (!profile.localUserId || profile.localUserId->isEmpty() || profile.localUserId == activeId())
         co_return;
-    AppGlobalProvider *app = provider();
+    AppState *app = provider();
     if (!app)
         co_return;
     const QPointer<UserSwitcherController> self(this);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/state/page_controller.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "model/learner/user.h"
 
 #include <QList>
@@ -26,7 +26,7 @@ class UserSwitcherController : public PageController
     Q_OBJECT
     QML_ELEMENT
     // The app-wide state; App.provider when none is set.
-    Q_PROPERTY(AppGlobalProvider *provider READ providerObject WRITE setProvider NOTIFY providerChanged)
+    Q_PROPERTY(AppState *provider READ providerObject WRITE setProvider NOTIFY providerChanged)
     // Rows: localUserId, name, username, initials, profileColor (invalid without a colour),
     // isBaseUser, isActive, isSwitching.
     Q_PROPERTY(ProfileRowsModel *profiles READ profiles CONSTANT)
@@ -36,8 +36,8 @@ class UserSwitcherController : public PageController
 public:
     explicit UserSwitcherController(QObject *parent = nullptr);
 
-    AppGlobalProvider *providerObject() const { return _provider; }
-    void setProvider(AppGlobalProvider *provider);
+    AppState *providerObject() const { return _provider; }
+    void setProvider(AppState *provider);
     ProfileRowsModel *profiles() const { return _profiles; }
     QString switchingId() const { return _switchingId; }
 
@@ -62,13 +62,13 @@ protected:
     QCoro::Task<void> loadPage() override;
 
 private:
-    AppGlobalProvider *provider() const;
+    AppState *provider() const;
     std::optional<QString> activeId() const;
     void showProfiles();
     void setSwitchingId(const QString &id);
     QCoro::Task<void> quietRefresh();
 
-    QPointer<AppGlobalProvider> _provider;
+    QPointer<AppState> _provider;
     QMetaObject::Connection _providerChanges;
     ProfileRowsModel *_profiles;
     QList<User> _stored;

@@ -10,12 +10,12 @@ App::App(QObject *parent)
     : QObject(parent)
     , _colors(new MyColors(this))
 {
-    if (PlatformStateManager::isRegistered())
+    if (PlatformStateManager::isInstalled())
         connect(&PlatformStateManager::instance(), &PlatformStateManager::themeModeChanged, this, &App::themeChanged);
     // In the system mode the desktop's colour scheme decides.
     if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(gui, &QGuiApplication::paletteChanged, this, [this] {
-            if (PlatformStateManager::isRegistered()
+            if (PlatformStateManager::isInstalled()
                 && PlatformStateManager::instance().themeMode() == ThemeMode::system)
                 emit themeChanged();
         });
@@ -30,7 +30,7 @@ MyColors &App::colors()
 bool App::isDark()
 {
     // The theme actually in force: the system mode is dark on a dark desktop.
-    if (!PlatformStateManager::isRegistered())
+    if (!PlatformStateManager::isInstalled())
         return false;
     switch (PlatformStateManager::instance().themeMode()) {
     case ThemeMode::dark:
@@ -43,14 +43,14 @@ bool App::isDark()
     return false;
 }
 
-AppGlobalProvider *App::providerObject() const
+AppState *App::providerObject() const
 {
-    return AppGlobalProvider::isRegistered() ? &AppGlobalProvider::instance() : nullptr;
+    return AppState::isInstalled() ? &AppState::instance() : nullptr;
 }
 
 PlatformStateManager *App::controllerObject() const
 {
-    return PlatformStateManager::isRegistered() ? &PlatformStateManager::instance() : nullptr;
+    return PlatformStateManager::isInstalled() ? &PlatformStateManager::instance() : nullptr;
 }
 
 PartnerParams *App::partnerObject() const

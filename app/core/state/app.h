@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app_global_provider.h"
+#include "app_state.h"
 #include "my_colors.h"
 #include "platform_state_manager.h"
 
@@ -21,7 +21,7 @@ class App : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(AppGlobalProvider *provider READ providerObject CONSTANT)
+    Q_PROPERTY(AppState *provider READ providerObject CONSTANT)
     Q_PROPERTY(PlatformStateManager *controller READ controllerObject CONSTANT)
     Q_PROPERTY(PartnerParams *partner READ partnerObject CONSTANT)
     Q_PROPERTY(MyColors *colors READ colorsObject CONSTANT)
@@ -32,8 +32,8 @@ public:
     explicit App(QObject *parent = nullptr);
     static App *create(QQmlEngine *, QJSEngine *) { return new App; }
 
-    // The registered app-wide objects (a StateError before the start-up registered them).
-    static AppGlobalProvider &provider() { return AppGlobalProvider::instance(); }
+    // The installed app-wide objects (a StateError before the start-up installed them).
+    static AppState &provider() { return AppState::instance(); }
     static PlatformStateManager &controller() { return PlatformStateManager::instance(); }
     static MyColors &colors();
 
@@ -46,7 +46,7 @@ public:
     }
     static bool isDark();
 
-    AppGlobalProvider *providerObject() const;
+    AppState *providerObject() const;
     PlatformStateManager *controllerObject() const;
     PartnerParams *partnerObject() const;
     MyColors *colorsObject() const;

@@ -8,12 +8,12 @@
 MyColors::MyColors(QObject *parent)
     : QObject(parent)
 {
-    if (PlatformStateManager::isRegistered())
+    if (PlatformStateManager::isInstalled())
         connect(&PlatformStateManager::instance(), &PlatformStateManager::themeModeChanged, this, &MyColors::changed);
     // In the system mode the desktop's colour scheme decides.
     if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(gui, &QGuiApplication::paletteChanged, this, [this] {
-            if (PlatformStateManager::isRegistered()
+            if (PlatformStateManager::isInstalled()
                 && PlatformStateManager::instance().themeMode() == ThemeMode::system)
                 emit changed();
         });

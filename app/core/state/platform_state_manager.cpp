@@ -2,36 +2,14 @@
 
 #include "support/errors.h"
 
-namespace {
-
-PlatformStateManager *&registeredManager()
-{
-    static PlatformStateManager *manager = nullptr;
-    return manager;
-}
-
-}
-
 PlatformStateManager::PlatformStateManager(QObject *parent)
     : QObject(parent)
 {
 }
 
-PlatformStateManager &PlatformStateManager::instance()
+PlatformStateManager &PlatformStateManager::processDefault()
 {
-    if (!registeredManager())
-        throw StateError(QStringLiteral("PlatformStateManager is not registered."));
-    return *registeredManager();
-}
-
-bool PlatformStateManager::isRegistered()
-{
-    return registeredManager() != nullptr;
-}
-
-void PlatformStateManager::registerInstance(PlatformStateManager *manager)
-{
-    registeredManager() = manager;
+    throw StateError(QStringLiteral("PlatformStateManager is not installed."));
 }
 
 void PlatformStateManager::setTheme(ThemeMode mode)

@@ -1,15 +1,16 @@
 #pragma once
 
 #include "model/learner/theme_mode.h"
+#include "support/replaceable.h"
 
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 // The observable state of the home shell: the selected desktop tab, the pop flag of the desktop
-// page stack and the theme mode. One instance is made by the start-up and kept for the whole run
-// (App.controller).
-class PlatformStateManager : public QObject
+// page stack and the theme mode. One instance is made and installed by the start-up and kept for
+// the whole run (App.controller); tests install their own.
+class PlatformStateManager : public QObject, public Replaceable<PlatformStateManager>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -21,12 +22,6 @@ class PlatformStateManager : public QObject
 
 public:
     explicit PlatformStateManager(QObject *parent = nullptr);
-
-    // The registered instance; a StateError before the start-up made it.
-    static PlatformStateManager &instance();
-    static bool isRegistered();
-    // Registers the instance (the start-up's; tests their own); nullptr removes it.
-    static void registerInstance(PlatformStateManager *manager);
 
     int pageIndex() const { return _pageIndex; }
     bool popFlag() const { return _popFlag; }
@@ -49,6 +44,10 @@ signals:
     void homepageUpdate();
 
 private:
+    friend Replaceable<PlatformStateManager>;
+    // What instance() gives while nothing is installed: fails with StateError.
+    static PlatformStateManager &processDefault();
+
     int _pageIndex = 0;
     bool _popFlag = false;
     ThemeMode _themeMode = ThemeMode::light;

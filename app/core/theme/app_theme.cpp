@@ -12,22 +12,6 @@
 #include <windows.h>
 #endif
 
-namespace {
-
-std::function<bool()> &reducedMotionSource()
-{
-    static std::function<bool()> source;
-    return source;
-}
-
-std::function<bool()> &systemDarkSource()
-{
-    static std::function<bool()> source;
-    return source;
-}
-
-}
-
 ThemeData ThemeData::build(const PartnerParams &edition, bool dark)
 {
     return build(edition.primary50(), edition.primary500(), edition.secondary500(), edition.accent500(), dark);
@@ -81,10 +65,14 @@ int AppMotion::accessible(int durationMs)
     return reducedMotion() ? 0 : durationMs;
 }
 
-bool AppMotion::reducedMotion()
+DesktopAppearance &DesktopAppearance::processDefault()
 {
-    if (reducedMotionSource())
-        return reducedMotionSource()();
+    static DesktopAppearance platform;
+    return platform;
+}
+
+bool DesktopAppearance::reducedMotion() const
+{
 #ifdef Q_OS_WIN
     BOOL animate = TRUE;
     if (SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION, 0, &animate, 0))
@@ -93,15 +81,8 @@ bool AppMotion::reducedMotion()
     return false;
 }
 
-void AppMotion::setReducedMotionSource(std::function<bool()> source)
+bool DesktopAppearance::prefersDark() const
 {
-    reducedMotionSource() = std::move(source);
-}
-
-bool systemPrefersDark()
-{
-    if (systemDarkSource())
-        return systemDarkSource()();
     // qGuiApp is set (and wrong) under a plain QCoreApplication too.
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return false;
@@ -111,9 +92,14 @@ bool systemPrefersDark()
     return palette.color(QPalette::Window).lightnessF() < 0.5 && palette.color(QPalette::WindowText).lightnessF() > 0.5;
 }
 
-void setSystemDarkSource(std::function<bool()> source)
+bool AppMotion::reducedMotion()
 {
-    systemDarkSource() = std::move(source);
+    return DesktopAppearance::instance().reducedMotion();
+}
+
+bool systemPrefersDark()
+{
+    return DesktopAppearance::instance().prefersDark();
 }
 
 bool loadThemeFonts()

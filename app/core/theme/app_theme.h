@@ -4,13 +4,13 @@
 #include "color_scheme.h"
 #include "support/qml_singleton.h"
 
+#include "support/replaceable.h"
+
 #include <QColor>
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
 #include <QVariantAnimation>
-
-#include <functional>
 
 class PartnerParams;
 
@@ -49,6 +49,23 @@ struct ThemeData
                            const QColor &accent500, bool dark);
 };
 
+// What the desktop asks of the program's look: reduced motion and a dark colour scheme. The
+// process default reads the platform; tests install their own.
+class DesktopAppearance : public Replaceable<DesktopAppearance>
+{
+    friend Replaceable<DesktopAppearance>;
+    // What instance() gives while nothing is installed: the platform's settings.
+    static DesktopAppearance &processDefault();
+
+public:
+    virtual ~DesktopAppearance() = default;
+
+    // Whether the platform asks for reduced motion, where it can be read; else false.
+    virtual bool reducedMotion() const;
+    // Whether the desktop prefers a dark colour scheme, where it can be read; else false (light).
+    virtual bool prefersDark() const;
+};
+
 // The rule that lets animations respect the platform's reduced-motion setting.
 class AppMotion
 {
@@ -56,14 +73,10 @@ public:
     // Zero when the platform asks for reduced motion, else the given duration (milliseconds).
     static int accessible(int durationMs);
     static bool reducedMotion();
-    // Replaces the platform query (tests); an empty function restores it.
-    static void setReducedMotionSource(std::function<bool()> source);
 };
 
-// Whether the desktop prefers a dark colour scheme, where it can be read; else false (light).
+// Whether the desktop prefers a dark colour scheme (DesktopAppearance).
 bool systemPrefersDark();
-// Replaces the desktop query (tests); an empty function restores it.
-void setSystemDarkSource(std::function<bool()> source);
 
 // Registers the theme's typeface (Lexend, built into the program) with the font database, once;
 // false when none of its files loaded.

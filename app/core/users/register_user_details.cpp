@@ -3,7 +3,7 @@
 #include "core/init/app_settings.h"
 #include "core/network/network_request.h"
 #include "core/network/url.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/users/user_profile_service.h"
 #include "model/json/json_fields.h"
 
@@ -49,7 +49,7 @@ private:
 
 }
 
-QCoro::Task<> RegisterUserDetails::run(User user, const AppGlobalProvider &provider)
+QCoro::Task<> RegisterUserDetails::run(User user, const AppState &provider)
 {
     if (!user.isBaseUser || user.id)
         co_return;
@@ -98,8 +98,8 @@ QCoro::Task<> RegisterUserDetails::run(User user, const AppGlobalProvider &provi
             co_await profiles.updateProfile(updated);
             // The app-wide learner follows, so that what needs the server id (the forum's writes)
             // works from now on rather than from the next start.
-            if (AppGlobalProvider::isRegistered()) {
-                AppGlobalProvider &app = AppGlobalProvider::instance();
+            if (AppState::isInstalled()) {
+                AppState &app = AppState::instance();
                 if (app.user && app.user->localUserId == updated.localUserId) {
                     User current = *app.user;
                     current.id = serverId;

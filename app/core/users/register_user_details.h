@@ -4,7 +4,7 @@
 
 #include <qcoro/qcorofwd.h>
 
-class AppGlobalProvider;
+class AppState;
 
 // Registers the base profile with the main server, once: a profile that is not the base profile,
 // or already has a server id, sends nothing; nor does any profile while no main server is
@@ -12,5 +12,5 @@ class AppGlobalProvider;
 class RegisterUserDetails
 {
 public:
-    static QCoro::Task<void> run(User user, const AppGlobalProvider &provider);
+    static QCoro::Task<void> run(User user, const AppState &provider);
 };

@@ -1,6 +1,6 @@
 #include "user_profile_service.h"
 
-#include "core/state/app_global_provider.h"
+#include "core/state/profile_switching.h"
 #include "core/users/user_switch_runtime_service.h"
 #include "storage/prefs/pref_service.h"
 #include "storage/users/active_user_service.h"
@@ -22,6 +22,25 @@ public:
         const User user = co_await UserProfileService::instance().ensureDefaultProfile();
         co_return user.localUserId;
     }
+};
+
+// The app state's profile switch: this service's, then the reminders and the shell.
+class ProfileServiceSwitching final : public ProfileSwitching
+{
+public:
+    std::function<QCoro::Task<>()> planReminders;
+
+    QCoro::Task<> switchProfile(User user) override
+    {
+        return UserProfileService::instance().switchProfile(std::move(user));
+    }
+    QCoro::Task<QList<User>> getProfiles() override { return UserProfileService::instance().getProfiles(); }
+    QCoro::Task<> rescheduleReminders() override
+    {
+        if (planReminders)
+            co_await planReminders();
+    }
+    QCoro::Task<> refreshRuntime() override { return UserSwitchRuntimeService().refresh(); }
 };
 
 QString requiredMessageForActivation()
@@ -46,12 +65,9 @@ void UserProfileService::install(std::function<QCoro::Task<>()> rescheduleRemind
 {
     static ProfileServiceDefaults defaults;
     DefaultProfileProvider::setInstance(&defaults);
-    AppGlobalProvider::ProfileSwitching switching;
-    switching.switchProfile = [](User user) { return UserProfileService::instance().switchProfile(std::move(user)); };
-    switching.getProfiles = [] { return UserProfileService::instance().getProfiles(); };
-    switching.rescheduleReminders = std::move(rescheduleReminders);
-    switching.refreshRuntime = [] { return UserSwitchRuntimeService().refresh(); };
-    AppGlobalProvider::setProfileSwitching(std::move(switching));
+    static ProfileServiceSwitching switching;
+    switching.planReminders = std::move(rescheduleReminders);
+    ProfileSwitching::setInstance(&switching);
 }
 
 QString UserProfileService::newLocalUserId()

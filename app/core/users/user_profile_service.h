@@ -34,7 +34,7 @@ public:
     static inline const QString idPrefix = QStringLiteral("usr_");
 
     // Wires the profile service into the services that need it: the user database's upgrade
-    // (DefaultProfileProvider) and the app-wide profile switch (AppGlobalProvider). Called once by
+    // (DefaultProfileProvider) and the app state's profile switch (ProfileSwitching). Called once by
     // the start-up; rescheduleReminders plans the new learner's reminders after a switch.
     static void install(std::function<QCoro::Task<void>()> rescheduleReminders = {});
 

@@ -7,7 +7,7 @@
 
 QCoro::Task<> UserSwitchRuntimeService::refresh()
 {
-    if (PlatformStateManager::isRegistered()) {
+    if (PlatformStateManager::isInstalled()) {
         PlatformStateManager &shell = PlatformStateManager::instance();
         shell.changePageByIndex(0);
         shell.popPage(false);

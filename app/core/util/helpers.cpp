@@ -1,7 +1,7 @@
 #include "helpers.h"
 
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "model/packages/exam_content.h"
 
 #include <QJSEngine>
@@ -31,8 +31,8 @@ QUrl Helpers::packagePickerPage()
 
 void Helpers::goToHomePage()
 {
-    const bool packageActive = AppGlobalProvider::isRegistered() && AppGlobalProvider::instance().package
-        && AppGlobalProvider::instance().packageSetting;
+    const bool packageActive =
+        AppState::isInstalled() && AppState::instance().package && AppState::instance().packageSetting;
     if (!packageActive) {
         // The start-up's pages (the splash and the first-run details form) have done their work:
         // the picker takes their place, so no back arrow leads to a splash that never moves on.

@@ -1,7 +1,7 @@
 #include "readiness_score.h"
 
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "message_service.h"
 #include "model/learner/user.h"
 #include "model/packages/package.h"
@@ -11,9 +11,9 @@
 
 namespace ReadinessScore {
 
-QCoro::Task<bool> canShow(AppGlobalProvider *provider)
+QCoro::Task<bool> canShow(AppState *provider)
 {
-    const QPointer<AppGlobalProvider> state(provider);
+    const QPointer<AppState> state(provider);
     const std::shared_ptr<Package> package = state ? state->package : nullptr;
     if (package) {
         bool hasSubjects = false;

@@ -2,7 +2,7 @@
 
 #include <qcoro/qcorofwd.h>
 
-class AppGlobalProvider;
+class AppState;
 
 // Whether the learner's readiness estimate can be shown.
 namespace ReadinessScore {
@@ -10,6 +10,6 @@ namespace ReadinessScore {
 // True when the learner has preferred subjects in the active package. Otherwise (also without a
 // package or a provider, or when the subjects cannot be read) it says "Kindly update your profile
 // with your subjects." with a "Here" action that opens the learner's details form, and answers false.
-QCoro::Task<bool> canShow(AppGlobalProvider *provider);
+QCoro::Task<bool> canShow(AppState *provider);
 
 }

@@ -1,14 +1,13 @@
 #include "event_completion_greeting.h"
 
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/util/text_format.h"
 
 EventCompletionGreeting::EventCompletionGreeting(QObject *parent)
     : QObject(parent)
 {
-    if (AppGlobalProvider::isRegistered())
-        connect(&AppGlobalProvider::instance(), &AppGlobalProvider::changed, this,
-                &EventCompletionGreeting::textChanged);
+    if (AppState::isInstalled())
+        connect(&AppState::instance(), &AppState::changed, this, &EventCompletionGreeting::textChanged);
 }
 
 QString EventCompletionGreeting::greeting(const QString &username, const QString &candidateName)
@@ -32,7 +31,7 @@ void EventCompletionGreeting::setCandidateName(const QString &name)
 QString EventCompletionGreeting::text() const
 {
     QString username;
-    if (AppGlobalProvider::isRegistered() && AppGlobalProvider::instance().user)
-        username = AppGlobalProvider::instance().user->username;
+    if (AppState::isInstalled() && AppState::instance().user)
+        username = AppState::instance().user->username;
     return greeting(username, _candidateName);
 }

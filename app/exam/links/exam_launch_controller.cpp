@@ -6,7 +6,7 @@
 #include "exam_launch_repository.h"
 
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "exam/exam_log.h"
 #include "model/page_args/exam_prepare_dto.h"
 #include "support/async.h"
@@ -67,9 +67,9 @@ QCoro::Task<void> ExamLaunchController::launch()
         ExamLaunchRepository repository;
         auto fetch = repository.fetch(_reference);
         ExamLaunchConfiguration configuration = co_await guarded(this, std::move(fetch));
-        if (!AppGlobalProvider::isRegistered() || !AppGlobalProvider::instance().user)
+        if (!AppState::isInstalled() || !AppState::instance().user)
             throw ExamLaunchPreparationException(noLearnerText);
-        const QString username = AppGlobalProvider::instance().user->username;
+        const QString username = AppState::instance().user->username;
         ExamLaunchPreparationService service;
         auto prepare = service.prepare(std::move(configuration), username);
         std::shared_ptr<ExamPrepareDto> dto = co_await guarded(this, std::move(prepare));

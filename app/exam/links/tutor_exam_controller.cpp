@@ -2,7 +2,7 @@
 
 #include "core/network/network_request.h"
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/util/message_service.h"
 #include "exam/exam_log.h"
 #include "exam/upload/main_server_api.h"
@@ -67,11 +67,11 @@ QCoro::Task<void> TutorExamController::lookUp(QString code)
         MessageService::instance().showPage(emptyCodeText);
         co_return;
     }
-    if (!AppGlobalProvider::isRegistered() || !AppGlobalProvider::instance().package) {
+    if (!AppState::isInstalled() || !AppState::instance().package) {
         MessageService::instance().showPage(noPackageText);
         co_return;
     }
-    if (!AppGlobalProvider::instance().user) {
+    if (!AppState::instance().user) {
         MessageService::instance().showPage(noLearnerText);
         co_return;
     }
@@ -103,7 +103,7 @@ QCoro::Task<void> TutorExamController::lookUp(QString code)
         co_return;
     }
 
-    const std::shared_ptr<Package> package = AppGlobalProvider::instance().package;
+    const std::shared_ptr<Package> package = AppState::instance().package;
     bool ours = false;
     if (package) {
         for (const ExamContent &content : package->exam_contents)

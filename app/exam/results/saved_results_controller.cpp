@@ -3,7 +3,7 @@
 #include "saved_results_model.h"
 
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "exam/exam_log.h"
 #include "exam/upload/upload_exam_result.h"
 #include "storage/database/exam_result_db.h"
@@ -17,9 +17,9 @@ namespace {
 
 QString packageName()
 {
-    if (!AppGlobalProvider::isRegistered())
+    if (!AppState::isInstalled())
         return {};
-    const auto &package = AppGlobalProvider::instance().package;
+    const auto &package = AppState::instance().package;
     return package ? package->display_name : QString();
 }
 
@@ -87,8 +87,8 @@ QCoro::Task<void> SavedResultsController::uploadResult(ExamResult result)
 {
     const qint64 id = *result.id;
     std::optional<User> profile;
-    if (AppGlobalProvider::isRegistered())
-        profile = AppGlobalProvider::instance().user;
+    if (AppState::isInstalled())
+        profile = AppState::instance().user;
     UploadExamResult upload(result, profile, ActiveUserService::instance().requiredLocalUserId());
     // Busy from the start: a second press cannot start another upload before the request begins.
     _results->setBusy(id, true);

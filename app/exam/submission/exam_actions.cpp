@@ -3,7 +3,7 @@
 #include "save_question_attempts.h"
 
 #include "core/platform/meta_app_events_service.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/streak/record_streak.h"
 #include "core/util/message_service.h"
 #include "exam/exam_log.h"
@@ -29,8 +29,8 @@ QCoro::Task<> upload(ExamResult result, std::shared_ptr<Exam> exam, QPointer<Exa
     try {
         const QString owner = ActiveUserService::instance().requiredLocalUserId();
         std::optional<User> profile;
-        if (AppGlobalProvider::isRegistered())
-            profile = AppGlobalProvider::instance().user;
+        if (AppState::isInstalled())
+            profile = AppState::instance().user;
         UploadExamResult upload(std::move(result), std::move(profile), owner);
         auto run = upload.run({}, false);
         const ExamResultUploadOutcome outcome = co_await std::move(run);

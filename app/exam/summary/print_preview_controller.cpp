@@ -4,7 +4,7 @@
 #include "pdf_summary_api.h"
 
 #include "core/partners/partner_params.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/util/assets.h"
 #include "core/util/message_service.h"
 #include "exam/session/exam_controller.h"
@@ -17,9 +17,9 @@ namespace {
 
 QString packageName()
 {
-    if (!AppGlobalProvider::isRegistered())
+    if (!AppState::isInstalled())
         return {};
-    const auto &package = AppGlobalProvider::instance().package;
+    const auto &package = AppState::instance().package;
     return package ? package->display_name : QString();
 }
 

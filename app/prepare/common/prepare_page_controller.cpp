@@ -1,6 +1,6 @@
 #include "prepare_page_controller.h"
 
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "model/exam/exam_course.h"
 #include "prepare/prepare_exam/prepare_exam_controller.h"
 #include "support/async.h"
@@ -48,9 +48,9 @@ void PreparePageController::editOptions(PrepareExamOptions &record)
 void PreparePageController::applyProfileName()
 {
     // The learner's username replaces the candidate name; otherwise it stays as it was given.
-    if (_candidate != Candidate::Learner || !_options || !AppGlobalProvider::isRegistered())
+    if (_candidate != Candidate::Learner || !_options || !AppState::isInstalled())
         return;
-    const auto &user = AppGlobalProvider::instance().user;
+    const auto &user = AppState::instance().user;
     if (user && !user->username.isEmpty())
         _options->setUsername(user->username);
 }

@@ -1,7 +1,7 @@
 #include "list_courses_controller.h"
 
 #include "content/readers/file_reader.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "model/packages/package.h"
 #include "prepare/prepare_log.h"
 #include "prepare/prepare_variant.h"
@@ -155,8 +155,7 @@ QCoro::Task<std::vector<Course>> ListCoursesController::loadTheoryCourses(qint64
         spawn(CacheHandler::instance().setCourseList(examContentId, courses));
     }
     QSet<QString> own;
-    const std::shared_ptr<Package> package =
-        AppGlobalProvider::isRegistered() ? AppGlobalProvider::instance().package : nullptr;
+    const std::shared_ptr<Package> package = AppState::isInstalled() ? AppState::instance().package : nullptr;
     if (package) {
         const SubjectChoices choices = co_await package->userSubjects();
         for (const auto &entry : choices)

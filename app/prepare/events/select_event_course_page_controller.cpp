@@ -4,7 +4,7 @@
 
 #include "content/readers/file_reader.h"
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/util/message_service.h"
 #include "exam/links/tutor_exam_controller.h"
 #include "exam/session/exam_start_check.h"
@@ -37,8 +37,8 @@ void shuffle(std::vector<Question> &questions)
 SelectEventCoursePageController::SelectEventCoursePageController(QObject *parent)
     : QObject(parent)
 {
-    if (AppGlobalProvider::isRegistered() && AppGlobalProvider::instance().user)
-        _participantName = AppGlobalProvider::instance().user->username;
+    if (AppState::isInstalled() && AppState::instance().user)
+        _participantName = AppState::instance().user->username;
 }
 
 void SelectEventCoursePageController::setChooser(SelectEventCourseController *chooser)
@@ -132,11 +132,11 @@ QCoro::Task<void> SelectEventCoursePageController::start()
         MessageService::instance().showGlobal(refusal);
         co_return;
     }
-    if (!AppGlobalProvider::isRegistered() || !AppGlobalProvider::instance().user) {
+    if (!AppState::isInstalled() || !AppState::instance().user) {
         MessageService::instance().showGlobal(noLearnerText);
         co_return;
     }
-    const User learner = *AppGlobalProvider::instance().user;
+    const User learner = *AppState::instance().user;
 
     setLoading(true);
     // A failure that ends an await is rethrown even when the page went meanwhile.

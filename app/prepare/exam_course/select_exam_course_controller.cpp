@@ -3,7 +3,7 @@
 #include "content/readers/file_reader.h"
 #include "content/setup/package_setup_controller.h"
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/util/message_service.h"
 #include "core/util/subject_icons.h"
 #include "core/util/text_format.h"

@@ -2,7 +2,7 @@
 
 #include "content/readers/file_reader.h"
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "model/packages/exam_content.h"
 #include "model/packages/package.h"
 #include "model/page_args/html_page_file.h"
@@ -85,8 +85,7 @@ ReadingTextChaptersController::~ReadingTextChaptersController() = default;
 
 QCoro::Task<void> ReadingTextChaptersController::loadPage()
 {
-    const std::shared_ptr<Package> package =
-        AppGlobalProvider::isRegistered() ? AppGlobalProvider::instance().package : nullptr;
+    const std::shared_ptr<Package> package = AppState::isInstalled() ? AppState::instance().package : nullptr;
     const std::vector<ExamContent> contents = package ? package->orderedExamContents() : std::vector<ExamContent> {};
     std::vector<Topic> chapters;
     if (!contents.empty()) {

@@ -3,7 +3,7 @@
 #include "rows_model.h"
 
 #include "content/readers/file_reader.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "model/packages/package.h"
 #include "model/page_args/list_page_args.h"
 #include "prepare/prepare_readers.h"
@@ -44,8 +44,8 @@ QString CoursesGridController::title() const
 QString CoursesGridController::subtitle() const
 {
     QString name;
-    if (AppGlobalProvider::isRegistered() && AppGlobalProvider::instance().package)
-        name = AppGlobalProvider::instance().package->display_name;
+    if (AppState::isInstalled() && AppState::instance().package)
+        name = AppState::instance().package->display_name;
     return name + QStringLiteral(" study materials - choose a subject");
 }
 

@@ -2,7 +2,7 @@
 
 #include "content/readers/file_reader.h"
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/util/text_format.h"
 #include "model/packages/package.h"
 #include "model/page_args/exam_prepare_dto.h"

@@ -2,7 +2,7 @@
 
 #include "core/partners/partner_params.h"
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "model/packages/package.h"
 #include "model/page_args/list_page_args.h"
 #include "prepare/practice_type/select_practice_type_param.h"
@@ -34,9 +34,9 @@ ExamContentButtons::ExamContentButtons(bool showAll, std::shared_ptr<const Packa
 
 std::shared_ptr<const Package> ExamContentButtons::activePackage()
 {
-    if (!AppGlobalProvider::isRegistered())
+    if (!AppState::isInstalled())
         return nullptr;
-    return AppGlobalProvider::instance().package;
+    return AppState::instance().package;
 }
 
 QString ExamContentButtons::listPageRoute()

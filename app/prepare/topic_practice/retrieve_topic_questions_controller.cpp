@@ -3,7 +3,7 @@
 #include "retrieve_topic_questions.h"
 
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/util/message_service.h"
 #include "model/exam/exam_course.h"
 #include "model/page_args/exam_prepare_dto.h"
@@ -102,8 +102,8 @@ QCoro::Task<void> RetrieveTopicQuestionsController::fetch()
     subject.questions = std::move(questions);
     subject.topics = std::vector<qint64> { topic.id };
     QString username = QStringLiteral("User");
-    if (AppGlobalProvider::isRegistered()) {
-        const auto &user = AppGlobalProvider::instance().user;
+    if (AppState::isInstalled()) {
+        const auto &user = AppState::instance().user;
         if (user && !user->username.isEmpty())
             username = user->username;
     }

@@ -6,7 +6,7 @@
 
 #include "content/readers/file_reader.h"
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/util/message_service.h"
 #include "exam/session/exam_start_check.h"
 #include "model/exam/exam.h"

@@ -2,7 +2,7 @@
 
 #include "content/readers/file_reader.h"
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/util/readiness_score.h"
 #include "core/util/subject_icons.h"
 #include "model/page_args/course_performance_dto.h"
@@ -139,7 +139,7 @@ void CoursePerformanceController::viewReadiness()
 
 QCoro::Task<void> CoursePerformanceController::runViewReadiness()
 {
-    AppGlobalProvider *provider = AppGlobalProvider::isRegistered() ? &AppGlobalProvider::instance() : nullptr;
+    AppState *provider = AppState::isInstalled() ? &AppState::instance() : nullptr;
     const bool ready = co_await guarded(this, ReadinessScore::canShow(provider));
     if (ready)
         showScorePredictionPage();

@@ -10,7 +10,7 @@ import BrightPath.Shell
 ToolBar {
     id: bar
     objectName: "appBarFragment"
-    property AppGlobalProvider provider: null
+    property AppState provider: null
     property string title
     signal menuRequested()
 

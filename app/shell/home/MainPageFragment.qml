@@ -15,7 +15,7 @@ Item {
     // The home shell's dashboard controller.
     property HomeDashboardController controller: null
     // The app-wide state and the edition (App.provider and this build's edition when left empty).
-    property AppGlobalProvider provider: null
+    property AppState provider: null
     property PartnerParams partner: null
     readonly property alias page: page
     readonly property alias scroller: scroller

@@ -9,7 +9,7 @@ MouseTrack {
     id: button
     objectName: "notificationButton"
     // The app-wide state; App.provider when left empty.
-    property AppGlobalProvider provider: null
+    property AppState provider: null
     property real size: 44
     readonly property HomeDashboardController controller: HomeShell.homeDashboardController()
     readonly property int count: controller ? controller.notificationCount : 0

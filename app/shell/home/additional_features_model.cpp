@@ -4,7 +4,7 @@
 
 #include "core/partners/partner_params.h"
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/state/platform_state_manager.h"
 #include "core/util/helpers.h"
 #include "core/util/readiness_score.h"
@@ -86,14 +86,14 @@ QHash<int, QByteArray> AdditionalFeaturesModel::roleNames() const
              { IconRole, "icon" }, { AccentRole, "accent" }, { ActionLabelRole, "actionLabel" } };
 }
 
-AppGlobalProvider *AdditionalFeaturesModel::provider() const
+AppState *AdditionalFeaturesModel::provider() const
 {
     if (_provider)
         return _provider;
-    return AppGlobalProvider::isRegistered() ? &AppGlobalProvider::instance() : nullptr;
+    return AppState::isInstalled() ? &AppState::instance() : nullptr;
 }
 
-void AdditionalFeaturesModel::setProvider(AppGlobalProvider *provider)
+void AdditionalFeaturesModel::setProvider(AppState *provider)
 {
     if (_provider == provider)
         return;
@@ -119,14 +119,14 @@ void AdditionalFeaturesModel::setPartner(PartnerParams *partner)
 void AdditionalFeaturesModel::componentComplete()
 {
     disconnect(_providerConnection);
-    if (AppGlobalProvider *state = provider())
-        _providerConnection = connect(state, &AppGlobalProvider::changed, this, &AdditionalFeaturesModel::rebuild);
+    if (AppState *state = provider())
+        _providerConnection = connect(state, &AppState::changed, this, &AdditionalFeaturesModel::rebuild);
     rebuild();
 }
 
 void AdditionalFeaturesModel::rebuild()
 {
-    AppGlobalProvider *state = provider();
+    AppState *state = provider();
     const bool packageShowsForum = state && state->package && state->package->showForum();
     std::vector<Feature> list = features(*partner(), packageShowsForum);
     const bool countChanges = list.size() != _features.size();
@@ -171,7 +171,7 @@ void AdditionalFeaturesModel::activate(int row)
         Router::instance().push(QStringLiteral("/games"));
     } else if (key == QLatin1String("forum")) {
         // The Forum tab is the home shell's second tab whenever the forum is shown.
-        if (PlatformStateManager::isRegistered())
+        if (PlatformStateManager::isInstalled())
             PlatformStateManager::instance().changePageByIndex(1);
         Router::instance().replace(QStringLiteral("/home"), 1);
     }

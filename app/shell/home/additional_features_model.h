@@ -13,7 +13,7 @@
 
 // Q_PROPERTY pointers need their types complete.
 #include "core/partners/partner_params.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 
 // The learning toolkit of the home dashboard ("MORE WAYS TO GROW"): flash cards, the performance
 // analysis, the readiness estimate, the progress report, the games and, where the edition and the
@@ -25,7 +25,7 @@ class AdditionalFeaturesModel : public QAbstractListModel, public QQmlParserStat
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // The app-wide state; App.provider when none is set.
-    Q_PROPERTY(AppGlobalProvider *provider READ provider WRITE setProvider NOTIFY providerChanged)
+    Q_PROPERTY(AppState *provider READ provider WRITE setProvider NOTIFY providerChanged)
     // The edition; the edition of this build when none is set.
     Q_PROPERTY(PartnerParams *partner READ partner WRITE setPartner NOTIFY partnerChanged)
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
@@ -49,8 +49,8 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    AppGlobalProvider *provider() const;
-    void setProvider(AppGlobalProvider *provider);
+    AppState *provider() const;
+    void setProvider(AppState *provider);
     PartnerParams *partner() const;
     void setPartner(PartnerParams *partner);
 
@@ -75,7 +75,7 @@ signals:
 private:
     void rebuild();
 
-    QPointer<AppGlobalProvider> _provider;
+    QPointer<AppState> _provider;
     QPointer<PartnerParams> _partner;
     std::vector<Feature> _features;
     QMetaObject::Connection _providerConnection;

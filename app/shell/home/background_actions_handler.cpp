@@ -2,7 +2,7 @@
 
 #include "content/updates/content_update_checker.h"
 #include "core/dialogs/app_rating_prompt.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "exam/resume/pending_exam_check.h"
 #include "exam/resume/pending_exam_dialog_controller.h"
 #include "model/packages/package.h"
@@ -44,11 +44,11 @@ BackgroundActionsHandler::Sources launchWithDefaults(BackgroundActionsHandler::S
     if (!sources.isFirstLaunch)
         sources.isFirstLaunch = fallback.isFirstLaunch;
     if (!sources.isFirstLaunch)
-        sources.isFirstLaunch = [] { return AppGlobalProvider::instance().isFirstLaunchFlag(); };
+        sources.isFirstLaunch = [] { return AppState::instance().isFirstLaunchFlag(); };
     if (!sources.activePackage)
         sources.activePackage = fallback.activePackage;
     if (!sources.activePackage)
-        sources.activePackage = [] { return AppGlobalProvider::instance().package; };
+        sources.activePackage = [] { return AppState::instance().package; };
     if (!sources.hasPendingExam)
         sources.hasPendingExam = fallback.hasPendingExam;
     if (!sources.hasPendingExam)

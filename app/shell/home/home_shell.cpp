@@ -6,7 +6,7 @@
 
 #include "core/dialogs/select_user_subjects_controller.h"
 #include "core/partners/partner_params.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/state/platform_state_manager.h"
 #include "core/util/helpers.h"
 #include "core/layout/responsive.h"
@@ -23,7 +23,7 @@ namespace {
 
 const Package *shellPackage()
 {
-    return AppGlobalProvider::isRegistered() ? AppGlobalProvider::instance().package.get() : nullptr;
+    return AppState::isInstalled() ? AppState::instance().package.get() : nullptr;
 }
 
 }
@@ -41,7 +41,7 @@ void HomeShell::refresh()
     for (const QVariant &tab : std::as_const(_tabs))
         _tabKeys << tab.toMap().value(QStringLiteral("key")).toString();
     QObject::disconnect(_pageIndexConnection);
-    if (PlatformStateManager::isRegistered())
+    if (PlatformStateManager::isInstalled())
         _pageIndexConnection = connect(&PlatformStateManager::instance(), &PlatformStateManager::pageIndexChanged, this,
                                        &HomeShell::desktopIndexChanged);
     emit tabsChanged();
@@ -50,7 +50,7 @@ void HomeShell::refresh()
 
 int HomeShell::desktopIndex() const
 {
-    const int index = PlatformStateManager::isRegistered() ? PlatformStateManager::instance().pageIndex() : 0;
+    const int index = PlatformStateManager::isInstalled() ? PlatformStateManager::instance().pageIndex() : 0;
     return clampTabIndex(index, int(_tabs.size()));
 }
 
@@ -72,9 +72,9 @@ QString HomeShell::packageName() const
 
 QString HomeShell::activeProfileName() const
 {
-    if (!AppGlobalProvider::isRegistered() || !AppGlobalProvider::instance().activeProfile)
+    if (!AppState::isInstalled() || !AppState::instance().activeProfile)
         return QString();
-    return AppGlobalProvider::instance().activeProfile->name;
+    return AppState::instance().activeProfile->name;
 }
 
 HomeDashboardController *HomeShell::homeDashboardController() const
@@ -129,7 +129,7 @@ struct SubjectsPrompt
 
 QCoro::Task<bool> HomeShell::startSubjectPrompt(std::function<void()> done)
 {
-    const std::shared_ptr<Package> package = AppGlobalProvider::instance().package;
+    const std::shared_ptr<Package> package = AppState::instance().package;
     if (!package)
         throw StateError(QStringLiteral("No package is active."));
     if (subjectsPromptRunning)

@@ -40,7 +40,7 @@ public:
     QStringList tabKeys() const { return _tabKeys; }
     int desktopIndex() const;
     // Reads the tab list, the package name and the profile name again, and follows the shared
-    // page index of the registered shell state.
+    // page index of the installed shell state.
     Q_INVOKABLE void refresh();
 
     // The tab list of the running edition and active package: [{key, label, icon}, ...].

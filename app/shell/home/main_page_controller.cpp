@@ -9,7 +9,7 @@
 #include "core/links/url_launcher.h"
 #include "core/partners/partner_params.h"
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/util/helpers.h"
 #include "model/learner/setting.h"
 #include "model/packages/package.h"
@@ -73,14 +73,14 @@ MainPageController::MainPageController(QObject *parent)
 
 MainPageController::~MainPageController() = default;
 
-AppGlobalProvider *MainPageController::provider() const
+AppState *MainPageController::provider() const
 {
     if (_provider)
         return _provider;
-    return AppGlobalProvider::isRegistered() ? &AppGlobalProvider::instance() : nullptr;
+    return AppState::isInstalled() ? &AppState::instance() : nullptr;
 }
 
-void MainPageController::setProvider(AppGlobalProvider *provider)
+void MainPageController::setProvider(AppState *provider)
 {
     if (_provider == provider)
         return;
@@ -115,8 +115,8 @@ void MainPageController::componentComplete()
 {
     // The tiles follow the active package of the app-wide state.
     disconnect(_providerConnection);
-    if (AppGlobalProvider *state = provider())
-        _providerConnection = connect(state, &AppGlobalProvider::changed, this, [this] {
+    if (AppState *state = provider())
+        _providerConnection = connect(state, &AppState::changed, this, [this] {
             emit packageChanged();
             rebuildTiles();
         });
@@ -126,7 +126,7 @@ void MainPageController::componentComplete()
 
 std::shared_ptr<Package> MainPageController::activePackage() const
 {
-    AppGlobalProvider *state = provider();
+    AppState *state = provider();
     return state ? state->package : nullptr;
 }
 

@@ -19,7 +19,7 @@
 // Q_PROPERTY pointers need their types complete.
 #include "core/home/home_dashboard_controller.h"
 #include "core/partners/partner_params.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 
 class Package;
 
@@ -46,7 +46,7 @@ class MainPageController : public QObject, public QQmlParserStatus
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // The app-wide state; App.provider when none is set.
-    Q_PROPERTY(AppGlobalProvider *provider READ provider WRITE setProvider NOTIFY providerChanged)
+    Q_PROPERTY(AppState *provider READ provider WRITE setProvider NOTIFY providerChanged)
     // The home dashboard controller (preferred subjects).
     Q_PROPERTY(HomeDashboardController *dashboard READ dashboard WRITE setDashboard NOTIFY dashboardChanged)
     // The edition; the edition of this build when none is set.
@@ -83,8 +83,8 @@ public:
     explicit MainPageController(QObject *parent = nullptr);
     ~MainPageController() override;
 
-    AppGlobalProvider *provider() const;
-    void setProvider(AppGlobalProvider *provider);
+    AppState *provider() const;
+    void setProvider(AppState *provider);
     HomeDashboardController *dashboard() const { return _dashboard; }
     void setDashboard(HomeDashboardController *dashboard);
     PartnerParams *partner() const;
@@ -130,7 +130,7 @@ private:
     void rebuildTiles();
     QCoro::Task<void> editSubjectsOf(qint64 examContentId);
 
-    QPointer<AppGlobalProvider> _provider;
+    QPointer<AppState> _provider;
     QPointer<HomeDashboardController> _dashboard;
     QPointer<PartnerParams> _partner;
     HomeTileModel *_startLearning;

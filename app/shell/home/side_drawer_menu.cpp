@@ -11,7 +11,7 @@
 #include "core/routes/route_generator.h"
 #include "core/routes/router.h"
 #include "core/state/app.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/state/platform_state_manager.h"
 #include "core/util/helpers.h"
 #include "core/util/message_service.h"
@@ -29,7 +29,7 @@ namespace {
 
 const Package *drawerPackage()
 {
-    return AppGlobalProvider::isRegistered() ? AppGlobalProvider::instance().package.get() : nullptr;
+    return AppState::isInstalled() ? AppState::instance().package.get() : nullptr;
 }
 
 }
@@ -156,7 +156,7 @@ void SideDrawerMenu::trigger(const QString &key)
 
 QCoro::Task<> SideDrawerMenu::openReadinessChecker()
 {
-    AppGlobalProvider *provider = AppGlobalProvider::isRegistered() ? &AppGlobalProvider::instance() : nullptr;
+    AppState *provider = AppState::isInstalled() ? &AppState::instance() : nullptr;
     if (co_await ReadinessScore::canShow(provider))
         StudyDestinations::showScorePredictionPage();
 }

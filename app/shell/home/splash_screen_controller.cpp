@@ -5,7 +5,7 @@
 #include "core/init/error_log.h"
 #include "core/init/root_view.h"
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/util/helpers.h"
 #include "model/learner/setting.h"
 #include "model/learner/user.h"
@@ -87,14 +87,14 @@ SplashScreenController::SplashScreenController(QObject *parent)
 
 SplashScreenController::~SplashScreenController() = default;
 
-AppGlobalProvider *SplashScreenController::provider() const
+AppState *SplashScreenController::provider() const
 {
     if (_provider)
         return _provider;
-    return AppGlobalProvider::isRegistered() ? &AppGlobalProvider::instance() : nullptr;
+    return AppState::isInstalled() ? &AppState::instance() : nullptr;
 }
 
-void SplashScreenController::setProvider(AppGlobalProvider *provider)
+void SplashScreenController::setProvider(AppState *provider)
 {
     if (_provider == provider)
         return;
@@ -102,14 +102,14 @@ void SplashScreenController::setProvider(AppGlobalProvider *provider)
     QObject::disconnect(_providerConnection);
     if (provider)
         _providerConnection =
-            connect(provider, &AppGlobalProvider::changed, this, &SplashScreenController::providerStateChanged);
+            connect(provider, &AppState::changed, this, &SplashScreenController::providerStateChanged);
     emit providerChanged();
     emit providerStateChanged();
 }
 
 bool SplashScreenController::showsDisclaimer() const
 {
-    const AppGlobalProvider *state = provider();
+    const AppState *state = provider();
     return !state || !state->activeProfile.has_value();
 }
 
@@ -118,8 +118,8 @@ void SplashScreenController::start()
     if (_started)
         return;
     _started = true;
-    if (!_provider && AppGlobalProvider::isRegistered())
-        setProvider(&AppGlobalProvider::instance());
+    if (!_provider && AppState::isInstalled())
+        setProvider(&AppState::instance());
     _sources = splashWithDefaults({});
     // A centre stored by this step shows from the next start.
     spawn(_sources.checkForCustomization());
@@ -154,7 +154,7 @@ QCoro::Task<> SplashScreenController::loadProvider()
 QCoro::Task<> SplashScreenController::handlePageNavigation(std::shared_ptr<Setting> setting, bool hasStoredProfile)
 {
     const bool firstLaunch = setting->is_first_launch;
-    if (AppGlobalProvider *state = provider())
+    if (AppState *state = provider())
         state->setFirstLaunch(firstLaunch);
     co_await guarded(this, sleepFor(std::chrono::milliseconds(firstLaunch ? firstLaunchWaitMs : laterWaitMs)));
     if (!hasStoredProfile) {

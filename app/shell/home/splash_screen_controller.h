@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-class AppGlobalProvider;
+class AppState;
 class Setting;
 class User;
 
@@ -28,7 +28,7 @@ class SplashScreenController : public QObject, public QQmlParserStatus
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // The app-wide state; App.provider when none is set.
-    Q_PROPERTY(AppGlobalProvider *provider READ providerObject WRITE setProvider NOTIFY providerChanged)
+    Q_PROPERTY(AppState *provider READ providerObject WRITE setProvider NOTIFY providerChanged)
     // The non-affiliation line shows while the app-wide state holds no active profile.
     Q_PROPERTY(bool showsDisclaimer READ showsDisclaimer NOTIFY providerStateChanged)
 
@@ -52,8 +52,8 @@ public:
     explicit SplashScreenController(QObject *parent = nullptr);
     ~SplashScreenController() override;
 
-    AppGlobalProvider *providerObject() const { return _provider; }
-    void setProvider(AppGlobalProvider *provider);
+    AppState *providerObject() const { return _provider; }
+    void setProvider(AppState *provider);
     bool showsDisclaimer() const;
 
     // The page's start-up: the customisation step (not awaited) and the reads and navigation.
@@ -69,9 +69,9 @@ signals:
     void providerStateChanged();
 
 private:
-    AppGlobalProvider *provider() const;
+    AppState *provider() const;
 
-    QPointer<AppGlobalProvider> _provider;
+    QPointer<AppState> _provider;
     QMetaObject::Connection _providerConnection;
     Sources _sources;
     bool _started = false;

@@ -12,7 +12,7 @@
 #include "core/partners/partner_edition_info.h"
 #include "core/partners/partner_params.h"
 #include "core/platform/platform_folders.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/theme/app_theme.h"
 #include "core/users/register_user_details.h"
 #include "core/users/user_profile_service.h"

@@ -7,7 +7,7 @@
 #include <optional>
 
 // The active content package as the stores see it: the ids of its exam contents, or none while
-// no package is active. The app core's AppGlobalProvider installs its own source at start-up;
+// no package is active. The app core's AppState installs its own source at start-up;
 // until then the default answers none. Tests install their own.
 class ActivePackage : public Replaceable<const ActivePackage>
 {

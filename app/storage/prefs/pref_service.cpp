@@ -16,16 +16,6 @@ static_assert(PrefService::CurrentVersion == SettingsPrefs::CurrentVersion);
 
 const QString PrefService::BoxName = PrefBox::Name;
 
-namespace {
-
-PrefService *&installed()
-{
-    static PrefService *service = nullptr;
-    return service;
-}
-
-}
-
 PrefService::PrefService()
     : _box(std::make_unique<PrefBox>())
     , _settings(std::make_unique<SettingsPrefs>(*_box))
@@ -35,28 +25,12 @@ PrefService::PrefService()
 {
 }
 
-PrefService::~PrefService()
-{
-    if (PackageStores::isInstalled() && &PackageStores::instance() == this)
-        PackageStores::setInstance(nullptr);
-}
+PrefService::~PrefService() = default;
 
-PrefService &PrefService::instance()
+PrefService &PrefService::processDefault()
 {
-    PrefService *service = installed();
-    if (!service) {
-        static PrefService *process = new PrefService;
-        service = process;
-    }
-    if (!PackageStores::isInstalled())
-        PackageStores::setInstance(service);
-    return *service;
-}
-
-void PrefService::setInstance(PrefService *service)
-{
-    installed() = service;
-    PackageStores::setInstance(service);
+    static PrefService *const process = new PrefService;
+    return *process;
 }
 
 void PrefService::setActivePackageSource(std::function<std::optional<qint64>()> source)

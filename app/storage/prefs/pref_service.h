@@ -10,6 +10,7 @@
 #include "model/practice/reminder_dto.h"
 #include "storage/boxes/box.h"
 #include "storage/packages/exam_content_order_service.h"
+#include "support/replaceable.h"
 
 #include <QDateTime>
 
@@ -28,25 +29,25 @@ class SettingsPrefs;
 
 // The front of the preference box "prefs": settings, local profiles, per-learner preferences,
 // the unfinished exam and subject choices. Per-learner keys are formed from the stored active
-// profile id ("active_user_id"). One instance serves the process; it is also the PackageStores
-// that the package and settings records reach.
+// profile id ("active_user_id"). One instance serves the process (tests install their own); the
+// package and settings records reach the installed one as their PackageStores (installStorage).
 //
 // Each concern lives in its own class over the one box (pref_box.h): the app-wide records
 // (settings_prefs.h), the local profiles (learner_prefs.h), the learner's options
 // (learner_option_prefs.h) and what a learner keeps per package (exam_prefs.h). This front
 // delegates to them.
-class PrefService : public PackageStores
+class PrefService : public Replaceable<PrefService>
 {
+    friend Replaceable<PrefService>;
+    // What instance() gives while nothing is installed: the process's service, made on first use.
+    static PrefService &processDefault();
+
 public:
     static constexpr qint64 CurrentVersion = 4;
     static const QString BoxName; // "prefs"
 
     PrefService();
-    ~PrefService() override;
-
-    static PrefService &instance();
-    // Installs a replacement (owned by the caller); nullptr restores the process instance.
-    static void setInstance(PrefService *service);
+    ~PrefService();
 
     // The id of the active package (App.provider.package); the app core installs it.
     void setActivePackageSource(std::function<std::optional<qint64>()> source);
@@ -66,7 +67,7 @@ public:
     // Fails with StateError when no settings are stored.
     QCoro::Task<std::shared_ptr<Setting>> setting();
     // Does not wait for the disk (a failed write is logged).
-    QCoro::Task<void> saveSettings(std::shared_ptr<Setting> setting) override;
+    QCoro::Task<void> saveSettings(std::shared_ptr<Setting> setting);
 
     QCoro::Task<std::optional<QString>> activeUserId();
     QCoro::Task<void> saveActiveUserId(std::optional<QString> id);
@@ -84,8 +85,8 @@ public:
     QCoro::Task<std::shared_ptr<Center>> center();
     QCoro::Task<bool> isCenterChecked();
 
-    QCoro::Task<PackageSettingsMap> packageSettings() override;
-    QCoro::Task<void> savePackageSettings(PackageSettingsMap settings) override;
+    QCoro::Task<PackageSettingsMap> packageSettings();
+    QCoro::Task<void> savePackageSettings(PackageSettingsMap settings);
     // Writes the stored map back, with changes made in memory to its records.
     QCoro::Task<void> savePackageSettings();
 
@@ -110,12 +111,12 @@ public:
     QCoro::Task<bool> hasPendingExam();
     QCoro::Task<void> removeExam();
 
-    QCoro::Task<SubjectChoices> getSubjects(const Package &package, qint64 examContentId) override;
-    QCoro::Task<void> setSubjects(const Package &package, qint64 examContentId, SubjectChoices subjects) override;
+    QCoro::Task<SubjectChoices> getSubjects(const Package &package, qint64 examContentId);
+    QCoro::Task<void> setSubjects(const Package &package, qint64 examContentId, SubjectChoices subjects);
 
-    std::vector<qint64> getExamContentOrderSync(const Package &package) override;
-    QCoro::Task<void> markExamContentAsSelected(const Package &package, qint64 examContentId) override;
-    QCoro::Task<std::shared_ptr<Package>> getPackageById(qint64 id) override;
+    std::vector<qint64> getExamContentOrderSync(const Package &package);
+    QCoro::Task<void> markExamContentAsSelected(const Package &package, qint64 examContentId);
+    QCoro::Task<std::shared_ptr<Package>> getPackageById(qint64 id);
 
     ExamContentOrderService &examContentOrder();
 

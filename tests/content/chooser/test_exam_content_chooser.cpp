@@ -11,6 +11,8 @@
 #include "model/packages/package.h"
 #include "storage/boxes/box_store.h"
 #include "storage/prefs/pref_service.h"
+#include "model/packages/package_stores.h"
+#include "storage/storage_install.h"
 #include "test_registry.h"
 
 #include <QQuickItem>
@@ -91,6 +93,7 @@ private slots:
         BoxStore::setInstance(_store.get());
         _prefs = std::make_unique<PrefService>();
         PrefService::setInstance(_prefs.get());
+        installStorage();
         awaitTask(_prefs->getBox());
         _active.reset();
         _shown.reset();
@@ -103,6 +106,7 @@ private slots:
         while (DialogService::instance().isDialogOpen())
             DialogService::instance().closeTop();
         ExamContentChooser::setDefaultSources({});
+        PackageStores::setInstance(nullptr);
         PrefService::setInstance(nullptr);
         BoxStore::setInstance(nullptr);
         _prefs.reset();

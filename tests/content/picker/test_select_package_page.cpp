@@ -8,6 +8,7 @@
 #include "stand_in_server.h"
 #include "content/picker/select_package_controller.h"
 #include "core/theme/app_theme.h"
+#include "fake_desktop_appearance.h"
 #include "model/packages/package.h"
 #include "support/asset_folder.h"
 #include "support/timers.h"
@@ -196,7 +197,7 @@ private slots:
     void crossFadeFollowsReducedMotion()
     {
         QFETCH(bool, reduced);
-        AppMotion::setReducedMotionSource([reduced] { return reduced; });
+        std::optional<FakeDesktopAppearance> desktop(std::in_place, reduced);
         Theme::instance().refresh();
         install(200ms, catalogue(), 0ms, {});
         QmlView view;
@@ -213,7 +214,7 @@ private slots:
             QTRY_VERIFY(animated.count() > 0 || list->opacity() == 1.0);
         }
         const qreal listOpacity = list->opacity();
-        AppMotion::setReducedMotionSource({});
+        desktop.reset();
         Theme::instance().refresh();
         if (reduced)
             QCOMPARE(listOpacity, 1.0);

@@ -15,6 +15,7 @@
 #include "storage/boxes/box_store.h"
 #include "storage/packages/package_service.h"
 #include "storage/prefs/pref_service.h"
+#include "storage/storage_install.h"
 #include "support/asset_folder.h"
 #include "support/errors.h"
 #include "test_metatypes.h"
@@ -111,6 +112,7 @@ private slots:
         BoxStore::setInstance(_store.get());
         _prefs = std::make_unique<PrefService>();
         PrefService::setInstance(_prefs.get());
+        installStorage();
         _packages = std::make_unique<PackageService>();
         PackageService::setInstance(_packages.get());
     }

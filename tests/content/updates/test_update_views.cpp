@@ -14,6 +14,8 @@
 #include "model/packages/package.h"
 #include "storage/boxes/box_store.h"
 #include "storage/prefs/pref_service.h"
+#include "model/packages/package_stores.h"
+#include "storage/storage_install.h"
 #include "support/timers.h"
 #include "test_registry.h"
 
@@ -89,10 +91,12 @@ private slots:
         // "Update Now" reads the package's setting.
         _prefs = std::make_unique<PrefService>();
         PrefService::setInstance(_prefs.get());
+        installStorage();
     }
 
     void cleanupTestCase()
     {
+        PackageStores::setInstance(nullptr);
         PrefService::setInstance(nullptr);
         _prefs.reset();
     }

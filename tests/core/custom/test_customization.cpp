@@ -7,6 +7,8 @@
 #include "stand_in_server.h"
 #include "storage/boxes/box_store.h"
 #include "storage/prefs/pref_service.h"
+#include "model/packages/package_stores.h"
+#include "storage/storage_install.h"
 #include "test_registry.h"
 
 #include <QBuffer>
@@ -92,6 +94,7 @@ private slots:
         BoxStore::setInstance(_store.get());
         _prefs = std::make_unique<PrefService>();
         PrefService::setInstance(_prefs.get());
+        installStorage();
         awaitTask(_prefs->init());
         _server.clearRequests();
         QFile::remove(CustomizationHandler::getFilePath());
@@ -99,6 +102,7 @@ private slots:
 
     void cleanup()
     {
+        PackageStores::setInstance(nullptr);
         PrefService::setInstance(nullptr);
         BoxStore::setInstance(nullptr);
         _prefs.reset();

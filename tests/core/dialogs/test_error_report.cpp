@@ -5,7 +5,7 @@
 #include "core/dialogs/error_report_controller.h"
 #include "core/network/network_request.h"
 #include "core/partners/partner_params.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/util/message_service.h"
 #include "model/json/json_fields.h"
 #include "model/learner/user.h"
@@ -33,7 +33,7 @@ class TestErrorReport : public QObject
 
     StandInServer _server;
     QObject _host; // the service opens dialogs only while a host is attached
-    AppGlobalProvider _provider;
+    AppState _provider;
 
     // A report controller for question 55 (number 4 of MTH 2019), inside an open dialog.
     std::unique_ptr<ErrorReportController> controller(qint64 courseSessionId,
@@ -120,7 +120,7 @@ private slots:
 
     void reportWithoutProfileOrPaper()
     {
-        AppGlobalProvider empty;
+        AppState empty;
         auto report = controller(-1, QString());
         report->setProvider(&empty);
         report->setProperty("session", QVariant());
@@ -144,7 +144,7 @@ private slots:
     {
         QFETCH(bool, withProfile);
         QFETCH(QByteArray, name);
-        AppGlobalProvider empty;
+        AppState empty;
         auto report = controller(7);
         if (!withProfile)
             report->setProvider(&empty);

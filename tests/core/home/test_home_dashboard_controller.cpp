@@ -2,7 +2,7 @@
 #include "core_waits.h"
 #include "home_test_support.h"
 #include "core/home/home_dashboard_controller.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/state/platform_state_manager.h"
 #include "core/users/user_switch_runtime_service.h"
 #include "support/async.h"
@@ -61,13 +61,13 @@ class TestHomeDashboardController : public QObject
 {
     Q_OBJECT
 
-    AppGlobalProvider _provider;
+    AppState _provider;
     std::unique_ptr<Gates> _gates;
 
     HomeDashboardController::Sources sources()
     {
         Gates *gates = _gates.get();
-        AppGlobalProvider *provider = &_provider;
+        AppState *provider = &_provider;
         auto current = [provider] { return *provider->activeProfile->localUserId; };
         HomeDashboardController::Sources s;
         s.unreadNotificationCount = [gates]() -> QCoro::Task<qint64> { co_return gates->unread; };
@@ -286,7 +286,7 @@ private slots:
     {
         PlatformStateManager shell;
         shell.changePageByIndex(2);
-        PlatformStateManager::registerInstance(&shell);
+        PlatformStateManager::setInstance(&shell);
         HomeDashboardController dashboard(&_provider, sources());
         HomeDashboardController::registerInstance(&dashboard); // starts a full load
         releaseAll(QStringLiteral("usr_a"), 4, QStringLiteral("Physics"), QStringLiteral("plan a"));
@@ -300,7 +300,7 @@ private slots:
         awaitTask(std::move(refresh));
         QCOMPARE(dashboard.streakCount(), 1);
         HomeDashboardController::registerInstance(nullptr);
-        PlatformStateManager::registerInstance(nullptr);
+        PlatformStateManager::setInstance(nullptr);
     }
 };
 

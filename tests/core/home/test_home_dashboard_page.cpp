@@ -3,7 +3,7 @@
 #include "home_test_support.h"
 #include "qml_view.h"
 #include "core/home/home_dashboard_controller.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "support/async.h"
 #include "test_registry.h"
 
@@ -72,7 +72,7 @@ class TestHomeDashboardPage : public QObject
 {
     Q_OBJECT
 
-    AppGlobalProvider _provider;
+    AppState _provider;
 
     QString text(QmlView &view, const QString &name) { return view.find(name)->property("text").toString(); }
     // The names of the subject chips on the page, in their order.

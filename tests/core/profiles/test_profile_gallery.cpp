@@ -7,6 +7,7 @@
 #include "core/profiles/user_switcher_controller.h"
 #include "core/routes/router.h"
 #include "core/theme/app_theme.h"
+#include "fake_profile_switching.h"
 #include "model/packages/package.h"
 #include "profile_fixture.h"
 #include "qml_view.h"
@@ -146,7 +147,7 @@ private slots:
         QPromise<void> held;
         held.start();
         QFuture<void> pending = held.future();
-        AppGlobalProvider::ProfileSwitching waiting;
+        FakeProfileSwitching waiting;
         // Set when the held switch has come back from its wait, with or without a failure.
         auto switchEnded = std::make_shared<bool>(false);
         struct MarkEnd
@@ -154,12 +155,11 @@ private slots:
             std::shared_ptr<bool> ended;
             ~MarkEnd() { *ended = true; }
         };
-        waiting.switchProfile = [pending, switchEnded](User) -> QCoro::Task<void> {
+        waiting.onSwitch = [pending, switchEnded](User) -> QCoro::Task<void> {
             const MarkEnd mark { switchEnded };
             co_await QFuture<void>(pending);
         };
-        waiting.getProfiles = [] { return UserProfileService::instance().getProfiles(); };
-        AppGlobalProvider::setProfileSwitching(waiting);
+        waiting.onGetProfiles = [] { return UserProfileService::instance().getProfiles(); };
         Router::instance().push(QStringLiteral("/user-switcher-page"));
         auto *switcher = child<UserSwitcherController>(QStringLiteral("userSwitcherController"));
         QTRY_COMPARE(switcher->profiles()->count(), 3);

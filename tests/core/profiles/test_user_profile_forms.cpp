@@ -316,7 +316,7 @@ private slots:
                  QStringLiteral("Update student details"));
         QCOMPARE(item(QStringLiteral("nameField"))->property("text").toString(), QStringLiteral("Bola"));
         form->setProperty("name", QStringLiteral("Bola Ade"));
-        QSignalSpy changes(&profiles.provider, &AppGlobalProvider::changed);
+        QSignalSpy changes(&profiles.provider, &AppState::changed);
         form->submit();
         QTRY_COMPARE(profiles.provider.user->name, QStringLiteral("Bola Ade"));
         QCOMPARE(profiles.provider.activeProfile->name, QStringLiteral("Bola Ade"));
@@ -540,7 +540,7 @@ private slots:
         form->setProperty("name", QStringLiteral("Never Stored"));
         form->setType(QStringLiteral("parent"));
         const User before = *profiles.provider.user;
-        QSignalSpy changes(&profiles.provider, &AppGlobalProvider::changed);
+        QSignalSpy changes(&profiles.provider, &AppState::changed);
         QSignalSpy busy(form, &UserDetailsForm::busyChanged);
         QSignalSpy said(&MessageService::instance(), &MessageService::messageRequested);
         profiles.breakBoxFolder();

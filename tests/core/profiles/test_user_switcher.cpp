@@ -161,7 +161,7 @@ private slots:
         auto view = openSwitcher();
         QTRY_VERIFY(controller() && !controller()->loading());
         QSignalSpy switching(controller(), &UserSwitcherController::switchingIdChanged);
-        QSignalSpy changes(&profiles.provider, &AppGlobalProvider::changed);
+        QSignalSpy changes(&profiles.provider, &AppState::changed);
         const QDateTime lastActive = *profiles.storedProfile(profiles.base.localUserId)->lastActiveAt;
         profiles.clock.advance(std::chrono::minutes(3));
         awaitTask(controller()->switchUser(*profiles.provider.user));

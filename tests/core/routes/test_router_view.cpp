@@ -2,7 +2,7 @@
 #include "app_root.h"
 #include "core/routes/route_generator.h"
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/util/helpers.h"
 #include "model/packages/exam_content.h"
 #include "model/packages/package.h"
@@ -101,8 +101,8 @@ private slots:
         QFETCH(bool, setting);
         QFETCH(QStringList, stack);
         QFETCH(QStringList, routes);
-        AppGlobalProvider provider;
-        AppGlobalProvider::registerInstance(&provider);
+        AppState provider;
+        AppState::setInstance(&provider);
         if (package)
             provider.package = std::make_shared<Package>();
         if (setting)
@@ -112,7 +112,7 @@ private slots:
             Router::instance().push(route);
         Helpers::goToHomePage();
         QCOMPARE(Router::instance().routeNames(), routes);
-        AppGlobalProvider::registerInstance(nullptr);
+        AppState::setInstance(nullptr);
     }
 
     void unknownRouteShowsTheErrorPage()

@@ -1,6 +1,7 @@
 #include "core/partners/partner_params.h"
 #include "core/theme/app_theme.h"
 #include "contrast_ratio.h"
+#include "fake_desktop_appearance.h"
 #include "test_registry.h"
 
 #include <QFontDatabase>
@@ -37,12 +38,6 @@ class TestAppTheme : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        AppMotion::setReducedMotionSource({});
-        setSystemDarkSource({});
-    }
-
     void schemeTakesTheBrandColoursOverTheSeed()
     {
         const auto edition = PartnerParams::make(QStringLiteral("brightpath"));
@@ -219,10 +214,10 @@ private slots:
 
     void reducedMotionGivesZeroDurations()
     {
-        AppMotion::setReducedMotionSource([] { return true; });
+        FakeDesktopAppearance desktop(true);
         QCOMPARE(AppMotion::accessible(160), 0);
         QCOMPARE(AppMotion::accessible(200), 0);
-        AppMotion::setReducedMotionSource([] { return false; });
+        desktop.reducedMotionSetting = false;
         QCOMPARE(AppMotion::accessible(160), 160);
     }
 
@@ -244,7 +239,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(bool, desktopDark);
         QFETCH(bool, dark);
-        setSystemDarkSource([desktopDark] { return desktopDark; });
+        const FakeDesktopAppearance desktop(std::nullopt, desktopDark);
         Theme *theme = &Theme::instance();
         theme->setModeName(QStringLiteral("light"));
         theme->setModeName(stored);
@@ -276,11 +271,12 @@ private slots:
         QVERIFY(t > 0.0);
 
         // Under reduced motion, and with blending off, the change is immediate.
-        AppMotion::setReducedMotionSource([] { return true; });
-        theme->setMode(Theme::Light);
-        QCOMPARE(theme->blend(), 1.0);
-        QCOMPARE(theme->semantic().background, AppSemanticColors::light().background);
-        AppMotion::setReducedMotionSource({});
+        {
+            const FakeDesktopAppearance desktop(true);
+            theme->setMode(Theme::Light);
+            QCOMPARE(theme->blend(), 1.0);
+            QCOMPARE(theme->semantic().background, AppSemanticColors::light().background);
+        }
         theme->setAnimatesChanges(false);
         theme->setMode(Theme::Dark);
         QCOMPARE(theme->semantic(), AppSemanticColors::dark());

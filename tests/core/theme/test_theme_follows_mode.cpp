@@ -3,6 +3,7 @@
 #include "core/state/my_colors.h"
 #include "core/state/platform_state_manager.h"
 #include "core/theme/app_theme.h"
+#include "fake_desktop_appearance.h"
 #include "test_registry.h"
 
 #include <QTest>
@@ -16,7 +17,7 @@ private slots:
     void themeFollowsTheShellMode()
     {
         PlatformStateManager state;
-        PlatformStateManager::registerInstance(&state);
+        PlatformStateManager::setInstance(&state);
         state.setTheme(ThemeMode::dark);
         followThemeMode();
         QVERIFY(Theme::instance().dark());
@@ -28,7 +29,7 @@ private slots:
         state.setTheme(ThemeMode::dark);
         QVERIFY(Theme::instance().dark());
         QCOMPARE(Theme::instance().mode(), Theme::Dark);
-        PlatformStateManager::registerInstance(nullptr);
+        PlatformStateManager::setInstance(nullptr);
     }
 
     // The theme in force decides, not the stored mode's text: the system mode on a dark desktop
@@ -51,9 +52,9 @@ private slots:
         QFETCH(QString, mode);
         QFETCH(bool, darkDesktop);
         QFETCH(bool, dark);
-        setSystemDarkSource([darkDesktop] { return darkDesktop; });
+        const FakeDesktopAppearance desktop(std::nullopt, darkDesktop);
         PlatformStateManager controller;
-        PlatformStateManager::registerInstance(&controller);
+        PlatformStateManager::setInstance(&controller);
         controller.setTheme(*themeModeFromName(mode));
         Theme::instance().setModeName(mode);
         Theme::instance().refresh();
@@ -67,8 +68,7 @@ private slots:
         QCOMPARE(colors.whiteBg(), dark ? QColor(0xFF121212) : QColor(Qt::white));
         QCOMPARE(colors.blackFg(), dark ? QColor(0xFFBDBDBD) : QColor(Qt::black));
 
-        PlatformStateManager::registerInstance(nullptr);
-        setSystemDarkSource({});
+        PlatformStateManager::setInstance(nullptr);
         Theme::instance().setModeName(QStringLiteral("light"));
     }
 };

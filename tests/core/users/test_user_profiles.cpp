@@ -1,6 +1,6 @@
 #include "await_task.h"
 #include "core/partners/partner_params.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/users/register_user_details.h"
 #include "core/users/user_profile_service.h"
 #include "fake_time.h"
@@ -8,6 +8,8 @@
 #include "storage/boxes/box_store.h"
 #include "storage/boxes/record_adapters.h"
 #include "storage/prefs/pref_service.h"
+#include "model/packages/package_stores.h"
+#include "storage/storage_install.h"
 #include "storage/users/active_user_service.h"
 #include "support/random_source.h"
 #include "test_metatypes.h"
@@ -74,6 +76,7 @@ private slots:
         BoxStore::setInstance(_store.get());
         _prefs = std::make_unique<PrefService>();
         PrefService::setInstance(_prefs.get());
+        installStorage();
         awaitTask(_prefs->init());
         ActiveUserService::instance().setLocalUserId(std::nullopt);
         _server.clearRequests();
@@ -81,6 +84,7 @@ private slots:
 
     void cleanup()
     {
+        PackageStores::setInstance(nullptr);
         PrefService::setInstance(nullptr);
         BoxStore::setInstance(nullptr);
         _prefs.reset();
@@ -316,7 +320,7 @@ private slots:
         record.id = serverId;
         _server.on(QStringLiteral("/api/offline-app/register"),
                    StandInServer::Reply::json(R"({"success":true,"data":{"id":42}})"));
-        AppGlobalProvider provider;
+        AppState provider;
         provider.setting = awaitTask(_prefs->setting());
 
         awaitTask(RegisterUserDetails::run(record, provider));
@@ -341,7 +345,7 @@ private slots:
         StandInServer::Reply slow = StandInServer::Reply::json(R"({"success":true,"data":{"id":42}})");
         slow.delayMs = 300;
         _server.on(QStringLiteral("/api/offline-app/register"), slow);
-        AppGlobalProvider provider;
+        AppState provider;
         provider.setting = awaitTask(_prefs->setting());
 
         auto registration = RegisterUserDetails::run(base, provider);
@@ -361,13 +365,13 @@ private slots:
         const User base = awaitTask(UserProfileService::instance().ensureDefaultProfile());
         _server.on(QStringLiteral("/api/offline-app/register"),
                    StandInServer::Reply::json(R"({"success":true,"data":{"id":42}})"));
-        AppGlobalProvider provider;
+        AppState provider;
         provider.setting = awaitTask(_prefs->setting());
         provider.user = base;
         provider.activeProfile = base;
-        AppGlobalProvider::registerInstance(&provider);
+        AppState::setInstance(&provider);
         awaitTask(RegisterUserDetails::run(base, provider));
-        AppGlobalProvider::registerInstance(nullptr);
+        AppState::setInstance(nullptr);
         QCOMPARE(provider.user->id, std::optional<qint64>(42));
         QCOMPARE(provider.activeProfile->id, std::optional<qint64>(42));
         QCOMPARE(provider.user->localUserId, base.localUserId);
@@ -378,7 +382,7 @@ private slots:
         const User base = awaitTask(UserProfileService::instance().ensureDefaultProfile());
         _server.on(QStringLiteral("/api/offline-app/register"),
                    StandInServer::Reply::json(R"({"message":"closed"})", 503));
-        AppGlobalProvider provider;
+        AppState provider;
         awaitTask(RegisterUserDetails::run(base, provider));
         QCOMPARE(_server.requests().size(), 1);
         QVERIFY(!stored().first().id);

@@ -146,7 +146,8 @@ private slots:
     void init()
     {
         _fixture = std::make_unique<WordGameFixture>(OneAnswer);
-        _fixture->platformReducedMotion = true; // page transitions and the reveal at once unless a test wants them
+        _fixture->desktop.reducedMotionSetting =
+            true; // page transitions and the reveal at once unless a test wants them
         _view = std::make_unique<QmlView>();
         QVERIFY2(loadAppRoot(*_view, QString()), qPrintable(_view->errors()));
         QObject *stack = _view->find(QStringLiteral("appStack"));
@@ -188,7 +189,7 @@ private slots:
     // The physical keyboard plays whatever has the focus; the result sheet follows the reveal.
     void physicalKeyboard()
     {
-        _fixture->platformReducedMotion = false;
+        _fixture->desktop.reducedMotionSetting = false;
         open();
         typeKeys(QStringLiteral("clamx"));
         QTest::keyClick(&window(), Qt::Key_Backspace);
@@ -238,7 +239,7 @@ private slots:
     void rejectionShakes()
     {
         QFETCH(bool, reduced);
-        _fixture->platformReducedMotion = reduced;
+        _fixture->desktop.reducedMotionSetting = reduced;
         open();
         typeKeys(QStringLiteral("pla"));
         QTest::keyClick(&window(), Qt::Key_Return);
@@ -438,7 +439,7 @@ private slots:
     // Leaving during the reveal: the win is still recorded and stored.
     void leaveDuringReveal()
     {
-        _fixture->platformReducedMotion = false;
+        _fixture->desktop.reducedMotionSetting = false;
         open();
         typeKeys(QStringLiteral("plant"));
         QTest::keyClick(&window(), Qt::Key_Return);

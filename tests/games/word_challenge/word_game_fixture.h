@@ -7,6 +7,7 @@
 #include "await_task.h"
 #include "core/platform/haptics.h"
 #include "core/theme/app_theme.h"
+#include "fake_desktop_appearance.h"
 #include "fake_time.h"
 #include "games/word_challenge/daily_word_selector.h"
 #include "games/word_challenge/word_game_models.h"
@@ -47,7 +48,6 @@ public:
         : random(20261214)
     {
         RandomSource::setInstance(&random);
-        AppMotion::setReducedMotionSource([this] { return platformReducedMotion; });
         AssetFolder::setRoot(_assets.path());
         QDir(_assets.path()).mkpath(QStringLiteral("assets/word_challenge"));
         writeList(QStringLiteral("answer_words.json"), answers);
@@ -59,7 +59,6 @@ public:
         settleWrites();
         ActiveUserService::instance().setLocalUserId(std::nullopt);
         AssetFolder::setRoot(QString());
-        AppMotion::setReducedMotionSource({});
         RandomSource::setInstance(nullptr);
     }
 
@@ -92,7 +91,8 @@ public:
     FakeTimerFactory timers { &clock };
     SeededRandom random;
     RecordingHaptics haptics;
-    bool platformReducedMotion = false;
+    // The platform's reduced-motion setting.
+    FakeDesktopAppearance desktop { false };
 
 private:
     // The box's keys with their texts (records only by key).

@@ -14,7 +14,7 @@
 #include "core/partners/partner_params.h"
 #include "core/routes/router.h"
 #include "core/streak/record_streak.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/state/platform_state_manager.h"
 #include "core/theme/app_theme.h"
 #include "core/util/helpers.h"
@@ -96,7 +96,7 @@ class TestHomeShell : public QObject
     Q_OBJECT
 
     std::unique_ptr<FakePackageStores> _stores;
-    std::unique_ptr<AppGlobalProvider> _provider;
+    std::unique_ptr<AppState> _provider;
     std::unique_ptr<PlatformStateManager> _state;
     qint64 _unread = 0;
     qint64 _streak = 0;
@@ -158,12 +158,12 @@ private slots:
     {
         _stores = std::make_unique<FakePackageStores>();
         _stores->subjects[1] = { { QStringLiteral("1"), QStringLiteral("English") } };
-        _provider = std::make_unique<AppGlobalProvider>();
+        _provider = std::make_unique<AppState>();
         _provider->package = shellPackage({ 1 });
         _provider->packageSetting = std::make_shared<PackageSetting>(4);
-        AppGlobalProvider::registerInstance(_provider.get());
+        AppState::setInstance(_provider.get());
         _state = std::make_unique<PlatformStateManager>();
-        PlatformStateManager::registerInstance(_state.get());
+        PlatformStateManager::setInstance(_state.get());
         _unread = 0;
         _streak = 0;
         HomeDashboardController::Sources sources;
@@ -193,8 +193,8 @@ private slots:
             delete controller;
         }
         HomeDashboardController::setDefaultSources({});
-        PlatformStateManager::registerInstance(nullptr);
-        AppGlobalProvider::registerInstance(nullptr);
+        PlatformStateManager::setInstance(nullptr);
+        AppState::setInstance(nullptr);
         _state.reset();
         _provider.reset();
         _stores.reset();

@@ -16,9 +16,10 @@
 #include "core/partners/partner_params.h"
 #include "core/routes/route_generator.h"
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/state/platform_state_manager.h"
 #include "core/theme/app_theme.h"
+#include "fake_desktop_appearance.h"
 #include "core/util/helpers.h"
 #include "core/util/message_service.h"
 #include "model/content/course.h"
@@ -73,7 +74,7 @@ class TestMainPage : public QObject
 {
     Q_OBJECT
 
-    AppGlobalProvider _provider;
+    AppState _provider;
     std::unique_ptr<PartnerParams> _edition;
     std::unique_ptr<HomeDashboardController> _dashboard;
     std::unique_ptr<QmlView> _view;
@@ -175,7 +176,7 @@ private slots:
         _edition = PartnerParams::make(QStringLiteral("tutorella"));
         _provider.activeProfile = learner(QStringLiteral("usr_a"));
         _provider.package = withReadingText(makePackage(1, QStringLiteral("UTME"), { 1, 3 }));
-        AppGlobalProvider::registerInstance(&_provider);
+        AppState::setInstance(&_provider);
         _dashboard = std::make_unique<HomeDashboardController>(&_provider);
         MainPageController::setRelatedSources({
             []() -> QCoro::Task<std::vector<std::shared_ptr<Package>>> {
@@ -190,7 +191,7 @@ private slots:
     {
         _view.reset();
         _dashboard.reset();
-        AppGlobalProvider::registerInstance(nullptr);
+        AppState::setInstance(nullptr);
         MainPageController::setExamContentTileSource({});
         MainPageController::setRelatedSources({});
         Helpers::setExamContentChooser({});
@@ -554,8 +555,7 @@ private slots:
     {
         QFETCH(bool, reduced);
         QFETCH(int, duration);
-        AppMotion::setReducedMotionSource([reduced] { return reduced; });
-        const auto restore = qScopeGuard([] { AppMotion::setReducedMotionSource({}); });
+        const FakeDesktopAppearance desktop(reduced);
         Theme::instance().refresh();
         openFragment(1280);
         QObject *animation =
@@ -617,8 +617,8 @@ private slots:
     void forumFeatureShowsTheForumTab()
     {
         PlatformStateManager state;
-        PlatformStateManager::registerInstance(&state);
-        const auto unregister = qScopeGuard([] { PlatformStateManager::registerInstance(nullptr); });
+        PlatformStateManager::setInstance(&state);
+        const auto unregister = qScopeGuard([] { PlatformStateManager::setInstance(nullptr); });
         openFragment(1280);
         QTRY_VERIFY(item(QStringLiteral("feature_forum")));
         click(item(QStringLiteral("feature_forum")));

@@ -11,9 +11,10 @@
 #include "core/partners/partner_params.h"
 #include "core/routes/route_generator.h"
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/state/platform_state_manager.h"
 #include "core/theme/app_theme.h"
+#include "fake_desktop_appearance.h"
 #include "core/util/helpers.h"
 #include "core/util/message_service.h"
 #include "model/packages/package.h"
@@ -62,7 +63,7 @@ class TestSideDrawer : public QObject
 
     std::unique_ptr<TemporaryPrefs> _box;
     PrefService *_prefs = nullptr;
-    std::unique_ptr<AppGlobalProvider> _provider;
+    std::unique_ptr<AppState> _provider;
     std::unique_ptr<PlatformStateManager> _state;
 
 private slots:
@@ -76,11 +77,11 @@ private slots:
     {
         _box = std::make_unique<TemporaryPrefs>();
         _prefs = &_box->prefs;
-        _provider = std::make_unique<AppGlobalProvider>();
+        _provider = std::make_unique<AppState>();
         _provider->package = drawerPackage({ 3 });
-        AppGlobalProvider::registerInstance(_provider.get());
+        AppState::setInstance(_provider.get());
         _state = std::make_unique<PlatformStateManager>();
-        PlatformStateManager::registerInstance(_state.get());
+        PlatformStateManager::setInstance(_state.get());
         // The preference store switches the running theme as the start-up wires it.
         _prefs->setThemeApplier([this](ThemeMode mode) { _state->setTheme(mode); });
         connect(_state.get(), &PlatformStateManager::themeModeChanged, &Theme::instance(),
@@ -91,10 +92,9 @@ private slots:
     {
         while (DialogService::instance().isDialogOpen())
             DialogService::instance().closeTop();
-        setSystemDarkSource({});
         Theme::instance().setModeName(QStringLiteral("light"));
-        PlatformStateManager::registerInstance(nullptr);
-        AppGlobalProvider::registerInstance(nullptr);
+        PlatformStateManager::setInstance(nullptr);
+        AppState::setInstance(nullptr);
         _state.reset();
         _provider.reset();
         _prefs = nullptr;
@@ -409,7 +409,7 @@ private slots:
         QFETCH(bool, confirm);
         QFETCH(QString, label);
         QFETCH(QString, expected);
-        setSystemDarkSource([desktopDark] { return desktopDark; });
+        const FakeDesktopAppearance desktop(std::nullopt, desktopDark);
         awaitTask(_prefs->saveActiveTheme(*themeModeFromName(stored)));
 
         QmlView root;

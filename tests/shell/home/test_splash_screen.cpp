@@ -11,7 +11,7 @@
 #include "shell/home/splash_screen_controller.h"
 #include "core/routes/route_generator.h"
 #include "core/routes/router.h"
-#include "core/state/app_global_provider.h"
+#include "core/state/app_state.h"
 #include "core/theme/app_theme.h"
 #include "model/learner/setting.h"
 #include "model/learner/user.h"
@@ -39,7 +39,7 @@ class TestSplashScreen : public QObject
 
     std::unique_ptr<TemporaryPrefs> _box;
     PrefService *_prefs = nullptr;
-    std::unique_ptr<AppGlobalProvider> _provider;
+    std::unique_ptr<AppState> _provider;
     int _customizationChecks = 0;
 
     std::unique_ptr<QmlView> openRoot()
@@ -79,8 +79,8 @@ private slots:
     {
         _box = std::make_unique<TemporaryPrefs>();
         _prefs = &_box->prefs;
-        _provider = std::make_unique<AppGlobalProvider>();
-        AppGlobalProvider::registerInstance(_provider.get());
+        _provider = std::make_unique<AppState>();
+        AppState::setInstance(_provider.get());
         _customizationChecks = 0;
         SplashScreenController::Sources sources;
         sources.checkForCustomization = [this]() -> QCoro::Task<> {
@@ -93,7 +93,7 @@ private slots:
     void cleanup()
     {
         SplashScreenController::setDefaultSources({});
-        AppGlobalProvider::registerInstance(nullptr);
+        AppState::setInstance(nullptr);
         _provider.reset();
         _prefs = nullptr;
         _box.reset();

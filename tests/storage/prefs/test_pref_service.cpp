@@ -3,10 +3,12 @@
 #include "log_capture.h"
 #include "model/json/json_fields.h"
 #include "model/packages/package.h"
+#include "model/packages/package_stores.h"
 #include "storage/boxes/box_store.h"
 #include "storage/boxes/record_adapters.h"
 #include "storage/packages/package_service.h"
 #include "storage/prefs/pref_service.h"
+#include "storage/storage_install.h"
 #include "support/async.h"
 #include "test_registry.h"
 
@@ -67,6 +69,7 @@ class TestPrefService : public QObject
         BoxStore::setInstance(store.get());
         prefs = std::make_unique<PrefService>();
         PrefService::setInstance(prefs.get());
+        installStorage();
         prefs->setActivePackageSource([] { return std::optional<qint64>(12); });
         packages = std::make_unique<PackageService>();
         PackageService::setInstance(packages.get());
@@ -110,6 +113,7 @@ private slots:
 
     void cleanup()
     {
+        PackageStores::setInstance(nullptr);
         PrefService::setInstance(nullptr);
         PackageService::setInstance(nullptr);
         BoxStore::setInstance(nullptr);
@@ -356,6 +360,21 @@ private slots:
         QVERIFY(!box()->contains(QStringLiteral("exam_content_order41")));
         awaitTask(box()->put(QStringLiteral("exam_content_order41"), QStringLiteral("[3,2,1]")));
         QVERIFY((idsOf(three.orderedExamContents()) == std::vector<qint64> { 1, 2, 3 }));
+    }
+
+    // The package records reach the preference service installed now: after a restart the new
+    // service answers, in the catalogue's order until its box is open, then with the order the old
+    // one stored.
+    void recordsReachTheInstalledService()
+    {
+        const Package four = packageWith(42, { 5, 6, 7, 8 });
+        box();
+        awaitTask(prefs->markExamContentAsSelected(four, 7));
+        QVERIFY((idsOf(four.orderedExamContents()) == std::vector<qint64> { 7, 5, 6, 8 }));
+        restart();
+        QVERIFY((idsOf(four.orderedExamContents()) == std::vector<qint64> { 5, 6, 7, 8 }));
+        box();
+        QVERIFY((idsOf(four.orderedExamContents()) == std::vector<qint64> { 7, 5, 6, 8 }));
     }
 
     void storedOrderIsNormalised_data()

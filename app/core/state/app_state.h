@@ -6,20 +6,21 @@
 #include "model/packages/exam_content.h"
 #include "model/packages/package.h"
 #include "model/packages/package_setting.h"
+#include "support/replaceable.h"
 
 #include <QList>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorofwd.h>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
 // The state that the whole application shares: the settings record, the tutorial centre, the
-// active and all local profiles and the active content package. Made by the start-up and kept for
-// the whole run (App.provider). Readers read the fields when they need them; UI thread only.
-class AppGlobalProvider : public QObject
+// active and all local profiles and the active content package. Made and installed by the start-up
+// and kept for the whole run (App.provider); tests install their own. Readers read the fields when
+// they need them; UI thread only.
+class AppState : public QObject, public Replaceable<AppState>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -27,31 +28,7 @@ class AppGlobalProvider : public QObject
     Q_PROPERTY(bool isFirstLaunch READ isFirstLaunchFlag NOTIFY changed)
 
 public:
-    // What a profile switch needs of the profile service and of the services that follow the
-    // learner. The profile service installs it at start-up; tests install fakes.
-    struct ProfileSwitching
-    {
-        // Activates the stored profile; fails when no stored profile has its id.
-        std::function<QCoro::Task<void>(User)> switchProfile;
-        // The stored profiles.
-        std::function<QCoro::Task<QList<User>>()> getProfiles;
-        // Plans the new learner's weekly practice reminders again, without asking for permission.
-        std::function<QCoro::Task<void>()> rescheduleReminders;
-        // Resets the shell and the home dashboard for the new learner.
-        std::function<QCoro::Task<void>()> refreshRuntime;
-    };
-
-    explicit AppGlobalProvider(QObject *parent = nullptr);
-
-    // The registered instance; a StateError before the start-up made it.
-    static AppGlobalProvider &instance();
-    static bool isRegistered();
-    // Registers the instance (the start-up's; tests their own); nullptr removes it.
-    static void registerInstance(AppGlobalProvider *provider);
-
-    static void setProfileSwitching(ProfileSwitching switching);
-    // Whether the profile service installed its switch.
-    static bool hasProfileSwitching();
+    explicit AppState(QObject *parent = nullptr);
 
     std::optional<bool> isFirstLaunch;
     std::shared_ptr<Setting> setting;
@@ -69,9 +46,10 @@ public:
 
     // user and activeProfile become the profile; it replaces the entry of profiles with the same
     // local id in place, or is appended.
-    AppGlobalProvider &setUser(const User &profile);
+    AppState &setUser(const User &profile);
 
-    // Activates a stored profile: when the profile service refuses it nothing changes here;
+    // Activates a stored profile through the installed ProfileSwitching (a StateError when none is
+    // installed): when the profile service refuses it nothing changes here;
     // otherwise the first launch is over, the profiles are read again, the profile becomes the
     // active one, reminders are planned again and the shell is reset.
     QCoro::Task<void> switchUser(User profile);
@@ -90,4 +68,9 @@ public:
 
 signals:
     void changed();
+
+private:
+    friend Replaceable<AppState>;
+    // What instance() gives while nothing is installed: fails with StateError.
+    static AppState &processDefault();
 };

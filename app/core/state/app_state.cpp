@@ -1,5 +1,6 @@
-#include "app_global_provider.h"
+#include "app_state.h"
 
+#include "profile_switching.h"
 #include "model/packages/package_stores.h"
 #include "support/async.h"
 #include "support/errors.h"
@@ -7,18 +8,6 @@
 #include <qcoro/qcorotask.h>
 
 namespace {
-
-AppGlobalProvider *&registeredProvider()
-{
-    static AppGlobalProvider *provider = nullptr;
-    return provider;
-}
-
-AppGlobalProvider::ProfileSwitching &switching()
-{
-    static AppGlobalProvider::ProfileSwitching s;
-    return s;
-}
 
 QCoro::Task<> rewritePackageSettings()
 {
@@ -34,41 +23,24 @@ QCoro::Task<> rememberActivePackage(std::shared_ptr<Setting> setting, qint64 pac
 
 }
 
-AppGlobalProvider::AppGlobalProvider(QObject *parent)
+AppState::AppState(QObject *parent)
     : QObject(parent)
 {
 }
 
-AppGlobalProvider &AppGlobalProvider::instance()
+AppState &AppState::processDefault()
 {
-    if (!registeredProvider())
-        throw StateError(QStringLiteral("AppGlobalProvider is not registered."));
-    return *registeredProvider();
+    throw StateError(QStringLiteral("AppState is not installed."));
 }
 
-bool AppGlobalProvider::isRegistered()
+ProfileSwitching &ProfileSwitching::processDefault()
 {
-    return registeredProvider() != nullptr;
+    throw StateError(QStringLiteral("Profile switching is not available."));
 }
 
-void AppGlobalProvider::registerInstance(AppGlobalProvider *provider)
-{
-    registeredProvider() = provider;
-}
-
-bool AppGlobalProvider::hasProfileSwitching()
-{
-    return static_cast<bool>(switching().switchProfile);
-}
-
-void AppGlobalProvider::setProfileSwitching(ProfileSwitching s)
-{
-    switching() = std::move(s);
-}
-
-void AppGlobalProvider::init(std::shared_ptr<Package> newPackage, std::shared_ptr<PackageSetting> newPackageSetting,
-                             std::optional<User> newActiveProfile, std::shared_ptr<Setting> newSetting,
-                             std::optional<Center> newCenter, QList<User> newProfiles)
+void AppState::init(std::shared_ptr<Package> newPackage, std::shared_ptr<PackageSetting> newPackageSetting,
+                    std::optional<User> newActiveProfile, std::shared_ptr<Setting> newSetting,
+                    std::optional<Center> newCenter, QList<User> newProfiles)
 {
     setting = std::move(newSetting);
     user = newActiveProfile;
@@ -80,7 +52,7 @@ void AppGlobalProvider::init(std::shared_ptr<Package> newPackage, std::shared_pt
     emit changed();
 }
 
-AppGlobalProvider &AppGlobalProvider::setUser(const User &profile)
+AppState &AppState::setUser(const User &profile)
 {
     user = profile;
     activeProfile = profile;
@@ -98,14 +70,12 @@ AppGlobalProvider &AppGlobalProvider::setUser(const User &profile)
     return *this;
 }
 
-QCoro::Task<> AppGlobalProvider::switchUser(User profile)
+QCoro::Task<> AppState::switchUser(User profile)
 {
-    const ProfileSwitching s = switching();
-    if (!s.switchProfile || !s.getProfiles)
-        throw StateError(QStringLiteral("Profile switching is not available."));
-    co_await s.switchProfile(profile);
+    // Looked up at each step: a switch installed by a test may go while this one waits.
+    co_await ProfileSwitching::instance().switchProfile(profile);
     isFirstLaunch = false;
-    profiles = co_await s.getProfiles();
+    profiles = co_await ProfileSwitching::instance().getProfiles();
     const User *found = nullptr;
     for (const User &entry : profiles) {
         if (entry.localUserId == profile.localUserId) {
@@ -120,14 +90,12 @@ QCoro::Task<> AppGlobalProvider::switchUser(User profile)
     activeProfile = *found;
     user = *found;
     emit changed();
-    if (s.rescheduleReminders)
-        co_await s.rescheduleReminders();
-    if (s.refreshRuntime)
-        co_await s.refreshRuntime();
+    co_await ProfileSwitching::instance().rescheduleReminders();
+    co_await ProfileSwitching::instance().refreshRuntime();
 }
 
-QCoro::Task<> AppGlobalProvider::setPackage(std::shared_ptr<Package> newPackage,
-                                            std::shared_ptr<PackageSetting> newPackageSetting)
+QCoro::Task<> AppState::setPackage(std::shared_ptr<Package> newPackage,
+                                   std::shared_ptr<PackageSetting> newPackageSetting)
 {
     package = std::move(newPackage);
     packageSetting = std::move(newPackageSetting);
@@ -138,7 +106,7 @@ QCoro::Task<> AppGlobalProvider::setPackage(std::shared_ptr<Package> newPackage,
     co_return;
 }
 
-ExamContent AppGlobalProvider::examContent() const
+ExamContent AppState::examContent() const
 {
     if (!package)
         throw StateError(QStringLiteral("No package is active."));
@@ -148,12 +116,12 @@ ExamContent AppGlobalProvider::examContent() const
     return contents.front();
 }
 
-qint64 AppGlobalProvider::examContentId() const
+qint64 AppState::examContentId() const
 {
     return examContent().id;
 }
 
-void AppGlobalProvider::setFirstLaunch(std::optional<bool> value)
+void AppState::setFirstLaunch(std::optional<bool> value)
 {
     isFirstLaunch = value;
     emit changed();
