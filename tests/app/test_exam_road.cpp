@@ -46,7 +46,7 @@ void say(const QByteArray &line)
 
 QQuickItem *top()
 {
-    return Router::instance()->currentItem();
+    return Router::instance().currentItem();
 }
 
 // Drives the program's window from the keyboard.
@@ -110,7 +110,7 @@ bool shownPopup(QQuickWindow &window, const char *name)
 
 bool waitForRoute(const QString &route, int ms = 15000)
 {
-    return QTest::qWaitFor([&route] { return Router::instance()->currentRouteName() == route; }, ms);
+    return QTest::qWaitFor([&route] { return Router::instance().currentRouteName() == route; }, ms);
 }
 
 ExamController *examOnScreen()
@@ -151,7 +151,7 @@ QCoro::Task<bool> heardPendingExamCheck()
 // Says where the program stands and gives the code of the failed step.
 int failed(int code)
 {
-    say("FAILED AT " + Router::instance()->routeNames().join(QLatin1Char(' ')).toUtf8() + " on "
+    say("FAILED AT " + Router::instance().routeNames().join(QLatin1Char(' ')).toUtf8() + " on "
         + (top() ? top()->objectName().toUtf8() : QByteArray("no page")));
     return code;
 }
@@ -183,11 +183,11 @@ int runChild(const QString &phase)
         // asked for).
         const auto pickerOrForm = [] {
             return (top() && top()->objectName() == QLatin1String("selectPackagePage"))
-                || Router::instance()->currentRouteName() == QLatin1String("/user-details-page");
+                || Router::instance().currentRouteName() == QLatin1String("/user-details-page");
         };
         if (!QTest::qWaitFor(pickerOrForm, 30000))
             return failed(10);
-        if (Router::instance()->currentRouteName() == QLatin1String("/user-details-page")) {
+        if (Router::instance().currentRouteName() == QLatin1String("/user-details-page")) {
             if (!keys.tabTo(QStringLiteral("skipButton")))
                 return failed(11);
             keys.press(Qt::Key_Return);
@@ -212,11 +212,11 @@ int runChild(const QString &phase)
     if (phase == QLatin1String("start")) {
         // A new learner is asked for subjects first; this road leaves that for later. (The
         // launch actions offer nothing at a first start.)
-        (void)QTest::qWaitFor([] { return DialogService::instance()->isDialogOpen(); }, 10000);
-        while (DialogService::instance()->isDialogOpen()) {
-            const int shown = DialogService::instance()->topId();
+        (void)QTest::qWaitFor([] { return DialogService::instance().isDialogOpen(); }, 10000);
+        while (DialogService::instance().isDialogOpen()) {
+            const int shown = DialogService::instance().topId();
             keys.press(Qt::Key_Escape);
-            (void)QTest::qWaitFor([shown] { return DialogService::instance()->topId() != shown; }, 5000);
+            (void)QTest::qWaitFor([shown] { return DialogService::instance().topId() != shown; }, 5000);
         }
         if (!keys.tabTo(QStringLiteral("tile_practice-1")))
             return failed(21);

@@ -49,7 +49,7 @@ class TestPackageRoad : public QObject
     QQuickWindow *_window = nullptr;
     QStringList _served;
 
-    QQuickItem *top() const { return Router::instance()->currentItem(); }
+    QQuickItem *top() const { return Router::instance().currentItem(); }
 
     // What went to the error log (shown when a step fails).
     QString errorLog() const
@@ -121,7 +121,7 @@ private slots:
         // What the host does at the first frame.
         _window->show();
         QVERIFY(QTest::qWaitForWindowExposed(_window));
-        QTRY_VERIFY_WITH_TIMEOUT(Router::instance()->isAttached(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(Router::instance().isAttached(), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(AppState::isInstalled() && AppState::instance().setting, 30000);
         QVERIFY(!AppState::instance().package);
         // The splash maximizes the window shortly after start; a click aimed while the window
@@ -136,7 +136,7 @@ private slots:
         Helpers::goToHomePage();
         QTRY_COMPARE(top()->objectName(), QStringLiteral("selectPackagePage"));
         // The picker took the splash page's place: no back arrow leads to a finished splash.
-        QCOMPARE(Router::instance()->depth(), 1);
+        QCOMPARE(Router::instance().depth(), 1);
         settle();
         QVERIFY(!itemNamed(top(), "appBarBack", ItemVisibility::VisibleOnly));
         // The stored (default) catalogue, then the server's; nothing is current.
@@ -147,10 +147,10 @@ private slots:
                  QStringLiteral("Select package"));
         shoot(QStringLiteral("road_1_picker.png"));
         if (screenshots::wanted()) {
-            const Theme::Mode shown = Theme::instance()->mode();
-            Theme::instance()->setMode(Theme::Dark);
+            const Theme::Mode shown = Theme::instance().mode();
+            Theme::instance().setMode(Theme::Dark);
             shoot(QStringLiteral("road_1_picker_dark.png"));
-            Theme::instance()->setMode(shown);
+            Theme::instance().setMode(shown);
         }
 
         // The downloadable package (its exam content is not built in): its set-up page.
@@ -193,17 +193,17 @@ private slots:
 
         // "Continue": the package is active and home is the only page.
         click(itemNamed(top(), "setupContinueButton", ItemVisibility::VisibleOnly));
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/home"));
-        QCOMPARE(Router::instance()->depth(), 1);
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/home"));
+        QCOMPARE(Router::instance().depth(), 1);
         QVERIFY(AppState::instance().package);
         QCOMPARE(AppState::instance().package->id, 2);
         QVERIFY(AppState::instance().packageSetting);
         // A learner without subjects in the package is asked for them first; this road leaves
         // them for later.
-        QTRY_VERIFY(DialogService::instance()->isDialogOpen());
+        QTRY_VERIFY(DialogService::instance().isDialogOpen());
         shoot(QStringLiteral("road_4_home.png"));
-        while (DialogService::instance()->isDialogOpen())
-            DialogService::instance()->closeTop();
+        while (DialogService::instance().isDialogOpen())
+            DialogService::instance().closeTop();
 
         // An import of a subject zip from disk (the file picker answers with it).
         ContentLoaderController::Sources sources;

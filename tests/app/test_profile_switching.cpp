@@ -38,7 +38,7 @@ class TestProfileSwitching : public QObject
     QTemporaryDir _root;
     QQuickWindow *_window = nullptr;
 
-    static QQuickItem *top() { return Router::instance()->currentItem(); }
+    static QQuickItem *top() { return Router::instance().currentItem(); }
 
     // Waits for the page stack's transition to end and the page on top to stand still.
     void settle()
@@ -52,10 +52,10 @@ class TestProfileSwitching : public QObject
     // Closes what the home page asks at a learner's first visit (the subjects, ...).
     static void closeDialogs()
     {
-        while (DialogService::instance()->isDialogOpen()) {
-            const int shown = DialogService::instance()->topId();
-            DialogService::instance()->closeTop();
-            QTRY_VERIFY(DialogService::instance()->topId() != shown);
+        while (DialogService::instance().isDialogOpen()) {
+            const int shown = DialogService::instance().topId();
+            DialogService::instance().closeTop();
+            QTRY_VERIFY(DialogService::instance().topId() != shown);
         }
     }
 
@@ -104,7 +104,7 @@ class TestProfileSwitching : public QObject
     void switchTo(const User &learner)
     {
         closeDialogs();
-        QCOMPARE(Router::instance()->routeNames(), QStringList { QStringLiteral("/home") });
+        QCOMPARE(Router::instance().routeNames(), QStringList { QStringLiteral("/home") });
         settle();
         QQuickItem *profile = nullptr;
         QTRY_VERIFY((profile = itemNamed(top(), QStringLiteral("customAppBarProfile"), ItemVisibility::VisibleOnly)));
@@ -112,7 +112,7 @@ class TestProfileSwitching : public QObject
         QQuickItem *manage = nullptr;
         QTRY_VERIFY((manage = itemNamed(top(), QStringLiteral("manageProfilesButton"), ItemVisibility::VisibleOnly)));
         QVERIFY(clickItem(manage));
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/user-switcher-page"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/user-switcher-page"));
         settle();
         closeDialogs();
         QQuickItem *button = nullptr;
@@ -127,7 +127,7 @@ class TestProfileSwitching : public QObject
         QVERIFY(clickItem(button));
         QTRY_VERIFY_WITH_TIMEOUT(
             AppState::instance().user && AppState::instance().user->localUserId == learner.localUserId, 15000);
-        QTRY_COMPARE(Router::instance()->routeNames(), QStringList { QStringLiteral("/home") });
+        QTRY_COMPARE(Router::instance().routeNames(), QStringList { QStringLiteral("/home") });
         settle();
         // The new home page has laid its grids out and names the learner.
         QTRY_VERIFY(itemNamed(top(), QStringLiteral("featureGrid"), ItemVisibility::VisibleOnly));
@@ -140,13 +140,13 @@ class TestProfileSwitching : public QObject
         if (!screenshots::wanted())
             return;
         for (const char *mode : { "light", "dark" }) {
-            Theme::instance()->setModeName(QString::fromLatin1(mode));
+            Theme::instance().setModeName(QString::fromLatin1(mode));
             QVERIFY(waitSettled(_window->contentItem()));
             QVERIFY(waitSettled(top()));
             QVERIFY(grabSettled(*_window).save(
                 screenshots::path(name + QLatin1Char('_') + QLatin1String(mode) + QStringLiteral(".png"))));
         }
-        Theme::instance()->setModeName(QStringLiteral("light"));
+        Theme::instance().setModeName(QStringLiteral("light"));
     }
 
 private slots:
@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(bp_app_entry(&args), 0);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_VERIFY_WITH_TIMEOUT(Router::instance()->isAttached(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(Router::instance().isAttached(), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(AppState::isInstalled() && AppState::instance().setting, 30000);
         // The splash maximizes the window shortly after start; the offscreen screen is narrower
         // than the desktop breakpoint, so the window is given its desktop size back once that
@@ -191,10 +191,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(itemNamed(top(), "packageReadyToChoose", ItemVisibility::VisibleOnly), 15000);
         settle();
         QVERIFY(clickItem(itemNamed(top(), "packageCard_1", ItemVisibility::VisibleOnly)));
-        QTRY_COMPARE_WITH_TIMEOUT(Router::instance()->currentRouteName(), QStringLiteral("/home"), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(Router::instance().currentRouteName(), QStringLiteral("/home"), 30000);
         settle();
         // A learner without subjects is asked for them first.
-        QTRY_VERIFY(DialogService::instance()->isDialogOpen());
+        QTRY_VERIFY(DialogService::instance().isDialogOpen());
         closeDialogs();
 
         // Three learners, each with subjects of their own, a saved result, a study plan and a
@@ -213,7 +213,7 @@ private slots:
         for (const auto &[learner, subjects, reference] : { std::tuple { second, secondSubjects, "switch-ref-2" },
                                                             std::tuple { third, thirdSubjects, "switch-ref-3" } }) {
             switchTo(learner);
-            QTRY_VERIFY(DialogService::instance()->isDialogOpen());
+            QTRY_VERIFY(DialogService::instance().isDialogOpen());
             closeDialogs();
             giveData(QString::fromLatin1(reference), subjects);
         }
@@ -228,7 +228,7 @@ private slots:
                 QFAIL(qPrintable(
                     QStringLiteral("switch %1 (to %2) did not end at home").arg(round + 1).arg(learner.name)));
             // Home shows this learner's subjects and no other's.
-            QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
+            QTRY_VERIFY(!DialogService::instance().isDialogOpen());
             for (const auto &[id, title] : subjects)
                 QTRY_VERIFY2(
                     itemNamed(top(), QStringLiteral("subjectChip_") + id, ItemVisibility::VisibleOnly),

@@ -30,7 +30,7 @@ class TestChallengeViews : public QObject
     std::unique_ptr<MainServerRig> _rig;
     std::unique_ptr<QmlView> _view;
 
-    QQuickItem *top() const { return Router::instance()->currentItem(); }
+    QQuickItem *top() const { return Router::instance().currentItem(); }
     QQuickItem *named(const QString &name) const { return itemNamed(top(), name); }
     QQuickItem *inside(const QString &parent, const char *name) const
     {
@@ -39,10 +39,10 @@ class TestChallengeViews : public QObject
 
     void openRoot(bool dark)
     {
-        Theme::instance()->setModeName(dark ? "dark" : "light");
+        Theme::instance().setModeName(dark ? "dark" : "light");
         _view = openAppRoot();
         QVERIFY(_view->root());
-        Router::instance()->pushPage(RouteGenerator::placeholderUrl());
+        Router::instance().pushPage(RouteGenerator::placeholderUrl());
     }
 
     // Clicks the middle of an item once it has settled; false (with the reason logged) when the
@@ -76,7 +76,7 @@ private slots:
         _view.reset();
         _rig.reset();
         RouteGenerator::resetPages();
-        Theme::instance()->setModeName("light");
+        Theme::instance().setModeName("light");
     }
 
     void road_data()
@@ -96,7 +96,7 @@ private slots:
         rig.setLearner(learner);
         openRoot(dark);
 
-        Router::instance()->push(QStringLiteral("list-challenge-events"));
+        Router::instance().push(QStringLiteral("list-challenge-events"));
         QTRY_VERIFY(itemShown(named("challengeEventsList")));
         QCOMPARE(top()->property("title").toString(), QStringLiteral("JAMB UTME Challenge"));
         const QStringList badges { "Upcoming", "Live now", "Completed", "Live now" };
@@ -114,7 +114,7 @@ private slots:
 
         // Completed: the leaderboard, the learner's row marked.
         QVERIFY(click(inside(QStringLiteral("challengeEventCard_2"), "eventAction")));
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("list-challenge-leaderboard-page"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("list-challenge-leaderboard-page"));
         QTRY_VERIFY(itemShown(named("leaderboardList")));
         QCOMPARE(top()->property("subtitle").toString(), QStringLiteral("See top performers in November Speed Round"));
         QTRY_VERIFY(named("leaderboardRow_4"));
@@ -134,17 +134,17 @@ private slots:
         QTRY_VERIFY(!top()->property("controller").value<QObject *>()->property("loading").toBool());
         QVERIFY(itemShown(named("leaderboardList")));
         QVERIFY(!itemShown(named("leaderboardError")));
-        Router::instance()->pop();
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("list-challenge-events"));
+        Router::instance().pop();
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("list-challenge-events"));
 
         // Upcoming: a message, nothing opens.
         QVERIFY(click(named("challengeEventCard_0")));
         QCOMPARE(MainServerRig::lastMessage(), QStringLiteral("This event has not been activated yet"));
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("list-challenge-events"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("list-challenge-events"));
 
         // Live: the subject choice.
         QVERIFY(click(named("challengeEventCard_1")));
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("select-challenge-courses"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("select-challenge-courses"));
         QTRY_VERIFY(itemShown(named("eventCourseRow4")));
         QCOMPARE(top()->property("subtitle").toString(), QStringLiteral("Build your challenge exam lineup"));
         for (const char *row : { "eventCourseRow1", "eventCourseRow0", "eventCourseRow2" })
@@ -156,14 +156,14 @@ private slots:
         QVERIFY(click(named("startChallengeButton")));
         QTRY_COMPARE(MainServerRig::lastMessage(),
                      QStringLiteral("Literature has no questions. Choose another paper or subject."));
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("select-challenge-courses"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("select-challenge-courses"));
         QVERIFY(click(named("eventCourseRow4")));
         QVERIFY(click(named("eventCourseRow3")));
         QCOMPARE(itemText(named("selectedChip")), QStringLiteral("4 selected"));
         shoot(QStringLiteral("challenge_subjects"), dark);
 
         QVERIFY(click(named("startChallengeButton")));
-        QTRY_COMPARE(Router::instance()->routeNames(),
+        QTRY_COMPARE(Router::instance().routeNames(),
                      (QStringList { QString(), "list-challenge-events", "/exam-page" }));
         const ExamPageDto dto = top()->property("routeArgument").value<ExamPageDto>();
         QVERIFY(dto.exam);
@@ -202,7 +202,7 @@ private slots:
                 upcoming = std::make_shared<Event>(Event::fromJson(item));
         }
         QVERIFY(upcoming);
-        Router::instance()->push(QStringLiteral("list-challenge-leaderboard-page"), QVariant::fromValue(upcoming));
+        Router::instance().push(QStringLiteral("list-challenge-leaderboard-page"), QVariant::fromValue(upcoming));
         QTRY_VERIFY(itemShown(named("leaderboardEmpty")));
         QCOMPARE(named("leaderboardEmpty")->property("title").toString(), QStringLiteral("No leaderboard entries yet"));
         QCOMPARE(named("leaderboardEmpty")->property("message").toString(),
@@ -216,7 +216,7 @@ private slots:
         MainServerRig &rig = *_rig;
         MainServerRig::pointAt(MainServerRig::refusedAddress());
         openRoot(false);
-        Router::instance()->push(QStringLiteral("list-challenge-events"));
+        Router::instance().push(QStringLiteral("list-challenge-events"));
         QTRY_VERIFY(itemShown(named("challengesError")));
         QCOMPARE(named("challengesError")->property("title").toString(), QStringLiteral("Unable to load challenges"));
         QCOMPARE(named("challengesError")->property("message").toString(),

@@ -56,7 +56,7 @@ class TestCommunityRequests : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { MessageService::instance()->showGlobal(QString()); }
+    void init() { MessageService::instance().showGlobal(QString()); }
 
     // Each write's body, byte for byte, as the stand-in received it.
     void bodies_data()

@@ -31,17 +31,17 @@ class TestCommunityViews : public QObject
     std::unique_ptr<QmlView> _view;
 
     QQuickItem *root() const { return _view->root(); }
-    QQuickItem *top() const { return Router::instance()->currentItem(); }
+    QQuickItem *top() const { return Router::instance().currentItem(); }
     QQuickItem *named(const char *name) const { return itemNamed(top(), QString::fromLatin1(name)); }
 
     // The root view with its page stack, without page transitions, and no page yet.
     void openRoot(bool dark)
     {
-        Theme::instance()->setModeName(dark ? "dark" : "light");
+        Theme::instance().setModeName(dark ? "dark" : "light");
         _view = openAppRoot();
         QVERIFY(_view->root());
         // A first page under the pages of the test, so that they can close.
-        Router::instance()->pushPage(RouteGenerator::placeholderUrl());
+        Router::instance().pushPage(RouteGenerator::placeholderUrl());
     }
 
     // Clicks the middle of an item once it has settled; false (with the reason logged) when the
@@ -78,8 +78,8 @@ private slots:
     {
         _view.reset();
         _rig.reset();
-        Theme::instance()->setModeName("light");
-        Theme::instance()->setTextScale(1.0);
+        Theme::instance().setModeName("light");
+        Theme::instance().setTextScale(1.0);
     }
 
     void notifications_data()
@@ -96,7 +96,7 @@ private slots:
         QFETCH(bool, dark);
         MainServerRig &rig = *_rig;
         openRoot(dark);
-        Router::instance()->push(QStringLiteral("/notifications-page"));
+        Router::instance().push(QStringLiteral("/notifications-page"));
         QTRY_VERIFY(itemShown(named("notificationsList")));
         QCOMPARE(itemText(itemNamed(named("notificationItem_0"), "notificationTitle")),
                  QStringLiteral("Registration guide"));
@@ -114,24 +114,24 @@ private slots:
         QMetaObject::invokeMethod(named("notificationsList"), "positionViewAtIndex", Q_ARG(int, 2), Q_ARG(int, 1));
         RouteGenerator::registerPage(QStringLiteral("/home"), RouteGenerator::placeholderUrl());
         QVERIFY(click(itemNamed(named("notificationItem_2"), "notificationButton_0")));
-        QCOMPARE(Router::instance()->routeNames(), (QStringList { QString(), QStringLiteral("/home") }));
+        QCOMPARE(Router::instance().routeNames(), (QStringList { QString(), QStringLiteral("/home") }));
         QCOMPARE(top()->property("routeArgument").toInt(), 1);
         RouteGenerator::resetPages();
 
         // Without a Forum tab (a package of exam content 2) the same button opens the forum page.
         const auto withForum = rig.provider.package;
         rig.provider.package = MainServerRig::packageWith({ 2 });
-        Router::instance()->replace(QStringLiteral("/notifications-page"));
+        Router::instance().replace(QStringLiteral("/notifications-page"));
         QTRY_VERIFY(itemShown(named("notificationsList")) && named("notificationItem_2"));
         QMetaObject::invokeMethod(named("notificationsList"), "positionViewAtIndex", Q_ARG(int, 2), Q_ARG(int, 1));
         QCOMPARE(itemText(itemNamed(named("notificationItem_2"), "notificationButton_0")),
                  QStringLiteral("Goto Forum"));
         QVERIFY(click(itemNamed(named("notificationItem_2"), "notificationButton_0")));
-        QCOMPARE(Router::instance()->routeNames().last(), QStringLiteral("/forum-list-threads"));
+        QCOMPARE(Router::instance().routeNames().last(), QStringLiteral("/forum-list-threads"));
         rig.provider.package = withForum;
 
         MainServerRig::pointAt(MainServerRig::refusedAddress());
-        Router::instance()->replace(QStringLiteral("/notifications-page"));
+        Router::instance().replace(QStringLiteral("/notifications-page"));
         QTRY_VERIFY(itemShown(named("notificationsError")));
         QCOMPARE(named("notificationsError")->property("title").toString(),
                  QStringLiteral("Unable to load notifications"));
@@ -152,7 +152,7 @@ private slots:
         QFETCH(bool, dark);
         MainServerRig &rig = *_rig;
         openRoot(dark);
-        Router::instance()->push(QStringLiteral("/forum-list-threads"));
+        Router::instance().push(QStringLiteral("/forum-list-threads"));
         QTRY_VERIFY(itemShown(named("threadList")));
         // The list makes its cards over its next frames.
         QTRY_VERIFY(named("threadItem_2"));
@@ -168,7 +168,7 @@ private slots:
 
         // The thread page.
         QVERIFY(click(first));
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/forum-show-threads"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/forum-show-threads"));
         QTRY_VERIFY(itemShown(named("replyList")));
         QCOMPARE(itemText(named("repliesHeading")), QStringLiteral("Replies (3)"));
         QCOMPARE(itemText(itemNamed(named("commentDisplay_2"), "commentAuthor")), QStringLiteral("Anonymous"));
@@ -188,26 +188,26 @@ private slots:
         QCOMPARE(itemText(itemNamed(named("commentDisplay_3"), "commentContent")),
                  QStringLiteral("Use the range formula."));
         QCOMPARE(named("replyField")->property("text").toString(), QString());
-        Router::instance()->pop();
+        Router::instance().pop();
         QTRY_COMPARE(itemText(itemNamed(named("threadItem_0"), "threadReplies")), QStringLiteral("4 replies"));
 
         // Cancel posts nothing and loads nothing.
         const qsizetype before = requestsBesidesProbes(rig.server.requests()).size();
         QVERIFY(click(named("startDiscussion")));
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/forum-create-thread"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/forum-create-thread"));
         QVERIFY(click(named("cancelThread")));
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/forum-list-threads"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/forum-list-threads"));
         QVERIFY(probeServer(rig.server, probePath));
         QCOMPARE(requestsBesidesProbes(rig.server.requests()).size(), before);
 
         // A posted thread closes the page and the list loads again with it.
         QVERIFY(click(named("startDiscussion")));
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/forum-create-thread"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/forum-create-thread"));
         type("threadTitleField", QStringLiteral("Chemistry mole concept"));
         type("threadContentField", QStringLiteral("How do you remember Avogadro's number?\nI keep mixing it up."));
         shoot(QStringLiteral("new_thread"), dark);
         QVERIFY(click(named("postThread")));
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/forum-list-threads"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/forum-list-threads"));
         QTRY_COMPARE(itemText(itemNamed(named("threadItem_0"), "threadTitle")),
                      QStringLiteral("Chemistry mole concept"));
         QCOMPARE(MainServerRig::lastMessage(), QStringLiteral("Discussion created successfully"));
@@ -237,11 +237,11 @@ private slots:
         openRoot(dark);
         StudyDestinations::openTutorPage();
         QTRY_VERIFY(itemShown(named("tutorOption_centres")));
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/select-tutor-type-page"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/select-tutor-type-page"));
         shoot(QStringLiteral("get_a_tutor"), dark);
         QVERIFY(click(named("tutorOption_centres")));
         QTRY_VERIFY(top() && top()->objectName() == QLatin1String("tutorialCentersPage"));
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/tutorial-centers-page"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/tutorial-centers-page"));
         QCOMPARE(top()->property("title").toString(), QStringLiteral("Tutorial Centers"));
         QTRY_VERIFY(itemShown(named("centerGrid")));
         QQuickItem *grid = named("centerGrid");
@@ -254,9 +254,9 @@ private slots:
         QCOMPARE(named("centerCard_1")->width(), (grid->width() - 12) / 2);
         shoot(QStringLiteral("centres"), dark);
 
-        Theme::instance()->setTextScale(1.5);
+        Theme::instance().setTextScale(1.5);
         QCOMPARE(grid->property("columns").toInt(), 1);
-        Theme::instance()->setTextScale(1.4);
+        Theme::instance().setTextScale(1.4);
         QCOMPARE(grid->property("columns").toInt(), 2);
         root()->setWidth(700);
         QTRY_COMPARE(grid->property("columns").toInt(), 1);
@@ -274,7 +274,7 @@ private slots:
         QFETCH(bool, dark);
         MainServerRig &rig = *_rig;
         openRoot(dark);
-        Router::instance()->push(QStringLiteral("/feedback-page"));
+        Router::instance().push(QStringLiteral("/feedback-page"));
         QTRY_VERIFY(itemShown(named("sendFeedback")));
         rig.server.clearRequests();
         QVERIFY(click(named("sendFeedback")));
@@ -285,7 +285,7 @@ private slots:
 
         type("commentField", QStringLiteral("The calculator is great."));
         QVERIFY(click(named("sendFeedback")));
-        QTRY_COMPARE(Router::instance()->depth(), 1);
+        QTRY_COMPARE(Router::instance().depth(), 1);
         const QByteArray sent =
             "{\"category\":\"Feedback\",\"email\":\"ngozi@example.com\",\"phone\":\"08030000001\",\"complaint\":\"The "
             "calculator is great.\",\"vendor\":\"\",\"partner\":\"\",\"app_version\":\"2027\"}";

@@ -24,6 +24,7 @@
 #include <QQmlEngine>
 #include <QFile>
 #include <QNetworkAccessManager>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -43,7 +44,7 @@ class GuidanceRequestRig
 public:
     GuidanceRequestRig()
         : server(options())
-        , messages(MessageService::instance(), &MessageService::messageRequested)
+        , messages(&MessageService::instance(), &MessageService::messageRequested)
     {
         QVERIFY(server.start());
         pointAt(server.baseUrl().toString());
@@ -167,7 +168,7 @@ class TestGuidanceRequests : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { MessageService::instance()->showGlobal(QString()); }
+    void init() { MessageService::instance().showGlobal(QString()); }
 
     // The institutions of a category offering a department, asked on the department's path with
     // the category unchanged; the answer, empty or not, is stored and signalled.
@@ -561,14 +562,15 @@ private slots:
         std::unique_ptr<QObject> page(component.create());
         QVERIFY2(page, qPrintable(component.errorString()));
         QVERIFY(page->property("departments").toInt() > 0);
-        QCOMPARE(GuidanceState::instance() != nullptr, true);
+        const QPointer<GuidanceState> state = page->findChild<GuidanceState *>();
+        QVERIFY(state);
         QMetaObject::invokeMethod(page.get(), "choose", Q_ARG(QVariant, QVariant(14.0)));
         QCOMPARE(page->property("chosen").toString(), QStringLiteral("Law"));
         QMetaObject::invokeMethod(page.get(), "go");
         QTRY_COMPARE_WITH_TIMEOUT(page->property("opened").toString(), QStringLiteral("Law"), 10000);
         QVERIFY(!page->property("busy").toBool());
         page.reset();
-        QCOMPARE(GuidanceState::instance(), nullptr);
+        QVERIFY(state.isNull());
     }
 
     // While a request is under way the continue actions send nothing more.
@@ -682,20 +684,25 @@ private slots:
         QCOMPARE(state.selectedDepartmentMap().value(QStringLiteral("name")).toString(), kept);
     }
 
-    // The newest state alive is the registered one; closing it gives back the one before.
-    void registeredInstance()
+    // Each entry page's state is its own: a second state alive beside the first starts empty and
+    // keeps its choices to itself, and closing it leaves the first as it was.
+    void statesAreTheirOwn()
     {
         GuidanceRequestRig rig;
-        QCOMPARE(GuidanceState::instance(), nullptr);
         auto first = std::make_unique<GuidanceState>();
-        QCOMPARE(GuidanceState::instance(), first.get());
+        first->select(idOf(*first, QStringLiteral("Law")));
         {
             GuidanceState second;
-            QCOMPARE(GuidanceState::instance(), &second);
+            QVERIFY(!second.hasSelectedDepartment());
+            QCOMPARE(second.allDepartments().size(), first->allDepartments().size());
+            second.select(idOf(second, QStringLiteral("Medicine")));
+            second.changeSchoolCategory(QStringLiteral("polytechnic"));
+            QCOMPARE(second.selectedDepartment()->name, QStringLiteral("Medicine"));
+            QCOMPARE(first->selectedDepartment()->name, QStringLiteral("Law"));
+            QCOMPARE(first->schoolCategory(), GuidanceState::defaultSchoolCategory);
         }
-        QCOMPARE(GuidanceState::instance(), first.get());
-        first.reset();
-        QCOMPARE(GuidanceState::instance(), nullptr);
+        QCOMPARE(first->selectedDepartment()->name, QStringLiteral("Law"));
+        QVERIFY(!first->allDepartments().empty());
     }
 
     // Removing a chosen subject removes every subject with that id and rebuilds; on an empty list

@@ -102,7 +102,7 @@ struct GuidanceViewRig
     MemoryPackageStores stores;
     ContentStandIn server;
     AppState provider;
-    QSignalSpy messages { MessageService::instance(), &MessageService::messageRequested };
+    QSignalSpy messages { &MessageService::instance(), &MessageService::messageRequested };
 };
 } // namespace
 
@@ -113,7 +113,7 @@ class TestGuidanceViews : public QObject
     std::unique_ptr<GuidanceViewRig> _rig;
     std::unique_ptr<QmlView> _view;
 
-    QQuickItem *top() const { return Router::instance()->currentItem(); }
+    QQuickItem *top() const { return Router::instance().currentItem(); }
     QQuickItem *named(const QString &name) const { return itemNamed(top(), name); }
     // Items of popups hang in the window's overlay, outside the page.
     QQuickItem *inWindow(const QString &name) const
@@ -130,10 +130,10 @@ class TestGuidanceViews : public QObject
     // pages of the test so that they can close.
     void openRoot(bool dark)
     {
-        Theme::instance()->setModeName(dark ? "dark" : "light");
+        Theme::instance().setModeName(dark ? "dark" : "light");
         _view = openAppRoot();
         QVERIFY(_view->root());
-        Router::instance()->pushPage(RouteGenerator::placeholderUrl());
+        Router::instance().pushPage(RouteGenerator::placeholderUrl());
     }
 
     // The drawer's "Career Guide", then the department list loaded.
@@ -145,7 +145,7 @@ class TestGuidanceViews : public QObject
         SideDrawerMenu drawer;
         drawer.trigger(QStringLiteral("careerGuide"));
         QTRY_COMPARE(topName(), QStringLiteral("selectGcOptions"));
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/select-guidance-options-page"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/select-guidance-options-page"));
         GuidanceState *state = stateOf(top());
         QVERIFY(state);
         QTRY_VERIFY(!state->allDepartments().empty());
@@ -285,7 +285,7 @@ private slots:
     {
         _view.reset();
         _rig.reset();
-        Theme::instance()->setModeName("light");
+        Theme::instance().setModeName("light");
     }
 
     void theme_data()
@@ -335,10 +335,10 @@ private slots:
         for (const auto &[option, step, route] : steps) {
             QVERIFY(click(option));
             QTRY_COMPARE(topName(), step);
-            QCOMPARE(Router::instance()->currentRouteName(), route);
+            QCOMPARE(Router::instance().currentRouteName(), route);
             QCOMPARE(stateOf(top()), state);
             QCOMPARE(named(QStringLiteral("gcProgress"))->property("value").toDouble(), 0.5);
-            QVERIFY(Router::instance()->pop());
+            QVERIFY(Router::instance().pop());
             QTRY_COMPARE(topName(), QStringLiteral("selectGcOptions"));
         }
         if (twoPerRow)
@@ -417,7 +417,7 @@ private slots:
         chooseDepartment(QStringLiteral("law"), QStringLiteral("Law"));
         QCOMPARE(stateOf(top())->selectedDepartment()->name, QStringLiteral("Law"));
         continueTo(QStringLiteral("gcUniOffering"));
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/guidance-university-offering-page"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/guidance-university-offering-page"));
         QCOMPARE(itemText(named(QStringLiteral("gcHeading"))), QStringLiteral("No monotechnic offering Law."));
         QVERIFY(itemShown(named(QStringLiteral("gcNoOfferingIcon"))));
         // The icon stands centred below the heading.
@@ -507,7 +507,7 @@ private slots:
 
         chooseDepartment(QStringLiteral("medicine"), QStringLiteral("Medicine"));
         continueTo(QStringLiteral("gcDepartmentInfo"));
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/guidance-department-info-page"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/guidance-department-info-page"));
         QCOMPARE(itemText(named(QStringLiteral("gcHeading"))), QStringLiteral("Medicine."));
         QCOMPARE(itemText(named(QStringLiteral("gcContinue"))), QStringLiteral("Okay"));
         QVERIFY(itemShown(named(QStringLiteral("facultySection"))));
@@ -616,7 +616,7 @@ private slots:
         QCOMPARE(itemsNamed(preferred, QStringLiteral("subjectChip_1")).size(), 1);
         shoot(QStringLiteral("guidance_career_step"), dark);
         continueTo(QStringLiteral("gcCareerDepartments"));
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/guidance-career-departments-page"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/guidance-career-departments-page"));
 
         GuidanceState *state = stateOf(top());
         QStringList codes;
@@ -685,8 +685,8 @@ private slots:
             return;
         auto *state = new GuidanceState;
         QTRY_VERIFY(!state->allDepartments().empty());
-        Router::instance()->pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Community/guidance/") + file),
-                                     { { QStringLiteral("guidanceState"), QVariant::fromValue<QObject *>(state) } });
+        Router::instance().pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Community/guidance/") + file),
+                                    { { QStringLiteral("guidanceState"), QVariant::fromValue<QObject *>(state) } });
         QVERIFY(top());
         QCOMPARE(stateOf(top()), state);
         delete state;
@@ -696,9 +696,9 @@ private slots:
         QVERIFY(!itemShown(named(QStringLiteral("gcNoDepartmentIcon"))));
         QVERIFY(!itemShown(named(QStringLiteral("gcDepartmentSections"))));
         QCOMPARE(itemText(named(QStringLiteral("gcContinue"))), button);
-        const int depth = Router::instance()->depth();
+        const int depth = Router::instance().depth();
         QVERIFY(click(QStringLiteral("gcContinue")));
-        QTRY_COMPARE(Router::instance()->depth(), depth - 1);
+        QTRY_COMPARE(Router::instance().depth(), depth - 1);
     }
 
     // A step that is no longer the page on top when its slow answer arrives opens nothing: closed
@@ -728,12 +728,12 @@ private slots:
                 [&ended](QNetworkReply *reply) { ended << reply->url().path(); });
         QVERIFY(click(QStringLiteral("gcContinue")));
         QTRY_VERIFY(named(QStringLiteral("gcContinue"))->property("isLoading").toBool());
-        const int depth = Router::instance()->depth();
+        const int depth = Router::instance().depth();
         if (covered)
-            Router::instance()->pushPage(RouteGenerator::placeholderUrl());
+            Router::instance().pushPage(RouteGenerator::placeholderUrl());
         else
-            QVERIFY(Router::instance()->pop());
-        QTRY_COMPARE(Router::instance()->depth(), covered ? depth + 1 : depth - 1);
+            QVERIFY(Router::instance().pop());
+        QTRY_COMPARE(Router::instance().depth(), covered ? depth + 1 : depth - 1);
         QQuickItem *onTop = top();
         // The request has ended: gone with its closed page, or answered.
         QTRY_VERIFY(!ended.filter(QStringLiteral("/brochure/")).isEmpty());

@@ -40,7 +40,7 @@ private slots:
             QmlView view;
             view.window().resize(1280, 720);
             QVERIFY2(loadAppRoot(view, QString()), qPrintable(view.errors()));
-            QQuickItem *shown = Router::instance()->pushPage(QUrl(page));
+            QQuickItem *shown = Router::instance().pushPage(QUrl(page));
             QVERIFY(shown);
             QTRY_VERIFY(visualChild(shown, QStringLiteral("updateCheckerButton")));
         }

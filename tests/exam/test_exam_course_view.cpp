@@ -136,7 +136,7 @@ private slots:
     void init()
     {
         rig = std::make_unique<ExamControllerRig>();
-        Theme::instance()->setMode(Theme::Light);
+        Theme::instance().setMode(Theme::Light);
     }
     void cleanup() { rig.reset(); }
 
@@ -436,7 +436,7 @@ private slots:
         if (!screenshots::wanted())
             QSKIP("BP_SCREENSHOT_DIR not set");
         for (const bool dark : { false, true }) {
-            Theme::instance()->setMode(dark ? Theme::Dark : Theme::Light);
+            Theme::instance().setMode(dark ? Theme::Dark : Theme::Light);
             const QString suffix = dark ? QStringLiteral("_dark") : QStringLiteral("_light");
             {
                 auto running = exam({ sampleSubject(2, 202, 12) }, 60, QStringLiteral("study"));
@@ -444,7 +444,7 @@ private slots:
                 controller.registerExamTabs();
                 controller.setQuestionIndex(0, 1);
                 QmlView view;
-                view.window().setColor(Theme::instance()->background());
+                view.window().setColor(Theme::instance().background());
                 QVERIFY(load(view, controller));
                 const QString key = (*running->exam_courses[0].questions)[1].answer;
                 clickInCourseView(
@@ -457,7 +457,7 @@ private slots:
                 ExamController controller(running);
                 controller.registerExamTabs();
                 QmlView view;
-                view.window().setColor(Theme::instance()->background());
+                view.window().setColor(Theme::instance().background());
                 QVERIFY(load(view, controller, 0, { width, 720 }));
                 for (int q = 0; q < 12; ++q) {
                     controller.setQuestionIndex(0, q);
@@ -477,7 +477,7 @@ private slots:
                 }
             }
         }
-        Theme::instance()->setMode(Theme::Light);
+        Theme::instance().setMode(Theme::Light);
     }
 
     // Content images: a name from the question HTML is read from the exam content's images folder

@@ -68,9 +68,9 @@ class TestExamPage : public QObject
         if (!loadAppRoot(*view, QString()))
             qWarning().noquote() << view->errors();
         view->root()->setSize(QSizeF(size));
-        Router::instance()->push(QStringLiteral("/home"));
-        QQuickItem *page = Router::instance()->push(QStringLiteral("/exam-page"),
-                                                    QVariant::fromValue(ExamPageDto { running, resumed }));
+        Router::instance().push(QStringLiteral("/home"));
+        QQuickItem *page = Router::instance().push(QStringLiteral("/exam-page"),
+                                                   QVariant::fromValue(ExamPageDto { running, resumed }));
         return page;
     }
     bool stackBusy() const
@@ -78,7 +78,7 @@ class TestExamPage : public QObject
         auto *stack = view->root()->property("stackView").value<QObject *>();
         return !stack || stack->property("busy").toBool();
     }
-    QQuickItem *page() const { return Router::instance()->currentItem(); }
+    QQuickItem *page() const { return Router::instance().currentItem(); }
     ExamController *controller() const
     {
         QQuickItem *shown = itemNamed(view->window().contentItem(), QStringLiteral("examPage"));
@@ -112,7 +112,7 @@ class TestExamPage : public QObject
     QObject *topDialog() const
     {
         QObject *host = object(QStringLiteral("dialogHost"));
-        if (!host || !DialogService::instance()->isDialogOpen())
+        if (!host || !DialogService::instance().isDialogOpen())
             return nullptr;
         QVariant dialog;
         QMetaObject::invokeMethod(host, "topDialog", Q_RETURN_ARG(QVariant, dialog));
@@ -172,7 +172,7 @@ private slots:
         recorder.reset();
         rig.reset();
         stores.reset();
-        Theme::instance()->setMode(Theme::Light);
+        Theme::instance().setMode(Theme::Light);
     }
 
     // Opening: a fresh exam writes no copy and removes none (an older pending exam stays until
@@ -260,7 +260,7 @@ private slots:
                 click(item(QStringLiteral("customAppBarBack")));
                 QTRY_COMPARE(topDialogTitle(), QStringLiteral("Cancel exam?"));
                 click(inTopDialog(QStringLiteral("dialogContinue")));
-                QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/home"));
+                QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/home"));
             } else if (step == QStringLiteral("submit")) {
                 QSignalSpy stored(&controller()->examActions(), &ExamActions::resultStored);
                 key(Qt::Key_S);
@@ -318,7 +318,7 @@ private slots:
         QCOMPARE(controller()->getCurrentQuestionIndex(0), question);
         QCOMPARE(answersOf(running->exam_courses[0]), answers);
         QCOMPARE(answersOf(running->exam_courses[1]), QStringLiteral("--"));
-        QVERIFY(!DialogService::instance()->isDialogOpen());
+        QVERIFY(!DialogService::instance().isDialogOpen());
     }
 
     // The letters act whatever control of the page holds the focus; tabs keep their own question.
@@ -443,13 +443,13 @@ private slots:
             QTRY_COMPARE(stores->count(QStringLiteral("SELECT COUNT(*) FROM exam_result")), 1);
             // In review S opens the result dialog again.
             key(Qt::Key_Escape);
-            QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
+            QTRY_VERIFY(!DialogService::instance().isDialogOpen());
             waitForKeysBack();
             key(Qt::Key_S);
             QTRY_COMPARE(topDialogName(), QStringLiteral("showResultDialog"));
-            QCOMPARE(DialogService::instance()->openCount(), 1);
+            QCOMPARE(DialogService::instance().openCount(), 1);
         } else {
-            QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
+            QTRY_VERIFY(!DialogService::instance().isDialogOpen());
             waitForKeysBack();
             QVERIFY(controller()->isRunning() || mode == QStringLiteral("study"));
             key(Qt::Key_N);
@@ -466,7 +466,7 @@ private slots:
         QTRY_COMPARE(topDialogName(), QStringLiteral("keyboardSubmitDialog"));
         grab(QStringLiteral("exam_keyboard_submit.png"));
         click(inTopDialog(QStringLiteral("dialogCancel")));
-        QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
+        QTRY_VERIFY(!DialogService::instance().isDialogOpen());
         QVERIFY(!controller()->isSubmitted());
         waitForKeysBack();
         key(Qt::Key_S);
@@ -488,7 +488,7 @@ private slots:
         QCOMPARE(inTopDialog(QStringLiteral("dialogMessage"))->property("text").toString(),
                  QStringLiteral("Do you want to submit and end the exam now?"));
         click(inTopDialog(QStringLiteral("dialogCancel")));
-        QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
+        QTRY_VERIFY(!DialogService::instance().isDialogOpen());
         QVERIFY(!controller()->isSubmitted());
         click(item(QStringLiteral("examSubmitButton")));
         QTRY_COMPARE(topDialogTitle(), QStringLiteral("Submit Exam"));
@@ -501,15 +501,15 @@ private slots:
         QCOMPARE(inTopDialog(QStringLiteral("resultHeroScore"))->property("text").toString(),
                  QStringLiteral("33 / 200"));
         click(inTopDialog(QStringLiteral("resultDialogClose")));
-        QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
+        QTRY_VERIFY(!DialogService::instance().isDialogOpen());
         click(item(QStringLiteral("examSubmitButton")));
         QTRY_COMPARE(topDialogName(), QStringLiteral("showResultDialog"));
         QTRY_COMPARE(stores->count(QStringLiteral("SELECT COUNT(*) FROM exam_result")), 1);
         // A subject tile leaves the dialog for the subject's details above the exam page.
         click(inTopDialog(QStringLiteral("resultSubjectTile_0")));
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/subject-result-details-page"));
-        QVERIFY(!DialogService::instance()->isDialogOpen());
-        QCOMPARE(Router::instance()->routeNames(),
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/subject-result-details-page"));
+        QVERIFY(!DialogService::instance().isDialogOpen());
+        QCOMPARE(Router::instance().routeNames(),
                  (QStringList { QStringLiteral("/home"), QStringLiteral("/exam-page"),
                                 QStringLiteral("/subject-result-details-page") }));
     }
@@ -540,7 +540,7 @@ private slots:
         rig->timers.advance(1s);
         QVERIFY(controller()->isSubmitted());
         QTRY_COMPARE(topDialogName(), QStringLiteral("showResultDialog"));
-        QCOMPARE(DialogService::instance()->openCount(), 1);
+        QCOMPARE(DialogService::instance().openCount(), 1);
         QTRY_VERIFY(!item(QStringLiteral("calculator")));
         QCOMPARE(running->examResult->score, 0);
         QTRY_COMPARE(stores->count(QStringLiteral("SELECT COUNT(*) FROM exam_result")), 1);
@@ -568,15 +568,15 @@ private slots:
         QCOMPARE(inTopDialog(QStringLiteral("dialogContinue"))->property("label").toString(),
                  QStringLiteral("Cancel exam"));
         click(inTopDialog(QStringLiteral("dialogCancel")));
-        QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/exam-page"));
+        QTRY_VERIFY(!DialogService::instance().isDialogOpen());
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/exam-page"));
         rig->timers.advance(5s);
         QCOMPARE(controller()->remainingSeconds(), 3595);
         const int writes = int(rig->store.writes.size());
         click(item(backButton));
         QTRY_COMPARE(topDialogTitle(), QStringLiteral("Cancel exam?"));
         click(inTopDialog(QStringLiteral("dialogContinue")));
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/home"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/home"));
         QTRY_COMPARE(rig->store.writes.mid(writes), QStringList { QStringLiteral("remove") });
         // A study day is recorded as the exit is asked for, never later: none was.
         QVERIFY(streakDays.isEmpty());
@@ -604,11 +604,11 @@ private slots:
             QTRY_COMPARE(topDialogName(), QStringLiteral("showResultDialog"));
             QTRY_COMPARE(stores->count(QStringLiteral("SELECT COUNT(*) FROM exam_result")), 1);
             key(Qt::Key_Escape);
-            QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
+            QTRY_VERIFY(!DialogService::instance().isDialogOpen());
         }
         click(item(QStringLiteral("customAppBarBack")));
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/home"));
-        QVERIFY(!DialogService::instance()->isDialogOpen());
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/home"));
+        QVERIFY(!DialogService::instance().isDialogOpen());
         QTRY_COMPARE(streakDays, QList<int> { int(StreakType::exam) });
     }
 
@@ -641,7 +641,7 @@ private slots:
         ActiveUserService::instance().setLocalUserId(learner);
         QTRY_COMPARE(topDialogName(), QStringLiteral("showResultDialog"));
         key(Qt::Key_Escape);
-        QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
+        QTRY_VERIFY(!DialogService::instance().isDialogOpen());
         const int writes = int(rig->store.writes.size());
         click(item(QStringLiteral("customAppBarBack")));
         QTRY_COMPARE(topDialogTitle(), QStringLiteral("Save Result"));
@@ -652,8 +652,8 @@ private slots:
         else
             click(inTopDialog(answer == QStringLiteral("continue") ? QStringLiteral("dialogContinue")
                                                                    : QStringLiteral("dialogCancel")));
-        QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
-        QTRY_COMPARE(Router::instance()->currentRouteName(),
+        QTRY_VERIFY(!DialogService::instance().isDialogOpen());
+        QTRY_COMPARE(Router::instance().currentRouteName(),
                      closes ? QStringLiteral("/home") : QStringLiteral("/exam-page"));
         if (storedRows > 0)
             QTRY_COMPARE(stores->count(QStringLiteral("SELECT COUNT(*) FROM exam_result")), storedRows);
@@ -678,14 +678,14 @@ private slots:
         key(Qt::Key_S);
         QTRY_COMPARE(topDialogName(), QStringLiteral("keyboardSubmitDialog"));
         key(Qt::Key_Y);
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/event-exam-completed-message-page"));
-        QVERIFY(!DialogService::instance()->isDialogOpen());
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/event-exam-completed-message-page"));
+        QVERIFY(!DialogService::instance().isDialogOpen());
         QTRY_VERIFY(item(QStringLiteral("completedGreeting")));
         QCOMPARE(item(QStringLiteral("completedGreeting"))->property("text").toString(),
                  QStringLiteral("Well done, Ada!"));
         QTRY_VERIFY(!stackBusy());
         click(item(QStringLiteral("completedBackButton")));
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/exam-page"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/exam-page"));
         QCOMPARE(running->mode, QStringLiteral("exam"));
         QVERIFY(running->examResult.has_value());
     }
@@ -722,13 +722,13 @@ private slots:
                     screenshots::saveLightAndDark(*view, shot + QStringLiteral("_confirm_again"));
                 click(inTopDialog(QStringLiteral("dialogContinue")));
             }
-            QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/event-exam-completed-message-page"));
-            QVERIFY(!DialogService::instance()->isDialogOpen());
+            QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/event-exam-completed-message-page"));
+            QVERIFY(!DialogService::instance().isDialogOpen());
             QTRY_VERIFY(!stackBusy());
             if (pictures)
                 screenshots::saveLightAndDark(*view, shot + QStringLiteral("_completed_again"));
             click(item(QStringLiteral("completedBackButton")));
-            QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/exam-page"));
+            QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/exam-page"));
             QTRY_VERIFY(!stackBusy());
             waitForKeysBack();
         };
@@ -742,13 +742,13 @@ private slots:
         submitOnce(false);
         QCOMPARE(submissions.count(), 1);
         QCOMPARE(running->mode, QStringLiteral("exam"));
-        QCOMPARE(DialogService::instance()->openCount(), 0);
+        QCOMPARE(DialogService::instance().openCount(), 0);
         // Asked directly, the result dialog stays closed too.
         QQuickItem *shown = itemNamed(view->window().contentItem(), QStringLiteral("examPage"));
         auto *pageState = shown->property("pageController").value<ExamPageController *>();
         QVERIFY(pageState);
         pageState->showResult();
-        QVERIFY(!DialogService::instance()->isDialogOpen());
+        QVERIFY(!DialogService::instance().isDialogOpen());
     }
 
     // The completion page's greeting: the learner's username capitalised, else the candidate's.
@@ -790,7 +790,7 @@ private slots:
             click(item(QStringLiteral("examMenuButton")));
             QTRY_VERIFY(item(QStringLiteral("examMenuEntry_Bookmark")));
             click(item(QStringLiteral("examMenuEntry_Bookmark")));
-            QTRY_COMPARE(MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString(),
+            QTRY_COMPARE(MessageService::instance().lastMessage().value(QStringLiteral("message")).toString(),
                          expected);
             QTRY_VERIFY(!page()->property("overlayOpen").toBool());
         }
@@ -835,7 +835,7 @@ private slots:
         if (!screenshots::wanted())
             QSKIP("BP_SCREENSHOT_DIR is not set");
         for (const bool dark : { false, true }) {
-            Theme::instance()->setMode(dark ? Theme::Dark : Theme::Light);
+            Theme::instance().setMode(dark ? Theme::Dark : Theme::Light);
             const QString suffix = dark ? QStringLiteral("_dark.png") : QStringLiteral("_light.png");
             QVERIFY(open(exam({ subject(1, 40, 100), subject(2, 30, 200) })));
             waitForStart();
@@ -865,7 +865,7 @@ private slots:
             key(Qt::Key_S);
             QTRY_COMPARE(topDialogName(), QStringLiteral("keyboardSubmitDialog"));
             key(Qt::Key_Y);
-            QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/event-exam-completed-message-page"));
+            QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/event-exam-completed-message-page"));
             QTRY_VERIFY(!stackBusy());
             grab(QStringLiteral("exam_event_completed") + suffix);
             QTRY_COMPARE(running->examResult->is_uploaded, 1);

@@ -159,9 +159,9 @@ private slots:
         view.window().resize(size);
         QVERIFY2(loadAppRoot(view, QString()), qPrintable(view.errors()));
         view.root()->setSize(QSizeF(size));
-        Router::instance()->push(QStringLiteral("/home"));
+        Router::instance().push(QStringLiteral("/home"));
         QQuickItem *page =
-            Router::instance()->push(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { running }));
+            Router::instance().push(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { running }));
         QVERIFY(page);
         auto *controller = page->property("controller").value<ExamController *>();
         QTRY_VERIFY(controller && controller->isRunning());

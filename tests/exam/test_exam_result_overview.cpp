@@ -59,7 +59,7 @@ class TestExamResultOverview : public QObject
     }
 
 private slots:
-    void cleanup() { Theme::instance()->setMode(Theme::Light); }
+    void cleanup() { Theme::instance().setMode(Theme::Light); }
 
     // The subject rows: the whole percentage (halves away from zero), the counts, in the exam's
     // order; the score is the sum of the rows as shown.
@@ -145,7 +145,7 @@ private slots:
         QCOMPARE(text(view, QStringLiteral("resultHeroAverage")), average);
         const QColor accent =
             itemNamed(view.root(), QStringLiteral("resultHeroAverage"))->property("color").value<QColor>();
-        const AppSemanticColors colours = Theme::instance()->semantic();
+        const AppSemanticColors colours = Theme::instance().semantic();
         QCOMPARE(accent, success ? colours.success : colours.warning);
         QCOMPARE(itemsNamed(view.root(), QStringLiteral("resultSubjectCode")).size(), subjects);
         QStringList shown;
@@ -184,10 +184,10 @@ private slots:
         QVERIFY(tile);
         QVERIFY(clickItem(tile));
         if (!showResult) {
-            QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/home"));
+            QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/home"));
         } else {
-            QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/subject-result-details-page"));
-            const QVariant argument = Router::instance()->currentItem()->property("routeArgument");
+            QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/subject-result-details-page"));
+            const QVariant argument = Router::instance().currentItem()->property("routeArgument");
             // The record has no default value, so it is read in place.
             QCOMPARE(argument.metaType(), QMetaType::fromType<SubjectResultDetailArgs>());
             const auto *args = static_cast<const SubjectResultDetailArgs *>(argument.constData());
@@ -197,7 +197,7 @@ private slots:
         QQuickItem *coach = itemNamed(view.root(), QStringLiteral("resultStudyCoachButton"));
         QVERIFY(coach);
         QMetaObject::invokeMethod(coach, "clicked");
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/study-coach"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/study-coach"));
         RouteGenerator::resetPages();
     }
 
@@ -210,8 +210,8 @@ private slots:
         QVERIFY2(loadAppRoot(root, QString()), qPrintable(root.errors()));
         auto made = scored({ { 80, 23, 10 } });
         QCOMPARE(made->examResult->score_percent, 28.75);
-        DialogService::instance()->openFor(QStringLiteral("qrc:/BrightPath/Exam/result_overview/ShowResultDialog.qml"),
-                                           { { QStringLiteral("exam"), QVariant::fromValue(made) } });
+        DialogService::instance().openFor(QStringLiteral("qrc:/BrightPath/Exam/result_overview/ShowResultDialog.qml"),
+                                          { { QStringLiteral("exam"), QVariant::fromValue(made) } });
         QQuickItem *content = root.window().contentItem();
         QQuickItem *score = nullptr;
         QTRY_VERIFY((score = itemNamed(content, QStringLiteral("resultHeroScore"), ItemVisibility::VisibleOnly)));
@@ -232,8 +232,8 @@ private slots:
             rows << row->property("text").toString();
         QCOMPARE(rows, QStringList { QStringLiteral("29") });
         screenshots::saveLightAndDark(root, QStringLiteral("print_preview_28_75"));
-        DialogService::instance()->closeTop();
-        DialogService::instance()->closeTop();
+        DialogService::instance().closeTop();
+        DialogService::instance().closeTop();
     }
 
     // "Print result summary" opens the print preview over the same exam, above the overview.
@@ -244,14 +244,14 @@ private slots:
         QVERIFY2(loadAppRoot(root, QString()), qPrintable(root.errors()));
         auto made = scored({ { 4, 3, 1 }, { 4, 2, 0 } });
         // The result dialog as the exam page opens it, in the same window.
-        DialogService::instance()->openFor(QStringLiteral("qrc:/BrightPath/Exam/result_overview/ShowResultDialog.qml"),
-                                           { { QStringLiteral("exam"), QVariant::fromValue(made) } });
+        DialogService::instance().openFor(QStringLiteral("qrc:/BrightPath/Exam/result_overview/ShowResultDialog.qml"),
+                                          { { QStringLiteral("exam"), QVariant::fromValue(made) } });
         QQuickItem *print = nullptr;
         QTRY_VERIFY((print = itemNamed(root.window().contentItem(), QStringLiteral("resultPrintButton"))));
         QCOMPARE(print->property("text").toString(), QStringLiteral("Print result summary"));
-        const int before = DialogService::instance()->openCount();
+        const int before = DialogService::instance().openCount();
         QMetaObject::invokeMethod(print, "clicked");
-        QTRY_COMPARE(DialogService::instance()->openCount(), before + 1);
+        QTRY_COMPARE(DialogService::instance().openCount(), before + 1);
         QTRY_VERIFY(findDeep(root.window().contentItem(), QStringLiteral("printPreviewDialogue")));
         // The preview shows this exam: 3 of 4 and 2 of 4 right.
         QQuickItem *total = nullptr;
@@ -259,9 +259,9 @@ private slots:
                                        ItemVisibility::VisibleOnly)));
         QCOMPARE(total->property("text").toString(), QStringLiteral("125 / 200"));
         // The result dialog stays beneath the preview.
-        DialogService::instance()->closeTop();
-        QCOMPARE(DialogService::instance()->openCount(), before);
-        DialogService::instance()->closeTop();
+        DialogService::instance().closeTop();
+        QCOMPARE(DialogService::instance().openCount(), before);
+        DialogService::instance().closeTop();
     }
 };
 

@@ -78,7 +78,7 @@ class TestExamReview : public QObject
             qWarning() << view->errors();
             return nullptr;
         }
-        return Router::instance()->push(route, argument);
+        return Router::instance().push(route, argument);
     }
     static ExamPreviewController *breakdownOf(QQuickItem *page)
     {
@@ -106,8 +106,8 @@ private slots:
     }
     void cleanup()
     {
-        while (DialogService::instance()->topId() >= 0)
-            DialogService::instance()->closeTop();
+        while (DialogService::instance().topId() >= 0)
+            DialogService::instance().closeTop();
         view.reset();
         content.reset();
         AppState::setInstance(nullptr);
@@ -143,9 +143,9 @@ private slots:
         QVERIFY(exam);
         QCOMPARE(exam->mode, QStringLiteral("review"));
         QCOMPARE(exam->examResult->num_of_questions, qint64(43));
-        QCOMPARE(DialogService::instance()->openCount(), 1);
+        QCOMPARE(DialogService::instance().openCount(), 1);
         screenshots::saveLightAndDark(*view, QStringLiteral("breakdown_dialog"));
-        DialogService::instance()->closeTop();
+        DialogService::instance().closeTop();
         screenshots::saveLightAndDark(*view, QStringLiteral("breakdown"));
         // The app bar's "Show overall result" opens it again.
         QQuickItem *again = nullptr;
@@ -153,7 +153,7 @@ private slots:
                                        ItemVisibility::VisibleOnly)));
         QTRY_VERIFY(again->isEnabled());
         QMetaObject::invokeMethod(again, "clicked");
-        QTRY_COMPARE(DialogService::instance()->openCount(), 1);
+        QTRY_COMPARE(DialogService::instance().openCount(), 1);
     }
 
     // Two slabs per row from a body 760 wide, one below.
@@ -185,8 +185,8 @@ private slots:
                 QCOMPARE(first->width(), 759.0);
                 QCOMPARE(b.y() - a.y(), first->height() + 16);
             }
-            while (DialogService::instance()->topId() >= 0)
-                DialogService::instance()->closeTop();
+            while (DialogService::instance().topId() >= 0)
+                DialogService::instance().closeTop();
         }
     }
 
@@ -199,16 +199,16 @@ private slots:
         ExamPreviewController *controller = breakdownOf(page);
         QTRY_VERIFY(controller->loaded());
         QTRY_VERIFY(findDeep(view->window().contentItem(), QStringLiteral("showResultDialog")));
-        DialogService::instance()->closeTop();
+        DialogService::instance().closeTop();
         QQuickItem *slab = nullptr;
         QTRY_VERIFY((slab = itemNamed(page, QStringLiteral("examPreviewSlab_0"))));
         QVERIFY(itemNamed(slab, QStringLiteral("slabLock")));
         screenshots::saveLightAndDark(*view, QStringLiteral("breakdown_locked"));
         QCOMPARE(slabText(slab, QStringLiteral("slabMetric_Correct")), QStringLiteral("25"));
         QVERIFY(clickItem(slab));
-        QTRY_COMPARE(MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString(),
+        QTRY_COMPARE(MessageService::instance().lastMessage().value(QStringLiteral("message")).toString(),
                      ExamPreviewController::lockedText);
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/exam-preview-page"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/exam-preview-page"));
     }
 
     // A subject no longer in the content: "Unable to load result" with "Try again", which loads
@@ -227,7 +227,7 @@ private slots:
         QVERIFY(state->isVisible());
         QCOMPARE(state->property("title").toString(), QStringLiteral("Unable to load result"));
         QCOMPARE(state->property("actionLabel").toString(), QStringLiteral("Try again"));
-        QCOMPARE(DialogService::instance()->openCount(), 0);
+        QCOMPARE(DialogService::instance().openCount(), 0);
         content->bank.courses = installed;
         QVERIFY(QMetaObject::invokeMethod(controller, "retry"));
         QTRY_VERIFY(controller->loaded());
@@ -243,10 +243,10 @@ private slots:
         ExamPreviewController *controller = breakdownOf(breakdown);
         QTRY_VERIFY(controller->loaded());
         QTRY_VERIFY(findDeep(view->window().contentItem(), QStringLiteral("showResultDialog")));
-        DialogService::instance()->closeTop();
+        DialogService::instance().closeTop();
         QVERIFY(controller->openSubject(1));
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/exam-course-preview-page"));
-        QQuickItem *page = Router::instance()->currentItem();
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/exam-course-preview-page"));
+        QQuickItem *page = Router::instance().currentItem();
         QCOMPARE(page->property("subtitle").toString(), QStringLiteral("Maths"));
         ExamCoursePreviewController *review = reviewOf(page);
         QTRY_VERIFY(review->controller());

@@ -130,7 +130,7 @@ private slots:
         actions.submitNow();
         QTRY_COMPARE(failed.count(), 1);
         QVERIFY(!controller.resultSaved());
-        QCOMPARE(MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString(),
+        QCOMPARE(MessageService::instance().lastMessage().value(QStringLiteral("message")).toString(),
                  ExamActions::storeFailedText);
         QVERIFY(!pending->writes.contains(QStringLiteral("remove")));
         QCOMPARE(results(), 0);

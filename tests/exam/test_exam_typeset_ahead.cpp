@@ -86,9 +86,9 @@ class TestExamTypesetAhead : public QObject
         view->window().resize(1280, 720);
         QVERIFY2(loadAppRoot(*view, QString()), qPrintable(view->errors()));
         view->root()->setSize(QSizeF(1280, 720));
-        Router::instance()->push(QStringLiteral("/home"));
-        QVERIFY(Router::instance()->push(QStringLiteral("/exam-page"),
-                                         QVariant::fromValue(ExamPageDto { running, false })));
+        Router::instance().push(QStringLiteral("/home"));
+        QVERIFY(
+            Router::instance().push(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { running, false })));
         QTRY_VERIFY(controller());
         // The push has ended.
         QTRY_VERIFY(([this] {

@@ -55,19 +55,19 @@ class TestLinks : public QObject
                              QStringLiteral("pushEnter = null; pushExit = null; popEnter = null; popExit = null;"
                                             " replaceEnter = null; replaceExit = null"));
         clear.evaluate();
-        Router::instance()->pushPage(RouteGenerator::placeholderUrl(), {}, firstRoute);
+        Router::instance().pushPage(RouteGenerator::placeholderUrl(), {}, firstRoute);
     }
     // The references of the launch pages on the stack, bottom to top.
     static QStringList launchPages()
     {
         QStringList out;
-        const QStringList names = Router::instance()->routeNames();
+        const QStringList names = Router::instance().routeNames();
         for (int i = 0; i < names.size(); ++i) {
             if (names[i] == ExamDeepLinkService::routeName)
                 out << QStringLiteral("page");
         }
-        if (!out.isEmpty() && Router::instance()->currentRouteName() == ExamDeepLinkService::routeName)
-            out.last() = Router::instance()->currentItem()->property("reference").toString();
+        if (!out.isEmpty() && Router::instance().currentRouteName() == ExamDeepLinkService::routeName)
+            out.last() = Router::instance().currentItem()->property("reference").toString();
         return out;
     }
     static QUrl link(const QString &reference) { return QUrl(QStringLiteral("tutorella://exam/") + reference); }
@@ -158,7 +158,7 @@ private slots:
         FakeTimerFactory timers(&clock);
         openRoot(QStringLiteral("/home"));
         ExamDeepLinkService service;
-        service.attachNavigator(Router::instance());
+        service.attachNavigator(&Router::instance());
 
         service.receive(link(QStringLiteral("R1")));
         timers.advance(400ms);
@@ -190,7 +190,7 @@ private slots:
         timers.advance(2s);
         QCOMPARE(launchPages(), QStringList());
 
-        service.attachNavigator(Router::instance());
+        service.attachNavigator(&Router::instance());
         timers.advance(400ms);
         QCOMPARE(launchPages(), QStringList { QStringLiteral("R2") });
         timers.advance(2s);
@@ -209,7 +209,7 @@ private slots:
         service.initialize();
         service.initialize();
         QTRY_COMPARE(service.pendingReference().value_or(QString()), QStringLiteral("SECOND"));
-        service.attachNavigator(Router::instance());
+        service.attachNavigator(&Router::instance());
         timers.advance(400ms);
         QCOMPARE(launchPages(), QStringList { QStringLiteral("SECOND") });
     }
@@ -240,7 +240,7 @@ private slots:
             running = std::make_unique<ExamController>(examtest::exam({ examtest::subject(1, 3, 100) }));
 
         ExamDeepLinkService service;
-        service.attachNavigator(Router::instance());
+        service.attachNavigator(&Router::instance());
         service.receive(link(QStringLiteral("HELD")));
         rig.timers.advance(4s);
         QCOMPARE(launchPages(), QStringList());
@@ -251,7 +251,7 @@ private slots:
         else if (situation == QLatin1String("left"))
             running.reset();
         else
-            Router::instance()->clearAndPushPage(RouteGenerator::placeholderUrl(), {}, QStringLiteral("/home"));
+            Router::instance().clearAndPushPage(RouteGenerator::placeholderUrl(), {}, QStringLiteral("/home"));
         rig.timers.advance(400ms);
         QCOMPARE(launchPages(), QStringList { QStringLiteral("HELD") });
     }
@@ -263,7 +263,7 @@ private slots:
         openRoot(QStringLiteral("/home"));
         ExamController review(examtest::exam({ examtest::subject(1, 3, 100) }, 60, QStringLiteral("review")));
         ExamDeepLinkService service;
-        service.attachNavigator(Router::instance());
+        service.attachNavigator(&Router::instance());
         service.receive(link(QStringLiteral("OPEN")));
         rig.timers.advance(400ms);
         QCOMPARE(launchPages(), QStringList { QStringLiteral("OPEN") });

@@ -106,14 +106,14 @@ class TestLinksLaunch : public QObject
                              QStringLiteral("pushEnter = null; pushExit = null; popEnter = null; popExit = null;"
                                             " replaceEnter = null; replaceExit = null"));
         clear.evaluate();
-        Router::instance()->push(QStringLiteral("/home"));
-        return Router::instance()->pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Exam/links/ExamLaunchPage.qml")),
-                                            { { QStringLiteral("reference"), launchReference } },
-                                            QStringLiteral("/exam-deep-link"));
+        Router::instance().push(QStringLiteral("/home"));
+        return Router::instance().pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Exam/links/ExamLaunchPage.qml")),
+                                           { { QStringLiteral("reference"), launchReference } },
+                                           QStringLiteral("/exam-deep-link"));
     }
     ExamLaunchController *launch() const
     {
-        QQuickItem *top = Router::instance()->currentItem();
+        QQuickItem *top = Router::instance().currentItem();
         return top ? top->property("controller").value<ExamLaunchController *>() : nullptr;
     }
     int launchRequests() const
@@ -129,12 +129,12 @@ class TestLinksLaunch : public QObject
         if (!screenshots::wanted())
             return;
         for (const bool dark : { false, true }) {
-            Theme::instance()->setMode(dark ? Theme::Dark : Theme::Light);
+            Theme::instance().setMode(dark ? Theme::Dark : Theme::Light);
             QVERIFY(waitSettled(view->root()));
             QVERIFY(
                 view->grab(screenshots::path(name + (dark ? QStringLiteral("_dark.png") : QStringLiteral(".png")))));
         }
-        Theme::instance()->setMode(Theme::Light);
+        Theme::instance().setMode(Theme::Light);
     }
 
     // The stack's pages go later than the view (deferred): let them go now, before the next case.
@@ -315,7 +315,7 @@ private slots:
         QTRY_VERIFY(!launch()->loading());
         QCOMPARE(launch()->errorText(), message);
         QCOMPARE(launch()->networkFailure(), offline);
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/exam-deep-link"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/exam-deep-link"));
         // Shown as text, never as markup.
         auto *state = qobject_cast<QQuickItem *>(view->find(QStringLiteral("examLaunchState")));
         QVERIFY(state);
@@ -332,11 +332,11 @@ private slots:
     {
         stores->server.on(launchPath, launchReply(launchConfig(40, 40)));
         QVERIFY(openLaunchPage());
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/prepare-exam-page"));
-        QCOMPARE(Router::instance()->routeNames(),
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/prepare-exam-page"));
+        QCOMPARE(Router::instance().routeNames(),
                  (QStringList { QStringLiteral("/home"), QStringLiteral("/prepare-exam-page") }));
         const auto dto =
-            Router::instance()->currentItem()->property("routeArgument").value<std::shared_ptr<ExamPrepareDto>>();
+            Router::instance().currentItem()->property("routeArgument").value<std::shared_ptr<ExamPrepareDto>>();
         QVERIFY(dto);
         QCOMPARE(dto->examCourses.size(), std::size_t(2));
         QCOMPARE(dto->examCourses[0].course_session->id, qint64(101));
@@ -368,7 +368,7 @@ private slots:
         QVERIFY(launch()->loading());
         QCOMPARE(state->property("title").toString(), QStringLiteral("Preparing your exam"));
         grab(QStringLiteral("exam_launch_loading"));
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/prepare-exam-page"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/prepare-exam-page"));
         QCOMPARE(launchRequests(), 2);
     }
 
@@ -390,11 +390,11 @@ private slots:
         QSignalSpy answered(&NetworkRequest::accessManager(), &QNetworkAccessManager::finished);
         QVERIFY(openLaunchPage());
         QTRY_COMPARE(launchRequests(), 1);
-        Router::instance()->pop();
+        Router::instance().pop();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         // The late answer is handled as its reply ends, before the next round of events.
         QTRY_COMPARE(answered.size(), 1);
-        QCOMPARE(Router::instance()->routeNames(), QStringList { QStringLiteral("/home") });
+        QCOMPARE(Router::instance().routeNames(), QStringList { QStringLiteral("/home") });
     }
 
     // A linked exam sat twice is stored twice under local references of its own; every upload,

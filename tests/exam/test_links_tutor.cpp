@@ -94,7 +94,7 @@ class TestLinksTutor : public QObject
                              QStringLiteral("pushEnter = null; pushExit = null; popEnter = null; popExit = null;"
                                             " replaceEnter = null; replaceExit = null"));
         clear.evaluate();
-        return Router::instance()->pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Exam/links/TutorExamTab.qml")), {},
+        return Router::instance().pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Exam/links/TutorExamTab.qml")), {},
                                             QStringLiteral("/home"));
     }
     QQuickItem *item(const QString &name) const { return itemNamed(view->window().contentItem(), name); }
@@ -143,14 +143,14 @@ private slots:
         }
         provider.package = package;
         AppState::setInstance(&provider);
-        MessageService::instance()->showGlobal(QString());
+        MessageService::instance().showGlobal(QString());
     }
     void cleanup()
     {
         closeView();
         AppState::setInstance(nullptr);
         stores.reset();
-        Theme::instance()->setMode(Theme::Light);
+        Theme::instance().setMode(Theme::Light);
     }
 
     // The code is sent without the blanks around it and as typed; the button is busy meanwhile,
@@ -167,15 +167,15 @@ private slots:
         QVERIFY(item(QStringLiteral("eventSubmitButton"))->property("isLoading").toBool());
         QVERIFY(!item(QStringLiteral("eventSubmitButton"))->isEnabled());
         grab(QStringLiteral("tutor_tab_busy.png"));
-        Theme::instance()->setMode(Theme::Dark);
+        Theme::instance().setMode(Theme::Dark);
         grab(QStringLiteral("tutor_tab_busy_dark.png"));
         controller()->getEvent(QStringLiteral("eng-Test-1"));
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/select-event-courses"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/select-event-courses"));
         QCOMPARE(sentCodes(), QList<QByteArray> { "eng-Test-1" });
-        const auto event = Router::instance()->currentItem()->property("routeArgument").value<std::shared_ptr<Event>>();
+        const auto event = Router::instance().currentItem()->property("routeArgument").value<std::shared_ptr<Event>>();
         QVERIFY(event);
         QCOMPARE(event->id, qint64(7001));
-        Router::instance()->pop();
+        Router::instance().pop();
         QTRY_VERIFY(controller() && !controller()->loading());
         QVERIFY(item(QStringLiteral("eventSubmitButton"))->isEnabled());
     }
@@ -242,7 +242,7 @@ private slots:
         QCOMPARE(examtest::lastMessage(), message);
         QCOMPARE(int(sentCodes().size()), requests);
         QVERIFY(!lookup.loading());
-        QCOMPARE(Router::instance()->currentRouteName(), QString());
+        QCOMPARE(Router::instance().currentRouteName(), QString());
     }
 
     // Leaving the tab while the server is asked: no page opens and nothing is said.
@@ -255,13 +255,13 @@ private slots:
         typeCode(QStringLiteral("ENG1"));
         click(QStringLiteral("eventSubmitButton"));
         QTRY_COMPARE(int(sentCodes().size()), 1);
-        Router::instance()->clearAndPushPage(RouteGenerator::placeholderUrl(), {}, QStringLiteral("/profile"));
+        Router::instance().clearAndPushPage(RouteGenerator::placeholderUrl(), {}, QStringLiteral("/profile"));
         QTRY_VERIFY(!item(QStringLiteral("tutorExamTab")));
         // The late answer (or the request's end as the tab went) is handled as its reply ends;
         // past it, a lookup still running would only read the user database before going on.
         QTRY_COMPARE(answered.size(), 1);
         stores->awaitQueuedJobs();
-        QCOMPARE(Router::instance()->routeNames(), QStringList { QStringLiteral("/profile") });
+        QCOMPARE(Router::instance().routeNames(), QStringList { QStringLiteral("/profile") });
         QCOMPARE(examtest::lastMessage(), QString());
     }
 };

@@ -118,7 +118,7 @@ template <typename T>
 const T *topArgumentOf()
 {
     static QVariant argument;
-    argument = Router::instance()->currentItem()->property("routeArgument");
+    argument = Router::instance().currentItem()->property("routeArgument");
     return argument.metaType() == QMetaType::fromType<T>() ? static_cast<const T *>(argument.constData()) : nullptr;
 }
 
@@ -195,7 +195,7 @@ private slots:
     void init()
     {
         rig = std::make_unique<ExamControllerRig>();
-        Theme::instance()->setMode(Theme::Light);
+        Theme::instance().setMode(Theme::Light);
         appRoot = std::make_unique<QmlView>();
         QVERIFY2(loadAppRoot(*appRoot, QString()), qPrintable(appRoot->errors()));
     }
@@ -211,7 +211,7 @@ private slots:
     void allCorrectInTime()
     {
         FakeQueue queue;
-        QSignalSpy messages(MessageService::instance(), &MessageService::messageRequested);
+        QSignalSpy messages(&MessageService::instance(), &MessageService::messageRequested);
         QVERIFY(openPanel(repeated(QStringLiteral("1|A|20"), 3)));
         QCOMPARE(text("reviewHeroText"),
                  QStringLiteral("Good work here. Use the full review below to reinforce your confidence."));
@@ -235,7 +235,7 @@ private slots:
                  QStringLiteral("There are no questions to add to review"));
         QCOMPARE(queue.calls, 0);
         press(QStringLiteral("askTutorButton"));
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/study-coach"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/study-coach"));
     }
 
     void longListsAreCut_data()
@@ -290,7 +290,7 @@ private slots:
         QVERIFY(!enabled("practiceTopicButton"));
         QVERIFY(!enabled("readMaterialButton"));
         press(QStringLiteral("retryMissedButton"));
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/prepare-retake-exam-page"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/prepare-retake-exam-page"));
         QVERIFY(topArgumentOf<RetakeExamDto>());
         const RetakeExamDto dto = *topArgumentOf<RetakeExamDto>();
         QCOMPARE(dto.course.id, qint64(5));
@@ -317,7 +317,7 @@ private slots:
         QVERIFY(openPanel({ "1|B|30", "1|C|20", "2|B|10", "2|A|10" },
                           QStringLiteral("<p>Roots <img src=\"roots.png\" alt=\"r\"></p>")));
         press(QStringLiteral("practiceTopicButton"));
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/prepare-topic-practice-page"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/prepare-topic-practice-page"));
         QVERIFY(topArgumentOf<SelectPracticeTopicArg>());
         const SelectPracticeTopicArg arg = *topArgumentOf<SelectPracticeTopicArg>();
         QCOMPARE(arg.examContentId, qint64(1));
@@ -325,7 +325,7 @@ private slots:
         QCOMPARE(arg.topics.keys(), std::vector<qint64> { 1 });
 
         press(QStringLiteral("readMaterialButton"));
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/display-html-page"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/display-html-page"));
         // Handed over as the note page takes it (a shared record).
         QVERIFY(topArgumentOf<std::shared_ptr<HtmlPageFile>>() && *topArgumentOf<std::shared_ptr<HtmlPageFile>>());
         const HtmlPageFile page = **topArgumentOf<std::shared_ptr<HtmlPageFile>>();
@@ -399,7 +399,7 @@ private slots:
         FakeQueue queue;
         queue.hold = true;
         queue.fail = fails;
-        QSignalSpy messages(MessageService::instance(), &MessageService::messageRequested);
+        QSignalSpy messages(&MessageService::instance(), &MessageService::messageRequested);
         QVERIFY(openPanel({ "1|B|10", "2|~|0", "1|C|10", "3||0", "2|B|10", "2|A|10" }));
         press(QStringLiteral("addToQueueButton"));
         QTRY_COMPARE(queue.calls, 1);

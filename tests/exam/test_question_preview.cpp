@@ -89,8 +89,7 @@ class TestQuestionPreview : public QObject
             qWarning() << view->errors();
             return nullptr;
         }
-        return Router::instance()->push(QStringLiteral("/preview-bookmarked-question-page"),
-                                        QVariant::fromValue(saved));
+        return Router::instance().push(QStringLiteral("/preview-bookmarked-question-page"), QVariant::fromValue(saved));
     }
 
 private slots:

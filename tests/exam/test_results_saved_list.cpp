@@ -87,7 +87,7 @@ class TestResultsSavedList : public QObject
             qWarning() << view->errors();
             return nullptr;
         }
-        return Router::instance()->push(QStringLiteral("/list-saved-result-page"));
+        return Router::instance().push(QStringLiteral("/list-saved-result-page"));
     }
     SavedResultsController *controllerOf(QQuickItem *page)
     {
@@ -235,7 +235,7 @@ private slots:
             QTRY_VERIFY((deleteItem = itemNamed(view->window().contentItem(), QStringLiteral("savedResultDelete"),
                                                 ItemVisibility::VisibleOnly)));
             QVERIFY(clickItem(deleteItem));
-            QTRY_VERIFY(DialogService::instance()->topId() >= 0);
+            QTRY_VERIFY(DialogService::instance().topId() >= 0);
             QQuickItem *title = nullptr;
             QTRY_VERIFY((title = itemNamed(view->window().contentItem(), QStringLiteral("dialogTitle"),
                                            ItemVisibility::VisibleOnly)));
@@ -249,7 +249,7 @@ private slots:
             } else {
                 QTest::keyClick(&view->window(), Qt::Key_Escape);
             }
-            QTRY_VERIFY(DialogService::instance()->topId() < 0);
+            QTRY_VERIFY(DialogService::instance().topId() < 0);
             // The dialog has gone from the window (it no longer takes the pointer).
             QTRY_VERIFY(
                 !itemNamed(view->window().contentItem(), QStringLiteral("dialogTitle"), ItemVisibility::VisibleOnly));

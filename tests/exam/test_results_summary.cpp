@@ -299,7 +299,7 @@ private slots:
         const auto exam = scoredExam();
         QJSValue props = view.engine().newObject();
         props.setProperty(QStringLiteral("exam"), view.engine().toScriptValue(QVariant::fromValue(exam)));
-        DialogService::instance()->open(QStringLiteral("qrc:/BrightPath/Exam/summary/PrintPreviewDialogue.qml"), props);
+        DialogService::instance().open(QStringLiteral("qrc:/BrightPath/Exam/summary/PrintPreviewDialogue.qml"), props);
         QQuickItem *root = view.window().contentItem();
         QQuickItem *total = nullptr;
         QTRY_VERIFY((total = itemNamed(root, QStringLiteral("previewTotal"), ItemVisibility::VisibleOnly)));
@@ -318,8 +318,8 @@ private slots:
         QTRY_COMPARE(printed.size(), 1);
         QVERIFY(QFileInfo::exists(QDir(documents()).filePath(QStringLiteral("Acme Practice Result.pdf"))));
         // The dialog stays open after printing.
-        QVERIFY(DialogService::instance()->topId() >= 0);
-        DialogService::instance()->closeTop();
+        QVERIFY(DialogService::instance().topId() >= 0);
+        DialogService::instance().closeTop();
     }
 };
 

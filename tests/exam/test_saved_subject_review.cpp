@@ -48,8 +48,8 @@ private slots:
     }
     void cleanup()
     {
-        while (DialogService::instance()->topId() >= 0)
-            DialogService::instance()->closeTop();
+        while (DialogService::instance().topId() >= 0)
+            DialogService::instance().closeTop();
         view.reset();
         AppState::setInstance(nullptr);
         content.reset();
@@ -77,16 +77,16 @@ private slots:
         view->window().resize(1280, 720);
         QVERIFY2(loadAppRoot(*view, QString()), qPrintable(view->errors()));
         QQuickItem *breakdown =
-            Router::instance()->push(QStringLiteral("/exam-preview-page"), QVariant::fromValue(saved));
+            Router::instance().push(QStringLiteral("/exam-preview-page"), QVariant::fromValue(saved));
         auto *preview =
             qobject_cast<ExamPreviewController *>(findDeep(breakdown, QStringLiteral("examPreviewController")));
         QVERIFY(preview);
         QTRY_VERIFY(preview->loaded());
         QTRY_VERIFY(findDeep(view->window().contentItem(), QStringLiteral("showResultDialog")));
-        DialogService::instance()->closeTop();
+        DialogService::instance().closeTop();
         QVERIFY(preview->openSubject(0));
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/exam-course-preview-page"));
-        QQuickItem *page = Router::instance()->currentItem();
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/exam-course-preview-page"));
+        QQuickItem *page = Router::instance().currentItem();
         auto *review =
             qobject_cast<ExamCoursePreviewController *>(findDeep(page, QStringLiteral("examCoursePreviewController")));
         QVERIFY(review);
@@ -124,7 +124,7 @@ private slots:
         view->window().resize(1280, 720);
         QVERIFY2(loadAppRoot(*view, QString()), qPrintable(view->errors()));
         QQuickItem *page =
-            Router::instance()->push(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { running }));
+            Router::instance().push(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { running }));
         QVERIFY(page);
         auto *pageState = page->property("pageController").value<ExamPageController *>();
         QVERIFY(pageState && pageState->controller());
@@ -135,8 +135,8 @@ private slots:
         }
         controller->examActions().submitNow();
         QTRY_VERIFY(findDeep(view->window().contentItem(), QStringLiteral("showResultDialog")));
-        DialogService::instance()->closeTop();
-        QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
+        DialogService::instance().closeTop();
+        QTRY_VERIFY(!DialogService::instance().isDialogOpen());
 
         QQuickItem *header = nullptr;
         QTRY_VERIFY((header = itemNamed(page, QStringLiteral("smartReviewHeader"), ItemVisibility::VisibleOnly)));
@@ -157,8 +157,8 @@ private slots:
         QQuickItem *material = itemNamed(page, QStringLiteral("readMaterialButton"), ItemVisibility::VisibleOnly);
         QVERIFY(material && material->isEnabled());
         QVERIFY(clickItem(practice));
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/prepare-topic-practice-page"));
-        const QVariant argument = Router::instance()->currentItem()->property("routeArgument");
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/prepare-topic-practice-page"));
+        const QVariant argument = Router::instance().currentItem()->property("routeArgument");
         // The record has no default value, so it is read in place.
         QCOMPARE(argument.metaType(), QMetaType::fromType<SelectPracticeTopicArg>());
         QCOMPARE(static_cast<const SelectPracticeTopicArg *>(argument.constData())->topics.keys(),

@@ -354,7 +354,7 @@ private slots:
         view->window().resize(1280, 720);
         QVERIFY2(loadAppRoot(*view, QString()), qPrintable(view->errors()));
         auto made = markedExam(questions, right);
-        QQuickItem *page = Router::instance()->push(QStringLiteral("/subject-result-details-page"), argsOf(made));
+        QQuickItem *page = Router::instance().push(QStringLiteral("/subject-result-details-page"), argsOf(made));
         QVERIFY(page);
         QCOMPARE(page->property("title").toString(), QStringLiteral("English Assessment"));
         const auto text = [&](const QString &name, const char *property = "text") {
@@ -383,8 +383,8 @@ private slots:
                 clock->set(QDateTime(QDate(2026, 11, 1).addDays(i), QTime(8, 0)));
                 storeSubject(1, 1 + i * 7 % 3, 3, QStringLiteral("shot%1").arg(i));
             }
-            Router::instance()->pop();
-            Router::instance()->push(QStringLiteral("/subject-result-details-page"), argsOf(made));
+            Router::instance().pop();
+            Router::instance().push(QStringLiteral("/subject-result-details-page"), argsOf(made));
             screenshots::saveLightAndDark(*view, QStringLiteral("subject_detail"));
         }
         view.reset();

@@ -178,12 +178,12 @@ private slots:
         provider->package = std::make_shared<Package>();
         AppState::setInstance(provider.get());
         fillTheoryBank(bank.emplace());
-        Theme::instance()->setMode(Theme::Light);
+        Theme::instance().setMode(Theme::Light);
     }
     void cleanup()
     {
-        while (DialogService::instance()->openCount() > 0)
-            DialogService::instance()->closeTop();
+        while (DialogService::instance().openCount() > 0)
+            DialogService::instance().closeTop();
         view.reset();
         RouteGenerator::resetPages();
         bank.reset();
@@ -206,7 +206,7 @@ private slots:
                 R"({"data":[{"question_id":101,"score":100,"comment":"Complete and well ordered."},{"question_id":102,"score":49,"comment":null}]})"));
         QVERIFY(openRoot());
         const auto exam = theoryPageExam(12);
-        QQuickItem *page = Router::instance()->push(QStringLiteral("/theory-exam-page"), QVariant::fromValue(exam));
+        QQuickItem *page = Router::instance().push(QStringLiteral("/theory-exam-page"), QVariant::fromValue(exam));
         QVERIFY(page);
         QCOMPARE(page->objectName(), QStringLiteral("theoryExamPage"));
         auto *controller = qobject_cast<TheoryExamController *>(page->property("controller").value<QObject *>());
@@ -243,7 +243,7 @@ private slots:
         QCOMPARE(
             dialog->property("message").toString(),
             QStringLiteral("Submitting ends this attempt. You answered 2 of 12 questions and left 10 unanswered."));
-        DialogService::instance()->close(DialogService::instance()->topId(), true);
+        DialogService::instance().close(DialogService::instance().topId(), true);
 
         QTRY_VERIFY(controller->evaluated());
         QCOMPARE(page->property("title").toString(), QStringLiteral("CHM - Review"));
@@ -255,8 +255,8 @@ private slots:
         QCOMPARE(overlayItem(QStringLiteral("theoryOverviewStatusIcon"))->property("name").toString(),
                  QStringLiteral("checklist"));
         shoot(QStringLiteral("theory_overview_evaluated"));
-        DialogService::instance()->closeTop();
-        QTRY_COMPARE(DialogService::instance()->openCount(), 0);
+        DialogService::instance().closeTop();
+        QTRY_COMPARE(DialogService::instance().openCount(), 0);
 
         // The review of question 1 (marked) and of question 2 (49: a warning); question 3 unanswered.
         controller->setQuestionIndex(0);
@@ -292,7 +292,7 @@ private slots:
                               StandInServer::Reply::json(R"({"data":[{"question_id":101,"score":80}]})") });
         QVERIFY(openRoot());
         const auto exam = theoryPageExam(2);
-        QQuickItem *page = Router::instance()->push(QStringLiteral("/theory-exam-page"), QVariant::fromValue(exam));
+        QQuickItem *page = Router::instance().push(QStringLiteral("/theory-exam-page"), QVariant::fromValue(exam));
         auto *controller = qobject_cast<TheoryExamController *>(page->property("controller").value<QObject *>());
         controller->addProvidedAnswer(QStringLiteral("Rust"), 0);
         controller->submit();
@@ -313,7 +313,7 @@ private slots:
     {
         QVERIFY(openRoot());
         const auto exam = theoryPageExam(2);
-        QQuickItem *page = Router::instance()->push(QStringLiteral("/theory-exam-page"), QVariant::fromValue(exam));
+        QQuickItem *page = Router::instance().push(QStringLiteral("/theory-exam-page"), QVariant::fromValue(exam));
         auto *controller = qobject_cast<TheoryExamController *>(page->property("controller").value<QObject *>());
         controller->addProvidedAnswer(QStringLiteral("draft"), 1);
         controller->requestExit();
@@ -322,12 +322,12 @@ private slots:
         QCOMPARE(dialog->property("title").toString(), QStringLiteral("Discard your answers?"));
         QCOMPARE(dialog->property("continueLabel").toString(), QStringLiteral("Discard"));
         QCOMPARE(dialog->property("cancelLabel").toString(), QStringLiteral("Keep writing"));
-        DialogService::instance()->close(DialogService::instance()->topId(), false);
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/theory-exam-page"));
+        DialogService::instance().close(DialogService::instance().topId(), false);
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/theory-exam-page"));
         controller->requestExit();
-        QTRY_COMPARE(DialogService::instance()->openCount(), 1);
-        DialogService::instance()->close(DialogService::instance()->topId(), true);
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/home"));
+        QTRY_COMPARE(DialogService::instance().openCount(), 1);
+        DialogService::instance().close(DialogService::instance().topId(), true);
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/home"));
         QVERIFY(awaitTask(TheoryExamResultDb().fetchAll()).empty());
     }
 
@@ -384,7 +384,7 @@ private slots:
         QVERIFY(awaitTask(db.updateScores(marked)));
         QVERIFY(openRoot());
         QQuickItem *page =
-            Router::instance()->pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Exam/theory/ListTheorySavedResult.qml")));
+            Router::instance().pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Exam/theory/ListTheorySavedResult.qml")));
         QVERIFY(page);
         auto *list = qobject_cast<TheorySavedResultsController *>(
             findDeep(page, QStringLiteral("theorySavedResultsController")));
@@ -411,7 +411,7 @@ private slots:
         ActiveUserService::instance().setLocalUserId(std::nullopt);
         QVERIFY(openRoot());
         QQuickItem *page =
-            Router::instance()->pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Exam/theory/ListTheorySavedResult.qml")));
+            Router::instance().pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Exam/theory/ListTheorySavedResult.qml")));
         auto *list = qobject_cast<TheorySavedResultsController *>(
             findDeep(page, QStringLiteral("theorySavedResultsController")));
         QTRY_VERIFY(!list->errorText().isEmpty());
@@ -428,8 +428,8 @@ private slots:
         QVERIFY(openRoot());
         SideDrawerMenu menu;
         menu.trigger(QStringLiteral("theoryResults"));
-        QTRY_COMPARE(Router::instance()->currentItem()->objectName(), QStringLiteral("listTheorySavedResult"));
-        QTRY_VERIFY(itemNamed(Router::instance()->currentItem(), QStringLiteral("theoryResultsEmpty"))->isVisible());
+        QTRY_COMPARE(Router::instance().currentItem()->objectName(), QStringLiteral("listTheorySavedResult"));
+        QTRY_VERIFY(itemNamed(Router::instance().currentItem(), QStringLiteral("theoryResultsEmpty"))->isVisible());
     }
 
     // The review of a stored result: a question gone from its paper is dropped, the overview opens
@@ -442,21 +442,21 @@ private slots:
         QVERIFY(awaitTask(db.updateScores(marked)));
         QVERIFY(openRoot());
         QQuickItem *listPage =
-            Router::instance()->pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Exam/theory/ListTheorySavedResult.qml")));
+            Router::instance().pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Exam/theory/ListTheorySavedResult.qml")));
         auto *list = qobject_cast<TheorySavedResultsController *>(
             findDeep(listPage, QStringLiteral("theorySavedResultsController")));
         QTRY_COMPARE(list->rowCount(), 1);
         QTRY_VERIFY(itemNamed(listPage, QStringLiteral("theoryResultCard_0")));
         clickInWindow(view->window(), itemNamed(listPage, QStringLiteral("theoryResultCard_0")));
         QTRY_COMPARE(topDialogName(), QStringLiteral("theoryExamResultOverview"));
-        QQuickItem *page = Router::instance()->currentItem();
+        QQuickItem *page = Router::instance().currentItem();
         QCOMPARE(page->objectName(), QStringLiteral("theoryExamPreviewPage"));
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/theory-exam-preview-page"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/theory-exam-preview-page"));
         QVERIFY(overlayItem(QStringLiteral("theoryOverviewDone"))->isVisible());
         QCOMPARE(textOf(overlayItem(QStringLiteral("theoryOverviewStatusLine"))), QStringLiteral("75.0% - Excellent"));
         shoot(QStringLiteral("theory_review_overview"));
-        DialogService::instance()->closeTop();
-        QTRY_COMPARE(DialogService::instance()->openCount(), 0);
+        DialogService::instance().closeTop();
+        QTRY_COMPARE(DialogService::instance().openCount(), 0);
         QCOMPARE(textOf(itemNamed(page, QStringLiteral("theoryReviewPosition"))), QStringLiteral("Question 1 of 3"));
         clickInWindow(view->window(), itemNamed(page, QStringLiteral("theoryNextButton")));
         clickInWindow(view->window(), itemNamed(page, QStringLiteral("theoryNextButton")));
@@ -469,9 +469,9 @@ private slots:
         controller->showOverview();
         QTRY_VERIFY(overlayItem(QStringLiteral("theoryOverviewDetails")));
         clickInWindow(view->window(), overlayItem(QStringLiteral("theoryOverviewDetails")));
-        QTRY_COMPARE(Router::instance()->currentItem()->objectName(), QStringLiteral("theorySubjectResultDetailPage"));
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/theory-subject-result-detail-page"));
-        QQuickItem *detail = Router::instance()->currentItem();
+        QTRY_COMPARE(Router::instance().currentItem()->objectName(), QStringLiteral("theorySubjectResultDetailPage"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/theory-subject-result-detail-page"));
+        QQuickItem *detail = Router::instance().currentItem();
         QCOMPARE(detail->property("title").toString(), QStringLiteral("CHM Assessment"));
         QCOMPARE(textOf(itemNamed(detail, QStringLiteral("theoryDetailAttempted"))), QStringLiteral("4"));
         QCOMPARE(textOf(itemNamed(detail, QStringLiteral("theoryDetailMarks"))), QStringLiteral("3.0"));
@@ -500,12 +500,12 @@ private slots:
         shoot(QStringLiteral("theory_detail"));
         if (screenshots::wanted()) {
             // Dark, then a narrow window (one column, the narrow app bar) in both modes.
-            Theme::instance()->setMode(Theme::Dark);
+            Theme::instance().setMode(Theme::Dark);
             shoot(QStringLiteral("theory_detail"));
             view->window().resize(600, 720);
             view->root()->setSize(QSizeF(600, 720));
             shoot(QStringLiteral("theory_detail_narrow"));
-            Theme::instance()->setMode(Theme::Light);
+            Theme::instance().setMode(Theme::Light);
             shoot(QStringLiteral("theory_detail_narrow"));
             view->window().resize(1280, 720);
             view->root()->setSize(QSizeF(1280, 720));
@@ -549,7 +549,7 @@ private slots:
         QVERIFY(openRoot());
         const std::vector<TheoryExamResult> rows = awaitTask(db.fetchAll());
         QCOMPARE(int(rows.size()), 1);
-        QQuickItem *page = Router::instance()->pushPage(
+        QQuickItem *page = Router::instance().pushPage(
             QUrl(QStringLiteral("qrc:/BrightPath/Exam/theory/TheoryExamPreviewPage.qml")),
             { { QStringLiteral("result"), QVariant::fromValue(std::make_shared<TheoryExamResult>(rows.front())) } });
         QTRY_VERIFY(overlayItem(QStringLiteral("theoryOverviewEvaluate")));
@@ -570,11 +570,11 @@ private slots:
         QVERIFY(openRoot());
         TheoryExamResult orphan = storedResult(QStringLiteral("orphan"), { 101 }, true);
         orphan.course_id = 77;
-        QQuickItem *page = Router::instance()->pushPage(
+        QQuickItem *page = Router::instance().pushPage(
             QUrl(QStringLiteral("qrc:/BrightPath/Exam/theory/TheoryExamPreviewPage.qml")),
             { { QStringLiteral("result"), QVariant::fromValue(std::make_shared<TheoryExamResult>(orphan)) } });
         QTRY_VERIFY(itemNamed(page, QStringLiteral("theoryReviewError"))->isVisible());
-        QCOMPARE(DialogService::instance()->openCount(), 0);
+        QCOMPARE(DialogService::instance().openCount(), 0);
     }
 };
 

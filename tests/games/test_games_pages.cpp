@@ -40,15 +40,15 @@ class TestGamesPages : public QObject
         _view->window().resize(width, height);
         QVERIFY2(loadAppRoot(*_view, QString()), qPrintable(_view->errors()));
         _view->root()->setSize(QSizeF(width, height));
-        Router::instance()->pushPage(RouteGenerator::placeholderUrl(),
-                                     { { QStringLiteral("pageName"), QStringLiteral("Start") } },
-                                     QStringLiteral("start"));
+        Router::instance().pushPage(RouteGenerator::placeholderUrl(),
+                                    { { QStringLiteral("pageName"), QStringLiteral("Start") } },
+                                    QStringLiteral("start"));
     }
 
     QQuickWindow &window() { return _view->window(); }
-    QQuickItem *top() const { return Router::instance()->currentItem(); }
+    QQuickItem *top() const { return Router::instance().currentItem(); }
     QString topName() const { return top() ? top()->objectName() : QString(); }
-    QStringList routes() const { return Router::instance()->routeNames(); }
+    QStringList routes() const { return Router::instance().routeNames(); }
     QQuickItem *item(const QString &name) { return itemNamed(top(), name); }
     // The one shown (both app bars hold the page's action; only one is visible).
     QQuickItem *shown(const QString &name) { return itemNamed(top(), name, ItemVisibility::VisibleOnly); }
@@ -125,8 +125,8 @@ class TestGamesPages : public QObject
     }
     MathsSprintController *playFromHub(const QString &mode = QStringLiteral("quick_sprint"))
     {
-        Router::instance()->push(QStringLiteral("/games"));
-        Router::instance()->push(QStringLiteral("/maths-sprint-intro"));
+        Router::instance().push(QStringLiteral("/games"));
+        Router::instance().push(QStringLiteral("/maths-sprint-intro"));
         return startFromIntro(mode);
     }
     void resize(int width, int height = 720)
@@ -149,11 +149,11 @@ class TestGamesPages : public QObject
     }
 
 private slots:
-    void init() { Theme::instance()->setMode(Theme::Light); }
+    void init() { Theme::instance().setMode(Theme::Light); }
     void cleanup()
     {
-        while (DialogService::instance()->isDialogOpen())
-            DialogService::instance()->closeTop();
+        while (DialogService::instance().isDialogOpen())
+            DialogService::instance().closeTop();
         _view.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         RandomSource::setInstance(nullptr);
@@ -167,9 +167,9 @@ private slots:
     void hubShowsTheThreeGames()
     {
         open();
-        Router::instance()->push(QStringLiteral("/games"));
+        Router::instance().push(QStringLiteral("/games"));
         QCOMPARE(topName(), QStringLiteral("gamesScreen"));
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/games"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/games"));
         QStringList titles;
         for (QQuickItem *title : itemsNamed(top(), QStringLiteral("gameCardTitle")))
             titles << title->property("text").toString();
@@ -196,7 +196,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(QString, route);
         open();
-        Router::instance()->push(QStringLiteral("/games"));
+        Router::instance().push(QStringLiteral("/games"));
         QQuickItem *play = itemNamed(item(card), QStringLiteral("gameCardPlay"));
         QVERIFY(tabTo(play));
         // The focus is shown.
@@ -204,14 +204,14 @@ private slots:
         QVERIFY(ring);
         QVERIFY(ring->isVisible());
         this->key(Qt::Key(key));
-        QCOMPARE(Router::instance()->currentRouteName(), route);
+        QCOMPARE(Router::instance().currentRouteName(), route);
         QCOMPARE(routes(), (QStringList { "start", "/games", route }));
     }
 
     void hubTabOrderReachesEveryControl()
     {
         open();
-        Router::instance()->push(QStringLiteral("/games"));
+        Router::instance().push(QStringLiteral("/games"));
         QStringList forward = tabCycle();
         forward.sort();
         QCOMPARE(forward, (QStringList { "customAppBarBack", "gameCardPlay", "gameCardPlay", "gameCardPlay" }));
@@ -229,7 +229,7 @@ private slots:
     void gamesWithAnArgumentShowsTheErrorPage()
     {
         open();
-        Router::instance()->push(QStringLiteral("/games"), 3);
+        Router::instance().push(QStringLiteral("/games"), 3);
         QCOMPARE(topName(), QStringLiteral("routeErrorPage"));
         QCOMPARE(top()->property("message").toString(),
                  QStringLiteral("Invalid arguments for /games. Expected no arguments but received int."));
@@ -241,8 +241,8 @@ private slots:
     void escapeOnTheIntroPage()
     {
         open();
-        Router::instance()->push(QStringLiteral("/games"));
-        Router::instance()->push(QStringLiteral("/maths-sprint-intro"));
+        Router::instance().push(QStringLiteral("/games"));
+        Router::instance().push(QStringLiteral("/maths-sprint-intro"));
         QPointer<MathsSprintController> c = controllerOf(top());
         QVERIFY(c);
         top()->forceActiveFocus();
@@ -254,7 +254,7 @@ private slots:
     void introChoicesByKeyboard()
     {
         open();
-        Router::instance()->push(QStringLiteral("/maths-sprint-intro"));
+        Router::instance().push(QStringLiteral("/maths-sprint-intro"));
         MathsSprintController *c = controllerOf(top());
         QVERIFY(c);
         QVERIFY(item(QStringLiteral("categoryCard_arithmetic"))->property("selected").toBool());
@@ -278,13 +278,13 @@ private slots:
         // The help button opens "How to Play".
         QVERIFY(tabTo(shown(QStringLiteral("howToPlayButton"))));
         key(Qt::Key_Space);
-        QTRY_COMPARE(DialogService::instance()->openCount(), 1);
+        QTRY_COMPARE(DialogService::instance().openCount(), 1);
         QQuickItem *title = anywhere(QStringLiteral("dialogTitle"));
         QVERIFY(title);
         QCOMPARE(title->property("text").toString(), QStringLiteral("How to Play"));
         QCOMPARE(anywhere(QStringLiteral("dialogContinue"))->property("label").toString(), QStringLiteral("Got it"));
         key(Qt::Key_Escape);
-        QTRY_COMPARE(DialogService::instance()->openCount(), 0);
+        QTRY_COMPARE(DialogService::instance().openCount(), 0);
 
         QVERIFY(tabTo(item(QStringLiteral("startSprintButton"))));
         key(Qt::Key_Return);
@@ -311,7 +311,7 @@ private slots:
         QFETCH(int, available);
         QFETCH(int, columns);
         open(windowWidth);
-        Router::instance()->push(QStringLiteral("/maths-sprint-intro"));
+        Router::instance().push(QStringLiteral("/maths-sprint-intro"));
         QQuickItem *grid = item(QStringLiteral("categoryGrid"));
         QTRY_COMPARE(grid->property("availableWidth").toInt(), available);
         QCOMPARE(grid->property("columns").toInt(), columns);
@@ -326,8 +326,8 @@ private slots:
     void countdownSteps()
     {
         open();
-        Router::instance()->push(QStringLiteral("/games"));
-        Router::instance()->push(QStringLiteral("/maths-sprint-intro"));
+        Router::instance().push(QStringLiteral("/games"));
+        Router::instance().push(QStringLiteral("/maths-sprint-intro"));
         MathsSprintController *c = controllerOf(top());
         press(item(QStringLiteral("startSprintButton")), Qt::Key_Space);
         QCOMPARE(routes(), (QStringList { "start", "/games", "/maths-sprint-countdown" }));
@@ -354,19 +354,19 @@ private slots:
     void leavingTheCountdownDisposes()
     {
         open();
-        Router::instance()->push(QStringLiteral("/games"));
-        Router::instance()->push(QStringLiteral("/maths-sprint-intro"));
+        Router::instance().push(QStringLiteral("/games"));
+        Router::instance().push(QStringLiteral("/maths-sprint-intro"));
         QPointer<MathsSprintController> c = controllerOf(top());
         press(item(QStringLiteral("startSprintButton")), Qt::Key_Space);
         _timers->advance(1000ms);
         top()->forceActiveFocus();
         key(Qt::Key_Escape);
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/games"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/games"));
         QVERIFY(c->isDisposed());
         _timers->advance(5s);
         if (c)
             QCOMPARE(c->status(), MathsSprintController::Countdown);
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/games"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/games"));
         // No page shows it any more: it goes.
         QTRY_VERIFY(c.isNull());
     }
@@ -426,7 +426,7 @@ private slots:
         QCOMPARE(itemNamed(timer, QStringLiteral("timerText"))->property("text").toString(), text);
         QCOMPARE(timer->property("low").toBool(), low);
         const QColor tint = timer->property("tint").value<QColor>();
-        const AppSemanticColors colors = Theme::instance()->semantic();
+        const AppSemanticColors colors = Theme::instance().semantic();
         QCOMPARE(tint, low ? colors.danger : colors.success);
         QObject *pulse = timer->findChild<QObject *>(QStringLiteral("timerPulse"));
         QVERIFY(pulse);
@@ -533,25 +533,25 @@ private slots:
         top()->forceActiveFocus();
         key(Qt::Key_Escape);
         QCOMPARE(c->status(), MathsSprintController::Paused);
-        QTRY_COMPARE(DialogService::instance()->openCount(), 1);
+        QTRY_COMPARE(DialogService::instance().openCount(), 1);
         QCOMPARE(anywhere(QStringLiteral("dialogTitle"))->property("text").toString(), QStringLiteral("Quit Sprint?"));
         QCOMPARE(anywhere(QStringLiteral("dialogContinue"))->property("label").toString(), QStringLiteral("Quit"));
         QCOMPARE(anywhere(QStringLiteral("dialogCancel"))->property("text").toString(), QStringLiteral("Resume"));
         // Dismissed: still paused under the overlay, still on the play page.
         key(Qt::Key_Escape);
-        QTRY_COMPARE(DialogService::instance()->openCount(), 0);
+        QTRY_COMPARE(DialogService::instance().openCount(), 0);
         QCOMPARE(c->status(), MathsSprintController::Paused);
         QCOMPARE(topName(), QStringLiteral("mathsSprintPlayScreen"));
         QVERIFY(item(QStringLiteral("pauseOverlay"))->isVisible());
 
         top()->forceActiveFocus();
         key(Qt::Key_Escape);
-        QTRY_COMPARE(DialogService::instance()->openCount(), 1);
+        QTRY_COMPARE(DialogService::instance().openCount(), 1);
         QQuickItem *choice = anywhere(button);
         QVERIFY(choice);
         choice->forceActiveFocus(Qt::TabFocusReason);
         key(Qt::Key_Space);
-        QTRY_COMPARE(DialogService::instance()->openCount(), 0);
+        QTRY_COMPARE(DialogService::instance().openCount(), 0);
         if (button == QLatin1String("dialogContinue")) {
             QCOMPARE(routes(), (QStringList { "start", "/games" }));
             QCOMPARE(c->status(), MathsSprintController::Setup);
@@ -616,8 +616,8 @@ private slots:
         QFETCH(QString, content);
         open(800, 480);
         if (page == QLatin1String("intro")) {
-            Router::instance()->push(QStringLiteral("/games"));
-            Router::instance()->push(QStringLiteral("/maths-sprint-intro"));
+            Router::instance().push(QStringLiteral("/games"));
+            Router::instance().push(QStringLiteral("/maths-sprint-intro"));
             QTRY_COMPARE(topName(), QStringLiteral("mathsSprintIntroScreen"));
         } else {
             QVERIFY(playFromHub());
@@ -694,7 +694,7 @@ private slots:
     void backToGamesWithoutTheHub()
     {
         open();
-        Router::instance()->push(QStringLiteral("/maths-sprint-intro"));
+        Router::instance().push(QStringLiteral("/maths-sprint-intro"));
         MathsSprintController *c = startFromIntro();
         QVERIFY(c);
         _timers->advance(60s);
@@ -794,20 +794,20 @@ private slots:
         QFETCH(bool, dark);
         if (!screenshots::wanted())
             QSKIP("BP_SCREENSHOT_DIR not set");
-        Theme::instance()->setMode(dark ? Theme::Dark : Theme::Light);
+        Theme::instance().setMode(dark ? Theme::Dark : Theme::Light);
         const QString suffix = dark ? QStringLiteral("_dark.png") : QStringLiteral("_light.png");
         auto shot = [&](const QString &name) {
             QVERIFY(waitSettled(_view->root()));
             QVERIFY(_view->grab(screenshots::path(name + suffix)));
         };
         open();
-        Router::instance()->push(QStringLiteral("/games"));
+        Router::instance().push(QStringLiteral("/games"));
         shot(QStringLiteral("games_hub"));
         QQuickItem *play = itemNamed(item(QStringLiteral("gameCard_mathsSprint")), QStringLiteral("gameCardPlay"));
         play->forceActiveFocus(Qt::TabFocusReason);
         shot(QStringLiteral("games_hub_focus"));
 
-        Router::instance()->push(QStringLiteral("/maths-sprint-intro"));
+        Router::instance().push(QStringLiteral("/maths-sprint-intro"));
         MathsSprintController *c = controllerOf(top());
         c->selectCategory(QStringLiteral("fractions"));
         c->selectDifficulty(QStringLiteral("medium"));
@@ -842,8 +842,8 @@ private slots:
         top()->forceActiveFocus();
         key(Qt::Key_Escape);
         shot(QStringLiteral("sprint_quit_dialog"));
-        DialogService::instance()->closeTop();
-        QTRY_COMPARE(DialogService::instance()->openCount(), 0);
+        DialogService::instance().closeTop();
+        QTRY_COMPARE(DialogService::instance().openCount(), 0);
         c->resume();
         // A right, a wrong and a skipped question, then the end of the run.
         c->appendInput(QStringLiteral("1"));

@@ -60,15 +60,15 @@ class TestSpeedChallengePages : public QObject
         _view->window().resize(width, height);
         QVERIFY2(loadAppRoot(*_view, QString()), qPrintable(_view->errors()));
         _view->root()->setSize(QSizeF(width, height));
-        Router::instance()->pushPage(RouteGenerator::placeholderUrl(),
-                                     { { QStringLiteral("pageName"), QStringLiteral("Start") } },
-                                     QStringLiteral("start"));
+        Router::instance().pushPage(RouteGenerator::placeholderUrl(),
+                                    { { QStringLiteral("pageName"), QStringLiteral("Start") } },
+                                    QStringLiteral("start"));
     }
 
     QQuickWindow &window() { return _view->window(); }
-    QQuickItem *top() const { return Router::instance()->currentItem(); }
+    QQuickItem *top() const { return Router::instance().currentItem(); }
     QString topName() const { return top() ? top()->objectName() : QString(); }
-    QStringList routes() const { return Router::instance()->routeNames(); }
+    QStringList routes() const { return Router::instance().routeNames(); }
     QQuickItem *item(const QString &name) { return itemNamed(top(), name); }
     QQuickItem *shown(const QString &name) { return itemNamed(top(), name, ItemVisibility::VisibleOnly); }
     QQuickItem *anywhere(const QString &name)
@@ -134,7 +134,7 @@ class TestSpeedChallengePages : public QObject
     // The hub, then the intro page through the Speed CBT Challenge card.
     void openIntroFromHub()
     {
-        Router::instance()->push(QStringLiteral("/games"));
+        Router::instance().push(QStringLiteral("/games"));
         QQuickItem *play = itemNamed(item(QStringLiteral("gameCard_speedChallenge")), QStringLiteral("gameCardPlay"));
         QVERIFY(tabTo(play));
         key(Qt::Key_Return);
@@ -175,11 +175,11 @@ class TestSpeedChallengePages : public QObject
     }
 
 private slots:
-    void init() { Theme::instance()->setMode(Theme::Light); }
+    void init() { Theme::instance().setMode(Theme::Light); }
     void cleanup()
     {
-        while (DialogService::instance()->isDialogOpen())
-            DialogService::instance()->closeTop();
+        while (DialogService::instance().isDialogOpen())
+            DialogService::instance().closeTop();
         _view.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         _packageSource.reset();
@@ -404,7 +404,7 @@ private slots:
         key(Qt::Key_Space);
         QVERIFY(!c->results()[0].isCorrect);
         QCOMPARE(c->results()[0].correctAnswer, QStringLiteral("TWENTY FIVE"));
-        const AppSemanticColors colors = Theme::instance()->semantic();
+        const AppSemanticColors colors = Theme::instance().semantic();
         QCOMPARE(borderWidthOf(card(QStringLiteral("D"))), 2);
         QTRY_COMPARE(borderOf(card(QStringLiteral("D"))), colors.success);
         QTRY_COMPARE(borderOf(card(QStringLiteral("A"))), colors.danger);
@@ -478,7 +478,7 @@ private slots:
         _timers->advance(std::chrono::seconds(elapsed));
         QQuickItem *timer = item(QStringLiteral("speedTimer"));
         QCOMPARE(itemNamed(timer, QStringLiteral("timerText"))->property("text").toString(), text);
-        const AppSemanticColors colors = Theme::instance()->semantic();
+        const AppSemanticColors colors = Theme::instance().semantic();
         const QColor wanted = colour == QLatin1String("success") ? colors.success
             : colour == QLatin1String("warning")                 ? colors.warning
                                                                  : colors.danger;
@@ -528,7 +528,7 @@ private slots:
         top()->forceActiveFocus();
         key(Qt::Key_Escape);
         QCOMPARE(c->status(), SpeedChallengeController::Paused);
-        QTRY_COMPARE(DialogService::instance()->openCount(), 1);
+        QTRY_COMPARE(DialogService::instance().openCount(), 1);
         QCOMPARE(anywhere(QStringLiteral("dialogTitle"))->property("text").toString(),
                  QStringLiteral("Quit Challenge?"));
         QCOMPARE(anywhere(QStringLiteral("dialogContinue"))->property("label").toString(), QStringLiteral("Quit"));
@@ -539,17 +539,17 @@ private slots:
         QVERIFY(c->results().empty());
         // Dismissed: still paused under the overlay.
         key(Qt::Key_Escape);
-        QTRY_COMPARE(DialogService::instance()->openCount(), 0);
+        QTRY_COMPARE(DialogService::instance().openCount(), 0);
         QCOMPARE(c->status(), SpeedChallengeController::Paused);
         QVERIFY(item(QStringLiteral("pauseOverlay"))->isVisible());
 
         top()->forceActiveFocus();
         key(Qt::Key_Escape);
-        QTRY_COMPARE(DialogService::instance()->openCount(), 1);
+        QTRY_COMPARE(DialogService::instance().openCount(), 1);
         QQuickItem *choice = anywhere(button);
         choice->forceActiveFocus(Qt::TabFocusReason);
         key(Qt::Key_Space);
-        QTRY_COMPARE(DialogService::instance()->openCount(), 0);
+        QTRY_COMPARE(DialogService::instance().openCount(), 0);
         if (button == QLatin1String("dialogContinue")) {
             QCOMPARE(routes(), (QStringList { "start", "/games" }));
             QTRY_VERIFY(c.isNull() || c->status() == SpeedChallengeController::Setup);
@@ -587,7 +587,7 @@ private slots:
         question.answer_meta = QStringLiteral("<p>Add them.</p>");
         result.questionResults.push_back(
             { question, Course(10, QStringLiteral("MTH")), QStringLiteral("C"), std::nullopt, false, true, 0, 0 });
-        Router::instance()->push(QStringLiteral("/speed-challenge-review"), QVariant::fromValue(result));
+        Router::instance().push(QStringLiteral("/speed-challenge-review"), QVariant::fromValue(result));
         QCOMPARE(topName(), QStringLiteral("speedChallengeReviewScreen"));
         QQuickItem *first = item(QStringLiteral("reviewCard_1"));
         QCOMPARE(itemNamed(first, QStringLiteral("reviewStatus"))->property("text").toString(),
@@ -603,7 +603,7 @@ private slots:
         QVERIFY(itemNamed(first, QStringLiteral("reviewExplanation"))->isVisible());
         QVERIFY(!itemNamed(first, QStringLiteral("noExplanation"))->isVisible());
 
-        Router::instance()->push(QStringLiteral("/speed-challenge-intro"), QVariant::fromValue(result));
+        Router::instance().push(QStringLiteral("/speed-challenge-intro"), QVariant::fromValue(result));
         QCOMPARE(topName(), QStringLiteral("routeErrorPage"));
     }
 
@@ -620,7 +620,7 @@ private slots:
         QFETCH(bool, dark);
         if (!screenshots::wanted())
             QSKIP("BP_SCREENSHOT_DIR not set");
-        Theme::instance()->setMode(dark ? Theme::Dark : Theme::Light);
+        Theme::instance().setMode(dark ? Theme::Dark : Theme::Light);
         const QString suffix = dark ? QStringLiteral("_dark.png") : QStringLiteral("_light.png");
         auto shot = [&](const QString &name) {
             QVERIFY(waitSettled(_view->root()));
@@ -645,8 +645,8 @@ private slots:
             paper[i].question =
                 QStringLiteral("<p>Question %1: if <b>y = 2x + %1</b>, find y when x = 3.</p>").arg(i + 1);
         open();
-        Router::instance()->push(QStringLiteral("/games"));
-        Router::instance()->push(QStringLiteral("/speed-challenge-intro"));
+        Router::instance().push(QStringLiteral("/games"));
+        Router::instance().push(QStringLiteral("/speed-challenge-intro"));
         SpeedChallengeController *c = controllerOf(top());
         QTRY_COMPARE(c->status(), SpeedChallengeController::Setup);
         c->selectMode(QStringLiteral("smart_race"));

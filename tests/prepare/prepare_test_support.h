@@ -217,7 +217,7 @@ namespace preparetest {
 // The route argument of the page on top of the stack.
 inline QVariant topArgument()
 {
-    QQuickItem *top = Router::instance()->currentItem();
+    QQuickItem *top = Router::instance().currentItem();
     return top ? top->property("routeArgument") : QVariant();
 }
 

@@ -59,8 +59,8 @@ class TestBookmarkList : public QObject
 
     BookmarkListController *open()
     {
-        Router::instance()->push(QStringLiteral("/list-bookmarked-questions-page"));
-        QQuickItem *page = Router::instance()->currentItem();
+        Router::instance().push(QStringLiteral("/list-bookmarked-questions-page"));
+        QQuickItem *page = Router::instance().currentItem();
         if (!page || page->objectName() != QLatin1String("listBookmarkedQuestionsPage"))
             return nullptr;
         auto *controller = page->property("controller").value<BookmarkListController *>();
@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(state->property("title").toString(), QStringLiteral("No bookmarked questions yet"));
         QCOMPARE(state->property("actionLabel").toString(), QStringLiteral("Ask Study Coach"));
         list->openStudyCoach();
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/study-coach"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/study-coach"));
     }
 
     // A read that fails (no active learner) shows the shared error with "Try again", which reads
@@ -232,7 +232,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(refreshed.count(), 1, 5000);
         QCOMPARE(int(list->list().size()), 1);
         QCOMPARE(list->list().front().question_id, 101005);
-        QTRY_COMPARE(MessageService::instance()->lastMessage().value("message").toString(),
+        QTRY_COMPARE(MessageService::instance().lastMessage().value("message").toString(),
                      QStringLiteral("Record deleted successfully"));
     }
 
@@ -242,7 +242,7 @@ private slots:
         BookmarkListController *list = open();
         QVERIFY(list);
         list->open(0);
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/preview-bookmarked-question-page"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/preview-bookmarked-question-page"));
         const auto opened = routeArgument<BookmarkedQuestion>(preparetest::topArgument());
         QVERIFY(opened);
         QCOMPARE(opened->question_id, 101005);
@@ -254,8 +254,8 @@ private slots:
             QuestionSearchResultType::question, 3, course(1, "CHEM"), paper(101, 1, "2019"),
             question(101009, 101, 9, QStringLiteral("<p>Zinc</p>")), std::nullopt,
             QStringLiteral("CHEM - 2019 - No. 9"), QStringLiteral("CHEM title"), QStringLiteral("Zinc") });
-        Router::instance()->push(QStringLiteral("/search-question-preview-page"), QVariant::fromValue(hit));
-        QQuickItem *page = Router::instance()->currentItem();
+        Router::instance().push(QStringLiteral("/search-question-preview-page"), QVariant::fromValue(hit));
+        QQuickItem *page = Router::instance().currentItem();
         QVERIFY(page && page->objectName() == QLatin1String("searchQuestionPreviewPage"));
         QCOMPARE(page->property("subtitle").toString(), QStringLiteral("CHEM 2019"));
         // The question read-only, by the exam engine's preview.
@@ -280,7 +280,7 @@ private slots:
         // "Report question" opens the report for this question.
         QMetaObject::invokeMethod(findDeep(_root->root(), QStringLiteral("reportQuestion")), "clicked");
         QTRY_VERIFY(findDeep(_root->root(), QStringLiteral("errorReportDialog"))
-                    || DialogService::instance()->openCount() == 1);
+                    || DialogService::instance().openCount() == 1);
     }
 };
 

@@ -90,7 +90,7 @@ Json eventJson(qint64 subjects = 2, bool showResult = true, Json englishTopics =
 
 QString lastEventMessage()
 {
-    return MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString();
+    return MessageService::instance().lastMessage().value(QStringLiteral("message")).toString();
 }
 
 QList<qint64> eventQuestionIds(const std::vector<Question> &questions)
@@ -125,9 +125,9 @@ class TestEventCourses : public QObject
                              QStringLiteral("pushEnter = null; pushExit = null; popEnter = null; popExit = null;"
                                             " replaceEnter = null; replaceExit = null"));
         clear.evaluate();
-        Router::instance()->pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Exam/links/TutorExamTab.qml")), {},
+        Router::instance().pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Exam/links/TutorExamTab.qml")), {},
                                      QStringLiteral("/home"));
-        return Router::instance()->push(QStringLiteral("/select-event-courses"),
+        return Router::instance().push(QStringLiteral("/select-event-courses"),
                                         QVariant::fromValue(std::make_shared<Event>(Event::fromJson(event))));
     }
     QQuickItem *item(const QString &name) const
@@ -186,7 +186,7 @@ private slots:
         package->exam_contents.push_back(examContent);
         provider.package = package;
         AppState::setInstance(&provider);
-        MessageService::instance()->showGlobal(QString());
+        MessageService::instance().showGlobal(QString());
     }
     void cleanup()
     {
@@ -194,7 +194,7 @@ private slots:
         AppState::setInstance(nullptr);
         installed.reset();
         stores.reset();
-        Theme::instance()->setMode(Theme::Light);
+        Theme::instance().setMode(Theme::Light);
     }
 
     // Rows in the event's order with the subject's title (its code without one); the chips follow
@@ -217,16 +217,16 @@ private slots:
         click(QStringLiteral("eventCourseRow2"));
         QCOMPARE(chip(QStringLiteral("selectedChip")), QStringLiteral("2 selected"));
         grab(QStringLiteral("event_subjects.png"));
-        Theme::instance()->setMode(Theme::Dark);
+        Theme::instance().setMode(Theme::Dark);
         grab(QStringLiteral("event_subjects_dark.png"));
 
-        MessageService::instance()->showGlobal(QString());
+        MessageService::instance().showGlobal(QString());
         click(QStringLiteral("eventCourseRow1"));
         QCOMPARE(lastEventMessage(), QStringLiteral("You cannot select more than 2 subject(s)"));
         QCOMPARE(chip(QStringLiteral("selectedChip")), QStringLiteral("2 selected"));
         QVERIFY(!chooser()->data(chooser()->index(1), SelectEventCourseController::SelectedRole).toBool());
 
-        MessageService::instance()->showGlobal(QString());
+        MessageService::instance().showGlobal(QString());
         click(QStringLiteral("eventCourseRow0"));
         QCOMPARE(lastEventMessage(), QString());
         QCOMPARE(chip(QStringLiteral("selectedChip")), QStringLiteral("1 selected"));
@@ -333,7 +333,7 @@ private slots:
             provider.user.reset();
         awaitTask(pageState()->start());
         QCOMPARE(lastEventMessage(), message);
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/select-event-courses"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/select-event-courses"));
         QVERIFY(!pageState()->loading());
     }
 
@@ -349,10 +349,10 @@ private slots:
         QQuickItem *name = item(QStringLiteral("participantNameField"));
         name->setProperty("text", QStringLiteral("Ada O."));
         awaitTask(pageState()->start());
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/exam-page"));
-        QCOMPARE(Router::instance()->routeNames(),
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/exam-page"));
+        QCOMPARE(Router::instance().routeNames(),
                  (QStringList { QStringLiteral("/home"), QStringLiteral("/exam-page") }));
-        QQuickItem *examPage = Router::instance()->currentItem();
+        QQuickItem *examPage = Router::instance().currentItem();
         QTRY_VERIFY(examPage->property("controller").value<QObject *>());
         auto *controller = examPage->property("controller").value<ExamController *>();
         QVERIFY(controller);
@@ -367,13 +367,13 @@ private slots:
         QTRY_VERIFY(awaitTask(PrefService::instance().hasPendingExam()));
 
         QTest::keyClick(&view->window(), Qt::Key_S);
-        QTRY_VERIFY(DialogService::instance()->isDialogOpen());
+        QTRY_VERIFY(DialogService::instance().isDialogOpen());
         QTest::keyClick(&view->window(), Qt::Key_Y);
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/event-exam-completed-message-page"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/event-exam-completed-message-page"));
         grab(QStringLiteral("event_completed.png"));
-        Theme::instance()->setMode(Theme::Dark);
+        Theme::instance().setMode(Theme::Dark);
         grab(QStringLiteral("event_completed_dark.png"));
-        Theme::instance()->setMode(Theme::Light);
+        Theme::instance().setMode(Theme::Light);
         QVERIFY(controller->isSubmitted());
         QVERIFY(!controller->selectOption(QStringLiteral("B")));
         QTRY_VERIFY(!awaitTask(PrefService::instance().hasPendingExam()));
@@ -381,12 +381,12 @@ private slots:
         stores->server.on(eventPath,
                           StandInServer::Reply::json(
                               QByteArray::fromStdString(Json { { "success", true }, { "data", event } }.dump())));
-        MessageService::instance()->showGlobal(QString());
+        MessageService::instance().showGlobal(QString());
         TutorExamController lookup;
         QTRY_VERIFY_WITH_TIMEOUT((awaitTask(lookup.lookUp(QStringLiteral("ENG-TEST-1"))),
                                   lastEventMessage() == TutorExamController::attemptedText),
                                  10000);
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/event-exam-completed-message-page"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/event-exam-completed-message-page"));
     }
 };
 

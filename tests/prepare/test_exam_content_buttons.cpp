@@ -158,8 +158,8 @@ private slots:
         QVERIFY(found);
         found->onTap();
         QFETCH(QString, route);
-        QCOMPARE(Router::instance()->currentRouteName(), route);
-        QVERIFY(!Router::instance()->currentItem()->property("routeArgument").isNull() || argument.isEmpty());
+        QCOMPARE(Router::instance().currentRouteName(), route);
+        QVERIFY(!Router::instance().currentItem()->property("routeArgument").isNull() || argument.isEmpty());
         const QVariant given = topArgument();
         const QStringList parts = argument.split(QLatin1Char(':'));
         if (parts[0] == QLatin1String("int")) {
@@ -198,10 +198,10 @@ private slots:
         const ExamContentButtons home;
         QVERIFY(home.hasMore);
         home.getMoreButton().onTap();
-        QQuickItem *page = Router::instance()->currentItem();
+        QQuickItem *page = Router::instance().currentItem();
         QVERIFY(page);
         QCOMPARE(page->objectName(), QString("listExamContentPage"));
-        QCOMPARE(Router::instance()->currentRouteName(), QString("/list-exam-content-page"));
+        QCOMPARE(Router::instance().currentRouteName(), QString("/list-exam-content-page"));
         auto *count = qobject_cast<QQuickItem *>(findDeep(page, "examContentCount"));
         QVERIFY(count);
         QCOMPARE(count->property("text").toString(), QString("4 available"));
@@ -212,15 +212,15 @@ private slots:
         auto *tile = itemNamed(page, "tile_practice-4");
         tile->forceActiveFocus();
         QTest::keyClick(&_root->window(), Qt::Key_Return);
-        QCOMPARE(Router::instance()->currentRouteName(), QString("/select-exam-course-page"));
+        QCOMPARE(Router::instance().currentRouteName(), QString("/select-exam-course-page"));
         QCOMPARE(topArgument().toInt(), 4);
         AppState::setInstance(nullptr);
     }
 
     void listPageEmpty()
     {
-        Router::instance()->push(ExamContentButtons::listPageRoute(), QVariantList {});
-        QQuickItem *page = Router::instance()->currentItem();
+        Router::instance().push(ExamContentButtons::listPageRoute(), QVariantList {});
+        QQuickItem *page = Router::instance().currentItem();
         auto *empty = qobject_cast<QQuickItem *>(findDeep(page, "examContentEmpty"));
         QVERIFY(empty && empty->isVisible());
         QVERIFY(findDeep(empty, "emptyHeading"));

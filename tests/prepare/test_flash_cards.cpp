@@ -74,8 +74,8 @@ class TestFlashCards : public QObject
         Bank &bank = _fixture->bank;
         auto dto = std::make_shared<FlashCardPracticeDto>(FlashCardPracticeDto {
             bank.courses.front(), paperId == 101 ? bank.papers[1][0] : bank.papers[1][1], cards, 3 });
-        Router::instance()->push(QStringLiteral("/flash-card-practice-page"), QVariant::fromValue(dto));
-        QQuickItem *page = Router::instance()->currentItem();
+        Router::instance().push(QStringLiteral("/flash-card-practice-page"), QVariant::fromValue(dto));
+        QQuickItem *page = Router::instance().currentItem();
         if (!page || page->objectName() != QLatin1String("flashCardPracticePage"))
             return nullptr;
         FlashCardPracticeController *controller = practiceOf(page);
@@ -192,7 +192,7 @@ private slots:
         next(page);
         QTRY_COMPARE(dialogTitle(), QStringLiteral("Score: 0/5"));
         // Closed by a tap outside: the last card stays; answered now, the score follows.
-        DialogService::instance()->closeTop();
+        DialogService::instance().closeTop();
         QTRY_VERIFY(!findDeep(_root->root(), QStringLiteral("messageDialog")));
         choose(page, answerOf(practice));
         next(page);
@@ -241,15 +241,15 @@ private slots:
 
     void continueClosesThePage()
     {
-        Router::instance()->push(QStringLiteral("/about-page"));
+        Router::instance().push(QStringLiteral("/about-page"));
         QQuickItem *page = open(5);
         QVERIFY(page);
-        const int depth = Router::instance()->depth();
+        const int depth = Router::instance().depth();
         for (int n = 0; n < 5; ++n)
             next(page);
         QTRY_VERIFY(findDeep(_root->root(), QStringLiteral("dialogContinue")));
         QMetaObject::invokeMethod(findDeep(_root->root(), QStringLiteral("dialogContinue")), "clicked");
-        QTRY_COMPARE(Router::instance()->depth(), depth - 1);
+        QTRY_COMPARE(Router::instance().depth(), depth - 1);
     }
 
     void emptyPaper()
@@ -288,7 +288,7 @@ private slots:
 
     void subjectDialogOpensThePractice()
     {
-        const int id = DialogService::instance()->openFor(
+        const int id = DialogService::instance().openFor(
             QStringLiteral("qrc:/BrightPath/Prepare/flash_cards/SelectFlashCardSubjectDialog.qml"),
             { { QStringLiteral("examContentId"), 3 } });
         QVERIFY(id >= 0);
@@ -298,7 +298,7 @@ private slots:
         QTRY_COMPARE(choice->courseCodes(), QStringList { "CHEM" });
         QCOMPARE(choice->numOfQuestions(), 5);
         QVERIFY(!choice->submit());
-        QCOMPARE(MessageService::instance()->lastMessage().value("message").toString(),
+        QCOMPARE(MessageService::instance().lastMessage().value("message").toString(),
                  QStringLiteral("Please select a subject and session"));
         choice->chooseCourse(0);
         QVERIFY(choice->loadingPapers());
@@ -306,14 +306,14 @@ private slots:
         choice->choosePaper(0);
         choice->setNumOfQuestions(10);
         QMetaObject::invokeMethod(findDeep(_root->root(), QStringLiteral("flashCardSubmit")), "clicked");
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/flash-card-practice-page"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/flash-card-practice-page"));
         const auto dto = preparetest::topArgument().value<std::shared_ptr<FlashCardPracticeDto>>();
         QVERIFY(dto);
         QCOMPARE(dto->course.id, 1);
         QCOMPARE(dto->courseSession.id, 101);
         QCOMPARE(dto->numOfQuestions, 10);
         QCOMPARE(dto->examContentId, 3);
-        QTRY_VERIFY(!DialogService::instance()->isOpen(id));
+        QTRY_VERIFY(!DialogService::instance().isOpen(id));
     }
 
     // The wheel over the dialog's open drop-down scrolls its long list of sessions and nothing
@@ -322,12 +322,12 @@ private slots:
     {
         for (int i = 0; i < 30; ++i)
             _fixture->bank.papers[1].push_back(paper(200 + i, 1, QString::number(1990 + i)));
-        Router::instance()->pushPage(scrollingPageUrl(), {}, QStringLiteral("/scrolling"));
-        QQuickItem *page = Router::instance()->currentItem();
+        Router::instance().pushPage(scrollingPageUrl(), {}, QStringLiteral("/scrolling"));
+        QQuickItem *page = Router::instance().currentItem();
         QVERIFY(page);
         const QList<qreal> resting = scrollPositions(page);
         QCOMPARE(resting.size(), 1);
-        DialogService::instance()->openFor(
+        DialogService::instance().openFor(
             QStringLiteral("qrc:/BrightPath/Prepare/flash_cards/SelectFlashCardSubjectDialog.qml"),
             { { QStringLiteral("examContentId"), 3 } });
         QTRY_VERIFY(findDeep(_root->root(), QStringLiteral("selectFlashCardSubjectController")));
@@ -347,7 +347,7 @@ private slots:
         }
         QCOMPARE(scrollPositions(page), resting);
         QVERIFY(dropDownOpen(box));
-        QVERIFY(DialogService::instance()->isDialogOpen());
+        QVERIFY(DialogService::instance().isDialogOpen());
     }
 };
 

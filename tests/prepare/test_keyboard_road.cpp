@@ -26,7 +26,7 @@ class TestKeyboardRoad : public QObject
     bool tabTo(const QString &name, int limit = 60)
     {
         for (int i = 0; i < limit; ++i) {
-            QQuickItem *target = itemNamed(Router::instance()->currentItem(), name, ItemVisibility::VisibleOnly);
+            QQuickItem *target = itemNamed(Router::instance().currentItem(), name, ItemVisibility::VisibleOnly);
             if (target && target->hasActiveFocus())
                 return true;
             QTest::keyClick(&_root->window(), Qt::Key_Tab);
@@ -54,13 +54,12 @@ private slots:
         ExamContentButtons().getMoreButton().onTap();
         QVERIFY(tabTo("tile_practice-1"));
         press(Qt::Key_Return);
-        QCOMPARE(Router::instance()->currentRouteName(), QString("/select-practice-type-page"));
+        QCOMPARE(Router::instance().currentRouteName(), QString("/select-practice-type-page"));
 
         QVERIFY(tabTo("practiceByYear"));
         press(Qt::Key_Return);
-        QCOMPARE(Router::instance()->currentRouteName(), QString("/select-exam-course-page"));
-        auto *subjects =
-            Router::instance()->currentItem()->property("controller").value<SelectExamCourseController *>();
+        QCOMPARE(Router::instance().currentRouteName(), QString("/select-exam-course-page"));
+        auto *subjects = Router::instance().currentItem()->property("controller").value<SelectExamCourseController *>();
         QTRY_COMPARE(subjects->selectedCount(), 1); // English, preset for exam content 1
 
         QVERIFY(tabTo("subjectHeader_Mathematics"));
@@ -72,7 +71,7 @@ private slots:
         press(Qt::Key_Up);
         QVERIFY(tabTo("continueButton"));
         press(Qt::Key_Return);
-        QCOMPARE(Router::instance()->currentRouteName(), QString("/prepare-exam-page"));
+        QCOMPARE(Router::instance().currentRouteName(), QString("/prepare-exam-page"));
 
         QVERIFY(tabTo("studyModeTile"));
         press(Qt::Key_Space);
@@ -80,7 +79,7 @@ private slots:
         press(Qt::Key_Return);
         QVERIFY(tabTo("startExamButton"));
         press(Qt::Key_Space);
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QString("/exam-page"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QString("/exam-page"));
 
         const std::shared_ptr<Exam> exam = topArgument().value<ExamPageDto>().exam;
         QVERIFY(exam);

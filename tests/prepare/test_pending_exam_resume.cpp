@@ -189,20 +189,20 @@ private slots:
         const std::shared_ptr<Exam> ran = interruptedExam();
         // The home page's own question (a learner without subjects is asked for them) was open
         // when the exam was offered: it must not stay over the exam, where it takes the keys.
-        DialogService::instance()->openFor(QStringLiteral("qrc:/BrightPath/Core/dialogs/MessageDialog.qml"),
-                                           { { QStringLiteral("title"), QStringLiteral("Under") } });
+        DialogService::instance().openFor(QStringLiteral("qrc:/BrightPath/Core/dialogs/MessageDialog.qml"),
+                                          { { QStringLiteral("title"), QStringLiteral("Under") } });
         QObject *dialog = openDialog();
         QVERIFY(dialog);
         QQuickItem *start = inDialog(dialog, "startNowButton");
         QVERIFY(start);
         start->forceActiveFocus();
         QTest::keyClick(&_root->window(), Qt::Key_Return);
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QString("/exam-page"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QString("/exam-page"));
         const std::shared_ptr<Exam> exam = topArgument().value<ExamPageDto>().exam;
         QVERIFY(exam);
         QCOMPARE(exam->reference, ran->reference);
         QCOMPARE(exam->timeRemaining, 1234);
-        QTRY_COMPARE(DialogService::instance()->openCount(), 0);
+        QTRY_COMPARE(DialogService::instance().openCount(), 0);
         // The copy stays until the exam is submitted, cancelled or discarded.
         QVERIFY(hasCopy());
     }
@@ -224,10 +224,10 @@ private slots:
         QVERIFY(button);
         button->forceActiveFocus();
         QTest::keyClick(&_root->window(), Qt::Key_Space);
-        QTRY_COMPARE(DialogService::instance()->openCount(), 0);
+        QTRY_COMPARE(DialogService::instance().openCount(), 0);
         QFETCH(bool, kept);
         QTRY_COMPARE(hasCopy(), kept);
-        QCOMPARE(Router::instance()->currentRouteName(), QString());
+        QCOMPARE(Router::instance().currentRouteName(), QString());
     }
 
     void unreadableCopy_data()
@@ -266,7 +266,7 @@ private slots:
         QVERIFY(dialog);
         awaitTask(_prefs->removeExam());
         QMetaObject::invokeMethod(inDialog(dialog, "startNowButton"), "clicked");
-        QTRY_COMPARE(DialogService::instance()->openCount(), 2);
+        QTRY_COMPARE(DialogService::instance().openCount(), 2);
         QObject *message = findDeep(_root->root()->window()->contentItem(), "messageDialog");
         QVERIFY(message);
         QTRY_VERIFY(message->property("opened").toBool());
@@ -276,7 +276,7 @@ private slots:
         QQuickItem *ok = itemNamed(_root->window().contentItem(), "dialogContinue", ItemVisibility::VisibleOnly);
         QVERIFY(ok);
         QMetaObject::invokeMethod(ok, "clicked");
-        QTRY_COMPARE(DialogService::instance()->openCount(), 0);
+        QTRY_COMPARE(DialogService::instance().openCount(), 0);
     }
 
     // The key holds the learner and the package: another one sees nothing; back again, it is there.
@@ -317,7 +317,7 @@ private slots:
         BackgroundActionsHandler handler(sources);
         QCOMPARE(awaitTask(handler.performLaunchActions()), BackgroundActionsHandler::LaunchAction::pendingExam);
         QTRY_VERIFY(findDeep(_root->root()->window()->contentItem(), "notifyPendingExamDialog"));
-        DialogService::instance()->closeTop();
+        DialogService::instance().closeTop();
     }
 };
 

@@ -58,9 +58,9 @@ class TestPrepareExam : public QObject
 
     PrepareExamPageController *open(std::shared_ptr<ExamPrepareDto> dto)
     {
-        Router::instance()->push(QStringLiteral("/games"));
-        Router::instance()->push(QStringLiteral("/prepare-exam-page"), QVariant::fromValue(dto));
-        QQuickItem *page = Router::instance()->currentItem();
+        Router::instance().push(QStringLiteral("/games"));
+        Router::instance().push(QStringLiteral("/prepare-exam-page"), QVariant::fromValue(dto));
+        QQuickItem *page = Router::instance().currentItem();
         if (!page || page->objectName() != QLatin1String("prepareExamPage"))
             return nullptr;
         return page->property("controller").value<PrepareExamPageController *>();
@@ -72,11 +72,11 @@ class TestPrepareExam : public QObject
     // The exam that "/exam-page" was opened with, once it is on top.
     std::shared_ptr<Exam> startedExam()
     {
-        if (!QTest::qWaitFor([] { return Router::instance()->currentRouteName() == QLatin1String("/exam-page"); }))
+        if (!QTest::qWaitFor([] { return Router::instance().currentRouteName() == QLatin1String("/exam-page"); }))
             return nullptr;
         return topArgument().value<ExamPageDto>().exam;
     }
-    QQuickItem *item(const QString &name) { return itemNamed(Router::instance()->currentItem(), name); }
+    QQuickItem *item(const QString &name) { return itemNamed(Router::instance().currentItem(), name); }
 
 private slots:
     void init()
@@ -121,7 +121,7 @@ private slots:
         QCOMPARE(exam->username, QString("User"));
         QVERIFY(exam->reference.startsWith("exam-"));
         // Replaced: going back from the exam leads to the page before the preparation page.
-        QCOMPARE(Router::instance()->routeNames().mid(Router::instance()->depth() - 2),
+        QCOMPARE(Router::instance().routeNames().mid(Router::instance().depth() - 2),
                  (QStringList { "/games", "/exam-page" }));
     }
 
@@ -130,7 +130,7 @@ private slots:
         auto dto = dtoOf({ chosenSubject(1, "English", 101, "2019", 10) });
         PrepareExamPageController *controller = open(dto);
         QVERIFY(controller);
-        const int depth = Router::instance()->depth();
+        const int depth = Router::instance().depth();
         QQuickItem *button = item("startExamButton");
         QVERIFY(button);
         button->forceActiveFocus();
@@ -140,7 +140,7 @@ private slots:
         QVERIFY(!button->isEnabled());
         controller->start();
         QVERIFY(startedExam());
-        QCOMPARE(Router::instance()->depth(), depth);
+        QCOMPARE(Router::instance().depth(), depth);
         QCOMPARE(_reader->reads, 1);
     }
 
@@ -243,13 +243,13 @@ private slots:
         PrepareExamPageController *controller =
             open(dtoOf({ chosenSubject(1, "English", 101, "2019", 10), chosenSubject(3, "Physics", 301, "2021", 10) }));
         QVERIFY(controller);
-        QSignalSpy messages(MessageService::instance(), &MessageService::messageRequested);
+        QSignalSpy messages(&MessageService::instance(), &MessageService::messageRequested);
         controller->start();
         QTRY_VERIFY(!controller->busy());
         // The refusal is said where the exam would have opened.
         QTRY_COMPARE(messages.count(), 1);
-        QCOMPARE(Router::instance()->currentRouteName(), QString("/prepare-exam-page"));
-        QCOMPARE(MessageService::instance()->lastMessage().value("message").toString(),
+        QCOMPARE(Router::instance().currentRouteName(), QString("/prepare-exam-page"));
+        QCOMPARE(MessageService::instance().lastMessage().value("message").toString(),
                  QString("Physics has no questions. Choose another paper or subject."));
     }
 
@@ -268,7 +268,7 @@ private slots:
         // Refused before it began: a start marks the page busy at once.
         QCOMPARE(busyChanges.count(), 0);
         QVERIFY(!controller->busy());
-        QCOMPARE(Router::instance()->currentRouteName(), QString("/prepare-exam-page"));
+        QCOMPARE(Router::instance().currentRouteName(), QString("/prepare-exam-page"));
 
         // Study mode by the keyboard: the timer section goes, the start comes back.
         item("studyModeTile")->forceActiveFocus();

@@ -50,9 +50,9 @@ class TestPrepareRetake : public QObject
     PrepareRetakeExamController *open(const std::vector<QuestionAttempt> &missed)
     {
         RetakeExamDto dto(biology(), 1, missed, Topic(5, 7, QStringLiteral("Cells")));
-        Router::instance()->push(QStringLiteral("/games"));
-        Router::instance()->push(QStringLiteral("/prepare-retake-exam-page"), QVariant::fromValue(dto));
-        QQuickItem *page = Router::instance()->currentItem();
+        Router::instance().push(QStringLiteral("/games"));
+        Router::instance().push(QStringLiteral("/prepare-retake-exam-page"), QVariant::fromValue(dto));
+        QQuickItem *page = Router::instance().currentItem();
         return page ? page->property("controller").value<PrepareRetakeExamController *>() : nullptr;
     }
     QQuickItem *item(const QString &name)
@@ -60,7 +60,7 @@ class TestPrepareRetake : public QObject
         QQuickItem *found = nullptr;
         QTest::qWaitFor(
             [&] {
-                return (found = itemNamed(Router::instance()->currentItem(), name, ItemVisibility::VisibleOnly))
+                return (found = itemNamed(Router::instance().currentItem(), name, ItemVisibility::VisibleOnly))
                     != nullptr;
             },
             500);
@@ -73,7 +73,7 @@ class TestPrepareRetake : public QObject
     }
     std::shared_ptr<Exam> startedExam()
     {
-        if (!QTest::qWaitFor([] { return Router::instance()->currentRouteName() == QLatin1String("/exam-page"); }))
+        if (!QTest::qWaitFor([] { return Router::instance().currentRouteName() == QLatin1String("/exam-page"); }))
             return nullptr;
         return topArgument().value<ExamPageDto>().exam;
     }
@@ -119,14 +119,14 @@ private slots:
         QCOMPARE(choice->property("displayText").toString(), QString::number(attemptCount));
         QCOMPARE(item("subjectLine")->property("value").toString(), QStringLiteral("BIO"));
         QCOMPARE(item("topicLine")->property("value").toString(), QStringLiteral("Cells"));
-        QCOMPARE(Router::instance()->currentItem()->property("title").toString(), QStringLiteral("Retake Exam"));
+        QCOMPARE(Router::instance().currentItem()->property("title").toString(), QStringLiteral("Retake Exam"));
         if (attemptCount == 25 && screenshots::wanted()) {
             for (const bool dark : { false, true }) {
-                Theme::instance()->setMode(dark ? Theme::Dark : Theme::Light);
+                Theme::instance().setMode(dark ? Theme::Dark : Theme::Light);
                 QVERIFY(waitSettled(_root->root()));
                 QVERIFY(_root->grab(screenshots::path(dark ? "retake_dark.png" : "retake_light.png")));
             }
-            Theme::instance()->setMode(Theme::Light);
+            Theme::instance().setMode(Theme::Light);
         }
     }
 
@@ -165,10 +165,10 @@ private slots:
         for (int i = 21; i <= 30; ++i)
             expected.push_back(TopicBank::idOf(71, i));
         QCOMPARE(ids, expected);
-        QCOMPARE(Router::instance()->routeNames().mid(Router::instance()->depth() - 2),
+        QCOMPARE(Router::instance().routeNames().mid(Router::instance().depth() - 2),
                  (QStringList { "/prepare-retake-exam-page", "/exam-page" }));
-        QVERIFY(Router::instance()->pop());
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/prepare-retake-exam-page"));
+        QVERIFY(Router::instance().pop());
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/prepare-retake-exam-page"));
         QCOMPARE(controller->selectedNumOfQuestions(), 10);
         QVERIFY(!controller->busy());
         QVERIFY(item("startExamButton")->isEnabled());
@@ -179,7 +179,7 @@ private slots:
     {
         PrepareRetakeExamController *controller = open(attempts(20));
         QVERIFY(controller);
-        const int depth = Router::instance()->depth();
+        const int depth = Router::instance().depth();
         QSignalSpy busyChanges(controller, &PrepareRetakeExamController::busyChanged);
         click(item("startExamButton"));
         QVERIFY(controller->busy());
@@ -187,7 +187,7 @@ private slots:
         QVERIFY(startedExam());
         // One start ran, and it has ended: nothing more can open.
         QCOMPARE(busyChanges.count(), 2);
-        QCOMPARE(Router::instance()->depth(), depth + 1);
+        QCOMPARE(Router::instance().depth(), depth + 1);
         QCOMPARE(int(_content->bank.reads.count(QStringLiteral("questions 71"))), 1);
         QVERIFY(!controller->busy());
     }
@@ -243,14 +243,14 @@ private slots:
     {
         PrepareRetakeExamController *controller = open(attempts(3, 90));
         QVERIFY(controller);
-        const int depth = Router::instance()->depth();
-        QSignalSpy messages(MessageService::instance(), &MessageService::messageRequested);
+        const int depth = Router::instance().depth();
+        QSignalSpy messages(&MessageService::instance(), &MessageService::messageRequested);
         controller->start();
         QTRY_VERIFY(!controller->busy());
         // The refusal is said where the exam would have opened.
         QTRY_COMPARE(messages.count(), 1);
-        QCOMPARE(Router::instance()->depth(), depth);
-        QCOMPARE(MessageService::instance()->lastMessage().value("message").toString(),
+        QCOMPARE(Router::instance().depth(), depth);
+        QCOMPARE(MessageService::instance().lastMessage().value("message").toString(),
                  QStringLiteral("BIO has no questions. Choose another paper or subject."));
     }
 };

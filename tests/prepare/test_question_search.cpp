@@ -336,8 +336,8 @@ class TestQuestionSearchPage : public QObject
         ExamContent content;
         content.id = 3;
         content.exam_name = QStringLiteral("WAEC");
-        Router::instance()->push(QStringLiteral("/question-search-page"), QVariant::fromValue(content));
-        QQuickItem *page = Router::instance()->currentItem();
+        Router::instance().push(QStringLiteral("/question-search-page"), QVariant::fromValue(content));
+        QQuickItem *page = Router::instance().currentItem();
         if (!page || page->objectName() != QLatin1String("questionSearchPage"))
             return nullptr;
         auto *controller = page->property("controller").value<QuestionSearchController *>();
@@ -507,9 +507,8 @@ private slots:
         _fixture->bank.failing = true;
         ExamContent content;
         content.id = 3;
-        Router::instance()->push(QStringLiteral("/question-search-page"), QVariant::fromValue(content));
-        auto *controller =
-            Router::instance()->currentItem()->property("controller").value<QuestionSearchController *>();
+        Router::instance().push(QStringLiteral("/question-search-page"), QVariant::fromValue(content));
+        auto *controller = Router::instance().currentItem()->property("controller").value<QuestionSearchController *>();
         QVERIFY(QTest::qWaitFor([controller] { return !controller->preparing(); }, 5000));
         QCOMPARE(controller->prepareError(), QStringLiteral("Subjects could not be loaded from this content package."));
         _fixture->bank.failing = false;

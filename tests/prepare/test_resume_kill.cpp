@@ -81,17 +81,16 @@ int runChild(const QString &folder, const QString &phase)
     if (phase == QLatin1String("start")) {
         // Home tile -> subjects (the UTME's first subject is preset) -> preparation -> exam.
         ExamContentButtons().practiceButtons.front().onTap();
-        auto *subjects =
-            Router::instance()->currentItem()->property("controller").value<SelectExamCourseController *>();
+        auto *subjects = Router::instance().currentItem()->property("controller").value<SelectExamCourseController *>();
         if (!subjects || !QTest::qWaitFor([subjects] { return subjects->selectedCount() == 1; }, 10000))
             return 3;
         subjects->continueToSetup();
-        auto *prepare = Router::instance()->currentItem()->property("controller").value<PrepareExamPageController *>();
+        auto *prepare = Router::instance().currentItem()->property("controller").value<PrepareExamPageController *>();
         if (!prepare)
             return 4;
         prepare->options()->setDuration(30);
         prepare->start();
-        if (!QTest::qWaitFor([] { return Router::instance()->currentRouteName() == QLatin1String("/exam-page"); },
+        if (!QTest::qWaitFor([] { return Router::instance().currentRouteName() == QLatin1String("/exam-page"); },
                              10000))
             return 5;
         exam = topArgument().value<ExamPageDto>().exam;
@@ -110,14 +109,14 @@ int runChild(const QString &folder, const QString &phase)
         for (std::size_t i = 0; i < questions.size() && i < 5; ++i)
             missed.emplace_back(courses.front().id, papers.front().id, questions[i].id, QStringLiteral("E"),
                                 std::chrono::seconds(0), 0);
-        Router::instance()->push(
+        Router::instance().push(
             QStringLiteral("/prepare-retake-exam-page"),
             QVariant::fromValue(RetakeExamDto(courses.front(), 1, std::move(missed), std::nullopt)));
-        auto *retake = Router::instance()->currentItem()->property("controller").value<PrepareRetakeExamController *>();
+        auto *retake = Router::instance().currentItem()->property("controller").value<PrepareRetakeExamController *>();
         if (!retake)
             return 4;
         retake->start();
-        if (!QTest::qWaitFor([] { return Router::instance()->currentRouteName() == QLatin1String("/exam-page"); },
+        if (!QTest::qWaitFor([] { return Router::instance().currentRouteName() == QLatin1String("/exam-page"); },
                              10000))
             return 5;
         exam = topArgument().value<ExamPageDto>().exam;
@@ -130,7 +129,7 @@ int runChild(const QString &folder, const QString &phase)
             return 0;
         PendingExamDialogController dialog;
         awaitTask(dialog.continueExam());
-        if (Router::instance()->currentRouteName() != QLatin1String("/exam-page"))
+        if (Router::instance().currentRouteName() != QLatin1String("/exam-page"))
             return 6;
         exam = topArgument().value<ExamPageDto>().exam;
         say("RESUMED " + answersOf(*exam) + ' ' + QByteArray::number(exam->timeRemaining));

@@ -89,7 +89,7 @@ class TestRetrieveTopicQuestions : public QObject
         QQuickItem *found = nullptr;
         QTest::qWaitFor(
             [&] {
-                return (found = itemNamed(Router::instance()->currentItem(), name, ItemVisibility::VisibleOnly))
+                return (found = itemNamed(Router::instance().currentItem(), name, ItemVisibility::VisibleOnly))
                     != nullptr;
             },
             500);
@@ -100,7 +100,7 @@ class TestRetrieveTopicQuestions : public QObject
         QVERIFY(target);
         QVERIFY(clickItem(target));
     }
-    QString lastMessage() { return MessageService::instance()->lastMessage().value("message").toString(); }
+    QString lastMessage() { return MessageService::instance().lastMessage().value("message").toString(); }
 
     // The topic choice, the range page of topic 42 over it, and its "Load more questions" dialog.
     RetrieveTopicQuestionsController *openDialog()
@@ -108,18 +108,18 @@ class TestRetrieveTopicQuestions : public QObject
         const Topic topic = topicOf(42, 7, "Photosynthesis", wholePaper(71, 12));
         SelectPracticeTopicArg arg(1, biology());
         arg.addTopic(topic);
-        Router::instance()->push(QStringLiteral("/games"));
-        Router::instance()->push(QStringLiteral("/select-practice-topic-page"),
-                                 QVariant::fromValue(SelectPracticeTopicArg(1, biology())));
-        Router::instance()->push(QStringLiteral("/prepare-topic-practice-page"), QVariant::fromValue(arg));
-        auto *page = Router::instance()->currentItem()->property("controller").value<TopicPracticePageController *>();
+        Router::instance().push(QStringLiteral("/games"));
+        Router::instance().push(QStringLiteral("/select-practice-topic-page"),
+                                QVariant::fromValue(SelectPracticeTopicArg(1, biology())));
+        Router::instance().push(QStringLiteral("/prepare-topic-practice-page"), QVariant::fromValue(arg));
+        auto *page = Router::instance().currentItem()->property("controller").value<TopicPracticePageController *>();
         if (!page || !QTest::qWaitFor([page] { return !page->loading() && !page->selectors().isEmpty(); }))
             return nullptr;
         QQuickItem *loadMore = item("loadMoreButton");
         if (!loadMore)
             return nullptr;
         click(loadMore);
-        if (!QTest::qWaitFor([] { return DialogService::instance()->isDialogOpen(); }))
+        if (!QTest::qWaitFor([] { return DialogService::instance().isDialogOpen(); }))
             return nullptr;
         QObject *dialog = findDeep(_root->root(), QStringLiteral("retrieveTopicQuestionsDialog"));
         return dialog ? dialog->property("controller").value<RetrieveTopicQuestionsController *>() : nullptr;
@@ -136,12 +136,12 @@ class TestRetrieveTopicQuestions : public QObject
         if (!screenshots::wanted())
             return;
         for (const bool dark : { false, true }) {
-            Theme::instance()->setMode(dark ? Theme::Dark : Theme::Light);
+            Theme::instance().setMode(dark ? Theme::Dark : Theme::Light);
             QVERIFY(waitSettled(_root->root()));
             QVERIFY(_root->grab(
                 screenshots::path(name + (dark ? QStringLiteral("_dark.png") : QStringLiteral("_light.png")))));
         }
-        Theme::instance()->setMode(Theme::Light);
+        Theme::instance().setMode(Theme::Light);
     }
 
 private slots:
@@ -163,7 +163,7 @@ private slots:
     }
     void cleanup()
     {
-        DialogService::instance()->closeTop();
+        DialogService::instance().closeTop();
         _root.reset();
         AppState::setInstance(nullptr);
         _state.reset();
@@ -187,18 +187,18 @@ private slots:
         click(dialogItem("okButton"));
         QVERIFY(dialog->loading());
         QVERIFY(!dialogItem("okButton")->isEnabled());
-        QTRY_COMPARE(Router::instance()->currentItem()->objectName(), QStringLiteral("prepareExternalExamPage"));
-        QVERIFY(!DialogService::instance()->isDialogOpen());
+        QTRY_COMPARE(Router::instance().currentItem()->objectName(), QStringLiteral("prepareExternalExamPage"));
+        QVERIFY(!DialogService::instance().isDialogOpen());
 
         QCOMPARE(_server.requests().size(), 1);
         QCOMPARE(_server.requests().front().method, QByteArray("GET"));
         QCOMPARE(_server.requests().front().target,
                  QByteArray("/api/topics/42/topic-questions?number_of_questions=50"));
-        const QStringList names = Router::instance()->routeNames();
+        const QStringList names = Router::instance().routeNames();
         QCOMPARE(names.mid(names.size() - 2),
                  (QStringList { "/select-practice-topic-page", "/prepare-external-exam-page" }));
 
-        auto *page = Router::instance()->currentItem()->property("controller").value<PrepareExamPageController *>();
+        auto *page = Router::instance().currentItem()->property("controller").value<PrepareExamPageController *>();
         QVERIFY(page);
         const std::shared_ptr<ExamPrepareDto> dto = page->dto();
         QCOMPARE(dto->exam_content_id, qint64(1));
@@ -218,14 +218,14 @@ private slots:
         page->options()->setShuffle(true);
         const int reads = int(_content->bank.reads.size());
         click(item("startExamButton"));
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/exam-page"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/exam-page"));
         const std::shared_ptr<Exam> exam = topArgument().value<ExamPageDto>().exam;
         QCOMPARE(exam->username, QStringLiteral("Tolu"));
         QVERIFY(exam->shuffle);
         QCOMPARE(exam->exam_courses.front().questions->size(), std::size_t(12));
         QCOMPARE(exam->exam_courses.front().questionActivities->size(), std::size_t(12));
         QCOMPARE(int(_content->bank.reads.size()), reads);
-        const QStringList after = Router::instance()->routeNames();
+        const QStringList after = Router::instance().routeNames();
         QCOMPARE(after.mid(after.size() - 2), (QStringList { "/select-practice-topic-page", "/exam-page" }));
     }
 
@@ -279,9 +279,9 @@ private slots:
         dialog->setNumberOfQuestions(30);
         QStringList shown;
         QMetaObject::Connection watch =
-            connect(MessageService::instance(), &MessageService::messageRequested, this,
+            connect(&MessageService::instance(), &MessageService::messageRequested, this,
                     [&shown](const QVariantMap &message) { shown << message.value("message").toString(); });
-        const int depth = Router::instance()->depth();
+        const int depth = Router::instance().depth();
         dialog->getQuestions();
         QTRY_VERIFY(!dialog->loading());
         disconnect(watch);
@@ -293,9 +293,9 @@ private slots:
             QCOMPARE(shown.first(), firstMessage);
         else
             QCOMPARE(shown.size(), 2);
-        QVERIFY(DialogService::instance()->isDialogOpen());
+        QVERIFY(DialogService::instance().isDialogOpen());
         QCOMPARE(dialog->numberOfQuestions(), 30);
-        QCOMPARE(Router::instance()->depth(), depth);
+        QCOMPARE(Router::instance().depth(), depth);
         QCOMPARE(_server.requests().last().target, QByteArray("/api/topics/42/topic-questions?number_of_questions=30"));
     }
 
@@ -303,14 +303,14 @@ private slots:
     // page beneath keeps its place, and the drop-down and the dialog stay open.
     void theWheelOverAnOpenDropDownLeavesThePage()
     {
-        Router::instance()->pushPage(scrollingPageUrl(), {}, QStringLiteral("/scrolling"));
-        QQuickItem *page = Router::instance()->currentItem();
+        Router::instance().pushPage(scrollingPageUrl(), {}, QStringLiteral("/scrolling"));
+        QQuickItem *page = Router::instance().currentItem();
         QVERIFY(page);
         QVERIFY(waitSettled(page));
         const QList<qreal> resting = scrollPositions(page);
         QCOMPARE(resting.size(), 1);
         const Topic topic = topicOf(42, 7, "Photosynthesis", wholePaper(71, 12));
-        DialogService::instance()->openFor(
+        DialogService::instance().openFor(
             QStringLiteral("qrc:/BrightPath/Prepare/topic_practice/RetrieveTopicQuestionsDialog.qml"),
             { { QStringLiteral("topic"), QVariant::fromValue(topic) },
               { QStringLiteral("course"), QVariant::fromValue(biology()) },
@@ -325,7 +325,7 @@ private slots:
         }
         QCOMPARE(scrollPositions(page), resting);
         QVERIFY(dropDownOpen(box));
-        QVERIFY(DialogService::instance()->isDialogOpen());
+        QVERIFY(DialogService::instance().isDialogOpen());
     }
 };
 

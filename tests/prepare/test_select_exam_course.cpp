@@ -56,8 +56,8 @@ class TestSelectExamCourse : public QObject
     // Opens the page for the exam content and waits until its list is in place.
     SelectExamCourseController *open(int examContentId)
     {
-        Router::instance()->push(QStringLiteral("/select-exam-course-page"), examContentId);
-        QQuickItem *page = Router::instance()->currentItem();
+        Router::instance().push(QStringLiteral("/select-exam-course-page"), examContentId);
+        QQuickItem *page = Router::instance().currentItem();
         if (!page || page->objectName() != QLatin1String("selectExamCoursePage"))
             return nullptr;
         auto *controller = page->property("controller").value<SelectExamCourseController *>();
@@ -155,7 +155,7 @@ private slots:
         controller->toggle(rowOf(controller, "Biology"));
         QCOMPARE(controller->selectedCount(), 4);
         QVERIFY(!controller->selection(5));
-        QCOMPARE(MessageService::instance()->lastMessage().value("message").toString(),
+        QCOMPARE(MessageService::instance().lastMessage().value("message").toString(),
                  QString("You cannot select more than 4 subjects(s)"));
 
         // One out, another in.
@@ -237,7 +237,7 @@ private slots:
         controller->chooseCount(row, asked);
         controller->continueToSetup();
 
-        QCOMPARE(Router::instance()->currentRouteName(), QString("/prepare-exam-page"));
+        QCOMPARE(Router::instance().currentRouteName(), QString("/prepare-exam-page"));
         const auto dto = topArgument().value<std::shared_ptr<ExamPrepareDto>>();
         QVERIFY(dto);
         QCOMPARE(dto->examCourses.size(), std::size_t(1));
@@ -271,7 +271,7 @@ private slots:
         // Back on the subject page: the same list, nothing ticked, the preset not ticked again (the
         // list is not loaded again, after which alone the preset is ticked).
         QSignalSpy presetsTicked(controller, &SelectExamCourseController::loaded);
-        Router::instance()->pop();
+        Router::instance().pop();
         QVERIFY(!controller->loading());
         QCOMPARE(presetsTicked.count(), 0);
         QCOMPARE(controller->selectedCount(), 0);
@@ -283,8 +283,8 @@ private slots:
         SelectExamCourseController *controller = open(2);
         QVERIFY(controller);
         controller->continueToSetup();
-        QCOMPARE(Router::instance()->currentRouteName(), QString("/select-exam-course-page"));
-        QCOMPARE(MessageService::instance()->lastMessage().value("message").toString(),
+        QCOMPARE(Router::instance().currentRouteName(), QString("/select-exam-course-page"));
+        QCOMPARE(MessageService::instance().lastMessage().value("message").toString(),
                  QString("Select at least 1 subject"));
     }
 
@@ -294,7 +294,7 @@ private slots:
         QVERIFY(open(2));
         QVERIFY(_reader->reads > 0);
         QTRY_VERIFY_WITH_TIMEOUT(awaitTask(CacheHandler::instance().getCoursesList(2)).has_value(), 20000);
-        Router::instance()->pop();
+        Router::instance().pop();
 
         _reader->reads = 0;
         SelectExamCourseController *again = open(2);
@@ -310,7 +310,7 @@ private slots:
         SelectExamCourseController *controller = open(2);
         QVERIFY(controller);
         QCOMPARE(controller->errorText(), QString("Subjects could not be loaded from this content package."));
-        QQuickItem *page = Router::instance()->currentItem();
+        QQuickItem *page = Router::instance().currentItem();
         QVERIFY(itemNamed(page, "subjectsError", ItemVisibility::VisibleOnly));
 
         _reader->failListing = false;
@@ -326,7 +326,7 @@ private slots:
         SelectExamCourseController *controller = open(2);
         QVERIFY(controller);
         QVERIFY(controller->empty());
-        QVERIFY(itemNamed(Router::instance()->currentItem(), "subjectsEmpty", ItemVisibility::VisibleOnly));
+        QVERIFY(itemNamed(Router::instance().currentItem(), "subjectsEmpty", ItemVisibility::VisibleOnly));
     }
 
     // With the keyboard: Tab reaches a subject, Space ticks it, the arrow keys change its paper.
@@ -334,7 +334,7 @@ private slots:
     {
         SelectExamCourseController *controller = open(2);
         QVERIFY(controller);
-        QQuickItem *page = Router::instance()->currentItem();
+        QQuickItem *page = Router::instance().currentItem();
         QQuickItem *header = itemNamed(page, "subjectHeader_English");
         QVERIFY(header);
         QQuickWindow *window = &_root->window();

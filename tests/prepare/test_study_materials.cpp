@@ -53,21 +53,21 @@ class TestStudyMaterials : public QObject
     template <typename T>
     T *topController(const char *name)
     {
-        QQuickItem *page = Router::instance()->currentItem();
+        QQuickItem *page = Router::instance().currentItem();
         return page ? preparetest::objectInView<T>(_root.get(), QString::fromLatin1(name)) : nullptr;
     }
     // Waits for the HTML page on top and gives its controller.
     DisplayHtmlPageController *htmlPage()
     {
         if (!QTest::qWaitFor(
-                [] { return Router::instance()->currentRouteName() == QLatin1String("/display-html-page"); }, 5000))
+                [] { return Router::instance().currentRouteName() == QLatin1String("/display-html-page"); }, 5000))
             return nullptr;
-        return Router::instance()->currentItem()->property("controller").value<DisplayHtmlPageController *>();
+        return Router::instance().currentItem()->property("controller").value<DisplayHtmlPageController *>();
     }
     // An item of the page's footer as shown (not a footer the page has just let go of).
     QQuickItem *footerItem(const QString &name)
     {
-        return itemNamed(Router::instance()->currentItem(), name, ItemVisibility::VisibleOnly);
+        return itemNamed(Router::instance().currentItem(), name, ItemVisibility::VisibleOnly);
     }
 
 private slots:
@@ -116,7 +116,7 @@ private slots:
     void subjectGrid()
     {
         LoadStudyMaterials(3).run();
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/list-courses-grid-page"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/list-courses-grid-page"));
         auto *grid = topController<CoursesGridController>("coursesGridController");
         QVERIFY(grid);
         QTRY_VERIFY(!grid->loading());
@@ -130,9 +130,9 @@ private slots:
         QVERIFY(!locked->isEnabled());
         // A locked subject ignores taps; an open one leads to its topics.
         grid->open(1);
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/list-courses-grid-page"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/list-courses-grid-page"));
         QMetaObject::invokeMethod(findDeep(_root->root(), QStringLiteral("studyCourseTile_CHEM")), "clicked");
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/list-topics-page"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/list-topics-page"));
         auto *topics = topController<TopicListController>("topicListController");
         QVERIFY(topics);
         QCOMPARE(topics->title(), QStringLiteral("Study Materials for CHEM"));
@@ -159,7 +159,7 @@ private slots:
         QTRY_VERIFY(!topics->loading());
         QFETCH(QString, filter);
         // Through the page's search field.
-        QObject *field = findDeep(Router::instance()->currentItem(), QStringLiteral("searchField"));
+        QObject *field = findDeep(Router::instance().currentItem(), QStringLiteral("searchField"));
         QVERIFY(field);
         field->setProperty("text", filter);
         QStringList shown;
@@ -199,7 +199,7 @@ private slots:
         QTRY_COMPARE(note->content(), QStringLiteral("<p>Note of Rates of reaction</p>"));
         QTRY_VERIFY(footerItem(QStringLiteral("studyNoteVideo")));
         QVERIFY(!footerItem(QStringLiteral("button Practice")));
-        Router::instance()->pop();
+        Router::instance().pop();
 
         // Both: the video at the left, "Practice" at the right.
         topics->open(1);
@@ -219,7 +219,7 @@ private slots:
                 < 1);
         // "Practice" opens topic practice of that topic.
         QMetaObject::invokeMethod(practice, "clicked");
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/prepare-topic-practice-page"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/prepare-topic-practice-page"));
         const auto arg = routeArgument<SelectPracticeTopicArg>(preparetest::topArgument());
         QVERIFY(arg);
         QCOMPARE(arg->examContentId, 3);
@@ -240,7 +240,7 @@ private slots:
         bank.topics[52] = { notedTopic(521, 52, "Chapter one"), topic(522, 52, "Chapter two") };
         ExamContent literature;
         literature.id = 5;
-        Router::instance()->push(QStringLiteral("/list-novel-page"), QVariant::fromValue(literature));
+        Router::instance().push(QStringLiteral("/list-novel-page"), QVariant::fromValue(literature));
         auto *novels = topController<LiteratureNovelsController>("literatureNovelsController");
         QVERIFY(novels);
         QTRY_VERIFY(!novels->loading());
@@ -262,15 +262,15 @@ private slots:
             // Shown on the empty page, and pressed by a click.
             QQuickItem *pressed = nullptr;
             QTRY_VERIFY((pressed = qobject_cast<QQuickItem *>(
-                             findDeep(Router::instance()->currentItem(), QString::fromLatin1(button))))
+                             findDeep(Router::instance().currentItem(), QString::fromLatin1(button))))
                         && pressed->isVisible());
             QVERIFY(clickItem(pressed));
-            QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/list-topics-page"));
+            QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/list-topics-page"));
             auto *chapters = topController<TopicListController>("topicListController");
             QCOMPARE(chapters->title(), QStringLiteral("Study Materials for The Lion"));
             QTRY_VERIFY(!chapters->loading());
             QCOMPARE(int(chapters->shownTopics().size()), 1);
-            Router::instance()->pop();
+            Router::instance().pop();
         }
     }
 
@@ -282,7 +282,7 @@ private slots:
         // The learner's order puts exam content 4 first.
         _stores->order = { 4, 3 };
         _state->package = preparetest::makePackage({ 3, 4, 6, 7 });
-        Router::instance()->push(QStringLiteral("/list-reading-text-chapters-page"));
+        Router::instance().push(QStringLiteral("/list-reading-text-chapters-page"));
         auto *chapters = topController<ReadingTextChaptersController>("readingTextChaptersController");
         QVERIFY(chapters);
         QTRY_VERIFY(!chapters->loading());
@@ -309,7 +309,7 @@ private slots:
     {
         QFETCH(bool, package);
         _state->package = package ? preparetest::makePackage({}) : nullptr;
-        Router::instance()->push(QStringLiteral("/list-reading-text-chapters-page"));
+        Router::instance().push(QStringLiteral("/list-reading-text-chapters-page"));
         auto *chapters = topController<ReadingTextChaptersController>("readingTextChaptersController");
         QTRY_VERIFY(!chapters->loading());
         QObject *state = findDeep(_root->root(), QStringLiteral("chaptersState"));

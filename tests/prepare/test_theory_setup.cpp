@@ -159,8 +159,8 @@ class TestTheorySetup : public QObject
 
     SelectTheoryExamCourseController *openList()
     {
-        Router::instance()->push(QStringLiteral("/select-theory-exam-course-page"), 3);
-        QQuickItem *page = Router::instance()->currentItem();
+        Router::instance().push(QStringLiteral("/select-theory-exam-course-page"), 3);
+        QQuickItem *page = Router::instance().currentItem();
         if (!page || page->objectName() != QLatin1String("selectTheoryExamCoursePage"))
             return nullptr;
         auto *controller = page->property("controller").value<SelectTheoryExamCourseController *>();
@@ -170,8 +170,8 @@ class TestTheorySetup : public QObject
     }
     PrepareTheoryExamPageController *openPrepare(const std::shared_ptr<ExamPrepareDto> &dto)
     {
-        Router::instance()->push(QStringLiteral("/prepare-theory-exam-page"), QVariant::fromValue(dto));
-        QQuickItem *page = Router::instance()->currentItem();
+        Router::instance().push(QStringLiteral("/prepare-theory-exam-page"), QVariant::fromValue(dto));
+        QQuickItem *page = Router::instance().currentItem();
         if (!page || page->objectName() != QLatin1String("prepareTheoryExamPage"))
             return nullptr;
         return page->property("controller").value<PrepareTheoryExamPageController *>();
@@ -202,7 +202,7 @@ private slots:
         _state = std::make_unique<AppState>();
         _state->package = makePackage({ 3 }, true, true);
         AppState::setInstance(_state.get());
-        Theme::instance()->setMode(Theme::Light);
+        Theme::instance().setMode(Theme::Light);
         _root = openAppRoot();
         QVERIFY(_root->root());
     }
@@ -233,8 +233,8 @@ private slots:
                  QStringLiteral("3 sessions - 45 theory questions"));
         QCOMPARE(list->data(list->index(0), SelectTheoryExamCourseController::SupportingTextRole).toString(),
                  QStringLiteral("1 sessions - 7 theory questions"));
-        QTRY_VERIFY(itemNamed(Router::instance()->currentItem(), QStringLiteral("theorySubjectTile_CHM")));
-        QCOMPARE(itemNamed(itemNamed(Router::instance()->currentItem(), QStringLiteral("theorySubjectTile_CHM")),
+        QTRY_VERIFY(itemNamed(Router::instance().currentItem(), QStringLiteral("theorySubjectTile_CHM")));
+        QCOMPARE(itemNamed(itemNamed(Router::instance().currentItem(), QStringLiteral("theorySubjectTile_CHM")),
                            QStringLiteral("supportingText"))
                      ->property("text")
                      .toString(),
@@ -247,7 +247,7 @@ private slots:
         SelectTheoryExamCourseController *list = openList();
         QVERIFY(list);
         QVERIFY(list->empty());
-        QVERIFY(itemNamed(Router::instance()->currentItem(), QStringLiteral("theorySubjectsEmpty"))->isVisible());
+        QVERIFY(itemNamed(Router::instance().currentItem(), QStringLiteral("theorySubjectsEmpty"))->isVisible());
     }
 
     void failedListingOffersTryAgain()
@@ -256,7 +256,7 @@ private slots:
         SelectTheoryExamCourseController *list = openList();
         QVERIFY(list);
         QVERIFY(!list->errorText().isEmpty());
-        QVERIFY(itemNamed(Router::instance()->currentItem(), QStringLiteral("theorySubjectsError"))->isVisible());
+        QVERIFY(itemNamed(Router::instance().currentItem(), QStringLiteral("theorySubjectsError"))->isVisible());
         _bank.failListing = false;
         list->retry();
         QTRY_COMPARE(list->rowCount(), 2);
@@ -270,7 +270,7 @@ private slots:
         SelectTheoryExamCourseController *list = openList();
         QVERIFY(list);
         list->openSubject(0); // CHM
-        QObject *dialog = Router::instance()->currentItem()->property("dialog").value<QObject *>();
+        QObject *dialog = Router::instance().currentItem()->property("dialog").value<QObject *>();
         QVERIFY(dialog);
         QTRY_VERIFY(dialog->property("visible").toBool());
         QCOMPARE(list->dialogCourseCode(), QStringLiteral("CHM"));
@@ -310,13 +310,13 @@ private slots:
         SelectTheoryExamCourseController *list = openList();
         QVERIFY(list);
         list->openSubject(0);
-        QPointer<QObject> dialog = Router::instance()->currentItem()->property("dialog").value<QObject *>();
+        QPointer<QObject> dialog = Router::instance().currentItem()->property("dialog").value<QObject *>();
         QTRY_VERIFY(dialog->property("visible").toBool());
         list->choosePaper(3);
         list->chooseCount(15);
         list->continueToSetup();
         QTRY_VERIFY(!dialog->property("visible").toBool());
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/prepare-theory-exam-page"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/prepare-theory-exam-page"));
         const auto dto = topArgument().value<std::shared_ptr<ExamPrepareDto>>();
         QVERIFY(dto);
         QCOMPARE(int(dto->examCourses.size()), 1);
@@ -328,7 +328,7 @@ private slots:
         QCOMPARE(subject.num_of_questions, qint64(std::min(15, counts[drawn])));
         QVERIFY(subject.isRandom);
         QCOMPARE(dto->username, QStringLiteral("User"));
-        QQuickItem *page = Router::instance()->currentItem();
+        QQuickItem *page = Router::instance().currentItem();
         QVERIFY(itemNamed(page, QStringLiteral("examTimerSection"))->isVisible());
         QVERIFY(!itemNamed(page, QStringLiteral("shuffleSwitch"))->isVisible());
         QVERIFY(!itemNamed(page, QStringLiteral("examModeTile"))->isVisible());
@@ -353,7 +353,7 @@ private slots:
         list->choosePaper(3);
         QCOMPARE(list->questionCount(), 30);
         list->continueToSetup();
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/prepare-theory-exam-page"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/prepare-theory-exam-page"));
         const ExamCourse &subject = topArgument().value<std::shared_ptr<ExamPrepareDto>>()->examCourses.front();
         QCOMPARE(subject.course_session->id, 3101);
         QCOMPARE(subject.num_of_questions, 12);
@@ -370,9 +370,9 @@ private slots:
         prepare->start();
         prepare->start();
         QVERIFY(prepare->busy());
-        QQuickItem *bar = itemNamed(Router::instance()->currentItem(), QStringLiteral("prepareTheoryActionBar"));
+        QQuickItem *bar = itemNamed(Router::instance().currentItem(), QStringLiteral("prepareTheoryActionBar"));
         QCOMPARE(bar->property("label").toString(), QStringLiteral("Preparing theory exam"));
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/theory-exam-page"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/theory-exam-page"));
         QCOMPARE(_bank.theoryReads, 1);
         const auto exam = examOnTop();
         QVERIFY(exam);
@@ -380,7 +380,7 @@ private slots:
         QCOMPARE(exam->questions.front().id, 310201);
         QCOMPARE(exam->duration, 120);
         QCOMPARE(exam->mode, QStringLiteral("exam"));
-        QCOMPARE(Router::instance()->routeNames().count(QStringLiteral("/prepare-theory-exam-page")), 0);
+        QCOMPARE(Router::instance().routeNames().count(QStringLiteral("/prepare-theory-exam-page")), 0);
     }
 
     // A subject that arrives with its questions chosen keeps exactly those, in that order.
@@ -396,7 +396,7 @@ private slots:
         QVERIFY(prepare);
         prepare->options()->setDuration(45);
         prepare->start();
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/theory-exam-page"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/theory-exam-page"));
         QCOMPARE(_bank.theoryReads, 0);
         const auto exam = examOnTop();
         QVERIFY(exam);
@@ -419,7 +419,7 @@ private slots:
         QCOMPARE(busyChanges.count(), 0);
         QVERIFY(!prepare->busy());
         QCOMPARE(_bank.theoryReads, 0);
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/prepare-theory-exam-page"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/prepare-theory-exam-page"));
     }
 
     // A failed load says so and frees the button; "Try again" starts again.
@@ -431,12 +431,12 @@ private slots:
         prepare->start();
         QTRY_VERIFY(!prepare->errorText().isEmpty());
         QVERIFY(!prepare->busy());
-        QQuickItem *page = Router::instance()->currentItem();
+        QQuickItem *page = Router::instance().currentItem();
         QVERIFY(itemNamed(page, QStringLiteral("prepareTheoryRetry"))->isVisible());
         QVERIFY(itemNamed(page, QStringLiteral("prepareTheoryActionBar"))->property("actionEnabled").toBool());
         _bank.failQuestions = false;
         prepare->start();
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/theory-exam-page"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/theory-exam-page"));
         QCOMPARE(int(examOnTop()->questions.size()), 5);
     }
 
@@ -447,10 +447,10 @@ private slots:
         PrepareTheoryExamPageController *prepare = openPrepare(theoryDtoOf(paperSubject(3101, "2018", 5, 12)));
         QVERIFY(prepare);
         prepare->start();
-        QVERIFY(Router::instance()->pop());
+        QVERIFY(Router::instance().pop());
         // The questions arrive after the page has gone; the exam would open as they do.
         QTRY_COMPARE(_bank.theoryAnswers, 1);
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/select-theory-exam-course-page"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/select-theory-exam-course-page"));
     }
 
     // The wheel over the dialog's open drop-down scrolls its long list of sessions and nothing
@@ -464,7 +464,7 @@ private slots:
             _bank.subjects.push_back({ 40 + i, QStringLiteral("S%1").arg(i), { { 4000 + i, "2019", 9 } } });
         SelectTheoryExamCourseController *list = openList();
         QVERIFY(list);
-        QQuickItem *page = Router::instance()->currentItem();
+        QQuickItem *page = Router::instance().currentItem();
         QTRY_VERIFY(itemNamed(page, QStringLiteral("theorySubjectTile_CHM")));
         QVERIFY(waitSettled(page));
         const QList<qreal> resting = scrollPositions(page);

@@ -47,7 +47,7 @@ class TestTopicChoice : public QObject
         QQuickItem *found = nullptr;
         QTest::qWaitFor(
             [&] {
-                return (found = itemNamed(Router::instance()->currentItem(), name, ItemVisibility::VisibleOnly))
+                return (found = itemNamed(Router::instance().currentItem(), name, ItemVisibility::VisibleOnly))
                     != nullptr;
             },
             500);
@@ -66,11 +66,11 @@ class TestTopicChoice : public QObject
     }
     SelectPracticeTopicController *openTopics(std::optional<Classification> level = std::nullopt, bool theory = false)
     {
-        Router::instance()->push(QStringLiteral("/games"));
-        Router::instance()->push(
+        Router::instance().push(QStringLiteral("/games"));
+        Router::instance().push(
             QStringLiteral("/select-practice-topic-page"),
             QVariant::fromValue(SelectPracticeTopicArg(1, _content->bank.courses.front(), level, theory)));
-        QQuickItem *page = Router::instance()->currentItem();
+        QQuickItem *page = Router::instance().currentItem();
         auto *controller = page ? page->property("controller").value<SelectPracticeTopicController *>() : nullptr;
         if (!controller || !QTest::qWaitFor([controller] { return !controller->loading(); }))
             return nullptr;
@@ -88,12 +88,12 @@ class TestTopicChoice : public QObject
         if (!screenshots::wanted())
             return;
         for (const bool dark : { false, true }) {
-            Theme::instance()->setMode(dark ? Theme::Dark : Theme::Light);
+            Theme::instance().setMode(dark ? Theme::Dark : Theme::Light);
             QVERIFY(waitSettled(_root->root()));
             QVERIFY(_root->grab(
                 screenshots::path(name + (dark ? QStringLiteral("_dark.png") : QStringLiteral("_light.png")))));
         }
-        Theme::instance()->setMode(Theme::Light);
+        Theme::instance().setMode(Theme::Light);
     }
 
 private slots:
@@ -121,7 +121,7 @@ private slots:
     }
     void cleanup()
     {
-        DialogService::instance()->closeTop();
+        DialogService::instance().closeTop();
         _root.reset();
         AppState::setInstance(nullptr);
         _state.reset();
@@ -161,7 +161,7 @@ private slots:
         shoot(QStringLiteral("topic_choice"));
 
         click(item("continueButton"));
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/prepare-topic-practice-page"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/prepare-topic-practice-page"));
         const auto arg = *variantRecord<SelectPracticeTopicArg>(topArgument());
         QCOMPARE(arg.topics.keys(), (std::vector<qint64> { 4, 2 }));
         QCOMPARE(arg.course.id, qint64(7));
@@ -178,7 +178,7 @@ private slots:
         QVERIFY(!item("clearSelection"));
         controller->toggle(2);
         controller->continueToPractice();
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/prepare-theory-topic-practice-page"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/prepare-theory-topic-practice-page"));
         QCOMPARE(variantRecord<SelectPracticeTopicArg>(topArgument())->topics.keys(), std::vector<qint64> { 3 });
     }
 
@@ -220,9 +220,9 @@ private slots:
     void classDialogOpensTheSubjects()
     {
         QFETCH(bool, theory);
-        Router::instance()->push(QStringLiteral("/games"));
+        Router::instance().push(QStringLiteral("/games"));
         SelectClassController::open(theory, 1);
-        QTRY_VERIFY(DialogService::instance()->isDialogOpen());
+        QTRY_VERIFY(DialogService::instance().isDialogOpen());
         QObject *dialog = findDeep(_root->root(), QStringLiteral("selectClassDialog"));
         QVERIFY(dialog);
         auto *dialogItem = qobject_cast<QQuickItem *>(dialog->property("contentItem").value<QObject *>());
@@ -231,16 +231,16 @@ private slots:
         if (!theory)
             shoot(QStringLiteral("class_dialog"));
         click(itemNamed(dialogItem, QStringLiteral("classRow_1")));
-        QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
-        QCOMPARE(Router::instance()->currentRouteName(),
+        QTRY_VERIFY(!DialogService::instance().isDialogOpen());
+        QCOMPARE(Router::instance().currentRouteName(),
                  theory ? QStringLiteral("/list-theory-courses-page") : QStringLiteral("/list-courses-page"));
-        auto *list = Router::instance()->currentItem()->property("controller").value<ListCoursesController *>();
+        auto *list = Router::instance().currentItem()->property("controller").value<ListCoursesController *>();
         QVERIFY(list);
         QCOMPARE(list->title(), QStringLiteral("Practice for SS 2"));
         QTRY_VERIFY(!list->loading());
         QVERIFY(list->count() > 0);
         list->choose(0);
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/select-practice-topic-page"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/select-practice-topic-page"));
         const auto arg = *variantRecord<SelectPracticeTopicArg>(topArgument());
         QVERIFY(arg.classification);
         QCOMPARE(arg.classification->id, qint64(4));
@@ -269,11 +269,11 @@ private slots:
         QString chosen;
         ListCourseDetail detail { 1, QStringLiteral("Practice by Topic"),
                                   [&chosen](QObject *, const Course &course) { chosen = course.course_code; } };
-        Router::instance()->push(QStringLiteral("/games"));
-        Router::instance()->push(theory ? QStringLiteral("/list-theory-courses-page")
-                                        : QStringLiteral("/list-courses-page"),
-                                 QVariant::fromValue(detail));
-        auto *list = Router::instance()->currentItem()->property("controller").value<ListCoursesController *>();
+        Router::instance().push(QStringLiteral("/games"));
+        Router::instance().push(theory ? QStringLiteral("/list-theory-courses-page")
+                                       : QStringLiteral("/list-courses-page"),
+                                QVariant::fromValue(detail));
+        auto *list = Router::instance().currentItem()->property("controller").value<ListCoursesController *>();
         QVERIFY(list);
         QTRY_VERIFY(!list->loading());
         QStringList shownCodes;
@@ -310,10 +310,10 @@ private slots:
         _content->bank.courses = { subject(8, "Chemistry", { paperOf(81, 8, 40, 0) }) };
         if (!theory)
             _content->bank.courses.clear();
-        Router::instance()->push(QStringLiteral("/games"));
-        Router::instance()->push(theory ? QStringLiteral("/list-theory-courses-page")
-                                        : QStringLiteral("/list-courses-page"),
-                                 QVariant::fromValue(ListCourseDetail { 1, QStringLiteral("Practice by Topic"), {} }));
+        Router::instance().push(QStringLiteral("/games"));
+        Router::instance().push(theory ? QStringLiteral("/list-theory-courses-page")
+                                       : QStringLiteral("/list-courses-page"),
+                                QVariant::fromValue(ListCourseDetail { 1, QStringLiteral("Practice by Topic"), {} }));
         QTRY_VERIFY(item("coursesEmpty"));
         QCOMPARE(item("coursesEmpty")->property("title").toString(), title);
     }

@@ -108,7 +108,7 @@ class TestTopicPractice : public QObject
         QQuickItem *found = nullptr;
         QTest::qWaitFor(
             [&] {
-                return (found = itemNamed(Router::instance()->currentItem(), name, ItemVisibility::VisibleOnly))
+                return (found = itemNamed(Router::instance().currentItem(), name, ItemVisibility::VisibleOnly))
                     != nullptr;
             },
             500);
@@ -127,13 +127,13 @@ class TestTopicPractice : public QObject
         SelectPracticeTopicArg arg(1, biology(), std::nullopt, theory);
         for (const Topic &topic : topics)
             arg.addTopic(topic);
-        Router::instance()->push(QStringLiteral("/games"));
-        Router::instance()->push(QStringLiteral("/select-practice-topic-page"),
-                                 QVariant::fromValue(SelectPracticeTopicArg(1, biology(), std::nullopt, theory)));
-        Router::instance()->push(theory ? QStringLiteral("/prepare-theory-topic-practice-page")
-                                        : QStringLiteral("/prepare-topic-practice-page"),
-                                 QVariant::fromValue(arg));
-        QQuickItem *page = Router::instance()->currentItem();
+        Router::instance().push(QStringLiteral("/games"));
+        Router::instance().push(QStringLiteral("/select-practice-topic-page"),
+                                QVariant::fromValue(SelectPracticeTopicArg(1, biology(), std::nullopt, theory)));
+        Router::instance().push(theory ? QStringLiteral("/prepare-theory-topic-practice-page")
+                                       : QStringLiteral("/prepare-topic-practice-page"),
+                                QVariant::fromValue(arg));
+        QQuickItem *page = Router::instance().currentItem();
         if (!page)
             return nullptr;
         auto *controller = page->property("controller").value<TopicPracticePageController *>();
@@ -316,9 +316,9 @@ private slots:
         QCOMPARE(itemNamed(first, "rangeTile_11 - 20")->property("ticked").toBool(), true);
         click(itemNamed(second, "rangeTile_91 - 100"));
         shoot(QStringLiteral("topic_practice_light"));
-        Theme::instance()->setMode(Theme::Dark);
+        Theme::instance().setMode(Theme::Dark);
         shoot(QStringLiteral("topic_practice_dark"));
-        Theme::instance()->setMode(Theme::Light);
+        Theme::instance().setMode(Theme::Light);
 
         auto *objective = qobject_cast<PrepareTopicPracticePageController *>(controller);
         QVERIFY(objective);
@@ -327,7 +327,7 @@ private slots:
         objective->options()->setDuration(45);
         objective->options()->setUsername(QStringLiteral("Ada"));
         click(item("startExamButton"));
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/exam-page"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/exam-page"));
         const std::shared_ptr<Exam> exam = topArgument().value<ExamPageDto>().exam;
         QVERIFY(exam);
         QCOMPARE(exam->examType, QStringLiteral("topic-practice"));
@@ -350,7 +350,7 @@ private slots:
         QCOMPARE(exam->username, QStringLiteral("Ada"));
         QVERIFY(exam->reference.startsWith("exam-"));
         // The range page gave way: back from the exam is the topic choice.
-        const QStringList names = Router::instance()->routeNames();
+        const QStringList names = Router::instance().routeNames();
         QCOMPARE(names.mid(names.size() - 2), (QStringList { "/select-practice-topic-page", "/exam-page" }));
     }
 
@@ -365,7 +365,7 @@ private slots:
         selector(controller, 0)->toggleAll();
         selector(controller, 1)->toggleAll();
         controller->start();
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/exam-page"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/exam-page"));
         const ExamCourse &subject = topArgument().value<ExamPageDto>().exam->exam_courses.front();
         // Membranes reads paper 71 after 73: its list is 73004, 73005, 71001 in paper order.
         QCOMPARE(gatheredIds(*subject.questions), (std::vector<qint64> { 73001, 73002, 73003, 73004, 73005, 71001 }));
@@ -391,17 +391,17 @@ private slots:
         if (emptyTopic) {
             // Its all tile says there is nothing to tick.
             click(itemNamed(item("topicSelector_0"), "allTile"));
-            QCOMPARE(MessageService::instance()->lastMessage().value("message").toString(),
+            QCOMPARE(MessageService::instance().lastMessage().value("message").toString(),
                      QStringLiteral("Sorry: There are not questions for this topic yet"));
         }
-        const int depth = Router::instance()->depth();
-        QSignalSpy messages(MessageService::instance(), &MessageService::messageRequested);
+        const int depth = Router::instance().depth();
+        QSignalSpy messages(&MessageService::instance(), &MessageService::messageRequested);
         click(item("startExamButton"));
         // The press is answered at once: the refusal is said where the exam would have opened.
         QCOMPARE(messages.count(), 1);
-        QCOMPARE(MessageService::instance()->lastMessage().value("message").toString(),
+        QCOMPARE(MessageService::instance().lastMessage().value("message").toString(),
                  QStringLiteral("You have to select some questions to start"));
-        QCOMPARE(Router::instance()->depth(), depth);
+        QCOMPARE(Router::instance().depth(), depth);
     }
 
     // "Continue to theory setup" replaces the page with "/prepare-theory-exam-page" and a dto
@@ -424,12 +424,12 @@ private slots:
         click(itemNamed(first, "rangeTile_1 - 10"));
         selector(controller, 1)->toggleAll();
         shoot(QStringLiteral("theory_topic_practice_light"));
-        Theme::instance()->setMode(Theme::Dark);
+        Theme::instance().setMode(Theme::Dark);
         shoot(QStringLiteral("theory_topic_practice_dark"));
-        Theme::instance()->setMode(Theme::Light);
+        Theme::instance().setMode(Theme::Light);
         QCOMPARE(item("startExamButton")->property("label").toString(), QStringLiteral("Continue to theory setup"));
         click(item("startExamButton"));
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/prepare-theory-exam-page"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/prepare-theory-exam-page"));
         const auto dto = topArgument().value<std::shared_ptr<ExamPrepareDto>>();
         QVERIFY(dto);
         QCOMPARE(dto->exam_content_id, qint64(1));
@@ -448,7 +448,7 @@ private slots:
         QCOMPARE(subject.num_of_questions, qint64(expected.size()));
         QVERIFY(subject.course_session);
         QCOMPARE(subject.course_session->id, qint64(71));
-        const QStringList names = Router::instance()->routeNames();
+        const QStringList names = Router::instance().routeNames();
         QCOMPARE(names.mid(names.size() - 2),
                  (QStringList { "/select-practice-topic-page", "/prepare-theory-exam-page" }));
     }

@@ -33,7 +33,7 @@ class TestFirstExamRoad : public QObject
     // Whether the keys go to the page on top: it or an item in it holds the focus.
     static bool pageHoldsTheKeys(QmlView &view)
     {
-        QQuickItem *page = Router::instance()->currentItem();
+        QQuickItem *page = Router::instance().currentItem();
         QQuickItem *focused = view.window().activeFocusItem();
         return page && focused && (focused == page || page->isAncestorOf(focused));
     }
@@ -67,8 +67,8 @@ private slots:
         view.window().resize(1280, 720);
         QVERIFY2(loadAppRoot(view, QString()), qPrintable(view.errors()));
         view.root()->setSize(QSizeF(1280, 720));
-        Router::instance()->push(QStringLiteral("/home"));
-        Router::instance()->push(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { first }));
+        Router::instance().push(QStringLiteral("/home"));
+        Router::instance().push(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { first }));
         QTRY_VERIFY(item(view, QStringLiteral("examNextButton")));
         QTRY_VERIFY(pageHoldsTheKeys(view));
 
@@ -78,18 +78,18 @@ private slots:
             QTest::keyClick(&view.window(), Qt::Key_N);
         }
         QTest::keyClick(&view.window(), Qt::Key_S);
-        QTRY_VERIFY(DialogService::instance()->isDialogOpen());
+        QTRY_VERIFY(DialogService::instance().isDialogOpen());
         QTest::keyClick(&view.window(), Qt::Key_Y);
         QTRY_COMPARE(stores.count(QStringLiteral("SELECT COUNT(*) FROM exam_result")), 1);
         // The result dialog, Escape once it has opened.
-        QTRY_VERIFY(DialogService::instance()->isDialogOpen());
+        QTRY_VERIFY(DialogService::instance().isDialogOpen());
         QTRY_VERIFY(topDialog(view) && topDialog(view)->property("opened").toBool());
         QTest::keyClick(&view.window(), Qt::Key_Escape);
-        QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
+        QTRY_VERIFY(!DialogService::instance().isDialogOpen());
         QQuickItem *back = item(view, QStringLiteral("customAppBarBack"));
         QVERIFY(back);
         QVERIFY(clickItem(back));
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/home"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/home"));
 
         std::optional<StreakCount> streak;
         QTRY_VERIFY((streak = awaitTask(StreakCountDb().currentStreakCount())) && streak->count == 1);

@@ -180,7 +180,7 @@ void shootPage(QmlView &view, const QString &name)
 
 QString lastMessage()
 {
-    return MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString();
+    return MessageService::instance().lastMessage().value(QStringLiteral("message")).toString();
 }
 
 std::shared_ptr<CoursePerformanceDto> dtoFor(qint64 examContentId)
@@ -201,7 +201,7 @@ class TestPerformancePages : public QObject
     std::unique_ptr<QmlView> openCoursePage(qint64 examContentId = 7)
     {
         auto view = openAppRootOnAboutPage();
-        Router::instance()->push(QStringLiteral("course-performance-page"), QVariant::fromValue(dtoFor(examContentId)));
+        Router::instance().push(QStringLiteral("course-performance-page"), QVariant::fromValue(dtoFor(examContentId)));
         auto *performance = controllerOf<CoursePerformanceController>(QStringLiteral("coursePerformanceController"));
         if (!performance
             || !QTest::qWaitFor([performance] { return performancePageState(performance) != QLatin1String("loading"); },
@@ -222,7 +222,7 @@ class TestPerformancePages : public QObject
     // Accepts the open confirmation dialog.
     static void confirm(QmlView &view)
     {
-        QTRY_VERIFY(DialogService::instance()->isDialogOpen());
+        QTRY_VERIFY(DialogService::instance().isDialogOpen());
         QQuickItem *button =
             itemNamed(view.window().contentItem(), QStringLiteral("dialogContinue"), ItemVisibility::VisibleOnly);
         clickShown(button);
@@ -237,11 +237,11 @@ private slots:
     }
     void cleanup()
     {
-        while (DialogService::instance()->isDialogOpen())
-            DialogService::instance()->closeTop();
+        while (DialogService::instance().isDialogOpen())
+            DialogService::instance().closeTop();
         Helpers::setExamContentChooser({});
-        Theme::instance()->setTextScale(1.0);
-        Theme::instance()->setModeName(QStringLiteral("light"));
+        Theme::instance().setTextScale(1.0);
+        Theme::instance().setModeName(QStringLiteral("light"));
     }
 
     // The band of a tally at its edges: the shown score is rounded, the band is not.
@@ -486,7 +486,7 @@ private slots:
         for (QQuickItem *chart : charts)
             QTRY_COMPARE(chart->property("plotArea").toRectF(), QRectF(0, 0, chart->width(), chart->height()));
         shootPage(*view, QStringLiteral("subject_page_bands"));
-        Theme::instance()->setModeName(QStringLiteral("dark"));
+        Theme::instance().setModeName(QStringLiteral("dark"));
         shootPage(*view, QStringLiteral("subject_page_bands_dark"));
     }
 
@@ -523,7 +523,7 @@ private slots:
         Learner learner;
         learner.content.courses[7] = { performanceCourse(1, "ENG"), performanceCourse(2, "MTH") };
         learner.choose({ 1, 2 });
-        Theme::instance()->setTextScale(scale);
+        Theme::instance().setTextScale(scale);
         auto view = openCoursePage();
         auto *grid = itemNamed(topPage(), QStringLiteral("mySubjectsGrid"));
         QVERIFY(grid);
@@ -552,7 +552,7 @@ private slots:
         resizeView(*view, 1280);
         clickShown(visibleItems(QStringLiteral("subjectCard")).first());
         QVERIFY(waitForTopics());
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/topic-performance-page"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/topic-performance-page"));
         QCOMPARE(performancePageState(topicController()), QStringLiteral("ready"));
         QCOMPARE(textBelow(topPage(), QStringLiteral("topicCount")), QStringLiteral("2 topics available"));
         const QList<QQuickItem *> cards = visibleItems(QStringLiteral("topicCard"));
@@ -643,7 +643,7 @@ private slots:
                  QStringLiteral("Not started yet"));
         QCOMPARE(awaitTask(QuestionAttemptDb().getAttemptsByCourse(3)), qint64(2));
         // Back on the subject page: loaded again when shown.
-        Router::instance()->pop();
+        Router::instance().pop();
         QTRY_COMPARE(performancePageState(performance), QStringLiteral("ready"));
         QTRY_COMPARE(performance->totalAttempts(), qint64(2));
     }
@@ -662,7 +662,7 @@ private slots:
         clickShown(visibleItems(QStringLiteral("topicCard")).first());
         auto *detail = controllerOf<TopicPerformanceDetailController>(QStringLiteral("topicDetailController"));
         QTRY_VERIFY((detail = controllerOf<TopicPerformanceDetailController>(QStringLiteral("topicDetailController"))));
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("topic-performance-detail-page"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("topic-performance-detail-page"));
         QCOMPARE(textBelow(topPage(), QStringLiteral("nextActionsText")),
                  QStringLiteral("There are no missed attempts recorded for this topic."));
         QCOMPARE(textBelow(itemNamed(topPage(), QStringLiteral("notAttemptedMetric")), QStringLiteral("insightValue")),
@@ -670,7 +670,7 @@ private slots:
         shootPage(*view, QStringLiteral("topic_detail_page"));
         // Nothing wrong to retake: the message, and the button is free again.
         auto *retake = visibleItem(QStringLiteral("retakeButton"));
-        QSignalSpy messages(MessageService::instance(), &MessageService::messageRequested);
+        QSignalSpy messages(&MessageService::instance(), &MessageService::messageRequested);
         QSignalSpy busy(detail, &TopicPerformanceDetailController::retakeLoadingChanged);
         clickShown(retake);
         // Pressed again while the query runs: no second query. (A loaded run can finish the query
@@ -708,7 +708,7 @@ private slots:
         QCOMPARE(detail->questions(), qint64(12));
         QCOMPARE(textBelow(topPage(), QStringLiteral("insightStatus")), QStringLiteral("Not started yet"));
         // The topic page below loads again when shown.
-        Router::instance()->pop();
+        Router::instance().pop();
         QTRY_COMPARE(topicController()->attempts(), qint64(0));
     }
 
@@ -722,13 +722,13 @@ private slots:
         auto view = openAppRootOnAboutPage();
         auto args = std::make_shared<CourseTopicPerformance>(
             CourseTopicPerformance { performanceCourse(2, "MTH"), topics.front(), UserPerformance(5, 3, 12) });
-        Router::instance()->push(QStringLiteral("topic-performance-detail-page"), QVariant::fromValue(args));
+        Router::instance().push(QStringLiteral("topic-performance-detail-page"), QVariant::fromValue(args));
         auto *detail = controllerOf<TopicPerformanceDetailController>(QStringLiteral("topicDetailController"));
         QVERIFY(detail);
         QCOMPARE(textBelow(itemNamed(topPage(), QStringLiteral("missedMetric")), QStringLiteral("insightValue")),
                  QStringLiteral("2"));
         detail->retake();
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/prepare-retake-exam-page"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/prepare-retake-exam-page"));
     }
 
     void overallReadinessPage()
@@ -741,12 +741,12 @@ private slots:
         resizeView(*view, 1280);
         // No chosen subject.
         openOverallReadiness(7);
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/overall-readiness-page"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/overall-readiness-page"));
         auto *readiness = controllerOf<OverallReadinessController>(QStringLiteral("overallReadinessController"));
         QVERIFY(readiness);
         QTRY_COMPARE(performancePageState(readiness), QStringLiteral("empty"));
         QVERIFY(visibleItem(QStringLiteral("readinessEmpty")));
-        Router::instance()->pop();
+        Router::instance().pop();
         // Two chosen, one untouched, one answer from an unchosen subject that takes no part.
         learner.choose({ 1, 2 });
         learner.answers(1, 11, 8, 9);
@@ -769,12 +769,12 @@ private slots:
         QCOMPARE(textBelow(visibleItems(QStringLiteral("readinessTile")).at(1), QStringLiteral("tileEstimate")),
                  QStringLiteral("—"));
         shootPage(*view, QStringLiteral("overall_readiness"));
-        Theme::instance()->setModeName(QStringLiteral("dark"));
+        Theme::instance().setModeName(QStringLiteral("dark"));
         shootPage(*view, QStringLiteral("overall_readiness_dark"));
-        Theme::instance()->setModeName(QStringLiteral("light"));
+        Theme::instance().setModeName(QStringLiteral("light"));
         // The subject readiness page from a topic page's tally.
-        Router::instance()->push(TopicPerformanceController::kReadinessRoute,
-                                 QVariantMap { { "attempts", 9 }, { "correct", 8 }, { "questions", 10 } });
+        Router::instance().push(TopicPerformanceController::kReadinessRoute,
+                                QVariantMap { { "attempts", 9 }, { "correct", 8 }, { "questions", 10 } });
         QCOMPARE(textBelow(topPage(), QStringLiteral("nextStepTitle")), QStringLiteral("Keep building consistency"));
         QCOMPARE(textBelow(visibleItem(QStringLiteral("subjectOverview")), QStringLiteral("estimateText")),
                  QStringLiteral("89%"));
@@ -805,7 +805,7 @@ private slots:
         });
         // The launch actions offer it while the flag is set.
         QVERIFY(awaitTask(BackgroundActionsHandler().showScorePrediction()));
-        QTRY_VERIFY(DialogService::instance()->isDialogOpen());
+        QTRY_VERIFY(DialogService::instance().isDialogOpen());
         QVERIFY(
             itemNamed(view->window().contentItem(), QStringLiteral("invitationHeading"), ItemVisibility::VisibleOnly));
         shootPage(*view, QStringLiteral("invitation"));
@@ -813,8 +813,8 @@ private slots:
             clickShown(
                 itemNamed(view->window().contentItem(), QStringLiteral("proceedButton"), ItemVisibility::VisibleOnly));
         else
-            DialogService::instance()->closeTop();
-        QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
+            DialogService::instance().closeTop();
+        QTRY_VERIFY(!DialogService::instance().isDialogOpen());
         QCOMPARE(chooserOpened, proceed ? 1 : 0);
         QTRY_VERIFY(!awaitTask(PrefService::instance().showScorePrediction()));
         QVERIFY(!awaitTask(BackgroundActionsHandler().showScorePrediction()));

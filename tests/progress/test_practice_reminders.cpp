@@ -78,7 +78,7 @@ class TestPracticeReminders : public QObject
 
     static PracticeReminderSettingsController *settings()
     {
-        QQuickItem *page = Router::instance()->currentItem();
+        QQuickItem *page = Router::instance().currentItem();
         return page ? page->findChild<PracticeReminderSettingsController *>(
                    QStringLiteral("practiceReminderSettingsController"))
                     : nullptr;
@@ -243,9 +243,9 @@ private slots:
         // Tall enough for every row and the save button.
         view->window().resize(1280, 1000);
         view->root()->setSize(QSizeF(1280, 1000));
-        Router::instance()->push(QStringLiteral("/practice-reminder-settings"));
+        Router::instance().push(QStringLiteral("/practice-reminder-settings"));
         QTRY_VERIFY(settings() && !settings()->loading());
-        QQuickItem *page = Router::instance()->currentItem();
+        QQuickItem *page = Router::instance().currentItem();
         QCOMPARE(visibleIn(page, QStringLiteral("remindersSummary"))->property("text").toString(),
                  QStringLiteral("0 weekly reminder times configured"));
         for (const QQuickItem *bell : itemsNamed(page, QStringLiteral("reminderBell")))
@@ -260,7 +260,7 @@ private slots:
                  QStringLiteral("Add reminder for all"));
         QCOMPARE(rows->data(rows->index(7), ReminderRowModel::LabelRole).toString(), QStringLiteral("Sunday"));
         click(*view, add);
-        QTRY_VERIFY(DialogService::instance()->isDialogOpen());
+        QTRY_VERIFY(DialogService::instance().isDialogOpen());
         QTRY_VERIFY(
             itemNamed(view->window().contentItem(), QStringLiteral("timeSlotBox"), ItemVisibility::VisibleOnly));
         QQuickItem *overlay = view->window().contentItem();
@@ -274,7 +274,7 @@ private slots:
         QCOMPARE(settings()->rows()->times(QStringLiteral("0")), QStringList { "19:30" });
         QCOMPARE(settings()->rows()->times(QStringLiteral("6")), QStringList { "19:30" });
         // A day of its own and a duplicate.
-        QSignalSpy messages(MessageService::instance(), &MessageService::messageRequested);
+        QSignalSpy messages(&MessageService::instance(), &MessageService::messageRequested);
         QVERIFY(settings()->addTime(QStringLiteral("2"),
                                     QDateTime(QDate(2025, 3, 18), QTime(6, 0)).toString(Qt::ISODateWithMs)));
         QVERIFY(!settings()->addTime(QStringLiteral("2"),
@@ -286,8 +286,8 @@ private slots:
         shoot(*view, QStringLiteral("reminders_page"));
 
         click(*view, visibleIn(page, QStringLiteral("saveRemindersButton")));
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/about-page"));
-        QCOMPARE(MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString(),
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/about-page"));
+        QCOMPARE(MessageService::instance().lastMessage().value(QStringLiteral("message")).toString(),
                  PracticeReminderSettingsController::kSaved);
         const ReminderMap stored = awaitTask(PrefService::instance().reminders());
         QCOMPARE(ReminderSchedule::count(stored), 8);
@@ -303,12 +303,12 @@ private slots:
     {
         ProfileFixture fixture;
         fixture.clock.set(now());
-        Theme::instance()->setModeName(QStringLiteral("dark"));
-        const auto restore = qScopeGuard([] { Theme::instance()->setModeName(QStringLiteral("light")); });
+        Theme::instance().setModeName(QStringLiteral("dark"));
+        const auto restore = qScopeGuard([] { Theme::instance().setModeName(QStringLiteral("light")); });
         auto view = openAppRootOnAboutPage();
-        Router::instance()->push(QStringLiteral("/practice-reminder-settings"));
+        Router::instance().push(QStringLiteral("/practice-reminder-settings"));
         QTRY_VERIFY(settings() && !settings()->loading());
-        QQuickItem *page = Router::instance()->currentItem();
+        QQuickItem *page = Router::instance().currentItem();
         click(*view, visibleIn(visibleIn(page, QStringLiteral("reminderRow0")), QStringLiteral("reminderAdd")));
         QQuickItem *overlay = view->window().contentItem();
         QTRY_VERIFY(visibleIn(overlay, QStringLiteral("timeSlotBox")));
@@ -318,9 +318,9 @@ private slots:
         QVERIFY2(field.lightnessF() < 0.4, qPrintable(field.name()));
         const QColor text = box->property("contentItem").value<QQuickItem *>()->property("color").value<QColor>();
         QVERIFY2(text.lightnessF() > 0.6, qPrintable(text.name()));
-        Theme::instance()->setModeName(QStringLiteral("light"));
+        Theme::instance().setModeName(QStringLiteral("light"));
         screenshots::saveLightAndDark(*view, QStringLiteral("select_time_dialog"));
-        DialogService::instance()->closeTop();
+        DialogService::instance().closeTop();
     }
 
     // The time list of "Select Time" follows the mouse wheel: a late slot, out of sight when the
@@ -337,12 +337,12 @@ private slots:
         QFETCH(QString, mode);
         ProfileFixture fixture;
         fixture.clock.set(now());
-        Theme::instance()->setModeName(mode);
-        const auto restore = qScopeGuard([] { Theme::instance()->setModeName(QStringLiteral("light")); });
+        Theme::instance().setModeName(mode);
+        const auto restore = qScopeGuard([] { Theme::instance().setModeName(QStringLiteral("light")); });
         auto view = openAppRootOnAboutPage();
-        Router::instance()->push(QStringLiteral("/practice-reminder-settings"));
+        Router::instance().push(QStringLiteral("/practice-reminder-settings"));
         QTRY_VERIFY(settings() && !settings()->loading());
-        QQuickItem *page = Router::instance()->currentItem();
+        QQuickItem *page = Router::instance().currentItem();
         click(*view, visibleIn(visibleIn(page, QStringLiteral("reminderRow3")), QStringLiteral("reminderAdd")));
         QQuickItem *overlay = view->window().contentItem();
         QTRY_VERIFY(visibleIn(overlay, QStringLiteral("timeSlotBox")));
@@ -382,7 +382,7 @@ private slots:
         }
         QVERIFY2(inSight(slotItem(QStringLiteral("09:00 PM"))), "09:00 PM never came into view");
         // The dialog stays open under the wheel.
-        QVERIFY(DialogService::instance()->isDialogOpen());
+        QVERIFY(DialogService::instance().isDialogOpen());
         QVERIFY(popup->property("opened").toBool());
         shoot(*view, QStringLiteral("select_time_list_wheel_") + mode);
 
@@ -401,7 +401,7 @@ private slots:
         QCOMPARE(box->property("currentText").toString(), QStringLiteral("09:00 PM"));
         click(*view, visibleIn(overlay, QStringLiteral("selectTimeSubmit")));
         QTRY_COMPARE(settings()->rows()->times(QStringLiteral("3")), QStringList { "21:00" });
-        QVERIFY(!DialogService::instance()->isDialogOpen());
+        QVERIFY(!DialogService::instance().isDialogOpen());
     }
 
     // While "Select Time" is open the page beneath hears nothing: the wheel beside the dialog
@@ -415,9 +415,9 @@ private slots:
         // Short, so that the page has something to scroll.
         view->window().resize(1280, 500);
         view->root()->setSize(QSizeF(1280, 500));
-        Router::instance()->push(QStringLiteral("/practice-reminder-settings"));
+        Router::instance().push(QStringLiteral("/practice-reminder-settings"));
         QTRY_VERIFY(settings() && !settings()->loading());
-        QQuickItem *page = Router::instance()->currentItem();
+        QQuickItem *page = Router::instance().currentItem();
         QQuickItem *overlay = view->window().contentItem();
         QQuickItem *other = visibleIn(visibleIn(page, QStringLiteral("reminderRow1")), QStringLiteral("reminderAdd"));
         QVERIFY(other);
@@ -433,10 +433,10 @@ private slots:
             QVERIFY(waitSettled(dialog));
         };
         const auto nothingHappened = [&] {
-            QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
+            QTRY_VERIFY(!DialogService::instance().isDialogOpen());
             // A dialog the press might have asked for would be on its way by now.
             QVERIFY(waitPostedEvents());
-            QVERIFY(!DialogService::instance()->isDialogOpen());
+            QVERIFY(!DialogService::instance().isDialogOpen());
             QCOMPARE(settings()->summary(), QStringLiteral("0 weekly reminder times configured"));
         };
         openDialog();
@@ -453,7 +453,7 @@ private slots:
         turnWheel(&view->window(), QPointF(otherMiddle), -3);
         QVERIFY(waitPostedEvents());
         QCOMPARE(scroller->property("contentY").toReal(), scrolledAt);
-        QVERIFY(DialogService::instance()->isDialogOpen());
+        QVERIFY(DialogService::instance().isDialogOpen());
 
         // With the time list open.
         QQuickItem *box = visibleIn(overlay, QStringLiteral("timeSlotBox"));
@@ -478,17 +478,17 @@ private slots:
         ProfileFixture fixture;
         fixture.clock.set(now());
         auto view = openAppRootOnAboutPage();
-        Router::instance()->push(QStringLiteral("/practice-reminder-settings"));
+        Router::instance().push(QStringLiteral("/practice-reminder-settings"));
         QTRY_VERIFY(settings() && !settings()->loading());
         QQuickItem *overlay = view->window().contentItem();
         const auto back = [] {
-            return visibleIn(Router::instance()->currentItem(), QStringLiteral("customAppBarBack"));
+            return visibleIn(Router::instance().currentItem(), QStringLiteral("customAppBarBack"));
         };
         click(*view, back());
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/about-page"));
-        QVERIFY(!DialogService::instance()->isDialogOpen());
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/about-page"));
+        QVERIFY(!DialogService::instance().isDialogOpen());
 
-        Router::instance()->push(QStringLiteral("/practice-reminder-settings"));
+        Router::instance().push(QStringLiteral("/practice-reminder-settings"));
         QTRY_VERIFY(settings() && !settings()->loading());
         QVERIFY(settings()->addTime(QStringLiteral("1"),
                                     QDateTime(QDate(2025, 3, 17), QTime(7, 0)).toString(Qt::ISODateWithMs)));
@@ -497,24 +497,24 @@ private slots:
         QCOMPARE(itemText(visibleIn(overlay, QStringLiteral("dialogTitle"))),
                  QStringLiteral("Discard your reminder changes?"));
         click(*view, visibleIn(overlay, QStringLiteral("dialogCancel")));
-        QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/practice-reminder-settings"));
+        QTRY_VERIFY(!DialogService::instance().isDialogOpen());
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/practice-reminder-settings"));
         QCOMPARE(settings()->rows()->times(QStringLiteral("1")), QStringList { "07:00" });
 
         click(*view, back());
         QTRY_VERIFY(visibleIn(overlay, QStringLiteral("dialogContinue")));
         click(*view, visibleIn(overlay, QStringLiteral("dialogContinue")));
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/about-page"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/about-page"));
         QCOMPARE(ReminderSchedule::count(awaitTask(PrefService::instance().reminders())), 0);
 
         // An edit undone leaves nothing to ask about.
-        Router::instance()->push(QStringLiteral("/practice-reminder-settings"));
+        Router::instance().push(QStringLiteral("/practice-reminder-settings"));
         QTRY_VERIFY(settings() && !settings()->loading());
         QVERIFY(settings()->addTime(QStringLiteral("2"),
                                     QDateTime(QDate(2025, 3, 18), QTime(6, 0)).toString(Qt::ISODateWithMs)));
         settings()->removeReminder(QStringLiteral("2"), 0);
         click(*view, back());
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/about-page"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/about-page"));
         PracticeReminderScheduler::instance().clear();
     }
 
@@ -523,16 +523,16 @@ private slots:
         ProfileFixture fixture;
         fixture.clock.set(now());
         auto view = openAppRootOnAboutPage();
-        Router::instance()->push(QStringLiteral("/practice-reminder-settings"));
+        Router::instance().push(QStringLiteral("/practice-reminder-settings"));
         QTRY_VERIFY(settings() && !settings()->loading());
         QVERIFY(settings()->addTime(QStringLiteral("1"),
                                     QDateTime(QDate(2025, 3, 17), QTime(7, 0)).toString(Qt::ISODateWithMs)));
         fixture.breakBoxFolder();
         settings()->save();
         QTRY_VERIFY(!settings()->saving());
-        QCOMPARE(MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString(),
+        QCOMPARE(MessageService::instance().lastMessage().value(QStringLiteral("message")).toString(),
                  PracticeReminderSettingsController::kSaveFailed);
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/practice-reminder-settings"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/practice-reminder-settings"));
         QCOMPARE(settings()->rows()->times(QStringLiteral("1")), QStringList { "07:00" });
         fixture.restoreBoxFolder();
     }

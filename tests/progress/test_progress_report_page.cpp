@@ -37,13 +37,13 @@ class TestProgressReportPage : public QObject
 
     static ProgressReportPageController *controller()
     {
-        QQuickItem *page = Router::instance()->currentItem();
+        QQuickItem *page = Router::instance().currentItem();
         return page ? page->findChild<ProgressReportPageController *>(QStringLiteral("progressReportController"))
                     : nullptr;
     }
     static QQuickItem *visibleItem(const QString &name)
     {
-        return itemNamed(Router::instance()->currentItem(), name, ItemVisibility::VisibleOnly);
+        return itemNamed(Router::instance().currentItem(), name, ItemVisibility::VisibleOnly);
     }
     // Clicks the item once the layouts have placed it.
     static void click(QmlView &, QQuickItem *item)
@@ -58,7 +58,7 @@ class TestProgressReportPage : public QObject
     std::unique_ptr<QmlView> open(const QVariant &argument = {})
     {
         auto view = openAppRootOnAboutPage();
-        Router::instance()->push(QStringLiteral("/progress-report"), argument);
+        Router::instance().push(QStringLiteral("/progress-report"), argument);
         if (!QTest::qWaitFor([] { return controller() && !controller()->loading(); }, 10000))
             qWarning() << "the report did not load";
         return view;
@@ -124,7 +124,7 @@ private slots:
         packageSource.emplace([package] { return package; });
     }
     void cleanupTestCase() { packageSource.reset(); }
-    void cleanup() { Theme::instance()->setModeName(QStringLiteral("light")); }
+    void cleanup() { Theme::instance().setModeName(QStringLiteral("light")); }
 
     void startAfterEndAsArgumentShowsTheDatesWithTheMessage()
     {
@@ -173,7 +173,7 @@ private slots:
         QTRY_COMPARE(controller()->dateLabel(), QStringLiteral("Feb 11, 2025 - Mar 1, 2025"));
         QVERIFY(!visibleItem(QStringLiteral("reportErrorText")));
         QCOMPARE(controller()->comparisonTitle(), QStringLiteral("Weekly comparison"));
-        QCOMPARE(itemsNamed(Router::instance()->currentItem(), QStringLiteral("comparisonRow")).size(), 3);
+        QCOMPARE(itemsNamed(Router::instance().currentItem(), QStringLiteral("comparisonRow")).size(), 3);
     }
 
     void aFailedGenerationShowsTheErrorState()
@@ -222,7 +222,7 @@ private slots:
         QCOMPARE(dialogItem(*view, QStringLiteral("datePickerSelected"))->property("text").toString(),
                  QStringLiteral("Mar 10, 2025"));
         click(*view, dialogItem(*view, QStringLiteral("datePickerCancel")));
-        QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
+        QTRY_VERIFY(!DialogService::instance().isDialogOpen());
         QCOMPARE(controller()->endText(), QStringLiteral("Mar 10, 2025"));
     }
 
@@ -235,7 +235,7 @@ private slots:
         LocalNotifications::instance().openNotificationPayload(
             QStringLiteral(R"({"type":"progress_report","start":"2025-03-01"})"));
         QTRY_VERIFY(controller() && !controller()->loading());
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/progress-report"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/progress-report"));
         QCOMPARE(controller()->startDate(), at(2025, 3, 1, 0, 0));
         QCOMPARE(controller()->endDate(), at(2025, 3, 10, 9));
         QCOMPARE(controller()->dateLabel(), QStringLiteral("Mar 1, 2025 - Mar 10, 2025"));
@@ -253,7 +253,7 @@ private slots:
         auto *button = visibleItem(QStringLiteral("sharePdfButton"));
         QVERIFY(action && button);
         QVERIFY(action->isEnabled());
-        QSignalSpy messages(MessageService::instance(), &MessageService::messageRequested);
+        QSignalSpy messages(&MessageService::instance(), &MessageService::messageRequested);
         click(*view, button);
         QVERIFY(controller()->sharing());
         QVERIFY(!action->isEnabled());
@@ -282,7 +282,7 @@ private slots:
         RecordingLinkOpener opener;
         opener.accepts = false;
         auto view = open();
-        QSignalSpy messages(MessageService::instance(), &MessageService::messageRequested);
+        QSignalSpy messages(&MessageService::instance(), &MessageService::messageRequested);
         click(*view, visibleItem(QStringLiteral("sharePdfAction")));
         QTRY_VERIFY(!controller()->sharing());
         QTRY_VERIFY(!messages.isEmpty());
@@ -315,7 +315,7 @@ private slots:
         resize(*view, width);
         QCOMPARE(controller()->view(), QStringLiteral("report"));
         for (const char *name : { "highlightStrongest", "highlightWeakest", "highlightImprovement" }) {
-            QQuickItem *tile = itemNamed(Router::instance()->currentItem(), QString::fromLatin1(name));
+            QQuickItem *tile = itemNamed(Router::instance().currentItem(), QString::fromLatin1(name));
             QVERIFY2(tile, name);
             QQuickItem *icon = iconIn(tile);
             QQuickItem *value = itemNamed(tile, QStringLiteral("highlightValue"));
@@ -366,7 +366,7 @@ private slots:
         ReportFixture fixture;
         study(fixture);
         fixture.clock.set(at(2025, 3, 10, 9));
-        Theme::instance()->setModeName(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        Theme::instance().setModeName(dark ? QStringLiteral("dark") : QStringLiteral("light"));
         ProgressReportPageArgs args;
         args.start = at(2025, 2, 11);
         args.end = at(2025, 3, 10);

@@ -71,7 +71,7 @@ class TestStreakPage : public QObject
         auto view = openAppRootOnAboutPage();
         view->window().resize(1280, 720);
         view->root()->setSize(QSizeF(1280, 720));
-        Router::instance()->push(QStringLiteral("/streak"));
+        Router::instance().push(QStringLiteral("/streak"));
         if (!QTest::qWaitFor([] { return controller() && !controller()->loading(); }, 10000))
             qWarning() << "the streak page did not load";
         return view;
@@ -87,7 +87,7 @@ private slots:
     void cleanup()
     {
         QLocale::setDefault(QLocale::c());
-        Theme::instance()->setModeName(QStringLiteral("light"));
+        Theme::instance().setModeName(QStringLiteral("light"));
     }
 
     void monthGrid_data()
@@ -281,7 +281,7 @@ private slots:
         for (int i = 0; i < 30; ++i)
             controller()->changeMonth(-1);
         QCOMPARE(streakText(QStringLiteral("monthTitle")), QStringLiteral("August 2022"));
-        Theme::instance()->setModeName(QStringLiteral("dark"));
+        Theme::instance().setModeName(QStringLiteral("dark"));
         for (int i = 0; i < 31; ++i)
             controller()->changeMonth(1);
         shootStreakPage(*view, QStringLiteral("streak_page_dark"));

@@ -39,7 +39,7 @@ class TestStudyCoachScreen : public QObject
     {
         return itemNamed(appRoot->root(), name, ItemVisibility::VisibleOnly);
     }
-    QQuickItem *page() const { return Router::instance()->currentItem(); }
+    QQuickItem *page() const { return Router::instance().currentItem(); }
     StudyCoachScreenController *coach() const
     {
         return page() ? page()->property("controller").value<StudyCoachScreenController *>() : nullptr;
@@ -76,7 +76,7 @@ class TestStudyCoachScreen : public QObject
     {
         appRoot->window().resize(size);
         appRoot->root()->setSize(QSizeF(size));
-        Router::instance()->push(QStringLiteral("/study-coach"));
+        Router::instance().push(QStringLiteral("/study-coach"));
         QTRY_VERIFY(coach());
         QTRY_VERIFY(input());
     }
@@ -103,13 +103,13 @@ private slots:
     void initTestCase() { RouteGenerator::registerPage(QStringLiteral("/"), RouteGenerator::placeholderUrl()); }
     void init()
     {
-        Theme::instance()->setMode(Theme::Light);
+        Theme::instance().setMode(Theme::Light);
         content = std::make_unique<CoachContent>();
         reads = std::make_unique<FakeCoachReads>();
         appRoot = std::make_unique<QmlView>();
         QVERIFY2(loadAppRoot(*appRoot, QString()), qPrintable(appRoot->errors()));
         withoutPageTransitions(*appRoot);
-        Router::instance()->push(QStringLiteral("/"));
+        Router::instance().push(QStringLiteral("/"));
     }
     void cleanup()
     {
@@ -240,7 +240,7 @@ private slots:
         shoot(QStringLiteral("coach_bold_reply"));
         // The topic card opens topic practice of its topic.
         click(itemNamed(reply, QStringLiteral("suggestion_0")));
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/prepare-topic-practice-page"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/prepare-topic-practice-page"));
         const std::optional<SelectPracticeTopicArg> arg = topArgument<SelectPracticeTopicArg>();
         QVERIFY(arg);
         QCOMPARE(arg->examContentId, 7);
@@ -282,7 +282,7 @@ private slots:
         QFETCH(qint64, examContentId);
         StudyCoachScreenController controller;
         controller.openSuggestion({ QStringLiteral("Card"), QString(), StudyCoachSuggestionType(type), payload });
-        QTRY_COMPARE(Router::instance()->currentRouteName(), route);
+        QTRY_COMPARE(Router::instance().currentRouteName(), route);
         if (examContentId) {
             const std::optional<SelectPracticeTypeParam> param = topArgument<SelectPracticeTypeParam>();
             QVERIFY(param);
@@ -318,12 +318,12 @@ private slots:
         std::optional<InstalledActivePackage> noPackage;
         if (!withPackage)
             noPackage.emplace([] { return std::shared_ptr<Package>(); });
-        QSignalSpy messages(MessageService::instance(), &MessageService::messageRequested);
+        QSignalSpy messages(&MessageService::instance(), &MessageService::messageRequested);
         StudyCoachScreenController controller;
         controller.openSuggestion({ QStringLiteral("Card"), QString(), StudyCoachSuggestionType(type), payload });
         QTRY_COMPARE(messages.size(), 1);
         QCOMPARE(messages.first().first().toMap().value("message").toString(), message);
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/"));
     }
 
     void bubbleWidths_data()

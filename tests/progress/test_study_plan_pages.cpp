@@ -185,13 +185,13 @@ class TestStudyPlanPages : public QObject
     }
     StudyPlanOnboardingController *setup() const
     {
-        QQuickItem *page = Router::instance()->currentItem();
+        QQuickItem *page = Router::instance().currentItem();
         return page ? page->property("controller").value<StudyPlanOnboardingController *>() : nullptr;
     }
     // Opens the set-up page and waits for its form.
     bool openSetup()
     {
-        Router::instance()->push(QStringLiteral("/study-plan-onboarding"));
+        Router::instance().push(QStringLiteral("/study-plan-onboarding"));
         if (!QTest::qWaitFor([this] { return setup() && !setup()->loading() && setup()->errorText().isEmpty(); }))
             return false;
         // The form laid out: its last item in place.
@@ -250,7 +250,7 @@ private slots:
     void initTestCase() { RouteGenerator::registerPage(QStringLiteral("/"), RouteGenerator::placeholderUrl()); }
     void init()
     {
-        Theme::instance()->setMode(Theme::Light);
+        Theme::instance().setMode(Theme::Light);
         clock = std::make_unique<FakeClock>(); // Saturday 14 March 2026, 09:30
         content = std::make_unique<FakeContent>();
         content->courses[7] = {
@@ -277,7 +277,7 @@ private slots:
         appRoot->window().resize(1280, 720);
         QVERIFY2(loadAppRoot(*appRoot, QString()), qPrintable(appRoot->errors()));
         withoutPageTransitions(*appRoot);
-        Router::instance()->push(QStringLiteral("/"));
+        Router::instance().push(QStringLiteral("/"));
     }
     void cleanup()
     {
@@ -309,7 +309,7 @@ private slots:
         shoot(*appRoot, QStringLiteral("plan_setup_form"));
         press(QStringLiteral("saveStudyPlanButton"));
         QTRY_COMPARE(store->saves, 1);
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/"));
         const StudyPlanSettings saved = *store->stored;
         QCOMPARE(
             saved.toJson().dump(),
@@ -345,20 +345,20 @@ private slots:
                 QTRY_COMPARE(item(field)->property("errorText").toString(), QStringLiteral("Enter a valid number"));
                 QVERIFY(!setup()->saving());
                 QCOMPARE(store->saves, 0);
-                QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/study-plan-onboarding"));
+                QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/study-plan-onboarding"));
                 if (field == QStringLiteral("targetScoreField"))
                     shoot(*appRoot, QStringLiteral("plan_setup_error"));
                 // A valid value clears the message.
                 type(field, QStringLiteral("12"));
                 QCOMPARE(item(field)->property("errorText").toString(), QString());
-                Router::instance()->pop();
+                Router::instance().pop();
             } else {
                 QTRY_VERIFY(store->stored.has_value());
                 QCOMPARE(field == QStringLiteral("targetScoreField") ? store->stored->targetScore
                                                                      : store->stored->dailyMinutes,
                          300);
             }
-            QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/"));
+            QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/"));
         }
     }
 
@@ -535,7 +535,7 @@ private slots:
         press(QStringLiteral("examDateField"));
         QTRY_VERIFY(item(QStringLiteral("datePickerGrid")));
         press(QStringLiteral("datePickerCancel"));
-        QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
+        QTRY_VERIFY(!DialogService::instance().isDialogOpen());
         QCOMPARE(text(QStringLiteral("examDateText")), QStringLiteral("2026-05-20"));
     }
 
@@ -551,18 +551,18 @@ private slots:
         QTRY_VERIFY(!setup()->saving());
         QCOMPARE(text(QStringLiteral("studyPlanFormMessage")),
                  QStringLiteral("Unable to save your study plan. Please try again."));
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/study-plan-onboarding"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/study-plan-onboarding"));
         // A second try that works closes the page.
         store->failing = false;
         press(QStringLiteral("saveStudyPlanButton"));
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/"));
         QVERIFY(store->stored.has_value());
     }
 
     void loadFailureAndTryAgain()
     {
         content->failing[7] = true;
-        Router::instance()->push(QStringLiteral("/study-plan-onboarding"));
+        Router::instance().push(QStringLiteral("/study-plan-onboarding"));
         QTRY_VERIFY(setup() && !setup()->loading() && !setup()->errorText().isEmpty());
         QTRY_VERIFY(item(QStringLiteral("studyPlanError")));
         QCOMPARE(item(QStringLiteral("studyPlanError"))->property("title").toString(),
@@ -575,8 +575,8 @@ private slots:
         QTRY_VERIFY(!setup()->loading() && setup()->errorText().isEmpty());
         // Without an active package the page says the same.
         package.reset();
-        Router::instance()->pop();
-        Router::instance()->push(QStringLiteral("/study-plan-onboarding"));
+        Router::instance().pop();
+        Router::instance().push(QStringLiteral("/study-plan-onboarding"));
         QTRY_VERIFY(setup() && !setup()->loading() && !setup()->errorText().isEmpty());
     }
 
@@ -590,11 +590,11 @@ private slots:
         shoot(*cardView, QStringLiteral("plan_card_invite"));
         // Leaving the set-up without saving changes nothing.
         click(cardItem(QStringLiteral("createPlanButton")));
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/study-plan-onboarding"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/study-plan-onboarding"));
         QTRY_VERIFY(!setup()->loading() && setup()->errorText().isEmpty());
         // Once the set-up page is gone, nothing of it can ask for the plan any more.
-        const QPointer<QQuickItem> leftPage = Router::instance()->currentItem();
-        Router::instance()->pop();
+        const QPointer<QQuickItem> leftPage = Router::instance().currentItem();
+        Router::instance().pop();
         QTRY_VERIFY(!leftPage);
         QCOMPARE(planLoads, loadsBefore);
         QVERIFY(cardItem(QStringLiteral("createPlanButton")));
@@ -602,7 +602,7 @@ private slots:
         click(cardItem(QStringLiteral("createPlanButton")));
         QTRY_VERIFY(!setup()->loading() && setup()->errorText().isEmpty());
         press(QStringLiteral("saveStudyPlanButton"));
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/"));
         QTRY_VERIFY(cardItem(QStringLiteral("continuePlanButton")));
         QCOMPARE(planLoads, loadsBefore + 1);
         QTRY_VERIFY(!cardItem(QStringLiteral("createPlanButton")));
@@ -620,7 +620,7 @@ private slots:
         shoot(*cardView, QStringLiteral("plan_card_tasks"));
         // "Continue" opens topic practice of the first task.
         click(cardItem(QStringLiteral("continuePlanButton")));
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/prepare-topic-practice-page"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/prepare-topic-practice-page"));
         const std::optional<SelectPracticeTopicArg> arg = topArgument<SelectPracticeTopicArg>();
         QVERIFY(arg);
         QCOMPARE(arg->examContentId, 7);
@@ -670,9 +670,9 @@ private slots:
             task.topicId = topic;
         StudyPlanCardController card;
         card.continueTask(task);
-        QTRY_COMPARE(Router::instance()->currentRouteName(), route);
+        QTRY_COMPARE(Router::instance().currentRouteName(), route);
         if (route == QStringLiteral("/select-exam-course-page")) {
-            QCOMPARE(Router::instance()->currentItem()->property("routeArgument"), QVariant(7));
+            QCOMPARE(Router::instance().currentItem()->property("routeArgument"), QVariant(7));
         } else {
             const std::optional<SelectPracticeTopicArg> arg = topArgument<SelectPracticeTopicArg>();
             QVERIFY(arg);

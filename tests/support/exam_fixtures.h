@@ -33,7 +33,7 @@ inline Event hidingEvent()
 // The text of the message shown last.
 inline QString lastMessage()
 {
-    return MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString();
+    return MessageService::instance().lastMessage().value(QStringLiteral("message")).toString();
 }
 
 }

@@ -106,7 +106,7 @@ public:
     // The text of the last message shown (page or global).
     static QString lastMessage()
     {
-        return MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString();
+        return MessageService::instance().lastMessage().value(QStringLiteral("message")).toString();
     }
 
     QTemporaryDir databaseFolder;

@@ -139,6 +139,6 @@ inline std::unique_ptr<QmlView> openAppRootOnAboutPage()
 {
     auto view = openAppRoot();
     if (view->root())
-        Router::instance()->push(QStringLiteral("/about-page"));
+        Router::instance().push(QStringLiteral("/about-page"));
     return view;
 }

@@ -31,14 +31,14 @@ inline void withoutPageTransitions(QmlView &root)
 // The page on top of the router's stack.
 inline QQuickItem *topPage()
 {
-    return Router::instance()->currentItem();
+    return Router::instance().currentItem();
 }
 
 // The argument of the page on top of the router's stack, when it is of type T.
 template <typename T>
 std::optional<T> topArgument()
 {
-    const QVariant argument = Router::instance()->currentItem()->property("routeArgument");
+    const QVariant argument = Router::instance().currentItem()->property("routeArgument");
     if (argument.metaType() != QMetaType::fromType<T>())
         return std::nullopt;
     return *static_cast<const T *>(argument.constData());

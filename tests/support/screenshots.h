@@ -64,11 +64,11 @@ inline bool saveLightAndDark(QQuickWindow &window, QQuickItem *settled, const QS
 {
     if (!wanted())
         return true;
-    Theme::instance()->setMode(Theme::Light);
+    Theme::instance().setMode(Theme::Light);
     bool saved = save(window, settled, name + lightSuffix);
-    Theme::instance()->setMode(Theme::Dark);
+    Theme::instance().setMode(Theme::Dark);
     saved = save(window, settled, name + darkSuffix) && saved;
-    Theme::instance()->setMode(Theme::Light);
+    Theme::instance().setMode(Theme::Light);
     return saved;
 }
 
@@ -82,7 +82,7 @@ inline bool saveLightAndDark(QmlView &view, const QString &name,
 // "_dark.png" in the dark mode, else "_light.png".
 inline QString themeSuffix()
 {
-    return Theme::instance()->dark() ? QStringLiteral("_dark.png") : QStringLiteral("_light.png");
+    return Theme::instance().dark() ? QStringLiteral("_dark.png") : QStringLiteral("_light.png");
 }
 
 // Keeps a copy of a file the test made (a PDF, a frame) as <folder>/<fileName>. True when none is

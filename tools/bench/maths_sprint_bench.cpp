@@ -144,17 +144,17 @@ int main(int argc, char **argv)
     root->setSize(window.size());
     window.show();
 
-    Router::instance()->push(QStringLiteral("/maths-sprint-intro"));
-    QQuickItem *intro = Router::instance()->currentItem();
+    Router::instance().push(QStringLiteral("/maths-sprint-intro"));
+    QQuickItem *intro = Router::instance().currentItem();
     auto *controller = qobject_cast<MathsSprintController *>(intro->property("controller").value<QObject *>());
     controller->selectMode(QStringLiteral("exam_power_sprint"));
     QMetaObject::invokeMethod(intro, "startSprint");
     if (!waitUntil(
-            [] { return Router::instance()->currentItem()->objectName() == QLatin1String("mathsSprintPlayScreen"); })) {
+            [] { return Router::instance().currentItem()->objectName() == QLatin1String("mathsSprintPlayScreen"); })) {
         std::fprintf(stderr, "the play page did not open\n");
         return 1;
     }
-    QQuickItem *page = Router::instance()->currentItem();
+    QQuickItem *page = Router::instance().currentItem();
     QQuickItem *seven = findItem(page, QStringLiteral("keypadKey_7"));
     QQuickItem *submit = findItem(page, QStringLiteral("keypadSubmit"));
 

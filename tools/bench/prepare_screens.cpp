@@ -73,7 +73,7 @@ int main(int argc, char *argv[])
     const QString mode = QString::fromLocal8Bit(argv[3]);
     QDir().mkpath(out);
     AssetFolder::setRoot(QString::fromLocal8Bit(argv[1]) + QStringLiteral("/data"));
-    Theme::instance()->setMode(mode == QLatin1String("dark") ? Theme::Dark : Theme::Light);
+    Theme::instance().setMode(mode == QLatin1String("dark") ? Theme::Dark : Theme::Light);
 
     QTemporaryDir folder;
     DbConnection database(folder.path());
@@ -130,9 +130,9 @@ int main(int argc, char *argv[])
     };
 
     // The home page with its exam tiles, and "All Exam Contents".
-    Router::instance()->clearAndPush(QStringLiteral("/home"));
+    Router::instance().clearAndPush(QStringLiteral("/home"));
     settle(600);
-    for (QQuickItem *item = named(Router::instance()->currentItem(), QStringLiteral("sectionStartLearning")); item;
+    for (QQuickItem *item = named(Router::instance().currentItem(), QStringLiteral("sectionStartLearning")); item;
          item = item->parentItem()) {
         if (item->inherits("QQuickFlickable")) {
             item->setProperty("contentY", 380);
@@ -148,15 +148,15 @@ int main(int argc, char *argv[])
                                        std::pair<int, const char *> { 760, "03-practice-type-2-columns" },
                                        std::pair<int, const char *> { 520, "04-practice-type-1-column" } }) {
         window.resize(width, 720);
-        Router::instance()->clearAndPush(QStringLiteral("/select-practice-type-page"),
-                                         QVariant::fromValue(SelectPracticeTypeParam { false, 1 }));
+        Router::instance().clearAndPush(QStringLiteral("/select-practice-type-page"),
+                                        QVariant::fromValue(SelectPracticeTypeParam { false, 1 }));
         shot(QString::fromLatin1(name));
     }
     window.resize(1280, 720);
 
-    Router::instance()->clearAndPush(QStringLiteral("/select-exam-course-page"), 1);
+    Router::instance().clearAndPush(QStringLiteral("/select-exam-course-page"), 1);
     settle(800);
-    auto *subjects = Router::instance()->currentItem()->property("controller").value<SelectExamCourseController *>();
+    auto *subjects = Router::instance().currentItem()->property("controller").value<SelectExamCourseController *>();
     if (subjects && subjects->courses().size() > 1) {
         subjects->toggle(1);
         subjects->choosePaper(1, int(subjects->papersOf(1).size()) - 1);
@@ -164,14 +164,14 @@ int main(int argc, char *argv[])
     shot(QStringLiteral("05-subject-choice"));
     if (subjects)
         subjects->continueToSetup();
-    auto *prepare = Router::instance()->currentItem()->property("controller").value<PrepareExamPageController *>();
+    auto *prepare = Router::instance().currentItem()->property("controller").value<PrepareExamPageController *>();
     shot(QStringLiteral("06-prepare-exam-mode"));
     if (prepare && prepare->options())
         prepare->options()->setMode(QStringLiteral("study"));
     shot(QStringLiteral("07-prepare-study-mode"));
 
     // The pending-exam dialog: offered, loading (the rebuild under way), failed (unreadable copy).
-    Router::instance()->clearAndPush(QStringLiteral("/about-page"));
+    Router::instance().clearAndPush(QStringLiteral("/about-page"));
     {
         // A copy of a real exam of the built-in content: the rebuild reads the content on a worker
         // thread, so the dialog shows its loading state meanwhile.
@@ -193,14 +193,14 @@ int main(int argc, char *argv[])
         window.grabWindow().save(out + QStringLiteral("/09-pending-loading-") + mode + QStringLiteral(".png"));
     }
     settle(600);
-    Router::instance()->clearAndPush(QStringLiteral("/about-page"));
+    Router::instance().clearAndPush(QStringLiteral("/about-page"));
     bench::wait(prefs.saveExam(Json { { "duration", "thirty" }, { "exam_courses", Json::array() } }));
     PendingExamDialogController::open();
     settle(300);
     if (QQuickItem *start = named(window.contentItem(), QStringLiteral("startNowButton")))
         QMetaObject::invokeMethod(start, "clicked");
     shot(QStringLiteral("10-pending-failed"));
-    DialogService::instance()->closeTop();
+    DialogService::instance().closeTop();
     settle(100);
     AppState::setInstance(nullptr);
     delete made;

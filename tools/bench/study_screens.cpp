@@ -138,7 +138,7 @@ int main(int argc, char *argv[])
     const QString mode = QString::fromLocal8Bit(argv[3]);
     QDir().mkpath(out);
     AssetFolder::setRoot(QString::fromLocal8Bit(argv[1]) + QStringLiteral("/data"));
-    Theme::instance()->setMode(mode == QLatin1String("dark") ? Theme::Dark : Theme::Light);
+    Theme::instance().setMode(mode == QLatin1String("dark") ? Theme::Dark : Theme::Light);
     RandomSource::setInstance(new SeededRandom(3));
 
     QTemporaryDir folder;
@@ -191,12 +191,12 @@ int main(int argc, char *argv[])
 
     // Search with marked hits and the status line.
     ExamContent utme = package->exam_contents.front();
-    Router::instance()->clearAndPush(QStringLiteral("/question-search-page"), QVariant::fromValue(utme));
+    Router::instance().clearAndPush(QStringLiteral("/question-search-page"), QVariant::fromValue(utme));
     settle(800);
-    if (QQuickItem *field = named(Router::instance()->currentItem(), QStringLiteral("searchField")))
+    if (QQuickItem *field = named(Router::instance().currentItem(), QStringLiteral("searchField")))
         field->setProperty("text", QStringLiteral("energy"));
     shot(QStringLiteral("01-search"), 1500);
-    auto *search = Router::instance()->currentItem()->property("controller").value<QuestionSearchController *>();
+    auto *search = Router::instance().currentItem()->property("controller").value<QuestionSearchController *>();
     // The question found.
     if (search && search->resultCount() > 0) {
         search->openResult(0);
@@ -214,9 +214,9 @@ int main(int argc, char *argv[])
         const std::vector<Course> courses = bench::wait(reader->listCourses());
         const std::vector<CourseSession> papers = bench::wait(reader->listCourseSessions(courses[1].id));
         auto dto = std::make_shared<FlashCardPracticeDto>(FlashCardPracticeDto { courses[1], papers.front(), 5, 1 });
-        Router::instance()->clearAndPush(QStringLiteral("/flash-card-practice-page"), QVariant::fromValue(dto));
+        Router::instance().clearAndPush(QStringLiteral("/flash-card-practice-page"), QVariant::fromValue(dto));
         shot(QStringLiteral("03-flash-front"), 900);
-        QQuickItem *page = Router::instance()->currentItem();
+        QQuickItem *page = Router::instance().currentItem();
         auto *practice = page->property("controller").value<FlashCardPracticeController *>();
         if (practice && practice->currentQuestion()) {
             const QString wrong =
@@ -226,7 +226,7 @@ int main(int argc, char *argv[])
             for (int i = 0; i < 5; ++i)
                 QMetaObject::invokeMethod(page, "gotoNextQuestion");
             shot(QStringLiteral("05-flash-score"), 900);
-            DialogService::instance()->closeTop();
+            DialogService::instance().closeTop();
         }
     }
 
@@ -241,12 +241,12 @@ int main(int argc, char *argv[])
                 bench::wait(BookmarkedQuestionDb().create(
                     BookmarkedQuestion::fromExamCourse(1, courses[c], papers.front(), questions[q * 3])));
         }
-        Router::instance()->clearAndPush(QStringLiteral("/list-bookmarked-questions-page"));
+        Router::instance().clearAndPush(QStringLiteral("/list-bookmarked-questions-page"));
         shot(QStringLiteral("06-bookmarks"), 1200);
     }
 
     // Study materials: subjects, topics, a note with both buttons.
-    Router::instance()->clearAndPush(QStringLiteral("/about-page"));
+    Router::instance().clearAndPush(QStringLiteral("/about-page"));
     LoadStudyMaterials(1).run();
     shot(QStringLiteral("07-study-subjects"), 900);
     {
@@ -254,12 +254,12 @@ int main(int argc, char *argv[])
         const std::vector<Course> courses = bench::wait(reader->listCourses());
         LoadStudyMaterials(1).onCourseSelected(nullptr, courses.front());
         shot(QStringLiteral("08-topic-list"), 900);
-        auto *topics = named(Router::instance()->currentItem(), QStringLiteral("topicList"));
+        auto *topics = named(Router::instance().currentItem(), QStringLiteral("topicList"));
         Q_UNUSED(topics);
-        QQuickItem *page = Router::instance()->currentItem();
+        QQuickItem *page = Router::instance().currentItem();
         if (auto *list = page->property("controller").value<TopicListController *>())
             list->open(0);
-        if (QQuickItem *note = Router::instance()->currentItem()) {
+        if (QQuickItem *note = Router::instance().currentItem()) {
             settle(900);
             for (QQuickItem *item = named(note, QStringLiteral("displayHtmlFooter")); item; item = item->parentItem()) {
                 if (item->inherits("QQuickFlickable")) {
@@ -273,10 +273,10 @@ int main(int argc, char *argv[])
     }
 
     // Literature: the novels and the reading text.
-    Router::instance()->clearAndPush(QStringLiteral("/list-novel-page"),
-                                     QVariant::fromValue(package->exam_contents.back()));
+    Router::instance().clearAndPush(QStringLiteral("/list-novel-page"),
+                                    QVariant::fromValue(package->exam_contents.back()));
     shot(QStringLiteral("10-novels"), 900);
-    Router::instance()->clearAndPush(QStringLiteral("/list-reading-text-chapters-page"));
+    Router::instance().clearAndPush(QStringLiteral("/list-reading-text-chapters-page"));
     shot(QStringLiteral("11-reading-text"), 900);
 
     readers.reset();

@@ -147,7 +147,7 @@ public:
     }
     WordGameController *open()
     {
-        Router::instance()->clearAndPush(QStringLiteral("/word-challenge"));
+        Router::instance().clearAndPush(QStringLiteral("/word-challenge"));
         WordGameController *controller = nullptr;
         spinUntil([&] {
             QQuickItem *page = findItem(window.contentItem(), QStringLiteral("wordChallengeScreen"));
@@ -253,7 +253,7 @@ void screenshots(const QString &folder)
     static StillDesktop still;
     DesktopAppearance::setInstance(&still);
     for (const bool dark : { false, true }) {
-        Theme::instance()->setMode(dark ? Theme::Dark : Theme::Light);
+        Theme::instance().setMode(dark ? Theme::Dark : Theme::Light);
         const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
         const auto shot = [&](const QString &name) {
             return folder + QLatin1Char('/') + name + QLatin1Char('_') + theme + QStringLiteral(".png");

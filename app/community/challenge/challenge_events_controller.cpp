@@ -153,15 +153,15 @@ void ChallengeEventsController::open(int row)
     const Event &event = _events.at(std::size_t(row));
     switch (event.getStatusByTime(*_statusTime)) {
     case EventStatus::pending:
-        MessageService::instance()->showPage(notOpenText);
+        MessageService::instance().showPage(notOpenText);
         return;
     case EventStatus::active:
-        Router::instance()->push(QStringLiteral("select-challenge-courses"),
-                                 QVariant::fromValue(std::make_shared<Event>(event)));
+        Router::instance().push(QStringLiteral("select-challenge-courses"),
+                                QVariant::fromValue(std::make_shared<Event>(event)));
         return;
     case EventStatus::ended:
-        Router::instance()->push(QStringLiteral("list-challenge-leaderboard-page"),
-                                 QVariant::fromValue(std::make_shared<Event>(event)));
+        Router::instance().push(QStringLiteral("list-challenge-leaderboard-page"),
+                                QVariant::fromValue(std::make_shared<Event>(event)));
         return;
     }
 }

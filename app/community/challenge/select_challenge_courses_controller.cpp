@@ -108,11 +108,11 @@ QCoro::Task<void> SelectChallengeCoursesController::start()
         co_return;
     const std::shared_ptr<const Event> event = _event;
     if (_selection->size() != event->num_of_subjects) {
-        MessageService::instance()->showGlobal(countMessage(event->num_of_subjects));
+        MessageService::instance().showGlobal(countMessage(event->num_of_subjects));
         co_return;
     }
     if (!AppState::isInstalled() || !AppState::instance().user) {
-        MessageService::instance()->showGlobal(noLearnerText);
+        MessageService::instance().showGlobal(noLearnerText);
         co_return;
     }
     const User learner = *AppState::instance().user;
@@ -127,7 +127,7 @@ QCoro::Task<void> SelectChallengeCoursesController::start()
     } catch (const std::exception &error) {
         qCWarning(lcCommunity) << "The questions of the challenge could not be loaded:" << error.what();
         setLoading(false);
-        MessageService::instance()->showGlobal(loadFailedText);
+        MessageService::instance().showGlobal(loadFailedText);
         co_return;
     }
     setLoading(false);
@@ -137,11 +137,11 @@ QCoro::Task<void> SelectChallengeCoursesController::start()
     try {
         ExamStartCheck::require(*exam);
     } catch (const StateError &refused) {
-        MessageService::instance()->showGlobal(refused.message());
+        MessageService::instance().showGlobal(refused.message());
         co_return;
     }
     exam->prepareForStart();
-    Router *router = Router::instance();
+    Router *router = &Router::instance();
     if (!_page || router->currentItem() != _page.data())
         co_return;
     router->replace(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { exam }));

@@ -46,7 +46,7 @@ void FeedbackController::send()
     _commentError = check.valid ? QString() : check.message();
     emit formChanged();
     if (!_commentError.isEmpty()) {
-        MessageService::instance()->showPage(invalidFormText);
+        MessageService::instance().showPage(invalidFormText);
         return;
     }
     spawn(post(_category, _comment));
@@ -71,9 +71,9 @@ QCoro::Task<> FeedbackController::post(QString category, QString comment)
     _loading = false;
     emit loadingChanged();
     if (!result.ok()) {
-        MessageService::instance()->showPage(result.error);
+        MessageService::instance().showPage(result.error);
         co_return;
     }
-    MessageService::instance()->showPage(result.response->message);
+    MessageService::instance().showPage(result.response->message);
     emit sent();
 }

@@ -38,13 +38,13 @@ void CreateThreadController::post()
     if (_loading)
         return;
     if (!BaseProfileRule::allowsAppUser()) {
-        MessageService::instance()->showGlobal(BaseProfileRule::message);
+        MessageService::instance().showGlobal(BaseProfileRule::message);
         return;
     }
     const QString title = _title.trimmed();
     const QString content = _content.trimmed();
     if (title.isEmpty() || content.isEmpty()) {
-        MessageService::instance()->showGlobal(blankText);
+        MessageService::instance().showGlobal(blankText);
         return;
     }
     qint64 examContentId = 0;
@@ -52,7 +52,7 @@ void CreateThreadController::post()
         examContentId = AppState::instance().examContentId();
     } catch (const AppError &error) {
         // Threads belong to an exam content: without an active package there is none to name.
-        MessageService::instance()->showGlobal(error.message());
+        MessageService::instance().showGlobal(error.message());
         return;
     }
     spawn(send(title, content, examContentId));
@@ -74,10 +74,10 @@ QCoro::Task<> CreateThreadController::send(QString title, QString content, qint6
     _loading = false;
     emit loadingChanged();
     if (!result.ok()) {
-        MessageService::instance()->showGlobal(result.error);
+        MessageService::instance().showGlobal(result.error);
         co_return;
     }
-    MessageService::instance()->showGlobal(result.response->message);
+    MessageService::instance().showGlobal(result.response->message);
     if (ForumStateManager *forum = ForumStateManager::current())
         forum->threadPosted();
     emit posted();

@@ -99,7 +99,7 @@ void ShowThreadController::favourite()
     if (!_thread)
         return;
     if (!BaseProfileRule::allowsAppUser()) {
-        MessageService::instance()->showPage(BaseProfileRule::message);
+        MessageService::instance().showPage(BaseProfileRule::message);
         return;
     }
     spawn(sendFavourite());
@@ -125,7 +125,7 @@ QCoro::Task<> ShowThreadController::sendFavourite()
         emit threadChanged();
         co_return;
     }
-    MessageService::instance()->showPage(result.ok() ? NetworkRequest::connectionText : result.error);
+    MessageService::instance().showPage(result.ok() ? NetworkRequest::connectionText : result.error);
 }
 
 bool ShowThreadController::reply(const QString &text)
@@ -134,11 +134,11 @@ bool ShowThreadController::reply(const QString &text)
         return false;
     const QString content = text.trimmed();
     if (content.isEmpty()) {
-        MessageService::instance()->showPage(blankReplyText);
+        MessageService::instance().showPage(blankReplyText);
         return false;
     }
     if (!BaseProfileRule::allowsAppUser()) {
-        MessageService::instance()->showPage(BaseProfileRule::message);
+        MessageService::instance().showPage(BaseProfileRule::message);
         return false;
     }
     spawn(sendReply(content));
@@ -160,7 +160,7 @@ QCoro::Task<> ShowThreadController::sendReply(QString content)
     _replying = false;
     emit busyChanged();
     if (!result.ok() || !result.response->data) {
-        MessageService::instance()->showPage(result.ok() ? NetworkRequest::connectionText : result.error);
+        MessageService::instance().showPage(result.ok() ? NetworkRequest::connectionText : result.error);
         co_return;
     }
     emit replied();
@@ -171,7 +171,7 @@ QCoro::Task<> ShowThreadController::sendReply(QString content)
     emit stateChanged();
     if (ForumStateManager *forum = ForumStateManager::current())
         forum->replyPosted(_thread->id);
-    MessageService::instance()->showGlobal(result.response->message);
+    MessageService::instance().showGlobal(result.response->message);
 }
 
 void ShowThreadController::like(int row)
@@ -179,7 +179,7 @@ void ShowThreadController::like(int row)
     if (row < 0 || row >= _model->count())
         return;
     if (!BaseProfileRule::allowsAppUser()) {
-        MessageService::instance()->showPage(BaseProfileRule::message);
+        MessageService::instance().showPage(BaseProfileRule::message);
         return;
     }
     spawn(sendLike(_model->row(row).value(QStringLiteral("postId")).toLongLong(), true));
@@ -190,7 +190,7 @@ void ShowThreadController::dislike(int row)
     if (row < 0 || row >= _model->count())
         return;
     if (!BaseProfileRule::allowsAppUser()) {
-        MessageService::instance()->showPage(BaseProfileRule::message);
+        MessageService::instance().showPage(BaseProfileRule::message);
         return;
     }
     spawn(sendLike(_model->row(row).value(QStringLiteral("postId")).toLongLong(), false));
@@ -204,7 +204,7 @@ QCoro::Task<> ShowThreadController::sendLike(qint64 postId, bool isLike)
         NetworkRequest::postFor<Post>(url, Json::object(), NetworkRequest::defaultTimeout, this);
     const ServerResult<Post> result = co_await std::move(request);
     if (!result.ok() || !result.response->data) {
-        MessageService::instance()->showPage(result.ok() ? NetworkRequest::connectionText : result.error);
+        MessageService::instance().showPage(result.ok() ? NetworkRequest::connectionText : result.error);
         co_return;
     }
     // Only this counter takes the server's value; the other keeps what was loaded.

@@ -30,7 +30,7 @@ std::function<void(bool)> loadingOf(QPointer<GuidanceState> state)
 
 void showFailure(const QString &text)
 {
-    MessageService::instance()->showGlobal(text);
+    MessageService::instance().showGlobal(text);
 }
 
 // Hands a guidance answer to read, or shows the failure; an answer that read cannot take shows
@@ -107,7 +107,7 @@ void GuidanceController::continueSchoolFinder()
     if (!canSend())
         return;
     if (!_state->hasSelectedDepartment()) {
-        MessageService::instance()->showGlobal(selectCourseText);
+        MessageService::instance().showGlobal(selectCourseText);
         return;
     }
     spawn(makeRequest(GuidanceRequest::Institutes));
@@ -118,7 +118,7 @@ void GuidanceController::continueDepartmentGuidance()
     if (!canSend())
         return;
     if (!_state->hasSelectedDepartment()) {
-        MessageService::instance()->showGlobal(selectCourseText);
+        MessageService::instance().showGlobal(selectCourseText);
         return;
     }
     spawn(makeRequest(GuidanceRequest::DepartmentInformation));
@@ -219,7 +219,7 @@ QCoro::Task<void> GuidanceController::career()
         subjects.push_back(std::move(subject));
     }
     if (preferred.size() != 4 || subjects.size() != 4) {
-        MessageService::instance()->showGlobal(selectSubjectsText);
+        MessageService::instance().showGlobal(selectSubjectsText);
         co_return;
     }
     co_await getCourseOffering(std::move(subjects));

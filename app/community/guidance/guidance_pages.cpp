@@ -32,12 +32,12 @@ PreferredSubjectsModel *GuidancePages::preferredSubjects()
 
 bool GuidancePages::isTopPage(QObject *page)
 {
-    return page && Router::instance()->currentItem() == page;
+    return page && Router::instance().currentItem() == page;
 }
 
 void GuidancePages::openEntry()
 {
-    Router::instance()->push(QStringLiteral("/select-guidance-options-page"));
+    Router::instance().push(QStringLiteral("/select-guidance-options-page"));
 }
 
 void GuidancePages::editPreferredSubjects()

@@ -10,13 +10,6 @@
 
 namespace {
 
-// The newest last.
-std::vector<GuidanceState *> &registry()
-{
-    static std::vector<GuidanceState *> states;
-    return states;
-}
-
 QVariant toVariant(const Json &value)
 {
     switch (value.type()) {
@@ -67,21 +60,10 @@ QVariantList itemsOf(const std::vector<Record> &records)
 GuidanceState::GuidanceState(QObject *parent)
     : QObject(parent)
 {
-    registry().push_back(this);
     allDepartment();
 }
 
-GuidanceState::~GuidanceState()
-{
-    auto &states = registry();
-    states.erase(std::remove(states.begin(), states.end(), this), states.end());
-}
-
-GuidanceState *GuidanceState::instance()
-{
-    const auto &states = registry();
-    return states.empty() ? nullptr : states.back();
-}
+GuidanceState::~GuidanceState() = default;
 
 QStringList GuidanceState::schoolCategories()
 {

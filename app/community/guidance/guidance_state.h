@@ -19,10 +19,10 @@ class Course;
 // department list, the chosen department and institution category, the subjects of the career
 // guide and the last answer of each of the three guidance requests.
 //
-// The entry page creates it (`GuidanceState { id: guidanceState }`); creating one registers it as instance()
-// (the newest one alive) and starts the one load of the department list; destroying it
-// deregisters it. Every later guidance page receives it as a property and must cope with it being
-// gone. Each answer replaces what the state held, never merges into it. Every change emits
+// The entry page creates and owns it (`GuidanceState { id: guidanceState }`); creating one starts
+// the one load of the department list. There is no process-wide one: each entry page's state is
+// its own and goes with the page. Every later guidance page receives it as its route argument and
+// must cope with it being gone. Each answer replaces what the state held, never merges into it. Every change emits
 // changed() (the rebuild of every bound view), except the loading flag and the category, which
 // have their own signals.
 class GuidanceState : public QObject
@@ -57,9 +57,6 @@ public:
 
     explicit GuidanceState(QObject *parent = nullptr);
     ~GuidanceState() override;
-
-    // The newest GuidanceState alive, or nullptr when none is.
-    static GuidanceState *instance();
 
     static QStringList schoolCategories();
 

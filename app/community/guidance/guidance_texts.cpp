@@ -102,7 +102,7 @@ QString GuidanceTexts::websiteLabel(const QString &website)
 void GuidanceTexts::visitWebsite(const QString &website)
 {
     if (website.isEmpty()) {
-        MessageService::instance()->showGlobal(QStringLiteral("Website not available"));
+        MessageService::instance().showGlobal(QStringLiteral("Website not available"));
         return;
     }
     UrlLauncherAll::instance().launchUrl(website);

@@ -99,7 +99,7 @@ int NotificationActions::forumTabIndex()
 
 void NotificationActions::run(const NotificationAction &action)
 {
-    Router *router = Router::instance();
+    Router *router = &Router::instance();
     if (action.key == QLatin1String("forum")) {
         const int index = forumTabIndex();
         if (index >= 0)
@@ -111,7 +111,7 @@ void NotificationActions::run(const NotificationAction &action)
             [](const ExamContent &examContent) {
                 auto dto = std::make_shared<CoursePerformanceDto>();
                 dto->examContentId = examContent.id;
-                Router::instance()->replace(QStringLiteral("course-performance-page"), QVariant::fromValue(dto));
+                Router::instance().replace(QStringLiteral("course-performance-page"), QVariant::fromValue(dto));
             },
             QStringLiteral("Performance Analysis"));
     } else if (action.key == QLatin1String("progress_report")) {

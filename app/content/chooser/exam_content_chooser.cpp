@@ -23,7 +23,7 @@ std::shared_ptr<Package> providerPackage()
 
 QCoro::Task<QVariant> showChooserDialog(QVariantMap properties)
 {
-    co_return co_await DialogService::instance()->showForValue(ExamContentChooser::dialogUrl(), std::move(properties));
+    co_return co_await DialogService::instance().showForValue(ExamContentChooser::dialogUrl(), std::move(properties));
 }
 
 } // namespace

@@ -70,7 +70,7 @@ ContentLoaderController::ContentLoaderController(Sources sources, QObject *paren
         _sources.pickFile = installed.pickFile;
     if (!_sources.showMessage)
         _sources.showMessage = installed.showMessage ? installed.showMessage : [](const QString &text) {
-            MessageService::instance()->showGlobal(text);
+            MessageService::instance().showGlobal(text);
         };
 }
 

@@ -83,7 +83,7 @@ CoursesDownloadController::CoursesDownloadController(std::shared_ptr<Package> pa
         _sources.confirm = installed.confirm;
     if (!_sources.showMessage)
         _sources.showMessage = installed.showMessage ? installed.showMessage : [](const QString &text) {
-            MessageService::instance()->showGlobal(text);
+            MessageService::instance().showGlobal(text);
         };
 }
 
@@ -218,7 +218,7 @@ QCoro::Task<bool> CoursesDownloadController::confirmThroughDialog(DownloadConfir
     properties.insert(QStringLiteral("message"), confirmation.message);
     properties.insert(QStringLiteral("continueLabel"), confirmation.confirmLabel);
     properties.insert(QStringLiteral("cancelLabel"), confirmation.cancelLabel);
-    const std::optional<bool> answer = co_await DialogService::instance()->show(url, std::move(properties));
+    const std::optional<bool> answer = co_await DialogService::instance().show(url, std::move(properties));
     co_return answer.value_or(false);
 }
 

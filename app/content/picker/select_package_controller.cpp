@@ -73,7 +73,7 @@ QCoro::Task<bool> confirmSwitch(QString title, QString message, QString confirmL
     properties.insert(QStringLiteral("message"), message);
     properties.insert(QStringLiteral("continueLabel"), confirmLabel);
     properties.insert(QStringLiteral("cancelLabel"), QStringLiteral("Cancel"));
-    const std::optional<bool> answer = co_await DialogService::instance()->show(
+    const std::optional<bool> answer = co_await DialogService::instance().show(
         QStringLiteral("qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml"), std::move(properties));
     co_return answer.value_or(false);
 }

@@ -45,7 +45,7 @@ QCoro::Task<void> setupDropsCourseList(qint64 examContentId)
 
 void setupMessageDialog(QString title, QString message)
 {
-    MessageService::instance()->showDialog(title, message);
+    MessageService::instance().showDialog(title, message);
 }
 
 } // namespace
@@ -74,7 +74,7 @@ PackageSetupController::~PackageSetupController() = default;
 void PackageSetupController::openSetupPage(std::shared_ptr<Package> package, std::shared_ptr<PackageSetting> setting)
 {
     PackageSetupArgs args { std::move(package), std::move(setting) };
-    Router::instance()->push(pageRoute(), QVariant::fromValue(args));
+    Router::instance().push(pageRoute(), QVariant::fromValue(args));
 }
 
 void PackageSetupController::setArgs(const QVariant &args)

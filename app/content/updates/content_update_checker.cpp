@@ -15,8 +15,6 @@
 #include "support/clock.h"
 #include "support/errors.h"
 
-#include <QJSEngine>
-#include <QPointer>
 #include <QStringList>
 #include <QVariantMap>
 #include <qcoro/qcorotask.h>
@@ -54,7 +52,7 @@ ContentUpdateChecker::ContentUpdateChecker(std::shared_ptr<Package> package, Sou
         _sources.refresh = installed.refresh ? installed.refresh : &refreshCatalogueForUpdates;
     if (!_sources.showMessage)
         _sources.showMessage = installed.showMessage ? installed.showMessage : [](const QString &text) {
-            MessageService::instance()->showGlobal(text);
+            MessageService::instance().showGlobal(text);
         };
     if (!_sources.showUpdateDialog)
         _sources.showUpdateDialog =
@@ -120,7 +118,7 @@ QCoro::Task<void> ContentUpdateChecker::askThroughDialog(Offer offer)
         codes << course.course_code;
     QVariantMap properties { { QStringLiteral("courseCodes"), codes } };
     const QString url = QStringLiteral("qrc:/BrightPath/Content/updates/SubjectUpdatesDialog.qml");
-    const std::optional<bool> answer = co_await DialogService::instance()->show(url, std::move(properties));
+    const std::optional<bool> answer = co_await DialogService::instance().show(url, std::move(properties));
     if (answer.value_or(false) && offer.package)
         co_await openSetupFor(offer.package);
 }
@@ -152,16 +150,6 @@ QCoro::Task<bool> ContentUpdateChecker::checkForCourseUpdatesAtLaunch(std::share
         co_await owner->checkForUpdates(Origin::launch);
     }(checker));
     co_return true;
-}
-
-UpdateOfferService *UpdateOfferService::instance()
-{
-    static QPointer<UpdateOfferService> service;
-    if (!service) {
-        service = new UpdateOfferService(nullptr);
-        QJSEngine::setObjectOwnership(service, QJSEngine::CppOwnership);
-    }
-    return service;
 }
 
 UpdateOfferService::UpdateOfferService(QObject *parent)

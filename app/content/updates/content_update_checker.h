@@ -1,14 +1,13 @@
 #pragma once
 
 #include "model/packages/course_status.h"
+#include "support/qml_singleton.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-class QJSEngine;
-class QQmlEngine;
 #include <qcoro/qcorofwd.h>
 
 #include <functional>
@@ -84,7 +83,7 @@ private:
 };
 
 // The update views' fixed texts, for QML.
-class UpdateOfferService : public QObject
+class UpdateOfferService : public QObject, public QmlSingleton<UpdateOfferService>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -94,14 +93,12 @@ class UpdateOfferService : public QObject
     Q_PROPERTY(QString buttonText READ buttonText CONSTANT)
 
 public:
-    static UpdateOfferService *instance();
-    static UpdateOfferService *create(QQmlEngine *, QJSEngine *) { return instance(); }
-
     static QString buttonText() { return QStringLiteral("Check for Updates"); }
     static QString titleText() { return QStringLiteral("Subject Updates Available"); }
     static QString headingText() { return QStringLiteral("These subjects needs to be updated"); }
 
 private:
+    friend QmlSingleton<UpdateOfferService>;
     explicit UpdateOfferService(QObject *parent = nullptr);
 };
 

@@ -69,11 +69,11 @@ QCoro::Task<void> AboutPageController::confirmAndClearCache()
     };
     const std::optional<bool> confirmed = co_await guarded(
         this,
-        DialogService::instance()->show(QStringLiteral("qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml"), question));
+        DialogService::instance().show(QStringLiteral("qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml"), question));
     if (!confirmed.value_or(false))
         co_return;
     const Res<> cleared = co_await guarded(this, CacheDb().deleteAll());
-    MessageService::instance()->showGlobal(cleared.message);
+    MessageService::instance().showGlobal(cleared.message);
 }
 
 ContactListModel::ContactListModel(QObject *parent)

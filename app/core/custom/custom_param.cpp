@@ -5,7 +5,6 @@
 
 #include <QFileInfo>
 #include <QImageReader>
-#include <QJSEngine>
 
 namespace {
 
@@ -36,13 +35,6 @@ CustomParam &CustomParam::processDefault()
         made = new CustomParam(std::move(center), PartnerParams::instance());
     }
     return *made;
-}
-
-CustomParam *CustomParam::create(QQmlEngine *, QJSEngine *engine)
-{
-    CustomParam *param = &instance();
-    engine->setObjectOwnership(param, QJSEngine::CppOwnership);
-    return param;
 }
 
 QString CustomParam::appName() const

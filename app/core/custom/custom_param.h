@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/learner/center.h"
-#include "support/replaceable.h"
+#include "support/qml_singleton.h"
 
 #include <QObject>
 #include <QString>
@@ -11,14 +11,12 @@
 #include <optional>
 
 class PartnerParams;
-class QJSEngine;
-class QQmlEngine;
 
 // The branding of a tutorial-centre customisation: each contact value is the stored centre's
 // when a centre is held and its field is set (an empty text counts as set), else the edition's.
 // One instance per process, made at first use from the centre the app-wide state loaded at
 // start-up, and never refreshed: a centre stored during a run shows from the next start.
-class CustomParam : public QObject, public Replaceable<CustomParam>
+class CustomParam : public QObject, public QmlSingleton<CustomParam>
 {
     friend Replaceable<CustomParam>;
     // What instance() gives while nothing is installed.
@@ -36,8 +34,6 @@ class CustomParam : public QObject, public Replaceable<CustomParam>
 
 public:
     CustomParam(std::optional<Center> center, const PartnerParams &partnerParams, QObject *parent = nullptr);
-
-    static CustomParam *create(QQmlEngine *, QJSEngine *engine);
 
     const std::optional<Center> &center() const { return _center; }
     const PartnerParams &partnerParams() const { return _partnerParams; }

@@ -38,9 +38,9 @@ QCoro::Task<bool> AppRatingPromptDialog::maybeShow()
     const bool refused = co_await std::move(reading);
     QCoro::Task<bool> allowing = service.canShowRating();
     const bool allowed = co_await std::move(allowing);
-    if (refused || !allowed || DialogService::instance()->isDialogOpen() || !DialogService::instance()->hasHost())
+    if (refused || !allowed || DialogService::instance().isDialogOpen() || !DialogService::instance().hasHost())
         co_return false;
-    QCoro::Task<std::optional<bool>> shown = DialogService::instance()->show(
+    QCoro::Task<std::optional<bool>> shown = DialogService::instance().show(
         QStringLiteral("qrc:/BrightPath/Core/dialogs/AppRatingPromptView.qml"), {}, false);
     const std::optional<bool> result = co_await std::move(shown);
     Q_UNUSED(result);
@@ -66,7 +66,7 @@ void AppRatingPromptDialog::setOpening(bool opening)
 void AppRatingPromptDialog::close()
 {
     if (_dialogId >= 0)
-        DialogService::instance()->close(_dialogId);
+        DialogService::instance().close(_dialogId);
 }
 
 void AppRatingPromptDialog::closeLater()
@@ -115,10 +115,10 @@ QCoro::Task<void> AppRatingPromptDialog::rateNowTask()
     if (!self)
         co_return;
     self->setOpening(false);
-    const bool stillShown = self->_dialogId < 0 || DialogService::instance()->isOpen(self->_dialogId);
+    const bool stillShown = self->_dialogId < 0 || DialogService::instance().isOpen(self->_dialogId);
     if (!stillShown)
         co_return;
     self->close();
     if (!opened)
-        MessageService::instance()->showGlobal(unableText);
+        MessageService::instance().showGlobal(unableText);
 }

@@ -2,7 +2,6 @@
 
 #include "core/core_log.h"
 
-#include <QCoreApplication>
 #include <QPromise>
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
@@ -10,21 +9,6 @@
 DialogService::DialogService(QObject *parent)
     : QObject(parent)
 {
-}
-
-DialogService *DialogService::instance()
-{
-    static DialogService *service = [] {
-        auto *made = new DialogService(QCoreApplication::instance());
-        QJSEngine::setObjectOwnership(made, QJSEngine::CppOwnership);
-        return made;
-    }();
-    return service;
-}
-
-DialogService *DialogService::create(QQmlEngine *, QJSEngine *)
-{
-    return instance();
 }
 
 void DialogService::attachHost(QObject *host)

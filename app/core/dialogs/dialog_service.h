@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/qml_singleton.h"
+
 #include <QHash>
 #include <QJSValue>
 #include <QList>
@@ -23,7 +25,7 @@ class QPromise;
 // from its own code). close() removes the dialog first and only then lets the opener go on, so an
 // action run after a button press (the continue action of a message dialog) finds the dialog gone
 // and a dialog it opens sits over the page.
-class DialogService : public QObject
+class DialogService : public QObject, public QmlSingleton<DialogService>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -33,9 +35,6 @@ class DialogService : public QObject
     Q_PROPERTY(bool hasHost READ hasHost NOTIFY hostChanged)
 
 public:
-    static DialogService *instance();
-    static DialogService *create(QQmlEngine *, QJSEngine *);
-
     // Opens the dialog of the QML file (e.g. "qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml")
     // with these properties and gives its result once it has closed. A dialog that is not
     // dismissible closes only through its own buttons. Without a dialog host nothing opens and
@@ -80,6 +79,7 @@ signals:
     void hostChanged();
 
 private:
+    friend QmlSingleton<DialogService>;
     explicit DialogService(QObject *parent = nullptr);
     int start(const QString &url, const QVariant &properties, bool dismissible);
 

@@ -52,7 +52,7 @@ void ErrorReportController::setLoading(bool loading)
 void ErrorReportController::closeDialog()
 {
     if (_dialogId >= 0)
-        DialogService::instance()->close(_dialogId);
+        DialogService::instance().close(_dialogId);
 }
 
 QVariantMap ErrorReportController::propertiesFor(const ExamCourse &examCourse, const Question &question)
@@ -69,8 +69,8 @@ QVariantMap ErrorReportController::propertiesFor(const ExamCourse &examCourse, c
 
 void ErrorReportController::show(const ExamCourse &examCourse, const Question &question)
 {
-    DialogService::instance()->openFor(QStringLiteral("qrc:/BrightPath/Core/dialogs/ErrorReportDialog.qml"),
-                                       propertiesFor(examCourse, question));
+    DialogService::instance().openFor(QStringLiteral("qrc:/BrightPath/Core/dialogs/ErrorReportDialog.qml"),
+                                      propertiesFor(examCourse, question));
 }
 
 void ErrorReportController::submit()
@@ -143,10 +143,10 @@ QCoro::Task<void> ErrorReportController::report(Json body)
         NetworkRequest::postFor<Json>(Url::reportError(), std::move(body), NetworkRequest::defaultTimeout, this);
     const ServerResult<Json> result = co_await guarded(this, std::move(request));
     if (result.ok()) {
-        MessageService::instance()->showGlobal(result.response->message);
+        MessageService::instance().showGlobal(result.response->message);
         closeDialog();
     } else {
-        MessageService::instance()->showGlobal(result.error);
+        MessageService::instance().showGlobal(result.error);
     }
     setLoading(false);
 }

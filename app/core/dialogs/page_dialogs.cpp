@@ -12,7 +12,7 @@ PageDialogs::PageDialogs(QObject *owner, std::function<void()> changed)
 
 void PageDialogs::ask(const QString &url, const QVariantMap &properties, Answer then)
 {
-    DialogService *service = DialogService::instance();
+    DialogService *service = &DialogService::instance();
     const int id = service->openFor(url, properties);
     if (id < 0 || !service->isOpen(id)) {
         then(std::nullopt);
@@ -39,5 +39,5 @@ void PageDialogs::closeAll()
 {
     const QSet<int> open = _ids;
     for (int id : open)
-        DialogService::instance()->close(id);
+        DialogService::instance().close(id);
 }

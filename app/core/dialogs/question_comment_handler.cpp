@@ -20,7 +20,6 @@ QCoro::Task<void> QuestionCommentHandler::sendComment(qint64 questionId, QString
         Url::storeQuestionComment(questionId), std::move(body), NetworkRequest::defaultTimeout, owner);
     const ServerResult<Json> result = co_await std::move(request);
     // An answer whose `success` is false comes back with its message as the error.
-    MessageService::instance()->showGlobal(result.ok() ? QStringLiteral("Comment recorded successfully")
-                                                       : result.error);
+    MessageService::instance().showGlobal(result.ok() ? QStringLiteral("Comment recorded successfully") : result.error);
     isLoading(false);
 }

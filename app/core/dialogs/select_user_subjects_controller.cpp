@@ -172,7 +172,7 @@ QCoro::Task<std::optional<SubjectChoices>> showSelectUserSubjectsDialog(SubjectC
 {
     QVariantMap properties { { QStringLiteral("subjects"), SelectUserSubjectsController::toList(subjects) },
                              { QStringLiteral("examContentId"), examContentId } };
-    QCoro::Task<QVariant> shown = DialogService::instance()->showForValue(
+    QCoro::Task<QVariant> shown = DialogService::instance().showForValue(
         QStringLiteral("qrc:/BrightPath/Core/dialogs/SelectUserSubjectsDialog.qml"), std::move(properties));
     const QVariant result = co_await std::move(shown);
     if (!result.isValid() || result.typeId() == QMetaType::Bool)

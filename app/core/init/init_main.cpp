@@ -15,8 +15,8 @@ void followThemeMode()
     // The theme wears the mode the shell state holds: the stored one now, every switch later.
     if (!PlatformStateManager::isInstalled())
         return;
-    auto apply = [] { Theme::instance()->setModeName(PlatformStateManager::instance().themeModeText()); };
-    QObject::connect(&PlatformStateManager::instance(), &PlatformStateManager::themeModeChanged, Theme::instance(),
+    auto apply = [] { Theme::instance().setModeName(PlatformStateManager::instance().themeModeText()); };
+    QObject::connect(&PlatformStateManager::instance(), &PlatformStateManager::themeModeChanged, &Theme::instance(),
                      apply);
     apply();
 }

@@ -4,7 +4,6 @@
 #include "core/init/app_settings.h"
 #include "core/util/phone_no_formatter.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QUrlQuery>
 
@@ -49,22 +48,6 @@ LinkOpener &LinkOpener::processDefault()
 {
     static DesktopLinkOpener opener;
     return opener;
-}
-
-UrlLauncherAll &UrlLauncherAll::processDefault()
-{
-    static UrlLauncherAll *launcher = [] {
-        auto *made = new UrlLauncherAll();
-        made->setParent(QCoreApplication::instance());
-        QJSEngine::setObjectOwnership(made, QJSEngine::CppOwnership);
-        return made;
-    }();
-    return *launcher;
-}
-
-UrlLauncherAll *UrlLauncherAll::create(QQmlEngine *, QJSEngine *)
-{
-    return &instance();
 }
 
 QString UrlLauncherAll::rosteraUrl()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/replaceable.h"
+#include "support/qml_singleton.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -58,7 +58,7 @@ protected:
 
 // The launcher of this platform; also adds launchUrl for links given as text. In QML it is the
 // singleton UrlLauncher.
-class UrlLauncherAll : public UrlLauncher, public Replaceable<UrlLauncherAll>
+class UrlLauncherAll : public UrlLauncher, public QmlSingleton<UrlLauncherAll>
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(UrlLauncher)
@@ -66,8 +66,6 @@ class UrlLauncherAll : public UrlLauncher, public Replaceable<UrlLauncherAll>
     Q_PROPERTY(QString rosteraUrl READ rosteraUrl CONSTANT)
 
 public:
-    static UrlLauncherAll *create(QQmlEngine *, QJSEngine *);
-
     void launch(const QUrl &url) override;
     // Reads the text as a link and opens it; a text that is not a link is dropped and logged.
     Q_INVOKABLE void launchUrl(const QString &text);
@@ -76,9 +74,6 @@ public:
     static QString rosteraUrl();
 
 private:
-    friend Replaceable<UrlLauncherAll>;
-    // The process-wide launcher, made on first use.
-    static UrlLauncherAll &processDefault();
-
+    friend QmlSingleton<UrlLauncherAll>;
     UrlLauncherAll() = default;
 };

@@ -95,5 +95,5 @@ void DesktopNotifications::showInWindow(const QString &title, const QString &bod
 {
     Q_UNUSED(title);
     // The learner may not be looking at the window when a reminder comes: it stays until dismissed.
-    MessageService::instance()->showGlobalUntilDismissed(body);
+    MessageService::instance().showGlobalUntilDismissed(body);
 }

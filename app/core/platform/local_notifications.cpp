@@ -83,7 +83,7 @@ NotificationTarget LocalNotifications::resolvePayload(const std::optional<QStrin
 
 void LocalNotifications::openNotificationPayload(const std::optional<QString> &payload)
 {
-    Router *router = Router::instance();
+    Router *router = &Router::instance();
     if (!router || !router->isAttached())
         return;
     const NotificationTarget target = resolvePayload(payload);

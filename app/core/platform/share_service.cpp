@@ -4,19 +4,7 @@
 #include "core/links/url_launcher.h"
 #include "core/util/clipboard.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
-
-ShareService &ShareService::processDefault()
-{
-    static ShareService *service = [] {
-        auto *made = new ShareService();
-        made->setParent(QCoreApplication::instance());
-        QJSEngine::setObjectOwnership(made, QJSEngine::CppOwnership);
-        return made;
-    }();
-    return *service;
-}
 
 void ShareService::shareText(const QString &text)
 {

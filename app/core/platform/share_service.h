@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/replaceable.h"
+#include "support/qml_singleton.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -9,7 +9,7 @@
 // Sharing on this desktop: text goes to the clipboard ("Copied to the clipboard"); a file is shown
 // in its folder by the file manager, its text (if any) on the clipboard. In QML the singleton
 // ShareService.
-class ShareService : public QObject, public Replaceable<ShareService>
+class ShareService : public QObject, public QmlSingleton<ShareService>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -18,15 +18,11 @@ class ShareService : public QObject, public Replaceable<ShareService>
 public:
     static inline const QString kCopiedMessage = QStringLiteral("Copied to the clipboard");
 
-    static ShareService *create(QQmlEngine *, QJSEngine *) { return &instance(); }
-
     Q_INVOKABLE void shareText(const QString &text);
     // False when the file does not exist or no program opens its folder.
     Q_INVOKABLE bool shareFile(const QString &path, const QString &text = QString());
 
 private:
-    friend Replaceable<ShareService>;
-    static ShareService &processDefault();
-
+    friend QmlSingleton<ShareService>;
     ShareService() = default;
 };

@@ -104,7 +104,7 @@ void UserDetailsForm::submit()
     _phoneError = _phone.isEmpty() ? QStringLiteral("Please enter your phone number") : QString();
     emit errorsChanged();
     if (!_nameError.isEmpty() || !_usernameError.isEmpty() || !_phoneError.isEmpty()) {
-        MessageService::instance()->showGlobal(QStringLiteral("Error: check that all fields are entered correctly"));
+        MessageService::instance().showGlobal(QStringLiteral("Error: check that all fields are entered correctly"));
         return;
     }
     // The texts go in as typed, untrimmed.
@@ -142,7 +142,7 @@ QCoro::Task<> UserDetailsForm::save(User record)
     if (!ok) {
         if (self) {
             setBusy(false);
-            MessageService::instance()->showPage(SaveFailedMessage);
+            MessageService::instance().showPage(SaveFailedMessage);
         }
         co_return;
     }

@@ -125,7 +125,7 @@ void UserProfileForm::submit()
     _phoneError = requiredMessage(_phone, "phone number");
     emit errorsChanged();
     if (!_nameError.isEmpty() || !_usernameError.isEmpty() || !_phoneError.isEmpty()) {
-        MessageService::instance()->showGlobal(QStringLiteral("Check that all required fields are entered correctly"));
+        MessageService::instance().showGlobal(QStringLiteral("Check that all required fields are entered correctly"));
         return;
     }
     User copy = _profile;
@@ -154,7 +154,7 @@ QCoro::Task<> UserProfileForm::save(User copy)
     if (!stored) {
         if (self) {
             setSaving(false);
-            MessageService::instance()->showPage(QStringLiteral("Unable to save this profile. Please try again."));
+            MessageService::instance().showPage(QStringLiteral("Unable to save this profile. Please try again."));
         }
         co_return;
     }

@@ -19,7 +19,7 @@ namespace {
 // shown window).
 void showAfterNextFrame(QQuickWindow *window, const QString &message, int durationMs)
 {
-    MessageService *messages = MessageService::instance();
+    MessageService *messages = &MessageService::instance();
     if (!window || !window->isExposed()) {
         messages->showPageFor(message, durationMs);
         return;
@@ -168,9 +168,9 @@ QCoro::Task<> UserSwitcherController::switchUser(User profile)
         co_return;
     if (!switched) {
         setSwitchingId(QString());
-        MessageService::instance()->showPageFor(QStringLiteral("Unable to switch profiles. Please try again."), 4000);
+        MessageService::instance().showPageFor(QStringLiteral("Unable to switch profiles. Please try again."), 4000);
         co_return;
     }
-    QQuickItem *home = Router::instance()->clearAndPush(QStringLiteral("/home"));
+    QQuickItem *home = Router::instance().clearAndPush(QStringLiteral("/home"));
     showAfterNextFrame(home ? home->window() : nullptr, QStringLiteral("Switched to ") + profile.name, 2000);
 }

@@ -2,8 +2,6 @@
 
 #include "route_generator.h"
 
-#include <QCoreApplication>
-
 namespace {
 const char *const kRouteNameProperty = "routeName";
 }
@@ -11,17 +9,6 @@ const char *const kRouteNameProperty = "routeName";
 Router::Router(QObject *parent)
     : QObject(parent)
 {
-}
-
-Router *Router::instance()
-{
-    // Kept for the life of the process; QML gets the same object and must not delete it.
-    static Router *router = [] {
-        auto *created = new Router;
-        QJSEngine::setObjectOwnership(created, QJSEngine::CppOwnership);
-        return created;
-    }();
-    return router;
 }
 
 void Router::attach(QQuickItem *root)

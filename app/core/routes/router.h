@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/qml_singleton.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
@@ -11,7 +13,7 @@
 // StackView; every push, replace and clear-and-push by name goes through the route table, which
 // shows the error page for an unknown name or a misfitting argument. Each page carries the name of
 // the route it was made for, so the current route and "pop back to a named route" work by name.
-class Router : public QObject
+class Router : public QObject, public QmlSingleton<Router>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -20,9 +22,6 @@ class Router : public QObject
     Q_PROPERTY(int depth READ depth NOTIFY stackChanged)
 
 public:
-    static Router *instance();
-    static Router *create(QQmlEngine *, QJSEngine *) { return instance(); }
-
     // The root item that owns the StackView (it provides the stack functions, see AppRoot.qml).
     Q_INVOKABLE void attach(QQuickItem *root);
     Q_INVOKABLE void detach(QQuickItem *root);
@@ -66,6 +65,7 @@ signals:
     void stackChanged();
 
 private:
+    friend QmlSingleton<Router>;
     explicit Router(QObject *parent = nullptr);
     enum class Operation { Push, Replace, ClearAndPush };
     QQuickItem *navigate(Operation operation, const QString &name, const QVariant &argument);

@@ -183,16 +183,6 @@ Theme::Theme(QObject *parent)
     }
 }
 
-Theme *Theme::instance()
-{
-    static Theme *theme = [] {
-        auto *created = new Theme;
-        QJSEngine::setObjectOwnership(created, QJSEngine::CppOwnership);
-        return created;
-    }();
-    return theme;
-}
-
 void Theme::setMode(Mode mode)
 {
     if (_mode == mode)

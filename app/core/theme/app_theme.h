@@ -2,6 +2,7 @@
 
 #include "app_semantic_colors.h"
 #include "color_scheme.h"
+#include "support/qml_singleton.h"
 
 #include "support/replaceable.h"
 
@@ -91,7 +92,7 @@ void openThemeFontFaces();
 // The theme in force, for QML: the edition's light or dark theme by the theme mode (system
 // follows the desktop), with the brand colours, the semantic colours, the shapes and sizes, the
 // fonts and the reduced-motion rule.
-class Theme : public QObject
+class Theme : public QObject, public QmlSingleton<Theme>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -182,12 +183,6 @@ private:
 #undef BP_THEME_INT
 
 public:
-    static Theme *instance();
-    static Theme *create(QQmlEngine *, QJSEngine *)
-    {
-        return instance();
-    }
-
     Mode mode() const
     {
         return _mode;
@@ -261,6 +256,7 @@ signals:
     void textScaleChanged();
 
 private:
+    friend QmlSingleton<Theme>;
     explicit Theme(QObject *parent = nullptr);
     const PartnerParams *_edition = nullptr;
     Mode _mode = Light;

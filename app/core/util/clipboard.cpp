@@ -9,5 +9,5 @@ void Clipboard::copy(const QString &text, const QString &message)
 {
     if (auto *clipboard = QGuiApplication::clipboard())
         clipboard->setText(text);
-    MessageService::instance()->showGlobal(message.isEmpty() ? QStringLiteral("Text copied") : message);
+    MessageService::instance().showGlobal(message.isEmpty() ? QStringLiteral("Text copied") : message);
 }

@@ -14,7 +14,7 @@ void Helpers::goToHomePage()
     if (!packageActive) {
         // The start-up's pages (the splash and the first-run details form) have done their work:
         // the picker takes their place, so no back arrow leads to a splash that never moves on.
-        Router *router = Router::instance();
+        Router *router = &Router::instance();
         const QString current = router->currentRouteName();
         if (current == QLatin1String("/") || current == QLatin1String("/user-details-page"))
             router->replace(QStringLiteral("/select-package-page"));
@@ -22,7 +22,7 @@ void Helpers::goToHomePage()
             router->push(QStringLiteral("/select-package-page"));
         return;
     }
-    Router::instance()->clearAndPush(QStringLiteral("/home"));
+    Router::instance().clearAndPush(QStringLiteral("/home"));
 }
 
 namespace {

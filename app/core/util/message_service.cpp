@@ -10,16 +10,6 @@ MessageService::MessageService(QObject *parent)
 {
 }
 
-MessageService *MessageService::instance()
-{
-    static MessageService *service = [] {
-        auto *created = new MessageService;
-        QJSEngine::setObjectOwnership(created, QJSEngine::CppOwnership);
-        return created;
-    }();
-    return service;
-}
-
 void MessageService::showGlobal(const QString &message)
 {
     emitMessage({ { QStringLiteral("kind"), QStringLiteral("global") },
@@ -80,13 +70,13 @@ QString MessageService::dialogUrl()
 
 int MessageService::showDialog(const QString &title, const QString &message)
 {
-    return DialogService::instance()->openFor(
+    return DialogService::instance().openFor(
         dialogUrl(), { { QStringLiteral("title"), title }, { QStringLiteral("message"), message } });
 }
 
 int MessageService::showDialog(const QJSValue &properties, bool dismissible)
 {
-    return DialogService::instance()->open(dialogUrl(), properties, dismissible);
+    return DialogService::instance().open(dialogUrl(), properties, dismissible);
 }
 
 void MessageService::runAction(int id)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/qml_singleton.h"
+
 #include <QHash>
 #include <QJSValue>
 #include <QObject>
@@ -17,16 +19,13 @@
 //     dismissed; without an action it hides after the usual 4 s, or after the duration asked for;
 //   - a message dialog (dialogs/MessageDialog.qml): a title, the message and a continue button,
 //     with a cancel button and actions when asked for.
-class MessageService : public QObject
+class MessageService : public QObject, public QmlSingleton<MessageService>
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 
 public:
-    static MessageService *instance();
-    static MessageService *create(QQmlEngine *, QJSEngine *) { return instance(); }
-
     Q_INVOKABLE void showGlobal(const QString &message);
     // A global message that stays until the learner dismisses it.
     void showGlobalUntilDismissed(const QString &message);
@@ -56,6 +55,7 @@ signals:
     void messageRequested(const QVariantMap &message);
 
 private:
+    friend QmlSingleton<MessageService>;
     explicit MessageService(QObject *parent = nullptr);
     void emitMessage(QVariantMap message);
 

@@ -27,9 +27,9 @@ QCoro::Task<bool> canShow(AppState *provider)
             co_return true;
     }
     std::optional<User> learner = state ? state->activeProfile : std::nullopt;
-    MessageService::instance()->showPage(QStringLiteral("Kindly update your profile with your subjects."), [learner] {
-        Router::instance()->push(QStringLiteral("/user-details-page"),
-                                 learner ? QVariant::fromValue(*learner) : QVariant());
+    MessageService::instance().showPage(QStringLiteral("Kindly update your profile with your subjects."), [learner] {
+        Router::instance().push(QStringLiteral("/user-details-page"),
+                                learner ? QVariant::fromValue(*learner) : QVariant());
     });
     co_return false;
 }

@@ -75,7 +75,7 @@ QCoro::Task<void> ExamLaunchController::launch()
         std::shared_ptr<ExamPrepareDto> dto = co_await guarded(this, std::move(prepare));
         if (run != _run)
             co_return;
-        Router *router = Router::instance();
+        Router *router = &Router::instance();
         if (!_page || router->currentItem() != _page.data())
             co_return;
         router->replace(QStringLiteral("/prepare-exam-page"), QVariant::fromValue(dto));

@@ -64,15 +64,15 @@ QCoro::Task<void> TutorExamController::lookUp(QString code)
 {
     const QString trimmed = code.trimmed();
     if (trimmed.isEmpty()) {
-        MessageService::instance()->showPage(emptyCodeText);
+        MessageService::instance().showPage(emptyCodeText);
         co_return;
     }
     if (!AppState::isInstalled() || !AppState::instance().package) {
-        MessageService::instance()->showPage(noPackageText);
+        MessageService::instance().showPage(noPackageText);
         co_return;
     }
     if (!AppState::instance().user) {
-        MessageService::instance()->showPage(noLearnerText);
+        MessageService::instance().showPage(noLearnerText);
         co_return;
     }
 
@@ -87,7 +87,7 @@ QCoro::Task<void> TutorExamController::lookUp(QString code)
         // An error status with an empty body gives no words of the server's: the learner still
         // hears that it failed.
         const QString failure = answer.failure.trimmed().isEmpty() ? NetworkRequest::connectionText : answer.failure;
-        MessageService::instance()->showGlobal(shortenedTutorMessage(failure));
+        MessageService::instance().showGlobal(shortenedTutorMessage(failure));
         co_return;
     }
 
@@ -110,20 +110,20 @@ QCoro::Task<void> TutorExamController::lookUp(QString code)
             ours = ours || content.id == event->exam_content_id;
     }
     if (!ours) {
-        MessageService::instance()->showGlobal(otherPackageText);
+        MessageService::instance().showGlobal(otherPackageText);
         co_return;
     }
     if (const QString refusal = refusalOf(*event); !refusal.isEmpty()) {
-        MessageService::instance()->showGlobal(refusal);
+        MessageService::instance().showGlobal(refusal);
         co_return;
     }
 
     auto read = ExamResultDb().fetchByEventId(event->id);
     const std::optional<ExamResult> sat = co_await guarded(this, std::move(read));
     if (sat) {
-        MessageService::instance()->showGlobal(attemptedText);
+        MessageService::instance().showGlobal(attemptedText);
         co_return;
     }
-    Router::instance()->push(QStringLiteral("/select-event-courses"),
-                             QVariant::fromValue(std::make_shared<Event>(std::move(*event))));
+    Router::instance().push(QStringLiteral("/select-event-courses"),
+                            QVariant::fromValue(std::make_shared<Event>(std::move(*event))));
 }

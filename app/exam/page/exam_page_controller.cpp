@@ -78,7 +78,7 @@ ExamPageController::ExamPageController(QObject *parent)
 ExamPageController::~ExamPageController()
 {
     // The page goes: its dialogs go with it, without running their actions.
-    disconnect(DialogService::instance(), nullptr, this, nullptr);
+    disconnect(&DialogService::instance(), nullptr, this, nullptr);
     _dialogs.closeAll();
 }
 
@@ -232,7 +232,7 @@ bool ExamPageController::hidesResult() const
 
 void ExamPageController::showCompleted()
 {
-    QQuickItem *page = Router::instance()->push(completedRoute);
+    QQuickItem *page = Router::instance().push(completedRoute);
     if (page && _exam)
         page->setProperty("candidateName", _exam->username);
 }
@@ -253,7 +253,7 @@ void ExamPageController::showResult()
 {
     if (!_exam || !_exam->examResult || hidesResult())
         return;
-    DialogService::instance()->openFor(resultDialogUrl, { { QStringLiteral("exam"), QVariant::fromValue(_exam) } });
+    DialogService::instance().openFor(resultDialogUrl, { { QStringLiteral("exam"), QVariant::fromValue(_exam) } });
 }
 
 void ExamPageController::requestExit()

@@ -91,11 +91,11 @@ bool ExamResultOverviewModel::openSubject(int row)
     if (!detailsAllowed() || row < 0 || std::size_t(row) >= _exam->exam_courses.size())
         return false;
     SubjectResultDetailArgs args { _exam, _exam->exam_courses[std::size_t(row)] };
-    return Router::instance()->push(QStringLiteral("/subject-result-details-page"), QVariant::fromValue(args))
+    return Router::instance().push(QStringLiteral("/subject-result-details-page"), QVariant::fromValue(args))
         != nullptr;
 }
 
 void ExamResultOverviewModel::openStudyCoach()
 {
-    Router::instance()->push(QStringLiteral("/study-coach"));
+    Router::instance().push(QStringLiteral("/study-coach"));
 }

@@ -126,5 +126,5 @@ QCoro::Task<void> SavedResultsController::deleteResult(qint64 id)
 void SavedResultsController::open(int row)
 {
     if (const ExamResult *result = _results->at(row))
-        Router::instance()->push(QStringLiteral("/exam-preview-page"), QVariant::fromValue(*result));
+        Router::instance().push(QStringLiteral("/exam-preview-page"), QVariant::fromValue(*result));
 }

@@ -41,7 +41,7 @@ QString PendingExamDialogController::dialogUrl()
 
 void PendingExamDialogController::open()
 {
-    DialogService::instance()->openFor(dialogUrl());
+    DialogService::instance().openFor(dialogUrl());
 }
 
 void PendingExamDialogController::later()
@@ -92,7 +92,7 @@ QCoro::Task<void> PendingExamDialogController::continueExam()
     emit done();
     // What the page beneath had open (the home page's request for subjects) would stay over the
     // exam and take its keys; it is asked again the next time.
-    while (DialogService::instance()->isDialogOpen())
-        DialogService::instance()->closeTop();
-    Router::instance()->push(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { running, true }));
+    while (DialogService::instance().isDialogOpen())
+        DialogService::instance().closeTop();
+    Router::instance().push(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { running, true }));
 }

@@ -171,7 +171,7 @@ QCoro::Task<void> ExamPreviewController::loadPage()
 void ExamPreviewController::showResult()
 {
     if (_exam)
-        DialogService::instance()->openFor(resultDialogUrl, { { QStringLiteral("exam"), QVariant::fromValue(_exam) } });
+        DialogService::instance().openFor(resultDialogUrl, { { QStringLiteral("exam"), QVariant::fromValue(_exam) } });
 }
 
 bool ExamPreviewController::openSubject(int row)
@@ -179,9 +179,9 @@ bool ExamPreviewController::openSubject(int row)
     if (!_exam || !_exam->examResult || row < 0 || std::size_t(row) >= _exam->examResult->examCourseResults.size())
         return false;
     if (!_exam->examResult->show_result) {
-        MessageService::instance()->showGlobal(lockedText);
+        MessageService::instance().showGlobal(lockedText);
         return false;
     }
     ExamCoursePreviewArgs args { *_exam->examResult, _exam->examResult->examCourseResults[std::size_t(row)] };
-    return Router::instance()->push(QStringLiteral("/exam-course-preview-page"), QVariant::fromValue(args)) != nullptr;
+    return Router::instance().push(QStringLiteral("/exam-course-preview-page"), QVariant::fromValue(args)) != nullptr;
 }

@@ -167,7 +167,7 @@ void PostExamReviewPanelController::retryMissedQuestions()
     const ExamCourse *course = subject();
     const std::vector<ReviewQuestionInsight> retry = _summary.retryQuestions();
     if (!course || retry.empty()) {
-        MessageService::instance()->showGlobal(QStringLiteral("There are no missed questions to retry"));
+        MessageService::instance().showGlobal(QStringLiteral("There are no missed questions to retry"));
         return;
     }
     std::optional<Topic> topic = weakTopic();
@@ -179,7 +179,7 @@ void PostExamReviewPanelController::retryMissedQuestions()
     RetakeExamDto dto(course->course, _controller->exam().exam_content_id, std::move(attempts), topic,
                       QStringLiteral("Retry Missed Questions"),
                       QStringLiteral("Focus only on questions that cost you marks."));
-    Router::instance()->push(QStringLiteral("/prepare-retake-exam-page"), QVariant::fromValue(dto));
+    Router::instance().push(QStringLiteral("/prepare-retake-exam-page"), QVariant::fromValue(dto));
 }
 
 void PostExamReviewPanelController::practiceWeakestTopic()
@@ -187,12 +187,12 @@ void PostExamReviewPanelController::practiceWeakestTopic()
     const ExamCourse *course = subject();
     const std::optional<Topic> topic = weakTopic();
     if (!course || !topic) {
-        MessageService::instance()->showGlobal(QStringLiteral("No weak topic was detected for this subject"));
+        MessageService::instance().showGlobal(QStringLiteral("No weak topic was detected for this subject"));
         return;
     }
     SelectPracticeTopicArg arg(_controller->exam().exam_content_id, course->course);
     arg.addTopic(*topic);
-    Router::instance()->push(QStringLiteral("/prepare-topic-practice-page"), QVariant::fromValue(arg));
+    Router::instance().push(QStringLiteral("/prepare-topic-practice-page"), QVariant::fromValue(arg));
 }
 
 void PostExamReviewPanelController::addToReviewQueue()
@@ -201,7 +201,7 @@ void PostExamReviewPanelController::addToReviewQueue()
         return;
     std::vector<ReviewQuestionInsight> candidates = _summary.queueCandidates();
     if (!subject() || candidates.empty()) {
-        MessageService::instance()->showGlobal(QStringLiteral("There are no questions to add to review"));
+        MessageService::instance().showGlobal(QStringLiteral("There are no questions to add to review"));
         return;
     }
     setAddingToQueue(true);
@@ -231,14 +231,14 @@ QCoro::Task<void> PostExamReviewPanelController::writeQueue(std::vector<ReviewQu
     if (!guard)
         co_return;
     setAddingToQueue(false);
-    MessageService::instance()->showGlobal(
+    MessageService::instance().showGlobal(
         written ? QStringLiteral("%1 questions added to review queue").arg(count)
                 : QStringLiteral("Unable to add these questions to the review queue. Please try again."));
 }
 
 void PostExamReviewPanelController::askTutor()
 {
-    Router::instance()->push(QStringLiteral("/study-coach"));
+    Router::instance().push(QStringLiteral("/study-coach"));
 }
 
 QString PostExamReviewPanelController::studyNoteImagePath(qint64 examContentId, qint64 topicId, const QString &source,
@@ -253,7 +253,7 @@ void PostExamReviewPanelController::readRelatedMaterial()
     const ExamCourse *course = subject();
     const std::optional<Topic> topic = weakTopic();
     if (!course || !hasStudyNote()) {
-        MessageService::instance()->showGlobal(
+        MessageService::instance().showGlobal(
             QStringLiteral("No related study material is available for this topic yet"));
         return;
     }
@@ -271,7 +271,7 @@ void PostExamReviewPanelController::readRelatedMaterial()
     page->imageResolver = [examContentId, topicId](const QString &source, const QString &alt) {
         return studyNoteImagePath(examContentId, topicId, source, alt);
     };
-    Router::instance()->push(QStringLiteral("/display-html-page"), QVariant::fromValue(page));
+    Router::instance().push(QStringLiteral("/display-html-page"), QVariant::fromValue(page));
 }
 
 void PostExamReviewPanelController::setAddingToQueue(bool adding)

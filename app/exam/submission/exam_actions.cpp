@@ -67,7 +67,7 @@ QCoro::Task<> storeAndUpload(std::shared_ptr<Exam> exam, QPointer<ExamController
             controller->setResultSaved(false);
         if (actions)
             emit actions->storeFailed(error);
-        MessageService::instance()->showPage(ExamActions::storeFailedText);
+        MessageService::instance().showPage(ExamActions::storeFailedText);
         co_return;
     }
     // Only now may the pending copy go: a kill before this point leaves the copy, after it the
@@ -174,6 +174,6 @@ QCoro::Task<Res<>> ExamActions::bookmarkQuestion()
         BookmarkedQuestion::fromExamCourse(_controller.exam().exam_content_id, *subject, *question);
     auto create = BookmarkedQuestionDb().create(std::move(bookmark));
     Res<> outcome = co_await std::move(create);
-    MessageService::instance()->showGlobal(outcome.message);
+    MessageService::instance().showGlobal(outcome.message);
     co_return outcome;
 }

@@ -107,6 +107,6 @@ void PrintPreviewController::printSummary()
     if (!ready())
         return;
     const std::optional<QString> saved = openPdf(*_exam);
-    MessageService::instance()->showGlobal(saved ? QStringLiteral("Result summary saved to ") + *saved
-                                                 : QStringLiteral("The result summary could not be saved."));
+    MessageService::instance().showGlobal(saved ? QStringLiteral("Result summary saved to ") + *saved
+                                                : QStringLiteral("The result summary could not be saved."));
 }

@@ -41,7 +41,7 @@ TheoryExamController::~TheoryExamController()
     ExamsInProgress::end(this);
     _timing.stop();
     // The page goes: its dialogs go with it, without running their actions.
-    disconnect(DialogService::instance(), nullptr, this, nullptr);
+    disconnect(&DialogService::instance(), nullptr, this, nullptr);
     _dialogs.closeAll();
 }
 
@@ -300,12 +300,12 @@ QCoro::Task<bool> TheoryExamController::evaluateExam()
             activity && activity->attempt)
             selected.push_back(question);
     if (selected.empty()) {
-        MessageService::instance()->showGlobal(QStringLiteral("No questions were attempted"));
+        MessageService::instance().showGlobal(QStringLiteral("No questions were attempted"));
         co_return false;
     }
     _marking = true;
     emit busyChanged();
-    DialogService *dialogs = DialogService::instance();
+    DialogService *dialogs = &DialogService::instance();
     const int loading = dialogs->openFor(loadingDialogUrl, {}, false);
 
     // The exam stays alive with this task: marks that arrive are stored even when the page has
@@ -342,7 +342,7 @@ QCoro::Task<bool> TheoryExamController::evaluateExam()
     emit resultChanged();
     _model->refresh();
     if (!stored)
-        MessageService::instance()->showGlobal(markingFailedText);
+        MessageService::instance().showGlobal(markingFailedText);
     emit markingFinished(stored);
     if (stored)
         showOverview();
@@ -353,8 +353,8 @@ void TheoryExamController::showOverview()
 {
     if (!hasResult())
         return;
-    const int id = DialogService::instance()->openFor(overviewUrl,
-                                                      { { QStringLiteral("controller"), QVariant::fromValue(this) } });
+    const int id =
+        DialogService::instance().openFor(overviewUrl, { { QStringLiteral("controller"), QVariant::fromValue(this) } });
     if (id >= 0)
         _dialogs.track(id);
 }

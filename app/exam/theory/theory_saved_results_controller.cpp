@@ -101,7 +101,7 @@ void TheorySavedResultsController::open(int row)
 {
     if (row < 0 || row >= rowCount())
         return;
-    Router::instance()->push(previewRoute, QVariant::fromValue(_results[std::size_t(row)]));
+    Router::instance().push(previewRoute, QVariant::fromValue(_results[std::size_t(row)]));
 }
 
 TheoryExamPreviewController::TheoryExamPreviewController(QObject *parent)
@@ -150,7 +150,7 @@ QCoro::Task<void> TheoryExamPreviewController::load()
     _loading = false;
     if (!review.exam) {
         if (!review.message.isEmpty())
-            MessageService::instance()->showGlobal(review.message);
+            MessageService::instance().showGlobal(review.message);
         _failed = true;
         emit stateChanged();
         co_return;

@@ -127,6 +127,6 @@ QCoro::Task<ExamResultUploadOutcome> UploadExamResult::run(LoadingCallback isLoa
         _result.uploaded_at = outcome.uploadedAt;
     }
     if (showFeedback)
-        MessageService::instance()->showGlobal(outcome.message);
+        MessageService::instance().showGlobal(outcome.message);
     co_return outcome;
 }

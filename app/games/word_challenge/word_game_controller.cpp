@@ -277,7 +277,7 @@ bool WordGameController::share()
     const QString text = buildShareText();
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (text.isEmpty() || !clipboard) {
-        MessageService::instance()->showPageFor(QStringLiteral("Sharing is unavailable on this device."), 4000);
+        MessageService::instance().showPageFor(QStringLiteral("Sharing is unavailable on this device."), 4000);
         return false;
     }
     Clipboard::copy(text, ShareService::kCopiedMessage);

@@ -126,18 +126,18 @@ QCoro::Task<void> BookmarkListController::deleteBookmark(qint64 id)
 {
     const Res<> result = co_await guarded(this, BookmarkedQuestionDb().deleteById(id));
     reload();
-    MessageService::instance()->showPage(result.message);
+    MessageService::instance().showPage(result.message);
 }
 
 void BookmarkListController::open(int row)
 {
     if (row < 0 || row >= int(_list.size()))
         return;
-    Router::instance()->push(QStringLiteral("/preview-bookmarked-question-page"),
-                             QVariant::fromValue(_list[std::size_t(row)]));
+    Router::instance().push(QStringLiteral("/preview-bookmarked-question-page"),
+                            QVariant::fromValue(_list[std::size_t(row)]));
 }
 
 void BookmarkListController::openStudyCoach()
 {
-    Router::instance()->push(QStringLiteral("/study-coach"));
+    Router::instance().push(QStringLiteral("/study-coach"));
 }

@@ -56,18 +56,17 @@ void SelectClassController::choose(int row)
     const bool theory = _theory;
     ListCourseDetail detail { examContentId, QStringLiteral("Practice for ") + chosen.title,
                               [examContentId, chosen, theory](QObject *, const Course &course) {
-                                  Router::instance()->push(QStringLiteral("/select-practice-topic-page"),
-                                                           QVariant::fromValue(SelectPracticeTopicArg(
-                                                               examContentId, course, chosen, theory)));
+                                  Router::instance().push(QStringLiteral("/select-practice-topic-page"),
+                                                          QVariant::fromValue(SelectPracticeTopicArg(
+                                                              examContentId, course, chosen, theory)));
                               } };
-    Router::instance()->push(theory ? QStringLiteral("/list-theory-courses-page")
-                                    : QStringLiteral("/list-courses-page"),
-                             QVariant::fromValue(detail));
+    Router::instance().push(theory ? QStringLiteral("/list-theory-courses-page") : QStringLiteral("/list-courses-page"),
+                            QVariant::fromValue(detail));
 }
 
 void SelectClassController::open(bool isTheory, qint64 examContentId)
 {
-    DialogService::instance()->openFor(
+    DialogService::instance().openFor(
         QStringLiteral("qrc:/BrightPath/Prepare/courses/SelectClassDialog.qml"),
         { { QStringLiteral("isTheory"), isTheory }, { QStringLiteral("examContentId"), int(examContentId) } });
 }

@@ -144,9 +144,9 @@ void SelectEventCourseController::toggle(int row)
         _selection->remove(sessionId);
     } else {
         if (_selection->size() >= _event->num_of_subjects) {
-            MessageService::instance()->showPage(QStringLiteral("You cannot select more than ")
-                                                 + QString::number(_event->num_of_subjects)
-                                                 + QStringLiteral(" subject(s)"));
+            MessageService::instance().showPage(QStringLiteral("You cannot select more than ")
+                                                + QString::number(_event->num_of_subjects)
+                                                + QStringLiteral(" subject(s)"));
             return;
         }
         CourseSession session = paper.course_session;

@@ -87,7 +87,7 @@ QCoro::Task<std::vector<ExamCourse>> SelectEventCoursePageController::loadQuesti
         const qint64 wanted = subject.num_of_questions;
         std::vector<Question> questions;
         if (subject.topics && !subject.topics->empty()) {
-            MessageService::instance()->showGlobal(waitText);
+            MessageService::instance().showGlobal(waitText);
             auto readTopics = reader->getTopics(subject.course.id);
             const std::vector<Topic> topics = co_await std::move(readTopics);
             std::set<qint64> seen;
@@ -123,17 +123,17 @@ QCoro::Task<void> SelectEventCoursePageController::start()
     const std::shared_ptr<const Event> event = _chooser->sharedEvent();
     const std::shared_ptr<EventSelection> selection = _chooser->selection();
     if (selection->size() != event->num_of_subjects) {
-        MessageService::instance()->showGlobal(QStringLiteral("You are to select ")
-                                               + QString::number(event->num_of_subjects)
-                                               + QStringLiteral(" subject{s}"));
+        MessageService::instance().showGlobal(QStringLiteral("You are to select ")
+                                              + QString::number(event->num_of_subjects)
+                                              + QStringLiteral(" subject{s}"));
         co_return;
     }
     if (const QString refusal = TutorExamController::refusalOf(*event); !refusal.isEmpty()) {
-        MessageService::instance()->showGlobal(refusal);
+        MessageService::instance().showGlobal(refusal);
         co_return;
     }
     if (!AppState::isInstalled() || !AppState::instance().user) {
-        MessageService::instance()->showGlobal(noLearnerText);
+        MessageService::instance().showGlobal(noLearnerText);
         co_return;
     }
     const User learner = *AppState::instance().user;
@@ -153,7 +153,7 @@ QCoro::Task<void> SelectEventCoursePageController::start()
         if (!self)
             co_return;
         setLoading(false);
-        MessageService::instance()->showGlobal(
+        MessageService::instance().showGlobal(
             QStringLiteral("The questions could not be loaded from this content package."));
         co_return;
     }
@@ -164,11 +164,11 @@ QCoro::Task<void> SelectEventCoursePageController::start()
     try {
         ExamStartCheck::require(*exam);
     } catch (const StateError &refused) {
-        MessageService::instance()->showGlobal(refused.message());
+        MessageService::instance().showGlobal(refused.message());
         co_return;
     }
     exam->prepareForStart();
-    Router *router = Router::instance();
+    Router *router = &Router::instance();
     if (!_page || router->currentItem() != _page.data())
         co_return;
     router->replace(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { exam }));

@@ -277,7 +277,7 @@ void SelectExamCourseController::onCourseSelected(const Course &course)
     if (!course.course_sessions || course.course_sessions->empty())
         return;
     if (_order.size() >= std::size_t(maxSubjects)) {
-        MessageService::instance()->showGlobal(QStringLiteral("You cannot select more than 4 subjects(s)"));
+        MessageService::instance().showGlobal(QStringLiteral("You cannot select more than 4 subjects(s)"));
         return;
     }
     CourseSession paper = course.course_sessions->front();
@@ -321,7 +321,7 @@ void SelectExamCourseController::chooseCount(int row, int count)
 void SelectExamCourseController::continueToSetup()
 {
     if (_order.empty()) {
-        MessageService::instance()->showPage(QStringLiteral("Select at least 1 subject"));
+        MessageService::instance().showPage(QStringLiteral("Select at least 1 subject"));
         return;
     }
     std::vector<ExamCourse> chosen;
@@ -346,7 +346,7 @@ void SelectExamCourseController::continueToSetup()
         chosen.push_back(std::move(subject));
     }
     auto dto = std::make_shared<ExamPrepareDto>(_examContentId, std::move(chosen), candidateName());
-    Router::instance()->push(QStringLiteral("/prepare-exam-page"), QVariant::fromValue(dto));
+    Router::instance().push(QStringLiteral("/prepare-exam-page"), QVariant::fromValue(dto));
     _order.clear();
     _selection.clear();
     _model->reset();
@@ -361,6 +361,6 @@ void SelectExamCourseController::addSubjects()
     spawn([](std::shared_ptr<Package> package) -> QCoro::Task<void> {
         std::shared_ptr<PackageSetting> setting = co_await package->getPackageSetting();
         const PackageSetupArgs args { package, setting };
-        Router::instance()->push(QStringLiteral("/show-package-content-page"), QVariant::fromValue(args));
+        Router::instance().push(QStringLiteral("/show-package-content-page"), QVariant::fromValue(args));
     }(package));
 }

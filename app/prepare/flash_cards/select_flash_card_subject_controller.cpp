@@ -96,11 +96,11 @@ void SelectFlashCardSubjectController::choosePaper(int index)
 bool SelectFlashCardSubjectController::submit()
 {
     if (_courseIndex < 0 || !_papers || _paperIndex < 0) {
-        MessageService::instance()->showPage(QStringLiteral("Please select a subject and session"));
+        MessageService::instance().showPage(QStringLiteral("Please select a subject and session"));
         return false;
     }
     auto dto = std::make_shared<FlashCardPracticeDto>(FlashCardPracticeDto {
         _courses[std::size_t(_courseIndex)], (*_papers)[std::size_t(_paperIndex)], _numOfQuestions, _examContentId });
-    Router::instance()->push(QStringLiteral("/flash-card-practice-page"), QVariant::fromValue(dto));
+    Router::instance().push(QStringLiteral("/flash-card-practice-page"), QVariant::fromValue(dto));
     return true;
 }

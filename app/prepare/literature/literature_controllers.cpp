@@ -59,7 +59,7 @@ void LiteratureNovelsController::open(int row)
     const Course novel = _novels[std::size_t(row)];
     const LoadStudyMaterials materials(_examContentId);
     // Both buttons open the same chapter list; the novels page owns them.
-    QObject *owner = Router::instance()->currentItem();
+    QObject *owner = Router::instance().currentItem();
     const auto chapters = [materials, novel, owner] { materials.onCourseSelected(owner, novel); };
     auto page = std::make_shared<HtmlPageFile>();
     page->title = novel.course_code;
@@ -72,7 +72,7 @@ void LiteratureNovelsController::open(int row)
             studynotes::buttonRow(owner, { { QStringLiteral("Chapter Summary"), {}, {}, chapters } }, 0, 0, false))
         page->actions.append(action);
     page->footer = studynotes::buttonRow(owner, { { QStringLiteral("Chapter By Chapter Summary"), {}, {}, chapters } });
-    Router::instance()->push(QStringLiteral("/display-html-page"), QVariant::fromValue(page));
+    Router::instance().push(QStringLiteral("/display-html-page"), QVariant::fromValue(page));
 }
 
 ReadingTextChaptersController::ReadingTextChaptersController(QObject *parent)
@@ -113,5 +113,5 @@ void ReadingTextChaptersController::open(int row)
     page->loader = [text](QObject *, HtmlPageFile::LoadingCallback, HtmlPageFile::HtmlCallback setHtml) {
         setHtml(text);
     };
-    Router::instance()->push(QStringLiteral("/display-html-page"), QVariant::fromValue(page));
+    Router::instance().push(QStringLiteral("/display-html-page"), QVariant::fromValue(page));
 }

@@ -49,20 +49,19 @@ void SelectPracticeTypeController::practiceByTopic()
     const bool theory = _param.isTheory;
     ListCourseDetail detail { examContentId, QStringLiteral("Practice by Topic"),
                               [examContentId, theory](QObject *, const Course &course) {
-                                  Router::instance()->push(QStringLiteral("/select-practice-topic-page"),
-                                                           QVariant::fromValue(SelectPracticeTopicArg(
-                                                               examContentId, course, std::nullopt, theory)));
+                                  Router::instance().push(QStringLiteral("/select-practice-topic-page"),
+                                                          QVariant::fromValue(SelectPracticeTopicArg(
+                                                              examContentId, course, std::nullopt, theory)));
                               } };
-    Router::instance()->push(theory ? QStringLiteral("/list-theory-courses-page")
-                                    : QStringLiteral("/list-courses-page"),
-                             QVariant::fromValue(detail));
+    Router::instance().push(theory ? QStringLiteral("/list-theory-courses-page") : QStringLiteral("/list-courses-page"),
+                            QVariant::fromValue(detail));
 }
 
 void SelectPracticeTypeController::practiceByYear()
 {
-    Router::instance()->push(_param.isTheory ? QStringLiteral("/select-theory-exam-course-page")
-                                             : QStringLiteral("/select-exam-course-page"),
-                             QVariant::fromValue(int(_param.examContentId)));
+    Router::instance().push(_param.isTheory ? QStringLiteral("/select-theory-exam-course-page")
+                                            : QStringLiteral("/select-exam-course-page"),
+                            QVariant::fromValue(int(_param.examContentId)));
 }
 
 void SelectPracticeTypeController::practiceByClass()

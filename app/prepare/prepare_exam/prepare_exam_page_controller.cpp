@@ -92,9 +92,9 @@ QCoro::Task<void> PrepareExamPageController::startExam()
     try {
         ExamStartCheck::require(*exam);
     } catch (const StateError &refused) {
-        MessageService::instance()->showPage(refused.message());
+        MessageService::instance().showPage(refused.message());
         co_return;
     }
     exam->prepareForStart();
-    Router::instance()->replace(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { exam }));
+    Router::instance().replace(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { exam }));
 }

@@ -99,9 +99,9 @@ QCoro::Task<void> PrepareRetakeExamController::startExam()
         // Questions that are no longer installed leave nothing to retake: say so, start nothing.
         ExamStartCheck::require(*exam);
     } catch (const StateError &refused) {
-        MessageService::instance()->showPage(refused.message());
+        MessageService::instance().showPage(refused.message());
         co_return;
     }
     exam->prepareForStart();
-    Router::instance()->push(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { exam }));
+    Router::instance().push(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { exam }));
 }

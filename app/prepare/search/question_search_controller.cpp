@@ -267,8 +267,8 @@ void QuestionSearchController::openResult(int row)
         return;
     const QuestionSearchResult &result = all[std::size_t(row)];
     if (result.type == QuestionSearchResultType::question) {
-        Router::instance()->push(QStringLiteral("/search-question-preview-page"),
-                                 QVariant::fromValue(std::make_shared<QuestionSearchResult>(result)));
+        Router::instance().push(QStringLiteral("/search-question-preview-page"),
+                                QVariant::fromValue(std::make_shared<QuestionSearchResult>(result)));
         return;
     }
     if (!result.topic)
@@ -276,7 +276,7 @@ void QuestionSearchController::openResult(int row)
     const Topic &topic = *result.topic;
     auto page = std::make_shared<HtmlPageFile>(studynotes::studyNotePage(
         topic, result.course.exam_content_id.value_or(_examContentId), result.courseTitle, {}));
-    Router::instance()->push(QStringLiteral("/display-html-page"), QVariant::fromValue(page));
+    Router::instance().push(QStringLiteral("/display-html-page"), QVariant::fromValue(page));
 }
 
 QString QuestionSearchController::highlighted(const QString &snippet, const QString &color,

@@ -72,7 +72,7 @@ QCoro::Task<void> SearchQuestionPreviewController::bookmarkNow()
                                                                      _result->courseSession, *_result->question);
     // A storage failure reaches the error log through spawn().
     const Res<> answer = co_await guarded(this, BookmarkedQuestionDb().create(std::move(bookmark)));
-    MessageService::instance()->showGlobal(answer.message);
+    MessageService::instance().showGlobal(answer.message);
     emit bookmarked(answer.message);
 }
 

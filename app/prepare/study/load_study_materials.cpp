@@ -14,7 +14,7 @@ void LoadStudyMaterials::run() const
     const LoadStudyMaterials self = *this;
     ListCourseDetail detail { examContentId, QStringLiteral("Study Materials"),
                               [self](QObject *page, const Course &course) { self.onCourseSelected(page, course); } };
-    Router::instance()->push(QStringLiteral("/list-courses-grid-page"), QVariant::fromValue(detail));
+    Router::instance().push(QStringLiteral("/list-courses-grid-page"), QVariant::fromValue(detail));
 }
 
 void LoadStudyMaterials::onCourseSelected(QObject *, const Course &course) const
@@ -23,15 +23,15 @@ void LoadStudyMaterials::onCourseSelected(QObject *, const Course &course) const
     auto detail = std::make_shared<ListTopicDetail>(
         ListTopicDetail { examContentId, QStringLiteral("Study Materials for ") + course.course_code, course,
                           [self, course](const Topic &topic) { self.onTopicSelected(topic, course); } });
-    Router::instance()->push(QStringLiteral("/list-topics-page"), QVariant::fromValue(detail));
+    Router::instance().push(QStringLiteral("/list-topics-page"), QVariant::fromValue(detail));
 }
 
 void LoadStudyMaterials::onTopicSelected(const Topic &topic, const Course &course) const
 {
     // The topic list beneath the note owns the note's buttons.
-    QObject *owner = Router::instance()->currentItem();
+    QObject *owner = Router::instance().currentItem();
     auto page = std::make_shared<HtmlPageFile>(htmlPageFile(topic, course, owner));
-    Router::instance()->push(QStringLiteral("/display-html-page"), QVariant::fromValue(page));
+    Router::instance().push(QStringLiteral("/display-html-page"), QVariant::fromValue(page));
 }
 
 HtmlPageFile LoadStudyMaterials::htmlPageFile(const Topic &topic, const Course &course, QObject *owner) const
@@ -58,5 +58,5 @@ void LoadStudyMaterials::practiceTopicQuestions(const Topic &topic, const Course
     SelectPracticeTopicArg arg(examContentId, course);
     arg.addTopic(topic);
     // By value, as the other callers of the topic practice page hand it over.
-    Router::instance()->push(QStringLiteral("/prepare-topic-practice-page"), QVariant::fromValue(arg));
+    Router::instance().push(QStringLiteral("/prepare-topic-practice-page"), QVariant::fromValue(arg));
 }

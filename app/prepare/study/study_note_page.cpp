@@ -66,7 +66,7 @@ HtmlPageFile studyNotePage(const Topic &topic, qint64 examContentId, const QStri
 QQmlComponent *buttonRow(QObject *owner, const std::vector<ButtonSpec> &buttons, int buttonWidth, int buttonHeight,
                          bool asRow)
 {
-    QQuickItem *top = Router::instance()->currentItem();
+    QQuickItem *top = Router::instance().currentItem();
     QQmlEngine *engine = top ? qmlEngine(top) : nullptr;
     if (!engine && owner)
         engine = qmlEngine(owner);

@@ -98,10 +98,10 @@ QCoro::Task<void> PrepareTheoryExamPageController::startExam()
         || dto->examCourses.front().theoryQuestions->empty()) {
         const QString code =
             dto->examCourses.empty() ? QStringLiteral("The subject") : dto->examCourses.front().course.course_code;
-        MessageService::instance()->showPage(
+        MessageService::instance().showPage(
             code + QStringLiteral(" has no theory questions. Choose another paper or subject."));
         co_return;
     }
     auto exam = std::make_shared<TheoryExam>(TheoryExam::fromExamPrepareDto(*dto));
-    Router::instance()->replace(QStringLiteral("/theory-exam-page"), QVariant::fromValue(exam));
+    Router::instance().replace(QStringLiteral("/theory-exam-page"), QVariant::fromValue(exam));
 }

@@ -293,5 +293,5 @@ void SelectTheoryExamCourseController::continueToSetup()
     chosen.push_back(std::move(subject));
     auto dto = std::make_shared<ExamPrepareDto>(_examContentId, std::move(chosen), candidateName());
     emit dialogDone();
-    Router::instance()->push(QStringLiteral("/prepare-theory-exam-page"), QVariant::fromValue(dto));
+    Router::instance().push(QStringLiteral("/prepare-theory-exam-page"), QVariant::fromValue(dto));
 }

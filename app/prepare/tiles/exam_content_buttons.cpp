@@ -67,22 +67,21 @@ void ExamContentButtons::processButtons()
         const QString key = QString::number(id);
 
         const bool straightToSubjects = !package->topic_mapped || id == 5;
-        practiceButtons.push_back({ QStringLiteral("practice-") + key, content.exam_name + QStringLiteral(" Practice"),
-                                    icon, color, tint, [package, id, straightToSubjects] {
-                                        markSelected(package, id);
-                                        if (straightToSubjects)
-                                            Router::instance()->push(QStringLiteral("/select-exam-course-page"),
-                                                                     QVariant::fromValue(int(id)));
-                                        else
-                                            Router::instance()->push(
-                                                QStringLiteral("/select-practice-type-page"),
-                                                QVariant::fromValue(SelectPracticeTypeParam { false, id }));
-                                    } });
+        practiceButtons.push_back(
+            { QStringLiteral("practice-") + key, content.exam_name + QStringLiteral(" Practice"), icon, color, tint,
+              [package, id, straightToSubjects] {
+                  markSelected(package, id);
+                  if (straightToSubjects)
+                      Router::instance().push(QStringLiteral("/select-exam-course-page"), QVariant::fromValue(int(id)));
+                  else
+                      Router::instance().push(QStringLiteral("/select-practice-type-page"),
+                                              QVariant::fromValue(SelectPracticeTypeParam { false, id }));
+              } });
         if (package->has_theory && id != 5)
             practiceButtons.push_back({ QStringLiteral("theory-") + key, content.exam_name + QStringLiteral(" Theory"),
                                         icon, color, tint, [package, id] {
                                             markSelected(package, id);
-                                            Router::instance()->push(
+                                            Router::instance().push(
                                                 QStringLiteral("/select-practice-type-page"),
                                                 QVariant::fromValue(SelectPracticeTypeParam { true, id }));
                                         } });
@@ -92,7 +91,7 @@ void ExamContentButtons::processButtons()
                   id == 5 ? QStringLiteral("badge") : QStringLiteral("menu_book"), color, tint, [package, content] {
                       markSelected(package, content.id);
                       if (content.id == 5) {
-                          Router::instance()->push(QStringLiteral("/list-novel-page"), QVariant::fromValue(content));
+                          Router::instance().push(QStringLiteral("/list-novel-page"), QVariant::fromValue(content));
                       } else {
                           LoadStudyMaterials(content.id).run();
                       }
@@ -117,6 +116,6 @@ HomeTile ExamContentButtons::getMoreButton() const
                  if (package)
                      for (const ExamContent &content : package->orderedExamContents())
                          contents.append(QVariant::fromValue(content));
-                 Router::instance()->push(listPageRoute(), contents);
+                 Router::instance().push(listPageRoute(), contents);
              } };
 }

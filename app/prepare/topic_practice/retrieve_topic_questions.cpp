@@ -18,7 +18,7 @@ QCoro::Task<std::vector<Question>> RetrieveTopicQuestions::run(Topic topic, int 
         address, NetworkRequest::defaultTimeout, nullptr, AppSettings::topicQuestionsAnswerLimit());
     const ServerResult<PlainAnswer> result = co_await std::move(request);
     if (!result.ok())
-        MessageService::instance()->showGlobal(result.error);
+        MessageService::instance().showGlobal(result.error);
     Json answer = result.answer.value_or(Json());
 
     std::vector<Question> questions;

@@ -93,7 +93,7 @@ QCoro::Task<void> RetrieveTopicQuestionsController::fetch()
     const Topic topic = *_topic;
     std::vector<Question> questions = co_await guarded(this, RetrieveTopicQuestions().run(topic, _numberOfQuestions));
     if (questions.empty()) {
-        MessageService::instance()->showGlobal(QStringLiteral("Questions not available, please try again later"));
+        MessageService::instance().showGlobal(QStringLiteral("Questions not available, please try again later"));
         setLoading(false);
         co_return;
     }
@@ -113,7 +113,7 @@ QCoro::Task<void> RetrieveTopicQuestionsController::fetch()
     emit done();
     // Back to the topic choice by name (the range page goes), then the set-up. A range page opened
     // straight from elsewhere (the smart review) has no topic choice under it: only it goes.
-    Router *router = Router::instance();
+    Router *router = &Router::instance();
     const QString topicChoice = QStringLiteral("/select-practice-topic-page");
     if (router->routeNames().contains(topicChoice))
         router->popUntil(topicChoice);

@@ -182,7 +182,7 @@ void SelectPracticeTopicController::continueToPractice()
     SelectPracticeTopicArg next = *_arg;
     next.topics = _selection;
     const bool theory = next.isTheory.value_or(false);
-    Router::instance()->push(theory ? QStringLiteral("/prepare-theory-topic-practice-page")
-                                    : QStringLiteral("/prepare-topic-practice-page"),
-                             QVariant::fromValue(next));
+    Router::instance().push(theory ? QStringLiteral("/prepare-theory-topic-practice-page")
+                                   : QStringLiteral("/prepare-topic-practice-page"),
+                            QVariant::fromValue(next));
 }

@@ -118,7 +118,7 @@ QCoro::Task<void> TopicPracticePageController::loadPage()
 void TopicPracticePageController::start()
 {
     if (loading() || !_arg || !startGathered())
-        MessageService::instance()->showPage(kNothingChosen);
+        MessageService::instance().showPage(kNothingChosen);
 }
 
 template <typename Q>
@@ -198,11 +198,11 @@ bool PrepareTopicPracticePageController::startGathered()
     try {
         ExamStartCheck::require(*exam);
     } catch (const StateError &refused) {
-        MessageService::instance()->showPage(refused.message());
+        MessageService::instance().showPage(refused.message());
         return true;
     }
     exam->prepareForStart();
-    Router::instance()->replace(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { exam }));
+    Router::instance().replace(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { exam }));
     return true;
 }
 
@@ -249,6 +249,6 @@ bool PrepareTheoryTopicPracticePageController::startGathered()
     auto dto = std::make_shared<ExamPrepareDto>(topicArg.examContentId, std::vector<ExamCourse> { std::move(subject) },
                                                 candidateName());
     // This page gives way: going back from the theory set-up returns to the topic choice.
-    Router::instance()->replace(QStringLiteral("/prepare-theory-exam-page"), QVariant::fromValue(dto));
+    Router::instance().replace(QStringLiteral("/prepare-theory-exam-page"), QVariant::fromValue(dto));
     return true;
 }

@@ -44,7 +44,7 @@ void TopicQuestionRangeState::toggleTile(int start)
 void TopicQuestionRangeState::toggleAll()
 {
     if (!_selection.toggleAll()) {
-        MessageService::instance()->showPage(QStringLiteral("Sorry: There are not questions for this topic yet"));
+        MessageService::instance().showPage(QStringLiteral("Sorry: There are not questions for this topic yet"));
         return;
     }
     emit selectionChanged();
@@ -54,7 +54,7 @@ void TopicQuestionRangeState::loadMore()
 {
     if (_theory)
         return;
-    DialogService::instance()->openFor(
+    DialogService::instance().openFor(
         QStringLiteral("qrc:/BrightPath/Prepare/topic_practice/RetrieveTopicQuestionsDialog.qml"),
         { { QStringLiteral("topic"), QVariant::fromValue(_topic) },
           { QStringLiteral("course"), QVariant::fromValue(_course) },

@@ -129,7 +129,7 @@ void CoursePerformanceController::openCourse(bool mine, int row)
         return;
     auto args = std::make_shared<TopicPerformancePageArgs>(
         TopicPerformancePageArgs { *listed, UserPerformance(card.attempts, card.correct, card.questions) });
-    Router::instance()->push(kTopicPageRoute, QVariant::fromValue(args));
+    Router::instance().push(kTopicPageRoute, QVariant::fromValue(args));
 }
 
 void CoursePerformanceController::viewReadiness()

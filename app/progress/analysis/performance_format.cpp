@@ -206,13 +206,13 @@ QVariantMap PerformanceFormat::topicInsight(double attempts, double correct, dou
 
 QColor PerformanceFormat::bandColor(int band, bool)
 {
-    const ThemeData &theme = Theme::instance()->data();
+    const ThemeData &theme = Theme::instance().data();
     return performanceBandColor(theme.semantic, theme.scheme, PerformanceBand(std::clamp(band, 0, 3)));
 }
 
 QColor PerformanceFormat::roleColor(const QString &role, bool)
 {
-    const ThemeData &theme = Theme::instance()->data();
+    const ThemeData &theme = Theme::instance().data();
     if (role == QLatin1String("success"))
         return colourOrElse(theme.semantic.success, theme.scheme.primary);
     if (role == QLatin1String("warning"))
@@ -224,5 +224,5 @@ QColor PerformanceFormat::roleColor(const QString &role, bool)
 
 QColor PerformanceFormat::surfaceHighest(bool)
 {
-    return Theme::instance()->data().scheme.surfaceContainerHighest;
+    return Theme::instance().data().scheme.surfaceContainerHighest;
 }

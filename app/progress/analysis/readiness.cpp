@@ -172,6 +172,6 @@ double ReadinessFormat::unclampedCoverage(double attempts, double correct, doubl
 
 QColor ReadinessFormat::bandColor(int band, bool)
 {
-    const ThemeData &theme = Theme::instance()->data();
+    const ThemeData &theme = Theme::instance().data();
     return readinessBandColor(theme.semantic, theme.scheme, ReadinessBand(std::clamp(band, 0, 2)));
 }

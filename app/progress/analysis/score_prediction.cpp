@@ -14,7 +14,7 @@
 
 void openOverallReadiness(qint64 examContentId)
 {
-    Router::instance()->push(ScorePredictionDialogue::kOverallRoute, examContentId);
+    Router::instance().push(ScorePredictionDialogue::kOverallRoute, examContentId);
 }
 
 void showScorePredictionPage()
@@ -30,7 +30,7 @@ void ScorePredictionDialogue::generalPop()
 
 QCoro::Task<std::optional<bool>> ScorePredictionDialogue::run()
 {
-    std::optional<bool> outcome = co_await DialogService::instance()->show(kDialogUrl);
+    std::optional<bool> outcome = co_await DialogService::instance().show(kDialogUrl);
     if (outcome && *outcome)
         showScorePredictionPage();
     // After the frame that took the dialog away.

@@ -166,15 +166,15 @@ void TopicPerformanceController::openTopic(int row)
     const PerformanceCardModel::Card &card = _topics->cards()[std::size_t(row)];
     auto args = std::make_shared<CourseTopicPerformance>(CourseTopicPerformance {
         *_course, _topicList[std::size_t(row)], UserPerformance(card.attempts, card.correct, card.questions) });
-    Router::instance()->push(QStringLiteral("topic-performance-detail-page"), QVariant::fromValue(args));
+    Router::instance().push(QStringLiteral("topic-performance-detail-page"), QVariant::fromValue(args));
 }
 
 void TopicPerformanceController::openReadiness()
 {
-    Router::instance()->push(kReadinessRoute,
-                             QVariantMap { { QStringLiteral("attempts"), _tally.numOfAttempts },
-                                           { QStringLiteral("correct"), _tally.numOfCorrectAttempts },
-                                           { QStringLiteral("questions"), _tally.numOfQuestions } });
+    Router::instance().push(kReadinessRoute,
+                            QVariantMap { { QStringLiteral("attempts"), _tally.numOfAttempts },
+                                          { QStringLiteral("correct"), _tally.numOfCorrectAttempts },
+                                          { QStringLiteral("questions"), _tally.numOfQuestions } });
 }
 
 void TopicPerformanceController::confirmClearHistory()
@@ -197,8 +197,8 @@ QCoro::Task<void> TopicPerformanceController::runClear()
     dialog.insert(QStringLiteral("continueLabel"), QStringLiteral("Clear history"));
     dialog.insert(QStringLiteral("cancelLabel"), QStringLiteral("Cancel"));
     dialog.insert(QStringLiteral("isDestructive"), true);
-    auto asking = DialogService::instance()->show(QStringLiteral("qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml"),
-                                                  std::move(dialog));
+    auto asking = DialogService::instance().show(QStringLiteral("qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml"),
+                                                 std::move(dialog));
     const std::optional<bool> confirmed = co_await std::move(asking);
     if (!self || !confirmed || !*confirmed)
         co_return;
@@ -218,9 +218,9 @@ QCoro::Task<void> TopicPerformanceController::runClear()
     self->_clearing = false;
     emit self->clearingChanged();
     if (!done) {
-        MessageService::instance()->showPage(kClearFailed);
+        MessageService::instance().showPage(kClearFailed);
         co_return;
     }
-    MessageService::instance()->showPage(code + QStringLiteral(" performance history cleared"));
+    MessageService::instance().showPage(code + QStringLiteral(" performance history cleared"));
     self->reload();
 }

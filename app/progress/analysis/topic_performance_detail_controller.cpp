@@ -68,16 +68,16 @@ QCoro::Task<void> TopicPerformanceDetailController::runRetake()
     } catch (const std::exception &e) {
         qCWarning(lcProgress) << "Topic performance: the missed questions could not be read:" << e.what();
         setRetakeLoading(false);
-        MessageService::instance()->showPage(kRetakeFailed);
+        MessageService::instance().showPage(kRetakeFailed);
         co_return;
     }
     setRetakeLoading(false);
     if (wrong.empty()) {
-        MessageService::instance()->showPage(kNothingToRetake);
+        MessageService::instance().showPage(kNothingToRetake);
         co_return;
     }
     RetakeExamDto dto(*_course, _course->exam_content_id.value_or(0), std::move(wrong), _topic);
-    Router::instance()->push(QStringLiteral("/prepare-retake-exam-page"), QVariant::fromValue(dto));
+    Router::instance().push(QStringLiteral("/prepare-retake-exam-page"), QVariant::fromValue(dto));
 }
 
 void TopicPerformanceDetailController::confirmClearHistory()
@@ -100,8 +100,8 @@ QCoro::Task<void> TopicPerformanceDetailController::runClear()
     dialog.insert(QStringLiteral("continueLabel"), QStringLiteral("Clear history"));
     dialog.insert(QStringLiteral("cancelLabel"), QStringLiteral("Cancel"));
     dialog.insert(QStringLiteral("isDestructive"), true);
-    auto asking = DialogService::instance()->show(QStringLiteral("qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml"),
-                                                  std::move(dialog));
+    auto asking = DialogService::instance().show(QStringLiteral("qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml"),
+                                                 std::move(dialog));
     const std::optional<bool> confirmed = co_await std::move(asking);
     if (!self || !confirmed || !*confirmed)
         co_return;
@@ -121,7 +121,7 @@ QCoro::Task<void> TopicPerformanceDetailController::runClear()
     if (!done) {
         self->_clearing = false;
         emit self->clearingChanged();
-        MessageService::instance()->showPage(kClearFailed);
+        MessageService::instance().showPage(kClearFailed);
         co_return;
     }
     // The page's tally is from before the clear: read the topic's figures again.
@@ -142,5 +142,5 @@ QCoro::Task<void> TopicPerformanceDetailController::runClear()
     emit self->tallyChanged();
     self->_clearing = false;
     emit self->clearingChanged();
-    MessageService::instance()->showPage(topic.title + QStringLiteral(" performance history cleared"));
+    MessageService::instance().showPage(topic.title + QStringLiteral(" performance history cleared"));
 }

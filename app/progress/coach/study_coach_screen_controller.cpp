@@ -180,7 +180,7 @@ void StudyCoachScreenController::openSuggestion(int row, int index)
 
 void StudyCoachScreenController::openSuggestion(const StudyCoachSuggestion &suggestion)
 {
-    Router *router = Router::instance();
+    Router *router = &Router::instance();
     switch (suggestion.type) {
     case StudyCoachSuggestionType::openSubject:
     case StudyCoachSuggestionType::startPractice:
@@ -210,7 +210,7 @@ void StudyCoachScreenController::openPracticeHome(const QVariantMap &payload)
         const std::shared_ptr<Package> package = FileReader::activePackage();
         const std::vector<ExamContent> ordered = package ? package->orderedExamContents() : std::vector<ExamContent> {};
         if (ordered.empty()) {
-            MessageService::instance()->showPage(kNoPackage);
+            MessageService::instance().showPage(kNoPackage);
             return;
         }
         examContentId = ordered.front().id;
@@ -218,7 +218,7 @@ void StudyCoachScreenController::openPracticeHome(const QVariantMap &payload)
     SelectPracticeTypeParam param;
     param.isTheory = false;
     param.examContentId = *examContentId;
-    Router::instance()->push(QStringLiteral("/select-practice-type-page"), QVariant::fromValue(param));
+    Router::instance().push(QStringLiteral("/select-practice-type-page"), QVariant::fromValue(param));
 }
 
 QCoro::Task<void> StudyCoachScreenController::openTopicPractice(QVariantMap payload)
@@ -244,12 +244,12 @@ QCoro::Task<void> StudyCoachScreenController::openTopicPractice(QVariantMap payl
         course.reset();
     }
     if (!course || !topic) {
-        MessageService::instance()->showPage(kTopicMissing);
+        MessageService::instance().showPage(kTopicMissing);
         co_return;
     }
     SelectPracticeTopicArg arg(*examContentId, *course);
     arg.addTopic(*topic);
-    Router::instance()->push(QStringLiteral("/prepare-topic-practice-page"), QVariant::fromValue(arg));
+    Router::instance().push(QStringLiteral("/prepare-topic-practice-page"), QVariant::fromValue(arg));
 }
 
 double StudyCoachScreenController::coachBubbleWidth(double windowWidth)

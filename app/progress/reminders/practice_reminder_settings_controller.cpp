@@ -134,7 +134,7 @@ bool PracticeReminderSettingsController::addTime(const QString &key, const QStri
     if (!at.isValid() || ReminderSchedule::dayWord(key).isEmpty())
         return false;
     if (!_rows->add(key, ReminderDto::fromDateTime(at), Clock::instance().today())) {
-        MessageService::instance()->showPage(kDuplicate);
+        MessageService::instance().showPage(kDuplicate);
         return false;
     }
     return true;
@@ -149,7 +149,7 @@ QCoro::Task<> PracticeReminderSettingsController::runAdd(QString key)
 {
     const QDateTime start = ReminderSchedule::rowStart(key, Clock::instance().now());
     QVariantMap properties { { QStringLiteral("dateTime"), start.toString(Qt::ISODateWithMs) } };
-    const QVariant chosen = co_await guarded(this, DialogService::instance()->showForValue(kTimeDialogUrl, properties));
+    const QVariant chosen = co_await guarded(this, DialogService::instance().showForValue(kTimeDialogUrl, properties));
     if (chosen.typeId() != QMetaType::QString)
         co_return; // closed without "Submit"
     addTime(key, chosen.toString());
@@ -181,7 +181,7 @@ QCoro::Task<> PracticeReminderSettingsController::runSave()
         qCWarning(lcProgress) << "The reminder times could not be saved:" << error.what();
         _saving = false;
         emit savingChanged();
-        MessageService::instance()->showPage(kSaveFailed);
+        MessageService::instance().showPage(kSaveFailed);
         co_return;
     }
     try {
@@ -194,7 +194,7 @@ QCoro::Task<> PracticeReminderSettingsController::runSave()
     _stored = std::move(map);
     _saving = false;
     emit savingChanged();
-    MessageService::instance()->showGlobal(kSaved);
+    MessageService::instance().showGlobal(kSaved);
     emit closeRequested();
 }
 
@@ -226,7 +226,7 @@ QCoro::Task<> PracticeReminderSettingsController::runClose()
         { QStringLiteral("isDestructive"), true },
     };
     const std::optional<bool> answer =
-        co_await guarded(this, DialogService::instance()->show(kConfirmDialogUrl, std::move(dialog)));
+        co_await guarded(this, DialogService::instance().show(kConfirmDialogUrl, std::move(dialog)));
     _asking = false;
     if (answer.value_or(false))
         emit closeRequested();

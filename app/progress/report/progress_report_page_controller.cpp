@@ -186,7 +186,7 @@ QCoro::Task<> ProgressReportPageController::runPick(bool isStart)
         { QStringLiteral("lastDay"), last.toString(Qt::ISODate) },
         { QStringLiteral("initialDay"), initial.toString(Qt::ISODate) },
     };
-    const QVariant picked = co_await guarded(this, DialogService::instance()->showForValue(kDatePickerUrl, properties));
+    const QVariant picked = co_await guarded(this, DialogService::instance().showForValue(kDatePickerUrl, properties));
     const QDate day = QDate::fromString(picked.toString(), Qt::ISODate);
     if (!day.isValid())
         co_return; // cancelled
@@ -223,7 +223,7 @@ QCoro::Task<> ProgressReportPageController::runShare()
     }
     _sharing = false;
     emit sharingChanged();
-    MessageService::instance()->showPage(message);
+    MessageService::instance().showPage(message);
 }
 
 QString ProgressReportPageController::startText() const

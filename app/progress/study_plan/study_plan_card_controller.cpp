@@ -105,7 +105,7 @@ QCoro::Task<> StudyPlanCardController::loadPlan()
 
 void StudyPlanCardController::openPlanSetup()
 {
-    Router::instance()->push(QStringLiteral("/study-plan-onboarding"));
+    Router::instance().push(QStringLiteral("/study-plan-onboarding"));
 }
 
 void StudyPlanCardController::continueTask()
@@ -117,7 +117,7 @@ void StudyPlanCardController::continueTask()
 void StudyPlanCardController::continueTask(const StudyPlanTask &task)
 {
     if (!task.subjectId || !task.topicId) {
-        Router::instance()->push(QStringLiteral("/select-exam-course-page"), QVariant(int(task.examContentId)));
+        Router::instance().push(QStringLiteral("/select-exam-course-page"), QVariant(int(task.examContentId)));
         return;
     }
     spawn(openTopic(task.examContentId, *task.subjectId, *task.topicId));
@@ -139,10 +139,10 @@ QCoro::Task<void> StudyPlanCardController::openTopic(qint64 examContentId, qint6
         course.reset();
     }
     if (!course || !topic) {
-        Router::instance()->push(QStringLiteral("/select-exam-course-page"), QVariant(int(examContentId)));
+        Router::instance().push(QStringLiteral("/select-exam-course-page"), QVariant(int(examContentId)));
         co_return;
     }
     SelectPracticeTopicArg arg(examContentId, *course);
     arg.addTopic(*topic);
-    Router::instance()->push(QStringLiteral("/prepare-topic-practice-page"), QVariant::fromValue(arg));
+    Router::instance().push(QStringLiteral("/prepare-topic-practice-page"), QVariant::fromValue(arg));
 }

@@ -356,7 +356,7 @@ QCoro::Task<void> StudyPlanOnboardingController::runPick()
         { QStringLiteral("lastDay"), today.addDays(730).toString(Qt::ISODate) },
         { QStringLiteral("initialDay"), initial.toString(Qt::ISODate) },
     };
-    const QVariant picked = co_await guarded(this, DialogService::instance()->showForValue(kDatePickerUrl, properties));
+    const QVariant picked = co_await guarded(this, DialogService::instance().showForValue(kDatePickerUrl, properties));
     const QDate day = QDate::fromString(picked.toString(), Qt::ISODate);
     if (day.isValid())
         setExamDay(day);

@@ -166,14 +166,14 @@ void AdditionalFeaturesModel::activate(int row)
     } else if (key == QLatin1String("readiness")) {
         spawn(openReadinessChecker());
     } else if (key == QLatin1String("progress-report")) {
-        Router::instance()->push(QStringLiteral("/progress-report"));
+        Router::instance().push(QStringLiteral("/progress-report"));
     } else if (key == QLatin1String("games")) {
-        Router::instance()->push(QStringLiteral("/games"));
+        Router::instance().push(QStringLiteral("/games"));
     } else if (key == QLatin1String("forum")) {
         // The Forum tab is the home shell's second tab whenever the forum is shown.
         if (PlatformStateManager::isInstalled())
             PlatformStateManager::instance().changePageByIndex(1);
-        Router::instance()->replace(QStringLiteral("/home"), 1);
+        Router::instance().replace(QStringLiteral("/home"), 1);
     }
 }
 

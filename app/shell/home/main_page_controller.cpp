@@ -163,7 +163,7 @@ void MainPageController::rebuildTiles()
                 [weakPackage](const ExamContent &examContent) {
                     if (const std::shared_ptr<Package> chosenIn = weakPackage.lock())
                         chosenIn->markExamContentAsSelected(examContent.id);
-                    Router::instance()->push(QStringLiteral("/question-search-page"), QVariant::fromValue(examContent));
+                    Router::instance().push(QStringLiteral("/question-search-page"), QVariant::fromValue(examContent));
                 },
                 QStringLiteral("Choose where to search"));
         }));
@@ -175,7 +175,7 @@ void MainPageController::rebuildTiles()
     if (package && package->isForUtme() && package->hasReadingText())
         knowledge.push_back(
             brandTile("reading-text", QStringLiteral("Lekki Headmaster"), "newspaper", secondary, secondaryLight,
-                      [] { Router::instance()->push(QStringLiteral("/list-reading-text-chapters-page")); }));
+                      [] { Router::instance().push(QStringLiteral("/list-reading-text-chapters-page")); }));
     for (HomeTile &tile : examTiles.studyMaterial)
         knowledge.push_back(std::move(tile));
     const QString syllabus = package ? package->syllabusUrl().value_or(QString()) : QString();
@@ -183,7 +183,7 @@ void MainPageController::rebuildTiles()
         brandTile("syllabus", (package ? package->display_name : QString()) + QStringLiteral(" Syllabus"), "assignment",
                   secondary, secondaryLight, [syllabus] { UrlLauncherAll::instance().launchUrl(syllabus); }));
     knowledge.push_back(brandTile("study-coach", QStringLiteral("Study Coach"), "school", primary, primaryLight,
-                                  [] { Router::instance()->push(QStringLiteral("/study-coach")); }));
+                                  [] { Router::instance().push(QStringLiteral("/study-coach")); }));
 
     _startLearning->setTiles(std::move(start));
     _buildKnowledge->setTiles(std::move(knowledge));

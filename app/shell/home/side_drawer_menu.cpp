@@ -94,7 +94,7 @@ QString SideDrawerMenu::shareText()
 
 void SideDrawerMenu::trigger(const QString &key)
 {
-    Router *router = Router::instance();
+    Router *router = &Router::instance();
     if (key == QLatin1String("home")) {
         PlatformStateManager::instance().changePageByIndex(0);
     } else if (key == QLatin1String("otherPackages")) {
@@ -162,7 +162,7 @@ QCoro::Task<> SideDrawerMenu::rateUs()
         co_await service.requestReqview();
         co_return;
     }
-    MessageService::instance()->showGlobal(QStringLiteral("Please head over to the App Store and give us a 5 star"));
+    MessageService::instance().showGlobal(QStringLiteral("Please head over to the App Store and give us a 5 star"));
 }
 
 QCoro::Task<> SideDrawerMenu::switchTheme()
@@ -173,11 +173,11 @@ QCoro::Task<> SideDrawerMenu::switchTheme()
                              { QStringLiteral("cancelLabel"), QStringLiteral("Cancel") } };
     QString dialog = QStringLiteral("qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml");
     const std::optional<bool> confirmed =
-        co_await DialogService::instance()->show(std::move(dialog), std::move(properties));
+        co_await DialogService::instance().show(std::move(dialog), std::move(properties));
     if (!confirmed.value_or(false))
         co_return;
     // The mode shown decides, so a stored "system" on a dark desktop leads to light.
     const ThemeMode mode = App::isDark() ? ThemeMode::light : ThemeMode::dark;
     co_await PrefService::instance().saveActiveTheme(mode);
-    Router::instance()->clearAndPush(QStringLiteral("/home"));
+    Router::instance().clearAndPush(QStringLiteral("/home"));
 }

@@ -28,7 +28,7 @@ SplashScreenController::Sources &splashDefaults()
 
 void showStartupErrorView(const QString &detail)
 {
-    Router::instance()->clearAndPush(
+    Router::instance().clearAndPush(
         QStringLiteral("/startup-error-page"),
         QVariantMap { { QStringLiteral("step"), QStringLiteral("settings and the learner profile") },
                       { QStringLiteral("detail"), detail },
@@ -156,7 +156,7 @@ QCoro::Task<> SplashScreenController::handlePageNavigation(std::shared_ptr<Setti
         state->setFirstLaunch(firstLaunch);
     co_await guarded(this, sleepFor(std::chrono::milliseconds(firstLaunch ? firstLaunchWaitMs : laterWaitMs)));
     if (!hasStoredProfile) {
-        Router::instance()->replace(QStringLiteral("/user-details-page"));
+        Router::instance().replace(QStringLiteral("/user-details-page"));
         co_return;
     }
     if (firstLaunch) {

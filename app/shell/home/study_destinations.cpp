@@ -31,7 +31,7 @@ void StudyDestinations::openFlashCards(const ExamContent &examContent)
         installedDestinations().flashCards(examContent);
         return;
     }
-    DialogService::instance()->openFor(
+    DialogService::instance().openFor(
         QStringLiteral("qrc:/BrightPath/Prepare/flash_cards/SelectFlashCardSubjectDialog.qml"),
         { { QStringLiteral("examContentId"), int(examContent.id) } });
 }
@@ -44,7 +44,7 @@ void StudyDestinations::openCoursePerformance(const ExamContent &examContent)
     }
     auto dto = std::make_shared<CoursePerformanceDto>();
     dto->examContentId = examContent.id;
-    Router::instance()->push(QStringLiteral("course-performance-page"), QVariant::fromValue(dto));
+    Router::instance().push(QStringLiteral("course-performance-page"), QVariant::fromValue(dto));
 }
 
 void StudyDestinations::showScorePredictionPage()
@@ -58,5 +58,5 @@ void StudyDestinations::showScorePredictionPage()
 
 void StudyDestinations::openTutorPage()
 {
-    Router::instance()->push(QStringLiteral("/select-tutor-type-page"));
+    Router::instance().push(QStringLiteral("/select-tutor-type-page"));
 }

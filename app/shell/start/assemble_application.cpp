@@ -92,5 +92,5 @@ void assembleApplication()
     // waits in the stream until then) and delivers through the root navigator once it holds a page.
     ExamDeepLinkService &links = ExamDeepLinkService::instance();
     links.initialize();
-    links.attachNavigator(Router::instance());
+    links.attachNavigator(&Router::instance());
 }

@@ -73,7 +73,7 @@ int startApplication(QQuickWindow *window, const QStringList &arguments, const b
     // The theme's typeface, registered before the first view asks for it.
     loadThemeFonts();
     // A change between light and dark blends the theme's colours.
-    Theme::instance()->setAnimatesChanges(true);
+    Theme::instance().setAnimatesChanges(true);
 
     // Kept for the life of the process, parented to the application object.
     auto *view = new RootView(window);

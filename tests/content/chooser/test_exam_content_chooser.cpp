@@ -103,8 +103,8 @@ private slots:
 
     void cleanup()
     {
-        while (DialogService::instance()->isDialogOpen())
-            DialogService::instance()->closeTop();
+        while (DialogService::instance().isDialogOpen())
+            DialogService::instance().closeTop();
         ExamContentChooser::setDefaultSources({});
         PackageStores::setInstance(nullptr);
         PrefService::setInstance(nullptr);
@@ -241,14 +241,14 @@ private slots:
         _active = chooserPackage(40, { 1, 3, 4 });
         _active->exam_contents[2].fullname.reset();
         _active->exam_contents[2].courses.resize(9);
-        Theme::instance()->setModeName(dark ? "dark" : "light");
+        Theme::instance().setModeName(dark ? "dark" : "light");
         QmlView view;
         view.window().resize(1280, 720);
         QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Core/dialogs/DialogHost.qml")), qPrintable(view.errors()));
         QList<qint64> received;
         ExamContentChooser::show([&received](const ExamContent &examContent) { received << examContent.id; },
                                  QStringLiteral("Performance Analysis"));
-        QTRY_COMPARE(DialogService::instance()->openCount(), 1);
+        QTRY_COMPARE(DialogService::instance().openCount(), 1);
         QQuickItem *overlay = view.window().contentItem();
         QTRY_VERIFY(itemNamed(overlay, "examContentRow_4"));
         QCOMPARE(itemNamed(overlay, "dialogSubtitle")->property("text").toString(),
@@ -260,8 +260,8 @@ private slots:
         QVERIFY(area);
         QVERIFY(clickItem(area));
         QTRY_COMPARE(received, QList<qint64> { 3 });
-        QCOMPARE(DialogService::instance()->openCount(), 0);
-        Theme::instance()->setModeName("light");
+        QCOMPARE(DialogService::instance().openCount(), 0);
+        Theme::instance().setModeName("light");
     }
 };
 

@@ -329,7 +329,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(body->property("ready").toBool(), typesetLimit);
         waitSettled(view.root());
         QVERIFY(view.grab(screenshots::path(QStringLiteral("display_html_page_%1.png").arg(dark ? "dark" : "light"))));
-        Theme::instance()->setMode(Theme::Light);
+        Theme::instance().setMode(Theme::Light);
     }
 };
 

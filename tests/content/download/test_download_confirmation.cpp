@@ -18,7 +18,7 @@ class TestDownloadConfirmation : public QObject
     {
         QVariant made;
         QMetaObject::invokeMethod(_view->root(), "dialog", Q_RETURN_ARG(QVariant, made),
-                                  Q_ARG(QVariant, DialogService::instance()->topId()));
+                                  Q_ARG(QVariant, DialogService::instance().topId()));
         return made.value<QObject *>();
     }
 
@@ -31,8 +31,8 @@ private slots:
     }
     void cleanup()
     {
-        while (DialogService::instance()->isDialogOpen())
-            DialogService::instance()->closeTop();
+        while (DialogService::instance().isDialogOpen())
+            DialogService::instance().closeTop();
         _view.reset();
     }
 
@@ -53,14 +53,14 @@ private slots:
         DownloadConfirmation question { QStringLiteral("Redownload"), QStringLiteral("Download Biology again?"),
                                         QStringLiteral("Redownload"), QStringLiteral("Cancel") };
         QCoro::Task<bool> asked = CoursesDownloadController::confirmThroughDialog(std::move(question));
-        QTRY_COMPARE(DialogService::instance()->openCount(), 1);
+        QTRY_COMPARE(DialogService::instance().openCount(), 1);
         QObject *dialog = topDialog();
         QVERIFY(dialog);
         QCOMPARE(dialog->objectName(), QStringLiteral("confirmDialog"));
         QCOMPARE(dialog->property("message").toString(), QStringLiteral("Download Biology again?"));
         QCOMPARE(dialog->property("continueLabel").toString(), QStringLiteral("Redownload"));
         QVERIFY(dialog->property("hasCancel").toBool());
-        DialogService::instance()->closeTop(closedWith);
+        DialogService::instance().closeTop(closedWith);
         QCOMPARE(awaitTask(std::move(asked)), confirmed);
     }
 };

@@ -109,7 +109,7 @@ private slots:
     void cleanup()
     {
         SelectPackageController::setDefaultSources({});
-        Theme::instance()->setModeName("light");
+        Theme::instance().setModeName("light");
     }
 
     void loadingThenTheList_data()
@@ -122,7 +122,7 @@ private slots:
     void loadingThenTheList()
     {
         QFETCH(bool, dark);
-        Theme::instance()->setModeName(dark ? "dark" : "light");
+        Theme::instance().setModeName(dark ? "dark" : "light");
         PackageList served = catalogue();
         PackageList stored(served.begin(), served.begin() + 4);
         install(600ms, stored, 900ms, served);
@@ -198,7 +198,7 @@ private slots:
     {
         QFETCH(bool, reduced);
         std::optional<FakeDesktopAppearance> desktop(std::in_place, reduced);
-        Theme::instance()->refresh();
+        Theme::instance().refresh();
         install(200ms, catalogue(), 0ms, {});
         QmlView view;
         view.window().resize(1280, 720);
@@ -215,7 +215,7 @@ private slots:
         }
         const qreal listOpacity = list->opacity();
         desktop.reset();
-        Theme::instance()->refresh();
+        Theme::instance().refresh();
         if (reduced)
             QCOMPARE(listOpacity, 1.0);
         else

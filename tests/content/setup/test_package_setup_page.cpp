@@ -208,11 +208,11 @@ private slots:
 
     void cleanup()
     {
-        while (DialogService::instance()->isDialogOpen())
-            DialogService::instance()->closeTop();
+        while (DialogService::instance().isDialogOpen())
+            DialogService::instance().closeTop();
         ContentLoaderController::setDefaultSources({});
         FileDialogCheck::setInstance(nullptr);
-        Theme::instance()->setModeName("light");
+        Theme::instance().setModeName("light");
         DownloadFile::instance().setInactivityLimit(DownloadFile::defaultInactivityLimit);
     }
 
@@ -325,7 +325,7 @@ private slots:
         QCOMPARE(proceed->property("label").toString(), QStringLiteral("Continue"));
         click(proceed);
         if (calls.isEmpty()) {
-            QTRY_COMPARE(DialogService::instance()->openCount(), 1);
+            QTRY_COMPARE(DialogService::instance().openCount(), 1);
             QObject *dialog = topDialog(*view);
             QCOMPARE(dialog->property("title").toString(), QStringLiteral("Download Subjects"));
             QCOMPARE(dialog->property("message").toString(),
@@ -421,7 +421,7 @@ private slots:
         ContentLoaderController::Sources sources;
         sources.showMessage = [&messages](const QString &text) {
             messages << text;
-            MessageService::instance()->showGlobal(text); // shown as the learner sees it (screenshots)
+            MessageService::instance().showGlobal(text); // shown as the learner sees it (screenshots)
         };
         ContentLoaderController::setDefaultSources(std::move(sources));
         auto view = loadPage(setupPackage({ { 61, "Biology" } }));
@@ -518,7 +518,7 @@ private slots:
         QVERIFY(view);
         QTRY_VERIFY(!setupOf(*view)->downloadController()->isPreparing());
         click(itemNamed(itemNamed(view->root(), "examContentCard_6"), "offlineHelpButton"));
-        QTRY_COMPARE(DialogService::instance()->openCount(), 1);
+        QTRY_COMPARE(DialogService::instance().openCount(), 1);
         QObject *dialog = topDialog(*view);
         QCOMPARE(dialog->property("title").toString(), QStringLiteral("How offline content works"));
         QQuickItem *text = itemNamed(view->window().contentItem(), "offlineContentHelpText");
@@ -530,7 +530,7 @@ private slots:
                  QStringLiteral("Download Now"));
         shoot(*view, QStringLiteral("help_dialog_%1.png").arg(dark ? "dark" : "light"));
         click(itemNamed(view->window().contentItem(), "dialogContinue"));
-        QTRY_COMPARE(DialogService::instance()->openCount(), 0);
+        QTRY_COMPARE(DialogService::instance().openCount(), 0);
         QCOMPARE(QGuiApplication::clipboard()->text(), PackageSetupController::bulkDownloadUrl());
     }
 };

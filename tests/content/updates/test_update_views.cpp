@@ -111,15 +111,15 @@ private slots:
         offered->name = QStringLiteral("waec");
         offered->display_name = QStringLiteral("WAEC Practice");
         ContentUpdateChecker::showThroughDialog({ { offeredCourse(31, "Mathematics") }, offered });
-        QTRY_COMPARE(DialogService::instance()->openCount(), 1);
+        QTRY_COMPARE(DialogService::instance().openCount(), 1);
         auto *updateNow = itemNamed(view.window().contentItem(), "dialogContinue");
         QVERIFY(updateNow);
         QVERIFY(clickItem(updateNow));
-        QTRY_VERIFY(Router::instance()->currentItem());
-        QCOMPARE(Router::instance()->currentItem()->objectName(), QStringLiteral("showPackageContentPage"));
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/show-package-content-page"));
-        QCOMPARE(Router::instance()->currentItem()->property("title").toString(), QStringLiteral("WAEC Practice"));
-        QCOMPARE(DialogService::instance()->openCount(), 0);
+        QTRY_VERIFY(Router::instance().currentItem());
+        QCOMPARE(Router::instance().currentItem()->objectName(), QStringLiteral("showPackageContentPage"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/show-package-content-page"));
+        QCOMPARE(Router::instance().currentItem()->property("title").toString(), QStringLiteral("WAEC Practice"));
+        QCOMPARE(DialogService::instance().openCount(), 0);
     }
 
     void dialogListsTheOfferedSubjects_data()
@@ -136,7 +136,7 @@ private slots:
         QVERIFY2(view.load(sceneFile(), { { "dark", dark } }), qPrintable(view.errors()));
         ContentUpdateChecker::showThroughDialog(
             { { offeredCourse(31, "Mathematics"), offeredCourse(32, "Physics") }, std::make_shared<Package>() });
-        QTRY_COMPARE(DialogService::instance()->openCount(), 1);
+        QTRY_COMPARE(DialogService::instance().openCount(), 1);
         QVariant made;
         QMetaObject::invokeMethod(view.root(), "topDialog", Q_RETURN_ARG(QVariant, made));
         QObject *dialog = made.value<QObject *>();
@@ -157,7 +157,7 @@ private slots:
         QVERIFY(notNow);
         QCOMPARE(notNow->property("text").toString(), QStringLiteral("Not Now"));
         QMetaObject::invokeMethod(notNow, "clicked");
-        QTRY_COMPARE(DialogService::instance()->openCount(), 0);
+        QTRY_COMPARE(DialogService::instance().openCount(), 0);
     }
 
     void buttonIsBusyWhileItsCheckRuns_data()

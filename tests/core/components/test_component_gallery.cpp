@@ -186,8 +186,8 @@ private slots:
     }
     void cleanupTestCase()
     {
-        Theme::instance()->setMode(Theme::Light);
-        Theme::instance()->setEdition(PartnerParams::instance());
+        Theme::instance().setMode(Theme::Light);
+        Theme::instance().setEdition(PartnerParams::instance());
         AssetFolder::setRoot(QString());
         SelectUserSubjectsController::setCourseSource({});
     }
@@ -248,11 +248,11 @@ private slots:
         QFETCH(int, mode);
         QFETCH(QString, url);
         QFETCH(QVariantMap, properties);
-        Theme::instance()->setMode(Theme::Mode(mode));
+        Theme::instance().setMode(Theme::Mode(mode));
         QmlView view;
         view.window().resize(1280, 720);
         QVERIFY2(loadAppRoot(view, QString()), qPrintable(view.errors()));
-        const int id = DialogService::instance()->openFor(url, properties);
+        const int id = DialogService::instance().openFor(url, properties);
         QVERIFY(id > 0);
         QVariant made;
         QVERIFY(QMetaObject::invokeMethod(view.find(QStringLiteral("dialogHost")), "dialog",
@@ -270,10 +270,10 @@ private slots:
                                .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'))));
 
         // Back to the program's edition however the row ends.
-        const auto restore = qScopeGuard([] { Theme::instance()->setEdition(PartnerParams::instance()); });
+        const auto restore = qScopeGuard([] { Theme::instance().setEdition(PartnerParams::instance()); });
         QStringList poor;
         for (const auto &edition : _editions) {
-            Theme::instance()->setEdition(*edition);
+            Theme::instance().setEdition(*edition);
             QVERIFY(waitSettled(popupItem));
             QList<QQuickItem *> buttons;
             galleryButtonsIn(popupItem, buttons);
@@ -303,7 +303,7 @@ private slots:
             }
             QVERIFY(measured > 0);
         }
-        DialogService::instance()->close(id);
+        DialogService::instance().close(id);
         QTRY_VERIFY(dialog.isNull());
         QVERIFY2(poor.isEmpty(), qPrintable(poor.join("; ")));
     }
@@ -317,7 +317,7 @@ private slots:
     void gallery()
     {
         QFETCH(int, mode);
-        Theme::instance()->setMode(Theme::Mode(mode));
+        Theme::instance().setMode(Theme::Mode(mode));
         const QString suffix = mode == Theme::Dark ? "dark" : "light";
 
         QmlView view;
@@ -356,7 +356,7 @@ private slots:
         };
         for (const Shown &shown : dialogs) {
             const int id =
-                DialogService::instance()->openFor("qrc:/BrightPath/Core/dialogs/" + shown.url, shown.properties);
+                DialogService::instance().openFor("qrc:/BrightPath/Core/dialogs/" + shown.url, shown.properties);
             QVERIFY(id > 0);
             // The dialog has run its entrance and stands still.
             QVariant made;
@@ -371,7 +371,7 @@ private slots:
             const QImage picture = view.window().grabWindow();
             QVERIFY(picture.save(_out + "/dialog-" + shown.name + "-" + suffix + ".png"));
             QVERIFY(picture != page);
-            DialogService::instance()->close(id);
+            DialogService::instance().close(id);
             QTRY_VERIFY(dialog.isNull());
         }
     }

@@ -59,25 +59,25 @@ class TestAppRatingPrompt : public QObject
     bool storedRefusal() { return awaitTask(_prefs->disallowAppRatingPrompt()); }
     void closeAll()
     {
-        while (DialogService::instance()->isDialogOpen())
-            DialogService::instance()->closeTop();
+        while (DialogService::instance().isDialogOpen())
+            DialogService::instance().closeTop();
     }
 
 private slots:
     void initTestCase()
     {
-        DialogService::instance()->attachHost(&_host);
+        DialogService::instance().attachHost(&_host);
         // The prompt is closed by the learner a moment after it opened.
-        connect(DialogService::instance(), &DialogService::openRequested, this,
+        connect(&DialogService::instance(), &DialogService::openRequested, this,
                 [this](int id, const QString &url, const QVariant &, bool dismissible) {
                     _openedUrls.append(url);
                     if (url == PromptUrl) {
                         QVERIFY(!dismissible);
-                        QTimer::singleShot(10, this, [id] { DialogService::instance()->close(id); });
+                        QTimer::singleShot(10, this, [id] { DialogService::instance().close(id); });
                     }
                 });
     }
-    void cleanupTestCase() { DialogService::instance()->detachHost(&_host); }
+    void cleanupTestCase() { DialogService::instance().detachHost(&_host); }
 
     void init()
     {
@@ -124,13 +124,13 @@ private slots:
         if (refused)
             awaitTask(_prefs->setDisallowAppRatingPrompt(true));
         if (otherDialogOpen)
-            DialogService::instance()->openFor(OtherUrl);
+            DialogService::instance().openFor(OtherUrl);
 
         QCOMPARE(awaitTask(AppRatingPromptDialog::maybeShow()), expected);
         QCOMPARE(_openedUrls.contains(PromptUrl), promptShown);
         QCOMPARE(service.reviewRequests, reviewAvailable ? 1 : 0);
         if (promptShown)
-            QVERIFY(!DialogService::instance()->isDialogOpen()); // it waited for the close
+            QVERIFY(!DialogService::instance().isDialogOpen()); // it waited for the close
     }
 
     // The desktop's own rating service never offers the prompt.
@@ -166,11 +166,11 @@ private slots:
 
         FakeRatingService service;
         service.canShow = serviceAnswer;
-        const int id = DialogService::instance()->openFor(OtherUrl);
+        const int id = DialogService::instance().openFor(OtherUrl);
         AppRatingPromptDialog prompt;
         prompt.setProperty("dialogId", id);
         prompt.setDontShowAgain(ticked);
-        MessageService::instance()->showGlobal(QStringLiteral("before"));
+        MessageService::instance().showGlobal(QStringLiteral("before"));
 
         if (choice == QLatin1String("noThanks"))
             awaitTask(prompt.dismissForGoodTask());
@@ -179,10 +179,10 @@ private slots:
         else
             awaitTask(prompt.rateNowTask());
 
-        QVERIFY(!DialogService::instance()->isOpen(id));
+        QVERIFY(!DialogService::instance().isOpen(id));
         QVERIFY(!prompt.isOpening());
         QCOMPARE(this->storedRefusal(), storedRefusal);
-        const QString shown = MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString();
+        const QString shown = MessageService::instance().lastMessage().value(QStringLiteral("message")).toString();
         QCOMPARE(shown, message.isEmpty() ? QStringLiteral("before") : message);
         if (choice == QLatin1String("noThanks"))
             QVERIFY(prompt.dontShowAgain());
@@ -192,7 +192,7 @@ private slots:
     void rateNowAfterThePromptWentAway()
     {
         FakeRatingService service;
-        const int id = DialogService::instance()->openFor(OtherUrl);
+        const int id = DialogService::instance().openFor(OtherUrl);
         auto prompt = std::make_unique<AppRatingPromptDialog>();
         prompt->setProperty("dialogId", id);
         prompt->setDontShowAgain(true);
@@ -201,7 +201,7 @@ private slots:
         prompt.reset();
         awaitTask(std::move(rating));
         QVERIFY(storedRefusal());
-        QVERIFY(DialogService::instance()->isOpen(id));
+        QVERIFY(DialogService::instance().isOpen(id));
     }
 };
 

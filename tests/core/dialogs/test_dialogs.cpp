@@ -33,11 +33,11 @@ public:
     Q_INVOKABLE void record(const QString &name)
     {
         calls.append(name);
-        openWhenRun = DialogService::instance()->openCount();
-        firstOpenWhenRun = DialogService::instance()->isOpen(first);
+        openWhenRun = DialogService::instance().openCount();
+        firstOpenWhenRun = DialogService::instance().isOpen(first);
         if (openSecond)
-            second = DialogService::instance()->openFor(ConfirmUrl,
-                                                        { { QStringLiteral("title"), QStringLiteral("Second") } });
+            second = DialogService::instance().openFor(ConfirmUrl,
+                                                       { { QStringLiteral("title"), QStringLiteral("Second") } });
     }
 };
 
@@ -88,12 +88,12 @@ private slots:
     {
         _view = std::make_unique<QmlView>();
         QVERIFY2(_view->load(HostUrl), qPrintable(_view->errors()));
-        QVERIFY(DialogService::instance()->hasHost());
+        QVERIFY(DialogService::instance().hasHost());
     }
     void cleanup()
     {
-        while (DialogService::instance()->isDialogOpen())
-            DialogService::instance()->closeTop();
+        while (DialogService::instance().isDialogOpen())
+            DialogService::instance().closeTop();
         _view.reset();
         SelectUserSubjectsController::setCourseSource({});
     }
@@ -103,12 +103,12 @@ private slots:
     {
         ActionLog log;
         log.openSecond = true;
-        QCoro::Task<std::optional<bool>> shown = DialogService::instance()->show(
+        QCoro::Task<std::optional<bool>> shown = DialogService::instance().show(
             MessageUrl,
             { { QStringLiteral("title"), QStringLiteral("Saved") },
               { QStringLiteral("message"), QStringLiteral("Your result was saved.") },
               { QStringLiteral("continueAction"), QVariant::fromValue(action(log, QStringLiteral("continue"))) } });
-        log.first = DialogService::instance()->topId();
+        log.first = DialogService::instance().topId();
         QPointer<QObject> first = dialog(log.first);
         click(item(log.first, QStringLiteral("dialogContinue")));
 
@@ -116,8 +116,8 @@ private slots:
         QCOMPARE(log.calls, QStringList { "continue" });
         QCOMPARE(log.openWhenRun, 0);
         QVERIFY(!log.firstOpenWhenRun);
-        QCOMPARE(DialogService::instance()->openCount(), 1);
-        QCOMPARE(DialogService::instance()->topId(), log.second);
+        QCOMPARE(DialogService::instance().openCount(), 1);
+        QCOMPARE(DialogService::instance().topId(), log.second);
         QTRY_VERIFY(first.isNull());
         QVERIFY(item(log.second, QStringLiteral("dialogContinue")));
         QVERIFY(dialog(log.second)->property("visible").toBool());
@@ -134,12 +134,12 @@ private slots:
     {
         QFETCH(bool, pressOutside);
         ActionLog log;
-        QCoro::Task<std::optional<bool>> shown = DialogService::instance()->show(
+        QCoro::Task<std::optional<bool>> shown = DialogService::instance().show(
             ConfirmUrl,
             { { QStringLiteral("title"), QStringLiteral("Leave the exam?") },
               { QStringLiteral("continueAction"), QVariant::fromValue(action(log, QStringLiteral("continue"))) },
               { QStringLiteral("cancelAction"), QVariant::fromValue(action(log, QStringLiteral("cancel"))) } });
-        const int id = DialogService::instance()->topId();
+        const int id = DialogService::instance().topId();
         QQuickItem *continueButton = item(id, QStringLiteral("dialogContinue"));
         QVERIFY(continueButton);
         QVERIFY(waitSettled(continueButton)); // the dialog stands where the press misses it
@@ -149,7 +149,7 @@ private slots:
             QTest::keyClick(&_view->window(), Qt::Key_Escape);
         QCOMPARE(awaitTask(std::move(shown)), std::optional<bool>());
         QVERIFY(log.calls.isEmpty());
-        QVERIFY(!DialogService::instance()->isDialogOpen());
+        QVERIFY(!DialogService::instance().isDialogOpen());
     }
 
     // A confirmation always has cancel, which closes it with false; a message without a cancel
@@ -166,11 +166,11 @@ private slots:
         QFETCH(QString, url);
         QFETCH(bool, hasCancel);
         ActionLog log;
-        QCoro::Task<std::optional<bool>> shown = DialogService::instance()->show(
+        QCoro::Task<std::optional<bool>> shown = DialogService::instance().show(
             url,
             { { QStringLiteral("title"), QStringLiteral("Reset?") },
               { QStringLiteral("continueAction"), QVariant::fromValue(action(log, QStringLiteral("continue"))) } });
-        const int id = DialogService::instance()->topId();
+        const int id = DialogService::instance().topId();
         QQuickItem *cancel = item(id, QStringLiteral("dialogCancel"));
         QVERIFY(cancel);
         QCOMPARE(cancel->isVisible(), hasCancel);
@@ -201,11 +201,11 @@ private slots:
             properties.setProperty(QStringLiteral("title"), title);
             properties.setProperty(QStringLiteral("message"), message);
             properties.setProperty(QStringLiteral("continueAction"), action(log, QStringLiteral("continue")));
-            id = MessageService::instance()->showDialog(properties, false);
+            id = MessageService::instance().showDialog(properties, false);
         } else {
-            id = MessageService::instance()->showDialog(title, message);
+            id = MessageService::instance().showDialog(title, message);
         }
-        QCOMPARE(id, DialogService::instance()->topId());
+        QCOMPARE(id, DialogService::instance().topId());
         QQuickItem *continueButton = item(id, QStringLiteral("dialogContinue"));
         QVERIFY(continueButton);
         QObject *shown = dialog(id);
@@ -214,7 +214,7 @@ private slots:
         QCOMPARE(shown->findChild<QQuickItem *>(QStringLiteral("dialogMessage"))->property("text").toString(), message);
         QCOMPARE(shown->property("closePolicy").toInt() == 0, fromQml);
         click(continueButton);
-        QVERIFY(!DialogService::instance()->isOpen(id));
+        QVERIFY(!DialogService::instance().isOpen(id));
         QCOMPARE(log.calls, fromQml ? QStringList { QStringLiteral("continue") } : QStringList());
     }
 
@@ -223,17 +223,17 @@ private slots:
         QTest::addColumn<bool>("destructive");
         QTest::addColumn<QColor>("colour");
         QTest::newRow("destructive") << true << QColor(0xD3, 0x2F, 0x2F);
-        QTest::newRow("plain") << false << Theme::instance()->primary500();
+        QTest::newRow("plain") << false << Theme::instance().primary500();
     }
     void destructiveButtonIsRed()
     {
         QFETCH(bool, destructive);
         QFETCH(QColor, colour);
         const int id =
-            DialogService::instance()->openFor(ConfirmUrl,
-                                               { { QStringLiteral("title"), QStringLiteral("Delete saved result?") },
-                                                 { QStringLiteral("continueLabel"), QStringLiteral("Delete result") },
-                                                 { QStringLiteral("isDestructive"), destructive } });
+            DialogService::instance().openFor(ConfirmUrl,
+                                              { { QStringLiteral("title"), QStringLiteral("Delete saved result?") },
+                                                { QStringLiteral("continueLabel"), QStringLiteral("Delete result") },
+                                                { QStringLiteral("isDestructive"), destructive } });
         QQuickItem *button = item(id, QStringLiteral("dialogContinue"));
         QVERIFY(button);
         auto *background = button->property("background").value<QQuickItem *>();
@@ -252,7 +252,7 @@ private slots:
 
         // Dismissed after toggles: nothing comes back, the caller's map is as it was.
         QCoro::Task<std::optional<SubjectChoices>> dismissed = showSelectUserSubjectsDialog(given, 5);
-        int id = DialogService::instance()->topId();
+        int id = DialogService::instance().topId();
         click(item(id, QStringLiteral("subjectRow_12")));
         click(item(id, QStringLiteral("subjectRow_3")));
         QTest::keyClick(&_view->window(), Qt::Key_Escape);
@@ -261,7 +261,7 @@ private slots:
 
         // Submitted: the unlisted key 7 survives, 12 is added under the key "12", 3 removed.
         QCoro::Task<std::optional<SubjectChoices>> submitted = showSelectUserSubjectsDialog(given, 5);
-        id = DialogService::instance()->topId();
+        id = DialogService::instance().topId();
         QQuickItem *row = item(id, QStringLiteral("subjectRow_12"));
         QTRY_VERIFY(row);
         click(row);
@@ -316,9 +316,9 @@ private slots:
     void loadingDialogClosesFromItsOpener()
     {
         QCoro::Task<std::optional<bool>> shown =
-            DialogService::instance()->show(QStringLiteral("qrc:/BrightPath/Core/dialogs/LoadingDialog.qml"));
-        QVERIFY(DialogService::instance()->isDialogOpen());
-        DialogService::instance()->closeTop();
+            DialogService::instance().show(QStringLiteral("qrc:/BrightPath/Core/dialogs/LoadingDialog.qml"));
+        QVERIFY(DialogService::instance().isDialogOpen());
+        DialogService::instance().closeTop();
         QCOMPARE(awaitTask(std::move(shown)), std::optional<bool>());
     }
 };

@@ -22,7 +22,7 @@ const QString DialogUrl = QStringLiteral("qrc:/BrightPath/Core/dialogs/ErrorRepo
 
 QString lastSnackBar()
 {
-    return MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString();
+    return MessageService::instance().lastMessage().value(QStringLiteral("message")).toString();
 }
 
 }
@@ -41,7 +41,7 @@ class TestErrorReport : public QObject
     {
         auto made = std::make_unique<ErrorReportController>();
         made->setProvider(&_provider);
-        made->setProperty("dialogId", DialogService::instance()->openFor(DialogUrl));
+        made->setProperty("dialogId", DialogService::instance().openFor(DialogUrl));
         made->setProperty("courseCode", QStringLiteral("MTH"));
         made->setProperty("session", QStringLiteral("2019"));
         made->setProperty("questionId", qint64(55));
@@ -52,7 +52,7 @@ class TestErrorReport : public QObject
     }
     static bool dialogOpen(const ErrorReportController &report)
     {
-        return DialogService::instance()->isOpen(report.property("dialogId").toInt());
+        return DialogService::instance().isOpen(report.property("dialogId").toInt());
     }
     QByteArray partnerTail() const
     {
@@ -66,9 +66,9 @@ private slots:
         QVERIFY(_server.start());
         qputenv("BP_MAIN_SERVER", _server.url(QStringLiteral("/")).toString().toUtf8());
         qputenv("BP_CONTENT_SERVER", _server.url(QStringLiteral("/")).toString().toUtf8());
-        DialogService::instance()->attachHost(&_host);
+        DialogService::instance().attachHost(&_host);
     }
-    void cleanupTestCase() { DialogService::instance()->detachHost(&_host); }
+    void cleanupTestCase() { DialogService::instance().detachHost(&_host); }
 
     void init()
     {
@@ -81,8 +81,8 @@ private slots:
     }
     void cleanup()
     {
-        while (DialogService::instance()->isDialogOpen())
-            DialogService::instance()->closeTop();
+        while (DialogService::instance().isDialogOpen())
+            DialogService::instance().closeTop();
     }
 
     void pathByCourseSession_data()

@@ -65,7 +65,7 @@ private slots:
                  qPrintable(view.errors()));
         QQuickItem *host = item(view, "host");
         QVERIFY(host);
-        MessageService::instance()->showPageFor(QStringLiteral("Please select 4 subjects before you go on"), 60000);
+        MessageService::instance().showPageFor(QStringLiteral("Please select 4 subjects before you go on"), 60000);
         QQuickItem *bar = item(view, "snackBar");
         QVERIFY(bar);
         QTRY_VERIFY(bar->isVisible());
@@ -284,16 +284,16 @@ private slots:
                                      "    mobile: Component { Item { Component.onCompleted: made.mobile += 1 } }\n"
                                      "  }\n"
                                      "}\n");
-        QVERIFY(Router::instance()->pushPage(QUrl(page), {}, QStringLiteral("/leaving")));
+        QVERIFY(Router::instance().pushPage(QUrl(page), {}, QStringLiteral("/leaving")));
         QTRY_COMPARE(made.value(QStringLiteral("desktop")).toInt(), 1);
-        QPointer<QQuickItem> leaving = Router::instance()->currentItem();
+        QPointer<QQuickItem> leaving = Router::instance().currentItem();
         QVERIFY(waitSettled(leaving));
         const QVariantMap before { { QStringLiteral("desktop"), made.value(QStringLiteral("desktop")) },
                                    { QStringLiteral("mobile"), made.value(QStringLiteral("mobile")) },
                                    { QStringLiteral("narrowFrames"), made.value(QStringLiteral("narrowFrames")) } };
-        QVERIFY(Router::instance()->clearAndPushPage(QUrl(fixture("NextPage.qml", "import QtQuick\nItem {}\n")), {},
-                                                     QStringLiteral("/next")));
-        QTRY_COMPARE(Router::instance()->routeNames(), QStringList { QStringLiteral("/next") });
+        QVERIFY(Router::instance().clearAndPushPage(QUrl(fixture("NextPage.qml", "import QtQuick\nItem {}\n")), {},
+                                                    QStringLiteral("/next")));
+        QTRY_COMPARE(Router::instance().routeNames(), QStringList { QStringLiteral("/next") });
         QTRY_VERIFY(leaving.isNull());
         for (const QString &key : before.keys())
             QCOMPARE(made.value(key), before.value(key));
@@ -360,8 +360,8 @@ Item {
     {
         QFETCH(int, width);
         QFETCH(bool, dark);
-        Theme::instance()->setModeName(dark ? QStringLiteral("dark") : QStringLiteral("light"));
-        const auto restore = qScopeGuard([] { Theme::instance()->setModeName(QStringLiteral("light")); });
+        Theme::instance().setModeName(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        const auto restore = qScopeGuard([] { Theme::instance().setModeName(QStringLiteral("light")); });
         QmlView view;
         view.window().resize(width, 720);
         QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Core/layout/PlatformLayout.qml"),
@@ -377,7 +377,7 @@ Item {
         if (dark)
             QVERIFY2(shown.lightnessF() < 0.15, qPrintable(shown.name()));
         else
-            QCOMPARE(shown, width >= 1024 ? Theme::instance()->primary900() : Theme::instance()->primary700());
+            QCOMPARE(shown, width >= 1024 ? Theme::instance().primary900() : Theme::instance().primary700());
     }
 
     void appBarHeight()

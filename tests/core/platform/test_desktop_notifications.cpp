@@ -169,7 +169,7 @@ private slots:
         QSignalSpy fellBack(&notifications, &DesktopNotifications::fellBack);
         notifications.show(QStringLiteral("Reminder"), QStringLiteral("It is 06:00: time for your practice session."));
         QTRY_COMPARE_WITH_TIMEOUT(fellBack.size(), 1, 10000);
-        QCOMPARE(MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString(),
+        QCOMPARE(MessageService::instance().lastMessage().value(QStringLiteral("message")).toString(),
                  QStringLiteral("It is 06:00: time for your practice session."));
     }
 
@@ -180,7 +180,7 @@ private slots:
             QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("nowhere"));
         QVERIFY(!nowhere.isConnected());
         DesktopNotifications notifications(nowhere);
-        QSignalSpy messages(MessageService::instance(), &MessageService::messageRequested);
+        QSignalSpy messages(&MessageService::instance(), &MessageService::messageRequested);
         notifications.show(QStringLiteral("Reminder"), QStringLiteral("It is 21:00: time for your practice session."));
         QCOMPARE(messages.size(), 1);
         const QVariantMap message = messages.first().first().toMap();
@@ -200,7 +200,7 @@ private slots:
         QDBusConnection nowhere =
             QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("nowhere"));
         DesktopNotifications notifications(nowhere);
-        QSignalSpy messages(MessageService::instance(), &MessageService::messageRequested);
+        QSignalSpy messages(&MessageService::instance(), &MessageService::messageRequested);
         notifications.show(QStringLiteral("Reminder"), QStringLiteral("It is 21:00: time for your practice session."));
         QCOMPARE(messages.size(), 1);
         const QVariantMap message = messages.first().first().toMap();

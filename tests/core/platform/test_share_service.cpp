@@ -17,7 +17,7 @@ class TestShareService : public QObject
 private slots:
     void textGoesToTheClipboardAndSaysSo()
     {
-        QSignalSpy messages(MessageService::instance(), &MessageService::messageRequested);
+        QSignalSpy messages(&MessageService::instance(), &MessageService::messageRequested);
         ShareService::instance().shareText(QStringLiteral("I scored 72% in Brightpath"));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("I scored 72% in Brightpath"));
         QCOMPARE(messages.size(), 1);

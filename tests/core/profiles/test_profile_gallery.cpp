@@ -32,7 +32,7 @@ class TestProfileGallery : public QObject
 
     QString _out;
 
-    static QQuickItem *current() { return Router::instance()->currentItem(); }
+    static QQuickItem *current() { return Router::instance().currentItem(); }
     template <typename T>
     static T *child(const QString &name)
     {
@@ -69,7 +69,7 @@ private slots:
     }
     void cleanupTestCase()
     {
-        Theme::instance()->setMode(Theme::Light);
+        Theme::instance().setMode(Theme::Light);
         AssetFolder::setRoot(QString());
     }
 
@@ -83,7 +83,7 @@ private slots:
     void profiles()
     {
         QFETCH(bool, dark);
-        Theme::instance()->setMode(dark ? Theme::Dark : Theme::Light);
+        Theme::instance().setMode(dark ? Theme::Dark : Theme::Light);
         ProfileFixture fixture;
         User base = fixture.base;
         base.name = QStringLiteral("Adaeze Okonkwo");
@@ -111,14 +111,14 @@ private slots:
         auto root = openAppRootOnAboutPage();
         QmlView &view = *root;
 
-        Router::instance()->push(QStringLiteral("/user-details-page"));
+        Router::instance().push(QStringLiteral("/user-details-page"));
         shoot(view, current(), QStringLiteral("profile-details-first-run"), dark);
-        Router::instance()->pop();
-        Router::instance()->push(QStringLiteral("/user-details-page"), userArgument(*fixture.provider.user));
+        Router::instance().pop();
+        Router::instance().push(QStringLiteral("/user-details-page"), userArgument(*fixture.provider.user));
         shoot(view, current(), QStringLiteral("profile-details-edit"), dark);
-        Router::instance()->pop();
+        Router::instance().pop();
 
-        Router::instance()->push(QStringLiteral("/user-profile-form-page"));
+        Router::instance().push(QStringLiteral("/user-profile-form-page"));
         auto *form = child<UserProfileForm>(QStringLiteral("userProfileForm"));
         form->setProperty("name", QStringLiteral("Funmi"));
         form->setProperty("username", QStringLiteral("funmi"));
@@ -139,7 +139,7 @@ private slots:
                             scroll->property("contentHeight").toReal() - scroll->property("height").toReal());
         QVERIFY(waitSettled(scroll->property("contentItem").value<QQuickItem *>()));
         shoot(view, current(), QStringLiteral("profile-form"), dark);
-        Router::instance()->pop();
+        Router::instance().pop();
         // The form's snack bar goes before the next picture.
         QTRY_VERIFY_WITH_TIMEOUT(!view.find<QQuickItem>(QStringLiteral("snackBar"))->isVisible(), 8000);
 
@@ -160,13 +160,13 @@ private slots:
             co_await QFuture<void>(pending);
         };
         waiting.onGetProfiles = [] { return UserProfileService::instance().getProfiles(); };
-        Router::instance()->push(QStringLiteral("/user-switcher-page"));
+        Router::instance().push(QStringLiteral("/user-switcher-page"));
         auto *switcher = child<UserSwitcherController>(QStringLiteral("userSwitcherController"));
         QTRY_COMPARE(switcher->profiles()->count(), 3);
         switcher->switchTo(1);
         QVERIFY(!switcher->switchingId().isEmpty());
         shoot(view, current(), QStringLiteral("profile-switcher"), dark);
-        Router::instance()->pop();
+        Router::instance().pop();
         held.setException(
             std::make_exception_ptr(StateError(QStringLiteral("The local user profile does not exist."))));
         held.finish();
@@ -179,7 +179,7 @@ private slots:
         QTRY_VERIFY(tab.find<UserProfileTabController>(QStringLiteral("userProfileTabController"))->subjects()->count()
                     == 4);
         // The tab has no ground of its own (the home shell gives it one): check it on a page colour.
-        tab.window().setColor(Theme::instance()->background());
+        tab.window().setColor(Theme::instance().background());
         shoot(tab, tab.root(), QStringLiteral("profile-tab"), dark);
     }
 };

@@ -53,7 +53,7 @@ class TestUserProfileForms : public QObject
     StandInServer _server;
 
     static std::unique_ptr<QmlView> openRoot() { return openAppRootOnAboutPage(); }
-    static QQuickItem *page() { return Router::instance()->currentItem(); }
+    static QQuickItem *page() { return Router::instance().currentItem(); }
     template <typename T>
     static T *formOf(const QString &name)
     {
@@ -62,7 +62,7 @@ class TestUserProfileForms : public QObject
     static QQuickItem *item(const QString &name) { return findItem(page(), name); }
     static QString lastMessage()
     {
-        return MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString();
+        return MessageService::instance().lastMessage().value(QStringLiteral("message")).toString();
     }
     // The texts of the snack bars asked for since spy started.
     static QStringList messages(const QSignalSpy &spy)
@@ -109,7 +109,7 @@ private slots:
     {
         ProfileFixture profiles;
         auto view = openRoot();
-        Router::instance()->push(QStringLiteral("/user-details-page"));
+        Router::instance().push(QStringLiteral("/user-details-page"));
         auto *form = formOf<UserDetailsForm>(QStringLiteral("userDetailsForm"));
         QVERIFY(form);
         QVERIFY(!form->forEdit());
@@ -139,7 +139,7 @@ private slots:
         QVERIFY(profiles.storedCopy()->isBaseUser);
         // No package is active: the package picker takes the form's place (back never returns to a
         // form already saved).
-        QTRY_COMPARE(Router::instance()->routeNames(), (QStringList { "/about-page", "/select-package-page" }));
+        QTRY_COMPARE(Router::instance().routeNames(), (QStringList { "/about-page", "/select-package-page" }));
         // The stored base profile had no server id: its registration went out and its id is kept.
         QTRY_COMPARE(profiles.storedCopy()->id, std::optional<qint64>(77)); // the registration has ended
         QCOMPARE(registrations(), 1);
@@ -154,7 +154,7 @@ private slots:
         profiles.refreshProvider();
         QCOMPARE(profiles.provider.user->name, QStringLiteral("Someone"));
         auto view = openRoot();
-        Router::instance()->push(QStringLiteral("/user-details-page"));
+        Router::instance().push(QStringLiteral("/user-details-page"));
         clickFormItem(view->window(), item(QStringLiteral("skipButton")));
         QTRY_COMPARE(profiles.provider.user->name, User::dummy().name);
         QCOMPARE(profiles.storedCopy()->name, User::dummy().name);
@@ -193,7 +193,7 @@ private slots:
         QFETCH(QStringList, errors);
         ProfileFixture profiles;
         auto view = openRoot();
-        Router::instance()->push(QStringLiteral("/user-profile-form-page"));
+        Router::instance().push(QStringLiteral("/user-profile-form-page"));
         auto *form = formOf<UserProfileForm>(QStringLiteral("userProfileForm"));
         QVERIFY(form);
         form->setProperty("name", name);
@@ -205,7 +205,7 @@ private slots:
         QCOMPARE(item(QStringLiteral("nameField"))->property("errorText").toString(), errors.first());
         QVERIFY(waitPostedEvents());
         QCOMPARE(profiles.stored().size(), 1);
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/user-profile-form-page"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/user-profile-form-page"));
     }
 
     // The wheel scrolls the form under the pointer wherever it is: over a one-line field, on the
@@ -237,7 +237,7 @@ private slots:
         ProfileFixture profiles;
         auto view = openRoot();
         view->window().resize(1280, 420);
-        Router::instance()->push(QStringLiteral("/user-profile-form-page"), userArgument(*profiles.provider.user));
+        Router::instance().push(QStringLiteral("/user-profile-form-page"), userArgument(*profiles.provider.user));
         QQuickItem *name = item(QStringLiteral("nameField"));
         QVERIFY(name);
         QQuickItem *form = name->parentItem();
@@ -261,7 +261,7 @@ private slots:
     {
         ProfileFixture profiles;
         auto view = openRoot();
-        Router::instance()->push(QStringLiteral("/user-profile-form-page"));
+        Router::instance().push(QStringLiteral("/user-profile-form-page"));
         auto *form = formOf<UserProfileForm>(QStringLiteral("userProfileForm"));
         QCOMPARE(page()->property("title").toString(), QStringLiteral("Add Profile"));
         QCOMPARE(form->colorIndex(), 0);
@@ -278,7 +278,7 @@ private slots:
             3.0);
         clickFormItem(view->window(), item(QStringLiteral("saveProfileButton")));
 
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/about-page"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/about-page"));
         const QList<User> stored = profiles.stored();
         QCOMPARE(stored.size(), 2);
         const User &created = stored.last();
@@ -292,13 +292,13 @@ private slots:
         QCOMPARE(registrations(), 0);
 
         // Without a tap the first colour is the new profile's.
-        Router::instance()->push(QStringLiteral("/user-profile-form-page"));
+        Router::instance().push(QStringLiteral("/user-profile-form-page"));
         auto *second = formOf<UserProfileForm>(QStringLiteral("userProfileForm"));
         second->setProperty("name", QStringLiteral("Dayo"));
         second->setProperty("username", QStringLiteral("dayo"));
         second->setProperty("phone", QStringLiteral("0806"));
         second->submit();
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/about-page"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/about-page"));
         QCOMPARE(profiles.stored().size(), 3);
         QCOMPARE(profiles.stored().last().profileColor, std::optional<qint64>(0xFF00897B));
     }
@@ -309,7 +309,7 @@ private slots:
         const User other = profiles.create(QStringLiteral("Bola"));
         profiles.activate(other);
         auto view = openRoot();
-        Router::instance()->push(QStringLiteral("/user-profile-form-page"), userArgument(*profiles.provider.user));
+        Router::instance().push(QStringLiteral("/user-profile-form-page"), userArgument(*profiles.provider.user));
         auto *form = formOf<UserProfileForm>(QStringLiteral("userProfileForm"));
         QCOMPARE(page()->property("title").toString(), QStringLiteral("Edit Profile"));
         QCOMPARE(item(QStringLiteral("profileFormHeading"))->property("text").toString(),
@@ -322,14 +322,14 @@ private slots:
         QCOMPARE(profiles.provider.activeProfile->name, QStringLiteral("Bola Ade"));
         QVERIFY(changes.size() >= 1);
         QCOMPARE(profiles.storedCopy()->name, QStringLiteral("Bola Ade"));
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/about-page"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/about-page"));
 
         // Editing a profile that is not the active one leaves the app-wide user alone.
-        Router::instance()->push(QStringLiteral("/user-profile-form-page"),
-                                 userArgument(*profiles.storedProfile(profiles.base.localUserId)));
+        Router::instance().push(QStringLiteral("/user-profile-form-page"),
+                                userArgument(*profiles.storedProfile(profiles.base.localUserId)));
         formOf<UserProfileForm>(QStringLiteral("userProfileForm"))->setProperty("name", QStringLiteral("Base Renamed"));
         formOf<UserProfileForm>(QStringLiteral("userProfileForm"))->submit();
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/about-page"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/about-page"));
         QCOMPARE(profiles.storedProfile(profiles.base.localUserId)->name, QStringLiteral("Base Renamed"));
         QCOMPARE(profiles.provider.user->name, QStringLiteral("Bola Ade"));
     }
@@ -343,14 +343,14 @@ private slots:
         profiles.refreshProvider();
         auto view = openRoot();
         // The record handed to the form claims nothing of that: the stored flag stays, the id is copied.
-        Router::instance()->push(QStringLiteral("/user-profile-form-page"),
-                                 userArgument(*profiles.storedProfile(profiles.base.localUserId)));
+        Router::instance().push(QStringLiteral("/user-profile-form-page"),
+                                userArgument(*profiles.storedProfile(profiles.base.localUserId)));
         auto *form = formOf<UserProfileForm>(QStringLiteral("userProfileForm"));
         form->setProperty("name", QStringLiteral("Ada Base"));
         form->setProperty("country", QStringLiteral("Ghana"));
         clickFormItem(view->window(), item(QStringLiteral("colorSwatch_5")));
         form->submit();
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/about-page"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/about-page"));
         QCOMPARE(profiles.storedProfile(profiles.base.localUserId)->name, QStringLiteral("Ada Base"));
         const User stored = *profiles.storedProfile(profiles.base.localUserId);
         QVERIFY(stored.isBaseUser);
@@ -368,17 +368,17 @@ private slots:
         User gone(QStringLiteral("Gone"), QStringLiteral("0807"), QStringLiteral("gone"));
         gone.localUserId = QStringLiteral("usr_00000000-0000-4000-8000-0000000000ff");
         auto view = openRoot();
-        Router::instance()->push(QStringLiteral("/user-profile-form-page"), userArgument(gone));
+        Router::instance().push(QStringLiteral("/user-profile-form-page"), userArgument(gone));
         auto *form = formOf<UserProfileForm>(QStringLiteral("userProfileForm"));
         form->setProperty("name", QStringLiteral("Still Here"));
         QSignalSpy saving(form, &UserProfileForm::savingChanged);
-        QSignalSpy said(MessageService::instance(), &MessageService::messageRequested);
+        QSignalSpy said(&MessageService::instance(), &MessageService::messageRequested);
         clickFormItem(view->window(), item(QStringLiteral("saveProfileButton")));
         QTRY_COMPARE(messages(said), QStringList { "Unable to save this profile. Please try again." });
         QCOMPARE(saving.size(), 2); // on, then off again
         QVERIFY(!form->saving());
         QVERIFY(item(QStringLiteral("saveProfileButton"))->isEnabled());
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/user-profile-form-page"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/user-profile-form-page"));
         QCOMPARE(item(QStringLiteral("nameField"))->property("text").toString(), QStringLiteral("Still Here"));
         QCOMPARE(profiles.stored().size(), 1);
     }
@@ -413,9 +413,9 @@ private slots:
         const std::optional<QString> activeId = profiles.provider.user->localUserId;
         auto view = openRoot();
         if (edit)
-            Router::instance()->push(QStringLiteral("/user-details-page"), userArgument(*profiles.provider.user));
+            Router::instance().push(QStringLiteral("/user-details-page"), userArgument(*profiles.provider.user));
         else
-            Router::instance()->push(QStringLiteral("/user-details-page"));
+            Router::instance().push(QStringLiteral("/user-details-page"));
         auto *form = formOf<UserDetailsForm>(QStringLiteral("userDetailsForm"));
         QCOMPARE(form->forEdit(), edit);
         if (edit) {
@@ -434,7 +434,7 @@ private slots:
         QCOMPARE(profiles.storedProfile(activeId)->name, QStringLiteral("Ngozi Eze"));
         QCOMPARE(profiles.storedCopy()->email, std::optional<QString>(QStringLiteral("ngozi@example.com")));
         if (edit)
-            QTRY_COMPARE(Router::instance()->routeNames(), QStringList { "/about-page" });
+            QTRY_COMPARE(Router::instance().routeNames(), QStringList { "/about-page" });
         if (sent) {
             QTRY_COMPARE(registrations(), sent);
             QTRY_COMPARE(profiles.storedCopy()->id, std::optional<qint64>(77)); // the registration has ended
@@ -465,7 +465,7 @@ private slots:
         _server.on(RegisterPath, slow);
         auto view = openRoot();
         // The page copies the learner as the app knows it at start-up: without a server id.
-        Router::instance()->push(QStringLiteral("/user-details-page"), userArgument(*profiles.provider.user));
+        Router::instance().push(QStringLiteral("/user-details-page"), userArgument(*profiles.provider.user));
         auto *form = formOf<UserDetailsForm>(QStringLiteral("userDetailsForm"));
         QVERIFY(form);
         QVERIFY(!form->record().id);
@@ -505,7 +505,7 @@ private slots:
     {
         ProfileFixture profiles;
         auto view = openRoot();
-        Router::instance()->push(QStringLiteral("/user-details-page"), userArgument(*profiles.provider.user));
+        Router::instance().push(QStringLiteral("/user-details-page"), userArgument(*profiles.provider.user));
         auto *form = formOf<UserDetailsForm>(QStringLiteral("userDetailsForm"));
         auto *types = item(QStringLiteral("typeDropdown"));
         QMetaObject::invokeMethod(types, "chosen", Q_ARG(QVariant, QStringLiteral("parent")));
@@ -516,13 +516,13 @@ private slots:
         QCOMPARE(profiles.provider.user->type, std::optional<QString>(QStringLiteral("student")));
         QCOMPARE(profiles.provider.user->country, QStringLiteral("Nigeria"));
         QPointer<UserDetailsForm> closed = form;
-        Router::instance()->pop();
+        Router::instance().pop();
         QTRY_VERIFY(closed.isNull());
         QVERIFY(waitPostedEvents());
         QCOMPARE(profiles.provider.user->type, std::optional<QString>(QStringLiteral("student")));
         QCOMPARE(profiles.storedCopy()->type, std::optional<QString>(QStringLiteral("student")));
 
-        Router::instance()->push(QStringLiteral("/user-details-page"), userArgument(*profiles.provider.user));
+        Router::instance().push(QStringLiteral("/user-details-page"), userArgument(*profiles.provider.user));
         form = formOf<UserDetailsForm>(QStringLiteral("userDetailsForm"));
         form->setType(QStringLiteral("tutorial-center"));
         form->submit();
@@ -535,20 +535,20 @@ private slots:
     {
         ProfileFixture profiles;
         auto view = openRoot();
-        Router::instance()->push(QStringLiteral("/user-details-page"), userArgument(*profiles.provider.user));
+        Router::instance().push(QStringLiteral("/user-details-page"), userArgument(*profiles.provider.user));
         auto *form = formOf<UserDetailsForm>(QStringLiteral("userDetailsForm"));
         form->setProperty("name", QStringLiteral("Never Stored"));
         form->setType(QStringLiteral("parent"));
         const User before = *profiles.provider.user;
         QSignalSpy changes(&profiles.provider, &AppState::changed);
         QSignalSpy busy(form, &UserDetailsForm::busyChanged);
-        QSignalSpy said(MessageService::instance(), &MessageService::messageRequested);
+        QSignalSpy said(&MessageService::instance(), &MessageService::messageRequested);
         profiles.breakBoxFolder();
         clickFormItem(view->window(), item(QStringLiteral("saveDetailsButton")));
         QTRY_COMPARE(messages(said), QStringList { "Unable to save this profile. Please try again." });
         QCOMPARE(busy.size(), 2);
         QVERIFY(!form->busy());
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/user-details-page"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/user-details-page"));
         QCOMPARE(item(QStringLiteral("nameField"))->property("text").toString(), QStringLiteral("Never Stored"));
         QCOMPARE(changes.size(), 0);
         QCOMPARE(profiles.provider.user->name, before.name);

@@ -183,20 +183,20 @@ private slots:
         QTRY_VERIFY(controller(view)->details()->loaded());
         auto *edit = view.find<QQuickItem>(QStringLiteral("editDetailsButton"));
         QVERIFY(clickItem(edit));
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/user-details-page"));
-        auto *form = Router::instance()->currentItem()->findChild<UserDetailsForm *>(QStringLiteral("userDetailsForm"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/user-details-page"));
+        auto *form = Router::instance().currentItem()->findChild<UserDetailsForm *>(QStringLiteral("userDetailsForm"));
         QVERIFY(form->forEdit());
         QCOMPARE(form->property("name").toString(), User::dummy().name);
         form->setProperty("name", QStringLiteral("Kemi Ade"));
         form->submit();
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/about-page"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/about-page"));
         QTRY_COMPARE(detail(view, QStringLiteral("Full name")), QStringLiteral("Kemi Ade"));
         QCOMPARE(text(view, QStringLiteral("profileName")), QStringLiteral("Kemi Ade"));
         QCOMPARE(text(view, QStringLiteral("profileInitials")), QStringLiteral("KA"));
 
         auto *manage = view.find<QQuickItem>(QStringLiteral("manageProfilesButton"));
         QVERIFY(clickItem(manage));
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/user-switcher-page"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/user-switcher-page"));
     }
 };
 

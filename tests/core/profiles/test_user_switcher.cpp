@@ -22,17 +22,17 @@ class TestUserSwitcher : public QObject
     std::unique_ptr<QmlView> openSwitcher()
     {
         auto view = openAppRootOnAboutPage();
-        Router::instance()->push(QStringLiteral("/user-switcher-page"));
+        Router::instance().push(QStringLiteral("/user-switcher-page"));
         return view;
     }
     static UserSwitcherController *controller()
     {
-        QQuickItem *page = Router::instance()->currentItem();
+        QQuickItem *page = Router::instance().currentItem();
         return page ? page->findChild<UserSwitcherController *>(QStringLiteral("userSwitcherController")) : nullptr;
     }
     static QQuickItem *tile(int row)
     {
-        QQuickItem *page = Router::instance()->currentItem();
+        QQuickItem *page = Router::instance().currentItem();
         return findItem(page, QStringLiteral("profileTile_") + QString::number(row));
     }
     static bool shown(QQuickItem *tileItem, const char *name)
@@ -83,7 +83,7 @@ private slots:
     {
         ProfileFixture profiles;
         auto view = openSwitcher();
-        QCOMPARE(Router::instance()->currentItem()->property("title").toString(), QStringLiteral("Student Profiles"));
+        QCOMPARE(Router::instance().currentItem()->property("title").toString(), QStringLiteral("Student Profiles"));
         QTRY_VERIFY(controller() && !controller()->loading());
         QCOMPARE(controller()->profiles()->count(), 1);
         QQuickItem *only = tile(0);
@@ -107,7 +107,7 @@ private slots:
         ProfileFixture profiles;
         const User bola = profiles.create(QStringLiteral("Bola"));
         profiles.create(QStringLiteral("Chi"));
-        QSignalSpy messages(MessageService::instance(), &MessageService::messageRequested);
+        QSignalSpy messages(&MessageService::instance(), &MessageService::messageRequested);
         auto view = openSwitcher();
         QTRY_COMPARE(controller() ? controller()->profiles()->count() : 0, 3);
         QVERIFY(shown(tile(1), "switchButton"));
@@ -121,7 +121,7 @@ private slots:
         QVERIFY(!shown(tile(1), "switchButton"));
         QVERIFY(shown(tile(2), "switchButton"));
 
-        QTRY_COMPARE(Router::instance()->routeNames(), QStringList { "/home" });
+        QTRY_COMPARE(Router::instance().routeNames(), QStringList { "/home" });
         QTRY_COMPARE(countOf(messages, QStringLiteral("Switched to Bola")), 1);
         waitTwoFrames(*view);
         QCOMPARE(countOf(messages, QStringLiteral("Switched to Bola")), 1);
@@ -136,7 +136,7 @@ private slots:
     {
         ProfileFixture profiles;
         profiles.create(QStringLiteral("Bola"));
-        QSignalSpy messages(MessageService::instance(), &MessageService::messageRequested);
+        QSignalSpy messages(&MessageService::instance(), &MessageService::messageRequested);
         auto view = openSwitcher();
         QTRY_COMPARE(controller() ? controller()->profiles()->count() : 0, 2);
         // Bola disappears from the store behind the page's back.
@@ -149,7 +149,7 @@ private slots:
         QVERIFY(controller()->switchingId().isEmpty());
         QVERIFY(shown(tile(1), "switchButton"));
         QVERIFY(!shown(tile(1), "switchProgress"));
-        QCOMPARE(Router::instance()->routeNames(), (QStringList { "/about-page", "/user-switcher-page" }));
+        QCOMPARE(Router::instance().routeNames(), (QStringList { "/about-page", "/user-switcher-page" }));
         QCOMPARE(profiles.provider.user->localUserId, profiles.base.localUserId);
         QCOMPARE(profiles.storedActiveId(), profiles.base.localUserId);
     }
@@ -157,7 +157,7 @@ private slots:
     void switchingToTheActiveProfileDoesNothing()
     {
         ProfileFixture profiles;
-        QSignalSpy messages(MessageService::instance(), &MessageService::messageRequested);
+        QSignalSpy messages(&MessageService::instance(), &MessageService::messageRequested);
         auto view = openSwitcher();
         QTRY_VERIFY(controller() && !controller()->loading());
         QSignalSpy switching(controller(), &UserSwitcherController::switchingIdChanged);
@@ -173,26 +173,26 @@ private slots:
         QCOMPARE(changes.size(), 0);
         QCOMPARE(messages.size(), 0);
         QCOMPARE(*profiles.storedProfile(profiles.base.localUserId)->lastActiveAt, lastActive);
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/user-switcher-page"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/user-switcher-page"));
     }
 
     void closingThePageDuringASwitchEndsQuietly()
     {
         ProfileFixture profiles;
         const User bola = profiles.create(QStringLiteral("Bola"));
-        QSignalSpy messages(MessageService::instance(), &MessageService::messageRequested);
+        QSignalSpy messages(&MessageService::instance(), &MessageService::messageRequested);
         auto view = openSwitcher();
         QTRY_COMPARE(controller() ? controller()->profiles()->count() : 0, 2);
         QPointer<UserSwitcherController> page = controller();
         click(*view, tile(1), "switchButton");
-        Router::instance()->pop();
+        Router::instance().pop();
         QTRY_COMPARE(profiles.provider.user->localUserId, bola.localUserId);
         // The page's controller is gone (whatever the switch does next finds it so), and a frame
         // has been drawn since, after which a message would have been asked for.
         QTRY_VERIFY(page.isNull());
         waitTwoFrames(*view);
         QCOMPARE(profiles.storedActiveId(), bola.localUserId);
-        QCOMPARE(Router::instance()->routeNames(), QStringList { "/about-page" });
+        QCOMPARE(Router::instance().routeNames(), QStringList { "/about-page" });
         QCOMPARE(messages.size(), 0);
     }
 
@@ -203,7 +203,7 @@ private slots:
         auto view = openSwitcher();
         QTRY_VERIFY(controller() && !controller()->loading());
         QVERIFY(!controller()->errorText().isEmpty());
-        QQuickItem *page = Router::instance()->currentItem();
+        QQuickItem *page = Router::instance().currentItem();
         QVERIFY(findItem(page, QStringLiteral("switcherError"))->isVisible());
         QVERIFY(!findItem(page, QStringLiteral("switcherList"))->isVisible());
 
@@ -223,21 +223,21 @@ private slots:
         ProfileFixture profiles;
         auto view = openSwitcher();
         QTRY_VERIFY(controller() && !controller()->loading());
-        click(*view, findItem(Router::instance()->currentItem(), QStringLiteral("addProfileButton")));
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/user-profile-form-page"));
+        click(*view, findItem(Router::instance().currentItem(), QStringLiteral("addProfileButton")));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/user-profile-form-page"));
         profiles.create(QStringLiteral("Made Elsewhere"));
-        Router::instance()->pop();
+        Router::instance().pop();
         QTRY_COMPARE(controller()->profiles()->count(), 2);
         QCOMPARE(tile(1)->property("name").toString(), QStringLiteral("Made Elsewhere"));
 
         click(*view, tile(1), "editProfileButton");
-        QQuickItem *formPage = Router::instance()->currentItem();
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/user-profile-form-page"));
+        QQuickItem *formPage = Router::instance().currentItem();
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/user-profile-form-page"));
         QObject *form = formPage->findChild<QObject *>(QStringLiteral("userProfileForm"));
         QCOMPARE(form->property("name").toString(), QStringLiteral("Made Elsewhere"));
         form->setProperty("name", QStringLiteral("Renamed"));
         QMetaObject::invokeMethod(form, "submit");
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/user-switcher-page"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/user-switcher-page"));
         QTRY_COMPARE(tile(1)->property("name").toString(), QStringLiteral("Renamed"));
         QCOMPARE(tile(1)->property("initials").toString(), QStringLiteral("R"));
         QCOMPARE(controller()->profiles()->count(), 2);

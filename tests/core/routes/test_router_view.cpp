@@ -67,8 +67,8 @@ private slots:
         Helpers::setExamContentChooser({});
         QCOMPARE(askedSubtitle, QStringLiteral("Flash Card Exercise"));
         QCOMPARE(view->root()->objectName(), QStringLiteral("chose 3"));
-        QCOMPARE(Router::instance()->currentRouteName(), QStringLiteral("/question-search-page"));
-        QCOMPARE(Router::instance()->currentItem()->objectName(), QStringLiteral("placeholderPage"));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/question-search-page"));
+        QCOMPARE(Router::instance().currentItem()->objectName(), QStringLiteral("placeholderPage"));
     }
 
     // Without an active package and its setting the picker goes on top of the current page, but
@@ -111,16 +111,16 @@ private slots:
             provider.packageSetting = std::make_shared<PackageSetting>(1);
         auto view = openRoot();
         for (const QString &route : stack)
-            Router::instance()->push(route);
+            Router::instance().push(route);
         Helpers::goToHomePage();
-        QCOMPARE(Router::instance()->routeNames(), routes);
+        QCOMPARE(Router::instance().routeNames(), routes);
         AppState::setInstance(nullptr);
     }
 
     void unknownRouteShowsTheErrorPage()
     {
         auto view = openRoot();
-        Router *router = Router::instance();
+        Router *router = &Router::instance();
         QVERIFY(router->isAttached());
         QQuickItem *page = router->push(QStringLiteral("/no-such-page"), 7);
         QVERIFY(page);
@@ -134,7 +134,7 @@ private slots:
     void wrongArgumentShowsTheErrorPage()
     {
         auto view = openRoot();
-        QQuickItem *page = Router::instance()->push(QStringLiteral("/exam-page"));
+        QQuickItem *page = Router::instance().push(QStringLiteral("/exam-page"));
         QVERIFY(page);
         QCOMPARE(page->property("message").toString(),
                  QStringLiteral("Invalid arguments for /exam-page. Expected ExamPageDto but received null."));
@@ -143,12 +143,12 @@ private slots:
     void placeholderCarriesItsRouteAndArgument()
     {
         auto view = openRoot();
-        QQuickItem *page = Router::instance()->push(QStringLiteral("/home"), 1);
+        QQuickItem *page = Router::instance().push(QStringLiteral("/home"), 1);
         QVERIFY(page);
         QCOMPARE(page->objectName(), QStringLiteral("placeholderPage"));
         QCOMPARE(page->property("pageName").toString(), QStringLiteral("HomePage"));
         QCOMPARE(page->property("routeArgument").toInt(), 1);
-        QQuickItem *feedback = Router::instance()->push(QStringLiteral("/feedback-page"));
+        QQuickItem *feedback = Router::instance().push(QStringLiteral("/feedback-page"));
         QCOMPARE(feedback->property("pageName").toString(), QStringLiteral("FeedbackPage"));
         QVERIFY(!feedback->property("routeArgument").isValid());
     }
@@ -210,7 +210,7 @@ private slots:
         QVERIFY2(!expression.hasError(), qPrintable(expression.error().toString()));
         auto *shown = result.value<QQuickItem *>();
         QVERIFY(shown);
-        QCOMPARE(shown, Router::instance()->currentItem());
+        QCOMPARE(shown, Router::instance().currentItem());
         QCOMPARE(shown->objectName(), page);
         if (page == QLatin1String("routeErrorPage")) {
             QCOMPARE(shown->property("message").toString(), message);
@@ -225,7 +225,7 @@ private slots:
     void stackOperationsKeepRouteNames()
     {
         auto view = openRoot();
-        Router *router = Router::instance();
+        Router *router = &Router::instance();
         router->push(QStringLiteral("/home"));
         router->push(QStringLiteral("/games"));
         router->push(QStringLiteral("/maths-sprint-intro"));
@@ -257,7 +257,7 @@ private slots:
     void directPagesCarryTheirName()
     {
         auto view = openRoot();
-        Router *router = Router::instance();
+        Router *router = &Router::instance();
         router->push(QStringLiteral("/home"));
         QQuickItem *page = router->pushPage(RouteGenerator::placeholderUrl(),
                                             { { QStringLiteral("pageName"), QStringLiteral("PackagePicker") } },
@@ -273,23 +273,23 @@ private slots:
         if (!screenshots::wanted())
             QSKIP("BP_SCREENSHOT_DIR not set");
         for (const char *mode : { "light", "dark" }) {
-            Theme::instance()->setModeName(QString::fromLatin1(mode));
+            Theme::instance().setModeName(QString::fromLatin1(mode));
             auto view = openRoot();
             view->window().resize(1280, 720);
-            Router::instance()->push(QStringLiteral("/home"));
-            Router::instance()->push(QStringLiteral("/study-coach"));
+            Router::instance().push(QStringLiteral("/home"));
+            Router::instance().push(QStringLiteral("/study-coach"));
             QVERIFY(waitSettled(view->root()));
-            QVERIFY(waitSettled(Router::instance()->currentItem()));
+            QVERIFY(waitSettled(Router::instance().currentItem()));
             QVERIFY(view->grab(screenshots::path(QStringLiteral("placeholder_desktop_") + QLatin1String(mode)
                                                  + QStringLiteral(".png"))));
             view->window().resize(420, 760);
             view->root()->setSize(QSizeF(420, 760));
             QVERIFY(waitSettled(view->root()));
-            QVERIFY(waitSettled(Router::instance()->currentItem()));
+            QVERIFY(waitSettled(Router::instance().currentItem()));
             QVERIFY(view->grab(screenshots::path(QStringLiteral("placeholder_narrow_") + QLatin1String(mode)
                                                  + QStringLiteral(".png"))));
         }
-        Theme::instance()->setModeName(QStringLiteral("light"));
+        Theme::instance().setModeName(QStringLiteral("light"));
     }
 };
 

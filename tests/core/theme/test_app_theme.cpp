@@ -240,7 +240,7 @@ private slots:
         QFETCH(bool, desktopDark);
         QFETCH(bool, dark);
         const FakeDesktopAppearance desktop(std::nullopt, desktopDark);
-        Theme *theme = Theme::instance();
+        Theme *theme = &Theme::instance();
         theme->setModeName(QStringLiteral("light"));
         theme->setModeName(stored);
         theme->refresh();
@@ -252,7 +252,7 @@ private slots:
 
     void aChangeOfBrightnessBlendsTheSemanticColours()
     {
-        Theme *theme = Theme::instance();
+        Theme *theme = &Theme::instance();
         theme->setMode(Theme::Light);
         theme->setAnimatesChanges(true);
         QSignalSpy blended(theme, &Theme::semanticChanged);
@@ -287,10 +287,10 @@ private slots:
     {
         QVERIFY(loadThemeFonts());
         QVERIFY(QFontDatabase::hasFamily(QStringLiteral("Lexend")));
-        QCOMPARE(Theme::instance()->fontFamily(), QStringLiteral("Lexend"));
+        QCOMPARE(Theme::instance().fontFamily(), QStringLiteral("Lexend"));
         // The family a text in the theme's font is actually drawn with.
         for (const int weight : { QFont::Light, QFont::Normal, QFont::Medium, QFont::DemiBold, QFont::Bold }) {
-            QFont font(Theme::instance()->fontFamily());
+            QFont font(Theme::instance().fontFamily());
             font.setWeight(QFont::Weight(weight));
             const QFontInfo drawn(font);
             QCOMPARE(drawn.family(), QStringLiteral("Lexend"));

@@ -20,15 +20,15 @@ private slots:
         PlatformStateManager::setInstance(&state);
         state.setTheme(ThemeMode::dark);
         followThemeMode();
-        QVERIFY(Theme::instance()->dark());
+        QVERIFY(Theme::instance().dark());
 
         state.setTheme(ThemeMode::light);
-        QVERIFY(!Theme::instance()->dark());
-        QCOMPARE(Theme::instance()->mode(), Theme::Light);
+        QVERIFY(!Theme::instance().dark());
+        QCOMPARE(Theme::instance().mode(), Theme::Light);
 
         state.setTheme(ThemeMode::dark);
-        QVERIFY(Theme::instance()->dark());
-        QCOMPARE(Theme::instance()->mode(), Theme::Dark);
+        QVERIFY(Theme::instance().dark());
+        QCOMPARE(Theme::instance().mode(), Theme::Dark);
         PlatformStateManager::setInstance(nullptr);
     }
 
@@ -56,10 +56,10 @@ private slots:
         PlatformStateManager controller;
         PlatformStateManager::setInstance(&controller);
         controller.setTheme(*themeModeFromName(mode));
-        Theme::instance()->setModeName(mode);
-        Theme::instance()->refresh();
+        Theme::instance().setModeName(mode);
+        Theme::instance().refresh();
 
-        QCOMPARE(Theme::instance()->dark(), dark);
+        QCOMPARE(Theme::instance().dark(), dark);
         QCOMPARE(App::isDark(), dark);
         QCOMPARE(App::lightDark(1, 2), dark ? 2 : 1);
         App app;
@@ -69,7 +69,7 @@ private slots:
         QCOMPARE(colors.blackFg(), dark ? QColor(0xFFBDBDBD) : QColor(Qt::black));
 
         PlatformStateManager::setInstance(nullptr);
-        Theme::instance()->setModeName(QStringLiteral("light"));
+        Theme::instance().setModeName(QStringLiteral("light"));
     }
 };
 

@@ -247,7 +247,7 @@ private slots:
 
     void copyToClipboardSaysSo()
     {
-        QSignalSpy spy(MessageService::instance(), &MessageService::messageRequested);
+        QSignalSpy spy(&MessageService::instance(), &MessageService::messageRequested);
         Clipboard::copy(QStringLiteral("abc"));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("abc"));
         Clipboard::copy(QStringLiteral("def"), QStringLiteral("Link copied"));
@@ -261,11 +261,11 @@ private slots:
 
     void pageMessageActionRunsOnce()
     {
-        QSignalSpy spy(MessageService::instance(), &MessageService::messageRequested);
+        QSignalSpy spy(&MessageService::instance(), &MessageService::messageRequested);
         int runs = 0;
-        MessageService::instance()->showPage(QStringLiteral("Kindly update your profile with your subjects."),
-                                             [&runs] { ++runs; });
-        MessageService::instance()->showPage(QStringLiteral("Saved"));
+        MessageService::instance().showPage(QStringLiteral("Kindly update your profile with your subjects."),
+                                            [&runs] { ++runs; });
+        MessageService::instance().showPage(QStringLiteral("Saved"));
         QCOMPARE(spy.size(), 2);
         const auto withAction = spy[0][0].toMap();
         QCOMPARE(withAction.value(QStringLiteral("actionText")).toString(), QStringLiteral("Here"));
@@ -273,8 +273,8 @@ private slots:
         const auto plain = spy[1][0].toMap();
         QVERIFY(plain.value(QStringLiteral("actionText")).toString().isEmpty());
         QVERIFY(plain.value(QStringLiteral("durationMs")).toInt() > 0);
-        MessageService::instance()->runAction(withAction.value(QStringLiteral("id")).toInt());
-        MessageService::instance()->runAction(withAction.value(QStringLiteral("id")).toInt());
+        MessageService::instance().runAction(withAction.value(QStringLiteral("id")).toInt());
+        MessageService::instance().runAction(withAction.value(QStringLiteral("id")).toInt());
         QCOMPARE(runs, 1);
     }
 };

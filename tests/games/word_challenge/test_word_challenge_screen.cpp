@@ -113,7 +113,7 @@ class TestWordChallengeScreen : public QObject
             seen.instructionsSeen = true;
             _fixture->store(QStringLiteral(":settings"), QString::fromUtf8(jsonText(seen.toJson())));
         }
-        QVERIFY(Router::instance()->push(QStringLiteral("/word-challenge")));
+        QVERIFY(Router::instance().push(QStringLiteral("/word-challenge")));
         QVERIFY(controller());
         QTRY_VERIFY(!controller()->loading());
         QTRY_VERIFY(shown(QStringLiteral("wordPlayingView")));
@@ -122,9 +122,9 @@ class TestWordChallengeScreen : public QObject
     // calls for (the instructions, a result not shown yet) as that happens.
     void reopen()
     {
-        QVERIFY(Router::instance()->pop());
+        QVERIFY(Router::instance().pop());
         QTRY_VERIFY(!page());
-        QVERIFY(Router::instance()->push(QStringLiteral("/word-challenge")));
+        QVERIFY(Router::instance().push(QStringLiteral("/word-challenge")));
         QVERIFY(controller());
         // Still loading: initialized comes later; loaded already: it came during the push.
         const bool loading = controller()->loading();
@@ -155,12 +155,12 @@ private slots:
                              QStringLiteral("pushEnter = null; pushExit = null; popEnter = null; popExit = null;"
                                             " replaceEnter = null; replaceExit = null"));
         clear.evaluate();
-        Router::instance()->push(QStringLiteral("/about-page"));
+        Router::instance().push(QStringLiteral("/about-page"));
     }
     void cleanup()
     {
-        while (DialogService::instance()->isDialogOpen())
-            DialogService::instance()->closeTop();
+        while (DialogService::instance().isDialogOpen())
+            DialogService::instance().closeTop();
         _view.reset();
         _fixture.reset();
     }
@@ -168,7 +168,7 @@ private slots:
     // Loading first, then the instructions once per profile; Enter activates "Got it".
     void firstVisit()
     {
-        QVERIFY(Router::instance()->push(QStringLiteral("/word-challenge")));
+        QVERIFY(Router::instance().push(QStringLiteral("/word-challenge")));
         QVERIFY(controller()->loading());
         QVERIFY(shown(QStringLiteral("wordLoading")));
         QTRY_VERIFY(popupOpen(QStringLiteral("wordInstructions")));
@@ -268,7 +268,7 @@ private slots:
         QString clipboard = QGuiApplication::clipboard()->text();
         clipboard.replace(0, clipboard.indexOf(QStringLiteral(" Word Challenge")), QStringLiteral("BrightPath"));
         QCOMPARE(clipboard, expected);
-        QCOMPARE(MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString(),
+        QCOMPARE(MessageService::instance().lastMessage().value(QStringLiteral("message")).toString(),
                  QStringLiteral("Copied to the clipboard"));
 
         QTest::keyClick(&window(), Qt::Key_Escape);
@@ -363,8 +363,8 @@ private slots:
     {
         QFETCH(bool, dark);
         QFETCH(int, mark);
-        Theme::instance()->setMode(dark ? Theme::Dark : Theme::Light);
-        const auto restore = qScopeGuard([] { Theme::instance()->setMode(Theme::Light); });
+        Theme::instance().setMode(dark ? Theme::Dark : Theme::Light);
+        const auto restore = qScopeGuard([] { Theme::instance().setMode(Theme::Light); });
         QTemporaryDir folder;
         QFile file(folder.filePath(QStringLiteral("ContrastTile.qml")));
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -413,7 +413,7 @@ private slots:
         click(item(QStringLiteral("wordSettingsButton")));
         QTRY_VERIFY(popupOpen(QStringLiteral("wordSettingsDialog")));
         click(item(QStringLiteral("wordSettingClearStatistics")));
-        QTRY_VERIFY(DialogService::instance()->isDialogOpen());
+        QTRY_VERIFY(DialogService::instance().isDialogOpen());
         click(item(QStringLiteral("dialogContinue")));
         QTRY_COMPARE(controller()->gamesPlayed(), 0);
         QTRY_VERIFY(item(QStringLiteral("wordPlayingView"))->hasActiveFocus());
@@ -428,8 +428,8 @@ private slots:
         QTRY_VERIFY(popupOpen(QStringLiteral("wordSettingsDialog")));
         QVERIFY(item(QStringLiteral("wordSettingResetPractice"))->isVisible());
         click(item(QStringLiteral("wordSettingResetPractice")));
-        QTRY_VERIFY(DialogService::instance()->isDialogOpen());
-        QCOMPARE(DialogService::instance()->property("openCount").toInt(), 1);
+        QTRY_VERIFY(DialogService::instance().isDialogOpen());
+        QCOMPARE(DialogService::instance().property("openCount").toInt(), 1);
         click(item(QStringLiteral("dialogContinue")));
         QTRY_VERIFY(controller()->puzzleId() != practice);
         QCOMPARE(controller()->currentInput(), QString());
@@ -445,7 +445,7 @@ private slots:
         QTest::keyClick(&window(), Qt::Key_Return);
         QTRY_COMPARE(_fixture->timers.activeTimers(), 1);
         _fixture->timers.advance(220ms);
-        QVERIFY(Router::instance()->pop());
+        QVERIFY(Router::instance().pop());
         QTRY_VERIFY(!page());
         _fixture->timers.advance(330ms);
         QTRY_VERIFY(!_fixture->stored(QStringLiteral(":statistics")).isEmpty());

@@ -71,7 +71,7 @@ class TestAboutPages : public QObject
         _view->window().resize(1280, 720);
         if (!loadAppRoot(*_view, QString()))
             qWarning().noquote() << _view->errors();
-        return Router::instance()->push(route);
+        return Router::instance().push(route);
     }
     QQuickItem *item(const QString &name) { return visualChild(_view->window().contentItem(), name); }
     void click(QQuickItem *target)
@@ -99,7 +99,7 @@ class TestAboutPages : public QObject
     {
         if (screenshots::wanted()) {
             QVERIFY(waitSettled(_view->root()));
-            if (QQuickItem *page = Router::instance()->currentItem())
+            if (QQuickItem *page = Router::instance().currentItem())
                 QVERIFY(waitSettled(page));
             _view->grab(screenshots::path(name));
         }
@@ -115,7 +115,7 @@ private slots:
     void cleanup()
     {
         _view.reset();
-        Theme::instance()->setMode(Theme::Light);
+        Theme::instance().setMode(Theme::Light);
     }
 
     // --- contact rows by customisation ---
@@ -201,7 +201,7 @@ private slots:
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         click(visualChild(item(QStringLiteral("contact_email")), QStringLiteral("contactCopy")));
         QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("hello@brightminds.example"));
-        QCOMPARE(MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString(),
+        QCOMPARE(MessageService::instance().lastMessage().value(QStringLiteral("message")).toString(),
                  QStringLiteral("Text copied"));
         QVERIFY(opener.opened.isEmpty()); // copying opens nothing
     }
@@ -236,7 +236,7 @@ private slots:
                      "Brightpath is created to help you practice past questions in real  exam conditions. \n"
                      "Download and install either the Mobile or Desktop version of the app and start practicing"));
         grab(QStringLiteral("faq-light.png"));
-        Theme::instance()->setMode(Theme::Dark);
+        Theme::instance().setMode(Theme::Dark);
         grab(QStringLiteral("faq-dark.png"));
         click(visualChild(second, QStringLiteral("faqHeader")));
         QTRY_VERIFY(!answer->isVisible());
@@ -272,7 +272,7 @@ private slots:
         QFETCH(bool, dark);
         if (!screenshots::wanted())
             QSKIP("Set BP_SCREENSHOT_DIR to draw the page.");
-        Theme::instance()->setMode(dark ? Theme::Dark : Theme::Light);
+        Theme::instance().setMode(dark ? Theme::Dark : Theme::Light);
         Branding branding(std::nullopt, QStringLiteral("brightpath"));
         QVERIFY(open(QStringLiteral("/contact-us-page")));
         QTRY_VERIFY(item(QStringLiteral("contact_facebook")));
@@ -397,10 +397,10 @@ private slots:
         scroller->setProperty("contentY",
                               std::max(0.0, row->mapToItem(scroller->childItems().first(), QPointF()).y() - 40));
         click(row);
-        QTRY_VERIFY(DialogService::instance()->isDialogOpen());
+        QTRY_VERIFY(DialogService::instance().isDialogOpen());
         QVariant shown;
         QMetaObject::invokeMethod(item(QStringLiteral("dialogHost")), "dialog", Q_RETURN_ARG(QVariant, shown),
-                                  Q_ARG(QVariant, DialogService::instance()->topId()));
+                                  Q_ARG(QVariant, DialogService::instance().topId()));
         QObject *dialog = shown.value<QObject *>();
         QVERIFY(dialog);
         QCOMPARE(dialog->property("title").toString(), QStringLiteral("Clear cached content?"));
@@ -409,17 +409,17 @@ private slots:
         QCOMPARE(dialog->property("continueLabel").toString(), QStringLiteral("Clear cache"));
         QVERIFY(dialog->property("isDestructive").toBool());
         QTRY_VERIFY(dialog->property("opened").toBool());
-        const QVariantMap before = MessageService::instance()->lastMessage();
+        const QVariantMap before = MessageService::instance().lastMessage();
         auto *content = dialog->property("contentItem").value<QQuickItem *>();
         click(visualChild(content->parentItem(),
                           confirm ? QStringLiteral("dialogContinue") : QStringLiteral("dialogCancel")));
-        QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
+        QTRY_VERIFY(!DialogService::instance().isDialogOpen());
         if (confirm) {
-            QTRY_COMPARE(MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString(),
+            QTRY_COMPARE(MessageService::instance().lastMessage().value(QStringLiteral("message")).toString(),
                          QStringLiteral("Record cleared successfully"));
         } else {
             QVERIFY(waitPostedEvents()); // the dismissal has reached the page
-            QCOMPARE(MessageService::instance()->lastMessage(), before);
+            QCOMPARE(MessageService::instance().lastMessage(), before);
         }
         DirectConnection file(temp.path());
         const QStringList expected = confirm ? QStringList { "usr_a:performance_analysis" }

@@ -123,11 +123,11 @@ class TestHomeShell : public QObject
 private slots:
     void initTestCase()
     {
-        DialogService::instance()->attachHost(&_dialogHost);
-        connect(DialogService::instance(), &DialogService::openRequested, this,
+        DialogService::instance().attachHost(&_dialogHost);
+        connect(&DialogService::instance(), &DialogService::openRequested, this,
                 [this](int, const QString &url, const QVariant &, bool) { _openedDialogs << url; });
     }
-    void cleanupTestCase() { DialogService::instance()->detachHost(&_dialogHost); }
+    void cleanupTestCase() { DialogService::instance().detachHost(&_dialogHost); }
 
     void init()
     {
@@ -161,8 +161,8 @@ private slots:
 
     void cleanup()
     {
-        while (DialogService::instance()->isDialogOpen())
-            DialogService::instance()->closeTop();
+        while (DialogService::instance().isDialogOpen())
+            DialogService::instance().closeTop();
         Helpers::setExamContentChooser({});
         BackgroundActionsHandler::setDefaultSources({});
         if (HomeDashboardController *controller = HomeDashboardController::registered()) {
@@ -320,7 +320,7 @@ private slots:
         QFETCH(int, width);
         auto view = openAppRoot(QSize(width, 720));
         QVERIFY(view->root());
-        Router::instance()->push(QStringLiteral("/home"));
+        Router::instance().push(QStringLiteral("/home"));
         QTRY_VERIFY(find(*view, QStringLiteral("homeMobileLayout")));
         QObject *drawer = find(*view, QStringLiteral("homeModalDrawer"));
         QVERIFY(drawer);
@@ -330,7 +330,7 @@ private slots:
                                                           QStringLiteral("drawerEntry_studentProfiles")));
         QVERIFY(entry);
         QVERIFY(clickItem(entry));
-        QTRY_COMPARE(Router::instance()->currentRouteName(), QStringLiteral("/user-switcher-page"));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/user-switcher-page"));
         QTRY_VERIFY(!drawer->property("visible").toBool());
         QVERIFY(!drawer->property("opened").toBool());
         if (width == 800)
@@ -415,7 +415,7 @@ private slots:
         QCOMPARE(asked, 1);
         const QVariantList chosen { QVariantMap { { QStringLiteral("id"), QStringLiteral("21") },
                                                   { QStringLiteral("code"), QStringLiteral("Physics") } } };
-        DialogService::instance()->closeTop(chosen);
+        DialogService::instance().closeTop(chosen);
         QTRY_COMPARE(_stores->subjects[3], (SubjectChoices { { QStringLiteral("21"), QStringLiteral("Physics") } }));
     }
 
@@ -433,12 +433,12 @@ private slots:
         QVERIFY(waitPostedEvents());
         const QVariantList chosen { QVariantMap { { QStringLiteral("id"), QStringLiteral("21") },
                                                   { QStringLiteral("code"), QStringLiteral("Physics") } } };
-        DialogService::instance()->closeTop(chosen);
+        DialogService::instance().closeTop(chosen);
         QTRY_COMPARE(_stores->subjects[3], (SubjectChoices { { QStringLiteral("21"), QStringLiteral("Physics") } }));
         QVERIFY(waitPostedEvents());
         QCOMPARE(asked, 1);
         QCOMPARE(_openedDialogs.size(), 1);
-        QVERIFY(!DialogService::instance()->isDialogOpen());
+        QVERIFY(!DialogService::instance().isDialogOpen());
     }
 
     // Each new home page starts the launch actions, one second after it opened.
@@ -471,7 +471,7 @@ private slots:
         const QString build =
             qEnvironmentVariable("BP_BUILD_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
         AssetFolder::setRoot(build + QStringLiteral("/data"));
-        DialogService::instance()->detachHost(&_dialogHost); // the root view's host shows them
+        DialogService::instance().detachHost(&_dialogHost); // the root view's host shows them
         SelectUserSubjectsController::setCourseSource([](qint64) -> QCoro::Task<std::vector<Course>> {
             std::vector<Course> courses;
             const char *codes[] = { "English", "Mathematics", "Physics", "Chemistry", "Biology", "Economics" };
@@ -485,15 +485,15 @@ private slots:
         _provider->activeProfile = User(QStringLiteral("Ada Obi"), QStringLiteral("0801"), QStringLiteral("ada"));
         for (const char *mode : { "light", "dark" }) {
             const QString suffix = QLatin1Char('_') + QLatin1String(mode) + QStringLiteral(".png");
-            Theme::instance()->setModeName(QString::fromLatin1(mode));
+            Theme::instance().setModeName(QString::fromLatin1(mode));
             _state->setTheme(QLatin1String(mode) == QLatin1String("dark") ? ThemeMode::dark : ThemeMode::light);
             {
                 auto view = std::make_unique<QmlView>();
                 view->window().resize(1280, 720);
                 QVERIFY2(loadAppRoot(*view, QString()), qPrintable(view->errors()));
-                Router::instance()->push(QStringLiteral("/home"));
+                Router::instance().push(QStringLiteral("/home"));
                 QVERIFY(waitSettled(view->root()));
-                QVERIFY(waitSettled(Router::instance()->currentItem()));
+                QVERIFY(waitSettled(Router::instance().currentItem()));
                 QVERIFY(view->grab(screenshots::path(QStringLiteral("home_desktop") + suffix)));
             }
             {
@@ -504,8 +504,8 @@ private slots:
                 auto view = std::make_unique<QmlView>();
                 view->window().resize(1280, 720);
                 QVERIFY(loadAppRoot(*view, QString()));
-                Router::instance()->push(QStringLiteral("/home"));
-                QTRY_VERIFY(DialogService::instance()->isDialogOpen());
+                Router::instance().push(QStringLiteral("/home"));
+                QTRY_VERIFY(DialogService::instance().isDialogOpen());
                 QVariant shown;
                 QVERIFY(QMetaObject::invokeMethod(findDeep(view->root(), QStringLiteral("dialogHost")), "topDialog",
                                                   Q_RETURN_ARG(QVariant, shown)));
@@ -513,10 +513,10 @@ private slots:
                 QVERIFY(dialog);
                 QTRY_VERIFY(dialog->property("opened").toBool());
                 QVERIFY(waitSettled(dialog->property("contentItem").value<QQuickItem *>()->parentItem()));
-                QVERIFY(waitSettled(Router::instance()->currentItem()));
+                QVERIFY(waitSettled(Router::instance().currentItem()));
                 QVERIFY(view->grab(screenshots::path(QStringLiteral("first_subject_dialog") + suffix)));
-                while (DialogService::instance()->isDialogOpen())
-                    DialogService::instance()->closeTop();
+                while (DialogService::instance().isDialogOpen())
+                    DialogService::instance().closeTop();
                 Helpers::setExamContentChooser({});
                 _stores->subjects[1] = { { QStringLiteral("1"), QStringLiteral("English") } };
             }
@@ -525,9 +525,9 @@ private slots:
                 view->window().resize(420, 760);
                 QVERIFY(loadAppRoot(*view, QString()));
                 view->root()->setSize(QSizeF(420, 760));
-                Router::instance()->push(QStringLiteral("/home"));
+                Router::instance().push(QStringLiteral("/home"));
                 QVERIFY(waitSettled(view->root()));
-                QVERIFY(waitSettled(Router::instance()->currentItem()));
+                QVERIFY(waitSettled(Router::instance().currentItem()));
                 QVERIFY(view->grab(screenshots::path(QStringLiteral("home_narrow") + suffix)));
                 QObject *drawer = findDeep(view->root(), QStringLiteral("homeModalDrawer"));
                 QVERIFY(drawer);
@@ -537,9 +537,9 @@ private slots:
                 QVERIFY(view->grab(screenshots::path(QStringLiteral("home_narrow_drawer") + suffix)));
             }
         }
-        Theme::instance()->setModeName(QStringLiteral("light"));
+        Theme::instance().setModeName(QStringLiteral("light"));
         SelectUserSubjectsController::setCourseSource({});
-        DialogService::instance()->attachHost(&_dialogHost);
+        DialogService::instance().attachHost(&_dialogHost);
     }
 };
 

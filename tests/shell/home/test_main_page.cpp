@@ -104,7 +104,7 @@ class TestMainPage : public QObject
         QVERIFY2(loadAppRoot(*_view, QString()), qPrintable(_view->errors()));
         _view->window().resize(width, height);
         _mainPage =
-            Router::instance()->pushPage(MainPageUrl,
+            Router::instance().pushPage(MainPageUrl,
                                          { { QStringLiteral("controller"), QVariant::fromValue(_dashboard.get()) },
                                            { QStringLiteral("provider"), QVariant::fromValue(&_provider) },
                                            { QStringLiteral("partner"), QVariant::fromValue(_edition.get()) } },
@@ -212,7 +212,7 @@ private slots:
         MainPageController::setRelatedSources({});
         Helpers::setExamContentChooser({});
         StudyDestinations::setDefaultSources({});
-        Theme::instance()->setMode(Theme::Light);
+        Theme::instance().setMode(Theme::Light);
     }
 
     // --- the page frame by the available width ---
@@ -400,7 +400,7 @@ private slots:
         openMainPage(1280);
         QTRY_VERIFY(item(tile));
         click(item(tile));
-        QTRY_COMPARE(Router::instance()->routeNames(), routes);
+        QTRY_COMPARE(Router::instance().routeNames(), routes);
         QCOMPARE(opener.sent(), links);
     }
 
@@ -418,7 +418,7 @@ private slots:
         QTRY_VERIFY(item(QStringLiteral("tile_search-content")));
         click(item(QStringLiteral("tile_search-content")));
         QCOMPARE(subtitle, QStringLiteral("Choose where to search"));
-        QTRY_COMPARE(Router::instance()->routeNames(), (QStringList { "/home", "/question-search-page" }));
+        QTRY_COMPARE(Router::instance().routeNames(), (QStringList { "/home", "/question-search-page" }));
         QTRY_COMPARE(stores.selected, std::vector<qint64> { 3 });
     }
 
@@ -447,16 +447,16 @@ private slots:
         // Dismissed: nothing saved, the chips stay.
         click(item(QStringLiteral("editSubjectsButton")));
         QCOMPARE(subtitle, QStringLiteral("Preferred Subjects"));
-        QTRY_VERIFY(dialogItem(DialogService::instance()->topId(), QStringLiteral("subjectRow_12")));
+        QTRY_VERIFY(dialogItem(DialogService::instance().topId(), QStringLiteral("subjectRow_12")));
         QTest::keyClick(&_view->window(), Qt::Key_Escape);
-        QTRY_VERIFY(!DialogService::instance()->isDialogOpen());
+        QTRY_VERIFY(!DialogService::instance().isDialogOpen());
         QVERIFY(waitPostedEvents()); // the dismissal has reached the page
         QVERIFY(fake.saved.empty());
         QVERIFY(visualChild(chips, QStringLiteral("subjectChip_7")));
 
         // Submitted: stored for the chosen exam content; the chips follow.
         click(item(QStringLiteral("editSubjectsButton")));
-        const int id = DialogService::instance()->topId();
+        const int id = DialogService::instance().topId();
         QQuickItem *row = dialogItem(id, QStringLiteral("subjectRow_12"));
         QTRY_VERIFY(row);
         click(row);
@@ -572,7 +572,7 @@ private slots:
         QFETCH(bool, reduced);
         QFETCH(int, duration);
         const FakeDesktopAppearance desktop(reduced);
-        Theme::instance()->refresh();
+        Theme::instance().refresh();
         openMainPage(1280);
         QObject *animation =
             item(QStringLiteral("additionalFeatures"))->findChild<QObject *>(QStringLiteral("featureResize"));
@@ -627,7 +627,7 @@ private slots:
         click(item(feature));
         QCOMPARE(asked, subtitle);
         QCOMPARE(done, opened);
-        QTRY_COMPARE(Router::instance()->routeNames(), routes);
+        QTRY_COMPARE(Router::instance().routeNames(), routes);
     }
 
     void forumFeatureShowsTheForumTab()
@@ -638,8 +638,8 @@ private slots:
         openMainPage(1280);
         QTRY_VERIFY(item(QStringLiteral("feature_forum")));
         click(item(QStringLiteral("feature_forum")));
-        QTRY_COMPARE(Router::instance()->routeNames(), QStringList { "/home" });
-        QVERIFY(Router::instance()->currentItem() != _mainPage);
+        QTRY_COMPARE(Router::instance().routeNames(), QStringList { "/home" });
+        QVERIFY(Router::instance().currentItem() != _mainPage);
         QCOMPARE(state.pageIndex(), 1);
     }
 
@@ -659,25 +659,25 @@ private slots:
         StudyDestinations::Sources destinations;
         destinations.scorePrediction = [&estimates] { ++estimates; };
         StudyDestinations::setDefaultSources(std::move(destinations));
-        const QVariantMap before = MessageService::instance()->lastMessage();
+        const QVariantMap before = MessageService::instance().lastMessage();
         openMainPage(1280);
         QTRY_VERIFY(item(QStringLiteral("feature_readiness")));
         click(item(QStringLiteral("feature_readiness")));
         if (hasSubjects) {
             QTRY_COMPARE(estimates, 1);
-            QCOMPARE(MessageService::instance()->lastMessage(), before);
+            QCOMPARE(MessageService::instance().lastMessage(), before);
             return;
         }
-        QTRY_COMPARE(MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString(),
+        QTRY_COMPARE(MessageService::instance().lastMessage().value(QStringLiteral("message")).toString(),
                      QStringLiteral("Kindly update your profile with your subjects."));
-        const QVariantMap message = MessageService::instance()->lastMessage();
+        const QVariantMap message = MessageService::instance().lastMessage();
         QCOMPARE(message.value(QStringLiteral("actionText")).toString(), QStringLiteral("Here"));
         QVERIFY(waitPostedEvents());
         QCOMPARE(estimates, 0);
-        QCOMPARE(Router::instance()->routeNames(), QStringList { "/home" });
+        QCOMPARE(Router::instance().routeNames(), QStringList { "/home" });
         // "Here" opens the learner's details form for the active learner.
-        MessageService::instance()->runAction(message.value(QStringLiteral("id")).toInt());
-        QTRY_COMPARE(Router::instance()->routeNames(), (QStringList { "/home", "/user-details-page" }));
+        MessageService::instance().runAction(message.value(QStringLiteral("id")).toInt());
+        QTRY_COMPARE(Router::instance().routeNames(), (QStringList { "/home", "/user-details-page" }));
     }
 
     // --- pictures of the page (BP_SCREENSHOT_DIR) ---
@@ -693,7 +693,7 @@ private slots:
         QFETCH(bool, dark);
         if (!screenshots::wanted())
             QSKIP("Set BP_SCREENSHOT_DIR to draw the page.");
-        Theme::instance()->setMode(dark ? Theme::Dark : Theme::Light);
+        Theme::instance().setMode(dark ? Theme::Dark : Theme::Light);
         FakeDashboard fake;
         fake.subjects = { { QStringLiteral("1"), QStringLiteral("Use of English") },
                           { QStringLiteral("2"), QStringLiteral("Mathematics") },

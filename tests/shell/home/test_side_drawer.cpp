@@ -85,15 +85,15 @@ private slots:
         PlatformStateManager::setInstance(_state.get());
         // The preference store switches the running theme as the start-up wires it.
         _prefs->setThemeApplier([this](ThemeMode mode) { _state->setTheme(mode); });
-        connect(_state.get(), &PlatformStateManager::themeModeChanged, Theme::instance(),
-                [this] { Theme::instance()->setModeName(_state->themeModeText()); });
+        connect(_state.get(), &PlatformStateManager::themeModeChanged, &Theme::instance(),
+                [this] { Theme::instance().setModeName(_state->themeModeText()); });
     }
 
     void cleanup()
     {
-        while (DialogService::instance()->isDialogOpen())
-            DialogService::instance()->closeTop();
-        Theme::instance()->setModeName(QStringLiteral("light"));
+        while (DialogService::instance().isDialogOpen())
+            DialogService::instance().closeTop();
+        Theme::instance().setModeName(QStringLiteral("light"));
         PlatformStateManager::setInstance(nullptr);
         AppState::setInstance(nullptr);
         _state.reset();
@@ -190,7 +190,7 @@ private slots:
                  QStringLiteral(
                      "Learn and get yourself prepared for WAEC SSCE examination with this wonderful CBT software.\n"
                      "Download the app on playstore: "));
-        QCOMPARE(MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString(),
+        QCOMPARE(MessageService::instance().lastMessage().value(QStringLiteral("message")).toString(),
                  QStringLiteral("Copied to the clipboard"));
         QCOMPARE(view.root()->property("implicitWidth").toReal(), width < 600 ? 240.0 : 249.0);
     }
@@ -344,21 +344,20 @@ private slots:
         destinations.scorePrediction = [&opened] { opened = QStringLiteral("readiness"); };
         StudyDestinations::setDefaultSources(std::move(destinations));
         const auto forgetDestinations = qScopeGuard([] { StudyDestinations::setDefaultSources({}); });
-        MessageService::instance()->showGlobal(QString()); // forget earlier messages
+        MessageService::instance().showGlobal(QString()); // forget earlier messages
         QmlView root;
         QVERIFY(loadAppRoot(root, QString()));
-        Router::instance()->push(QStringLiteral("/home"));
+        Router::instance().push(QStringLiteral("/home"));
 
         SideDrawerMenu().trigger(key);
-        QTRY_COMPARE(Router::instance()->currentRouteName(), route);
+        QTRY_COMPARE(Router::instance().currentRouteName(), route);
         if (!pageName.isEmpty())
-            QTRY_COMPARE(Router::instance()->currentItem()->property("pageName").toString(), pageName);
+            QTRY_COMPARE(Router::instance().currentItem()->property("pageName").toString(), pageName);
         if (!page.isEmpty())
-            QTRY_COMPARE(Router::instance()->currentItem()->objectName(), page);
+            QTRY_COMPARE(Router::instance().currentItem()->objectName(), page);
         QTRY_COMPARE(opened, destination);
         if (!message.isEmpty())
-            QTRY_COMPARE(MessageService::instance()->lastMessage().value(QStringLiteral("message")).toString(),
-                         message);
+            QTRY_COMPARE(MessageService::instance().lastMessage().value(QStringLiteral("message")).toString(), message);
         Helpers::setExamContentChooser({});
         if (key == QLatin1String("flashCard") || key == QLatin1String("analyzePerformance"))
             QCOMPARE(subtitles,
@@ -415,34 +414,34 @@ private slots:
 
         QmlView root;
         QVERIFY2(loadAppRoot(root, QString()), qPrintable(root.errors()));
-        Router::instance()->push(QStringLiteral("/home"));
-        Router::instance()->push(QStringLiteral("/about-page"));
+        Router::instance().push(QStringLiteral("/home"));
+        Router::instance().push(QStringLiteral("/about-page"));
         SideDrawerMenu menu;
         const QVariantList entries = menu.entriesFor(1280);
         QCOMPARE(entries.last().toMap().value(QStringLiteral("title")).toString(), label);
 
         QObject host;
-        DialogService::instance()->attachHost(&host);
+        DialogService::instance().attachHost(&host);
         QVariantMap asked;
-        auto answer = connect(DialogService::instance(), &DialogService::openRequested, this,
+        auto answer = connect(&DialogService::instance(), &DialogService::openRequested, this,
                               [&asked, confirm](int id, const QString &, const QVariant &properties, bool) {
                                   asked = properties.toMap();
-                                  QTimer::singleShot(0, DialogService::instance(),
-                                                     [id, confirm] { DialogService::instance()->close(id, confirm); });
+                                  QTimer::singleShot(0, &DialogService::instance(),
+                                                     [id, confirm] { DialogService::instance().close(id, confirm); });
                               });
         awaitTask(menu.switchTheme());
         disconnect(answer);
-        DialogService::instance()->detachHost(&host);
+        DialogService::instance().detachHost(&host);
 
         QCOMPARE(asked.value(QStringLiteral("title")).toString(), QStringLiteral("Change theme mode?"));
         QCOMPARE(asked.value(QStringLiteral("message")).toString(),
                  QStringLiteral("Switch the app to the other color mode?"));
         QCOMPARE(asked.value(QStringLiteral("continueLabel")).toString(), QStringLiteral("Change theme"));
         QCOMPARE(themeModeName(awaitTask(_prefs->getActiveTheme())), expected);
-        QCOMPARE(Router::instance()->routeNames(),
+        QCOMPARE(Router::instance().routeNames(),
                  confirm ? QStringList { "/home" } : (QStringList { "/home", "/about-page" }));
         if (confirm)
-            QCOMPARE(Theme::instance()->dark(), expected == QLatin1String("dark"));
+            QCOMPARE(Theme::instance().dark(), expected == QLatin1String("dark"));
     }
 };
 

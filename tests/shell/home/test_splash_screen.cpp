@@ -141,7 +141,7 @@ private slots:
         FakeTimerFactory timers(&clock);
         auto view = openRoot();
         const int timersBefore = timers.activeTimers();
-        Router::instance()->push(QStringLiteral("/"));
+        Router::instance().push(QStringLiteral("/"));
         QTRY_VERIFY(view->find(QStringLiteral("splashScreenController")));
         // The reads complete, then the wait starts (at once, with the flag set).
         QTRY_COMPARE(_provider->isFirstLaunch, std::optional<bool>(firstLaunch));
@@ -149,9 +149,9 @@ private slots:
         timers.advance(std::chrono::milliseconds(waitMs - 1));
         // A wait that ran out would have led on inside advance(), or in what it posted.
         QVERIFY(waitPostedEvents());
-        QCOMPARE(Router::instance()->routeNames(), QStringList { "/" });
+        QCOMPARE(Router::instance().routeNames(), QStringList { "/" });
         timers.advance(std::chrono::milliseconds(1));
-        QTRY_COMPARE(Router::instance()->routeNames(), routes);
+        QTRY_COMPARE(Router::instance().routeNames(), routes);
         QCOMPARE(_customizationChecks, 1);
 
         // The first launch is over in storage once the learner was led on with a profile; the
@@ -168,16 +168,16 @@ private slots:
         FakeClock clock;
         FakeTimerFactory timers(&clock);
         auto view = openRoot();
-        Router::instance()->push(QStringLiteral("/"));
+        Router::instance().push(QStringLiteral("/"));
         QPointer<QObject> controller = view->find(QStringLiteral("splashScreenController"));
         QVERIFY(controller);
         QTRY_COMPARE(_provider->isFirstLaunch, std::optional<bool>(false));
-        Router::instance()->clearAndPush(QStringLiteral("/about-page"));
+        Router::instance().clearAndPush(QStringLiteral("/about-page"));
         QTRY_VERIFY(controller.isNull());
         timers.advance(std::chrono::seconds(10));
         // The wait has run out inside advance(); what it set off has had its turn.
         QVERIFY(waitPostedEvents());
-        QCOMPARE(Router::instance()->routeNames(), QStringList { "/about-page" });
+        QCOMPARE(Router::instance().routeNames(), QStringList { "/about-page" });
         QCOMPARE(_customizationChecks, 1);
     }
 
@@ -195,14 +195,14 @@ private slots:
         };
         SplashScreenController::setDefaultSources(std::move(unreadable));
         auto view = openRoot();
-        Router::instance()->push(QStringLiteral("/"));
-        QTRY_COMPARE(Router::instance()->currentItem()->objectName(), QStringLiteral("startupErrorView"));
+        Router::instance().push(QStringLiteral("/"));
+        QTRY_COMPARE(Router::instance().currentItem()->objectName(), QStringLiteral("startupErrorView"));
         ErrorSink::setHandler({});
-        QCOMPARE(Router::instance()->routeNames(), QStringList { "/startup-error-page" });
-        QCOMPARE(Router::instance()->currentItem()->property("detail").toString(),
+        QCOMPARE(Router::instance().routeNames(), QStringList { "/startup-error-page" });
+        QCOMPARE(Router::instance().currentItem()->property("detail").toString(),
                  QStringLiteral("No settings are stored."));
-        QVERIFY(Router::instance()->currentItem()->property("logPath").toString().endsWith(
-            QStringLiteral("error_log.txt")));
+        QVERIFY(
+            Router::instance().currentItem()->property("logPath").toString().endsWith(QStringLiteral("error_log.txt")));
         QCOMPARE(reported.size(), 1);
         QVERIFY(reported.first().contains(QStringLiteral("No settings are stored.")));
     }
@@ -251,7 +251,7 @@ private slots:
     {
         storeSetting(false);
         auto view = openRoot();
-        Router::instance()->push(QStringLiteral("/"));
+        Router::instance().push(QStringLiteral("/"));
         QTRY_VERIFY(view->find(QStringLiteral("appTitle")));
         QCOMPARE(view->find(QStringLiteral("appTitle"))->property("text").toString(),
                  CustomParam::instance().appName());
@@ -276,9 +276,9 @@ private slots:
         AssetFolder::setRoot(build + QStringLiteral("/data"));
         storeSetting(false);
         for (const char *mode : { "light", "dark" }) {
-            Theme::instance()->setModeName(QString::fromLatin1(mode));
+            Theme::instance().setModeName(QString::fromLatin1(mode));
             auto view = openRoot();
-            Router::instance()->push(QStringLiteral("/"));
+            Router::instance().push(QStringLiteral("/"));
             // After the entrance.
             QTRY_VERIFY(view->find(QStringLiteral("splashPage")));
             QObject *page = view->find(QStringLiteral("splashPage"));
@@ -289,7 +289,7 @@ private slots:
             QVERIFY(view->grab(
                 screenshots::path(QStringLiteral("splash_") + QLatin1String(mode) + QStringLiteral(".png"))));
         }
-        Theme::instance()->setModeName(QStringLiteral("light"));
+        Theme::instance().setModeName(QStringLiteral("light"));
     }
 };
 

@@ -53,7 +53,7 @@ GamePage {
     }
     function quitFromOverlay() {
         page.controller.quitSprint()
-        GameNavigation.quitToFirstPage()
+        Router.popToFirst()
     }
     function checkCompletion() {
         if (page.resultOpened || !page.controller)

@@ -140,7 +140,13 @@ GamePage {
             objectName: "backToGamesButton"
             Layout.fillWidth: true
             label: "Back to Games"
-            onClicked: GameNavigation.backToGames(page.controller)
+            onClicked: {
+                // Ends the run, then closes pages until the hub is on top (without the hub on the
+                // stack, until the first page).
+                if (page.controller)
+                    page.controller.dispose()
+                Router.popUntil("/games")
+            }
         }
     }
 }

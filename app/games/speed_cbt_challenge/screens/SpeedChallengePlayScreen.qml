@@ -69,7 +69,7 @@ GamePage {
     }
     function quitFromOverlay() {
         page.controller.quitChallenge()
-        GameNavigation.quitToFirstPage()
+        Router.popToFirst()
     }
     function checkCompletion() {
         if (page.resultOpened || !page.controller)
