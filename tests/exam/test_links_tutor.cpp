@@ -95,7 +95,7 @@ class TestLinksTutor : public QObject
                                             " replaceEnter = null; replaceExit = null"));
         clear.evaluate();
         return Router::instance().pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Exam/links/TutorExamTab.qml")), {},
-                                            QStringLiteral("/home"));
+                                           QStringLiteral("/home"));
     }
     QQuickItem *item(const QString &name) const { return itemNamed(view->window().contentItem(), name); }
     void typeCode(const QString &code)

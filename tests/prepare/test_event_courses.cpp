@@ -126,9 +126,9 @@ class TestEventCourses : public QObject
                                             " replaceEnter = null; replaceExit = null"));
         clear.evaluate();
         Router::instance().pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Exam/links/TutorExamTab.qml")), {},
-                                     QStringLiteral("/home"));
+                                    QStringLiteral("/home"));
         return Router::instance().push(QStringLiteral("/select-event-courses"),
-                                        QVariant::fromValue(std::make_shared<Event>(Event::fromJson(event))));
+                                       QVariant::fromValue(std::make_shared<Event>(Event::fromJson(event))));
     }
     QQuickItem *item(const QString &name) const
     {

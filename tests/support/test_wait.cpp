@@ -143,6 +143,9 @@ QImage grabSettled(QQuickWindow &window, int timeoutMs)
     int unchangedSwaps = 0;
     while (elapsed.elapsed() < timeoutMs) {
         if (!waitFrameSwapped(window, int(qMax<qint64>(1, timeoutMs - elapsed.elapsed())))) {
+            // A wait cut short by the bound is a window still moving, not one that stopped drawing.
+            if (elapsed.elapsed() >= timeoutMs)
+                break;
             qWarning() << "grabSettled: the window drew no new frame:" << &window;
             return last;
         }

@@ -105,10 +105,10 @@ class TestMainPage : public QObject
         _view->window().resize(width, height);
         _mainPage =
             Router::instance().pushPage(MainPageUrl,
-                                         { { QStringLiteral("controller"), QVariant::fromValue(_dashboard.get()) },
-                                           { QStringLiteral("provider"), QVariant::fromValue(&_provider) },
-                                           { QStringLiteral("partner"), QVariant::fromValue(_edition.get()) } },
-                                         QStringLiteral("/home"));
+                                        { { QStringLiteral("controller"), QVariant::fromValue(_dashboard.get()) },
+                                          { QStringLiteral("provider"), QVariant::fromValue(&_provider) },
+                                          { QStringLiteral("partner"), QVariant::fromValue(_edition.get()) } },
+                                        QStringLiteral("/home"));
         QVERIFY(_mainPage);
         QTRY_COMPARE(_mainPage->width(), qreal(width));
         // The stack takes no input while its push transition runs.
