@@ -113,7 +113,7 @@ class TestExamCourseView : public QObject
         const QString folder =
             QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../content-src/1/questions"));
         auto read = [&](const QString &name) {
-            QFile file(screenshots::path(name));
+            QFile file(QDir(folder).filePath(name));
             file.open(QIODevice::ReadOnly);
             return Json::parse(file.readAll().toStdString());
         };

@@ -452,7 +452,9 @@ private slots:
             ahead << QStringLiteral("\\sqrt{%1}+\\frac{%1}{7}").arg(i);
         renderer.requestAhead(ahead);
         renderer.requestAhead(ahead); // queued once
-        QCOMPARE(renderer.queuedCount(), int(ahead.size()));
+        // The typesetter's thread may already have taken the first one off the queue.
+        QVERIFY2(renderer.queuedCount() <= int(ahead.size()) && renderer.queuedCount() >= int(ahead.size()) - 1,
+                 qPrintable(QString::number(renderer.queuedCount())));
         QFuture<TexSvg> asked = renderer.request(QStringLiteral("\\frac{p}{q}"));
         QFuture<TexSvg> promoted = renderer.request(ahead.last());
         QVERIFY(awaitTask(asked, std::chrono::seconds(20)).ok());
