@@ -83,14 +83,14 @@ NotificationTarget LocalNotifications::resolvePayload(const std::optional<QStrin
 
 void LocalNotifications::openNotificationPayload(const std::optional<QString> &payload)
 {
-    Router *router = &Router::instance();
-    if (!router || !router->isAttached())
+    Router &router = Router::instance();
+    if (!router.isAttached())
         return;
     const NotificationTarget target = resolvePayload(payload);
     QVariant argument;
     if (target.route == QLatin1String("/progress-report"))
         argument = progressReportArgumentFor(target.start, target.end);
-    router->push(target.route, argument);
+    router.push(target.route, argument);
 }
 
 QVariant LocalNotifications::progressReportArgumentFor(std::optional<QDate> start, std::optional<QDate> end)
