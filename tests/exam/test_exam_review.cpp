@@ -264,6 +264,10 @@ private slots:
         QCOMPARE(panel->property("controller").value<ExamController *>(), review->controller());
         QCOMPARE(panel->property("subjectIndex").toInt(), 0);
 
+        // The panel above the cards is tall: have the list make every card, also those below the fold.
+        QQuickItem *list = itemNamed(page, QStringLiteral("reviewList"));
+        QVERIFY(list);
+        list->setProperty("cacheBuffer", 100000);
         QStringList positions;
         QStringList markers;
         for (int i = 0; i < 3; ++i) {

@@ -24,6 +24,7 @@ Item {
 
     ListView {
         id: list
+        objectName: "reviewList"
         anchors.fill: parent
         spacing: 16
         clip: true
