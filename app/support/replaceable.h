@@ -29,6 +29,10 @@ public:
     // Whether a service was installed (the process default does not count).
     static bool isInstalled() { return slot() != nullptr; }
 
+    // The installed service, or nullptr when only the process default is there (which is not made
+    // by asking).
+    static Service *installed() { return slot(); }
+
 private:
     static Service *&slot()
     {

@@ -25,7 +25,7 @@ AppState *UserDetailsForm::provider() const
 {
     if (_provider)
         return _provider;
-    return AppState::isInstalled() ? &AppState::instance() : nullptr;
+    return AppState::installed();
 }
 
 void UserDetailsForm::setProvider(AppState *provider)

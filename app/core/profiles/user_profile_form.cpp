@@ -40,7 +40,7 @@ AppState *UserProfileForm::provider() const
 {
     if (_provider)
         return _provider;
-    return AppState::isInstalled() ? &AppState::instance() : nullptr;
+    return AppState::installed();
 }
 
 void UserProfileForm::setProvider(AppState *provider)

@@ -20,7 +20,7 @@ AppState *UserProfileTabController::provider() const
 {
     if (_provider)
         return _provider;
-    return AppState::isInstalled() ? &AppState::instance() : nullptr;
+    return AppState::installed();
 }
 
 void UserProfileTabController::setProvider(AppState *provider)

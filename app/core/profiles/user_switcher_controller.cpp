@@ -44,7 +44,7 @@ AppState *UserSwitcherController::provider() const
 {
     if (_provider)
         return _provider;
-    return AppState::isInstalled() ? &AppState::instance() : nullptr;
+    return AppState::installed();
 }
 
 void UserSwitcherController::setProvider(AppState *provider)

@@ -45,12 +45,12 @@ bool App::isDark()
 
 AppState *App::providerObject() const
 {
-    return AppState::isInstalled() ? &AppState::instance() : nullptr;
+    return AppState::installed();
 }
 
 PlatformStateManager *App::controllerObject() const
 {
-    return PlatformStateManager::isInstalled() ? &PlatformStateManager::instance() : nullptr;
+    return PlatformStateManager::installed();
 }
 
 PartnerParams *App::partnerObject() const

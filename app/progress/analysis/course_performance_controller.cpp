@@ -139,7 +139,7 @@ void CoursePerformanceController::viewReadiness()
 
 QCoro::Task<void> CoursePerformanceController::runViewReadiness()
 {
-    AppState *provider = AppState::isInstalled() ? &AppState::instance() : nullptr;
+    AppState *provider = AppState::installed();
     const bool ready = co_await guarded(this, ReadinessScore::canShow(provider));
     if (ready)
         showScorePredictionPage();

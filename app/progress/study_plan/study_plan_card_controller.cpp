@@ -60,7 +60,7 @@ void StudyPlanCardController::setProvider(AppState *provider)
 
 std::optional<QString> StudyPlanCardController::activeLocalUserId() const
 {
-    const AppState *state = _provider ? _provider.data() : (AppState::isInstalled() ? &AppState::instance() : nullptr);
+    const AppState *state = _provider ? _provider.data() : AppState::installed();
     if (!state || !state->activeProfile)
         return std::nullopt;
     return state->activeProfile->localUserId;

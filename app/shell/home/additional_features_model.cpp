@@ -90,7 +90,7 @@ AppState *AdditionalFeaturesModel::provider() const
 {
     if (_provider)
         return _provider;
-    return AppState::isInstalled() ? &AppState::instance() : nullptr;
+    return AppState::installed();
 }
 
 void AdditionalFeaturesModel::setProvider(AppState *provider)

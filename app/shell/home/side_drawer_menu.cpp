@@ -150,7 +150,7 @@ void SideDrawerMenu::trigger(const QString &key)
 
 QCoro::Task<> SideDrawerMenu::openReadinessChecker()
 {
-    AppState *provider = AppState::isInstalled() ? &AppState::instance() : nullptr;
+    AppState *provider = AppState::installed();
     if (co_await ReadinessScore::canShow(provider))
         StudyDestinations::showScorePredictionPage();
 }

@@ -89,7 +89,7 @@ AppState *SplashScreenController::provider() const
 {
     if (_provider)
         return _provider;
-    return AppState::isInstalled() ? &AppState::instance() : nullptr;
+    return AppState::installed();
 }
 
 void SplashScreenController::setProvider(AppState *provider)
