@@ -1,5 +1,7 @@
 #include "home_dashboard_controller.h"
 
+#include "dashboard_updates.h"
+
 #include "core/state/app_state.h"
 #include "model/packages/package.h"
 #include "storage/database/app_notification_db.h"
@@ -11,12 +13,6 @@
 #include <exception>
 
 namespace {
-
-QPointer<HomeDashboardController> &dashboardRegistration()
-{
-    static QPointer<HomeDashboardController> controller;
-    return controller;
-}
 
 HomeDashboardController::Sources &installedSources()
 {
@@ -84,18 +80,6 @@ void HomeDashboardController::setProvider(AppState *provider)
     emit providerChanged();
 }
 
-HomeDashboardController *HomeDashboardController::registered()
-{
-    return dashboardRegistration().data();
-}
-
-void HomeDashboardController::registerInstance(HomeDashboardController *controller)
-{
-    dashboardRegistration() = controller;
-    if (controller)
-        controller->onInit();
-}
-
 PreferredSubjectsModel *HomeDashboardController::userSubjectsModel() const
 {
     return _subjects ? _subjects->model() : nullptr;
@@ -109,13 +93,25 @@ const SubjectChoices &HomeDashboardController::userSubjects() const
 
 void HomeDashboardController::onInit()
 {
+    followUpdates();
     spawn(loadDashboardState());
 }
 
 void HomeDashboardController::componentComplete()
 {
-    dashboardRegistration() = this;
+    followUpdates();
     PageController::componentComplete();
+}
+
+void HomeDashboardController::followUpdates()
+{
+    if (_followsUpdates)
+        return;
+    _followsUpdates = true;
+    DashboardUpdates &updates = DashboardUpdates::instance();
+    connect(&updates, &DashboardUpdates::studyDayRecorded, this, [this] { spawn(loadStreakCount()); });
+    connect(&updates, &DashboardUpdates::reloadForLearner, this,
+            [this](std::vector<QCoro::Task<>> *reloads) { reloads->push_back(refreshForActiveUser()); });
 }
 
 std::optional<QString> HomeDashboardController::activeLocalUserId() const

@@ -24,9 +24,10 @@
 //
 // The dashboard page creates it and hands it the app-wide state:
 //     HomeDashboardController { id: dashboard; provider: page.provider }
-// Once the page is complete it becomes the registered controller (the one a profile switch and a
-// recorded study day refresh) and starts the full load; a failed load shows in errorText until
-// retry(). Every await is guarded, so a page that goes away during a load is never touched again.
+// Once the page is complete it starts the full load and from then on follows DashboardUpdates (a
+// profile switch reloads every figure, a recorded study day the streak); a failed load shows in
+// errorText until retry(). Every await is guarded, so a page that goes away during a load is never
+// touched again.
 class HomeDashboardController : public PageController
 {
     Q_OBJECT
@@ -56,11 +57,6 @@ public:
     explicit HomeDashboardController(AppState *provider = nullptr, Sources sources = {}, QObject *parent = nullptr);
     ~HomeDashboardController() override;
 
-    // The registered controller, or nullptr.
-    static HomeDashboardController *registered();
-    // Registers a controller (starting its full load); nullptr removes the registration.
-    static void registerInstance(HomeDashboardController *controller);
-
     AppState *providerObject() const { return _provider; }
     void setProvider(AppState *provider);
     int notificationCount() const { return _notificationCount; }
@@ -68,8 +64,8 @@ public:
     PreferredSubjectsModel *userSubjectsModel() const;
     const SubjectChoices &userSubjects() const;
 
-    // Run when the controller is registered: starts the full load without waiting (an escaping
-    // failure goes to the error log).
+    // For a controller made outside a page (the home shell's): follows DashboardUpdates and starts
+    // the full load without waiting (an escaping failure goes to the error log).
     void onInit();
 
     // All three figures together; fails with the first failure (also shown in errorText), and
@@ -82,8 +78,8 @@ public:
     // Clears every figure and loads them again (after a profile switch).
     QCoro::Task<void> refreshForActiveUser();
 
-    // The page is complete: registers this controller and starts its full load (retry() starts
-    // it again); its failure shows in errorText.
+    // The page is complete: follows DashboardUpdates and starts the full load (retry() starts it
+    // again); its failure shows in errorText.
     void componentComplete() override;
 
 signals:
@@ -101,6 +97,8 @@ private:
     AppState &provider() const;
     std::optional<QString> activeLocalUserId() const;
     void setStreakCount(int count);
+    // Reloads on DashboardUpdates' signals from now on (once).
+    void followUpdates();
 
     QPointer<AppState> _provider;
     Sources _sources;
@@ -108,4 +106,5 @@ private:
     int _streakCount = 0;
     // The service in force when the controller was made.
     QPointer<PreferredSubjects> _subjects;
+    bool _followsUpdates = false;
 };

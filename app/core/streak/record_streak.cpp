@@ -1,8 +1,7 @@
 #include "record_streak.h"
 
 #include "study_day_recorder.h"
-#include "core/home/home_dashboard_controller.h"
-#include "support/async.h"
+#include "core/home/dashboard_updates.h"
 #include "support/clock.h"
 
 #include <qcoro/qcorotask.h>
@@ -17,6 +16,5 @@ QCoro::Task<void> RecordStreak::run(StreakType kind) const
 {
     co_await StudyDayRecorder::instance().record(kind, now);
     // The home page's streak follows the recorded day.
-    if (HomeDashboardController *dashboard = HomeDashboardController::registered())
-        spawn(dashboard->loadStreakCount());
+    emit DashboardUpdates::instance().studyDayRecorded();
 }

@@ -1,6 +1,6 @@
 #include "user_switch_runtime_service.h"
 
-#include "core/home/home_dashboard_controller.h"
+#include "core/home/dashboard_updates.h"
 #include "core/state/platform_state_manager.h"
 
 #include <qcoro/qcorotask.h>
@@ -12,6 +12,5 @@ QCoro::Task<> UserSwitchRuntimeService::refresh()
         shell.changePageByIndex(0);
         shell.popPage(false);
     }
-    if (HomeDashboardController *dashboard = HomeDashboardController::registered())
-        co_await dashboard->refreshForActiveUser();
+    co_await DashboardUpdates::instance().learnerSwitched();
 }

@@ -15,7 +15,6 @@
 #include "model/packages/package.h"
 #include "support/async.h"
 
-#include <QCoreApplication>
 #include <QJSEngine>
 #include <QPointer>
 #include <QVariantMap>
@@ -79,18 +78,18 @@ QString HomeShell::activeProfileName() const
     return AppState::instance().activeProfile->name;
 }
 
-HomeDashboardController *HomeShell::homeDashboardController() const
+HomeDashboardController *HomeShell::homeDashboardController()
 {
-    HomeDashboardController *controller = HomeDashboardController::registered();
-    if (!controller) {
-        // Kept for the rest of the run unless the registration is replaced. After each of its full
-        // loads the community services fetch the announcements.
-        controller = new HomeDashboardController(nullptr, {}, QCoreApplication::instance());
+    if (!_dashboard) {
+        // Kept as long as the shell. After each of its full loads the community services fetch the
+        // announcements.
+        auto *controller = new HomeDashboardController(nullptr, {}, this);
         DashboardAnnouncements::follow(controller);
-        HomeDashboardController::registerInstance(controller);
+        controller->onInit();
+        _dashboard = controller;
     }
-    QJSEngine::setObjectOwnership(controller, QJSEngine::CppOwnership);
-    return controller;
+    QJSEngine::setObjectOwnership(_dashboard, QJSEngine::CppOwnership);
+    return _dashboard;
 }
 
 void HomeShell::chooseDesktopTab(int position, const QStringList &tabKeys)

@@ -3,6 +3,7 @@
 #include <QJSValue>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -49,9 +50,9 @@ public:
     Q_INVOKABLE QString packageName() const;
     // The active profile's name; empty without one.
     Q_INVOKABLE QString activeProfileName() const;
-    // The registered dashboard controller; made on first use, with the announcement fetch after
-    // each of its loads.
-    Q_INVOKABLE HomeDashboardController *homeDashboardController() const;
+    // The shell's dashboard controller (the home tab, the streak and notification buttons show it);
+    // made and loaded on first use, with the announcement fetch after each of its loads.
+    Q_INVOKABLE HomeDashboardController *homeDashboardController();
     // The desktop rail's entry at position chosen: the shared page index becomes it, and the
     // Profile tab also sets the pop flag. A position outside the list selects the first tab.
     Q_INVOKABLE void chooseDesktopTab(int position, const QStringList &tabKeys);
@@ -76,4 +77,5 @@ private:
     QVariantList _tabs;
     QStringList _tabKeys;
     QMetaObject::Connection _pageIndexConnection;
+    QPointer<HomeDashboardController> _dashboard;
 };

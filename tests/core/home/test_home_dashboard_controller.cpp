@@ -1,10 +1,12 @@
 #include "await_task.h"
 #include "core_waits.h"
+#include "fake_study_days.h"
 #include "home_test_support.h"
 #include "preferred_subjects_fixture.h"
 #include "core/home/home_dashboard_controller.h"
 #include "core/state/app_state.h"
 #include "core/state/platform_state_manager.h"
+#include "core/streak/record_streak.h"
 #include "core/users/user_switch_runtime_service.h"
 #include "support/async.h"
 #include "test_registry.h"
@@ -140,7 +142,6 @@ private slots:
     {
         QFETCH(bool, oldFinishesLast);
         HomeDashboardController dashboard(&_provider, sources());
-        HomeDashboardController::registerInstance(nullptr);
         auto oldLoad = dashboard.loadDashboardState();
 
         _provider.activeProfile = learner(QStringLiteral("usr_b"));
@@ -276,13 +277,36 @@ private slots:
         ErrorSink::setHandler({});
     }
 
+    // A study day recorded anywhere reads the streak again on the dashboards whose load started,
+    // and on no other.
+    void aRecordedStudyDayReloadsTheStreak()
+    {
+        HomeDashboardController following(&_provider, sources());
+        following.onInit();
+        releaseAll(QStringLiteral("usr_a"), 4, QStringLiteral("Physics"));
+        QTRY_COMPARE(following.streakCount(), 4);
+        HomeDashboardController idle(&_provider, sources());
+
+        std::vector<StreakType> recorded;
+        FakeStudyDayRecorder recorder([&recorded](StreakType kind, QDateTime) -> QCoro::Task<> {
+            recorded.push_back(kind);
+            co_return;
+        });
+        const RecordStreak recording;
+        awaitTask(recording.run(StreakType::exam));
+        QVERIFY(recorded == std::vector<StreakType> { StreakType::exam });
+        _gates->streak.release(QStringLiteral("usr_a"), 5);
+        QTRY_COMPARE(following.streakCount(), 5);
+        QCOMPARE(idle.streakCount(), 0);
+    }
+
     void runtimeRefreshResetsTheShellAndReloadsTheDashboard()
     {
         PlatformStateManager shell;
         shell.changePageByIndex(2);
         PlatformStateManager::setInstance(&shell);
         HomeDashboardController dashboard(&_provider, sources());
-        HomeDashboardController::registerInstance(&dashboard); // starts a full load
+        dashboard.onInit(); // follows the profile switch and starts a full load
         releaseAll(QStringLiteral("usr_a"), 4, QStringLiteral("Physics"));
         QTRY_COMPARE(dashboard.streakCount(), 4);
 
@@ -293,7 +317,6 @@ private slots:
         releaseAll(QStringLiteral("usr_b"), 1, QStringLiteral("Biology"));
         awaitTask(std::move(refresh));
         QCOMPARE(dashboard.streakCount(), 1);
-        HomeDashboardController::registerInstance(nullptr);
         PlatformStateManager::setInstance(nullptr);
     }
 };

@@ -3,6 +3,8 @@
 #include "home_test_support.h"
 #include "preferred_subjects_fixture.h"
 #include "qml_view.h"
+#include "await_task.h"
+#include "core/home/dashboard_updates.h"
 #include "core/home/home_dashboard_controller.h"
 #include "core/state/app_state.h"
 #include "support/async.h"
@@ -24,7 +26,7 @@ public:
     {
         HomeDashboardController::Sources sources;
         sources.unreadNotificationCount = [this]() -> QCoro::Task<qint64> { co_return unread; };
-        sources.currentStreak = []() -> QCoro::Task<qint64> { co_return 12; };
+        sources.currentStreak = [this]() -> QCoro::Task<qint64> { co_return streak; };
         HomeDashboardController::setDefaultSources(std::move(sources));
     }
     ~FakeDashboardSources() { HomeDashboardController::setDefaultSources({}); }
@@ -50,6 +52,7 @@ public:
     QFuture<SubjectChoices> pending() const { return _pending->future(); }
 
     qint64 unread = 3;
+    qint64 streak = 12;
     int loads = 0;
 
 private:
@@ -116,7 +119,6 @@ private slots:
         QVERIFY(controller);
         sources.follow(controller);
         QCOMPARE(controller->providerObject(), &_provider);
-        QCOMPARE(HomeDashboardController::registered(), controller); // a profile switch refreshes it
         QVERIFY(shown(view, QStringLiteral("dashboardLoading")));
         QVERIFY(!shown(view, QStringLiteral("dashboardSubjects")));
 
@@ -130,6 +132,11 @@ private slots:
         QVERIFY(!shown(view, QStringLiteral("dashboardError")));
         QCOMPARE(sources.loads, 1);
         QVERIFY(screenshots::save(view, QStringLiteral("home_dashboard.png")));
+
+        // The page's controller follows a study day recorded elsewhere.
+        sources.streak = 13;
+        emit DashboardUpdates::instance().studyDayRecorded();
+        QTRY_COMPARE(text(view, QStringLiteral("dashboardStreakCount")), QStringLiteral("13"));
     }
 
     void aFailedLoadShowsItsErrorAndTryAgainLoadsAgain()
@@ -165,7 +172,9 @@ private slots:
                      qPrintable(view.errors()));
             sources.follow(view.find<HomeDashboardController>(QStringLiteral("homeDashboardController")));
         }
-        QVERIFY(!HomeDashboardController::registered());
+        // The gone page's controller no longer follows the updates.
+        emit DashboardUpdates::instance().studyDayRecorded();
+        awaitTask(DashboardUpdates::instance().learnerSwitched());
         sources.release({ { QStringLiteral("12"), QStringLiteral("Physics") } });
         // The load that awaited the subjects has been resumed.
         QVERIFY(waitFutureHandled(sources.pending()));

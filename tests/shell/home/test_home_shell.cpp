@@ -165,10 +165,6 @@ private slots:
             DialogService::instance().closeTop();
         Helpers::setExamContentChooser({});
         BackgroundActionsHandler::setDefaultSources({});
-        if (HomeDashboardController *controller = HomeDashboardController::registered()) {
-            HomeDashboardController::registerInstance(nullptr);
-            delete controller;
-        }
         HomeDashboardController::setDefaultSources({});
         StudyPlanCardController::setDefaultSources({});
         _subjects.reset();
