@@ -30,12 +30,12 @@ private slots:
         AppState provider;
         provider.package = std::make_shared<Package>();
         AppState::setInstance(&provider);
-        MainPageController::setRelatedSources({
-            []() -> QCoro::Task<std::vector<std::shared_ptr<Package>>> {
-                co_return std::vector<std::shared_ptr<Package>> {};
-            },
-            []() -> QCoro::Task<std::optional<qint64>> { co_return std::nullopt; },
-        });
+        MainPageController::Sources noPackages;
+        noPackages.packages = []() -> QCoro::Task<std::vector<std::shared_ptr<Package>>> {
+            co_return std::vector<std::shared_ptr<Package>> {};
+        };
+        noPackages.settingsPackageId = []() -> QCoro::Task<std::optional<qint64>> { co_return std::nullopt; };
+        MainPageController::setDefaultSources(std::move(noPackages));
         {
             QmlView view;
             view.window().resize(1280, 720);
@@ -44,7 +44,7 @@ private slots:
             QVERIFY(shown);
             QTRY_VERIFY(visualChild(shown, QStringLiteral("updateCheckerButton")));
         }
-        MainPageController::setRelatedSources({});
+        MainPageController::setDefaultSources({});
         AppState::setInstance(nullptr);
     }
 };

@@ -19,28 +19,15 @@
 
 namespace {
 
-struct LaunchHooks
+BackgroundActionsHandler::Sources &installedLaunchSources()
 {
-    BackgroundActionsHandler::Sources sources;
-    std::function<void()> pendingExamDialog;
-    std::function<void()> readinessInvitation;
-    BackgroundActionsHandler::CourseUpdateCheck courseUpdateCheck;
-};
-
-// The offers of the features: exam's pending-exam dialog, progress analytics' readiness
-// invitation and the content layer's update check (tests replace them).
-LaunchHooks &launchHooks()
-{
-    static LaunchHooks installed { {},
-                                   &PendingExamDialogController::open,
-                                   &ScorePredictionDialogue::generalPop,
-                                   &ContentUpdateChecker::checkForCourseUpdatesAtLaunch };
+    static BackgroundActionsHandler::Sources installed;
     return installed;
 }
 
 BackgroundActionsHandler::Sources launchWithDefaults(BackgroundActionsHandler::Sources sources)
 {
-    const BackgroundActionsHandler::Sources &fallback = launchHooks().sources;
+    const BackgroundActionsHandler::Sources &fallback = installedLaunchSources();
     if (!sources.isFirstLaunch)
         sources.isFirstLaunch = fallback.isFirstLaunch;
     if (!sources.isFirstLaunch)
@@ -61,6 +48,20 @@ BackgroundActionsHandler::Sources launchWithDefaults(BackgroundActionsHandler::S
         sources.showScorePrediction = fallback.showScorePrediction;
     if (!sources.showScorePrediction)
         sources.showScorePrediction = [] { return PrefService::instance().showScorePrediction(); };
+    // The offers of the features: exam's pending-exam dialog, progress analytics' readiness
+    // invitation and the content layer's update check.
+    if (!sources.pendingExamDialog)
+        sources.pendingExamDialog = fallback.pendingExamDialog;
+    if (!sources.pendingExamDialog)
+        sources.pendingExamDialog = &PendingExamDialogController::open;
+    if (!sources.readinessInvitation)
+        sources.readinessInvitation = fallback.readinessInvitation;
+    if (!sources.readinessInvitation)
+        sources.readinessInvitation = &ScorePredictionDialogue::generalPop;
+    if (!sources.courseUpdateCheck)
+        sources.courseUpdateCheck = fallback.courseUpdateCheck;
+    if (!sources.courseUpdateCheck)
+        sources.courseUpdateCheck = &ContentUpdateChecker::checkForCourseUpdatesAtLaunch;
     return sources;
 }
 
@@ -81,22 +82,7 @@ QCoro::Task<> stampCheckTime(qint64 packageId, qint64 nowMs)
 
 void BackgroundActionsHandler::setDefaultSources(Sources sources)
 {
-    launchHooks().sources = std::move(sources);
-}
-
-void BackgroundActionsHandler::setPendingExamDialog(std::function<void()> open)
-{
-    launchHooks().pendingExamDialog = std::move(open);
-}
-
-void BackgroundActionsHandler::setReadinessInvitation(std::function<void()> open)
-{
-    launchHooks().readinessInvitation = std::move(open);
-}
-
-void BackgroundActionsHandler::setCourseUpdateCheck(CourseUpdateCheck check)
-{
-    launchHooks().courseUpdateCheck = std::move(check);
+    installedLaunchSources() = std::move(sources);
 }
 
 BackgroundActionsHandler::BackgroundActionsHandler(Sources sources)
@@ -120,8 +106,8 @@ QCoro::Task<BackgroundActionsHandler::LaunchAction> BackgroundActionsHandler::pe
         co_return LaunchAction::firstLaunch;
 
     const bool pending = co_await _sources.hasPendingExam();
-    if (pending && launchHooks().pendingExamDialog) {
-        launchHooks().pendingExamDialog();
+    if (pending && *_sources.pendingExamDialog) {
+        (*_sources.pendingExamDialog)();
         co_return LaunchAction::pendingExam;
     }
     if (co_await _sources.maybeShowRatingPrompt())
@@ -137,9 +123,9 @@ QCoro::Task<bool> BackgroundActionsHandler::showScorePrediction()
 {
     try {
         const bool show = co_await _sources.showScorePrediction();
-        if (!show || !launchHooks().readinessInvitation)
+        if (!show || !*_sources.readinessInvitation)
             co_return false;
-        launchHooks().readinessInvitation();
+        (*_sources.readinessInvitation)();
         co_return true;
     } catch (...) {
         co_return false;
@@ -162,8 +148,8 @@ QCoro::Task<bool> BackgroundActionsHandler::checkForCourseUpdates(std::shared_pt
     const QDateTime lastCheck = QDateTime::fromMSecsSinceEpoch(*setting->course_update_check_time);
     if (lastCheck.secsTo(now) < updateCheckIntervalSeconds)
         co_return false;
-    if (!launchHooks().courseUpdateCheck)
+    if (!*_sources.courseUpdateCheck)
         co_return false;
-    CourseUpdateCheck check = launchHooks().courseUpdateCheck;
+    CourseUpdateCheck check = *_sources.courseUpdateCheck;
     co_return co_await check(std::move(package));
 }

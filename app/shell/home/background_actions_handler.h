@@ -15,15 +15,23 @@ class Package;
 // outside any page: a failure goes to the error log and nothing is shown.
 //
 // The offers are the features' own: the exam engine's pending-exam dialog, progress analytics'
-// readiness invitation and the content layer's update check. Tests replace them; an offer left
-// empty offers nothing and the chain goes on.
+// readiness invitation and the content layer's update check (Sources; tests replace them).
 class BackgroundActionsHandler
 {
 public:
     // Which action took the turn.
     enum class LaunchAction { none, firstLaunch, pendingExam, ratingPrompt, readiness, courseUpdateCheck };
 
-    // Where the decisions come from; the fields left empty take the running program's.
+    // The exam engine's "Pending Exam" dialog and progress analytics' readiness invitation, each
+    // opened without waiting.
+    using Offer = std::function<void()>;
+    // The content layer's update check for a package: starts one without waiting when it is due,
+    // and gives whether it started one.
+    using CourseUpdateCheck = std::function<QCoro::Task<bool>(std::shared_ptr<Package>)>;
+
+    // Where the decisions and the offers come from; the fields left empty take the installed ones
+    // (setDefaultSources), else the running program's. An offer given as an empty function is not
+    // there: it offers nothing and the chain goes on.
     struct Sources
     {
         // The first-launch flag of the app-wide state.
@@ -37,17 +45,12 @@ public:
         std::function<QCoro::Task<bool>()> maybeShowRatingPrompt;
         // The learner's "show_score_prediction" flag.
         std::function<QCoro::Task<bool>()> showScorePrediction;
+        std::optional<Offer> pendingExamDialog;
+        std::optional<Offer> readinessInvitation;
+        std::optional<CourseUpdateCheck> courseUpdateCheck;
     };
+    // The sources of every handler made later; empty sources restore the program's (tests).
     static void setDefaultSources(Sources sources);
-
-    // The exam engine's "Pending Exam" dialog, opened without waiting (tests).
-    static void setPendingExamDialog(std::function<void()> open);
-    // Progress analytics' readiness invitation, opened without waiting (tests).
-    static void setReadinessInvitation(std::function<void()> open);
-    // The content layer's update check for a package: starts one without waiting when it is due,
-    // and gives whether it started one (tests).
-    using CourseUpdateCheck = std::function<QCoro::Task<bool>(std::shared_ptr<Package>)>;
-    static void setCourseUpdateCheck(CourseUpdateCheck check);
 
     // The interval between two launch-time update checks.
     static constexpr qint64 updateCheckIntervalSeconds = 604800;

@@ -22,16 +22,10 @@
 
 namespace {
 
-struct MainPageSlots
+MainPageController::Sources &installedMainPageSources()
 {
-    MainPageController::TileSource tiles;
-    MainPageController::RelatedSources related;
-};
-
-MainPageSlots &mainPageSlots()
-{
-    static MainPageSlots value;
-    return value;
+    static MainPageController::Sources installed;
+    return installed;
 }
 
 // The exam-content tiles of exam preparation.
@@ -52,20 +46,35 @@ HomeTile brandTile(const char *key, QString title, const char *icon, const QColo
     return { QString::fromLatin1(key), std::move(title), QString::fromLatin1(icon), color, tint, std::move(onTap) };
 }
 
+// The missing sources: the installed ones, else those of the running program.
+MainPageController::Sources mainPageWithDefaults()
+{
+    MainPageController::Sources sources = installedMainPageSources();
+    if (!sources.examContentTiles)
+        sources.examContentTiles = &preparationTiles;
+    if (!sources.packages)
+        sources.packages = []() -> QCoro::Task<std::vector<std::shared_ptr<Package>>> {
+            std::vector<std::shared_ptr<Package>> all = co_await PackageService::instance().all();
+            co_return all;
+        };
+    if (!sources.settingsPackageId)
+        sources.settingsPackageId = []() -> QCoro::Task<std::optional<qint64>> {
+            const std::shared_ptr<Setting> setting = co_await PrefService::instance().setting();
+            co_return setting ? setting->active_package : std::nullopt;
+        };
+    return sources;
 }
 
-void MainPageController::setExamContentTileSource(TileSource source)
-{
-    mainPageSlots().tiles = std::move(source);
 }
 
-void MainPageController::setRelatedSources(RelatedSources sources)
+void MainPageController::setDefaultSources(Sources sources)
 {
-    mainPageSlots().related = std::move(sources);
+    installedMainPageSources() = std::move(sources);
 }
 
 MainPageController::MainPageController(QObject *parent)
     : QObject(parent)
+    , _sources(mainPageWithDefaults())
     , _startLearning(new HomeTileModel(this))
     , _buildKnowledge(new HomeTileModel(this))
 {
@@ -77,7 +86,7 @@ AppState *MainPageController::provider() const
 {
     if (_provider)
         return _provider;
-    return AppState::isInstalled() ? &AppState::instance() : nullptr;
+    return AppState::installed();
 }
 
 void MainPageController::setProvider(AppState *provider)
@@ -145,7 +154,7 @@ void MainPageController::rebuildTiles()
     const PartnerParams &edition = *partner();
     ExamContentTiles examTiles;
     if (package)
-        examTiles = mainPageSlots().tiles ? mainPageSlots().tiles(*package) : preparationTiles(*package);
+        examTiles = _sources.examContentTiles(*package);
 
     const QColor primary = edition.primary500();
     const QColor primaryLight = edition.primary50();
@@ -241,20 +250,8 @@ void MainPageController::loadRelatedPackages()
 
 QCoro::Task<void> MainPageController::loadRelated()
 {
-    RelatedSources sources = mainPageSlots().related;
-    if (!sources.packages)
-        sources.packages = []() -> QCoro::Task<std::vector<std::shared_ptr<Package>>> {
-            std::vector<std::shared_ptr<Package>> all = co_await PackageService::instance().all();
-            co_return all;
-        };
-    if (!sources.settingsPackageId)
-        sources.settingsPackageId = []() -> QCoro::Task<std::optional<qint64>> {
-            const std::shared_ptr<Setting> setting = co_await PrefService::instance().setting();
-            co_return setting ? setting->active_package : std::nullopt;
-        };
-
-    const std::vector<std::shared_ptr<Package>> stored = co_await guarded(this, sources.packages());
-    const std::optional<qint64> settingsId = co_await guarded(this, sources.settingsPackageId());
+    const std::vector<std::shared_ptr<Package>> stored = co_await guarded(this, _sources.packages());
+    const std::optional<qint64> settingsId = co_await guarded(this, _sources.settingsPackageId());
 
     std::shared_ptr<Package> reference;
     for (const std::shared_ptr<Package> &package : stored) {

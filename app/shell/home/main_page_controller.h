@@ -62,20 +62,19 @@ class MainPageController : public QObject, public QQmlParserStatus
     Q_PROPERTY(QVariant activePackageId READ activePackageId NOTIFY relatedPackagesChanged)
 
 public:
-    using TileSource = std::function<ExamContentTiles(const Package &)>;
-    // Where the exam-content tiles come from: exam preparation's tiles of the package, unless a
-    // test gives its own (an empty function takes exam preparation's again).
-    static void setExamContentTileSource(TileSource source);
-
-    // Where the related packages come from (tests replace them; empty fields keep the stores).
-    struct RelatedSources
+    // Where the Home tab's parts come from; the fields left empty take the installed ones
+    // (setDefaultSources), else the running program's.
+    struct Sources
     {
-        // Every stored package.
+        // The exam-content tiles of a package: exam preparation's.
+        std::function<ExamContentTiles(const Package &)> examContentTiles;
+        // Every stored package (the related packages are among them).
         std::function<QCoro::Task<std::vector<std::shared_ptr<Package>>>()> packages;
         // The active package id of the stored settings.
         std::function<QCoro::Task<std::optional<qint64>>()> settingsPackageId;
     };
-    static void setRelatedSources(RelatedSources sources);
+    // The sources of every controller made later; empty sources restore the program's (tests).
+    static void setDefaultSources(Sources sources);
 
     explicit MainPageController(QObject *parent = nullptr);
     ~MainPageController() override;
@@ -124,6 +123,7 @@ private:
     void rebuildTiles();
     QCoro::Task<void> editSubjectsOf(qint64 examContentId);
 
+    Sources _sources;
     QPointer<AppState> _provider;
     QPointer<PartnerParams> _partner;
     HomeTileModel *_startLearning;

@@ -87,19 +87,19 @@ private slots:
         _box = std::make_unique<TemporaryPrefs>();
         _prefs = &_box->prefs;
         _calls = {};
-        BackgroundActionsHandler::setPendingExamDialog([this] { ++_calls.pendingDialogs; });
-        BackgroundActionsHandler::setReadinessInvitation([this] { ++_calls.readinessInvitations; });
-        BackgroundActionsHandler::setCourseUpdateCheck([this](std::shared_ptr<Package> checked) -> QCoro::Task<bool> {
+        BackgroundActionsHandler::Sources offers;
+        offers.pendingExamDialog = [this] { ++_calls.pendingDialogs; };
+        offers.readinessInvitation = [this] { ++_calls.readinessInvitations; };
+        offers.courseUpdateCheck = [this](std::shared_ptr<Package> checked) -> QCoro::Task<bool> {
             _calls.updateChecks << checked->id;
             co_return true;
-        });
+        };
+        BackgroundActionsHandler::setDefaultSources(std::move(offers));
     }
 
     void cleanup()
     {
-        BackgroundActionsHandler::setPendingExamDialog({});
-        BackgroundActionsHandler::setReadinessInvitation({});
-        BackgroundActionsHandler::setCourseUpdateCheck({});
+        BackgroundActionsHandler::setDefaultSources({});
         _prefs = nullptr;
         _box.reset();
     }
@@ -169,11 +169,12 @@ private slots:
     // An offer whose dialog is not in the program yet offers nothing, and the chain goes on.
     void offersWithoutTheirDialogGoOn()
     {
-        BackgroundActionsHandler::setPendingExamDialog({});
-        BackgroundActionsHandler::setReadinessInvitation({});
         FakeClock clock;
         storeCheckTime(clock.now().addDays(-8).toMSecsSinceEpoch());
-        BackgroundActionsHandler handler(sources(false, true, false, true, package()));
+        BackgroundActionsHandler::Sources withoutDialogs = sources(false, true, false, true, package());
+        withoutDialogs.pendingExamDialog = BackgroundActionsHandler::Offer();
+        withoutDialogs.readinessInvitation = BackgroundActionsHandler::Offer();
+        BackgroundActionsHandler handler(std::move(withoutDialogs));
         QCOMPARE(awaitTask(handler.performLaunchActions()), LaunchAction::courseUpdateCheck);
         QCOMPARE((QList<int> { _calls.pendingAsked, _calls.ratingAsked, _calls.readinessAsked }),
                  (QList<int> { 1, 1, 1 }));

@@ -93,6 +93,8 @@ class TestMainPage : public QObject
     AppState _provider;
     std::unique_ptr<PartnerParams> _edition;
     std::unique_ptr<HomeDashboardController> _dashboard;
+    // The Home tab's sources of the running case.
+    MainPageController::Sources _pageSources;
     std::unique_ptr<QmlView> _view;
     QPointer<QQuickItem> _mainPage;
 
@@ -194,22 +196,21 @@ private slots:
         _provider.package = withReadingText(makePackage(1, QStringLiteral("UTME"), { 1, 3 }));
         AppState::setInstance(&_provider);
         _dashboard = std::make_unique<HomeDashboardController>(&_provider);
-        MainPageController::setRelatedSources({
-            []() -> QCoro::Task<std::vector<std::shared_ptr<Package>>> {
-                co_return std::vector<std::shared_ptr<Package>> {};
-            },
-            []() -> QCoro::Task<std::optional<qint64>> { co_return std::nullopt; },
-        });
+        _pageSources = {};
+        _pageSources.packages = []() -> QCoro::Task<std::vector<std::shared_ptr<Package>>> {
+            co_return std::vector<std::shared_ptr<Package>> {};
+        };
+        _pageSources.settingsPackageId = []() -> QCoro::Task<std::optional<qint64>> { co_return std::nullopt; };
         // No exam-content tiles unless a case gives its own.
-        MainPageController::setExamContentTileSource([](const Package &) { return ExamContentTiles {}; });
+        _pageSources.examContentTiles = [](const Package &) { return ExamContentTiles {}; };
+        MainPageController::setDefaultSources(_pageSources);
     }
     void cleanup()
     {
         _view.reset();
         _dashboard.reset();
         AppState::setInstance(nullptr);
-        MainPageController::setExamContentTileSource({});
-        MainPageController::setRelatedSources({});
+        MainPageController::setDefaultSources({});
         Helpers::setExamContentChooser({});
         StudyDestinations::setDefaultSources({});
         Theme::instance().setMode(Theme::Light);
@@ -318,14 +319,16 @@ private slots:
             makePackage(4, QStringLiteral("Pack"), std::vector<qint64>(examContents.begin(), examContents.end()));
         if (readingText)
             _provider.package = withReadingText(_provider.package);
-        if (tileProvider)
-            MainPageController::setExamContentTileSource([](const Package &) {
+        if (tileProvider) {
+            _pageSources.examContentTiles = [](const Package &) {
                 ExamContentTiles tiles;
                 tiles.practice = { fakeTile(QStringLiteral("practice-1")), fakeTile(QStringLiteral("theory-1")) };
                 tiles.studyMaterial = { fakeTile(QStringLiteral("study-1")) };
                 tiles.more = fakeTile(QStringLiteral("more"));
                 return tiles;
-            });
+            };
+            MainPageController::setDefaultSources(_pageSources);
+        }
         openMainPage(1280);
         QCOMPARE(keys(page()->startLearningTiles()), startLearning);
         QCOMPARE(keys(page()->buildKnowledgeTiles()), buildKnowledge);
@@ -500,13 +503,12 @@ private slots:
         };
         _provider.package = providerHasPackage ? makePackage(20, QStringLiteral("Twenty"), { 3 }, { 10 }) : nullptr;
         int reads = 0;
-        MainPageController::setRelatedSources({
-            [stored, &reads]() -> QCoro::Task<std::vector<std::shared_ptr<Package>>> {
-                ++reads;
-                co_return stored;
-            },
-            [settingsId]() -> QCoro::Task<std::optional<qint64>> { co_return settingsId; },
-        });
+        _pageSources.packages = [stored, &reads]() -> QCoro::Task<std::vector<std::shared_ptr<Package>>> {
+            ++reads;
+            co_return stored;
+        };
+        _pageSources.settingsPackageId = [settingsId]() -> QCoro::Task<std::optional<qint64>> { co_return settingsId; };
+        MainPageController::setDefaultSources(_pageSources);
         MainPageController controller;
         controller.setProvider(&_provider);
         controller.loadRelatedPackages();
@@ -531,13 +533,11 @@ private slots:
     {
         QStringList reported;
         ErrorSink::setHandler([&reported](const QString &text) { reported << text; });
-        MainPageController::setRelatedSources({
-            []() -> QCoro::Task<std::vector<std::shared_ptr<Package>>> {
-                throw StateError(QStringLiteral("The package box cannot be read."));
-                co_return std::vector<std::shared_ptr<Package>> {};
-            },
-            []() -> QCoro::Task<std::optional<qint64>> { co_return std::nullopt; },
-        });
+        _pageSources.packages = []() -> QCoro::Task<std::vector<std::shared_ptr<Package>>> {
+            throw StateError(QStringLiteral("The package box cannot be read."));
+            co_return std::vector<std::shared_ptr<Package>> {};
+        };
+        MainPageController::setDefaultSources(_pageSources);
         MainPageController controller;
         controller.setProvider(&_provider);
         controller.loadRelatedPackages();
