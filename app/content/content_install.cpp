@@ -1,6 +1,5 @@
 #include "content_install.h"
 
-#include "content/download/courses_download_controller.h"
 #include "content/images/content_image_provider.h"
 #include "content/packages/package_handler.h"
 #include "content/tex/tex_image_provider.h"
@@ -18,8 +17,4 @@ void installContent()
 {
     // An empty package box is seeded from the default catalogue of the program's asset folder.
     PackageService::instance().setDefaultCatalogue(&PackageHandler::getDefaultPackages);
-    // A subject download asks through the application's confirmation dialog.
-    CoursesDownloadController::Sources downloads;
-    downloads.confirm = &CoursesDownloadController::confirmThroughDialog;
-    CoursesDownloadController::setDefaultSources(std::move(downloads));
 }

@@ -19,7 +19,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotask.h>
 
 namespace {
@@ -80,7 +79,7 @@ CoursesDownloadController::CoursesDownloadController(std::shared_ptr<Package> pa
 {
     const Sources &installed = installedDownloadSources();
     if (!_sources.confirm)
-        _sources.confirm = installed.confirm;
+        _sources.confirm = installed.confirm ? installed.confirm : &CoursesDownloadController::confirmThroughDialog;
     if (!_sources.showMessage)
         _sources.showMessage = installed.showMessage ? installed.showMessage : [](const QString &text) {
             MessageService::instance().showGlobal(text);
@@ -171,7 +170,7 @@ QCoro::Task<> CoursesDownloadController::handleCourseDownloadTap(CourseStatus &t
             QStringLiteral("Do you want to download %1 content of size %2?").arg(courseCode, tapped.fileSize());
         question.confirmLabel = QStringLiteral("Download content");
         question.cancelLabel = QStringLiteral("Cancel");
-        QCoro::Task<bool> asked = confirm(std::move(question));
+        QCoro::Task<bool> asked = _sources.confirm(std::move(question));
         const bool confirmed = co_await guarded(this, std::move(asked));
         if (!confirmed)
             co_return;
@@ -187,7 +186,7 @@ QCoro::Task<> CoursesDownloadController::handleCourseDownloadTap(CourseStatus &t
         question.message = QStringLiteral("Do you want to redownload %1 content?").arg(courseCode);
         question.confirmLabel = QStringLiteral("Redownload content");
         question.cancelLabel = QStringLiteral("Cancel");
-        QCoro::Task<bool> asked = confirm(std::move(question));
+        QCoro::Task<bool> asked = _sources.confirm(std::move(question));
         const bool confirmed = co_await guarded(this, std::move(asked));
         if (!confirmed)
             co_return;
@@ -220,26 +219,6 @@ QCoro::Task<bool> CoursesDownloadController::confirmThroughDialog(DownloadConfir
     properties.insert(QStringLiteral("cancelLabel"), confirmation.cancelLabel);
     const std::optional<bool> answer = co_await DialogService::instance().show(url, std::move(properties));
     co_return answer.value_or(false);
-}
-
-QCoro::Task<bool> CoursesDownloadController::confirm(DownloadConfirmation confirmation)
-{
-    if (_sources.confirm)
-        return _sources.confirm(std::move(confirmation));
-    return askThroughSignal(std::move(confirmation));
-}
-
-QCoro::Task<bool> CoursesDownloadController::askThroughSignal(DownloadConfirmation confirmation)
-{
-    emit confirmationRequested(confirmation.title, confirmation.message, confirmation.confirmLabel,
-                               confirmation.cancelLabel);
-    const bool confirmed = co_await qCoro(this, &CoursesDownloadController::confirmationAnswered);
-    co_return confirmed;
-}
-
-void CoursesDownloadController::answerConfirmation(bool confirmed)
-{
-    emit confirmationAnswered(confirmed);
 }
 
 void CoursesDownloadController::setPreparing(bool value)

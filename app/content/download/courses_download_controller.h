@@ -47,18 +47,18 @@ class CoursesDownloadController : public QObject
 public:
     using Confirm = std::function<QCoro::Task<bool>(DownloadConfirmation)>;
     // What the controller asks of its surroundings; empty fields take the installed defaults,
-    // else: confirmations through confirmationRequested/answerConfirmation, messages through
-    // MessageService::showGlobal.
+    // else: confirmations through the application's confirmation dialog (confirmThroughDialog),
+    // messages through MessageService::showGlobal.
     struct Sources
     {
         Confirm confirm;
         std::function<void(const QString &)> showMessage;
     };
-    // The sources of controllers made later without their own (the dialog service installs its
-    // confirmation here; tests install fakes). Empty sources restore the built-in ones.
+    // The sources of controllers made later without their own (tests install fakes). Empty
+    // sources restore the built-in ones.
     static void setDefaultSources(Sources sources);
     // A confirmation as the application's confirmation dialog (through DialogService): true only
-    // when its confirm button closed it. The content layer installs it at start-up.
+    // when its confirm button closed it.
     static QCoro::Task<bool> confirmThroughDialog(DownloadConfirmation confirmation);
 
     explicit CoursesDownloadController(std::shared_ptr<Package> package, Sources sources = {},
@@ -94,9 +94,6 @@ public:
     // The subject of the package, or nullptr.
     CourseStatus *course(qint64 examContentId, qint64 courseId) const;
 
-    // The answer to the last confirmationRequested (the page's dialog calls it once).
-    Q_INVOKABLE void answerConfirmation(bool confirmed);
-
     static QString failedMessage(const QString &courseCode);
     // The message after a failed transfer or extraction of a subject that stays installed.
     static QString updateFailedMessage(const QString &courseCode);
@@ -108,14 +105,8 @@ signals:
     void downloadConfirmedChanged();
     // A subject's flags or installed version changed (tiles read them again).
     void coursesChanged();
-    // Asks the page to show a confirmation dialog and to answer with answerConfirmation().
-    void confirmationRequested(const QString &title, const QString &message, const QString &confirmLabel,
-                               const QString &cancelLabel);
-    void confirmationAnswered(bool confirmed);
 
 private:
-    QCoro::Task<bool> confirm(DownloadConfirmation confirmation);
-    QCoro::Task<bool> askThroughSignal(DownloadConfirmation confirmation);
     void setPreparing(bool value);
     void setDownloading(bool value);
     void setUnzipping(bool value);

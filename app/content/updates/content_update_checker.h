@@ -49,7 +49,7 @@ public:
     // ones (the dialog through DialogService, messages through MessageService).
     static void setDefaultSources(Sources sources);
     // The dialog as the application shows it (through DialogService); its "Update Now" opens the
-    // package set-up page for the offered package. The content layer installs it at start-up.
+    // package set-up page for the offered package. The built-in dialog of every checker.
     static void showThroughDialog(Offer offer);
     static QCoro::Task<void> askThroughDialog(Offer offer);
     // Opens the package set-up page for the package, with its setting.

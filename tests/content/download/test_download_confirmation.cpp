@@ -1,9 +1,11 @@
 #include "await_task.h"
 #include "qml_view.h"
+#include "test_wait.h"
 #include "test_registry.h"
 
 #include "content/download/courses_download_controller.h"
 #include "core/dialogs/dialog_service.h"
+#include "model/packages/package.h"
 
 #include <QTest>
 
@@ -62,6 +64,35 @@ private slots:
         QVERIFY(dialog->property("hasCancel").toBool());
         DialogService::instance().closeTop(closedWith);
         QCOMPARE(awaitTask(std::move(asked)), confirmed);
+    }
+
+    // A download controller given no sources asks its questions through the same dialog, and a
+    // cancelled question confirms nothing.
+    void aTapAsksThroughTheDialogByDefault()
+    {
+        CourseStatus course;
+        course.id = 7;
+        course.exam_content_id = 1;
+        course.course_code = QStringLiteral("BIO");
+        course.file_size = 2048;
+        ExamContent examContent;
+        examContent.id = 1;
+        examContent.courses = { course };
+        auto package = std::make_shared<Package>();
+        package->exam_contents = { examContent };
+
+        CoursesDownloadController controller(package);
+        controller.tapCourse(1, 7);
+        QTRY_COMPARE(DialogService::instance().openCount(), 1);
+        QObject *dialog = topDialog();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->objectName(), QStringLiteral("confirmDialog"));
+        QCOMPARE(dialog->property("title").toString(), QStringLiteral("Download BIO content"));
+        QCOMPARE(dialog->property("continueLabel").toString(), QStringLiteral("Download content"));
+        DialogService::instance().closeTop(QVariant(false));
+        QTRY_COMPARE(DialogService::instance().openCount(), 0);
+        QVERIFY(waitPostedEvents());
+        QVERIFY(!controller.downloadConfirmed());
     }
 };
 
