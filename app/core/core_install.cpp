@@ -1,16 +1,11 @@
 #include "core_install.h"
 
-#include "core/init/initial_setup.h"
 #include "core/partners/partner_edition_info.h"
 #include "core/state/app_state.h"
 #include "core/state/platform_state_manager.h"
-#include "core/users/register_user_details.h"
 #include "model/packages/package.h"
 #include "storage/database/active_package.h"
 #include "storage/prefs/pref_service.h"
-#include "support/async.h"
-
-#include <qcoro/qcorotask.h>
 
 namespace {
 
@@ -48,8 +43,4 @@ void installCore()
         if (PlatformStateManager::isInstalled())
             PlatformStateManager::instance().setTheme(mode);
     });
-
-    // The base profile registers itself with the main server in the background.
-    InitialSetup::setBaseProfileRegistration(
-        [](User user) { spawn(RegisterUserDetails::run(std::move(user), AppState::instance())); });
 }

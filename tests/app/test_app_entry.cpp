@@ -100,7 +100,6 @@ private slots:
         QVERIFY(PrefService::instance().hasActivePackageSource());
         QVERIFY(PrefService::instance().hasThemeApplier());
         QVERIFY(ProfileSwitching::isInstalled());
-        QVERIFY(InitialSetup::hasBaseProfileRegistration());
         // Storage and the app core, filled by content.
         QVERIFY(PackageService::instance().hasDefaultCatalogue());
         QVERIFY(InitialSetup::hasContentFoldersStep());

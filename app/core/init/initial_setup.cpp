@@ -6,6 +6,7 @@
 #include "core/network/network_request.h"
 #include "core/state/app_state.h"
 #include "core/state/platform_state_manager.h"
+#include "core/users/register_user_details.h"
 #include "storage/packages/edition_folder.h"
 #include "storage/prefs/pref_service.h"
 #include "storage/users/active_user_service.h"
@@ -30,12 +31,6 @@ QList<InitialSetup::Action> &backgroundTasks()
 {
     static QList<InitialSetup::Action> tasks;
     return tasks;
-}
-
-std::function<void(User)> &baseProfileRegistration()
-{
-    static std::function<void(User)> registration;
-    return registration;
 }
 
 // The preference store's copy of the active profile id, for ActiveUserService.
@@ -205,8 +200,9 @@ QCoro::Task<> InitialSetup::initEntryData()
     AppState::instance().init(package, packageSetting, activeProfile, setting, center, profiles);
     PlatformStateManager::instance().setTheme(co_await prefs.getActiveTheme());
 
-    if (activeProfile && activeProfile->isBaseUser && baseProfileRegistration())
-        baseProfileRegistration()(*activeProfile);
+    // The base profile registers itself with the main server in the background.
+    if (activeProfile && activeProfile->isBaseUser)
+        spawn(RegisterUserDetails::run(*activeProfile, AppState::instance()));
 }
 
 void InitialSetup::setContentFoldersStep(Action action)
@@ -219,17 +215,7 @@ void InitialSetup::addBackgroundTask(Action task)
     backgroundTasks().append(std::move(task));
 }
 
-void InitialSetup::setBaseProfileRegistration(std::function<void(User)> registration)
-{
-    baseProfileRegistration() = std::move(registration);
-}
-
 bool InitialSetup::hasContentFoldersStep()
 {
     return static_cast<bool>(contentFoldersStep());
-}
-
-bool InitialSetup::hasBaseProfileRegistration()
-{
-    return static_cast<bool>(baseProfileRegistration());
 }

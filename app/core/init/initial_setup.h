@@ -67,7 +67,8 @@ public:
     // Runs the steps in order. The first failing step ends it with a StartupError naming it.
     QCoro::Task<void> init(bool runBackgroundApps = true);
 
-    // Makes and registers the app-wide objects (once per process) and fills them from storage.
+    // Makes and registers the app-wide objects (once per process) and fills them from storage; an
+    // active base profile then registers with the main server in the background.
     static QCoro::Task<void> initEntryData();
 
     // Steps served by higher subsystems, installed by the application before the start-up; while
@@ -76,11 +77,8 @@ public:
     static void setContentFoldersStep(Action action);
     // Work started, not awaited, by the "background tasks" step, once the active profile is known.
     static void addBackgroundTask(Action task);
-    // The background registration of the base profile with the main server (not awaited).
-    static void setBaseProfileRegistration(std::function<void(User)> registration);
-    // Whether those steps were installed.
+    // Whether the content folders step was installed.
     static bool hasContentFoldersStep();
-    static bool hasBaseProfileRegistration();
 
 private:
     Steps _steps;
