@@ -18,7 +18,8 @@ std::unique_ptr<FileReader> PrepareReaders::makeReader(qint64 examContentId)
 
 std::shared_ptr<Package> activePackageOfState()
 {
-    return AppState::isInstalled() ? AppState::instance().package : nullptr;
+    const AppState *state = AppState::installed();
+    return state ? state->package : nullptr;
 }
 
 QString candidateName()

@@ -193,7 +193,8 @@ QCoro::Task<void> GuidanceController::getInstituteOffering()
 
 QCoro::Task<void> GuidanceController::career()
 {
-    const std::shared_ptr<Package> package = AppState::isInstalled() ? AppState::instance().package : nullptr;
+    const AppState *state = AppState::installed();
+    const std::shared_ptr<Package> package = state ? state->package : nullptr;
     SubjectChoices preferred;
     if (package) {
         // A second tap while the subjects are read sends nothing more.

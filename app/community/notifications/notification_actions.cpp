@@ -27,7 +27,8 @@ QString textOf(const Json &object, const char *key)
 
 QList<HomeTab> homeTabs()
 {
-    const Package *package = AppState::isInstalled() ? AppState::instance().package.get() : nullptr;
+    const AppState *state = AppState::installed();
+    const Package *package = state ? state->package.get() : nullptr;
     return homeTabPages(PartnerParams::instance(), package);
 }
 

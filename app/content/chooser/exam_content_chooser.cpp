@@ -18,7 +18,8 @@ ExamContentChooser::Sources &chooserSources()
 
 std::shared_ptr<Package> providerPackage()
 {
-    return AppState::isInstalled() ? AppState::instance().package : std::shared_ptr<Package>();
+    const AppState *state = AppState::installed();
+    return state ? state->package : nullptr;
 }
 
 QCoro::Task<QVariant> showChooserDialog(QVariantMap properties)

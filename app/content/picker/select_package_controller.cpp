@@ -214,8 +214,10 @@ SelectPackageController::SelectPackageController(Sources sources, QObject *paren
     fill(_sources.storedPackages, installed.storedPackages, &allStoredPackages);
     fill(_sources.defaultPackages, installed.defaultPackages, &defaultCataloguePackages);
     fill(_sources.refreshPackages, installed.refreshPackages, &refreshedCatalogue);
-    fill(_sources.activePackage, installed.activePackage,
-         [] { return AppState::isInstalled() ? AppState::instance().package : std::shared_ptr<Package>(); });
+    fill(_sources.activePackage, installed.activePackage, []() -> std::shared_ptr<Package> {
+        const AppState *state = AppState::installed();
+        return state ? state->package : nullptr;
+    });
     fill(_sources.packageSetting, installed.packageSetting, &settingOfPackage);
     fill(_sources.setPackage, installed.setPackage, &activatePickedPackage);
     fill(_sources.storePackage, installed.storePackage,

@@ -60,7 +60,8 @@ ActivePackageSource &ActivePackageSource::processDefault()
 
 std::shared_ptr<Package> ActivePackageSource::package() const
 {
-    return AppState::isInstalled() ? AppState::instance().package : nullptr;
+    const AppState *state = AppState::installed();
+    return state ? state->package : nullptr;
 }
 
 std::unique_ptr<FileReader> FileReader::forMain()

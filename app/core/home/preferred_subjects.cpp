@@ -11,7 +11,8 @@ namespace {
 
 std::shared_ptr<Package> requiredActivePackage()
 {
-    const std::shared_ptr<Package> package = AppState::isInstalled() ? AppState::instance().package : nullptr;
+    const AppState *state = AppState::installed();
+    const std::shared_ptr<Package> package = state ? state->package : nullptr;
     if (!package)
         throw StateError(QStringLiteral("No package is active."));
     return package;

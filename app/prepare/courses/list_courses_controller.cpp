@@ -155,7 +155,8 @@ QCoro::Task<std::vector<Course>> ListCoursesController::loadTheoryCourses(qint64
         spawn(CacheHandler::instance().setCourseList(examContentId, courses));
     }
     QSet<QString> own;
-    const std::shared_ptr<Package> package = AppState::isInstalled() ? AppState::instance().package : nullptr;
+    const AppState *state = AppState::installed();
+    const std::shared_ptr<Package> package = state ? state->package : nullptr;
     if (package) {
         const SubjectChoices choices = co_await package->userSubjects();
         for (const auto &entry : choices)

@@ -85,7 +85,8 @@ ReadingTextChaptersController::~ReadingTextChaptersController() = default;
 
 QCoro::Task<void> ReadingTextChaptersController::loadPage()
 {
-    const std::shared_ptr<Package> package = AppState::isInstalled() ? AppState::instance().package : nullptr;
+    const AppState *state = AppState::installed();
+    const std::shared_ptr<Package> package = state ? state->package : nullptr;
     const std::vector<ExamContent> contents = package ? package->orderedExamContents() : std::vector<ExamContent> {};
     std::vector<Topic> chapters;
     if (!contents.empty()) {

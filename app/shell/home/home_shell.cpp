@@ -24,7 +24,8 @@ namespace {
 
 const Package *shellPackage()
 {
-    return AppState::isInstalled() ? AppState::instance().package.get() : nullptr;
+    const AppState *state = AppState::installed();
+    return state ? state->package.get() : nullptr;
 }
 
 }
@@ -51,7 +52,8 @@ void HomeShell::refresh()
 
 int HomeShell::desktopIndex() const
 {
-    const int index = PlatformStateManager::isInstalled() ? PlatformStateManager::instance().pageIndex() : 0;
+    const PlatformStateManager *platform = PlatformStateManager::installed();
+    const int index = platform ? platform->pageIndex() : 0;
     return clampTabIndex(index, int(_tabs.size()));
 }
 

@@ -27,7 +27,8 @@ namespace {
 
 const Package *drawerPackage()
 {
-    return AppState::isInstalled() ? AppState::instance().package.get() : nullptr;
+    const AppState *state = AppState::installed();
+    return state ? state->package.get() : nullptr;
 }
 
 }
