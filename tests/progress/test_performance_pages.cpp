@@ -14,7 +14,7 @@
 #include "core/theme/app_semantic_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/color_scheme.h"
-#include "core/util/helpers.h"
+#include "content/chooser/exam_content_chooser.h"
 #include "core/util/message_service.h"
 #include "fake_file_reader.h"
 #include "fake_time.h"
@@ -239,7 +239,7 @@ private slots:
     {
         while (DialogService::instance().isDialogOpen())
             DialogService::instance().closeTop();
-        Helpers::setExamContentChooser({});
+        ExamContentChooser::setDefaultSources({});
         Theme::instance().setTextScale(1.0);
         Theme::instance().setModeName(QStringLiteral("light"));
     }
@@ -753,10 +753,11 @@ private slots:
         learner.answers(3, 31, 1, 1);
         // Storing an exam's answers drops the cached analysis.
         awaitTask(CacheHandler::instance().deletePerformanceAnalysis());
-        Helpers::setExamContentChooser([&learner](Helpers::ExamContentAction action, const QString &subtitle) {
-            QCOMPARE(subtitle, QStringLiteral("Readiness Checker"));
-            action(learner.package->exam_contents.front());
-        });
+        ExamContentChooser::setDefaultSources(
+            { .ask = [&learner](ExamContentChooser::Action action, const QString &subtitle) {
+                QCOMPARE(subtitle, QStringLiteral("Readiness Checker"));
+                action(learner.package->exam_contents.front());
+            } });
         showScorePredictionPage();
         readiness = controllerOf<OverallReadinessController>(QStringLiteral("overallReadinessController"));
         QVERIFY(readiness);
@@ -799,10 +800,11 @@ private slots:
         QVERIFY(awaitTask(PrefService::instance().showScorePrediction()));
         auto view = openAppRootOnAboutPage();
         int chooserOpened = 0;
-        Helpers::setExamContentChooser([&chooserOpened](Helpers::ExamContentAction, const QString &subtitle) {
-            QCOMPARE(subtitle, QStringLiteral("Readiness Checker"));
-            ++chooserOpened;
-        });
+        ExamContentChooser::setDefaultSources(
+            { .ask = [&chooserOpened](ExamContentChooser::Action, const QString &subtitle) {
+                QCOMPARE(subtitle, QStringLiteral("Readiness Checker"));
+                ++chooserOpened;
+            } });
         // The launch actions offer it while the flag is set.
         QVERIFY(awaitTask(BackgroundActionsHandler().showScorePrediction()));
         QTRY_VERIFY(DialogService::instance().isDialogOpen());

@@ -1,9 +1,9 @@
 #include "guidance_pages.h"
 
-#include "core/dialogs/select_user_subjects_controller.h"
+#include "content/chooser/select_user_subjects_controller.h"
 #include "core/home/preferred_subjects.h"
 #include "core/routes/router.h"
-#include "core/util/helpers.h"
+#include "content/chooser/exam_content_chooser.h"
 #include "model/packages/exam_content.h"
 #include "support/async.h"
 
@@ -42,6 +42,6 @@ void GuidancePages::openEntry()
 
 void GuidancePages::editPreferredSubjects()
 {
-    Helpers::showExamContentSelectDialog([](const ExamContent &examContent) { spawn(editSubjectsOf(examContent.id)); },
-                                         QStringLiteral("Preferred Subjects"));
+    ExamContentChooser::show([](const ExamContent &examContent) { spawn(editSubjectsOf(examContent.id)); },
+                             QStringLiteral("Preferred Subjects"));
 }

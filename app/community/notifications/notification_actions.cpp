@@ -6,7 +6,7 @@
 #include "core/platform/local_notifications.h"
 #include "core/routes/router.h"
 #include "core/state/app_state.h"
-#include "core/util/helpers.h"
+#include "content/chooser/exam_content_chooser.h"
 #include "model/json/json_fields.h"
 #include "model/packages/exam_content.h"
 #include "model/page_args/course_performance_dto.h"
@@ -108,7 +108,7 @@ void NotificationActions::run(const NotificationAction &action)
         else
             router->push(QStringLiteral("/forum-list-threads"));
     } else if (action.key == QLatin1String("performance_analysis")) {
-        Helpers::showExamContentSelectDialog(
+        ExamContentChooser::show(
             [](const ExamContent &examContent) {
                 auto dto = std::make_shared<CoursePerformanceDto>();
                 dto->examContentId = examContent.id;

@@ -5,6 +5,8 @@
 #include "model/packages/package.h"
 #include "support/async.h"
 
+#include <QJSEngine>
+#include <QPointer>
 #include <QVariantList>
 #include <qcoro/qcorotask.h>
 
@@ -61,12 +63,33 @@ void ExamContentChooser::setDefaultSources(Sources sources)
     chooserSources() = std::move(sources);
 }
 
-void ExamContentChooser::show(Helpers::ExamContentAction action, QString subtitle)
+void ExamContentChooser::show(Action action, const QString &subtitle)
 {
-    spawn(choose(std::move(action), std::move(subtitle)));
+    if (const auto ask = chooserSources().ask) {
+        ask(std::move(action), subtitle);
+        return;
+    }
+    spawn(choose(std::move(action), subtitle));
 }
 
-QCoro::Task<void> ExamContentChooser::choose(Helpers::ExamContentAction action, QString subtitle)
+void ExamContentChooser::show(const QJSValue &action, const QString &subtitle)
+{
+    if (!action.isCallable())
+        return;
+    QJSValue callback = action;
+    QPointer<ExamContentChooser> self(this);
+    show(
+        [callback, self](const ExamContent &examContent) mutable {
+            QJSEngine *engine = self ? qjsEngine(self.data()) : nullptr;
+            if (!engine)
+                return;
+            callback.call(
+                { engine->toScriptValue(QVariant::fromValue(examContent)), QJSValue(double(examContent.id)) });
+        },
+        subtitle);
+}
+
+QCoro::Task<void> ExamContentChooser::choose(Action action, QString subtitle)
 {
     const Sources &installed = chooserSources();
     const std::shared_ptr<Package> package = installed.activePackage ? installed.activePackage() : providerPackage();

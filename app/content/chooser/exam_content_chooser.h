@@ -1,8 +1,10 @@
 #pragma once
 
-#include "core/util/helpers.h"
 #include "model/packages/exam_content.h"
 
+#include <QJSValue>
+#include <QObject>
+#include <QQmlEngine>
 #include <QString>
 #include <QVariant>
 #include <qcoro/qcorofwd.h>
@@ -18,10 +20,23 @@ class Package;
 // choice: no package or no exam content asks nothing and calls nothing; one exam content, or two
 // of which one is exam content 5, is taken at once (the first in the learner's order); otherwise
 // the "Select Exam Content" dialog lists them in the learner's order. A choice moves the exam
-// content to the front of that order and calls the action once; "Close" calls nothing.
-class ExamContentChooser
+// content to the front of that order and calls the action once; "Close" calls nothing. Static in
+// C++, and a singleton in QML.
+class ExamContentChooser : public QObject
 {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
 public:
+    explicit ExamContentChooser(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
+
+    // What a caller's feature does with the chosen exam content.
+    using Action = std::function<void(const ExamContent &)>;
+
     enum class Kind { nothing, direct, dialog };
     struct Decision
     {
@@ -48,13 +63,19 @@ public:
         // Shows the dialog with its properties; gives the chosen exam content id, anything else
         // for none.
         std::function<QCoro::Task<QVariant>(QVariantMap)> showDialog;
+        // Asks in place of the whole chooser: gets the action and the subtitle.
+        std::function<void(Action, const QString &)> ask;
     };
-    // Empty fields take the application's own (App.provider's package, DialogService).
+    // Empty fields take the application's own (App.provider's package, DialogService, choose).
     static void setDefaultSources(Sources sources);
 
-    // The chooser that Helpers::showExamContentSelectDialog runs.
-    static void show(Helpers::ExamContentAction action, QString subtitle);
-    static QCoro::Task<void> choose(Helpers::ExamContentAction action, QString subtitle);
+    // Asks (skipping the question when there is no real choice) and runs the action with the
+    // chosen exam content, at most once. The subtitle names the caller's feature.
+    static void show(Action action, const QString &subtitle = QString());
+    // From QML: action(examContent, examContentId); examContent is the ExamContent itself, ready
+    // to be a route argument.
+    Q_INVOKABLE void show(const QJSValue &action, const QString &subtitle = QString());
+    static QCoro::Task<void> choose(Action action, QString subtitle);
 
     static QString dialogUrl() { return QStringLiteral("qrc:/BrightPath/Content/chooser/SelectExamContentDialog.qml"); }
 };

@@ -2,10 +2,6 @@
 
 #include "core/routes/router.h"
 #include "core/state/app_state.h"
-#include "model/packages/exam_content.h"
-
-#include <QJSEngine>
-#include <QPointer>
 
 void Helpers::goToHomePage()
 {
@@ -23,42 +19,4 @@ void Helpers::goToHomePage()
         return;
     }
     Router::instance().clearAndPush(QStringLiteral("/home"));
-}
-
-namespace {
-
-Helpers::ExamContentChooser &examContentChooser()
-{
-    static Helpers::ExamContentChooser chooser;
-    return chooser;
-}
-
-}
-
-void Helpers::setExamContentChooser(ExamContentChooser chooser)
-{
-    examContentChooser() = std::move(chooser);
-}
-
-void Helpers::showExamContentSelectDialog(ExamContentAction action, const QString &subtitle)
-{
-    if (examContentChooser())
-        examContentChooser()(std::move(action), subtitle);
-}
-
-void Helpers::showExamContentSelectDialog(const QJSValue &action, const QString &subtitle)
-{
-    if (!action.isCallable())
-        return;
-    QJSValue callback = action;
-    QPointer<Helpers> self(this);
-    showExamContentSelectDialog(
-        [callback, self](const ExamContent &examContent) mutable {
-            QJSEngine *engine = self ? qjsEngine(self.data()) : nullptr;
-            if (!engine)
-                return;
-            callback.call(
-                { engine->toScriptValue(QVariant::fromValue(examContent)), QJSValue(double(examContent.id)) });
-        },
-        subtitle);
 }

@@ -2,7 +2,7 @@
 
 #include "core/dialogs/dialog_service.h"
 #include "core/routes/router.h"
-#include "core/util/helpers.h"
+#include "content/chooser/exam_content_chooser.h"
 #include "model/packages/exam_content.h"
 #include "progress/progress_log.h"
 #include "storage/prefs/pref_service.h"
@@ -19,8 +19,8 @@ void openOverallReadiness(qint64 examContentId)
 
 void showScorePredictionPage()
 {
-    Helpers::showExamContentSelectDialog([](const ExamContent &examContent) { openOverallReadiness(examContent.id); },
-                                         QStringLiteral("Readiness Checker"));
+    ExamContentChooser::show([](const ExamContent &examContent) { openOverallReadiness(examContent.id); },
+                             QStringLiteral("Readiness Checker"));
 }
 
 void ScorePredictionDialogue::generalPop()

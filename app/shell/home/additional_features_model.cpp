@@ -6,7 +6,7 @@
 #include "core/routes/router.h"
 #include "core/state/app_state.h"
 #include "core/state/platform_state_manager.h"
-#include "core/util/helpers.h"
+#include "content/chooser/exam_content_chooser.h"
 #include "core/util/readiness_score.h"
 #include "model/packages/package.h"
 #include "support/async.h"
@@ -156,11 +156,10 @@ void AdditionalFeaturesModel::activate(int row)
         return;
     const QString key = _features[std::size_t(row)].key;
     if (key == QLatin1String("flashcards")) {
-        Helpers::showExamContentSelectDialog(
-            [](const ExamContent &examContent) { StudyDestinations::openFlashCards(examContent); },
-            QStringLiteral("Flash Card Exercise"));
+        ExamContentChooser::show([](const ExamContent &examContent) { StudyDestinations::openFlashCards(examContent); },
+                                 QStringLiteral("Flash Card Exercise"));
     } else if (key == QLatin1String("performance")) {
-        Helpers::showExamContentSelectDialog(
+        ExamContentChooser::show(
             [](const ExamContent &examContent) { StudyDestinations::openCoursePerformance(examContent); },
             QStringLiteral("Performance Analysis"));
     } else if (key == QLatin1String("readiness")) {

@@ -5,11 +5,11 @@
 #include "core/home/home_dashboard_controller.h"
 #include "core/home/home_tabs.h"
 
-#include "core/dialogs/select_user_subjects_controller.h"
+#include "content/chooser/select_user_subjects_controller.h"
 #include "core/partners/partner_params.h"
 #include "core/state/app_state.h"
 #include "core/state/platform_state_manager.h"
-#include "core/util/helpers.h"
+#include "content/chooser/exam_content_chooser.h"
 #include "core/layout/responsive.h"
 #include "model/learner/user.h"
 #include "model/packages/package.h"
@@ -151,7 +151,7 @@ QCoro::Task<bool> HomeShell::startSubjectPrompt(std::function<void()> done)
     if (!subjects.empty())
         co_return false;
     // The chooser calls back at most once, at once when the choice is trivial.
-    Helpers::showExamContentSelectDialog(
+    ExamContentChooser::show(
         [package, done, prompt](const ExamContent &content) { spawn(askSubjects(package, content.id, done, prompt)); });
     co_return true;
 }

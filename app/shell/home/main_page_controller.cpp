@@ -4,13 +4,13 @@
 
 #include "core/home/preferred_subjects.h"
 
-#include "core/dialogs/select_user_subjects_controller.h"
+#include "content/chooser/select_user_subjects_controller.h"
 #include "core/layout/responsive.h"
 #include "core/links/url_launcher.h"
 #include "core/partners/partner_params.h"
 #include "core/routes/router.h"
 #include "core/state/app_state.h"
-#include "core/util/helpers.h"
+#include "content/chooser/exam_content_chooser.h"
 #include "model/learner/setting.h"
 #include "model/packages/package.h"
 #include "prepare/tiles/exam_content_buttons.h"
@@ -168,7 +168,7 @@ void MainPageController::rebuildTiles()
     const std::weak_ptr<Package> weakPackage = package;
     start.push_back(brandTile(
         "search-content", QStringLiteral("Search Content"), "manage_search", primary, primaryLight, [weakPackage] {
-            Helpers::showExamContentSelectDialog(
+            ExamContentChooser::show(
                 [weakPackage](const ExamContent &examContent) {
                     if (const std::shared_ptr<Package> chosenIn = weakPackage.lock())
                         chosenIn->markExamContentAsSelected(examContent.id);
@@ -221,7 +221,7 @@ bool MainPageController::promotionsSideBySide(double availableWidth, int cards)
 void MainPageController::editUserSubjects()
 {
     const QPointer<MainPageController> self(this);
-    Helpers::showExamContentSelectDialog(
+    ExamContentChooser::show(
         [self](const ExamContent &examContent) {
             if (self)
                 spawn(self->editSubjectsOf(examContent.id));

@@ -12,7 +12,7 @@
 #include "core/state/app.h"
 #include "core/state/app_state.h"
 #include "core/state/platform_state_manager.h"
-#include "core/util/helpers.h"
+#include "content/chooser/exam_content_chooser.h"
 #include "core/util/message_service.h"
 #include "core/util/readiness_score.h"
 #include "model/learner/theme_mode.h"
@@ -116,11 +116,11 @@ void SideDrawerMenu::trigger(const QString &key)
     } else if (key == QLatin1String("theoryResults")) {
         router->push(QStringLiteral("/list-theory-saved-result-page"));
     } else if (key == QLatin1String("flashCard")) {
-        Helpers::showExamContentSelectDialog(Helpers::ExamContentAction(&StudyDestinations::openFlashCards),
-                                             QStringLiteral("Flash Card Exercise"));
+        ExamContentChooser::show(ExamContentChooser::Action(&StudyDestinations::openFlashCards),
+                                 QStringLiteral("Flash Card Exercise"));
     } else if (key == QLatin1String("analyzePerformance")) {
-        Helpers::showExamContentSelectDialog(Helpers::ExamContentAction(&StudyDestinations::openCoursePerformance),
-                                             QStringLiteral("Performance Analysis"));
+        ExamContentChooser::show(ExamContentChooser::Action(&StudyDestinations::openCoursePerformance),
+                                 QStringLiteral("Performance Analysis"));
     } else if (key == QLatin1String("progressReport")) {
         router->push(QStringLiteral("/progress-report"));
     } else if (key == QLatin1String("bookmarks")) {

@@ -1,19 +1,15 @@
 #include "start_application.h"
 
-#include "content/chooser/exam_content_chooser.h"
 #include "content/content_install.h"
 #include "content/files/file_handler.h"
 #include "content/readers/file_reader.h"
 #include "content/tex/tex_renderer.h"
 #include "core/core_install.h"
-#include "core/dialogs/select_user_subjects_controller.h"
 #include "core/init/initial_setup.h"
 #include "core/init/root_view.h"
 #include "core/routes/route_generator.h"
 #include "core/routes/router.h"
-#include "core/util/helpers.h"
 #include "exam/links/exam_deep_link_service.h"
-#include "model/content/course.h"
 #include "progress/progress_install.h"
 #include "shell/routes/route_table.h"
 #include "storage/storage_install.h"
@@ -29,15 +25,6 @@ QCoro::Task<> initContentFolders()
 {
     FileHandler::extractDir = co_await FileHandler::instance().getExtractDir();
     FileHandler::zipDir = co_await FileHandler::instance().getZipDir();
-}
-
-// The subjects that the subject chooser offers: the exam content's reader's list.
-QCoro::Task<std::vector<Course>> listExamContentCourses(qint64 examContentId)
-{
-    const std::unique_ptr<FileReader> reader = FileReader::make(examContentId);
-    QCoro::Task<std::vector<Course>> listing = reader->listCourses();
-    std::vector<Course> courses = co_await std::move(listing);
-    co_return courses;
 }
 
 // The formulas shipped with the built-in content and with the installed subjects (an installed
@@ -83,10 +70,6 @@ void assembleApplication()
         renderer.addShippedFormulas(shippedFormulaFiles());
         renderer.preload();
     });
-    // The core's subject dialog lists the subjects of the content layer's readers.
-    SelectUserSubjectsController::setCourseSource(&listExamContentCourses);
-    // The exam-content chooser.
-    Helpers::setExamContentChooser(&ExamContentChooser::show);
 
     // Exam links: the service listens before the start-up's other steps (this start's own link
     // waits in the stream until then) and delivers through the root navigator once it holds a page.

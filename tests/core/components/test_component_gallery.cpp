@@ -2,7 +2,7 @@
 #include "contrast_ratio.h"
 #include "qml_view.h"
 #include "core/dialogs/dialog_service.h"
-#include "core/dialogs/select_user_subjects_controller.h"
+#include "content/chooser/select_user_subjects_controller.h"
 #include "core/partners/partner_params.h"
 #include "core/theme/app_theme.h"
 #include "model/content/course.h"
@@ -176,10 +176,10 @@ private slots:
         AssetFolder::setRoot(build + "/data");
         _out = build + "/gallery";
         QVERIFY(QDir().mkpath(_out));
-        SelectUserSubjectsController::setCourseSource([](qint64) -> QCoro::Task<std::vector<Course>> {
+        SelectUserSubjectsController::setDefaultSources({ [](qint64) -> QCoro::Task<std::vector<Course>> {
             co_return std::vector<Course> { Course(1, "English"), Course(2, "Mathematics"), Course(3, "Physics"),
                                             Course(4, "Chemistry") };
-        });
+        } });
         for (const char *code :
              { "", "brightpath", "velora", "orvaneacademy", "zentri", "calyxo", "pemberly", "NORTHGATE" })
             _editions.push_back(PartnerParams::make(QString::fromLatin1(code)));
@@ -189,7 +189,7 @@ private slots:
         Theme::instance().setMode(Theme::Light);
         Theme::instance().setEdition(PartnerParams::instance());
         AssetFolder::setRoot(QString());
-        SelectUserSubjectsController::setCourseSource({});
+        SelectUserSubjectsController::setDefaultSources({});
     }
 
     // Every dialog's buttons read at 4.5:1 or more against what lies behind them, in both themes
@@ -214,7 +214,7 @@ private slots:
               { { "title", "Switch package?" },
                 { "message", "Your progress stays." },
                 { "continueLabel", "Switch package" } } },
-            { "Core/dialogs/SelectUserSubjectsDialog.qml",
+            { "Content/chooser/SelectUserSubjectsDialog.qml",
               { { "subjects", SelectUserSubjectsController::toList({ { "2", "Mathematics" }, { "1", "English" } }) },
                 { "examContentId", 1 } } },
             { "Core/dialogs/AppRatingPromptView.qml", {} },
@@ -334,29 +334,28 @@ private slots:
         };
         const QList<Shown> dialogs {
             { "message",
-              "MessageDialog.qml",
+              "Core/dialogs/MessageDialog.qml",
               { { "title", "Result saved" },
                 { "message",
                   "Your result was saved on this computer. You can upload it later from the saved results." } } },
             { "confirm",
-              "ConfirmDialog.qml",
+              "Core/dialogs/ConfirmDialog.qml",
               { { "title", "Delete saved result?" },
                 { "message", "This cannot be undone." },
                 { "continueLabel", "Delete result" },
                 { "isDestructive", true } } },
-            { "loading", "LoadingDialog.qml", {} },
+            { "loading", "Core/dialogs/LoadingDialog.qml", {} },
             { "subjects",
-              "SelectUserSubjectsDialog.qml",
+              "Content/chooser/SelectUserSubjectsDialog.qml",
               { { "subjects", SelectUserSubjectsController::toList({ { "2", "Mathematics" }, { "1", "English" } }) },
                 { "examContentId", 1 } } },
-            { "rating", "AppRatingPromptView.qml", {} },
+            { "rating", "Core/dialogs/AppRatingPromptView.qml", {} },
             { "error-report",
-              "ErrorReportDialog.qml",
+              "Core/dialogs/ErrorReportDialog.qml",
               { { "courseCode", "MTH" }, { "questionId", 55 }, { "courseSessionId", 3 }, { "questionNo", 4 } } },
         };
         for (const Shown &shown : dialogs) {
-            const int id =
-                DialogService::instance().openFor("qrc:/BrightPath/Core/dialogs/" + shown.url, shown.properties);
+            const int id = DialogService::instance().openFor("qrc:/BrightPath/" + shown.url, shown.properties);
             QVERIFY(id > 0);
             // The dialog has run its entrance and stands still.
             QVariant made;

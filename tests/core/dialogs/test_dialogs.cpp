@@ -2,10 +2,8 @@
 #include "await_task.h"
 #include "qml_view.h"
 #include "core/dialogs/dialog_service.h"
-#include "core/dialogs/select_user_subjects_controller.h"
 #include "core/theme/app_theme.h"
 #include "core/util/message_service.h"
-#include "model/content/course.h"
 #include "test_registry.h"
 
 #include <QPointer>
@@ -95,7 +93,6 @@ private slots:
         while (DialogService::instance().isDialogOpen())
             DialogService::instance().closeTop();
         _view.reset();
-        SelectUserSubjectsController::setCourseSource({});
     }
 
     // The continue action runs once the dialog has gone: a dialog it opens sits over the page.
@@ -239,78 +236,6 @@ private slots:
         auto *background = button->property("background").value<QQuickItem *>();
         QVERIFY(background);
         QCOMPARE(background->property("color").value<QColor>(), colour);
-    }
-
-    void subjectChooserEditsACopy()
-    {
-        SelectUserSubjectsController::setCourseSource([](qint64 examContentId) -> QCoro::Task<std::vector<Course>> {
-            if (examContentId != 5)
-                co_return std::vector<Course> {};
-            co_return std::vector<Course> { Course(12, QStringLiteral("MTH")), Course(3, QStringLiteral("ENG")) };
-        });
-        const SubjectChoices given { { "7", "BIO" }, { "3", "ENG" } };
-
-        // Dismissed after toggles: nothing comes back, the caller's map is as it was.
-        QCoro::Task<std::optional<SubjectChoices>> dismissed = showSelectUserSubjectsDialog(given, 5);
-        int id = DialogService::instance().topId();
-        click(item(id, QStringLiteral("subjectRow_12")));
-        click(item(id, QStringLiteral("subjectRow_3")));
-        QTest::keyClick(&_view->window(), Qt::Key_Escape);
-        QCOMPARE(awaitTask(std::move(dismissed)), std::optional<SubjectChoices>());
-        QCOMPARE(given, (SubjectChoices { { "7", "BIO" }, { "3", "ENG" } }));
-
-        // Submitted: the unlisted key 7 survives, 12 is added under the key "12", 3 removed.
-        QCoro::Task<std::optional<SubjectChoices>> submitted = showSelectUserSubjectsDialog(given, 5);
-        id = DialogService::instance().topId();
-        QQuickItem *row = item(id, QStringLiteral("subjectRow_12"));
-        QTRY_VERIFY(row);
-        click(row);
-        click(item(id, QStringLiteral("subjectRow_3")));
-        click(item(id, QStringLiteral("subjectsSubmit")));
-        QCOMPARE(awaitTask(std::move(submitted)),
-                 std::optional<SubjectChoices>(SubjectChoices { { "7", "BIO" }, { "12", "MTH" } }));
-    }
-
-    void subjectToggles_data()
-    {
-        QTest::addColumn<QList<int>>("rows");
-        QTest::addColumn<SubjectChoices>("expected");
-        const SubjectChoices given { { "7", "BIO" }, { "3", "ENG" } };
-        QTest::newRow("double toggle changes nothing") << QList<int> { 0, 0 } << given;
-        QTest::newRow("add 12 under the key 12")
-            << QList<int> { 0 } << SubjectChoices { { "7", "BIO" }, { "3", "ENG" }, { "12", "MTH" } };
-        QTest::newRow("remove a chosen subject") << QList<int> { 1 } << SubjectChoices { { "7", "BIO" } };
-        QTest::newRow("none may remain of the listed") << QList<int> { 1, 0, 0 } << SubjectChoices { { "7", "BIO" } };
-    }
-    void subjectToggles()
-    {
-        QFETCH(QList<int>, rows);
-        QFETCH(SubjectChoices, expected);
-        SelectUserSubjectsController::setCourseSource([](qint64) -> QCoro::Task<std::vector<Course>> {
-            co_return std::vector<Course> { Course(12, QStringLiteral("MTH")), Course(3, QStringLiteral("ENG")) };
-        });
-        SelectUserSubjectsController chooser;
-        chooser.setSelection({ { "7", "BIO" }, { "3", "ENG" } });
-        awaitTask(chooser.load());
-        QCOMPARE(chooser.courses()->rowCount(), 2);
-        for (int row : rows)
-            chooser.toggle(row);
-        QCOMPARE(chooser.selection(), expected);
-    }
-
-    // A reader without subjects (or a failing one) leaves no rows; Submit gives the map back.
-    void noSubjects()
-    {
-        SelectUserSubjectsController::setCourseSource([](qint64) -> QCoro::Task<std::vector<Course>> {
-            throw std::runtime_error("unreadable");
-            co_return std::vector<Course> {};
-        });
-        SelectUserSubjectsController chooser;
-        chooser.setSelection({ { "7", "BIO" } });
-        awaitTask(chooser.load());
-        QVERIFY(chooser.courses()->loaded());
-        QCOMPARE(chooser.courses()->rowCount(), 0);
-        QCOMPARE(chooser.selection(), (SubjectChoices { { "7", "BIO" } }));
     }
 
     void loadingDialogClosesFromItsOpener()

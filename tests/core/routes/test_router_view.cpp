@@ -4,7 +4,6 @@
 #include "core/routes/router.h"
 #include "core/state/app_state.h"
 #include "core/util/helpers.h"
-#include "model/packages/exam_content.h"
 #include "model/packages/package.h"
 #include "model/packages/package_setting.h"
 #include "core/theme/app_theme.h"
@@ -44,31 +43,6 @@ private slots:
         for (const char *route : { "/", "/home", "/question-search-page", "/feedback-page",
                                    "/select-theory-exam-course-page", "/study-coach", "/user-details-page" })
             RouteGenerator::registerPage(QString::fromLatin1(route), RouteGenerator::placeholderUrl());
-    }
-
-    // QML callers of the exam-content chooser receive the chosen exam content, ready to be a route
-    // argument, and its id.
-    void examContentChoiceReachesQml()
-    {
-        auto view = openRoot();
-        QString askedSubtitle;
-        Helpers::setExamContentChooser([&askedSubtitle](Helpers::ExamContentAction action, const QString &subtitle) {
-            askedSubtitle = subtitle;
-            ExamContent chosen;
-            chosen.id = 3;
-            action(chosen);
-        });
-        QQmlExpression expression(qmlContext(view->root()), view->root(),
-                                  QStringLiteral("Helpers.showExamContentSelectDialog(function(examContent, id) {"
-                                                 " Router.push('/question-search-page', examContent); objectName = "
-                                                 "'chose ' + id }, 'Flash Card Exercise')"));
-        expression.evaluate();
-        QVERIFY2(!expression.hasError(), qPrintable(expression.error().toString()));
-        Helpers::setExamContentChooser({});
-        QCOMPARE(askedSubtitle, QStringLiteral("Flash Card Exercise"));
-        QCOMPARE(view->root()->objectName(), QStringLiteral("chose 3"));
-        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/question-search-page"));
-        QCOMPARE(Router::instance().currentItem()->objectName(), QStringLiteral("placeholderPage"));
     }
 
     // Without an active package and its setting the picker goes on top of the current page, but

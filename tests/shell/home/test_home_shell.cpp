@@ -7,7 +7,7 @@
 #include "qml_items.h"
 #include "qml_view.h"
 #include "core/dialogs/dialog_service.h"
-#include "core/dialogs/select_user_subjects_controller.h"
+#include "content/chooser/select_user_subjects_controller.h"
 #include "shell/home/background_actions_handler.h"
 #include "core/home/home_dashboard_controller.h"
 #include "preferred_subjects_fixture.h"
@@ -21,7 +21,7 @@
 #include "core/state/app_state.h"
 #include "core/state/platform_state_manager.h"
 #include "core/theme/app_theme.h"
-#include "core/util/helpers.h"
+#include "content/chooser/exam_content_chooser.h"
 #include "model/content/course.h"
 #include "model/learner/user.h"
 #include "model/packages/package.h"
@@ -95,10 +95,11 @@ class TestHomeShell : public QObject
     void chooseTheFirstExamContent(int &asked)
     {
         _provider->package = shellPackage({ 3, 1 });
-        Helpers::setExamContentChooser([&asked, this](Helpers::ExamContentAction action, const QString &) {
-            ++asked;
-            action(_provider->package->exam_contents.front());
-        });
+        ExamContentChooser::setDefaultSources(
+            { .ask = [&asked, this](ExamContentChooser::Action action, const QString &) {
+                ++asked;
+                action(_provider->package->exam_contents.front());
+            } });
     }
     static void click(QmlView &view, const QString &name)
     {
@@ -163,7 +164,7 @@ private slots:
     {
         while (DialogService::instance().isDialogOpen())
             DialogService::instance().closeTop();
-        Helpers::setExamContentChooser({});
+        ExamContentChooser::setDefaultSources({});
         BackgroundActionsHandler::setDefaultSources({});
         HomeDashboardController::setDefaultSources({});
         StudyPlanCardController::setDefaultSources({});
@@ -407,7 +408,7 @@ private slots:
             QVERIFY(_openedDialogs.isEmpty());
             return;
         }
-        QTRY_COMPARE(_openedDialogs, QStringList { "qrc:/BrightPath/Core/dialogs/SelectUserSubjectsDialog.qml" });
+        QTRY_COMPARE(_openedDialogs, QStringList { "qrc:/BrightPath/Content/chooser/SelectUserSubjectsDialog.qml" });
         QCOMPARE(asked, 1);
         const QVariantList chosen { QVariantMap { { QStringLiteral("id"), QStringLiteral("21") },
                                                   { QStringLiteral("code"), QStringLiteral("Physics") } } };
@@ -468,14 +469,14 @@ private slots:
             qEnvironmentVariable("BP_BUILD_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
         AssetFolder::setRoot(build + QStringLiteral("/data"));
         DialogService::instance().detachHost(&_dialogHost); // the root view's host shows them
-        SelectUserSubjectsController::setCourseSource([](qint64) -> QCoro::Task<std::vector<Course>> {
+        SelectUserSubjectsController::setDefaultSources({ [](qint64) -> QCoro::Task<std::vector<Course>> {
             std::vector<Course> courses;
             const char *codes[] = { "English", "Mathematics", "Physics", "Chemistry", "Biology", "Economics" };
             qint64 id = 1;
             for (const char *code : codes)
                 courses.emplace_back(id++, QString::fromLatin1(code));
             co_return courses;
-        });
+        } });
         _unread = 12;
         _streak = 4;
         _provider->activeProfile = User(QStringLiteral("Ada Obi"), QStringLiteral("0801"), QStringLiteral("ada"));
@@ -494,9 +495,10 @@ private slots:
             }
             {
                 _stores->subjects.clear();
-                Helpers::setExamContentChooser([this](Helpers::ExamContentAction action, const QString &) {
-                    action(_provider->package->exam_contents.front());
-                });
+                ExamContentChooser::setDefaultSources(
+                    { .ask = [this](ExamContentChooser::Action action, const QString &) {
+                        action(_provider->package->exam_contents.front());
+                    } });
                 auto view = std::make_unique<QmlView>();
                 view->window().resize(1280, 720);
                 QVERIFY(loadAppRoot(*view, QString()));
@@ -513,7 +515,7 @@ private slots:
                 QVERIFY(view->grab(screenshots::path(QStringLiteral("first_subject_dialog") + suffix)));
                 while (DialogService::instance().isDialogOpen())
                     DialogService::instance().closeTop();
-                Helpers::setExamContentChooser({});
+                ExamContentChooser::setDefaultSources({});
                 _stores->subjects[1] = { { QStringLiteral("1"), QStringLiteral("English") } };
             }
             {
@@ -534,7 +536,7 @@ private slots:
             }
         }
         Theme::instance().setModeName(QStringLiteral("light"));
-        SelectUserSubjectsController::setCourseSource({});
+        SelectUserSubjectsController::setDefaultSources({});
         DialogService::instance().attachHost(&_dialogHost);
     }
 };

@@ -8,7 +8,7 @@
 #include "support/asset_folder.h"
 #include "recording_link_opener.h"
 #include "core/dialogs/dialog_service.h"
-#include "core/dialogs/select_user_subjects_controller.h"
+#include "content/chooser/select_user_subjects_controller.h"
 #include "shell/home/additional_features_model.h"
 #include "core/home/home_dashboard_controller.h"
 #include "preferred_subjects_fixture.h"
@@ -22,7 +22,7 @@
 #include "core/state/platform_state_manager.h"
 #include "core/theme/app_theme.h"
 #include "fake_desktop_appearance.h"
-#include "core/util/helpers.h"
+#include "content/chooser/exam_content_chooser.h"
 #include "core/util/message_service.h"
 #include "model/content/course.h"
 #include "support/async.h"
@@ -211,7 +211,7 @@ private slots:
         _dashboard.reset();
         AppState::setInstance(nullptr);
         MainPageController::setDefaultSources({});
-        Helpers::setExamContentChooser({});
+        ExamContentChooser::setDefaultSources({});
         StudyDestinations::setDefaultSources({});
         Theme::instance().setMode(Theme::Light);
     }
@@ -411,12 +411,13 @@ private slots:
     {
         MemoryPackageStores stores;
         QString subtitle;
-        Helpers::setExamContentChooser([&subtitle](Helpers::ExamContentAction action, const QString &asked) {
-            subtitle = asked;
-            ExamContent chosen;
-            chosen.id = 3;
-            action(chosen);
-        });
+        ExamContentChooser::setDefaultSources(
+            { .ask = [&subtitle](ExamContentChooser::Action action, const QString &asked) {
+                subtitle = asked;
+                ExamContent chosen;
+                chosen.id = 3;
+                action(chosen);
+            } });
         openMainPage(1280);
         QTRY_VERIFY(item(QStringLiteral("tile_search-content")));
         click(item(QStringLiteral("tile_search-content")));
@@ -432,16 +433,17 @@ private slots:
         FakeDashboard fake;
         fake.subjects = { { QStringLiteral("7"), QStringLiteral("Biology") } };
         _dashboard = std::make_unique<HomeDashboardController>(&_provider);
-        SelectUserSubjectsController::setCourseSource([](qint64) -> QCoro::Task<std::vector<Course>> {
+        SelectUserSubjectsController::setDefaultSources({ [](qint64) -> QCoro::Task<std::vector<Course>> {
             co_return std::vector<Course> { Course(12, QStringLiteral("MTH")), Course(7, QStringLiteral("BIO")) };
-        });
+        } });
         QString subtitle;
-        Helpers::setExamContentChooser([&subtitle](Helpers::ExamContentAction action, const QString &asked) {
-            subtitle = asked;
-            ExamContent chosen;
-            chosen.id = 1;
-            action(chosen);
-        });
+        ExamContentChooser::setDefaultSources(
+            { .ask = [&subtitle](ExamContentChooser::Action action, const QString &asked) {
+                subtitle = asked;
+                ExamContent chosen;
+                chosen.id = 1;
+                action(chosen);
+            } });
         openMainPage(1280);
         awaitTask(_dashboard->loadUserSubjects());
         auto *chips = item(QStringLiteral("userSubjects"));
@@ -608,12 +610,13 @@ private slots:
         QFETCH(QStringList, routes);
         QString asked;
         QString done;
-        Helpers::setExamContentChooser([&asked](Helpers::ExamContentAction action, const QString &given) {
-            asked = given;
-            ExamContent chosen;
-            chosen.id = 5;
-            action(chosen);
-        });
+        ExamContentChooser::setDefaultSources(
+            { .ask = [&asked](ExamContentChooser::Action action, const QString &given) {
+                asked = given;
+                ExamContent chosen;
+                chosen.id = 5;
+                action(chosen);
+            } });
         StudyDestinations::Sources destinations;
         destinations.flashCards = [&done](const ExamContent &content) {
             done = QStringLiteral("flash cards ") + QString::number(content.id);

@@ -15,7 +15,7 @@
 #include "core/state/platform_state_manager.h"
 #include "core/theme/app_theme.h"
 #include "fake_desktop_appearance.h"
-#include "core/util/helpers.h"
+#include "content/chooser/exam_content_chooser.h"
 #include "core/util/message_service.h"
 #include "model/packages/package.h"
 #include "storage/boxes/box_store.h"
@@ -327,12 +327,13 @@ private slots:
             awaitTask(_provider->package->saveUserSubjects({ { QStringLiteral("1"), QStringLiteral("English") } }, 3));
         RecordingLinkOpener opener;
         QStringList subtitles;
-        Helpers::setExamContentChooser([&subtitles](Helpers::ExamContentAction action, const QString &subtitle) {
-            subtitles << subtitle;
-            ExamContent chosen;
-            chosen.id = 3;
-            action(chosen);
-        });
+        ExamContentChooser::setDefaultSources(
+            { .ask = [&subtitles](ExamContentChooser::Action action, const QString &subtitle) {
+                subtitles << subtitle;
+                ExamContent chosen;
+                chosen.id = 3;
+                action(chosen);
+            } });
         QString opened;
         StudyDestinations::Sources destinations;
         destinations.flashCards = [&opened](const ExamContent &content) {
@@ -358,7 +359,7 @@ private slots:
         QTRY_COMPARE(opened, destination);
         if (!message.isEmpty())
             QTRY_COMPARE(MessageService::instance().lastMessage().value(QStringLiteral("message")).toString(), message);
-        Helpers::setExamContentChooser({});
+        ExamContentChooser::setDefaultSources({});
         if (key == QLatin1String("flashCard") || key == QLatin1String("analyzePerformance"))
             QCOMPARE(subtitles,
                      QStringList { key == QLatin1String("flashCard") ? QStringLiteral("Flash Card Exercise")

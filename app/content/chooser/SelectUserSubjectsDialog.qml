@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import BrightPath.Core
+import BrightPath.Content
 
 // The subject chooser of one exam content. It edits a copy of the caller's choice; "Submit"
 // closes the dialog with the edited choice (a list of {id, code}) and hands it to submitAction.

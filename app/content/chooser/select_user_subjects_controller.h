@@ -61,9 +61,13 @@ class SelectUserSubjectsController : public QObject, public QQmlParserStatus
     Q_PROPERTY(SubjectChoiceModel *courses READ courses CONSTANT)
 
 public:
-    using CourseSource = std::function<QCoro::Task<std::vector<Course>>(qint64)>;
-    // The subjects of an exam content in the reader's order; installed by the content layer.
-    static void setCourseSource(CourseSource source);
+    struct Sources
+    {
+        // The subjects of an exam content in the reader's order.
+        std::function<QCoro::Task<std::vector<Course>>(qint64)> courses;
+    };
+    // Empty fields take the application's own (the exam content's reader).
+    static void setDefaultSources(Sources sources);
 
     explicit SelectUserSubjectsController(QObject *parent = nullptr);
     ~SelectUserSubjectsController() override;

@@ -1,7 +1,8 @@
 #include "select_user_subjects_controller.h"
 
-#include "dialog_service.h"
+#include "content/readers/file_reader.h"
 #include "core/core_log.h"
+#include "core/dialogs/dialog_service.h"
 #include "model/content/course.h"
 #include "support/async.h"
 
@@ -12,10 +13,19 @@
 
 namespace {
 
-SelectUserSubjectsController::CourseSource &subjectDialogCourseSource()
+SelectUserSubjectsController::Sources &subjectDialogSources()
 {
-    static SelectUserSubjectsController::CourseSource source;
-    return source;
+    static SelectUserSubjectsController::Sources sources;
+    return sources;
+}
+
+// The subjects that the chooser offers by default: the exam content's reader's list.
+QCoro::Task<std::vector<Course>> readerCourses(qint64 examContentId)
+{
+    const std::unique_ptr<FileReader> reader = FileReader::make(examContentId);
+    QCoro::Task<std::vector<Course>> listing = reader->listCourses();
+    std::vector<Course> courses = co_await std::move(listing);
+    co_return courses;
 }
 
 bool subjectChoiceHas(const SubjectChoices &choices, const QString &id)
@@ -78,9 +88,9 @@ void SubjectChoiceModel::refreshSelection(const SubjectChoices &selection)
     }
 }
 
-void SelectUserSubjectsController::setCourseSource(CourseSource source)
+void SelectUserSubjectsController::setDefaultSources(Sources sources)
 {
-    subjectDialogCourseSource() = std::move(source);
+    subjectDialogSources() = std::move(sources);
 }
 
 SelectUserSubjectsController::SelectUserSubjectsController(QObject *parent)
@@ -129,18 +139,17 @@ void SelectUserSubjectsController::toggle(int row)
 QCoro::Task<void> SelectUserSubjectsController::load()
 {
     std::vector<std::pair<QString, QString>> rows;
-    if (const CourseSource &source = subjectDialogCourseSource()) {
-        try {
-            QCoro::Task<std::vector<Course>> reading = source(_examContentId);
-            const std::vector<Course> courses = co_await guarded(this, std::move(reading));
-            for (const Course &course : courses)
-                rows.emplace_back(QString::number(course.id), course.course_code);
-        } catch (const OwnerGone &) {
-            throw;
-        } catch (const std::exception &error) {
-            qCWarning(lcCore) << "The subjects of exam content" << _examContentId
-                              << "could not be read:" << error.what();
-        }
+    const Sources &installed = subjectDialogSources();
+    try {
+        QCoro::Task<std::vector<Course>> reading =
+            installed.courses ? installed.courses(_examContentId) : readerCourses(_examContentId);
+        const std::vector<Course> courses = co_await guarded(this, std::move(reading));
+        for (const Course &course : courses)
+            rows.emplace_back(QString::number(course.id), course.course_code);
+    } catch (const OwnerGone &) {
+        throw;
+    } catch (const std::exception &error) {
+        qCWarning(lcCore) << "The subjects of exam content" << _examContentId << "could not be read:" << error.what();
     }
     _courses->setRows(std::move(rows), _selection);
 }
@@ -173,7 +182,7 @@ QCoro::Task<std::optional<SubjectChoices>> showSelectUserSubjectsDialog(SubjectC
     QVariantMap properties { { QStringLiteral("subjects"), SelectUserSubjectsController::toList(subjects) },
                              { QStringLiteral("examContentId"), examContentId } };
     QCoro::Task<QVariant> shown = DialogService::instance().showForValue(
-        QStringLiteral("qrc:/BrightPath/Core/dialogs/SelectUserSubjectsDialog.qml"), std::move(properties));
+        QStringLiteral("qrc:/BrightPath/Content/chooser/SelectUserSubjectsDialog.qml"), std::move(properties));
     const QVariant result = co_await std::move(shown);
     if (!result.isValid() || result.typeId() == QMetaType::Bool)
         co_return std::nullopt;

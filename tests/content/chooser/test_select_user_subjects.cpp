@@ -1,0 +1,137 @@
+#include "qml_items.h"
+#include "await_task.h"
+#include "qml_view.h"
+#include "content/chooser/select_user_subjects_controller.h"
+#include "core/dialogs/dialog_service.h"
+#include "model/content/course.h"
+#include "test_registry.h"
+
+#include <QQuickItem>
+#include <QTest>
+
+// The subject chooser of one exam content: its dialog, shown through the application's dialog
+// host, and its controller on its own.
+class TestSelectUserSubjects : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QmlView> _view;
+
+    QObject *dialog(int id)
+    {
+        QVariant made;
+        QMetaObject::invokeMethod(_view->root(), "dialog", Q_RETURN_ARG(QVariant, made), Q_ARG(QVariant, id));
+        return made.value<QObject *>();
+    }
+    // Waits until the dialog is fully open and gives its item of that name.
+    QQuickItem *item(int id, const QString &name)
+    {
+        QObject *shown = dialog(id);
+        if (!shown)
+            return nullptr;
+        if (!QTest::qWaitFor([shown] { return shown->property("opened").toBool(); }))
+            return nullptr;
+        if (auto *found = shown->findChild<QQuickItem *>(name))
+            return found;
+        // Items a Repeater makes are reached through the visual tree of the popup.
+        auto *content = shown->property("contentItem").value<QQuickItem *>();
+        return content ? visualChild(content->parentItem(), name) : nullptr;
+    }
+    void click(QQuickItem *target)
+    {
+        QVERIFY(target);
+        QVERIFY(target->isVisible());
+        QVERIFY(clickItem(target));
+    }
+
+private slots:
+    void init()
+    {
+        _view = std::make_unique<QmlView>();
+        QVERIFY2(_view->load(QStringLiteral("qrc:/BrightPath/Core/dialogs/DialogHost.qml")),
+                 qPrintable(_view->errors()));
+        QVERIFY(DialogService::instance().hasHost());
+    }
+    void cleanup()
+    {
+        while (DialogService::instance().isDialogOpen())
+            DialogService::instance().closeTop();
+        _view.reset();
+        SelectUserSubjectsController::setDefaultSources({});
+    }
+
+    void subjectChooserEditsACopy()
+    {
+        SelectUserSubjectsController::setDefaultSources({ [](qint64 examContentId) -> QCoro::Task<std::vector<Course>> {
+            if (examContentId != 5)
+                co_return std::vector<Course> {};
+            co_return std::vector<Course> { Course(12, QStringLiteral("MTH")), Course(3, QStringLiteral("ENG")) };
+        } });
+        const SubjectChoices given { { "7", "BIO" }, { "3", "ENG" } };
+
+        // Dismissed after toggles: nothing comes back, the caller's map is as it was.
+        QCoro::Task<std::optional<SubjectChoices>> dismissed = showSelectUserSubjectsDialog(given, 5);
+        int id = DialogService::instance().topId();
+        click(item(id, QStringLiteral("subjectRow_12")));
+        click(item(id, QStringLiteral("subjectRow_3")));
+        QTest::keyClick(&_view->window(), Qt::Key_Escape);
+        QCOMPARE(awaitTask(std::move(dismissed)), std::optional<SubjectChoices>());
+        QCOMPARE(given, (SubjectChoices { { "7", "BIO" }, { "3", "ENG" } }));
+
+        // Submitted: the unlisted key 7 survives, 12 is added under the key "12", 3 removed.
+        QCoro::Task<std::optional<SubjectChoices>> submitted = showSelectUserSubjectsDialog(given, 5);
+        id = DialogService::instance().topId();
+        QQuickItem *row = item(id, QStringLiteral("subjectRow_12"));
+        QTRY_VERIFY(row);
+        click(row);
+        click(item(id, QStringLiteral("subjectRow_3")));
+        click(item(id, QStringLiteral("subjectsSubmit")));
+        QCOMPARE(awaitTask(std::move(submitted)),
+                 std::optional<SubjectChoices>(SubjectChoices { { "7", "BIO" }, { "12", "MTH" } }));
+    }
+
+    void subjectToggles_data()
+    {
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<SubjectChoices>("expected");
+        const SubjectChoices given { { "7", "BIO" }, { "3", "ENG" } };
+        QTest::newRow("double toggle changes nothing") << QList<int> { 0, 0 } << given;
+        QTest::newRow("add 12 under the key 12")
+            << QList<int> { 0 } << SubjectChoices { { "7", "BIO" }, { "3", "ENG" }, { "12", "MTH" } };
+        QTest::newRow("remove a chosen subject") << QList<int> { 1 } << SubjectChoices { { "7", "BIO" } };
+        QTest::newRow("none may remain of the listed") << QList<int> { 1, 0, 0 } << SubjectChoices { { "7", "BIO" } };
+    }
+    void subjectToggles()
+    {
+        QFETCH(QList<int>, rows);
+        QFETCH(SubjectChoices, expected);
+        SelectUserSubjectsController::setDefaultSources({ [](qint64) -> QCoro::Task<std::vector<Course>> {
+            co_return std::vector<Course> { Course(12, QStringLiteral("MTH")), Course(3, QStringLiteral("ENG")) };
+        } });
+        SelectUserSubjectsController chooser;
+        chooser.setSelection({ { "7", "BIO" }, { "3", "ENG" } });
+        awaitTask(chooser.load());
+        QCOMPARE(chooser.courses()->rowCount(), 2);
+        for (int row : rows)
+            chooser.toggle(row);
+        QCOMPARE(chooser.selection(), expected);
+    }
+
+    // A reader without subjects (or a failing one) leaves no rows; Submit gives the map back.
+    void noSubjects()
+    {
+        SelectUserSubjectsController::setDefaultSources({ [](qint64) -> QCoro::Task<std::vector<Course>> {
+            throw std::runtime_error("unreadable");
+            co_return std::vector<Course> {};
+        } });
+        SelectUserSubjectsController chooser;
+        chooser.setSelection({ { "7", "BIO" } });
+        awaitTask(chooser.load());
+        QVERIFY(chooser.courses()->loaded());
+        QCOMPARE(chooser.courses()->rowCount(), 0);
+        QCOMPARE(chooser.selection(), (SubjectChoices { { "7", "BIO" } }));
+    }
+};
+
+BP_TEST_MAIN(TestSelectUserSubjects)
+#include "test_select_user_subjects.moc"
