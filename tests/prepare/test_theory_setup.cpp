@@ -7,7 +7,6 @@
 #include "prepare_test_support.h"
 #include "../storage/database/db_test_support.h"
 #include "test_registry.h"
-#include "wheel_input.h"
 
 #include "core/state/app_state.h"
 #include "core/theme/app_theme.h"
@@ -480,10 +479,7 @@ private slots:
         QVERIFY(choices);
         QVERIFY2(choices->property("contentHeight").toReal() > choices->height(), "the list of sessions fits");
         QVERIFY2(wheelScrollsList(choices), "the wheel did not move the list of sessions");
-        for (int turn = 0; turn < 3; ++turn) {
-            QVERIFY(turnWheelOver(choices, -1));
-            QVERIFY(waitPostedEvents());
-        }
+        QVERIFY(turnWheelDownOver(choices));
         QCOMPARE(scrollPositions(page), resting);
         QVERIFY(dropDownOpen(box));
         QVERIFY(dialog->property("opened").toBool());
