@@ -9,6 +9,7 @@
 //     SubjectContent<> content({ { 1, "ENG", "Use of English", { { 101, 40 } }, {} } });
 // Header only.
 
+#include "empty_reader.h"
 #include "content/readers/file_reader.h"
 #include "model/json/json_fields.h"
 
@@ -75,11 +76,11 @@ struct SubjectShelf
     bool failListing = false;
 };
 
-class SubjectReader final : public FileReader
+class SubjectReader final : public EmptyReader
 {
 public:
     SubjectReader(qint64 examContentId, SubjectShelf &shelf)
-        : FileReader(examContentId)
+        : EmptyReader(examContentId)
         , _shelf(shelf)
     {
     }
@@ -139,15 +140,6 @@ public:
                     for (int n = 1; n <= paper.questions; ++n)
                         out.push_back(paperQuestion(paper.id * 1000 + n, paper.id));
         co_return out;
-    }
-    QCoro::Task<std::vector<TheoryQuestion>> listTheoryQuestions(qint64) override
-    {
-        co_return std::vector<TheoryQuestion> {};
-    }
-    QCoro::Task<std::vector<Classification>> listClasses() override { co_return std::vector<Classification> {}; }
-    QCoro::Task<std::vector<TopicClassification>> listTopicClasses(std::optional<qint64>) override
-    {
-        co_return std::vector<TopicClassification> {};
     }
 
 private:
