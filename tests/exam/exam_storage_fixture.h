@@ -6,7 +6,9 @@
 #include "../storage/database/db_test_support.h"
 
 #include "core/init/app_settings.h"
+#include "question_bank.h"
 #include "stand_in_server.h"
+#include "core/state/app_state.h"
 #include "storage/boxes/box_store.h"
 #include "storage/practice/question_attempt_db.h"
 #include "storage/prefs/pref_service.h"
@@ -63,6 +65,20 @@ public:
     BoxStore boxes;
     PrefService prefs;
     StandInServer server;
+};
+
+// What the review pages stand on while it lives: the exam's stores, an installed AppState and a
+// question bank as every exam content's reader.
+struct ReviewStage
+{
+    ReviewStage() { AppState::setInstance(&provider); }
+    ~ReviewStage() { AppState::setInstance(nullptr); }
+    ReviewStage(const ReviewStage &) = delete;
+    ReviewStage &operator=(const ReviewStage &) = delete;
+
+    ExamStores stores;
+    AppState provider;
+    banktest::QuestionBank<> content;
 };
 
 }

@@ -7,6 +7,7 @@
 #include "fake_time.h"
 #include "model/exam/exam.h"
 #include "model/json/json_fields.h"
+#include "plain_question.h"
 
 #include <qcoro/qcorotask.h>
 #include <qcoro/qcorotimer.h>
@@ -33,14 +34,7 @@ inline CourseSession paper(qint64 id, qint64 courseId, const char *session = "20
 
 inline Question question(qint64 id, qint64 paperId, const char *answer = "A", std::optional<qint64> topicId = 7)
 {
-    Json json { { "id", id },        { "course_session_id", paperId },
-                { "question", "Q" }, { "question_no", id },
-                { "option_a", "a" }, { "option_b", "b" },
-                { "option_c", "c" }, { "option_d", "d" },
-                { "answer", answer } };
-    if (topicId)
-        json["topic_id"] = *topicId;
-    return Question::fromJson(json);
+    return plainQuestion(id, paperId, answer, topicId);
 }
 
 // Subject courseId with n questions (ids firstId, firstId + 1, ...) on paper courseId x 10, or

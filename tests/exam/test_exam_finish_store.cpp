@@ -4,6 +4,7 @@
 #include "exam/submission/mistake_review_queue.h"
 #include "exam/submission/save_question_attempts.h"
 #include "fake_time.h"
+#include "plain_question.h"
 #include "model/exam/exam.h"
 #include "exam/mistake_review/mistake_review_queue_repository.h"
 #include "storage/practice/cache_handler.h"
@@ -16,15 +17,7 @@ namespace {
 
 Question finishQuestion(qint64 id)
 {
-    return Question::fromJson(Json { { "id", id },
-                                     { "course_session_id", 90 },
-                                     { "question", "Q" },
-                                     { "question_no", id },
-                                     { "option_a", "a" },
-                                     { "option_b", "b" },
-                                     { "option_c", "c" },
-                                     { "option_d", "d" },
-                                     { "answer", "A" } });
+    return plainQuestion(id, 90);
 }
 
 // A scored exam of two subjects, questions 1-3 and 11-13: 1 and 11 right, the others wrong.

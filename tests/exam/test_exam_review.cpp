@@ -44,9 +44,7 @@ class TestExamReview : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ExamStores> stores;
-    std::unique_ptr<AppState> provider;
-    std::unique_ptr<banktest::QuestionBank<>> content;
+    std::unique_ptr<ReviewStage> stage;
     std::unique_ptr<QmlView> view;
 
     // Stores a marked exam of English (40 questions: 25 right, 5 wrong) and Maths (3: 2 right),
@@ -55,10 +53,10 @@ class TestExamReview : public QObject
     ExamResult storeExam(bool showResult = true)
     {
         std::vector<ExamCourse> subjects { subject(1, 40, 100), subject(2, 3, 200) };
-        content->bank.courses = { subjects[0].course, subjects[1].course };
+        stage->content.bank.courses = { subjects[0].course, subjects[1].course };
         for (const ExamCourse &s : subjects) {
-            content->bank.papers[s.course.id] = { *s.course_session };
-            content->bank.questions[s.course_session->id] = *s.questions;
+            stage->content.bank.papers[s.course.id] = { *s.course_session };
+            stage->content.bank.questions[s.course_session->id] = *s.questions;
         }
         auto made = exam(std::move(subjects));
         answerRightAndWrong(made->exam_courses[0], 25, 5);
@@ -97,22 +95,13 @@ class TestExamReview : public QObject
     }
 
 private slots:
-    void init()
-    {
-        stores = std::make_unique<ExamStores>();
-        provider = std::make_unique<AppState>();
-        AppState::setInstance(provider.get());
-        content = std::make_unique<banktest::QuestionBank<>>();
-    }
+    void init() { stage = std::make_unique<ReviewStage>(); }
     void cleanup()
     {
         while (DialogService::instance().topId() >= 0)
             DialogService::instance().closeTop();
         view.reset();
-        content.reset();
-        AppState::setInstance(nullptr);
-        provider.reset();
-        stores.reset();
+        stage.reset();
     }
 
     // The slabs' figures: unanswered questions count as incorrect; the percentage is rounded
@@ -216,8 +205,8 @@ private slots:
     void breakdownFailureTriesAgain()
     {
         const ExamResult saved = storeExam();
-        const std::vector<Course> installed = content->bank.courses;
-        content->bank.courses.pop_back();
+        const std::vector<Course> installed = stage->content.bank.courses;
+        stage->content.bank.courses.pop_back();
         QQuickItem *page = open(QStringLiteral("/exam-preview-page"), QVariant::fromValue(saved));
         QVERIFY(page);
         ExamPreviewController *controller = breakdownOf(page);
@@ -228,7 +217,7 @@ private slots:
         QCOMPARE(state->property("title").toString(), QStringLiteral("Unable to load result"));
         QCOMPARE(state->property("actionLabel").toString(), QStringLiteral("Try again"));
         QCOMPARE(DialogService::instance().openCount(), 0);
-        content->bank.courses = installed;
+        stage->content.bank.courses = installed;
         QVERIFY(QMetaObject::invokeMethod(controller, "retry"));
         QTRY_VERIFY(controller->loaded());
         QTRY_VERIFY(!state->isVisible());
@@ -303,14 +292,14 @@ private slots:
         const ExamResult saved = storeExam();
         const auto subjects = awaitTask(ExamCourseResultDb().fetchByExamReference(saved.reference));
         ExamCoursePreviewArgs args { saved, subjects.at(1) };
-        const auto installedQuestions = content->bank.questions;
-        const auto installedCourses = content->bank.courses;
+        const auto installedQuestions = stage->content.bank.questions;
+        const auto installedCourses = stage->content.bank.courses;
         if (fault == QLatin1String("question gone"))
-            content->bank.questions[20].pop_back();
+            stage->content.bank.questions[20].pop_back();
         else if (fault == QLatin1String("subject gone"))
-            content->bank.courses.pop_back();
+            stage->content.bank.courses.pop_back();
         else if (fault == QLatin1String("unreadable"))
-            content->bank.failAt = QStringLiteral("listQuestions");
+            stage->content.bank.failAt = QStringLiteral("listQuestions");
         else
             args.examCourseResult.course_session_id = 0;
 
@@ -327,9 +316,9 @@ private slots:
         if (!tryAgain)
             return;
         // Once the content is whole again, "Try again" shows the review.
-        content->bank.questions = installedQuestions;
-        content->bank.courses = installedCourses;
-        content->bank.failAt.clear();
+        stage->content.bank.questions = installedQuestions;
+        stage->content.bank.courses = installedCourses;
+        stage->content.bank.failAt.clear();
         QVERIFY(QMetaObject::invokeMethod(review, "retry"));
         QTRY_VERIFY(review->controller());
         QTRY_VERIFY(!state->isVisible());

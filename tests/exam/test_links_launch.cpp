@@ -6,7 +6,7 @@
 #include "exam_fixtures.h"
 #include "exam_storage_fixture.h"
 #include "exam_test_fixture.h"
-#include "links_test_content.h"
+#include "subject_content.h"
 #include "qml_view.h"
 #include "test_registry.h"
 
@@ -34,7 +34,7 @@
 
 #include <nlohmann/json.hpp>
 
-using namespace linkstest;
+using namespace subjecttest;
 
 namespace {
 
@@ -88,7 +88,7 @@ class TestLinksLaunch : public QObject
     Q_OBJECT
 
     std::unique_ptr<examtest::ExamStores> stores;
-    std::unique_ptr<SpecContent> installed;
+    std::unique_ptr<SubjectContent<>> installed;
     std::unique_ptr<QmlView> view;
     AppState provider;
 
@@ -154,7 +154,7 @@ private slots:
     void init()
     {
         stores = std::make_unique<examtest::ExamStores>();
-        installed = std::make_unique<SpecContent>(launchContent());
+        installed = std::make_unique<SubjectContent<>>(launchContent());
         provider.user = User(QStringLiteral("Ada Obi"), QStringLiteral("08030000000"), QStringLiteral("adaobi"));
         provider.activeProfile = provider.user;
         provider.package = std::make_shared<Package>();
@@ -413,8 +413,8 @@ private slots:
             if (attempt == 2) // interrupted, then resumed from its pending copy
                 exam = Exam::fromJson(exam.cloneForSave().toJson());
             for (ExamCourse &subject : exam.exam_courses)
-                subject.questions = std::vector<Question> { contentQuestion(subject.course_session->id * 1000 + 1,
-                                                                            subject.course_session->id) };
+                subject.questions = std::vector<Question> { paperQuestion(subject.course_session->id * 1000 + 1,
+                                                                          subject.course_session->id) };
             exam.prepareForStart();
             QCOMPARE(exam.exam_no.value_or(QString()), launchReference);
             if (attempt < 2)

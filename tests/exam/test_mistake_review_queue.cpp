@@ -1,9 +1,11 @@
 #include "../storage/database/db_test_support.h"
+#include "fake_review_queue.h"
 #include "test_registry.h"
 
 #include "exam/submission/mistake_review_queue.h"
 #include "exam/submission/save_question_attempts.h"
 #include "fake_time.h"
+#include "plain_question.h"
 #include "model/exam/exam.h"
 #include "model/practice/cache.h"
 #include "exam/mistake_review/mistake_review_queue_repository.h"
@@ -17,33 +19,11 @@ using namespace dbtest;
 
 namespace {
 
-// A queue whose every call fails, installed while it lives.
-class BrokenMistakeQueue final : public MistakeReviewQueue
-{
-public:
-    BrokenMistakeQueue() { setInstance(this); }
-    ~BrokenMistakeQueue() override { setInstance(nullptr); }
-
-    QCoro::Task<void> recordQuestionAttempts(std::vector<MistakeReviewAttemptRecord>, bool) override
-    {
-        throw StateError(QStringLiteral("queue broken"));
-        co_return;
-    }
-};
-
 const QDateTime queueStart(QDate(2024, 5, 6), QTime(8, 0, 0));
 
 Question queuedQuestion(qint64 id, const char *answer = "A")
 {
-    return Question::fromJson(Json { { "id", id },
-                                     { "course_session_id", 90 },
-                                     { "question", "Q" },
-                                     { "question_no", id },
-                                     { "option_a", "a" },
-                                     { "option_b", "b" },
-                                     { "option_c", "c" },
-                                     { "option_d", "d" },
-                                     { "answer", answer } });
+    return plainQuestion(id, 90, answer);
 }
 
 MistakeReviewAttemptRecord attemptRecord(qint64 questionId, bool correct, qint64 seconds = 30)
@@ -491,7 +471,9 @@ private slots:
     void failingQueueNeverFailsTheSave()
     {
         TempUserDb temp;
-        const BrokenMistakeQueue broken;
+        FakeReviewQueue broken;
+        broken.fail = true;
+        broken.failure = QStringLiteral("queue broken");
         awaitTask(CacheHandler::instance().setPerformanceAnalysis({}));
         QVERIFY(awaitTask(CacheHandler::instance().getPerformanceAnalysis()));
         ExamCourse::Args args;

@@ -1,3 +1,4 @@
+#include "described_answers.h"
 #include "model/exam/exam_course.h"
 #include "model/json/json_fields.h"
 #include "exam/smart_review/post_exam_review_analyzer.h"
@@ -7,37 +8,17 @@
 
 namespace {
 
-// A subject from question descriptions "topic|answer|seconds": topic "-" for none; answer "~" for
-// a question without an activity, "" for an activity without an answer. Every key is "A"; the
-// subject's topics are 3 "Algebra" and 4 "Geometry".
+// A subject of paper 90 answered as the descriptions say ("topic|answer|seconds", see
+// described_answers.h); its topics are 3 "Algebra" and 4 "Geometry".
 ExamCourse reviewSubjectOf(const QStringList &descriptions)
 {
     Course course(1, QStringLiteral("MTH"));
     course.topics =
         std::vector<Topic> { Topic(3, 1, QStringLiteral("Algebra")), Topic(4, 1, QStringLiteral("Geometry")) };
-    std::vector<Question> questions;
-    for (int i = 0; i < descriptions.size(); ++i) {
-        Json json { { "id", 100 + i },        { "course_session_id", 90 }, { "question", "Q" },
-                    { "question_no", i + 1 }, { "option_a", "a" },         { "option_b", "b" },
-                    { "option_c", "c" },      { "option_d", "d" },         { "answer", "A" } };
-        const QString topic = descriptions[i].section(QLatin1Char('|'), 0, 0);
-        if (topic != QStringLiteral("-"))
-            json["topic_id"] = topic.toLongLong();
-        questions.push_back(Question::fromJson(json));
-    }
     ExamCourse::Args args;
-    args.questions = questions;
-    ExamCourse subject(course, std::nullopt, qint64(questions.size()), makeActivityMap(), args);
-    for (int i = 0; i < descriptions.size(); ++i) {
-        const QString answer = descriptions[i].section(QLatin1Char('|'), 1, 1);
-        if (answer == QStringLiteral("~"))
-            continue;
-        QuestionActivity activity = QuestionActivity::blank(90);
-        if (!answer.isEmpty())
-            activity.attempt = answer;
-        activity.time_spent = descriptions[i].section(QLatin1Char('|'), 2, 2).toLongLong();
-        subject.questionActivities->insert(100 + i, activity);
-    }
+    args.questions = describedQuestions(descriptions, 90);
+    ExamCourse subject(course, std::nullopt, qint64(descriptions.size()), makeActivityMap(), args);
+    answerDescribed(subject, descriptions, 90);
     return subject;
 }
 

@@ -3,7 +3,9 @@
 // review queue. With BP_SCREENSHOT_DIR set (under Xvfb) the panel is saved as pictures.
 #include "screenshots.h"
 #include "app_root.h"
+#include "described_answers.h"
 #include "exam_test_fixture.h"
+#include "fake_review_queue.h"
 #include "qml_items.h"
 #include "qml_view.h"
 #include "test_registry.h"
@@ -30,35 +32,9 @@ using namespace examtest;
 
 namespace {
 
-// Records what the panel sends to the review queue; a write waits while hold is set and fails
-// when fail is set. Installed while it lives.
-class FakeQueue final : public MistakeReviewQueue
-{
-public:
-    std::vector<MistakeReviewAttemptRecord> records;
-    bool addCorrectAnswers = false;
-    int calls = 0;
-    bool hold = false;
-    bool fail = false;
-
-    FakeQueue() { setInstance(this); }
-    ~FakeQueue() override { setInstance(nullptr); }
-
-    QCoro::Task<void> recordQuestionAttempts(std::vector<MistakeReviewAttemptRecord> sent, bool addCorrect) override
-    {
-        ++calls;
-        records = std::move(sent);
-        addCorrectAnswers = addCorrect;
-        while (hold)
-            co_await QCoro::sleepFor(std::chrono::milliseconds(2));
-        if (fail)
-            throw StateError(QStringLiteral("database is locked"));
-    }
-};
-
-// A subject from "topic|answer|seconds" descriptions: topic "-" for none, answer "~" for no
-// activity and "" for an activity without an answer; every key is "A". The course has topics 1
-// to 6 ("Topic 1" ...), topic 1 with a study note when note is given.
+// A subject of paper 50 with the questions of the descriptions ("topic|answer|seconds", see
+// described_answers.h), not answered yet. The course has topics 1 to 6 ("Topic 1" ...), topic 1
+// with a study note when note is given.
 ExamCourse panelSubjectOf(const QStringList &descriptions, const QString &note = {})
 {
     Course course(5, QStringLiteral("MTH"));
@@ -74,35 +50,9 @@ ExamCourse panelSubjectOf(const QStringList &descriptions, const QString &note =
         topics.push_back(topic);
     }
     course.topics = topics;
-    std::vector<Question> questions;
-    for (int i = 0; i < descriptions.size(); ++i) {
-        Json json { { "id", 100 + i },        { "course_session_id", 50 }, { "question", "Q" },
-                    { "question_no", i + 1 }, { "option_a", "a" },         { "option_b", "b" },
-                    { "option_c", "c" },      { "option_d", "d" },         { "answer", "A" } };
-        const QString topic = descriptions[i].section(QLatin1Char('|'), 0, 0);
-        if (topic != QStringLiteral("-"))
-            json["topic_id"] = topic.toLongLong();
-        questions.push_back(Question::fromJson(json));
-    }
     ExamCourse::Args args;
-    args.questions = questions;
-    return ExamCourse(course, paper(50, 5), qint64(questions.size()), makeActivityMap(), args);
-}
-
-// Puts the answers of the descriptions into the exam's first subject.
-void answerPanelSubject(Exam &exam, const QStringList &descriptions)
-{
-    ExamCourse &subject = exam.exam_courses.front();
-    for (int i = 0; i < descriptions.size(); ++i) {
-        const QString given = descriptions[i].section(QLatin1Char('|'), 1, 1);
-        if (given == QStringLiteral("~"))
-            continue;
-        QuestionActivity activity = QuestionActivity::blank(50);
-        if (!given.isEmpty())
-            activity.attempt = given;
-        activity.time_spent = descriptions[i].section(QLatin1Char('|'), 2, 2).toLongLong();
-        subject.questionActivities->insert(100 + i, activity);
-    }
+    args.questions = describedQuestions(descriptions, 50);
+    return ExamCourse(course, paper(50, 5), qint64(descriptions.size()), makeActivityMap(), args);
 }
 
 QStringList repeated(const QString &description, int n)
@@ -144,7 +94,7 @@ class TestPostExamReviewPanel : public QObject
     QQuickItem *openPanel(const QStringList &descriptions, const QString &note = {}, QSize size = { 1280, 2600 })
     {
         reviewed = exam({ panelSubjectOf(descriptions, note) }, 60, QStringLiteral("review"));
-        answerPanelSubject(*reviewed, descriptions);
+        answerDescribed(reviewed->exam_courses.front(), descriptions, 50);
         controller = std::make_unique<ExamController>(reviewed);
         controller->registerExamTabs();
         view = std::make_unique<QmlView>();
@@ -210,7 +160,7 @@ private slots:
 
     void allCorrectInTime()
     {
-        FakeQueue queue;
+        FakeReviewQueue queue;
         QSignalSpy messages(&MessageService::instance(), &MessageService::messageRequested);
         QVERIFY(openPanel(repeated(QStringLiteral("1|A|20"), 3)));
         QCOMPARE(text("reviewHeroText"),
@@ -369,7 +319,7 @@ private slots:
     // queue and is sent as missed.
     void correctButSlow()
     {
-        FakeQueue queue;
+        FakeReviewQueue queue;
         QVERIFY(openPanel({ "1|A|130" }));
         QCOMPARE(text("note_slow"), QStringLiteral("Threshold: 120s"));
         QCOMPARE(texts("chip_slow"), QStringList { "Q1 . 130s" });
@@ -396,7 +346,7 @@ private slots:
     {
         QFETCH(bool, fails);
         QFETCH(QString, message);
-        FakeQueue queue;
+        FakeReviewQueue queue;
         queue.hold = true;
         queue.fail = fails;
         QSignalSpy messages(&MessageService::instance(), &MessageService::messageRequested);

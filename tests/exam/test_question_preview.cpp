@@ -63,9 +63,7 @@ class TestQuestionPreview : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ExamStores> stores;
-    std::unique_ptr<AppState> provider;
-    std::unique_ptr<banktest::QuestionBank<>> content;
+    std::unique_ptr<ReviewStage> stage;
     std::unique_ptr<QmlView> view;
 
     QQuickItem *loadPreview(const Question &q, std::optional<qint64> examContentId = 3)
@@ -95,21 +93,15 @@ class TestQuestionPreview : public QObject
 private slots:
     void init()
     {
-        stores = std::make_unique<ExamStores>();
-        provider = std::make_unique<AppState>();
-        AppState::setInstance(provider.get());
-        content = std::make_unique<banktest::QuestionBank<>>();
-        content->bank.courses = { previewCourse(std::nullopt) };
-        content->bank.papers[1] = { previewPaper() };
-        content->bank.questions[10] = { previewQuestion(100, 10, "B") };
+        stage = std::make_unique<ReviewStage>();
+        stage->content.bank.courses = { previewCourse(std::nullopt) };
+        stage->content.bank.papers[1] = { previewPaper() };
+        stage->content.bank.questions[10] = { previewQuestion(100, 10, "B") };
     }
     void cleanup()
     {
         view.reset();
-        content.reset();
-        AppState::setInstance(nullptr);
-        provider.reset();
-        stores.reset();
+        stage.reset();
     }
 
     void optionPairs_data()
@@ -200,7 +192,7 @@ private slots:
         QFETCH(QString, failAt);
         QFETCH(QString, title);
         QFETCH(bool, tryAgain);
-        content->bank.failAt = failAt;
+        stage->content.bank.failAt = failAt;
         QQuickItem *page = openBookmark(previewBookmark(questionId));
         QVERIFY(page);
         auto *controller =
@@ -224,7 +216,7 @@ private slots:
             return;
         QCOMPARE(state->property("message").toString(), PreviewBookmarkController::failedText);
         // "Try again" reads again, and this time the content answers.
-        content->bank.failAt.clear();
+        stage->content.bank.failAt.clear();
         QVERIFY(QMetaObject::invokeMethod(controller, "retry"));
         QTRY_VERIFY(controller->found());
         QTRY_VERIFY(preview->property("item").value<QQuickItem *>());

@@ -33,37 +33,26 @@ class TestSavedSubjectReview : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ExamStores> stores;
-    std::unique_ptr<AppState> provider;
-    std::unique_ptr<banktest::QuestionBank<>> content;
+    std::unique_ptr<ReviewStage> stage;
     std::unique_ptr<QmlView> view;
 
 private slots:
-    void init()
-    {
-        stores = std::make_unique<ExamStores>();
-        provider = std::make_unique<AppState>();
-        AppState::setInstance(provider.get());
-        content = std::make_unique<banktest::QuestionBank<>>();
-    }
+    void init() { stage = std::make_unique<ReviewStage>(); }
     void cleanup()
     {
         while (DialogService::instance().topId() >= 0)
             DialogService::instance().closeTop();
         view.reset();
-        AppState::setInstance(nullptr);
-        content.reset();
-        provider.reset();
-        stores.reset();
+        stage.reset();
     }
 
     void panelOnTheSavedSubject()
     {
         // English: 12 questions, 7 right, 3 wrong, 2 left.
         std::vector<ExamCourse> subjects { subject(1, 12, 100) };
-        content->bank.courses = { subjects[0].course };
-        content->bank.papers[1] = { *subjects[0].course_session };
-        content->bank.questions[subjects[0].course_session->id] = *subjects[0].questions;
+        stage->content.bank.courses = { subjects[0].course };
+        stage->content.bank.papers[1] = { *subjects[0].course_session };
+        stage->content.bank.questions[subjects[0].course_session->id] = *subjects[0].questions;
         auto made = exam(std::move(subjects));
         for (int i = 0; i < 10; ++i)
             made->exam_courses[0].questionAttemptHandler.setAttempt((*made->exam_courses[0].questions)[std::size_t(i)],
@@ -112,12 +101,12 @@ private slots:
     // practises it and opens its note.
     void panelOnTheExamPage()
     {
-        stores->server.on(individualPath, StandInServer::Reply::json(R"({"success":true,"message":"Uploaded"})"));
+        stage->stores.server.on(individualPath, StandInServer::Reply::json(R"({"success":true,"message":"Uploaded"})"));
         std::vector<ExamCourse> subjects { subject(1, 4, 100) };
         QVERIFY(!subjects[0].course.topics);
         Topic vectors(7, 1, QStringLiteral("Vectors"));
         vectors.content = QStringLiteral("<p>A vector has size and direction.</p>");
-        content->bank.topics[1] = { vectors };
+        stage->content.bank.topics[1] = { vectors };
         auto running = exam(std::move(subjects));
 
         view = std::make_unique<QmlView>();

@@ -8,6 +8,7 @@
 //     SpeedChallengeQuestionService service(bank.maker());
 
 #include "installed_readers.h"
+#include "empty_reader.h"
 #include "content/readers/file_reader.h"
 #include "games/speed_cbt_challenge/speed_challenge_question_service.h"
 #include "model/packages/exam_content.h"
@@ -73,11 +74,11 @@ private:
     std::optional<InstalledReaders<>> _installed;
 };
 
-class SpeedBankReader final : public FileReader
+class SpeedBankReader final : public EmptyReader
 {
 public:
     SpeedBankReader(qint64 examContentId, SpeedBank &bank)
-        : FileReader(examContentId)
+        : EmptyReader(examContentId)
         , _bank(bank)
     {
     }
@@ -90,7 +91,6 @@ public:
         const auto it = _bank.courses.find(examContentId);
         co_return it == _bank.courses.end() ? std::vector<Course> {} : it->second;
     }
-    QCoro::Task<std::optional<Course>> getCourse(qint64) override { co_return std::nullopt; }
     QCoro::Task<std::vector<CourseSession>> listCourseSessions(qint64 courseId) override
     {
         co_await pause(QStringLiteral("listCourseSessions %1").arg(courseId));
@@ -99,7 +99,6 @@ public:
         const auto it = _bank.papers.find(courseId);
         co_return it == _bank.papers.end() ? std::vector<CourseSession> {} : it->second;
     }
-    QCoro::Task<std::vector<Topic>> getTopics(qint64) override { co_return std::vector<Topic> {}; }
     QCoro::Task<std::vector<Question>> listQuestions(qint64 paperId) override
     {
         co_await pause(QStringLiteral("listQuestions %1").arg(paperId));
@@ -107,15 +106,6 @@ public:
             throw StateError(QStringLiteral("The paper cannot be read"));
         const auto it = _bank.questions.find(paperId);
         co_return it == _bank.questions.end() ? std::vector<Question> {} : it->second;
-    }
-    QCoro::Task<std::vector<TheoryQuestion>> listTheoryQuestions(qint64) override
-    {
-        co_return std::vector<TheoryQuestion> {};
-    }
-    QCoro::Task<std::vector<Classification>> listClasses() override { co_return std::vector<Classification> {}; }
-    QCoro::Task<std::vector<TopicClassification>> listTopicClasses(std::optional<qint64>) override
-    {
-        co_return std::vector<TopicClassification> {};
     }
 
 private:

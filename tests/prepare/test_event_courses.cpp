@@ -4,7 +4,7 @@
 #include "screenshots.h"
 #include "app_root.h"
 #include "../exam/exam_storage_fixture.h"
-#include "links_test_content.h"
+#include "subject_content.h"
 #include "qml_items.h"
 #include "qml_view.h"
 #include "test_registry.h"
@@ -35,7 +35,7 @@
 
 #include <algorithm>
 
-using namespace linkstest;
+using namespace subjecttest;
 
 namespace {
 
@@ -108,7 +108,7 @@ class TestEventCourses : public QObject
     Q_OBJECT
 
     std::unique_ptr<examtest::ExamStores> stores;
-    std::unique_ptr<SpecContent> installed;
+    std::unique_ptr<SubjectContent<>> installed;
     std::unique_ptr<QmlView> view;
     AppState provider;
 
@@ -177,7 +177,7 @@ private slots:
     void init()
     {
         stores = std::make_unique<examtest::ExamStores>();
-        installed = std::make_unique<SpecContent>(eventContent());
+        installed = std::make_unique<SubjectContent<>>(eventContent());
         provider.user = User(QStringLiteral("Ada Obi"), QStringLiteral("08030000000"), QStringLiteral("adaobi"));
         provider.activeProfile = provider.user;
         auto package = std::make_shared<Package>();

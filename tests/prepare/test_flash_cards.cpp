@@ -8,7 +8,6 @@
 #include "qml_items.h"
 #include "test_registry.h"
 #include "test_wait.h"
-#include "wheel_input.h"
 
 #include "core/dialogs/dialog_service.h"
 #include "core/streak/record_streak.h"
@@ -341,10 +340,7 @@ private slots:
         QVERIFY(list);
         QVERIFY2(list->property("contentHeight").toReal() > list->height(), "the list of sessions fits");
         QVERIFY2(wheelScrollsList(list), "the wheel did not move the list of sessions");
-        for (int turn = 0; turn < 3; ++turn) {
-            QVERIFY(turnWheelOver(list, -1));
-            QVERIFY(waitPostedEvents());
-        }
+        QVERIFY(turnWheelDownOver(list));
         QCOMPARE(scrollPositions(page), resting);
         QVERIFY(dropDownOpen(box));
         QVERIFY(DialogService::instance().isDialogOpen());

@@ -41,9 +41,9 @@ private slots:
     {
         dbtest::TempUserDb db;
         MemoryPackageStores stores;
-        ReaderFixture reader({
-            { 1, "English", { { 101, "2019", 12, {} } } },
-            { 2, "Mathematics", { { 201, "2018", 30, {} }, { 202, "2019", 20, {} } } },
+        SubjectContent<PrepareReaders> reader({
+            { 1, "English", "English title", { { 101, 12, "2019" } } },
+            { 2, "Mathematics", "Mathematics title", { { 201, 30, "2018" }, { 202, 20, "2019" } } },
         });
         AppState state;
         state.package = makePackage({ 1, 2, 3, 4 }, true);

@@ -33,11 +33,11 @@ namespace {
 
 const QString resumeLearner = QStringLiteral("usr_resume_learner");
 
-std::vector<SubjectFixture> resumeSubjects()
+std::vector<SubjectSpec> resumeSubjects()
 {
     return {
-        { 1, "English", { { 101, "2019", 5, "Read the passage and answer questions 1 to 5." } } },
-        { 2, "Mathematics", { { 201, "2018", 4, {} } } },
+        { 1, "English", "English title", { { 101, 5, "2019", "Read the passage and answer questions 1 to 5." } } },
+        { 2, "Mathematics", "Mathematics title", { { 201, 4, "2018" } } },
     };
 }
 
@@ -51,7 +51,7 @@ class TestPendingExamResume : public QObject
     std::unique_ptr<QTemporaryDir> _boxDir;
     std::unique_ptr<BoxStore> _boxes;
     std::unique_ptr<PrefService> _prefs;
-    std::unique_ptr<ReaderFixture> _reader;
+    std::unique_ptr<SubjectContent<PrepareReaders>> _reader;
     std::unique_ptr<FakeClock> _clock;
     std::unique_ptr<FakeTimerFactory> _timers;
     std::unique_ptr<QmlView> _root;
@@ -116,7 +116,7 @@ private slots:
         _prefs->setActivePackageSource([this] { return std::optional<qint64>(_package); });
         ActiveUserService::instance().setLocalUserId(resumeLearner);
         awaitTask(_prefs->saveActiveUserId(resumeLearner));
-        _reader = std::make_unique<ReaderFixture>(resumeSubjects());
+        _reader = std::make_unique<SubjectContent<PrepareReaders>>(resumeSubjects());
         PendingExamDialogController::setDefaultSources(
             { [] { return std::make_unique<ReloadSavedExam>(&PrepareReaders::make); } });
         _clock = std::make_unique<FakeClock>();

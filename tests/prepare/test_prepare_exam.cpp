@@ -21,12 +21,12 @@ using namespace preparetest;
 
 namespace {
 
-std::vector<SubjectFixture> prepareExamSubjects()
+std::vector<SubjectSpec> prepareExamSubjects()
 {
     return {
-        { 1, "English", { { 101, "2019", 25, {} } } },
-        { 2, "Mathematics", { { 201, "2018", 40, {} } } },
-        { 3, "Physics", { { 301, "2021", 0, {} } } },
+        { 1, "English", "English title", { { 101, 25, "2019" } } },
+        { 2, "Mathematics", "Mathematics title", { { 201, 40, "2018" } } },
+        { 3, "Physics", "Physics title", { { 301, 0, "2021" } } },
     };
 }
 
@@ -52,7 +52,7 @@ class TestPrepareExam : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ReaderFixture> _reader;
+    std::unique_ptr<SubjectContent<PrepareReaders>> _reader;
     std::unique_ptr<AppState> _state;
     std::unique_ptr<QmlView> _root;
 
@@ -81,7 +81,7 @@ class TestPrepareExam : public QObject
 private slots:
     void init()
     {
-        _reader = std::make_unique<ReaderFixture>(prepareExamSubjects());
+        _reader = std::make_unique<SubjectContent<PrepareReaders>>(prepareExamSubjects());
         _state = std::make_unique<AppState>();
         AppState::setInstance(_state.get());
         _root = openAppRoot();
@@ -141,7 +141,7 @@ private slots:
         controller->start();
         QVERIFY(startedExam());
         QCOMPARE(Router::instance().depth(), depth);
-        QCOMPARE(_reader->reads, 1);
+        QCOMPARE(_reader->calls, QStringList { "listQuestions 101" });
     }
 
     void durationSplit_data()
@@ -347,7 +347,7 @@ private slots:
 
         failing.reset();
         _reader.reset();
-        _reader = std::make_unique<ReaderFixture>(prepareExamSubjects());
+        _reader = std::make_unique<SubjectContent<PrepareReaders>>(prepareExamSubjects());
         QMetaObject::invokeMethod(item("prepareRetry"), "clicked");
         QVERIFY(startedExam());
     }

@@ -26,7 +26,6 @@
 #include "prepare/topic_practice/topic_practice_page_controller.h"
 #include "qml_items.h"
 #include "stand_in_server.h"
-#include "wheel_input.h"
 
 #include <QDir>
 #include <QTest>
@@ -319,10 +318,7 @@ private slots:
         QQuickItem *box = dialogItem(QStringLiteral("numberOfQuestions"));
         QQuickItem *list = openDropDownList(box);
         QVERIFY(list);
-        for (int turn = 0; turn < 3; ++turn) {
-            QVERIFY(turnWheelOver(list, -1));
-            QVERIFY(waitPostedEvents());
-        }
+        QVERIFY(turnWheelDownOver(list));
         QCOMPARE(scrollPositions(page), resting);
         QVERIFY(dropDownOpen(box));
         QVERIFY(DialogService::instance().isDialogOpen());

@@ -21,15 +21,15 @@ using namespace preparetest;
 
 namespace {
 
-std::vector<SubjectFixture> courseChoiceSubjects()
+std::vector<SubjectSpec> courseChoiceSubjects()
 {
     return {
-        { 1, "English", { { 101, "2019", 45, {} }, { 102, "2020", 60, {} } } },
-        { 2, "Mathematics", { { 201, "2018", 60, {} } } },
-        { 3, "Physics", { { 301, "2021", 7, {} } } },
-        { 4, "Chemistry", { { 401, "2017", 30, {} } } },
-        { 5, "Biology", { { 501, "2016", 20, {} } } },
-        { 6, "Economics", {} },
+        { 1, "English", "English title", { { 101, 45, "2019" }, { 102, 60, "2020" } } },
+        { 2, "Mathematics", "Mathematics title", { { 201, 60, "2018" } } },
+        { 3, "Physics", "Physics title", { { 301, 7, "2021" } } },
+        { 4, "Chemistry", "Chemistry title", { { 401, 30, "2017" } } },
+        { 5, "Biology", "Biology title", { { 501, 20, "2016" } } },
+        { 6, "Economics", "Economics title", {} },
     };
 }
 
@@ -49,7 +49,7 @@ class TestSelectExamCourse : public QObject
 
     std::unique_ptr<dbtest::TempUserDb> _db;
     std::unique_ptr<MemoryPackageStores> _stores;
-    std::unique_ptr<ReaderFixture> _reader;
+    std::unique_ptr<SubjectContent<PrepareReaders>> _reader;
     std::unique_ptr<AppState> _state;
     std::unique_ptr<QmlView> _root;
 
@@ -89,7 +89,7 @@ private slots:
     {
         _db = std::make_unique<dbtest::TempUserDb>();
         _stores = std::make_unique<MemoryPackageStores>();
-        _reader = std::make_unique<ReaderFixture>(courseChoiceSubjects());
+        _reader = std::make_unique<SubjectContent<PrepareReaders>>(courseChoiceSubjects());
         _state = std::make_unique<AppState>();
         _state->package = makePackage({ 1, 2 });
         _state->user = User(QStringLiteral("Ada Obi"), QStringLiteral("0802"), QStringLiteral("ada@example.com"));
@@ -292,14 +292,14 @@ private slots:
     {
         // First opening reads the content and caches the list.
         QVERIFY(open(2));
-        QVERIFY(_reader->reads > 0);
+        QVERIFY(!_reader->calls.isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(awaitTask(CacheHandler::instance().getCoursesList(2)).has_value(), 20000);
         Router::instance().pop();
 
-        _reader->reads = 0;
+        _reader->calls.clear();
         SelectExamCourseController *again = open(2);
         QVERIFY(again);
-        QCOMPARE(_reader->reads, 0);
+        QCOMPARE(_reader->calls, QStringList());
         QCOMPARE(int(again->courses().size()), 6);
         QCOMPARE(again->papersOf(0).size(), std::size_t(3));
     }

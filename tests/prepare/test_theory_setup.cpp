@@ -4,10 +4,10 @@
 // carry none, starts once however often it is pressed, and says when loading fails.
 #include "screenshots.h"
 #include "drop_down_wheel.h"
+#include "empty_reader.h"
 #include "prepare_test_support.h"
 #include "../storage/database/db_test_support.h"
 #include "test_registry.h"
-#include "wheel_input.h"
 
 #include "core/state/app_state.h"
 #include "core/theme/app_theme.h"
@@ -42,7 +42,7 @@ struct TheorySubject
 // A reader over subjects whose papers hold only theory questions (ids paper * 100 + 1, + 2, ...).
 // It counts the reads of theory questions and their answers (or failures); failing makes listings
 // or question reads throw.
-class TheoryBankReader final : public FileReader
+class TheoryBankReader final : public EmptyReader
 {
 public:
     struct Shared
@@ -55,7 +55,7 @@ public:
         int questionDelayMs = 1;
     };
     TheoryBankReader(qint64 examContentId, Shared *shared)
-        : FileReader(examContentId)
+        : EmptyReader(examContentId)
         , _shared(shared)
     {
     }
@@ -91,8 +91,6 @@ public:
         }
         co_return papers;
     }
-    QCoro::Task<std::vector<Topic>> getTopics(qint64) override { co_return std::vector<Topic> {}; }
-    QCoro::Task<std::vector<Question>> listQuestions(qint64) override { co_return std::vector<Question> {}; }
     QCoro::Task<std::vector<TheoryQuestion>> listTheoryQuestions(qint64 paperId) override
     {
         ++_shared->theoryReads;
@@ -108,11 +106,6 @@ public:
                         questions.emplace_back(paper.id * 100 + i, paper.id, i, QStringLiteral("Q%1").arg(i),
                                                QStringLiteral("A%1").arg(i));
         co_return questions;
-    }
-    QCoro::Task<std::vector<Classification>> listClasses() override { co_return std::vector<Classification> {}; }
-    QCoro::Task<std::vector<TopicClassification>> listTopicClasses(std::optional<qint64>) override
-    {
-        co_return std::vector<TopicClassification> {};
     }
 
 private:
@@ -480,10 +473,7 @@ private slots:
         QVERIFY(choices);
         QVERIFY2(choices->property("contentHeight").toReal() > choices->height(), "the list of sessions fits");
         QVERIFY2(wheelScrollsList(choices), "the wheel did not move the list of sessions");
-        for (int turn = 0; turn < 3; ++turn) {
-            QVERIFY(turnWheelOver(choices, -1));
-            QVERIFY(waitPostedEvents());
-        }
+        QVERIFY(turnWheelDownOver(choices));
         QCOMPARE(scrollPositions(page), resting);
         QVERIFY(dropDownOpen(box));
         QVERIFY(dialog->property("opened").toBool());

@@ -85,7 +85,7 @@ public:
     QCoro::Task<std::vector<Course>> listCoursesWithTopicsAndSessions() override
     {
         _bank.reads << QStringLiteral("courses with papers");
-        co_return _bank.courses;
+        co_return std::vector<Course>(_bank.courses); // a copy: QCoro moves from a co_returned lvalue
     }
     QCoro::Task<std::optional<Course>> getCourse(qint64 courseId) override
     {
@@ -130,7 +130,7 @@ public:
     QCoro::Task<std::vector<Classification>> listClasses() override
     {
         _bank.reads << QStringLiteral("classes");
-        co_return _bank.classes;
+        co_return std::vector<Classification>(_bank.classes);
     }
     QCoro::Task<std::vector<TopicClassification>> listTopicClasses(std::optional<qint64> classificationId) override
     {

@@ -68,7 +68,7 @@ public:
             co_await QCoro::sleepFor(std::chrono::milliseconds(2));
         if (failing)
             throw DatabaseError(QStringLiteral("database disk image is malformed"));
-        co_return answers;
+        co_return std::vector<QuestionAttempt>(answers); // a copy: QCoro moves from a co_returned lvalue
     }
     QCoro::Task<std::vector<ExamResult>> examResults(int limit) override
     {

@@ -55,7 +55,7 @@ public:
     QCoro::Task<std::optional<IdMap<UserPerformance>>> cachedAnalysis() override
     {
         calls << QStringLiteral("read cache");
-        co_return cached;
+        co_return std::optional<IdMap<UserPerformance>>(cached); // a copy: QCoro moves from a co_returned lvalue
     }
     QCoro::Task<void> cacheAnalysis(IdMap<UserPerformance> analysis) override
     {
@@ -69,7 +69,7 @@ public:
     QCoro::Task<SubjectChoices> userSubjects() override
     {
         calls << QStringLiteral("subjects");
-        co_return chosen;
+        co_return SubjectChoices(chosen);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "report_test_fixture.h"
 #include "test_registry.h"
 
+#include "empty_reader.h"
 #include "content/readers/file_reader.h"
 #include "model/packages/package.h"
 #include "progress/report/progress_report.h"
@@ -17,35 +18,20 @@ using namespace reporttest;
 namespace {
 
 // The subjects and topics of one exam content, in memory.
-class MemoryReader final : public FileReader
+class MemoryReader final : public EmptyReader
 {
 public:
     MemoryReader(qint64 examContentId, std::vector<Course> courses, std::map<qint64, std::vector<Topic>> topics)
-        : FileReader(examContentId)
+        : EmptyReader(examContentId)
         , _courses(std::move(courses))
         , _topics(std::move(topics))
     {
     }
     QCoro::Task<std::vector<Course>> listCourses() override { co_return std::vector<Course>(_courses); }
-    QCoro::Task<std::optional<Course>> getCourse(qint64) override { co_return std::nullopt; }
-    QCoro::Task<std::vector<CourseSession>> listCourseSessions(qint64) override
-    {
-        co_return std::vector<CourseSession> {};
-    }
     QCoro::Task<std::vector<Topic>> getTopics(qint64 courseId) override
     {
         const auto it = _topics.find(courseId);
         co_return it == _topics.end() ? std::vector<Topic> {} : it->second;
-    }
-    QCoro::Task<std::vector<Question>> listQuestions(qint64) override { co_return std::vector<Question> {}; }
-    QCoro::Task<std::vector<TheoryQuestion>> listTheoryQuestions(qint64) override
-    {
-        co_return std::vector<TheoryQuestion> {};
-    }
-    QCoro::Task<std::vector<Classification>> listClasses() override { co_return std::vector<Classification> {}; }
-    QCoro::Task<std::vector<TopicClassification>> listTopicClasses(std::optional<qint64>) override
-    {
-        co_return std::vector<TopicClassification> {};
     }
 
 private:

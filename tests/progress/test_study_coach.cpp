@@ -268,7 +268,7 @@ private slots:
         FakeCoachReads reads;
         StudyCoachRepository repository;
         for (int context = 0; context < 2; ++context) {
-            // The fake hands its answers over (moves them out) on each read.
+            // Each context is built over the same answers, made afresh.
             reads.answers.clear();
             for (const QString &answer : answers)
                 reads.answer(1, 11, answer.startsWith(QLatin1Char('v')), 1, answer.mid(2));
@@ -426,6 +426,7 @@ private slots:
             const StudyCoachContext later = awaitTask(repository.buildContext());
             QCOMPARE(later.subjectNames(), again.subjectNames());
             QCOMPARE(later.topicNames().size(), 4);
+            QCOMPARE(describeTopics(later.weakTopics), describeTopics(again.weakTopics));
         }
         QCOMPARE(content.content.calls.size(), calls);
     }

@@ -55,7 +55,10 @@ public:
     bool hold = false;
     int saves = 0;
 
-    QCoro::Task<std::optional<StudyPlanSettings>> getSettings() override { co_return stored; }
+    QCoro::Task<std::optional<StudyPlanSettings>> getSettings() override
+    {
+        co_return std::optional<StudyPlanSettings>(stored); // a copy: QCoro moves from a co_returned lvalue
+    }
     QCoro::Task<void> saveSettings(StudyPlanSettings settings) override
     {
         ++saves;

@@ -45,6 +45,19 @@ bool wheelScrollsList(QQuickItem *list, int turns)
     return moved();
 }
 
+bool turnWheelDownOver(QQuickItem *list, int turns)
+{
+    for (int turn = 0; turn < turns; ++turn) {
+        if (!turnWheelOver(list, -1))
+            return false;
+        if (!waitPostedEvents()) {
+            qWarning("turnWheelDownOver: what the turn set off did not end");
+            return false;
+        }
+    }
+    return true;
+}
+
 bool dropDownOpen(QQuickItem *comboBox)
 {
     QObject *popup = comboBox ? comboBox->property("popup").value<QObject *>() : nullptr;

@@ -16,6 +16,10 @@ QQuickItem *openDropDownList(QQuickItem *comboBox);
 // list has scrolled; whether it did. The page beneath is left to the caller to check.
 bool wheelScrollsList(QQuickItem *list, int turns = 3);
 
+// Turns the wheel down over the list a notch at a time, the given turns, letting what each turn
+// sets off run before the next; false, with a warning, when a turn could not be made.
+[[nodiscard]] bool turnWheelDownOver(QQuickItem *list, int turns = 3);
+
 // Whether the drop-down's list is open.
 bool dropDownOpen(QQuickItem *comboBox);
 

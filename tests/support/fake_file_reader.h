@@ -6,6 +6,7 @@
 //     content.courses[7] = { course(1, "ENG"), course(2, "MTH") };
 //     auto reader = FileReader::make(7); // reads content.courses[7]
 
+#include "empty_reader.h"
 #include "content/readers/file_reader.h"
 #include "support/errors.h"
 
@@ -46,11 +47,11 @@ struct FakeContent final : FileReaderFactory
     }
 };
 
-class FakeFileReader final : public FileReader
+class FakeFileReader final : public EmptyReader
 {
 public:
     FakeFileReader(qint64 examContentId, FakeContent &content)
-        : FileReader(examContentId)
+        : EmptyReader(examContentId)
         , _content(content)
     {
     }
@@ -116,11 +117,6 @@ public:
         _content.check(examContentId, QStringLiteral("listTheoryQuestions %1 %2").arg(examContentId).arg(paperId));
         const auto it = _content.theoryQuestions.find(paperId);
         co_return it == _content.theoryQuestions.end() ? std::vector<TheoryQuestion> {} : it->second;
-    }
-    QCoro::Task<std::vector<Classification>> listClasses() override { co_return std::vector<Classification> {}; }
-    QCoro::Task<std::vector<TopicClassification>> listTopicClasses(std::optional<qint64>) override
-    {
-        co_return std::vector<TopicClassification> {};
     }
 
 private:

@@ -10,6 +10,7 @@
 //     QuestionBank<PrepareReaders> preparation;  // what the preparation pages read
 //     fixture.bank.courses = { ... }; fixture.bank.papers[1] = { ... };
 
+#include "empty_reader.h"
 #include "content/readers/file_reader.h"
 #include "support/errors.h"
 
@@ -52,11 +53,11 @@ private:
     Bank &_bank;
 };
 
-class BankReader final : public FileReader
+class BankReader final : public EmptyReader
 {
 public:
     BankReader(qint64 examContentId, Bank &bank)
-        : FileReader(examContentId)
+        : EmptyReader(examContentId)
         , _bank(bank)
     {
     }
@@ -113,15 +114,6 @@ public:
             if (question.id == questionId)
                 co_return std::optional<Question>(question);
         co_return std::nullopt;
-    }
-    QCoro::Task<std::vector<TheoryQuestion>> listTheoryQuestions(qint64) override
-    {
-        co_return std::vector<TheoryQuestion> {};
-    }
-    QCoro::Task<std::vector<Classification>> listClasses() override { co_return std::vector<Classification> {}; }
-    QCoro::Task<std::vector<TopicClassification>> listTopicClasses(std::optional<qint64>) override
-    {
-        co_return std::vector<TopicClassification> {};
     }
 
 private:

@@ -1,80 +1,17 @@
 #include "screenshots.h"
 #include "core_waits.h"
 #include "home_test_support.h"
-#include "preferred_subjects_fixture.h"
+#include "fake_dashboard_sources.h"
 #include "qml_view.h"
 #include "core/home/home_dashboard_controller.h"
 #include "core/state/app_state.h"
 #include "support/async.h"
 #include "test_registry.h"
 
-#include <QPromise>
 #include <QQuickItem>
 #include <QTest>
-#include <qcoro/qcorofuture.h>
 
 namespace {
-
-// The dashboard's sources for every controller made while it lives: the preferred subjects wait
-// for the test, the other figures answer at once. loads counts the full loads that succeeded.
-class FakeDashboardSources
-{
-public:
-    FakeDashboardSources()
-    {
-        HomeDashboardController::Sources sources;
-        sources.unreadNotificationCount = [this]() -> QCoro::Task<qint64> { co_return unread; };
-        sources.currentStreak = []() -> QCoro::Task<qint64> { co_return 12; };
-        HomeDashboardController::setDefaultSources(std::move(sources));
-    }
-    ~FakeDashboardSources() { HomeDashboardController::setDefaultSources({}); }
-
-    // Counts the loaded() of the page's controller.
-    void follow(HomeDashboardController *controller)
-    {
-        QObject::connect(controller, &HomeDashboardController::loaded, controller, [this] { ++loads; });
-    }
-
-    void release(SubjectChoices subjects)
-    {
-        _pending->addResult(std::move(subjects));
-        _pending->finish();
-    }
-    void fail()
-    {
-        _pending->setException(std::make_exception_ptr(StateError(QStringLiteral("No package is active."))));
-        _pending->finish();
-    }
-
-    // The subjects the last load waits for.
-    QFuture<SubjectChoices> pending() const { return _pending->future(); }
-
-    qint64 unread = 3;
-    int loads = 0;
-
-private:
-    QFuture<SubjectChoices> open()
-    {
-        _pending = std::make_shared<QPromise<SubjectChoices>>();
-        _pending->start();
-        return _pending->future();
-    }
-
-    std::shared_ptr<QPromise<SubjectChoices>> _pending;
-    PreferredSubjects::Sources subjectSources()
-    {
-        PreferredSubjects::Sources sources;
-        sources.read = [this]() -> QCoro::Task<SubjectChoices> {
-            QFuture<SubjectChoices> future = open();
-            SubjectChoices subjects = co_await future;
-            co_return subjects;
-        };
-        sources.save = [](SubjectChoices, qint64) -> QCoro::Task<> { co_return; };
-        return sources;
-    }
-
-    InstalledPreferredSubjects _subjects { subjectSources() };
-};
 
 const QString DashboardPageUrl = QStringLiteral("qrc:/BrightPath/Core/home/HomeDashboard.qml");
 
@@ -97,6 +34,13 @@ class TestHomeDashboardPage : public QObject
         }
         return names;
     }
+    // 12 days in a row and 3 unread; the subjects wait for the test.
+    static void holdWithFigures(FakeDashboardSources &sources)
+    {
+        sources.streak = 12;
+        sources.unread = 3;
+        sources.holdSubjects = true;
+    }
     bool shown(QmlView &view, const QString &name)
     {
         auto *item = view.find<QQuickItem>(name);
@@ -109,6 +53,7 @@ private slots:
     void thePageMakesItsControllerAndShowsTheFigures()
     {
         FakeDashboardSources sources;
+        holdWithFigures(sources);
         QmlView view;
         QVERIFY2(view.load(DashboardPageUrl, { { QStringLiteral("provider"), QVariant::fromValue(&_provider) } }),
                  qPrintable(view.errors()));
@@ -135,6 +80,7 @@ private slots:
     void aFailedLoadShowsItsErrorAndTryAgainLoadsAgain()
     {
         FakeDashboardSources sources;
+        holdWithFigures(sources);
         QmlView view;
         QVERIFY2(view.load(DashboardPageUrl, { { QStringLiteral("provider"), QVariant::fromValue(&_provider) } }),
                  qPrintable(view.errors()));
@@ -159,6 +105,7 @@ private slots:
         QStringList reported;
         ErrorSink::setHandler([&reported](const QString &text) { reported << text; });
         FakeDashboardSources sources;
+        holdWithFigures(sources);
         {
             QmlView view;
             QVERIFY2(view.load(DashboardPageUrl, { { QStringLiteral("provider"), QVariant::fromValue(&_provider) } }),

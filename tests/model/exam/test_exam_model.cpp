@@ -1,4 +1,5 @@
 #include "fake_time.h"
+#include "plain_question.h"
 #include "model/exam/exam.h"
 #include "model/json/json_fields.h"
 #include "model/learner/user.h"
@@ -33,15 +34,7 @@ CourseSession paperOfFifty(qint64 id, qint64 courseId)
 
 Question questionKeyedA(qint64 id, qint64 paperId = 90)
 {
-    return Question::fromJson(Json { { "id", id },
-                                     { "course_session_id", paperId },
-                                     { "question", "Q" },
-                                     { "question_no", id },
-                                     { "option_a", "a" },
-                                     { "option_b", "b" },
-                                     { "option_c", "c" },
-                                     { "option_d", "d" },
-                                     { "answer", "A" } });
+    return plainQuestion(id, paperId);
 }
 
 ExamCourse subjectWith(const std::vector<qint64> &ids, qint64 courseId = 1)

@@ -1,4 +1,5 @@
 #include "fake_time.h"
+#include "plain_question.h"
 #include "model/exam/exam.h"
 #include "model/json/json_fields.h"
 #include "support/random_source.h"
@@ -22,14 +23,7 @@ CourseSession sessionPaper(qint64 id, qint64 courseId, const char *session)
 
 Question keyedQuestion(qint64 id, const char *answer, std::optional<qint64> topicId = std::nullopt, qint64 paperId = 1)
 {
-    Json json { { "id", id },        { "course_session_id", paperId },
-                { "question", "Q" }, { "question_no", id },
-                { "option_a", "a" }, { "option_b", "b" },
-                { "option_c", "c" }, { "option_d", "d" },
-                { "answer", answer } };
-    if (topicId)
-        json["topic_id"] = *topicId;
-    return Question::fromJson(json);
+    return plainQuestion(id, paperId, answer, topicId);
 }
 
 // A subject of n questions (ids from firstId, answer "A") whose first `correct` are answered "A"

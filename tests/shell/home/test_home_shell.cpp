@@ -10,7 +10,7 @@
 #include "core/dialogs/select_user_subjects_controller.h"
 #include "shell/home/background_actions_handler.h"
 #include "core/home/home_dashboard_controller.h"
-#include "preferred_subjects_fixture.h"
+#include "fake_dashboard_sources.h"
 #include "progress/study_plan/study_plan_card_controller.h"
 #include "core/home/home_tabs.h"
 #include "shell/home/home_shell.h"
@@ -72,9 +72,7 @@ class TestHomeShell : public QObject
     std::unique_ptr<MemoryPackageStores> _stores;
     std::unique_ptr<AppState> _provider;
     std::unique_ptr<PlatformStateManager> _state;
-    std::unique_ptr<InstalledPreferredSubjects> _subjects;
-    qint64 _unread = 0;
-    qint64 _streak = 0;
+    std::unique_ptr<FakeDashboardSources> _dashboardSources;
     QObject _dialogHost;
     QStringList _openedDialogs;
 
@@ -139,19 +137,7 @@ private slots:
         AppState::setInstance(_provider.get());
         _state = std::make_unique<PlatformStateManager>();
         PlatformStateManager::setInstance(_state.get());
-        _unread = 0;
-        _streak = 0;
-        HomeDashboardController::Sources sources;
-        sources.unreadNotificationCount = [this]() -> QCoro::Task<qint64> { co_return _unread; };
-        sources.currentStreak = [this]() -> QCoro::Task<qint64> { co_return _streak; };
-        HomeDashboardController::setDefaultSources(std::move(sources));
-        PreferredSubjects::Sources subjects;
-        subjects.read = []() -> QCoro::Task<SubjectChoices> { co_return SubjectChoices {}; };
-        subjects.save = [](SubjectChoices, qint64) -> QCoro::Task<> { co_return; };
-        _subjects = std::make_unique<InstalledPreferredSubjects>(std::move(subjects));
-        StudyPlanCardController::Sources plan;
-        plan.studyPlan = []() -> QCoro::Task<StudyPlanDashboardState> { co_return StudyPlanDashboardState::empty(); };
-        StudyPlanCardController::setDefaultSources(std::move(plan));
+        _dashboardSources = std::make_unique<FakeDashboardSources>();
         // The launch actions are tested on their own; here they find a first launch.
         BackgroundActionsHandler::Sources actions;
         actions.isFirstLaunch = [] { return true; };
@@ -169,9 +155,7 @@ private slots:
             HomeDashboardController::registerInstance(nullptr);
             delete controller;
         }
-        HomeDashboardController::setDefaultSources({});
-        StudyPlanCardController::setDefaultSources({});
-        _subjects.reset();
+        _dashboardSources.reset();
         PlatformStateManager::setInstance(nullptr);
         AppState::setInstance(nullptr);
         _state.reset();
@@ -353,8 +337,8 @@ private slots:
         QFETCH(int, width);
         QFETCH(qint64, unread);
         QFETCH(qint64, streak);
-        _unread = unread;
-        _streak = streak;
+        _dashboardSources->unread = unread;
+        _dashboardSources->streak = streak;
         auto view = load(width);
         QTRY_VERIFY(find(*view, QStringLiteral("notificationBadge")));
         auto *badge = qobject_cast<QQuickItem *>(find(*view, QStringLiteral("notificationBadge")));
@@ -376,7 +360,7 @@ private slots:
         QTRY_COMPARE(find(*view, QStringLiteral("streakCount"))->property("text").toString(), QStringLiteral("0"));
         QPointer<QObject> button = find(*view, QStringLiteral("streakButton"));
         FakeStudyDayRecorder recorder([this](StreakType, QDateTime) -> QCoro::Task<void> {
-            ++_streak;
+            ++_dashboardSources->streak;
             co_return;
         });
         awaitTask(RecordStreak().run(StreakType::exam));
@@ -480,8 +464,8 @@ private slots:
                 courses.emplace_back(id++, QString::fromLatin1(code));
             co_return courses;
         });
-        _unread = 12;
-        _streak = 4;
+        _dashboardSources->unread = 12;
+        _dashboardSources->streak = 4;
         _provider->activeProfile = User(QStringLiteral("Ada Obi"), QStringLiteral("0801"), QStringLiteral("ada"));
         for (const char *mode : { "light", "dark" }) {
             const QString suffix = QLatin1Char('_') + QLatin1String(mode) + QStringLiteral(".png");

@@ -11,7 +11,7 @@
 #include "core/dialogs/select_user_subjects_controller.h"
 #include "shell/home/additional_features_model.h"
 #include "core/home/home_dashboard_controller.h"
-#include "preferred_subjects_fixture.h"
+#include "fake_dashboard_sources.h"
 #include "progress/study_plan/study_plan_card_controller.h"
 #include "shell/home/main_page_controller.h"
 #include "shell/home/study_destinations.h"
@@ -44,45 +44,6 @@ HomeTile fakeTile(const QString &key)
 {
     return { key, QStringLiteral("Tile ") + key, QStringLiteral("quiz"), Qt::darkBlue, Qt::lightGray, {} };
 }
-
-// The dashboard's and the study-plan card's sources while it lives: the preferred subjects come
-// from the test's map, a save records what it was given, and the plan is the empty one.
-class FakeDashboard
-{
-public:
-    FakeDashboard()
-    {
-        HomeDashboardController::Sources sources;
-        sources.unreadNotificationCount = []() -> QCoro::Task<qint64> { co_return 0; };
-        sources.currentStreak = []() -> QCoro::Task<qint64> { co_return 0; };
-        HomeDashboardController::setDefaultSources(std::move(sources));
-        StudyPlanCardController::Sources plan;
-        plan.studyPlan = []() -> QCoro::Task<StudyPlanDashboardState> { co_return StudyPlanDashboardState::empty(); };
-        StudyPlanCardController::setDefaultSources(std::move(plan));
-    }
-    ~FakeDashboard()
-    {
-        HomeDashboardController::setDefaultSources({});
-        StudyPlanCardController::setDefaultSources({});
-    }
-
-    SubjectChoices subjects;
-    std::vector<std::pair<SubjectChoices, qint64>> saved;
-
-private:
-    PreferredSubjects::Sources subjectSources()
-    {
-        PreferredSubjects::Sources sources;
-        sources.read = [this]() -> QCoro::Task<SubjectChoices> { co_return subjects; };
-        sources.save = [this](SubjectChoices given, qint64 examContentId) -> QCoro::Task<> {
-            saved.emplace_back(std::move(given), examContentId);
-            co_return;
-        };
-        return sources;
-    }
-
-    InstalledPreferredSubjects _subjects { subjectSources() };
-};
 
 }
 
@@ -426,7 +387,7 @@ private slots:
 
     void userSubjectsSubmitSavesAndTheChipsFollow()
     {
-        FakeDashboard fake;
+        FakeDashboardSources fake;
         fake.subjects = { { QStringLiteral("7"), QStringLiteral("Biology") } };
         _dashboard = std::make_unique<HomeDashboardController>(&_provider);
         SelectUserSubjectsController::setCourseSource([](qint64) -> QCoro::Task<std::vector<Course>> {
@@ -694,7 +655,7 @@ private slots:
         if (!screenshots::wanted())
             QSKIP("Set BP_SCREENSHOT_DIR to draw the page.");
         Theme::instance().setMode(dark ? Theme::Dark : Theme::Light);
-        FakeDashboard fake;
+        FakeDashboardSources fake;
         fake.subjects = { { QStringLiteral("1"), QStringLiteral("Use of English") },
                           { QStringLiteral("2"), QStringLiteral("Mathematics") },
                           { QStringLiteral("3"), QStringLiteral("Physics") } };

@@ -1,23 +1,33 @@
 #pragma once
 
-// A content package made in the test for exam links and events: subjects with papers of n
-// questions (ids paper x 1000 + 1, + 2, ...) and topics that list some of those questions.
-// Installed as every exam content's reader while it lives. Header only.
+// A content package made in the test: subjects with papers of n questions (ids paper x 1000 + 1,
+// + 2, ...) and topics that list some of those questions. Installed as the reader service Readers
+// while it lives: FileReaderFactory (what FileReader::make gives) or PrepareReaders (what the
+// preparation pages read). Every read is written down in calls ("listCourses", "getCourse 1",
+// "listCourseSessions 1", "getTopics 1", "listQuestions 101", ...); failListing makes the subject
+// listings fail. Like the real readers, questions come on a later turn of the event loop.
+//     SubjectContent<> content({ { 1, "ENG", "Use of English", { { 101, 40 } }, {} } });
+// Header only.
 
+#include "empty_reader.h"
 #include "content/readers/file_reader.h"
 #include "model/json/json_fields.h"
 
+#include <QStringList>
 #include <qcoro/qcorotask.h>
+#include <qcoro/qcorotimer.h>
 
-#include <map>
+#include <stdexcept>
 #include <vector>
 
-namespace linkstest {
+namespace subjecttest {
 
 struct PaperSpec
 {
     qint64 id = 0;
     int questions = 0;
+    QString session = QStringLiteral("2019");
+    QString instructions; // one instruction over the whole paper, when given
 };
 
 struct TopicSpec
@@ -31,12 +41,12 @@ struct SubjectSpec
 {
     qint64 id = 0;
     QString code;
-    QString title;
+    QString title; // none when empty
     std::vector<PaperSpec> papers;
     std::vector<TopicSpec> topics;
 };
 
-inline Question contentQuestion(qint64 id, qint64 paperId)
+inline Question paperQuestion(qint64 id, qint64 paperId, const char *answer = "A")
 {
     return Question::fromJson(Json { { "id", id },
                                      { "course_session_id", paperId },
@@ -46,7 +56,7 @@ inline Question contentQuestion(qint64 id, qint64 paperId)
                                      { "option_b", "b" },
                                      { "option_c", "c" },
                                      { "option_d", "d" },
-                                     { "answer", "A" } });
+                                     { "answer", answer } });
 }
 
 // A topic over the questions first..last of one paper.
@@ -58,29 +68,36 @@ inline TopicSpec topicOver(qint64 id, const char *title, qint64 paperId, int fir
     return topic;
 }
 
-class SpecReader final : public FileReader
+// What every reader of the content reads and writes down.
+struct SubjectShelf
+{
+    std::vector<SubjectSpec> subjects;
+    QStringList calls;
+    bool failListing = false;
+};
+
+class SubjectReader final : public EmptyReader
 {
 public:
-    SpecReader(qint64 examContentId, const std::vector<SubjectSpec> &subjects, QStringList *calls)
-        : FileReader(examContentId)
-        , _subjects(subjects)
-        , _calls(calls)
+    SubjectReader(qint64 examContentId, SubjectShelf &shelf)
+        : EmptyReader(examContentId)
+        , _shelf(shelf)
     {
     }
 
     QCoro::Task<std::vector<Course>> listCourses() override
     {
-        note(QStringLiteral("listCourses"));
+        listing(QStringLiteral("listCourses"));
         std::vector<Course> out;
-        for (const SubjectSpec &subject : _subjects)
+        for (const SubjectSpec &subject : _shelf.subjects)
             out.push_back(courseOf(subject));
         co_return out;
     }
     QCoro::Task<std::vector<Course>> listCoursesWithTopicsAndSessions() override
     {
-        note(QStringLiteral("listCoursesWithTopicsAndSessions"));
+        listing(QStringLiteral("listCoursesWithTopicsAndSessions"));
         std::vector<Course> out;
-        for (const SubjectSpec &subject : _subjects) {
+        for (const SubjectSpec &subject : _shelf.subjects) {
             Course course = courseOf(subject);
             course.course_sessions = papersOf(subject);
             course.topics = topicsOf(subject);
@@ -90,45 +107,39 @@ public:
     }
     QCoro::Task<std::optional<Course>> getCourse(qint64 courseId) override
     {
-        for (const SubjectSpec &subject : _subjects)
+        _shelf.calls << QStringLiteral("getCourse %1").arg(courseId);
+        for (const SubjectSpec &subject : _shelf.subjects)
             if (subject.id == courseId)
                 co_return courseOf(subject);
         co_return std::nullopt;
     }
     QCoro::Task<std::vector<CourseSession>> listCourseSessions(qint64 courseId) override
     {
-        for (const SubjectSpec &subject : _subjects)
+        _shelf.calls << QStringLiteral("listCourseSessions %1").arg(courseId);
+        for (const SubjectSpec &subject : _shelf.subjects)
             if (subject.id == courseId)
                 co_return papersOf(subject);
         co_return std::vector<CourseSession> {};
     }
     QCoro::Task<std::vector<Topic>> getTopics(qint64 courseId) override
     {
-        note(QStringLiteral("getTopics %1").arg(courseId));
-        for (const SubjectSpec &subject : _subjects)
+        _shelf.calls << QStringLiteral("getTopics %1").arg(courseId);
+        for (const SubjectSpec &subject : _shelf.subjects)
             if (subject.id == courseId)
                 co_return topicsOf(subject);
         co_return std::vector<Topic> {};
     }
     QCoro::Task<std::vector<Question>> listQuestions(qint64 courseSessionId) override
     {
-        note(QStringLiteral("listQuestions %1").arg(courseSessionId));
+        _shelf.calls << QStringLiteral("listQuestions %1").arg(courseSessionId);
+        co_await QCoro::sleepFor(std::chrono::milliseconds(1));
         std::vector<Question> out;
-        for (const SubjectSpec &subject : _subjects)
+        for (const SubjectSpec &subject : _shelf.subjects)
             for (const PaperSpec &paper : subject.papers)
                 if (paper.id == courseSessionId)
                     for (int n = 1; n <= paper.questions; ++n)
-                        out.push_back(contentQuestion(paper.id * 1000 + n, paper.id));
+                        out.push_back(paperQuestion(paper.id * 1000 + n, paper.id));
         co_return out;
-    }
-    QCoro::Task<std::vector<TheoryQuestion>> listTheoryQuestions(qint64) override
-    {
-        co_return std::vector<TheoryQuestion> {};
-    }
-    QCoro::Task<std::vector<Classification>> listClasses() override { co_return std::vector<Classification> {}; }
-    QCoro::Task<std::vector<TopicClassification>> listTopicClasses(std::optional<qint64>) override
-    {
-        co_return std::vector<TopicClassification> {};
     }
 
 private:
@@ -138,14 +149,18 @@ private:
         course.exam_content_id = 1;
         if (!subject.title.isEmpty())
             course.course_title = subject.title;
+        course.sessions_count = qint64(subject.papers.size());
         return course;
     }
     static std::vector<CourseSession> papersOf(const SubjectSpec &subject)
     {
         std::vector<CourseSession> out;
         for (const PaperSpec &paper : subject.papers) {
-            CourseSession session(paper.id, subject.id, QStringLiteral("2019"));
+            CourseSession session(paper.id, subject.id, paper.session);
             session.questions_count = paper.questions;
+            if (!paper.instructions.isEmpty())
+                session.instructions = std::vector<Instruction> { Instruction(1, paper.questions, paper.instructions,
+                                                                              subject.id, paper.id) };
             out.push_back(session);
         }
         return out;
@@ -161,37 +176,33 @@ private:
         }
         return out;
     }
-    void note(const QString &call)
+    void listing(const QString &call)
     {
-        if (_calls)
-            _calls->append(call);
+        _shelf.calls << call;
+        if (_shelf.failListing)
+            throw std::runtime_error("unreadable courses file");
     }
 
-    std::vector<SubjectSpec> _subjects;
-    QStringList *_calls;
+    SubjectShelf &_shelf;
 };
 
-// Installs readers over the subjects for every exam content while it lives; calls lists every
-// read of the content.
-class SpecContent final : public FileReaderFactory
+template <typename Readers = FileReaderFactory>
+class SubjectContent final : public Readers, public SubjectShelf
 {
 public:
-    explicit SpecContent(std::vector<SubjectSpec> subjects)
-        : subjects(std::move(subjects))
+    explicit SubjectContent(std::vector<SubjectSpec> subjects)
+        : SubjectShelf { std::move(subjects) }
     {
-        setInstance(this);
+        Readers::setInstance(this);
     }
-    ~SpecContent() override { setInstance(nullptr); }
-    SpecContent(const SpecContent &) = delete;
-    SpecContent &operator=(const SpecContent &) = delete;
+    ~SubjectContent() override { Readers::setInstance(nullptr); }
+    SubjectContent(const SubjectContent &) = delete;
+    SubjectContent &operator=(const SubjectContent &) = delete;
 
     std::unique_ptr<FileReader> makeReader(qint64 examContentId) override
     {
-        return std::make_unique<SpecReader>(examContentId, subjects, &calls);
+        return std::make_unique<SubjectReader>(examContentId, *this);
     }
-
-    std::vector<SubjectSpec> subjects;
-    QStringList calls;
 };
 
 }
