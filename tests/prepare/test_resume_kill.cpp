@@ -197,7 +197,8 @@ class TestResumeKill : public QObject
             child.waitForFinished(30000);
             return output + child.readAllStandardOutput();
         }
-        QTest::qWaitFor(
+        // A child that never prints the line is killed below; its output shows how far it came.
+        (void)QTest::qWaitFor(
             [&] {
                 output += child.readAllStandardOutput();
                 return output.contains("\n" + until) || output.startsWith(until)
