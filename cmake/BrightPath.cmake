@@ -61,6 +61,27 @@ function(bp_hide_symbols target)
     VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
+# bp_lazy_library(<target> <library target> <definition>)
+#   <target> opens the library at its first use through LazyLibrary (app/support/lazy_library.h)
+#   instead of linking it, so that the program does not load it at its start: the target gets the
+#   library's headers and the definition <definition>="<soname>", read from the library's file.
+function(bp_lazy_library target library definition)
+  set(_file)
+  foreach(_property IMPORTED_LOCATION IMPORTED_LOCATION_NONE IMPORTED_LOCATION_RELEASE INTERFACE_LINK_LIBRARIES)
+    get_target_property(_value ${library} ${_property})
+    if(_value)
+      list(GET _value 0 _file)
+      break()
+    endif()
+  endforeach()
+  execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${_file} OUTPUT_VARIABLE _headers ERROR_QUIET)
+  if(NOT _headers MATCHES "SONAME +([^ \n]+)")
+    message(FATAL_ERROR "No soname found for ${library} (file '${_file}')")
+  endif()
+  target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:${library},INTERFACE_INCLUDE_DIRECTORIES>)
+  target_compile_definitions(${target} PRIVATE ${definition}="${CMAKE_MATCH_1}")
+endfunction()
+
 # bp_unity(<target> [<batch size>])
 #   Batches the target's own sources into unity files when BP_UNITY_BUILD is on (the CI profile),
 #   BP_UNITY_BATCH_SIZE files to a batch unless the size is given.

@@ -15,7 +15,10 @@
 #include <QDir>
 #include <QFile>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
 #include <QLibrary>
+#include <QPixmap>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -127,8 +130,13 @@ int runInstance(int argc, char **argv, const QByteArray &link, int listenFd)
     QGuiApplication::setDesktopFileName(QStringLiteral("brightpath_utme"));
     const QDir dataFolder(QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("data")));
     const QString iconPath = dataFolder.filePath(QStringLiteral("assets/images/brightpath_utme.png"));
-    if (QFile::exists(iconPath))
-        QGuiApplication::setWindowIcon(QIcon(iconPath));
+    // Read as PNG by QtGui's own reader: a reader left to find the format (as QIcon(file) is)
+    // loads every image-format plugin first.
+    QImageReader iconReader(iconPath, "png");
+    iconReader.setAutoDetectImageFormat(false);
+    const QImage icon = iconReader.read();
+    if (!icon.isNull())
+        QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
     else
         qWarning().noquote() << "The program's icon is missing:" << iconPath;
     quitOnSignals(&application);

@@ -56,6 +56,30 @@ private slots:
         QCOMPARE(symbols, QStringList { QStringLiteral("bp_app_entry") });
     }
 
+    void theApplicationLibraryLeavesLaterLibrariesUnloaded_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::newRow("content cipher") << "libcrypto.so";
+        QTest::newRow("zip extraction") << "libzip.so";
+        QTest::newRow("HTML cleaning") << "libgumbo.so";
+    }
+
+    // Loading the application library (before the first frame) loads none of the libraries that
+    // only later work uses: each is opened at its first use.
+    void theApplicationLibraryLeavesLaterLibrariesUnloaded()
+    {
+        QFETCH(QString, library);
+        const QString application =
+            QFileInfo(QStringLiteral(BP_HOST_PROGRAM)).dir().filePath(QStringLiteral("data/libapp.so"));
+        QProcess ldd;
+        ldd.start(QStringLiteral("ldd"), { application });
+        QVERIFY(ldd.waitForFinished(30000));
+        QCOMPARE(ldd.exitCode(), 0);
+        const QString loaded = QString::fromLocal8Bit(ldd.readAllStandardOutput());
+        QVERIFY2(loaded.contains(QLatin1String("libQt6Core.so")), qPrintable(loaded)); // the list is there
+        QVERIFY2(!loaded.contains(library), qPrintable(loaded));
+    }
+
     void exitsWithOneWhenTheApplicationLibraryIsMissing()
     {
         QTemporaryDir dir;

@@ -205,6 +205,24 @@ private slots:
             QStringLiteral("program brightpath_utme 2.1.32+37 brightpath_utme icon 1 title tutorella_online")));
     }
 
+    // The icon is set without loading any image-format plugin: finding the format of a file
+    // loads every plugin (and Qt Svg, libjpeg) before the window exists. The stand-in library
+    // shows no image, so nothing else of the start asks for one.
+    void iconLoadsNoImagePlugin()
+    {
+        HostCase host;
+        host.setEnv(QStringLiteral("BP_FAKE_MODE"), QStringLiteral("close"));
+        host.setEnv(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+        QByteArray loaded;
+        QCOMPARE(host.run({}, 20000, &loaded), 0);
+        QVERIFY2(host.lines().contains(
+                     QStringLiteral("program brightpath_utme 2.1.32+37 brightpath_utme icon 1 title tutorella_online")),
+                 qPrintable(host.lines().join(" | ")));
+        QVERIFY2(loaded.contains("/platforms/libqoffscreen"), loaded.left(2000).constData()); // the record is there
+        QVERIFY2(!loaded.contains("/imageformats/"), loaded.constData());
+        QVERIFY2(!loaded.contains("/iconengines/"), loaded.constData());
+    }
+
     void keyAfterActivationReachesTheRootItem()
     {
         HostCase host;

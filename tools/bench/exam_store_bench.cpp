@@ -1,9 +1,11 @@
 // Finishing an exam and answering in one:
-// 1. Finishing: a 4-subject result with 180 answered questions stored as the exam's submission
-//    stores it (result and subject rows, practice history, mistake-review queue), with a queue
-//    of 0 and of 5 000 entries already stored, against the floor: raw prepared inserts of every
-//    row that finish wrote, in one transaction, into a second file of the same schema. Program
-//    and floor alternate within the run; median, min and max of the runs.
+// 1. Finishing: a 4-subject exam with 180 answered questions submitted as the learner waits for
+//    it, from Submit (scoring the exam, taking its answers) until the result is stored (result and
+//    subject rows, practice history, mistake-review queue), with a queue of 0 and of 5 000 entries
+//    already stored; the store alone is given too. The floor: raw prepared inserts of every row
+//    that finish wrote, in one transaction, over an open connection, into a copy of the user
+//    database as it stood before the finish (same schema, same stored queue, same durability
+//    settings). Program and floor alternate within the run; median, min and max of the runs.
 // 2. Answering: the UI thread's time per answer of a running timed exam of 180 and of 720
 //    questions, from the answer until its pending copy is durable (thread CPU time, so waiting
 //    for the disk is not counted), median and max over every question answered once.
@@ -27,6 +29,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -37,6 +40,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <exception>
 #include <set>
@@ -154,12 +158,18 @@ std::vector<Table> writtenRows(const QString &file, const std::set<qint64> &ques
     return tables;
 }
 
-// Plain prepared inserts of the rows into the file in one transaction; gives the milliseconds.
+// Plain prepared inserts of the rows into the file in one transaction; gives the milliseconds. The
+// connection has read the schema before the clock starts, as the program's has.
 double rawInserts(const std::vector<Table> &tables, const QString &to)
 {
     QSqlDatabase target = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("to"));
     target.setDatabaseName(to);
     target.open();
+    {
+        QSqlQuery schema(target);
+        schema.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+        schema.next();
+    }
     QElapsedTimer clock;
     clock.start();
     target.transaction();
@@ -216,7 +226,7 @@ void finishing(int runs)
 {
     installProgress();
     for (const int queued : { 0, 5000 }) {
-        std::vector<double> program, floor, ratio;
+        std::vector<double> program, store, floor, ratio;
         std::size_t floorRows = 0;
         for (int run = 0; run < runs; ++run) {
             QTemporaryDir ours, theirs;
@@ -228,38 +238,48 @@ void finishing(int runs)
                 // A stored queue is read once before the timing, as any earlier call would.
                 wait(MistakeReviewQueueRepository().dueCount());
             }
+            // The floor starts from the file as the finish finds it (no job runs now, every change
+            // is committed).
+            const QString ourFile = QDir(ours.path()).filePath(QStringLiteral("drift_app.db"));
+            const QString theirFile = QDir(theirs.path()).filePath(QStringLiteral("drift_app.db"));
+            if (!QFile::copy(ourFile, theirFile)) {
+                std::fprintf(stderr, "cannot copy %s\n", qPrintable(ourFile));
+                std::exit(1);
+            }
             std::shared_ptr<Exam> exam = finishedExam(run);
-            exam->calculate();
-            ExamResult result = *exam->examResult;
             std::set<qint64> questionIds;
             for (const ExamCourse &s : exam->exam_courses)
                 for (const Question &q : *s.questions)
                     questionIds.insert(q.id);
 
+            // From Submit: the exam scored, its result and answers taken, then stored.
             QElapsedTimer clock;
             clock.start();
-            wait(SaveQuestionAttempts(*exam).storeWithResult(result));
-            program.push_back(double(clock.nsecsElapsed()) / 1e6);
+            exam->calculate();
+            ExamResult result = *exam->examResult;
+            SaveQuestionAttempts attempts(*exam);
+            const qint64 storeStart = clock.nsecsElapsed();
+            wait(attempts.storeWithResult(result));
+            const qint64 end = clock.nsecsElapsed();
+            program.push_back(double(end) / 1e6);
+            store.push_back(double(end - storeStart) / 1e6);
             DbConnection::setInstance(nullptr);
             delete mine;
 
-            DbConnection *other = openDatabase(theirs.path());
-            DbConnection::setInstance(nullptr);
-            delete other;
-            const std::vector<Table> rows =
-                writtenRows(QDir(ours.path()).filePath(QStringLiteral("drift_app.db")), questionIds);
+            const std::vector<Table> rows = writtenRows(ourFile, questionIds);
             floorRows = 0;
             for (const Table &t : rows)
                 floorRows += t.rows.size();
-            floor.push_back(rawInserts(rows, QDir(theirs.path()).filePath(QStringLiteral("drift_app.db"))));
+            floor.push_back(rawInserts(rows, theirFile));
             ratio.push_back(program.back() / floor.back());
         }
-        const Spread p = spreadOf(program), f = spreadOf(floor), r = spreadOf(ratio);
-        std::printf("finish, 180 answers, queue of %d: program %.2f ms (min %.2f, max %.2f); floor, raw inserts of the "
-                    "%zu rows written, one transaction: %.2f ms (min %.2f, max %.2f); ratio of medians %.2fx "
-                    "(per run: median %.2fx, min %.2fx, max %.2fx) over %d runs\n",
-                    queued, p.median, p.min, p.max, floorRows, f.median, f.min, f.max, p.median / f.median, r.median,
-                    r.min, r.max, runs);
+        const Spread p = spreadOf(program), st = spreadOf(store), f = spreadOf(floor), r = spreadOf(ratio);
+        std::printf("finish, 180 answers, queue of %d: from Submit to stored %.2f ms (min %.2f, max %.2f; the store "
+                    "alone %.2f ms, min %.2f, max %.2f); floor, raw inserts of the %zu rows written, one transaction: "
+                    "%.2f ms (min %.2f, max %.2f); ratio of medians %.2fx (store alone %.2fx; per run: median %.2fx, "
+                    "min %.2fx, max %.2fx) over %d runs\n",
+                    queued, p.median, p.min, p.max, st.median, st.min, st.max, floorRows, f.median, f.min, f.max,
+                    p.median / f.median, st.median / f.median, r.median, r.min, r.max, runs);
     }
 }
 

@@ -2,8 +2,9 @@
 // the question service and the content reader) against the floor of deciphering and parsing the
 // same enciphered files (the subject's paper list and every paper) in the same run. The subject is
 // a tools/bankgen subject: 10 papers of 120 questions. Every run reads cold (the decoded-file cache
-// dropped).
-//   speed_challenge_bench [runs]
+// dropped). Draw and floor alternate, runs of each in a round; each round gives its ratio of
+// medians, and the figure is the median of the rounds' ratios with their min and max.
+//   speed_challenge_bench [runs] [rounds]
 #include "bank_gen.h"
 #include "bench_support.h"
 #include "content/cipher/m_crypt.h"
@@ -48,6 +49,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 30;
+    const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
 
     // One synthetic subject in the content-source layout.
     QTemporaryDir source;
@@ -115,14 +117,27 @@ int main(int argc, char *argv[])
     // The draw and its floor alternate, so both see the same load.
     std::vector<double> drawTimes;
     std::vector<double> floorTimes;
-    for (int i = 0; i < runs; ++i) {
-        drawTimes.push_back(elapsedMs(draw));
-        floorTimes.push_back(elapsedMs(floor));
+    std::vector<double> ratios;
+    std::printf("Exam Rush draw: 50 of %zu questions on %d enciphered papers (subject %lld), %d rounds of %d runs "
+                "alternating:\n",
+                parsed, options.papers, static_cast<long long>(courseId), rounds, runs);
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<double> roundDraws;
+        std::vector<double> roundFloors;
+        for (int i = 0; i < runs; ++i) {
+            roundDraws.push_back(elapsedMs(draw));
+            roundFloors.push_back(elapsedMs(floor));
+        }
+        ratios.push_back(bench::median(roundDraws) / bench::median(roundFloors));
+        std::printf("  round %d: draw %s; floor %s; ratio %.2fx\n", round + 1, bench::spread(roundDraws).constData(),
+                    bench::spread(roundFloors).constData(), ratios.back());
+        drawTimes.insert(drawTimes.end(), roundDraws.begin(), roundDraws.end());
+        floorTimes.insert(floorTimes.end(), roundFloors.begin(), roundFloors.end());
     }
-    std::printf("Exam Rush draw: 50 of %zu questions on %d enciphered papers (subject %lld), %d runs alternating:\n",
-                parsed, options.papers, static_cast<long long>(courseId), runs);
     std::printf("  draw (paper list, every paper, shuffle): %s\n", bench::spread(drawTimes).constData());
-    std::printf("  floor (decipher+decode the same files):  %s   ratio %.2fx (goal 2x)\n",
-                bench::spread(floorTimes).constData(), bench::median(drawTimes) / bench::median(floorTimes));
+    std::printf("  floor (decipher+decode the same files):  %s\n", bench::spread(floorTimes).constData());
+    std::printf("  ratio of medians per round: median %.2fx (min %.2fx, max %.2fx) over %d rounds (goal 2x)\n",
+                bench::median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()), rounds);
     return 0;
 }

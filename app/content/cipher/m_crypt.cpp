@@ -2,6 +2,7 @@
 
 #include "content_cipher_config.h"
 #include "content/content_log.h"
+#include "support/lazy_library.h"
 
 #include <QtGlobal>
 
@@ -12,9 +13,32 @@
 
 namespace {
 
+// The functions of libcrypto the cipher calls, opened at its first use.
+struct Crypto
+{
+    LazyLibrary library { BP_LIBCRYPTO_SONAME };
+    BP_LAZY_SYMBOL(library, EVP_CIPHER_CTX_new);
+    BP_LAZY_SYMBOL(library, EVP_CIPHER_CTX_free);
+    BP_LAZY_SYMBOL(library, EVP_aes_128_cbc);
+    BP_LAZY_SYMBOL(library, EVP_DecryptInit_ex);
+    BP_LAZY_SYMBOL(library, EVP_DecryptUpdate);
+    BP_LAZY_SYMBOL(library, EVP_DecryptFinal_ex);
+    BP_LAZY_SYMBOL(library, EVP_EncryptInit_ex);
+    BP_LAZY_SYMBOL(library, EVP_EncryptUpdate);
+    BP_LAZY_SYMBOL(library, EVP_EncryptFinal_ex);
+    BP_LAZY_SYMBOL(library, EVP_DecodeBlock);
+    BP_LAZY_SYMBOL(library, EVP_EncodeBlock);
+};
+
+const Crypto &crypto()
+{
+    static const Crypto functions;
+    return functions;
+}
+
 struct CipherContextDeleter
 {
-    void operator()(EVP_CIPHER_CTX *context) const { EVP_CIPHER_CTX_free(context); }
+    void operator()(EVP_CIPHER_CTX *context) const { crypto().EVP_CIPHER_CTX_free(context); }
 };
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter>;
 
@@ -96,8 +120,9 @@ QByteArray MCrypt::decryptToUtf8(QByteArrayView base64) const
         throw ContentCipherError(QStringLiteral("Content text is not Base64"));
     QByteArray cipherText(base64.size() / 4 * 3, Qt::Uninitialized);
     if (!base64.isEmpty()) {
-        const int decoded = EVP_DecodeBlock(reinterpret_cast<unsigned char *>(cipherText.data()),
-                                            reinterpret_cast<const unsigned char *>(base64.data()), int(base64.size()));
+        const int decoded =
+            crypto().EVP_DecodeBlock(reinterpret_cast<unsigned char *>(cipherText.data()),
+                                     reinterpret_cast<const unsigned char *>(base64.data()), int(base64.size()));
         if (decoded < 0)
             throw ContentCipherError(QStringLiteral("Content text is not Base64"));
         int padding = 0;
@@ -108,23 +133,24 @@ QByteArray MCrypt::decryptToUtf8(QByteArrayView base64) const
     if (cipherText.isEmpty() || cipherText.size() % 16 != 0)
         throw ContentCipherError(QStringLiteral("Content cipher text is not a whole number of 16-byte blocks"));
 
-    CipherContext context(EVP_CIPHER_CTX_new());
+    CipherContext context(crypto().EVP_CIPHER_CTX_new());
     if (!context)
         throw ContentCipherError(QStringLiteral("The content cipher could not be set up"));
     const auto *key = reinterpret_cast<const unsigned char *>(_key.constData());
     const auto *iv = reinterpret_cast<const unsigned char *>(_iv.constData());
-    if (EVP_DecryptInit_ex(context.get(), EVP_aes_128_cbc(), nullptr, key, iv) != 1)
+    if (crypto().EVP_DecryptInit_ex(context.get(), crypto().EVP_aes_128_cbc(), nullptr, key, iv) != 1)
         throw ContentCipherError(QStringLiteral("The content cipher could not be set up"));
 
     QByteArray plain(cipherText.size() + 16, Qt::Uninitialized);
     auto *out = reinterpret_cast<unsigned char *>(plain.data());
     int written = 0;
     int last = 0;
-    if (EVP_DecryptUpdate(context.get(), out, &written, reinterpret_cast<const unsigned char *>(cipherText.constData()),
-                          int(cipherText.size()))
+    if (crypto().EVP_DecryptUpdate(context.get(), out, &written,
+                                   reinterpret_cast<const unsigned char *>(cipherText.constData()),
+                                   int(cipherText.size()))
         != 1)
         throw ContentCipherError(QStringLiteral("Content cipher text could not be deciphered"));
-    if (EVP_DecryptFinal_ex(context.get(), out + written, &last) != 1)
+    if (crypto().EVP_DecryptFinal_ex(context.get(), out + written, &last) != 1)
         throw ContentCipherError(QStringLiteral("Content cipher text has a bad padding (another key?)"));
     plain.truncate(written + last);
 
@@ -135,26 +161,26 @@ QByteArray MCrypt::decryptToUtf8(QByteArrayView base64) const
 
 QByteArray MCrypt::encryptData(QByteArrayView plain) const
 {
-    CipherContext context(EVP_CIPHER_CTX_new());
+    CipherContext context(crypto().EVP_CIPHER_CTX_new());
     const auto *key = reinterpret_cast<const unsigned char *>(_key.constData());
     const auto *iv = reinterpret_cast<const unsigned char *>(_iv.constData());
-    if (!context || EVP_EncryptInit_ex(context.get(), EVP_aes_128_cbc(), nullptr, key, iv) != 1)
+    if (!context || crypto().EVP_EncryptInit_ex(context.get(), crypto().EVP_aes_128_cbc(), nullptr, key, iv) != 1)
         throw ContentCipherError(QStringLiteral("The content cipher could not be set up"));
     QByteArray cipherText(plain.size() + 16, Qt::Uninitialized);
     auto *out = reinterpret_cast<unsigned char *>(cipherText.data());
     int written = 0;
     int last = 0;
-    if (EVP_EncryptUpdate(context.get(), out, &written, reinterpret_cast<const unsigned char *>(plain.data()),
-                          int(plain.size()))
+    if (crypto().EVP_EncryptUpdate(context.get(), out, &written, reinterpret_cast<const unsigned char *>(plain.data()),
+                                   int(plain.size()))
             != 1
-        || EVP_EncryptFinal_ex(context.get(), out + written, &last) != 1)
+        || crypto().EVP_EncryptFinal_ex(context.get(), out + written, &last) != 1)
         throw ContentCipherError(QStringLiteral("Content could not be enciphered"));
     cipherText.truncate(written + last);
 
     QByteArray base64(4 * ((cipherText.size() + 2) / 3), Qt::Uninitialized);
-    const int length =
-        EVP_EncodeBlock(reinterpret_cast<unsigned char *>(base64.data()),
-                        reinterpret_cast<const unsigned char *>(cipherText.constData()), int(cipherText.size()));
+    const int length = crypto().EVP_EncodeBlock(reinterpret_cast<unsigned char *>(base64.data()),
+                                                reinterpret_cast<const unsigned char *>(cipherText.constData()),
+                                                int(cipherText.size()));
     base64.truncate(length);
     return base64;
 }

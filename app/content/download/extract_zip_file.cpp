@@ -5,6 +5,7 @@
 #include "content/readers/file_reader.h"
 #include "content/tex/tex_renderer.h"
 #include "support/errors.h"
+#include "support/lazy_library.h"
 #include "support/own_files.h"
 
 #include <QCoreApplication>
@@ -31,6 +32,32 @@ namespace {
 QMutex zipLimitsLock;
 ExtractZipFile::Limits zipLimitsInForce;
 
+// The functions of libzip the extraction calls, opened at its first use.
+struct ZipLibrary
+{
+    LazyLibrary library { BP_LIBZIP_SONAME };
+    BP_LAZY_SYMBOL(library, zip_discard);
+    BP_LAZY_SYMBOL(library, zip_error_fini);
+    BP_LAZY_SYMBOL(library, zip_error_init_with_code);
+    BP_LAZY_SYMBOL(library, zip_error_strerror);
+    BP_LAZY_SYMBOL(library, zip_fclose);
+    BP_LAZY_SYMBOL(library, zip_file_get_external_attributes);
+    BP_LAZY_SYMBOL(library, zip_file_strerror);
+    BP_LAZY_SYMBOL(library, zip_fopen_index);
+    BP_LAZY_SYMBOL(library, zip_fread);
+    BP_LAZY_SYMBOL(library, zip_get_num_entries);
+    BP_LAZY_SYMBOL(library, zip_open);
+    BP_LAZY_SYMBOL(library, zip_stat_index);
+    BP_LAZY_SYMBOL(library, zip_stat_init);
+    BP_LAZY_SYMBOL(library, zip_strerror);
+};
+
+const ZipLibrary &zipLibrary()
+{
+    static const ZipLibrary functions;
+    return functions;
+}
+
 // One entry that passed the checks: its name relative to the target, folder or file.
 struct ZipPlanEntry
 {
@@ -43,7 +70,7 @@ struct ZipPlanEntry
 // Closes the archive however the extraction ends.
 struct ZipArchiveCloser
 {
-    void operator()(zip_t *archive) const { zip_discard(archive); }
+    void operator()(zip_t *archive) const { zipLibrary().zip_discard(archive); }
 };
 
 QString zipEntryName(const QString &raw)
@@ -86,7 +113,7 @@ bool isSymlinkZipEntry(zip_t *archive, zip_uint64_t index)
 {
     zip_uint8_t opsys = 0;
     zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(archive, index, 0, &opsys, &attributes) != 0)
+    if (zipLibrary().zip_file_get_external_attributes(archive, index, 0, &opsys, &attributes) != 0)
         return false;
     constexpr zip_uint32_t typeMask = 0170000;
     constexpr zip_uint32_t symlinkType = 0120000;
@@ -96,7 +123,7 @@ bool isSymlinkZipEntry(zip_t *archive, zip_uint64_t index)
 // Every entry checked, in directory order, a repeated name kept at its first place.
 std::vector<ZipPlanEntry> planZipEntries(zip_t *archive, const ExtractZipFile::Limits &limits)
 {
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    const zip_int64_t count = zipLibrary().zip_get_num_entries(archive, 0);
     if (count <= 0)
         throw AppError(QStringLiteral("The zip holds no entry"));
     if (count > limits.maxEntries)
@@ -107,8 +134,8 @@ std::vector<ZipPlanEntry> planZipEntries(zip_t *archive, const ExtractZipFile::L
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = zip_uint64_t(i);
         zip_stat_t stat;
-        zip_stat_init(&stat);
-        if (zip_stat_index(archive, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME))
+        zipLibrary().zip_stat_init(&stat);
+        if (zipLibrary().zip_stat_index(archive, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME))
             throw AppError(QStringLiteral("The zip entry %1 cannot be read").arg(i));
         const QString raw = QString::fromUtf8(stat.name);
         ZipPlanEntry entry;
@@ -149,17 +176,17 @@ void writeZipEntry(zip_t *archive, const ZipPlanEntry &entry, const QString &pat
         throw AppError(QStringLiteral("%1 could not be written: %2").arg(entry.name, openError));
     if (entry.size == 0)
         return;
-    zip_file_t *file = zip_fopen_index(archive, entry.index, 0);
+    zip_file_t *file = zipLibrary().zip_fopen_index(archive, entry.index, 0);
     if (!file)
         throw AppError(QStringLiteral("The zip entry %1 cannot be read: %2")
-                           .arg(entry.name, QString::fromUtf8(zip_strerror(archive))));
+                           .arg(entry.name, QString::fromUtf8(zipLibrary().zip_strerror(archive))));
     qint64 written = 0;
     std::optional<QString> failure;
     for (;;) {
-        const zip_int64_t read = zip_fread(file, buffer.data(), zip_uint64_t(buffer.size()));
+        const zip_int64_t read = zipLibrary().zip_fread(file, buffer.data(), zip_uint64_t(buffer.size()));
         if (read < 0) {
             failure = QStringLiteral("The zip entry %1 cannot be decompressed: %2")
-                          .arg(entry.name, QString::fromUtf8(zip_file_strerror(file)));
+                          .arg(entry.name, QString::fromUtf8(zipLibrary().zip_file_strerror(file)));
             break;
         }
         if (read == 0)
@@ -174,7 +201,7 @@ void writeZipEntry(zip_t *archive, const ZipPlanEntry &entry, const QString &pat
             break;
         }
     }
-    zip_fclose(file);
+    zipLibrary().zip_fclose(file);
     if (failure)
         throw AppError(*failure);
     if (written != entry.size)
@@ -260,15 +287,16 @@ void ExtractZipFile::extract(const QString &zipPath, const QString &targetFolder
 {
     int errorCode = 0;
     std::unique_ptr<zip_t, ZipArchiveCloser> archive(
-        zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &errorCode));
+        zipLibrary().zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &errorCode));
     if (!archive) {
         zip_error_t error;
-        zip_error_init_with_code(&error, errorCode);
+        zipLibrary().zip_error_init_with_code(&error, errorCode);
         const QString reason = errorCode == ZIP_ER_NOZIP ? QStringLiteral("The file is not a zip")
             : errorCode == ZIP_ER_NOENT || errorCode == ZIP_ER_OPEN
             ? QStringLiteral("The file cannot be opened")
-            : QStringLiteral("The zip cannot be read: %1").arg(QString::fromUtf8(zip_error_strerror(&error)));
-        zip_error_fini(&error);
+            : QStringLiteral("The zip cannot be read: %1")
+                  .arg(QString::fromUtf8(zipLibrary().zip_error_strerror(&error)));
+        zipLibrary().zip_error_fini(&error);
         throw AppError(reason);
     }
     const std::vector<ZipPlanEntry> plan = planZipEntries(archive.get(), limits);

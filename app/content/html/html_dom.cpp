@@ -1,6 +1,7 @@
 #include "html_dom.h"
 
 #include "html_text.h"
+#include "support/lazy_library.h"
 
 #include <gumbo.h>
 
@@ -187,12 +188,29 @@ void HtmlNode::appendOuterHtml(std::string &out) const
 
 namespace {
 
+// What of gumbo the parse uses, opened at the first parse.
+struct GumboLibrary
+{
+    LazyLibrary library { BP_GUMBO_SONAME };
+    BP_LAZY_SYMBOL(library, kGumboDefaultOptions);
+    BP_LAZY_SYMBOL(library, gumbo_parse_with_options);
+    BP_LAZY_SYMBOL(library, gumbo_destroy_output);
+    BP_LAZY_SYMBOL(library, gumbo_normalized_tagname);
+    BP_LAZY_SYMBOL(library, gumbo_tag_from_original_text);
+};
+
+const GumboLibrary &gumbo()
+{
+    static const GumboLibrary functions;
+    return functions;
+}
+
 std::string tagName(const GumboElement &element)
 {
     if (element.tag != GUMBO_TAG_UNKNOWN)
-        return gumbo_normalized_tagname(element.tag);
+        return gumbo().gumbo_normalized_tagname(element.tag);
     GumboStringPiece piece = element.original_tag;
-    gumbo_tag_from_original_text(&piece);
+    gumbo().gumbo_tag_from_original_text(&piece);
     if (piece.length == 0 || !piece.data)
         return "unknown";
     return htmltext::toLowerAscii(std::string_view(piece.data, piece.length));
@@ -271,9 +289,10 @@ HtmlDocument HtmlDocument::parse(std::string_view html)
 {
     HtmlDocument document;
     document._root = std::make_unique<HtmlNode>(HtmlNode::Type::Document);
-    GumboOptions options = kGumboDefaultOptions;
+    const GumboLibrary &library = gumbo();
+    GumboOptions options = *library.kGumboDefaultOptions;
     options.max_errors = 0; // errors are not read; keep none
-    GumboOutput *output = gumbo_parse_with_options(&options, html.data(), html.size());
+    GumboOutput *output = library.gumbo_parse_with_options(&options, html.data(), html.size());
 
     // Iterative copy: gumbo's tree can be arbitrarily deep.
     struct Frame
@@ -312,7 +331,7 @@ HtmlDocument HtmlDocument::parse(std::string_view html)
         for (auto it = pending.rbegin(); it != pending.rend(); ++it)
             stack.push_back(*it);
     }
-    gumbo_destroy_output(&options, output);
+    library.gumbo_destroy_output(&options, output);
     return document;
 }
 

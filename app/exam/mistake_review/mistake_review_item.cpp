@@ -24,6 +24,17 @@ QDateTime requiredDate(const JsonReader &reader, const char *key, LocalDateMemo 
 
 }
 
+qint64 LocalInstantMemo::of(const QDateTime &at)
+{
+    if (at.timeSpec() != Qt::LocalTime || !at.isValid())
+        return at.toMSecsSinceEpoch();
+    const qint64 wall = at.date().toJulianDay() * 86400000 + at.time().msecsSinceStartOfDay();
+    auto known = _known.constFind(wall);
+    if (known == _known.cend())
+        known = _known.insert(wall, at.toMSecsSinceEpoch());
+    return *known;
+}
+
 QDateTime MistakeReviewItem::parseLocalIso(const QString &text)
 {
     // "yyyy-MM-ddTHH:mm:ss" (19 characters), then optionally '.' and 1 to 6 fraction digits. Read

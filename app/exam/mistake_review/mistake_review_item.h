@@ -14,6 +14,18 @@
 // the zone rules again, so a text is converted once per pass.
 using LocalDateMemo = QHash<QString, QDateTime>;
 
+// Instants of date-times already worked out in one pass, for the same reason: a local date-time is
+// turned into its instant once per distinct wall time.
+class LocalInstantMemo
+{
+public:
+    // at.toMSecsSinceEpoch().
+    qint64 of(const QDateTime &at);
+
+private:
+    QHash<qint64, qint64> _known; // local wall time in ms -> instant
+};
+
 // One entry of the learner's mistake-review queue: the question, the answer that put it there and
 // when it is next due. At most one entry per question id.
 class MistakeReviewItem

@@ -53,10 +53,9 @@ void logProblems(const QStringList &problems)
         qCWarning(lcExam).noquote() << line;
 }
 
-MistakeReviewRow rowOfItem(const MistakeReviewItem &item, qint64 id = 0)
+MistakeReviewRow rowOfItem(const MistakeReviewItem &item, LocalInstantMemo &instants, qint64 id = 0)
 {
-    return { id, item.question_id, item.next_review_date.toMSecsSinceEpoch(),
-             QString::fromUtf8(jsonText(item.toJson())) };
+    return { id, item.question_id, instants.of(item.next_review_date), QString::fromUtf8(jsonText(item.toJson())) };
 }
 
 // Worker side. Moves the learner's stored list into rows, once: every element in stored order, one
@@ -83,13 +82,14 @@ void moveStoredList(QSqlDatabase &db, const QString &learner, QStringList &probl
         }
         rows.reserve(list.size());
         LocalDateMemo dates;
+        LocalInstantMemo instants;
         for (const Json &element : list) {
             MistakeReviewRow row;
             row.entry = QString::fromUtf8(jsonText(element));
             try {
                 const MistakeReviewItem item = MistakeReviewItem::fromJson(element, &dates);
                 row.questionId = item.question_id;
-                row.dueAt = item.next_review_date.toMSecsSinceEpoch();
+                row.dueAt = instants.of(item.next_review_date);
             } catch (const AppError &) {
                 const auto id = element.is_object() ? element.find("question_id") : element.end();
                 if (element.is_object() && id != element.end() && id->is_number_integer())
@@ -222,19 +222,9 @@ void MistakeReviewQueueRepository::sortByDueDate(std::vector<MistakeReviewItem> 
     // each local wall time once: entries queued together share their due time.
     std::vector<std::pair<qint64, std::size_t>> keys;
     keys.reserve(queue.size());
-    std::unordered_map<qint64, qint64> instants; // local wall time in ms -> instant
-    for (std::size_t i = 0; i < queue.size(); ++i) {
-        const QDateTime &due = queue[i].next_review_date;
-        if (due.timeSpec() != Qt::LocalTime) {
-            keys.emplace_back(due.toMSecsSinceEpoch(), i);
-            continue;
-        }
-        const qint64 wall = due.date().toJulianDay() * 86400000 + due.time().msecsSinceStartOfDay();
-        auto known = instants.find(wall);
-        if (known == instants.end())
-            known = instants.emplace(wall, due.toMSecsSinceEpoch()).first;
-        keys.emplace_back(known->second, i);
-    }
+    LocalInstantMemo instants;
+    for (std::size_t i = 0; i < queue.size(); ++i)
+        keys.emplace_back(instants.of(queue[i].next_review_date), i);
     std::stable_sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     std::vector<MistakeReviewItem> sorted;
     sorted.reserve(queue.size());
@@ -252,6 +242,7 @@ bool MistakeReviewQueueRepository::apply(std::vector<MistakeReviewItem> &queue,
     for (std::size_t i = 0; i < queue.size(); ++i)
         byQuestion.emplace(queue[i].question_id, i); // a duplicate id keeps its first entry
     bool changed = false;
+    const MistakeReviewScheduler::Moment moment = MistakeReviewScheduler::at(now);
     for (const MistakeReviewAttemptRecord &record : records) {
         const QuestionAttempt &attempt = record.attempt;
         const auto found = byQuestion.find(attempt.question_id);
@@ -262,7 +253,7 @@ bool MistakeReviewQueueRepository::apply(std::vector<MistakeReviewItem> &queue,
         MistakeReviewItem next =
             _scheduler.record(record.question.answer, attempt.course_id, attempt.course_session_id,
                               record.examContentId, previous, correct && !addCorrectAnswers, attempt.attempt,
-                              attempt.question_id, attempt.time_spent.count(), attempt.topic_id, now);
+                              attempt.question_id, attempt.time_spent.count(), attempt.topic_id, moment);
         if (previous) {
             queue[found->second] = std::move(next);
         } else {
@@ -307,14 +298,18 @@ QStringList MistakeReviewQueueRepository::writeRows(QSqlDatabase &db, const QStr
     const std::size_t known = queue.size();
     if (!apply(queue, records, addCorrectAnswers, now))
         return problems;
+    LocalInstantMemo instants;
+    std::vector<MistakeReviewRow> changedRows;
     for (std::size_t i = 0; i < known; ++i) {
-        MistakeReviewRow next = rowOfItem(queue[i], stored[i].id);
+        MistakeReviewRow next = rowOfItem(queue[i], instants, stored[i].id);
         if (next.entry != stored[i].entry || next.dueAt != stored[i].dueAt)
-            MistakeReviewRows::update(db, learner, next);
+            changedRows.push_back(std::move(next));
     }
+    MistakeReviewRows::update(db, learner, changedRows);
     std::vector<MistakeReviewRow> added;
+    added.reserve(queue.size() - known);
     for (std::size_t i = known; i < queue.size(); ++i)
-        added.push_back(rowOfItem(queue[i]));
+        added.push_back(rowOfItem(queue[i], instants));
     MistakeReviewRows::insert(db, learner, added);
     return problems;
 }

@@ -99,8 +99,9 @@ QCoro::Task<> SaveQuestionAttempts::storeWithResult(ExamResult &result)
     const MistakeReviewQueue *queue = &MistakeReviewQueue::instance();
     const QStringList analyses = CacheHandler::performanceAnalysisKeys(_courseIds);
     const QDateTime now = Clock::instance().now();
-    auto alsoWrite = [outcome, history, queue, analyses, now, records = _records](QSqlDatabase &db,
-                                                                                  const QString &learner) mutable {
+    // The records go to the worker as they are (moved, not copied): nothing here needs them again.
+    auto alsoWrite = [outcome, history, queue, analyses, now,
+                      records = std::move(_records)](QSqlDatabase &db, const QString &learner) mutable {
         outcome->ids = QuestionAttemptDb::writeAll(db, *history);
         for (std::size_t i = 0; i < outcome->ids.size() && i < records.size(); ++i)
             records[i].attempt.id = outcome->ids[i];

@@ -26,7 +26,7 @@ public:
     // subject results (see ExamResultDb::createExamResultAndChildren; result gets the stored id
     // and times), the practice history, the mistake-review queue (its row writer) and the drop of
     // the cached analyses. A result already stored was stored with all of it: nothing is written
-    // again. The caller keeps result alive until the task ends.
+    // again. The caller keeps result alive until the task ends. Called once per object.
     QCoro::Task<void> storeWithResult(ExamResult &result);
 
     const std::vector<QuestionAttempt> &attempts() const { return _attempts; }

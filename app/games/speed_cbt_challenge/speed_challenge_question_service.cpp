@@ -8,6 +8,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <utility>
 
@@ -25,6 +26,12 @@ std::vector<Course> ownSubjects(const ExamContent &examContent)
 QString describe(const std::exception &error)
 {
     return QString::fromUtf8(error.what());
+}
+
+// Empty or only white space (as QString::trimmed() sees it), without making the trimmed copy.
+bool isBlank(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
 }
 
 // A question that a comprehension passage of its paper covers: it cannot be answered without the
@@ -79,25 +86,30 @@ SpeedChallengeQuestionService::loadQuestions(Course course, ExamContent examCont
         course.exam_content_id = examContent.id;
     // The questions that stand alone, shuffled; the subject is joined to the ones drawn only.
     // Every paper is read at once (each read starts on the pool as it is asked for), then taken in
-    // paper order.
+    // paper order. The papers' questions stay where their reads put them: the shuffle moves places
+    // (paper, question), and only the questions drawn are moved out.
     std::vector<QCoro::Task<std::vector<Question>>> reads;
     reads.reserve(papers.size());
     for (const CourseSession &paper : papers)
         reads.push_back(reader->listQuestions(paper.id));
-    std::vector<Question> pool;
+    std::vector<std::vector<Question>> read(papers.size());
+    std::size_t total = 0;
     for (std::size_t p = 0; p < papers.size(); ++p) {
-        const CourseSession &paper = papers[p];
-        std::vector<Question> questions;
         try {
-            questions = co_await std::move(reads[p]);
+            read[p] = co_await std::move(reads[p]);
         } catch (const std::exception &error) {
-            qCWarning(lcGames) << "Speed challenge: paper" << paper.id << "skipped:" << describe(error);
+            qCWarning(lcGames) << "Speed challenge: paper" << papers[p].id << "skipped:" << describe(error);
             continue;
         }
-        pool.reserve(pool.size() + questions.size());
-        for (Question &question : questions) {
-            if (!question.question.trimmed().isEmpty() && !readsAPassage(question, paper))
-                pool.push_back(std::move(question));
+        total += read[p].size();
+    }
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> pool; // (paper, question) places
+    pool.reserve(total);
+    for (std::size_t p = 0; p < read.size(); ++p) {
+        for (std::size_t q = 0; q < read[p].size(); ++q) {
+            const Question &question = read[p][q];
+            if (!isBlank(question.question) && !readsAPassage(question, papers[p]))
+                pool.emplace_back(std::uint32_t(p), std::uint32_t(q));
         }
     }
     RandomSource &random = RandomSource::instance();
@@ -107,6 +119,6 @@ SpeedChallengeQuestionService::loadQuestions(Course course, ExamContent examCont
     std::vector<SpeedChallengeQuestion> drawn;
     drawn.reserve(kept);
     for (std::size_t i = 0; i < kept; ++i)
-        drawn.push_back({ course, std::move(pool[i]) });
+        drawn.push_back({ course, std::move(read[pool[i].first][pool[i].second]) });
     co_return drawn;
 }

@@ -9,6 +9,7 @@
 #include "storage/database/row_records.h"
 #include "storage/users/active_user_service.h"
 
+#include <QScopeGuard>
 #include <qcoro/qcorotask.h>
 
 namespace {
@@ -44,9 +45,18 @@ ExamResultDb::createExamResultAndChildren(ExamResult &result,
                                           std::function<void(QSqlDatabase &db, const QString &learner)> alsoWrite) const
 {
     std::vector<Row> subjects;
+    subjects.reserve(result.examCourseResults.size());
     for (const ExamCourseResult &subject : result.examCourseResults)
         subjects.push_back(subject.toJson());
-    Row exam = result.toJson();
+    // The exam row without its subjects, each encoded once above: they are set aside while the
+    // result writes its own fields.
+    Row exam;
+    {
+        std::vector<ExamCourseResult> ownSubjects = std::move(result.examCourseResults);
+        result.examCourseResults.clear();
+        const auto giveBack = qScopeGuard([&] { result.examCourseResults = std::move(ownSubjects); });
+        exam = result.toJson();
+    }
     exam.erase("examCourseResults");
     auto task = ExamResultRows().saveExam(std::move(exam), std::move(subjects), std::move(alsoWrite));
     const ExamResultRows::Saved saved = co_await std::move(task);

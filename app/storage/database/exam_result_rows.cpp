@@ -6,8 +6,10 @@
 #include "user_db_schema.h"
 #include "model/json/json_fields.h"
 #include "model/record_helpers.h"
+#include "storage/storage_log.h"
 #include "storage/users/active_user_service.h"
 
+#include <QSet>
 #include <QSqlDatabase>
 #include <qcoro/qcorotask.h>
 
@@ -75,13 +77,44 @@ std::vector<Row> subjectsOf(QSqlDatabase &db, const QString &learner, const QStr
     return readRows(q, subjectTable());
 }
 
-// Inserts the subject unless the learner already has its reference; true when inserted.
-bool insertSubjectOnce(QSqlDatabase &db, const Insert &insert, const QString &learner, const QString &reference)
+// Inserts each subject unless the learner already has its reference (or an earlier subject of the
+// list gave it): one look-up for the list, one insert statement prepared for all of it. Gives the
+// number inserted.
+int insertSubjectsOnce(QSqlDatabase &db, const std::vector<std::pair<QString, Insert>> &subjects,
+                       const QString &learner)
 {
-    if (findByReference(db, subjectTable(), learner, reference))
-        return false;
-    runSql(db, insert.sql, insert.values);
-    return true;
+    if (subjects.empty())
+        return 0;
+    QVariantList values { learner };
+    for (const auto &subject : subjects)
+        values << subject.first;
+    QSqlQuery stored = runSql(db,
+                              QStringLiteral("SELECT reference, COUNT(*) FROM exam_course_result WHERE local_user_id "
+                                             "= ? AND reference IN (%1) GROUP BY reference")
+                                  .arg(sqlPlaceholders(qsizetype(subjects.size()))),
+                              values);
+    QSet<QString> present;
+    while (stored.next()) {
+        const QString reference = stored.value(0).toString();
+        const qint64 rows = stored.value(1).toLongLong();
+        if (rows > 1)
+            qCWarning(lcStorage).noquote()
+                << "user database:" << rows << "rows for"
+                << QStringLiteral("exam_course_result reference %1").arg(reference) << "- using the newest";
+        present.insert(reference);
+    }
+    int inserted = 0;
+    std::optional<QSqlQuery> insert;
+    for (const auto &[reference, row] : subjects) {
+        if (present.contains(reference))
+            continue;
+        if (!insert)
+            insert = prepareSql(db, row.sql);
+        runPrepared(*insert, row.values);
+        present.insert(reference);
+        ++inserted;
+    }
+    return inserted;
 }
 
 QString textOf(const Row &record, const char *key)
@@ -116,7 +149,7 @@ QCoro::Task<ExamResultRows::Saved> ExamResultRows::saveExam(Row exam, std::vecto
     const QString date = ownDate.isEmpty() ? currentDateTimeText() : ownDate;
     const QString now = currentDateTimeText();
 
-    const Insert examInsert = makeInsert(examTable(), examColumns, exam, learner, date);
+    Insert examInsert = makeInsert(examTable(), examColumns, exam, learner, date);
     std::vector<std::pair<QString, Insert>> subjectInserts;
     for (const Row &subject : subjects)
         subjectInserts.emplace_back(textOf(subject, "reference"),
@@ -124,12 +157,13 @@ QCoro::Task<ExamResultRows::Saved> ExamResultRows::saveExam(Row exam, std::vecto
 
     Row written = std::move(exam);
     written["created_at"] = date.toStdString();
-    auto job = [learner, reference, examInsert, subjectInserts, written, alsoWrite](QSqlDatabase &db) {
+    // Everything the job needs is moved into it, once.
+    auto job = [learner, reference, examInsert = std::move(examInsert), subjectInserts = std::move(subjectInserts),
+                written = std::move(written), alsoWrite = std::move(alsoWrite)](QSqlDatabase &db) {
         if (std::optional<Row> stored = findByReference(db, examTable(), learner, reference))
             return Saved { true, std::move(*stored) };
         runSql(db, examInsert.sql, examInsert.values);
-        for (const auto &entry : subjectInserts)
-            insertSubjectOnce(db, entry.second, learner, entry.first);
+        insertSubjectsOnce(db, subjectInserts, learner);
         if (alsoWrite)
             alsoWrite(db, learner);
         return Saved { false, written };
@@ -267,10 +301,11 @@ QCoro::Task<bool> ExamResultRows::deleteExam(qint64 id) const
 QCoro::Task<bool> ExamResultRows::saveSubject(Row subject) const
 {
     const QString learner = ActiveUserService::instance().requiredLocalUserId();
-    const Insert insert = makeInsert(subjectTable(), subjectColumns, subject, learner, currentDateTimeText());
-    const QString reference = textOf(subject, "reference");
+    const std::vector<std::pair<QString, Insert>> inserts { { textOf(subject, "reference"),
+                                                              makeInsert(subjectTable(), subjectColumns, subject,
+                                                                         learner, currentDateTimeText()) } };
     auto task = DbConnection::userDatabase().transaction(
-        [=](QSqlDatabase &db) { return insertSubjectOnce(db, insert, learner, reference); });
+        [=](QSqlDatabase &db) { return insertSubjectsOnce(db, inserts, learner) > 0; });
     auto result = co_await std::move(task);
     co_return result;
 }

@@ -127,17 +127,21 @@ void MistakeReviewRows::insert(QSqlDatabase &db, const QString &learner, const s
         QStringLiteral("INSERT INTO mistake_review_entry (local_user_id, question_id, next_review_at, entry) "
                        "VALUES (?, ?, ?, ?)"));
     for (const MistakeReviewRow &row : rows)
-        runPrepared(q, QVariantList { learner } + queueRowValues(row));
+        runPrepared(q, { learner, intOrNull(row.questionId), intOrNull(row.dueAt), textValue(row.entry) });
 }
 
-void MistakeReviewRows::update(QSqlDatabase &db, const QString &learner, const MistakeReviewRow &row)
+void MistakeReviewRows::update(QSqlDatabase &db, const QString &learner, const std::vector<MistakeReviewRow> &rows)
 {
-    QVariantList values = queueRowValues(row);
-    values << learner << row.id;
-    runSql(db,
-           QStringLiteral("UPDATE mistake_review_entry SET question_id = ?, next_review_at = ?, entry = ? "
-                          "WHERE local_user_id = ? AND id = ?"),
-           values);
+    if (rows.empty())
+        return;
+    QSqlQuery q = prepareSql(db,
+                             QStringLiteral("UPDATE mistake_review_entry SET question_id = ?, next_review_at = ?, "
+                                            "entry = ? WHERE local_user_id = ? AND id = ?"));
+    for (const MistakeReviewRow &row : rows) {
+        QVariantList values = queueRowValues(row);
+        values << learner << row.id;
+        runPrepared(q, values);
+    }
 }
 
 std::optional<MistakeReviewRows::StoredList> MistakeReviewRows::storedList(QSqlDatabase &db, const QString &learner,

@@ -42,8 +42,8 @@ std::vector<Unreadable> unreadable(QSqlDatabase &db, const QString &learner);
 
 // Inserts the rows in their order.
 void insert(QSqlDatabase &db, const QString &learner, const std::vector<MistakeReviewRow> &rows);
-// Rewrites the row with the row's id: question id, due instant and entry.
-void update(QSqlDatabase &db, const QString &learner, const MistakeReviewRow &row);
+// Rewrites each row with the row's id: question id, due instant and entry.
+void update(QSqlDatabase &db, const QString &learner, const std::vector<MistakeReviewRow> &rows);
 
 // The learner's queue of an older version: one JSON list in the cache row of that key.
 struct StoredList

@@ -210,6 +210,17 @@ private slots:
         QCOMPARE(awaitTask(countOf("SELECT COUNT(*) FROM exam_course_result")), 3);
     }
 
+    // A reference given twice in one save is stored once: the first subject of the list keeps it.
+    void aReferenceTwiceInOneSaveIsStoredOnce()
+    {
+        TempUserDb temp;
+        const ExamResultRows rows;
+        awaitTask(rows.saveExam(exam("exam-1"),
+                                { subject("exam-1", "s1", 7), subject("exam-1", "s2"), subject("exam-1", "s1", 8) }));
+        QCOMPARE(awaitTask(countOf("SELECT COUNT(*) FROM exam_course_result")), 2);
+        QCOMPARE(awaitTask(countOf("SELECT course_id FROM exam_course_result WHERE reference = 's1'")), 7);
+    }
+
     void failureAtTheThirdSubjectLeavesNoRowOfTheExam()
     {
         TempUserDb temp;
