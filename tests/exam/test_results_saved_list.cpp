@@ -276,11 +276,13 @@ private slots:
 
         c->upload(0);
         QVERIFY(c->results()->data(c->results()->index(0), SavedResultsModel::Busy).toBool());
+        // A second upload of the same card, while the first runs, does not start. (Before the
+        // pictures: they can take longer than the server's answer.)
+        c->upload(0);
         QTRY_VERIFY(itemNamed(page, QStringLiteral("savedResultBusy"), ItemVisibility::VisibleOnly));
         auto *menuButton = itemNamed(page, QStringLiteral("savedResultMenuButton"));
         QVERIFY(!menuButton->isEnabled());
         QVERIFY(screenshots::saveLightAndDark(*view, QStringLiteral("saved_list_busy"), QStringLiteral(".png")));
-        c->upload(0); // a second upload of the same card does not start
         QTRY_VERIFY_WITH_TIMEOUT(roleText(c, 0, SavedResultsModel::UploadLabel) == QStringLiteral("Re-upload Result"),
                                  5000);
         QVERIFY(!c->results()->data(c->results()->index(0), SavedResultsModel::Busy).toBool());

@@ -60,9 +60,18 @@ struct Placement
     bool operator==(const Placement &) const = default;
 };
 
+// The opacity the item is drawn with: its own times its ancestors' (a page fading in fades its items).
+qreal shownOpacity(const QQuickItem *item)
+{
+    qreal opacity = 1;
+    for (; item; item = item->parentItem())
+        opacity *= item->opacity();
+    return opacity;
+}
+
 Placement placementOf(const QQuickItem *item)
 {
-    return { item->mapRectToScene(QRectF(0, 0, item->width(), item->height())), item->opacity(), item->isVisible() };
+    return { item->mapRectToScene(QRectF(0, 0, item->width(), item->height())), shownOpacity(item), item->isVisible() };
 }
 
 } // namespace
@@ -72,9 +81,28 @@ bool waitSettled(QQuickItem *item, int timeoutMs)
     if (!item)
         return false;
     QPointer<QQuickItem> guard(item);
+    // In a window that draws, an animation moves the item once a frame, and a frame may take longer
+    // than the 50 ms (a loaded machine, a software renderer): the item counts as still only once two
+    // more frames have been swapped without it moving.
+    QPointer<QQuickWindow> window = item->window();
+    auto swaps = std::make_shared<std::atomic<int>>(0);
+    QMetaObject::Connection counting;
+    if (window)
+        counting = QObject::connect(
+            window, &QQuickWindow::frameSwapped, window, [swaps] { ++*swaps; }, Qt::DirectConnection);
+    const auto framesSeen = [&](int since) {
+        if (!window || !window->isExposed())
+            return true;
+        if (swaps->load() - since >= 2)
+            return true;
+        window->update();
+        return false;
+    };
     Placement last = placementOf(item);
+    int swapsAtMove = swaps->load();
     QElapsedTimer still;
     still.start();
+    bool settled = false;
     testwait::until(
         [&] {
             if (!guard)
@@ -83,11 +111,14 @@ bool waitSettled(QQuickItem *item, int timeoutMs)
             if (!(now == last)) {
                 last = now;
                 still.restart();
+                swapsAtMove = swaps->load();
             }
-            return still.elapsed() >= 50;
+            settled = framesSeen(swapsAtMove) && still.elapsed() >= 50;
+            return settled;
         },
         timeoutMs);
-    return guard && still.elapsed() >= 50;
+    QObject::disconnect(counting);
+    return guard && settled;
 }
 
 bool clickItem(QQuickItem *item, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
@@ -99,6 +130,20 @@ bool clickItem(QQuickItem *item, Qt::MouseButton button, Qt::KeyboardModifiers m
     if (!waitSettled(item)) {
         qWarning() << "clickItem: the item never settled:" << item;
         return false;
+    }
+    // Not yet drawn (a page pushed a moment ago, its transition not begun): it stands still at its
+    // starting place until the transition moves it, and a click then would go to the busy stack.
+    if (shownOpacity(item) <= 0) {
+        QPointer<QQuickItem> guard(item);
+        testwait::until([&] { return !guard || shownOpacity(item) > 0; }, 5000);
+        if (!guard || shownOpacity(item) <= 0) {
+            qWarning() << "clickItem: the item is never drawn (opacity 0):" << item;
+            return false;
+        }
+        if (!waitSettled(item)) {
+            qWarning() << "clickItem: the item never settled:" << item;
+            return false;
+        }
     }
     if (!item->isVisible() || !item->window()) {
         qWarning() << "clickItem: the item is not shown:" << item;

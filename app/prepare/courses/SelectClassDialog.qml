@@ -88,9 +88,12 @@ Dialog {
                     classes.choose(row.index)
                     DialogService.close(dialog.dialogId, true)
                 }
+                // A hovered or focused row stands out from the dialog on a surface that the brand
+                // chevron reads on at 4.5:1: white on the light dialog's tint, the dark surface on its
+                // grey (a brand tint over either took the chevron below that).
                 background: Rectangle {
                     radius: 12
-                    color: row.hovered || row.activeFocus ? Qt.rgba(Theme.primary500.r, Theme.primary500.g, Theme.primary500.b, 0.08) : "transparent"
+                    color: row.hovered || row.activeFocus ? (Theme.dark ? Theme.semantic.surface : "white") : "transparent"
                     border.width: row.activeFocus ? 2 : 1
                     border.color: Theme.primary500
                 }

@@ -430,7 +430,8 @@ private slots:
         QFETCH(bool, selectable);
         QmlView view;
         installContentImageProviders(&view.engine());
-        const QString path = _dir.filePath(type + QStringLiteral("Scene.qml"));
+        // Not "HtmlDisplayScene.qml": that is the file sceneFile() keeps for the other tests.
+        const QString path = _dir.filePath(type + QStringLiteral("CopyScene.qml"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QStringLiteral(

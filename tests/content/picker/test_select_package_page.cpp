@@ -9,6 +9,7 @@
 #include "content/picker/select_package_controller.h"
 #include "core/theme/app_theme.h"
 #include "fake_desktop_appearance.h"
+#include "fake_time.h"
 #include "model/packages/package.h"
 #include "support/asset_folder.h"
 #include "support/timers.h"
@@ -126,6 +127,8 @@ private slots:
         PackageList served = catalogue();
         PackageList stored(served.begin(), served.begin() + 4);
         install(600ms, stored, 900ms, served);
+        // The sources answer when the test moves time on, however long a picture takes.
+        FakeTimerFactory timers;
         QmlView view;
         view.window().resize(1280, 720);
         QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Content/picker/SelectPackagePage.qml")),
@@ -133,8 +136,11 @@ private slots:
         QQuickItem *root = view.root();
         QVERIFY(shown(itemNamed(root, "packageLoadingState")));
         shoot(view, QStringLiteral("picker_loading_%1.png").arg(dark ? "dark" : "light"));
+        QVERIFY(shown(itemNamed(root, "packageLoadingState")));
 
         // The stored list, with the active package's card current, while the server is asked.
+        QTRY_VERIFY(timers.activeTimers() > 0);
+        timers.advance(600ms);
         QTRY_VERIFY(shown(itemNamed(root, "packageSelectionContent")));
         QTRY_VERIFY(!itemNamed(root, "packageLoadingState")->isVisible());
         QCOMPARE(itemNamed(root, "packageCountText")->property("text").toString(),
@@ -161,6 +167,8 @@ private slots:
                  QStringLiteral("1 exam content"));
 
         // The server's list, then "Ready to choose".
+        QTRY_VERIFY(timers.activeTimers() > 0);
+        timers.advance(900ms);
         QTRY_COMPARE(itemNamed(root, "packageCountText")->property("text").toString(),
                      QStringLiteral("7 packages available"));
         QTRY_VERIFY(shown(itemNamed(root, "packageReadyToChoose")));

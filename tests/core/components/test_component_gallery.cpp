@@ -1,5 +1,6 @@
 #include "app_root.h"
 #include "contrast_ratio.h"
+#include "qml_items.h"
 #include "qml_view.h"
 #include "core/dialogs/dialog_service.h"
 #include "core/dialogs/select_user_subjects_controller.h"
@@ -305,6 +306,75 @@ private slots:
         }
         DialogService::instance().close(id);
         QTRY_VERIFY(dialog.isNull());
+        QVERIFY2(poor.isEmpty(), qPrintable(poor.join("; ")));
+    }
+
+    // A dialog's row under the pointer or with the keyboard focus still reads at 4.5:1: its texts
+    // and icons against the row's highlight, in both themes and in every edition's colours.
+    void pointedRowsContrast_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("hover");
+        for (const int mode : { int(Theme::Light), int(Theme::Dark) }) {
+            const char *theme = mode == Theme::Dark ? "dark" : "light";
+            QTest::addRow("%s class row hovered", theme) << mode << true;
+            QTest::addRow("%s class row focused", theme) << mode << false;
+        }
+    }
+    void pointedRowsContrast()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, hover);
+        Theme::instance().setMode(Theme::Mode(mode));
+        const auto restore = qScopeGuard([] { Theme::instance().setEdition(PartnerParams::instance()); });
+        QmlView view;
+        view.window().resize(1280, 720);
+        QVERIFY2(loadAppRoot(view, QString()), qPrintable(view.errors()));
+        const int id = DialogService::instance().openFor(
+            QStringLiteral("qrc:/BrightPath/Prepare/courses/SelectClassDialog.qml"), { { "examContentId", 1 } });
+        QVERIFY(id > 0);
+        const auto close = qScopeGuard([id] { DialogService::instance().close(id); });
+        QVariant made;
+        QVERIFY(QMetaObject::invokeMethod(view.find(QStringLiteral("dialogHost")), "dialog",
+                                          Q_RETURN_ARG(QVariant, made), Q_ARG(QVariant, id)));
+        QPointer<QObject> dialog = made.value<QObject *>();
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        auto *content = dialog->property("contentItem").value<QQuickItem *>();
+        QVERIFY(content);
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = itemNamed(content, QStringLiteral("classRow_0"), ItemVisibility::VisibleOnly)));
+        QVERIFY(waitSettled(row));
+        if (hover) {
+            // As on a desktop, where the style turns hover effects on (the offscreen platform does not).
+            row->setProperty("hoverEnabled", true);
+            QTest::mouseMove(&view.window(), QPoint(1, 1)); // from off the row, wherever the pointer was
+            QTest::mouseMove(&view.window(), row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+            QTRY_VERIFY(row->property("hovered").toBool());
+        } else {
+            row->forceActiveFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(row->hasActiveFocus());
+        }
+
+        QStringList poor;
+        for (const auto &edition : _editions) {
+            Theme::instance().setEdition(*edition);
+            QVERIFY(waitSettled(row));
+            QList<QQuickItem *> texts;
+            galleryTextsIn(row, texts);
+            QVERIFY2(texts.size() >= 2, "the row shows its class and its chevron");
+            for (QQuickItem *text : std::as_const(texts)) {
+                const auto backdrop = galleryBackdrop(text);
+                const QString name = edition->displayName() + ": \"" + text->property("text").toString() + "\"";
+                QVERIFY2(backdrop, qPrintable(name + ": nothing opaque behind it"));
+                const QColor ink = galleryOver(text->property("color").value<QColor>(), text->opacity(), *backdrop);
+                const double ratio = measuredContrast(ink, *backdrop);
+                if (ratio < 4.5)
+                    poor << QStringLiteral("%1: %2 on %3 (%4:1)")
+                                .arg(name, ink.name(), backdrop->name())
+                                .arg(ratio, 0, 'f', 2);
+            }
+        }
         QVERIFY2(poor.isEmpty(), qPrintable(poor.join("; ")));
     }
 
