@@ -82,13 +82,20 @@ function(bp_lazy_library target library definition)
   target_compile_definitions(${target} PRIVATE ${definition}="${CMAKE_MATCH_1}")
 endfunction()
 
-# bp_unity(<target>)
-#   Batches the target's own sources into unity files when BP_UNITY_BUILD is on (the CI profile).
+# bp_unity(<target> [<batch size>])
+#   Batches the target's own sources into unity files when BP_UNITY_BUILD is on (the CI profile),
+#   BP_UNITY_BATCH_SIZE files to a batch unless the size is given.
 #   A file that cannot share a batch (file-local names that clash) is marked in its folder with
 #   set_source_files_properties(<file> PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON).
 function(bp_unity target)
+  set(_batch_size ${BP_UNITY_BATCH_SIZE})
+  if(ARGC GREATER 1)
+    set(_batch_size ${ARGV1})
+  endif()
   if(BP_UNITY_BUILD)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${BP_UNITY_BATCH_SIZE})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${_batch_size})
+    # A batch includes each source, and GCC warns of file-local types used outside the main file.
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
   endif()
 endfunction()
 
@@ -222,7 +229,7 @@ function(bp_add_tests_in_folder)
   # more than it saves (measured: its own build ~38 CPU-s per program, its load as long as the
   # parse it spares); one object per test file parses them once per file, and there it pays.
   if(BP_UNITY_BUILD)
-    set_target_properties(${_program} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${BP_TEST_UNITY_BATCH_SIZE})
+    bp_unity(${_program} ${BP_TEST_UNITY_BATCH_SIZE})
   else()
     target_precompile_headers(${_program} PRIVATE ${BP_TEST_PCH_HEADERS})
   endif()

@@ -1,7 +1,7 @@
 // The content cipher against vectors made with the openssl command line, key "TestKey-0123456!"
 // and IV "iv:fixed-vector.":
-//   printf '<plain>' | openssl enc -aes-128-cbc -K $(printf 'TestKey-0123456!' | xxd -p) \
-//       -iv $(printf 'iv:fixed-vector.' | xxd -p) -base64 -A
+//   key=$(printf 'TestKey-0123456!' | xxd -p); iv=$(printf 'iv:fixed-vector.' | xxd -p)
+//   printf '<plain>' | openssl enc -aes-128-cbc -K $key -iv $iv -base64 -A
 // (the wrong-key vector under key "OtherKey-abcdefg"; the bad-padding one with -nopad).
 #include "log_capture.h"
 #include "content/cipher/m_crypt.h"

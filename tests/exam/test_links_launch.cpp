@@ -44,8 +44,8 @@ const QString launchPath = QStringLiteral("/api/exams/Mock_2026-A/launch");
 std::vector<SubjectSpec> launchContent()
 {
     return {
-        { 1, "ENG", "Use of English", { { 101, 40 } }, {} },
-        { 2, "MTH", "", { { 201, 40 } }, {} },
+        { 1, "ENG", "Use of English", { { 101, 40, "2019", {} } }, {} },
+        { 2, "MTH", "", { { 201, 40, "2019", {} } }, {} },
     };
 }
 

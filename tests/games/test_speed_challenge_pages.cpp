@@ -214,8 +214,8 @@ private slots:
         QVERIFY(!item(QStringLiteral("errorPanel"))->isVisible());
         // Every control is on the Tab path.
         const QStringList cycle = tabCycle();
-        for (const QString &name : { "examTypeDropdown", "subjectDropdown", "modeCard_quick_sprint",
-                                     "modeCard_smart_race", "modeCard_exam_rush", "startChallengeButton" })
+        for (const QString name : { "examTypeDropdown", "subjectDropdown", "modeCard_quick_sprint",
+                                    "modeCard_smart_race", "modeCard_exam_rush", "startChallengeButton" })
             QVERIFY2(cycle.contains(name), qPrintable(name + QStringLiteral(" in ") + cycle.join(' ')));
         // A mode by keyboard.
         QVERIFY(tabTo(item(QStringLiteral("modeCard_smart_race"))));
@@ -311,7 +311,7 @@ private slots:
 
         // Every card and the pause button are on the Tab path.
         const QStringList cycle = tabCycle();
-        for (const QString &name : { "optionCard_A", "optionCard_B", "optionCard_C", "optionCard_D", "pauseButton" })
+        for (const QString name : { "optionCard_A", "optionCard_B", "optionCard_C", "optionCard_D", "pauseButton" })
             QVERIFY2(cycle.contains(name), qPrintable(name + QStringLiteral(" in ") + cycle.join(' ')));
         QCOMPARE(item(QStringLiteral("questionPosition"))->property("text").toString(),
                  QStringLiteral("Question 1 of 10"));

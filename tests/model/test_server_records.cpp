@@ -254,7 +254,7 @@ private slots:
         QCOMPARE(failed.message, QStringLiteral("No response found, please try again"));
         const Res<> done = Res<>::success(QStringLiteral("Question bookmarked successfully"));
         QVERIFY(done.isSuccess);
-        const Res<> given { false, QStringLiteral("x") };
+        const Res<> given { false, QStringLiteral("x"), std::nullopt };
         QCOMPARE(given.message, QStringLiteral("x"));
         QVERIFY(!given.data);
     }

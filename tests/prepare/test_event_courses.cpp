@@ -49,11 +49,11 @@ std::vector<SubjectSpec> eventContent()
         { 1,
           "ENG",
           "Use of English",
-          { { 101, 60 } },
+          { { 101, 60, "2019", {} } },
           { topicOver(11, "Comprehension", 101, 1, 25), topicOver(12, "Lexis", 101, 26, 45),
             topicOver(13, "Oral forms", 101, 20, 30) } },
-        { 2, "MTH", "Mathematics", { { 201, 12 } }, {} },
-        { 3, "PHY", "", { { 301, 8 } }, {} },
+        { 2, "MTH", "Mathematics", { { 201, 12, "2019", {} } }, {} },
+        { 3, "PHY", "", { { 301, 8, "2019", {} } }, {} },
     };
 }
 

@@ -42,8 +42,8 @@ private slots:
         dbtest::TempUserDb db;
         MemoryPackageStores stores;
         SubjectContent<PrepareReaders> reader({
-            { 1, "English", "English title", { { 101, 12, "2019" } } },
-            { 2, "Mathematics", "Mathematics title", { { 201, 30, "2018" }, { 202, 20, "2019" } } },
+            { 1, "English", "English title", { { 101, 12, "2019", {} } }, {} },
+            { 2, "Mathematics", "Mathematics title", { { 201, 30, "2018", {} }, { 202, 20, "2019", {} } }, {} },
         });
         AppState state;
         state.package = makePackage({ 1, 2, 3, 4 }, true);

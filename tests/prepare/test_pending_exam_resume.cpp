@@ -36,8 +36,8 @@ const QString resumeLearner = QStringLiteral("usr_resume_learner");
 std::vector<SubjectSpec> resumeSubjects()
 {
     return {
-        { 1, "English", "English title", { { 101, 5, "2019", "Read the passage and answer questions 1 to 5." } } },
-        { 2, "Mathematics", "Mathematics title", { { 201, 4, "2018" } } },
+        { 1, "English", "English title", { { 101, 5, "2019", "Read the passage and answer questions 1 to 5." } }, {} },
+        { 2, "Mathematics", "Mathematics title", { { 201, 4, "2018", {} } }, {} },
     };
 }
 
@@ -80,7 +80,8 @@ class TestPendingExamResume : public QObject
         controller.selectOption("C");
         controller.tabChanged(1);
         controller.selectOption("D");
-        QTest::qWaitFor([] { return PendingExamStore::instance().isIdle(); });
+        if (!QTest::qWaitFor([] { return PendingExamStore::instance().isIdle(); }))
+            QTest::qFail("the interrupted exam was not stored in time", __FILE__, __LINE__);
         return exam;
     }
 
@@ -88,11 +89,11 @@ class TestPendingExamResume : public QObject
     {
         PendingExamDialogController::open();
         QObject *dialog = nullptr;
-        QTest::qWaitFor([&] {
+        const bool opened = QTest::qWaitFor([&] {
             dialog = findDeep(_root->root()->window()->contentItem(), "notifyPendingExamDialog");
             return dialog && dialog->property("opened").toBool();
         });
-        return dialog;
+        return opened ? dialog : nullptr;
     }
     QQuickItem *inDialog(QObject *dialog, const QString &name)
     {

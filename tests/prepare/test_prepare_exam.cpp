@@ -24,9 +24,9 @@ namespace {
 std::vector<SubjectSpec> prepareExamSubjects()
 {
     return {
-        { 1, "English", "English title", { { 101, 25, "2019" } } },
-        { 2, "Mathematics", "Mathematics title", { { 201, 40, "2018" } } },
-        { 3, "Physics", "Physics title", { { 301, 0, "2021" } } },
+        { 1, "English", "English title", { { 101, 25, "2019", {} } }, {} },
+        { 2, "Mathematics", "Mathematics title", { { 201, 40, "2018", {} } }, {} },
+        { 3, "Physics", "Physics title", { { 301, 0, "2021", {} } }, {} },
     };
 }
 

@@ -149,7 +149,9 @@ int runChild(const QString &folder, const QString &phase)
         controller.selectOption("C");
         // The seconds left as the third answer's copy holds them.
         const qint64 atThirdAnswer = exam->timeRemaining;
-        QTest::qWaitFor([] { return PendingExamStore::instance().isIdle(); }, 10000);
+        // READY promises the copy is on disk: a store still busy is a failure, not a ready child.
+        if (!QTest::qWaitFor([] { return PendingExamStore::instance().isIdle(); }, 10000))
+            return 9;
         say("READY " + QByteArray::number(atThirdAnswer));
     } else if (phase == QLatin1String("submit")) {
         bool stored = false;
@@ -160,7 +162,8 @@ int runChild(const QString &folder, const QString &phase)
         controller.examActions().submitNow();
         // Stored, the pending copy gone and the upload tried (no server answers): the submission's
         // work has ended.
-        QTest::qWaitFor([&] { return stored && uploadTried && PendingExamStore::instance().isIdle(); }, 10000);
+        if (!QTest::qWaitFor([&] { return stored && uploadTried && PendingExamStore::instance().isIdle(); }, 10000))
+            return 10;
         say("SUBMITTED");
         return 0;
     } else {
@@ -197,7 +200,8 @@ class TestResumeKill : public QObject
             child.waitForFinished(30000);
             return output + child.readAllStandardOutput();
         }
-        QTest::qWaitFor(
+        // A child that never prints the line is killed below; its output shows how far it came.
+        (void)QTest::qWaitFor(
             [&] {
                 output += child.readAllStandardOutput();
                 return output.contains("\n" + until) || output.startsWith(until)

@@ -86,13 +86,13 @@ class TestRetrieveTopicQuestions : public QObject
     QQuickItem *item(const QString &name)
     {
         QQuickItem *found = nullptr;
-        QTest::qWaitFor(
+        const bool shown = QTest::qWaitFor(
             [&] {
                 return (found = itemNamed(Router::instance().currentItem(), name, ItemVisibility::VisibleOnly))
                     != nullptr;
             },
             500);
-        return found;
+        return shown ? found : nullptr;
     }
     void click(QQuickItem *target)
     {

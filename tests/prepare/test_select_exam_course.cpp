@@ -24,12 +24,12 @@ namespace {
 std::vector<SubjectSpec> courseChoiceSubjects()
 {
     return {
-        { 1, "English", "English title", { { 101, 45, "2019" }, { 102, 60, "2020" } } },
-        { 2, "Mathematics", "Mathematics title", { { 201, 60, "2018" } } },
-        { 3, "Physics", "Physics title", { { 301, 7, "2021" } } },
-        { 4, "Chemistry", "Chemistry title", { { 401, 30, "2017" } } },
-        { 5, "Biology", "Biology title", { { 501, 20, "2016" } } },
-        { 6, "Economics", "Economics title", {} },
+        { 1, "English", "English title", { { 101, 45, "2019", {} }, { 102, 60, "2020", {} } }, {} },
+        { 2, "Mathematics", "Mathematics title", { { 201, 60, "2018", {} } }, {} },
+        { 3, "Physics", "Physics title", { { 301, 7, "2021", {} } }, {} },
+        { 4, "Chemistry", "Chemistry title", { { 401, 30, "2017", {} } }, {} },
+        { 5, "Biology", "Biology title", { { 501, 20, "2016", {} } }, {} },
+        { 6, "Economics", "Economics title", {}, {} },
     };
 }
 

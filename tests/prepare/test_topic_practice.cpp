@@ -106,13 +106,13 @@ class TestTopicPractice : public QObject
     QQuickItem *item(const QString &name)
     {
         QQuickItem *found = nullptr;
-        QTest::qWaitFor(
+        const bool shown = QTest::qWaitFor(
             [&] {
                 return (found = itemNamed(Router::instance().currentItem(), name, ItemVisibility::VisibleOnly))
                     != nullptr;
             },
             500);
-        return found;
+        return shown ? found : nullptr;
     }
     void click(QQuickItem *target)
     {

@@ -190,7 +190,7 @@ public:
 QStringList wrongWords(const QString &answer)
 {
     QStringList words;
-    for (const QString &word : { "crane", "shout", "plant", "money", "voice" }) {
+    for (const QString word : { "crane", "shout", "plant", "money", "voice" }) {
         if (word != answer && words.size() < 3)
             words.append(word);
     }

@@ -101,14 +101,14 @@ PackageHandler::processPackages(std::vector<std::shared_ptr<Package>> packages)
 {
     if (packages.empty()) {
         std::vector<std::shared_ptr<Package>> stored = co_await PackageService::instance().all();
-        for (const std::shared_ptr<Package> package : stored) {
+        for (const std::shared_ptr<Package> &package : stored) {
             Package recomputed = co_await recompute(*package);
             *package = std::move(recomputed);
         }
         spawn(PackageService::instance().saveAll(stored));
         co_return stored;
     }
-    for (const std::shared_ptr<Package> package : packages) {
+    for (const std::shared_ptr<Package> &package : packages) {
         Package recomputed = co_await recompute(*package);
         *package = std::move(recomputed);
     }

@@ -2,7 +2,6 @@
 
 #include "core/theme/app_theme.h"
 
-#include <QGuiApplication>
 #include <QJSEngine>
 #include <QQmlEngine>
 
@@ -13,12 +12,10 @@ App::App(QObject *parent)
     if (PlatformStateManager::isInstalled())
         connect(&PlatformStateManager::instance(), &PlatformStateManager::themeModeChanged, this, &App::themeChanged);
     // In the system mode the desktop's colour scheme decides.
-    if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        connect(gui, &QGuiApplication::paletteChanged, this, [this] {
-            if (PlatformStateManager::isInstalled()
-                && PlatformStateManager::instance().themeMode() == ThemeMode::system)
-                emit themeChanged();
-        });
+    onDesktopPaletteChange(this, [this] {
+        if (PlatformStateManager::isInstalled() && PlatformStateManager::instance().themeMode() == ThemeMode::system)
+            emit themeChanged();
+    });
 }
 
 MyColors &App::colors()

@@ -1,9 +1,8 @@
 #include "my_colors.h"
 
 #include "app.h"
+#include "core/theme/app_theme.h"
 #include "platform_state_manager.h"
-
-#include <QGuiApplication>
 
 MyColors::MyColors(QObject *parent)
     : QObject(parent)
@@ -11,12 +10,10 @@ MyColors::MyColors(QObject *parent)
     if (PlatformStateManager::isInstalled())
         connect(&PlatformStateManager::instance(), &PlatformStateManager::themeModeChanged, this, &MyColors::changed);
     // In the system mode the desktop's colour scheme decides.
-    if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        connect(gui, &QGuiApplication::paletteChanged, this, [this] {
-            if (PlatformStateManager::isInstalled()
-                && PlatformStateManager::instance().themeMode() == ThemeMode::system)
-                emit changed();
-        });
+    onDesktopPaletteChange(this, [this] {
+        if (PlatformStateManager::isInstalled() && PlatformStateManager::instance().themeMode() == ThemeMode::system)
+            emit changed();
+    });
 }
 
 QColor MyColors::greyFg() const

@@ -103,6 +103,37 @@ bool systemPrefersDark()
     return DesktopAppearance::instance().prefersDark();
 }
 
+namespace {
+// Watches the application object for the event Qt sends it when the palette changes.
+class PaletteChangeFilter : public QObject
+{
+public:
+    PaletteChangeFilter(QObject *receiver, std::function<void()> changed)
+        : QObject(receiver)
+        , _changed(std::move(changed))
+    {
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange)
+            _changed();
+        return false;
+    }
+
+private:
+    std::function<void()> _changed;
+};
+} // namespace
+
+void onDesktopPaletteChange(QObject *receiver, std::function<void()> changed)
+{
+    auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    if (!gui)
+        return;
+    gui->installEventFilter(new PaletteChangeFilter(receiver, std::move(changed)));
+}
+
 bool loadThemeFonts()
 {
     // The font database needs a GUI application (not a plain QCoreApplication).
@@ -175,12 +206,10 @@ Theme::Theme(QObject *parent)
 {
     refresh();
     // The system mode follows the desktop when its colours change.
-    if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        connect(gui, &QGuiApplication::paletteChanged, this, [this] {
-            if (_mode == System)
-                refresh();
-        });
-    }
+    onDesktopPaletteChange(this, [this] {
+        if (_mode == System)
+            refresh();
+    });
 }
 
 void Theme::setMode(Mode mode)

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QVariantAnimation>
 
+#include <functional>
+
 class PartnerParams;
 
 // The theme of one brightness, built from the edition's brand colours.
@@ -77,6 +79,10 @@ public:
 
 // Whether the desktop prefers a dark colour scheme (DesktopAppearance).
 bool systemPrefersDark();
+
+// Calls `changed` whenever the desktop's colours change (the application's palette changes),
+// until `receiver` is destroyed. Does nothing without a GUI application.
+void onDesktopPaletteChange(QObject *receiver, std::function<void()> changed);
 
 // Registers the theme's typeface (Lexend, built into the program) with the font database, once;
 // false when none of its files loaded.

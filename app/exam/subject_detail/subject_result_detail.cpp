@@ -34,10 +34,11 @@ const ExamCourseResult *SubjectResultDetail::resultOf(const Exam &exam, const Ex
     for (const ExamCourseResult &result : results)
         if (subject.questionActivities && result.question_activities == subject.questionActivities)
             return &result;
-    const std::optional<qint64> paperId =
-        subject.course_session ? std::optional<qint64>(subject.course_session->id) : std::nullopt;
+    // The same subject and paper (or both without a paper).
+    const std::optional<CourseSession> &paper = subject.course_session;
     for (const ExamCourseResult &result : results)
-        if (result.course_id == subject.course.id && result.course_session_id == paperId)
+        if (result.course_id == subject.course.id
+            && (paper ? result.course_session_id == paper->id : !result.course_session_id))
             return &result;
     for (const ExamCourseResult &result : results)
         if (result.course_id == subject.course.id)

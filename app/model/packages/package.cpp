@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 
 Package Package::fromJson(const Json &json)
 {
@@ -104,9 +105,17 @@ std::vector<ExamContent> Package::orderedExamContents() const
         const auto it = position.find(content.id);
         return it == position.end() ? order.size() : it->second;
     };
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [&](const ExamContent &a, const ExamContent &b) { return rank(a) < rank(b); });
-    return ordered;
+    // Sorts the places rather than the records: GCC 12 takes a record's optional text for
+    // uninitialised in the moves of a sort of the records themselves.
+    std::vector<std::size_t> places(ordered.size());
+    std::iota(places.begin(), places.end(), std::size_t { 0 });
+    std::stable_sort(places.begin(), places.end(),
+                     [&](std::size_t a, std::size_t b) { return rank(ordered[a]) < rank(ordered[b]); });
+    std::vector<ExamContent> sorted;
+    sorted.reserve(ordered.size());
+    for (const std::size_t place : places)
+        sorted.push_back(std::move(ordered[place]));
+    return sorted;
 }
 
 QCoro::Task<SubjectChoices> Package::userSubjects() const

@@ -76,28 +76,30 @@ void ExamContentButtons::processButtons()
                   else
                       Router::instance().push(QStringLiteral("/select-practice-type-page"),
                                               QVariant::fromValue(SelectPracticeTypeParam { false, id }));
-              } });
+              },
+              QString() });
         if (package->has_theory && id != 5)
-            practiceButtons.push_back({ QStringLiteral("theory-") + key, content.exam_name + QStringLiteral(" Theory"),
-                                        icon, color, tint, [package, id] {
-                                            markSelected(package, id);
-                                            Router::instance().push(
-                                                QStringLiteral("/select-practice-type-page"),
-                                                QVariant::fromValue(SelectPracticeTypeParam { true, id }));
-                                        } });
+            practiceButtons.push_back(
+                { QStringLiteral("theory-") + key, content.exam_name + QStringLiteral(" Theory"), icon, color, tint,
+                  [package, id] {
+                      markSelected(package, id);
+                      Router::instance().push(QStringLiteral("/select-practice-type-page"),
+                                              QVariant::fromValue(SelectPracticeTypeParam { true, id }));
+                  },
+                  QString() });
         if (package->topic_mapped) {
             studyMaterialButtons.push_back(
                 { QStringLiteral("study-material-") + key, content.exam_name + QStringLiteral(" Study Material"),
-                  id == 5 ? QStringLiteral("badge") : QStringLiteral("menu_book"), color, tint, [package, content] {
+                  id == 5 ? QStringLiteral("badge") : QStringLiteral("menu_book"), color, tint,
+                  [package, content] {
                       markSelected(package, content.id);
                       if (content.id == 5) {
                           Router::instance().push(QStringLiteral("/list-novel-page"), QVariant::fromValue(content));
                       } else {
                           LoadStudyMaterials(content.id).run();
                       }
-                  } });
-            if (id != 5)
-                studyMaterialButtons.back().svg = QStringLiteral("assets/icons/study_materials.svg");
+                  },
+                  id == 5 ? QString() : QStringLiteral("assets/icons/study_materials.svg") });
         }
     }
 }
@@ -117,5 +119,6 @@ HomeTile ExamContentButtons::getMoreButton() const
                      for (const ExamContent &content : package->orderedExamContents())
                          contents.append(QVariant::fromValue(content));
                  Router::instance().push(listPageRoute(), contents);
-             } };
+             },
+             QString() };
 }

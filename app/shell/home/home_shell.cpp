@@ -157,7 +157,7 @@ QCoro::Task<bool> HomeShell::startSubjectPrompt(std::function<void()> done)
 }
 
 QCoro::Task<> HomeShell::askSubjects(std::shared_ptr<Package> package, qint64 examContentId, std::function<void()> done,
-                                     std::shared_ptr<void> prompt)
+                                     [[maybe_unused]] std::shared_ptr<void> prompt)
 {
     const std::optional<SubjectChoices> selection =
         co_await showSelectUserSubjectsDialog(SubjectChoices {}, examContentId);

@@ -43,7 +43,8 @@ ExamContentTiles preparationTiles(const Package &package)
 HomeTile brandTile(const char *key, QString title, const char *icon, const QColor &color, const QColor &tint,
                    std::function<void()> onTap)
 {
-    return { QString::fromLatin1(key), std::move(title), QString::fromLatin1(icon), color, tint, std::move(onTap) };
+    return { QString::fromLatin1(key), std::move(title), QString::fromLatin1(icon), color, tint,
+             std::move(onTap),         QString() };
 }
 
 // The missing sources: the installed ones, else those of the running program.

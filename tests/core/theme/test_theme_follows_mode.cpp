@@ -6,6 +6,9 @@
 #include "fake_desktop_appearance.h"
 #include "test_registry.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+#include <QSignalSpy>
 #include <QTest>
 
 // The theme in force follows the shell's theme mode, at start and on every switch.
@@ -67,6 +70,47 @@ private slots:
         MyColors colors;
         QCOMPARE(colors.whiteBg(), dark ? QColor(0xFF121212) : QColor(Qt::white));
         QCOMPARE(colors.blackFg(), dark ? QColor(0xFFBDBDBD) : QColor(Qt::black));
+
+        PlatformStateManager::setInstance(nullptr);
+        Theme::instance().setModeName(QStringLiteral("light"));
+    }
+
+    // A change of the desktop's colours reaches the theme and the neutral colours in the system
+    // mode only; the other modes keep their brightness.
+    void desktopColourChangeReachesTheSystemModeOnly_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("follows");
+        QTest::newRow("system") << "system" << true;
+        QTest::newRow("light") << "light" << false;
+    }
+
+    void desktopColourChangeReachesTheSystemModeOnly()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, follows);
+        FakeDesktopAppearance desktop(std::nullopt, false);
+        PlatformStateManager controller;
+        PlatformStateManager::setInstance(&controller);
+        controller.setTheme(*themeModeFromName(mode));
+        Theme::instance().setModeName(mode);
+        Theme::instance().refresh();
+        QVERIFY(!Theme::instance().dark());
+        App app;
+        MyColors colors;
+        QSignalSpy appChanged(&app, &App::themeChanged);
+        QSignalSpy colorsChanged(&colors, &MyColors::changed);
+
+        desktop.darkSetting = true;
+        const QPalette before = QGuiApplication::palette();
+        QGuiApplication::setPalette(QPalette(QColor(0x20, 0x20, 0x20)));
+        QGuiApplication::setPalette(before);
+
+        QCOMPARE(Theme::instance().dark(), follows);
+        QCOMPARE(appChanged.isEmpty(), !follows);
+        QCOMPARE(colorsChanged.isEmpty(), !follows);
+        QCOMPARE(app.inDarkMode(), follows);
+        QCOMPARE(colors.whiteBg(), follows ? QColor(0xFF121212) : QColor(Qt::white));
 
         PlatformStateManager::setInstance(nullptr);
         Theme::instance().setModeName(QStringLiteral("light"));

@@ -42,7 +42,7 @@ const QUrl MainPageUrl(QStringLiteral("qrc:/BrightPath/Shell/home/MainPage.qml")
 
 HomeTile fakeTile(const QString &key)
 {
-    return { key, QStringLiteral("Tile ") + key, QStringLiteral("quiz"), Qt::darkBlue, Qt::lightGray, {} };
+    return { key, QStringLiteral("Tile ") + key, QStringLiteral("quiz"), Qt::darkBlue, Qt::lightGray, {}, QString() };
 }
 
 }
