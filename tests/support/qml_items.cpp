@@ -1,6 +1,8 @@
 #include "qml_items.h"
 
 #include <QQuickItem>
+#include <QTest>
+#include <QVariant>
 
 QQuickItem *itemNamed(QQuickItem *root, const QString &name, ItemVisibility visibility)
 {
@@ -85,4 +87,26 @@ QList<QQuickItem *> shownVerticalScrollBars(QQuickItem *root)
     for (QQuickItem *child : root->childItems())
         found.append(shownVerticalScrollBars(child));
     return found;
+}
+
+QObject *hostedDialog(QObject *host, int id)
+{
+    QVariant made;
+    if (!host || !QMetaObject::invokeMethod(host, "dialog", Q_RETURN_ARG(QVariant, made), Q_ARG(QVariant, id)))
+        return nullptr;
+    return made.value<QObject *>();
+}
+
+QQuickItem *hostedDialogItem(QObject *host, int id, const QString &name)
+{
+    QObject *shown = hostedDialog(host, id);
+    if (!shown)
+        return nullptr;
+    if (!QTest::qWaitFor([shown] { return shown->property("opened").toBool(); }))
+        return nullptr;
+    if (auto *found = shown->findChild<QQuickItem *>(name))
+        return found;
+    // Items a Repeater makes are reached through the visual tree of the popup.
+    auto *content = shown->property("contentItem").value<QQuickItem *>();
+    return content ? visualChild(content->parentItem(), name) : nullptr;
 }

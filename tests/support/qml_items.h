@@ -21,3 +21,9 @@ QList<QQuickItem *> shownVerticalScrollBars(QQuickItem *root);
 bool itemShown(QQuickItem *item);
 // The item's "text" property, or "<missing>" when there is no item (so a failed comparison says so).
 QString itemText(QQuickItem *item);
+
+// The dialog a dialog host (DialogHost.qml) holds under the id DialogService gave, or nullptr.
+QObject *hostedDialog(QObject *host, int id);
+// Waits until that dialog is fully open and gives its item of that name, items a Repeater made
+// included; nullptr when it does not open or has no such item.
+QQuickItem *hostedDialogItem(QObject *host, int id, const QString &name);

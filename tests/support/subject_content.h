@@ -191,7 +191,7 @@ class SubjectContent final : public Readers, public SubjectShelf
 {
 public:
     explicit SubjectContent(std::vector<SubjectSpec> subjects)
-        : SubjectShelf { std::move(subjects) }
+        : SubjectShelf { std::move(subjects), {}, false }
     {
         Readers::setInstance(this);
     }

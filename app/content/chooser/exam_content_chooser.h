@@ -59,14 +59,15 @@ public:
     struct Sources
     {
         // The active package, or nullptr.
-        std::function<std::shared_ptr<Package>()> activePackage;
+        std::function<std::shared_ptr<Package>()> activePackage = {};
         // Shows the dialog with its properties; gives the chosen exam content id, anything else
         // for none.
-        std::function<QCoro::Task<QVariant>(QVariantMap)> showDialog;
+        std::function<QCoro::Task<QVariant>(QVariantMap)> showDialog = {};
         // Asks in place of the whole chooser: gets the action and the subtitle.
-        std::function<void(Action, const QString &)> ask;
+        std::function<void(Action, const QString &)> ask = {};
     };
-    // Empty fields take the application's own (App.provider's package, DialogService, choose).
+    // Empty fields take the application's own (App.provider's package, DialogService, choose), so
+    // a caller names only the fields it gives.
     static void setDefaultSources(Sources sources);
 
     // Asks (skipping the question when there is no real choice) and runs the action with the

@@ -255,10 +255,7 @@ private slots:
         QVERIFY2(loadAppRoot(view, QString()), qPrintable(view.errors()));
         const int id = DialogService::instance().openFor(url, properties);
         QVERIFY(id > 0);
-        QVariant made;
-        QVERIFY(QMetaObject::invokeMethod(view.find(QStringLiteral("dialogHost")), "dialog",
-                                          Q_RETURN_ARG(QVariant, made), Q_ARG(QVariant, id)));
-        QPointer<QObject> dialog = made.value<QObject *>();
+        QPointer<QObject> dialog = hostedDialog(view.find(QStringLiteral("dialogHost")), id);
         QVERIFY(dialog);
         QTRY_VERIFY(dialog->property("opened").toBool());
         auto *content = dialog->property("contentItem").value<QQuickItem *>();
@@ -334,10 +331,7 @@ private slots:
             QStringLiteral("qrc:/BrightPath/Prepare/courses/SelectClassDialog.qml"), { { "examContentId", 1 } });
         QVERIFY(id > 0);
         const auto close = qScopeGuard([id] { DialogService::instance().close(id); });
-        QVariant made;
-        QVERIFY(QMetaObject::invokeMethod(view.find(QStringLiteral("dialogHost")), "dialog",
-                                          Q_RETURN_ARG(QVariant, made), Q_ARG(QVariant, id)));
-        QPointer<QObject> dialog = made.value<QObject *>();
+        QPointer<QObject> dialog = hostedDialog(view.find(QStringLiteral("dialogHost")), id);
         QVERIFY(dialog);
         QTRY_VERIFY(dialog->property("opened").toBool());
         auto *content = dialog->property("contentItem").value<QQuickItem *>();

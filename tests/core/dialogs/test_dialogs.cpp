@@ -54,26 +54,9 @@ class TestDialogs : public QObject
             QStringLiteral("(function(log, name) { return function() { log.record(name) } })"));
         return factory.call({ _view->engine().newQObject(&log), name });
     }
-    QObject *dialog(int id)
-    {
-        QVariant made;
-        QMetaObject::invokeMethod(_view->root(), "dialog", Q_RETURN_ARG(QVariant, made), Q_ARG(QVariant, id));
-        return made.value<QObject *>();
-    }
+    QObject *dialog(int id) { return hostedDialog(_view->root(), id); }
     // Waits until the dialog is fully open and gives its item of that name.
-    QQuickItem *item(int id, const QString &name)
-    {
-        QObject *shown = dialog(id);
-        if (!shown)
-            return nullptr;
-        if (!QTest::qWaitFor([shown] { return shown->property("opened").toBool(); }))
-            return nullptr;
-        if (auto *found = shown->findChild<QQuickItem *>(name))
-            return found;
-        // Items a Repeater makes are reached through the visual tree of the popup.
-        auto *content = shown->property("contentItem").value<QQuickItem *>();
-        return content ? visualChild(content->parentItem(), name) : nullptr;
-    }
+    QQuickItem *item(int id, const QString &name) { return hostedDialogItem(_view->root(), id, name); }
     void click(QQuickItem *target)
     {
         QVERIFY(target);
