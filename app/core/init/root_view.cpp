@@ -9,8 +9,10 @@
 #include <QDebug>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QThread>
 
 #include <vector>
 
@@ -38,6 +40,9 @@ RootView::RootView(QQuickWindow *window)
     , _engine(new QQmlEngine)
 {
     _engine->addImportPath(QStringLiteral("qrc:/"));
+    // What views make asynchronously (an asynchronous Loader's item) is made in the window's idle
+    // time between frames, a slice at a time, never holding up a frame.
+    _engine->setIncubationController(window->incubationController());
     // Views reach only the addresses the program's own requests may, and follow no redirect.
     _engine->setNetworkAccessManagerFactory(&QmlNetworkAccessFactory::instance());
     // Qt.quit() and Qt.exit(code) end the program's event loop.
@@ -119,23 +124,30 @@ bool RootView::showRoot()
     dropPrepared();
     if (!loaded)
         return false;
-    // The work runs on this object's thread two turns of its event loop after the frame, never
-    // inside the frame's own signal (which comes from the render thread with a threaded render
-    // loop): what reacts to the first frame itself (the host's activation, a picture of it) is
-    // posted in the first of those turns when the signal crosses threads, and goes first.
+    // The work runs on this object's thread in a later turn of its event loop, never inside the
+    // frame's own signal, and after what reacts to the first frame itself (the host's activation,
+    // a picture of it). From the UI thread those reactions are made at once and post their
+    // follow-ups, so one turn later is after them; from a threaded render loop's thread the
+    // reactions are themselves posted, and post their follow-ups when they run, so the work waits
+    // one turn more.
     if (!afterFirstFrame().empty() && _window) {
+        const QPointer<RootView> self(this);
         connect(
-            _window, &QQuickWindow::frameSwapped, this,
-            [this] {
+            _window, &QQuickWindow::frameSwapped, _window,
+            [self, uiThread = thread()] {
+                const auto runWork = [] {
+                    for (const auto &work : afterFirstFrame())
+                        work();
+                };
+                if (QThread::currentThread() == uiThread) {
+                    QMetaObject::invokeMethod(self, runWork, Qt::QueuedConnection);
+                    return;
+                }
                 QMetaObject::invokeMethod(
-                    this,
-                    [] {
-                        for (const auto &work : afterFirstFrame())
-                            work();
-                    },
+                    self, [self, runWork] { QMetaObject::invokeMethod(self, runWork, Qt::QueuedConnection); },
                     Qt::QueuedConnection);
             },
-            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+            Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
     }
     return true;
 }
