@@ -1,8 +1,8 @@
 // The host's window part, loaded by the program when no running instance took its link without
 // Qt: runs the single-instance election; as the instance it creates the application object and
 // the hidden main window, loads the application library from the folder "data" beside the
-// program and starts it, gives the window the program's icon, shows the window once the
-// application's first view is in place and runs the event loop.
+// program and starts it (reading the program's icon meanwhile), shows the window with the icon
+// once the application's first view is in place and runs the event loop.
 
 #include "app_entry.h"
 #include "host_main.h"
@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -92,19 +93,18 @@ void quitOnSignals(QObject *parent)
     ::sigaction(SIGINT, &action, nullptr);
 }
 
-// The program's icon, from the folder "data" beside the program, for every window.
-void setProgramIcon(const QDir &dataFolder)
+// The program's icon, from the folder "data" beside the program. Read as PNG by QtGui's own reader:
+// a reader left to find the format (as QIcon(file) is) loads every image-format plugin first. Any
+// thread.
+QImage readProgramIcon(const QDir &dataFolder)
 {
     const QString iconPath = dataFolder.filePath(QStringLiteral("assets/images/brightpath_utme.png"));
-    // Read as PNG by QtGui's own reader: a reader left to find the format (as QIcon(file) is)
-    // loads every image-format plugin first.
     QImageReader iconReader(iconPath, "png");
     iconReader.setAutoDetectImageFormat(false);
     const QImage icon = iconReader.read();
-    if (!icon.isNull())
-        QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
-    else
+    if (icon.isNull())
         qWarning().noquote() << "The program's icon is missing:" << iconPath;
+    return icon;
 }
 
 // What the application reaches of the host through the entry contract.
@@ -112,6 +112,9 @@ struct HostContext
 {
     HostWindow *window = nullptr;
     LinkStream *links = nullptr;
+    // The program's icon, read on a thread of its own while the application starts; every window
+    // has it from the first view's showing on.
+    std::future<QImage> icon;
     bool failed = false;
 };
 
@@ -127,6 +130,11 @@ void report(void *context, const char *state)
 {
     auto *host = static_cast<HostContext *>(context);
     if (qstrcmp(state, BP_REPORT_FIRST_VIEW) == 0) {
+        if (host->icon.valid()) {
+            const QImage icon = host->icon.get();
+            if (!icon.isNull())
+                QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+        }
         host->window->showFirstView();
     } else if (qstrcmp(state, BP_REPORT_FAILED) == 0 && !host->failed) {
         host->failed = true;
@@ -144,6 +152,7 @@ int runInstance(int argc, char **argv, const QByteArray &link, int listenFd)
     QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
     QGuiApplication::setDesktopFileName(QStringLiteral("brightpath_utme"));
     const QDir dataFolder(QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("data")));
+    std::future<QImage> icon = std::async(std::launch::async, readProgramIcon, dataFolder);
     quitOnSignals(&application);
     const HostOptions options = parseArguments(argc, argv);
 
@@ -175,15 +184,12 @@ int runInstance(int argc, char **argv, const QByteArray &link, int listenFd)
     std::vector<const char *> argvUtf8;
     for (const auto &arg : options.entryArguments)
         argvUtf8.push_back(arg.c_str());
-    HostContext context { &window, &links };
+    HostContext context { &window, &links, std::move(icon) };
     const bp_host_channels channels { &context, &subscribe, &report };
     const bp_entry_args args { BP_APP_ABI_VERSION, &window, static_cast<int>(argvUtf8.size()), argvUtf8.data(),
                                &channels };
     if (entry(&args) != 0 || context.failed)
         return 1;
-    // The icon is read while the application's start-up waits for its stores and its first view:
-    // the window has it before it shows.
-    setProgramIcon(dataFolder);
 
     // The application releases its engine when the loop ends (before the window and the socket go).
     const int code = application.exec();

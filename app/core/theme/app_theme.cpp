@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -185,6 +186,18 @@ QString iconFontFamily()
     return family;
 }
 
+namespace {
+// Opens the face of faces[index], then the next ones, each in a later turn of the event loop.
+void openFaceAndLater(QList<QFont> faces, qsizetype index)
+{
+    if (index >= faces.size())
+        return;
+    QFontMetricsF(faces.at(index)).horizontalAdvance(QLatin1Char('a'));
+    QTimer::singleShot(0, QCoreApplication::instance(),
+                       [faces = std::move(faces), index] { openFaceAndLater(faces, index + 1); });
+}
+} // namespace
+
 void openThemeFontFaces()
 {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
@@ -192,8 +205,9 @@ void openThemeFontFaces()
     QFont regular(themeFontFamily());
     QFont bold(regular);
     bold.setBold(true);
-    for (const QFont &font : { regular, bold, QFont(iconFontFamily()) })
-        QFontMetricsF(font).horizontalAdvance(QLatin1Char('a'));
+    // One face per turn: what waits for this thread meanwhile (the engine's loader thread asks it
+    // to set up each plugin it loads) goes between them.
+    openFaceAndLater({ regular, bold, QFont(iconFontFamily()) }, 0);
 }
 
 namespace {

@@ -92,7 +92,8 @@ QString themeFontFamily();
 // The Material icons font family, loaded once from the system fonts.
 QString iconFontFamily();
 // Opens the faces of the theme's typeface and of the icons font for this thread (the icons font's
-// file must be decompressed first), so that the first view's texts find them open.
+// file must be decompressed first), one per turn of its event loop from the call on, so that the
+// first view's texts find them open.
 void openThemeFontFaces();
 
 // The theme in force, for QML: the edition's light or dark theme by the theme mode (system
