@@ -15,7 +15,8 @@
 // the action with chosen; without chosen it leaves the action unrun, as a dismissed chooser does.
 inline ExamContentChooser::Sources answeringChooser(std::optional<ExamContent> chosen, QStringList *subtitles = nullptr)
 {
-    return { .ask = [chosen = std::move(chosen), subtitles](ExamContentChooser::Action action, const QString &subtitle) {
+    return { .ask = [chosen = std::move(chosen), subtitles](ExamContentChooser::Action action,
+                                                            const QString &subtitle) {
         if (subtitles)
             *subtitles << subtitle;
         if (chosen)
