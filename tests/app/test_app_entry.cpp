@@ -12,8 +12,11 @@
 #include "test_registry.h"
 
 #include <QDirIterator>
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -81,6 +84,9 @@ private slots:
     // the start-up then fills the window.
     void installsEveryLayerAndStartsUp()
     {
+        // The start adds the theme's typefaces without a notice of the change to the window, whose
+        // first frame then keeps the fonts its view was laid out with.
+        QSignalSpy fontNotices(qGuiApp, &QGuiApplication::fontDatabaseChanged);
         QQuickWindow window;
         window.resize(800, 600);
         const char *const argv[] = { "--some-host-argument" };
@@ -113,6 +119,8 @@ private slots:
         QTRY_VERIFY(appRoot->findChild<QObject *>(QStringLiteral("splashPage")));
         // Reported once the root is in the window, and only once.
         QCOMPARE(host.reports, QStringList { BP_REPORT_FIRST_VIEW });
+        QVERIFY(QFontDatabase::hasFamily(QStringLiteral("Lexend")));
+        QCOMPARE(fontNotices.count(), 0);
     }
 
     // After the first start (the case above) every folder the program made is 0700 and every

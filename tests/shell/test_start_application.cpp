@@ -24,8 +24,9 @@ private slots:
     {
         QmlView view;
         QVERIFY2(view.load(QString::fromLatin1(kRootViewUrl)), qPrintable(view.errors()));
+        // The brand is made beside the page, right after it.
+        QTRY_VERIFY(view.find(QStringLiteral("appTitle")));
         auto *title = view.find(QStringLiteral("appTitle"));
-        QVERIFY(title);
         QCOMPARE(title->property("text").toString(), CustomParam::instance().appName());
         QVERIFY(title->property("visible").toBool());
     }

@@ -1,19 +1,20 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import BrightPath.Core
 import BrightPath.Shell
 
 // The first screen of every run (route "/"): the brand while the start-up finishes, then the
 // profile form, the package picker or home (SplashScreenController). Nothing on it can be pressed.
+// The program's first frame is this page's background alone: the brand, the words and the loading
+// cue (SplashForeground.qml) are compiled and made beside it and fade in once they are in place.
 Page {
     id: page
     objectName: "splashPage"
     property string routeName
 
-    readonly property bool wide: width >= 600
     readonly property bool dark: Theme.dark
+    readonly property bool showsDisclaimer: splash.showsDisclaimer
     // 0..1: the entrance (900 ms, once) and the ambient drift (5 s, back and forth).
     property real logoOpacity: 0
     property real logoScale: 0.84
@@ -39,16 +40,23 @@ Page {
 
     Component.onCompleted: {
         page.setUpWindow()
+        if (Theme.reducedMotion)
+            page.ambient = 0.5 // still, at the middle of its drift
+        else
+            ambientDrift.start()
+        foreground.setSource(Qt.resolvedUrl("SplashForeground.qml"), { page: page })
+    }
+
+    // The entrance, once the foreground stands on the page.
+    function enter() {
         if (Theme.reducedMotion) {
-            // Still: the entrance at its end, the ambient drift at its middle.
+            // Still: the entrance at its end.
             page.logoOpacity = 1
             page.logoScale = 1
             page.copyOpacity = 1
             page.copyShift = 0
-            page.ambient = 0.5
         } else {
             entrance.start()
-            ambientDrift.start()
         }
     }
 
@@ -126,125 +134,12 @@ Page {
         }
     }
 
-    Flickable {
-        id: scroller
+    // The brand, the words and the loading cue, made off the first frame's path.
+    Loader {
+        id: foreground
+        objectName: "splashForeground"
         anchors.fill: parent
-        contentWidth: width
-        contentHeight: Math.max(height, column.implicitHeight + 48)
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-
-        ColumnLayout {
-            id: column
-            width: Math.min(520, scroller.width - 2 * (page.wide ? 48 : 24))
-            x: (scroller.width - width) / 2
-            y: Math.max(24, (scroller.contentHeight - implicitHeight) / 2)
-            spacing: 0
-
-            // The logo in a white disc.
-            Rectangle {
-                objectName: "splashLogoDisc"
-                Layout.alignment: Qt.AlignHCenter
-                implicitWidth: 172
-                implicitHeight: 172
-                radius: 86
-                color: "white"
-                border.width: 1
-                border.color: Qt.rgba(Theme.primary500.r, Theme.primary500.g, Theme.primary500.b, 0.18)
-                opacity: page.logoOpacity
-                scale: page.logoScale
-                Accessible.role: Accessible.Graphic
-                Accessible.name: CustomParam.appName + " logo"
-
-                CircleImage {
-                    objectName: "splashLogo"
-                    anchors.centerIn: parent
-                    width: 128
-                    height: 128
-                    source: CustomParam.logoSource
-                }
-            }
-
-            ColumnLayout {
-                Layout.fillWidth: true
-                Layout.topMargin: 28 + page.copyShift
-                spacing: 10
-                opacity: page.copyOpacity
-
-                Label {
-                    objectName: "appTitle"
-                    Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    text: CustomParam.appName
-                    font.pixelSize: 38
-                    font.weight: Font.Black
-                    color: page.dark ? "white" : Theme.primary900
-                }
-                Label {
-                    objectName: "splashTagline"
-                    Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    text: "Your study companion for every exam"
-                    font.pixelSize: 17
-                    color: page.dark ? "#cfd8dc" : "#37474f"
-                }
-                Rectangle {
-                    objectName: "splashBadge"
-                    Layout.alignment: Qt.AlignHCenter
-                    Layout.topMargin: 4
-                    implicitWidth: badgeText.implicitWidth + 24
-                    implicitHeight: badgeText.implicitHeight + 8
-                    radius: height / 2
-                    color: page.dark ? Qt.rgba(Theme.accent500.r, Theme.accent500.g, Theme.accent500.b, 0.22)
-                                     : Qt.rgba(Theme.accent500.r, Theme.accent500.g, Theme.accent500.b, 0.16)
-                    border.width: 1
-                    border.color: Qt.rgba(Theme.accent500.r, Theme.accent500.g, Theme.accent500.b, 0.45)
-                    Label {
-                        id: badgeText
-                        anchors.centerIn: parent
-                        text: "2027"
-                        font.pixelSize: 13
-                        font.bold: true
-                        color: page.dark ? Theme.accent200 : Qt.darker(Theme.accent500, 1.35)
-                    }
-                }
-
-                // The loading cue.
-                RowLayout {
-                    objectName: "splashLoadingCue"
-                    Layout.alignment: Qt.AlignHCenter
-                    Layout.topMargin: 30
-                    spacing: 12
-                    Accessible.name: "Preparing your learning experience"
-                    BusyIndicator {
-                        objectName: "splashProgressRing"
-                        implicitWidth: 28
-                        implicitHeight: 28
-                        padding: 0
-                        running: true
-                        Material.accent: Theme.primary500
-                    }
-                    Label {
-                        text: "Preparing your learning experience"
-                        font.pixelSize: 14
-                        color: page.dark ? "#b0bec5" : "#546e7a"
-                    }
-                }
-
-                Label {
-                    objectName: "splashDisclaimer"
-                    Layout.fillWidth: true
-                    Layout.topMargin: 26
-                    visible: splash.showsDisclaimer
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    text: "Independent educational resource. Not affiliated with or endorsed by any government agency."
-                    font.pixelSize: 12
-                    color: page.dark ? "#90a4ae" : "#78909c"
-                }
-            }
-        }
+        asynchronous: true
+        onLoaded: page.enter()
     }
 }

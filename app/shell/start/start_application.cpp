@@ -7,15 +7,10 @@
 #include "core/platform/host_channel.h"
 #include "core/init/app_settings.h"
 #include "core/init/init_main.h"
-#include "core/init/initial_setup.h"
 #include "core/init/root_view.h"
-#include "core/partners/partner_edition_info.h"
 #include "core/partners/partner_params.h"
 #include "core/platform/platform_folders.h"
-#include "core/state/app_state.h"
 #include "core/theme/app_theme.h"
-#include "core/users/register_user_details.h"
-#include "core/users/user_profile_service.h"
 #include "support/async.h"
 #include "support/own_files.h"
 
@@ -23,6 +18,7 @@
 #include <QDebug>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QSignalBlocker>
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
@@ -70,14 +66,22 @@ int startApplication(QQuickWindow *window, const QStringList &arguments, const b
     // The style can be chosen only before the first Qt Quick Controls view is loaded.
     if (QQuickStyle::name() != QLatin1String("Material"))
         QQuickStyle::setStyle(QStringLiteral("Material"));
-    // The theme's typeface, registered before the first view asks for it.
-    loadThemeFonts();
-    // A change between light and dark blends the theme's colours.
-    Theme::instance().setAnimatesChanges(true);
+    // The theme's typefaces, before the first view asks for them. The host's window exists and
+    // holds no text yet: the font database's notice of the change would only make it drop its
+    // fonts and lay out every text of the first view again as it draws its first frame, so the
+    // notice is held back.
+    {
+        const QSignalBlocker noNotice(QCoreApplication::instance());
+        loadThemeFonts();
+    }
 
-    // Kept for the life of the process, parented to the application object.
+    // Kept for the life of the process, parented to the application object. The first view starts
+    // compiling on the engine's loader thread now, beside the rest of the start-up.
     auto *view = new RootView(window);
     view->setParent(QCoreApplication::instance());
+    view->prepareRoot();
+    // A change between light and dark blends the theme's colours.
+    Theme::instance().setAnimatesChanges(true);
     spawn(startUp(view));
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "app_root.h"
 #include "await_task.h"
 #include "core_waits.h"
+#include "fake_desktop_appearance.h"
 #include "fake_time.h"
 #include "qml_view.h"
 #include "temporary_prefs.h"
@@ -262,6 +263,42 @@ private slots:
         _provider->setUser(learner);
         QTRY_VERIFY(!view->find<QQuickItem>(QStringLiteral("splashDisclaimer"))->isVisible());
         QVERIFY(screenshots::save(*view, QStringLiteral("splash_signed_in.png")));
+    }
+
+    void theBrandComesInOnceMade_data()
+    {
+        QTest::addColumn<bool>("reduced");
+        QTest::newRow("faded in") << false;
+        QTest::newRow("at once under reduced motion") << true;
+    }
+
+    // The page stands without its foreground (the brand, the words, the loading cue), so that the
+    // first frame is drawn without waiting for it; the foreground is made beside it, and the brand
+    // then comes in from nothing (or at once, under reduced motion).
+    void theBrandComesInOnceMade()
+    {
+        QFETCH(bool, reduced);
+        const FakeDesktopAppearance desktop(reduced);
+        Theme::instance().refresh();
+        const auto restore = qScopeGuard([] { Theme::instance().refresh(); });
+        storeSetting(false);
+        auto view = openRoot();
+        Router::instance().push(QStringLiteral("/"));
+        QObject *page = view->find(QStringLiteral("splashPage"));
+        QObject *foreground = view->find(QStringLiteral("splashForeground"));
+        QVERIFY(page && foreground);
+        QCOMPARE(foreground->property("status").toInt(), 2); // Loader.Loading
+        QVERIFY(!view->find(QStringLiteral("appTitle")));
+        QTRY_COMPARE(foreground->property("status").toInt(), 1); // Loader.Ready
+        QVERIFY(view->find(QStringLiteral("appTitle")));
+        if (reduced) {
+            QCOMPARE(page->property("logoOpacity").toReal(), 1.0);
+            QCOMPARE(page->property("copyOpacity").toReal(), 1.0);
+        } else {
+            QVERIFY(page->property("logoOpacity").toReal() < 1.0);
+            QTRY_COMPARE(page->property("logoOpacity").toReal(), 1.0);
+            QTRY_COMPARE(page->property("copyOpacity").toReal(), 1.0);
+        }
     }
 
     // Pictures of the splash page at 1280 x 720, light and dark, when BP_SCREENSHOT_DIR names a
