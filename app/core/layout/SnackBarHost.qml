@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import BrightPath.Core
 
@@ -93,17 +92,13 @@ Item {
                     wrapMode: Text.Wrap
                 }
             }
-            Button {
-                objectName: "snackBarAction"
-                visible: host.current !== null && host.current.actionText.length > 0
-                text: host.current ? host.current.actionText : ""
-                flat: true
-                Material.foreground: Theme.primary500
-                onClicked: {
-                    const id = host.current.id
-                    host.close(true)
-                    MessageService.runAction(id)
-                }
+            // The action's button, made for a message that has one (the program's first view
+            // compiles no button for a bar that is not shown).
+            Loader {
+                active: host.current !== null && host.current.actionText.length > 0
+                visible: active
+                source: "SnackBarAction.qml"
+                onLoaded: item.host = host
             }
         }
         DragHandler {
