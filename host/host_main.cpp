@@ -1,8 +1,8 @@
 // The host's window part, loaded by the program when no running instance took its link without
 // Qt: runs the single-instance election; as the instance it creates the application object and
 // the hidden main window, loads the application library from the folder "data" beside the
-// program, shows the window once the application's first view is in place and runs the event
-// loop.
+// program and starts it, gives the window the program's icon, shows the window once the
+// application's first view is in place and runs the event loop.
 
 #include "app_entry.h"
 #include "host_main.h"
@@ -92,6 +92,21 @@ void quitOnSignals(QObject *parent)
     ::sigaction(SIGINT, &action, nullptr);
 }
 
+// The program's icon, from the folder "data" beside the program, for every window.
+void setProgramIcon(const QDir &dataFolder)
+{
+    const QString iconPath = dataFolder.filePath(QStringLiteral("assets/images/brightpath_utme.png"));
+    // Read as PNG by QtGui's own reader: a reader left to find the format (as QIcon(file) is)
+    // loads every image-format plugin first.
+    QImageReader iconReader(iconPath, "png");
+    iconReader.setAutoDetectImageFormat(false);
+    const QImage icon = iconReader.read();
+    if (!icon.isNull())
+        QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+    else
+        qWarning().noquote() << "The program's icon is missing:" << iconPath;
+}
+
 // What the application reaches of the host through the entry contract.
 struct HostContext
 {
@@ -129,16 +144,6 @@ int runInstance(int argc, char **argv, const QByteArray &link, int listenFd)
     QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
     QGuiApplication::setDesktopFileName(QStringLiteral("brightpath_utme"));
     const QDir dataFolder(QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("data")));
-    const QString iconPath = dataFolder.filePath(QStringLiteral("assets/images/brightpath_utme.png"));
-    // Read as PNG by QtGui's own reader: a reader left to find the format (as QIcon(file) is)
-    // loads every image-format plugin first.
-    QImageReader iconReader(iconPath, "png");
-    iconReader.setAutoDetectImageFormat(false);
-    const QImage icon = iconReader.read();
-    if (!icon.isNull())
-        QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
-    else
-        qWarning().noquote() << "The program's icon is missing:" << iconPath;
     quitOnSignals(&application);
     const HostOptions options = parseArguments(argc, argv);
 
@@ -176,6 +181,9 @@ int runInstance(int argc, char **argv, const QByteArray &link, int listenFd)
                                &channels };
     if (entry(&args) != 0 || context.failed)
         return 1;
+    // The icon is read while the application's start-up waits for its stores and its first view:
+    // the window has it before it shows.
+    setProgramIcon(dataFolder);
 
     // The application releases its engine when the loop ends (before the window and the socket go).
     const int code = application.exec();

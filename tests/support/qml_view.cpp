@@ -40,7 +40,10 @@ bool QmlView::load(const QString &url, const QVariantMap &initialProperties)
     _root->setParentItem(_window->contentItem());
     _root->setSize(_window->size());
     _window->show();
-    return QTest::qWaitForWindowExposed(_window.get());
+    // Keys go to the active window only (a popup's Escape is a shortcut of its window): on a
+    // display without a window manager nothing activates a shown window but the window itself.
+    _window->requestActivate();
+    return QTest::qWaitForWindowExposed(_window.get()) && QTest::qWaitForWindowActive(_window.get());
 }
 
 QObject *QmlView::find(const QString &objectName) const

@@ -20,7 +20,8 @@ public:
     QQmlEngine &engine() { return *_engine; }
     QQuickWindow &window() { return *_window; }
 
-    // Loads the view and shows the window; on failure returns false and errors() says why.
+    // Loads the view, shows the window and waits until it is exposed and active (it takes the
+    // keys); on failure returns false and errors() says why.
     bool load(const QString &url, const QVariantMap &initialProperties = {});
     QString errors() const { return _errors; }
     QQuickItem *root() const { return _root; }

@@ -119,15 +119,21 @@ bool RootView::showRoot()
     dropPrepared();
     if (!loaded)
         return false;
-    // The work runs on this object's thread in a later turn of its event loop, never inside the
-    // frame's own signal (which may come from the render thread): what reacts to the first frame
-    // itself (the host's activation, a picture of it) goes first.
+    // The work runs on this object's thread two turns of its event loop after the frame, never
+    // inside the frame's own signal (which comes from the render thread with a threaded render
+    // loop): what reacts to the first frame itself (the host's activation, a picture of it) is
+    // posted in the first of those turns when the signal crosses threads, and goes first.
     if (!afterFirstFrame().empty() && _window) {
         connect(
             _window, &QQuickWindow::frameSwapped, this,
-            [] {
-                for (const auto &work : afterFirstFrame())
-                    work();
+            [this] {
+                QMetaObject::invokeMethod(
+                    this,
+                    [] {
+                        for (const auto &work : afterFirstFrame())
+                            work();
+                    },
+                    Qt::QueuedConnection);
             },
             Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     }

@@ -254,8 +254,13 @@ QString getFailureText(const DecodedAnswer &answer)
 QNetworkAccessManager &NetworkRequest::accessManager()
 {
     static QPointer<QNetworkAccessManager> manager;
-    if (!manager)
+    if (!manager) {
         manager = new QNetworkAccessManager(QCoreApplication::instance());
+        // Deleted as the application object begins to go, not with its children afterwards: the
+        // manager's own thread delivers its events through the application object, and an event
+        // delivered after that object has cleared itself crashes the process on its way out.
+        qAddPostRoutine([] { delete manager.data(); });
+    }
     return *manager;
 }
 

@@ -121,8 +121,8 @@ public:
     // HTTP/1.1 only (the HTTP/2 code of the Qt 6.4 this runs on has known faults).
     static void applyTransportRules(QNetworkRequest &request);
 
-    // The process-wide network access of the UI thread (made on first use, owned by the
-    // application object).
+    // The process-wide network access of the UI thread (made on first use, deleted as the
+    // application object begins to go, while it still stands).
     static QNetworkAccessManager &accessManager();
 
 private:

@@ -66,20 +66,19 @@ int startApplication(QQuickWindow *window, const QStringList &arguments, const b
     // The style can be chosen only before the first Qt Quick Controls view is loaded.
     if (QQuickStyle::name() != QLatin1String("Material"))
         QQuickStyle::setStyle(QStringLiteral("Material"));
-    // The theme's typefaces, before the first view asks for them. The host's window exists and
-    // holds no text yet: the font database's notice of the change would only make it drop its
-    // fonts and lay out every text of the first view again as it draws its first frame, so the
-    // notice is held back.
-    {
-        const QSignalBlocker noNotice(QCoreApplication::instance());
-        loadThemeFonts();
-    }
-
     // Kept for the life of the process, parented to the application object. The first view starts
     // compiling on the engine's loader thread now, beside the rest of the start-up.
     auto *view = new RootView(window);
     view->setParent(QCoreApplication::instance());
     view->prepareRoot();
+    // The theme's typefaces, before the first view is made. The host's window exists and holds no
+    // text yet: the font database's notice of the change would only make it drop its fonts and lay
+    // out every text of the first view again as it draws its first frame, so the notice is held
+    // back.
+    {
+        const QSignalBlocker noNotice(QCoreApplication::instance());
+        loadThemeFonts();
+    }
     // A change between light and dark blends the theme's colours.
     Theme::instance().setAnimatesChanges(true);
     spawn(startUp(view));

@@ -168,9 +168,16 @@ private slots:
     // Loading first, then the instructions once per profile; Enter activates "Got it".
     void firstVisit()
     {
-        QVERIFY(Router::instance().push(QStringLiteral("/word-challenge")));
-        QVERIFY(controller()->loading());
-        QVERIFY(shown(QStringLiteral("wordLoading")));
+        {
+            // The first visit's load ends with the new game's write; while the file is held the
+            // load is still under way, however soon the test looks.
+            const std::unique_ptr<HeldBoxFile> hold = _fixture->holdPrefsFile();
+            QVERIFY(hold->held);
+            QVERIFY(Router::instance().push(QStringLiteral("/word-challenge")));
+            QVERIFY(controller()->loading());
+            QVERIFY(shown(QStringLiteral("wordLoading")));
+            QVERIFY(!popupShown(QStringLiteral("wordInstructions")));
+        }
         QTRY_VERIFY(popupOpen(QStringLiteral("wordInstructions")));
         QVERIFY(!shown(QStringLiteral("wordLoading")));
         // Letters typed now belong to the dialog, not to the game.

@@ -21,8 +21,13 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <memory>
 
 class RecordingHaptics final : public Haptics
 {
@@ -34,6 +39,38 @@ public:
     void mediumImpact() override { calls.append(QStringLiteral("medium")); }
     void heavyImpact() override { calls.append(QStringLiteral("heavy")); }
     QStringList calls;
+};
+
+// Holds the write lock of a box's file while it lives, from a connection of its own: the box's
+// next write waits for it (SQLite's busy wait, five seconds), so whatever awaits that write is
+// still under way until the hold ends.
+class HeldBoxFile
+{
+public:
+    explicit HeldBoxFile(const QString &path)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Connection);
+        db.setDatabaseName(path);
+        held = db.open() && QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE"));
+        if (!held)
+            qWarning() << "The box file could not be held:" << db.lastError().text();
+    }
+    ~HeldBoxFile()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(Connection, false);
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(Connection);
+    }
+    HeldBoxFile(const HeldBoxFile &) = delete;
+    HeldBoxFile &operator=(const HeldBoxFile &) = delete;
+
+    bool held = false;
+
+private:
+    static inline const QString Connection = QStringLiteral("heldBoxFile");
 };
 
 class WordGameFixture
@@ -80,6 +117,8 @@ public:
         return WordGameSession::fromJson(parseJson(text));
     }
     void store(const QString &suffix, const QString &text) { awaitTask(box()->put(key(suffix), text)); }
+    // Holds the preference file: the game's next write, and a load that awaits one, waits.
+    std::unique_ptr<HeldBoxFile> holdPrefsFile() { return std::make_unique<HeldBoxFile>(box()->path()); }
     // Today's answer with these lists.
     QString todaysAnswer(const QStringList &answers = Answers) const
     {

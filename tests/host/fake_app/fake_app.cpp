@@ -5,7 +5,8 @@
 //   fail     reports that no view can be shown
 //   close    as the default, then closes the window once it is shown
 // Lines: "args <JSON array>", "visible at report <0|1>", "shown", "link <text>", "key <text>",
-// "quit", "program <name> <version> <desktop file name> icon <0|1> title <window title>".
+// "quit", "program <name> <version> <desktop file name> icon <0|1> title <window title>" (as the
+// window shows).
 #include "app_entry.h"
 
 #include <QCoreApplication>
@@ -47,12 +48,6 @@ extern "C" __attribute__((visibility("default"))) int bp_app_entry(const bp_entr
     for (int i = 0; i < args->argc; ++i)
         arguments.append(QString::fromUtf8(args->argv[i]));
     record("args " + QJsonDocument(arguments).toJson(QJsonDocument::Compact));
-    record(QStringLiteral("program %1 %2 %3 icon %4 title %5")
-               .arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion(),
-                    QGuiApplication::desktopFileName())
-               .arg(QGuiApplication::windowIcon().isNull() ? 0 : 1)
-               .arg(static_cast<QWindow *>(args->window)->title())
-               .toUtf8());
     const QByteArray mode = qgetenv("BP_FAKE_MODE");
     if (args->abi_version != BP_APP_ABI_VERSION || mode == "refuse")
         return 1;
@@ -73,6 +68,13 @@ extern "C" __attribute__((visibility("default"))) int bp_app_entry(const bp_entr
     QObject::connect(window, &QWindow::visibleChanged, window, [window, mode](bool visible) {
         if (!visible)
             return;
+        // What the program's window shows as it appears.
+        record(QStringLiteral("program %1 %2 %3 icon %4 title %5")
+                   .arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion(),
+                        QGuiApplication::desktopFileName())
+                   .arg(QGuiApplication::windowIcon().isNull() ? 0 : 1)
+                   .arg(window->title())
+                   .toUtf8());
         record("shown");
         if (mode == "close")
             QTimer::singleShot(300, window, &QWindow::close);
