@@ -45,5 +45,6 @@ public:
     Timer *createTimer(QObject *parent) override;
 };
 
-// Completes after the given time, measured by the installed timer factory.
+// Completes after the given time, measured by the installed timer factory. Its timer is a child of
+// the application: when the application deletes it first (it quits), the wait ends with OwnerGone.
 QCoro::Task<void> sleepFor(std::chrono::milliseconds duration);

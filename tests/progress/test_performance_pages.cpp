@@ -2,6 +2,7 @@
 // figures in C++, and the real pages loaded in the application root over a content reader in memory
 // and the real user database (answers dated by the FakeClock). With BP_SHOT_DIR set, pictures of
 // the pages are saved there (run under Xvfb for faithful ones).
+#include "answering_chooser.h"
 #include "screenshots.h"
 #include "../storage/database/db_test_support.h"
 #include "installed_readers.h"
@@ -753,12 +754,10 @@ private slots:
         learner.answers(3, 31, 1, 1);
         // Storing an exam's answers drops the cached analysis.
         awaitTask(CacheHandler::instance().deletePerformanceAnalysis());
-        ExamContentChooser::setDefaultSources(
-            { .ask = [&learner](ExamContentChooser::Action action, const QString &subtitle) {
-                QCOMPARE(subtitle, QStringLiteral("Readiness Checker"));
-                action(learner.package->exam_contents.front());
-            } });
+        QStringList subtitles;
+        ExamContentChooser::setDefaultSources(answeringChooser(learner.package->exam_contents.front(), &subtitles));
         showScorePredictionPage();
+        QCOMPARE(subtitles, QStringList { QStringLiteral("Readiness Checker") });
         readiness = controllerOf<OverallReadinessController>(QStringLiteral("overallReadinessController"));
         QVERIFY(readiness);
         QTRY_COMPARE(performancePageState(readiness), QStringLiteral("ready"));
@@ -799,12 +798,9 @@ private slots:
         awaitTask(PrefService::instance().setScorePrediction(true));
         QVERIFY(awaitTask(PrefService::instance().showScorePrediction()));
         auto view = openAppRootOnAboutPage();
-        int chooserOpened = 0;
-        ExamContentChooser::setDefaultSources(
-            { .ask = [&chooserOpened](ExamContentChooser::Action, const QString &subtitle) {
-                QCOMPARE(subtitle, QStringLiteral("Readiness Checker"));
-                ++chooserOpened;
-            } });
+        // The chooser is left unanswered: only its opening counts here.
+        QStringList chooserOpened;
+        ExamContentChooser::setDefaultSources(answeringChooser(std::nullopt, &chooserOpened));
         // The launch actions offer it while the flag is set.
         QVERIFY(awaitTask(BackgroundActionsHandler().showScorePrediction()));
         QTRY_VERIFY(DialogService::instance().isDialogOpen());
@@ -817,7 +813,7 @@ private slots:
         else
             DialogService::instance().closeTop();
         QTRY_VERIFY(!DialogService::instance().isDialogOpen());
-        QCOMPARE(chooserOpened, proceed ? 1 : 0);
+        QCOMPARE(chooserOpened, proceed ? QStringList { QStringLiteral("Readiness Checker") } : QStringList {});
         QTRY_VERIFY(!awaitTask(PrefService::instance().showScorePrediction()));
         QVERIFY(!awaitTask(BackgroundActionsHandler().showScorePrediction()));
     }

@@ -2,10 +2,13 @@
 #include "support/async.h"
 #include "test_registry.h"
 
+#include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QPromise>
 #include <QTest>
 #include <qcoro/qcorotask.h>
+
+#include <memory>
 
 namespace {
 
@@ -13,6 +16,14 @@ QCoro::Task<> throwAfter(std::chrono::milliseconds wait, QString message)
 {
     co_await sleepFor(wait);
     throw StateError(message);
+}
+
+// Holds what it was given until its wait ends, then notes that it went on.
+QCoro::Task<> holdWhileSleeping([[maybe_unused]] std::shared_ptr<int> held, std::chrono::milliseconds wait,
+                                bool *wentOn)
+{
+    co_await sleepFor(wait);
+    *wentOn = true;
 }
 
 QCoro::Task<> throwAtOnce()
@@ -84,6 +95,24 @@ private slots:
         timers.advance(std::chrono::seconds(1));
         QCOMPARE(reported.size(), 2);
         QCOMPARE(reported.at(1), QStringLiteral("No active user is available."));
+    }
+
+    // The program quits while a spawned wait still sleeps: the application deletes the wait's
+    // timer with its children, and the wait ends quietly, freeing what its coroutines held.
+    void aWaitStillSleepingAtQuitIsFreed()
+    {
+        auto held = std::make_shared<int>(0);
+        const std::weak_ptr<int> watch = held;
+        bool wentOn = false;
+        spawn(holdWhileSleeping(std::move(held), std::chrono::hours(1), &wentOn));
+        QVERIFY(!watch.expired());
+
+        const QList<Timer *> pending = QCoreApplication::instance()->findChildren<Timer *>(Qt::FindDirectChildrenOnly);
+        QVERIFY(!pending.isEmpty());
+        qDeleteAll(pending);
+        QVERIFY(watch.expired());
+        QVERIFY(!wentOn);
+        QVERIFY2(reported.isEmpty(), qPrintable(reported.join(QLatin1Char('\n'))));
     }
 
     void guardedContinuationRunsWhileOwnerLives()

@@ -1,4 +1,5 @@
 // The exam-content chooser called from QML, in the program's root view.
+#include "answering_chooser.h"
 #include "app_root.h"
 #include "content/chooser/exam_content_chooser.h"
 #include "core/routes/route_generator.h"
@@ -31,14 +32,8 @@ private slots:
     {
         QmlView view;
         QVERIFY2(loadAppRoot(view, QString()), qPrintable(view.errors()));
-        QString askedSubtitle;
-        ExamContentChooser::setDefaultSources(
-            { .ask = [&askedSubtitle](ExamContentChooser::Action action, const QString &subtitle) {
-                askedSubtitle = subtitle;
-                ExamContent chosen;
-                chosen.id = 3;
-                action(chosen);
-            } });
+        QStringList askedSubtitles;
+        ExamContentChooser::setDefaultSources(answeringChooser(3, &askedSubtitles));
         QQmlComponent component(&view.engine());
         component.setData("import QtQml\n"
                           "import BrightPath.Core\n"
@@ -54,7 +49,7 @@ private slots:
         std::unique_ptr<QObject> caller(component.create());
         QVERIFY2(caller, qPrintable(component.errorString()));
         QVERIFY(QMetaObject::invokeMethod(caller.get(), "choose"));
-        QCOMPARE(askedSubtitle, QStringLiteral("Flash Card Exercise"));
+        QCOMPARE(askedSubtitles, QStringList { QStringLiteral("Flash Card Exercise") });
         QCOMPARE(caller->objectName(), QStringLiteral("chose 3"));
         QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/question-search-page"));
         QCOMPARE(Router::instance().currentItem()->objectName(), QStringLiteral("placeholderPage"));

@@ -5,6 +5,7 @@
 #include "core/dialogs/dialog_service.h"
 #include "content/chooser/select_user_subjects_controller.h"
 #include "core/partners/partner_params.h"
+#include "core/routes/router.h"
 #include "core/theme/app_theme.h"
 #include "model/content/course.h"
 #include "support/asset_folder.h"
@@ -252,7 +253,10 @@ private slots:
         Theme::instance().setMode(Theme::Mode(mode));
         QmlView view;
         view.window().resize(1280, 720);
-        QVERIFY2(loadAppRoot(view, QString()), qPrintable(view.errors()));
+        // Over a page, as the program shows its dialogs: the page follows the theme, where an empty
+        // root would leave the window's light ground around a dark dialog.
+        QVERIFY2(loadAppRoot(view, QStringLiteral("/about-page")), qPrintable(view.errors()));
+        QVERIFY(waitSettled(Router::instance().currentItem()));
         const int id = DialogService::instance().openFor(url, properties);
         QVERIFY(id > 0);
         QPointer<QObject> dialog = hostedDialog(view.find(QStringLiteral("dialogHost")), id);

@@ -9,8 +9,12 @@
 #include "support/async.h"
 #include "test_registry.h"
 
+#include <QCoreApplication>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -198,6 +202,30 @@ private slots:
         ErrorSink::setHandler({});
         QVERIFY2(reported.first().contains(QStringLiteral("No package is active.")), qPrintable(reported.first()));
         QVERIFY(_calls.updateChecks.isEmpty());
+    }
+
+    // The program quits during the one-second wait: the application deletes the wait's timer, and
+    // the handler kept for the actions is freed without asking or showing anything.
+    void aWaitCutShortByQuittingFreesTheHandler()
+    {
+        QStringList reported;
+        ErrorSink::setHandler([&reported](const QString &text) { reported << text; });
+        const auto restoreSink = qScopeGuard([] { ErrorSink::setHandler({}); });
+        FakeClock clock;
+        FakeTimerFactory timers(&clock);
+        auto held = std::make_shared<int>(0);
+        const std::weak_ptr<int> watch = held;
+        BackgroundActionsHandler::Sources holding = sources(false, false, false, false, package());
+        holding.isFirstLaunch = [held] { return !held; };
+        held.reset();
+        BackgroundActionsHandler(std::move(holding)).runLaunchActions();
+        QVERIFY(!watch.expired());
+
+        qDeleteAll(QCoreApplication::instance()->findChildren<Timer *>(Qt::FindDirectChildrenOnly));
+        QVERIFY(watch.expired());
+        timers.advance(std::chrono::seconds(1));
+        QCOMPARE(_calls.pendingAsked, 0);
+        QVERIFY2(reported.isEmpty(), qPrintable(reported.join(QLatin1Char('\n'))));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "answering_chooser.h"
 #include "screenshots.h"
 #include "app_root.h"
 #include "await_task.h"
@@ -90,14 +91,10 @@ class TestHomeShell : public QObject
     }
     static QObject *find(QmlView &view, const QString &name) { return findDeep(view.root(), name); }
     // A package of two exam contents whose chooser takes the first at once, counting its uses.
-    void chooseTheFirstExamContent(int &asked)
+    void chooseTheFirstExamContent(QStringList &asked)
     {
         _provider->package = shellPackage({ 3, 1 });
-        ExamContentChooser::setDefaultSources(
-            { .ask = [&asked, this](ExamContentChooser::Action action, const QString &) {
-                ++asked;
-                action(_provider->package->exam_contents.front());
-            } });
+        ExamContentChooser::setDefaultSources(answeringChooser(_provider->package->exam_contents.front(), &asked));
     }
     static void click(QmlView &view, const QString &name)
     {
@@ -380,7 +377,7 @@ private slots:
         QFETCH(bool, hasSubjects);
         if (!hasSubjects)
             _stores->subjects.clear();
-        int asked = 0;
+        QStringList asked;
         chooseTheFirstExamContent(asked);
         const int readsBefore = _stores->subjectReads;
         auto view = load(1280);
@@ -388,12 +385,12 @@ private slots:
             // The page has read the stored subjects of every exam content: a prompt would follow.
             QTRY_VERIFY(_stores->subjectReads - readsBefore >= int(_provider->package->exam_contents.size()));
             QVERIFY(waitPostedEvents());
-            QCOMPARE(asked, 0);
+            QCOMPARE(asked.size(), 0);
             QVERIFY(_openedDialogs.isEmpty());
             return;
         }
         QTRY_COMPARE(_openedDialogs, QStringList { "qrc:/BrightPath/Content/chooser/SelectUserSubjectsDialog.qml" });
-        QCOMPARE(asked, 1);
+        QCOMPARE(asked.size(), 1);
         const QVariantList chosen { QVariantMap { { QStringLiteral("id"), QStringLiteral("21") },
                                                   { QStringLiteral("code"), QStringLiteral("Physics") } } };
         DialogService::instance().closeTop(chosen);
@@ -405,7 +402,7 @@ private slots:
     void aLayoutBuiltDuringThePromptAsksNothingMore()
     {
         _stores->subjects.clear();
-        int asked = 0;
+        QStringList asked;
         chooseTheFirstExamContent(asked);
         auto view = load(1280);
         QTRY_COMPARE(_openedDialogs.size(), 1);
@@ -417,7 +414,7 @@ private slots:
         DialogService::instance().closeTop(chosen);
         QTRY_COMPARE(_stores->subjects[3], (SubjectChoices { { QStringLiteral("21"), QStringLiteral("Physics") } }));
         QVERIFY(waitPostedEvents());
-        QCOMPARE(asked, 1);
+        QCOMPARE(asked.size(), 1);
         QCOMPARE(_openedDialogs.size(), 1);
         QVERIFY(!DialogService::instance().isDialogOpen());
     }
@@ -479,10 +476,7 @@ private slots:
             }
             {
                 _stores->subjects.clear();
-                ExamContentChooser::setDefaultSources(
-                    { .ask = [this](ExamContentChooser::Action action, const QString &) {
-                        action(_provider->package->exam_contents.front());
-                    } });
+                ExamContentChooser::setDefaultSources(answeringChooser(_provider->package->exam_contents.front()));
                 auto view = std::make_unique<QmlView>();
                 view->window().resize(1280, 720);
                 QVERIFY(loadAppRoot(*view, QString()));

@@ -1,3 +1,4 @@
+#include "answering_chooser.h"
 #include "screenshots.h"
 #include "app_root.h"
 #include "qml_items.h"
@@ -371,18 +372,12 @@ private slots:
     void searchContentMarksTheChoiceAndOpensTheSearch()
     {
         MemoryPackageStores stores;
-        QString subtitle;
-        ExamContentChooser::setDefaultSources(
-            { .ask = [&subtitle](ExamContentChooser::Action action, const QString &asked) {
-                subtitle = asked;
-                ExamContent chosen;
-                chosen.id = 3;
-                action(chosen);
-            } });
+        QStringList subtitles;
+        ExamContentChooser::setDefaultSources(answeringChooser(3, &subtitles));
         openMainPage(1280);
         QTRY_VERIFY(item(QStringLiteral("tile_search-content")));
         click(item(QStringLiteral("tile_search-content")));
-        QCOMPARE(subtitle, QStringLiteral("Choose where to search"));
+        QCOMPARE(subtitles, QStringList { QStringLiteral("Choose where to search") });
         QTRY_COMPARE(Router::instance().routeNames(), (QStringList { "/home", "/question-search-page" }));
         QTRY_COMPARE(stores.selected, std::vector<qint64> { 3 });
     }
@@ -397,14 +392,8 @@ private slots:
         SelectUserSubjectsController::setDefaultSources({ [](qint64) -> QCoro::Task<std::vector<Course>> {
             co_return std::vector<Course> { Course(12, QStringLiteral("MTH")), Course(7, QStringLiteral("BIO")) };
         } });
-        QString subtitle;
-        ExamContentChooser::setDefaultSources(
-            { .ask = [&subtitle](ExamContentChooser::Action action, const QString &asked) {
-                subtitle = asked;
-                ExamContent chosen;
-                chosen.id = 1;
-                action(chosen);
-            } });
+        QStringList subtitles;
+        ExamContentChooser::setDefaultSources(answeringChooser(1, &subtitles));
         openMainPage(1280);
         awaitTask(_dashboard->loadUserSubjects());
         auto *chips = item(QStringLiteral("userSubjects"));
@@ -412,7 +401,7 @@ private slots:
 
         // Dismissed: nothing saved, the chips stay.
         click(item(QStringLiteral("editSubjectsButton")));
-        QCOMPARE(subtitle, QStringLiteral("Preferred Subjects"));
+        QCOMPARE(subtitles, QStringList { QStringLiteral("Preferred Subjects") });
         QTRY_VERIFY(dialogItem(DialogService::instance().topId(), QStringLiteral("subjectRow_12")));
         QTest::keyClick(&_view->window(), Qt::Key_Escape);
         QTRY_VERIFY(!DialogService::instance().isDialogOpen());
@@ -569,15 +558,9 @@ private slots:
         QFETCH(QString, subtitle);
         QFETCH(QString, opened);
         QFETCH(QStringList, routes);
-        QString asked;
+        QStringList asked;
         QString done;
-        ExamContentChooser::setDefaultSources(
-            { .ask = [&asked](ExamContentChooser::Action action, const QString &given) {
-                asked = given;
-                ExamContent chosen;
-                chosen.id = 5;
-                action(chosen);
-            } });
+        ExamContentChooser::setDefaultSources(answeringChooser(5, &asked));
         StudyDestinations::Sources destinations;
         destinations.flashCards = [&done](const ExamContent &content) {
             done = QStringLiteral("flash cards ") + QString::number(content.id);
@@ -589,7 +572,8 @@ private slots:
         openMainPage(1280);
         QTRY_VERIFY(item(feature));
         click(item(feature));
-        QCOMPARE(asked, subtitle);
+        // An empty subtitle: the feature opens without the chooser.
+        QCOMPARE(asked, subtitle.isEmpty() ? QStringList {} : QStringList { subtitle });
         QCOMPARE(done, opened);
         QTRY_COMPARE(Router::instance().routeNames(), routes);
     }

@@ -1,3 +1,4 @@
+#include "answering_chooser.h"
 #include "app_root.h"
 #include "await_task.h"
 #include "qml_items.h"
@@ -327,13 +328,7 @@ private slots:
             awaitTask(_provider->package->saveUserSubjects({ { QStringLiteral("1"), QStringLiteral("English") } }, 3));
         RecordingLinkOpener opener;
         QStringList subtitles;
-        ExamContentChooser::setDefaultSources(
-            { .ask = [&subtitles](ExamContentChooser::Action action, const QString &subtitle) {
-                subtitles << subtitle;
-                ExamContent chosen;
-                chosen.id = 3;
-                action(chosen);
-            } });
+        ExamContentChooser::setDefaultSources(answeringChooser(3, &subtitles));
         QString opened;
         StudyDestinations::Sources destinations;
         destinations.flashCards = [&opened](const ExamContent &content) {
