@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import BrightPath.Core
 
 // Shows the snack bars asked of MessageService, one at a time, at the bottom edge.
@@ -68,12 +67,17 @@ Item {
             easing.type: Easing.OutCirc
         }
 
-        RowLayout {
+        // The message (under its title) and the action's button, each centred in the bar, whose
+        // height follows the message: the button's own height (with its insets) fits inside.
+        Item {
             anchors.fill: parent
             anchors.margins: 16
-            ColumnLayout {
+            Column {
                 id: column
-                Layout.fillWidth: true
+                anchors.left: parent.left
+                anchors.right: action.active ? action.left : parent.right
+                anchors.rightMargin: action.active ? 5 : 0
+                y: Math.round((parent.height - height) / 2)
                 spacing: 4
                 Label {
                     objectName: "snackBarTitle"
@@ -85,7 +89,7 @@ Item {
                 }
                 Label {
                     objectName: "snackBarMessage"
-                    Layout.fillWidth: true
+                    width: parent.width
                     textFormat: Text.PlainText
                     text: host.current ? host.current.message : ""
                     color: Qt.rgba(1, 1, 1, host.current && host.current.kind === "global" ? 0.6 : 0.87)
@@ -95,6 +99,11 @@ Item {
             // The action's button, made for a message that has one (the program's first view
             // compiles no button for a bar that is not shown).
             Loader {
+                id: action
+                anchors.right: parent.right
+                y: Math.round((parent.height - height) / 2)
+                width: Math.ceil(implicitWidth)
+                height: Math.ceil(implicitHeight)
                 active: host.current !== null && host.current.actionText.length > 0
                 visible: active
                 source: "SnackBarAction.qml"

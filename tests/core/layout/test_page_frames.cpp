@@ -83,6 +83,49 @@ private slots:
         QTRY_VERIFY(!bar->isVisible());
     }
 
+    // A message with an action: the button stands inside the bar (not below the bar and the
+    // window's edge), and the message keeps the bar's padding above and below.
+    void snackBarActionStandsInside_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::newRow("one line") << 400.0;
+        QTest::newRow("wrapped") << 160.0;
+    }
+    void snackBarActionStandsInside()
+    {
+        QFETCH(double, width);
+        QmlView view;
+        QVERIFY2(view.load(fixture("SnackActionFixture.qml",
+                                   "import QtQuick\nimport BrightPath.Core\n"
+                                   "Item { width: 400; height: 300\n"
+                                   "  SnackBarHost { objectName: \"host\" } }\n")),
+                 qPrintable(view.errors()));
+        QQuickItem *host = item(view, "host");
+        QVERIFY(host);
+        host->parentItem()->setWidth(width);
+        MessageService::instance().showPage(QStringLiteral("Your answers are saved"), [] {});
+        QQuickItem *bar = item(view, "snackBar");
+        QVERIFY(bar);
+        QTRY_VERIFY(bar->isVisible());
+        QTRY_COMPARE(bar->y() + bar->height(), host->height());
+        QQuickItem *action = item(view, "snackBarAction");
+        QQuickItem *message = item(view, "snackBarMessage");
+        QVERIFY(action && message);
+        QVERIFY(waitSettled(bar));
+        const QRectF button = action->mapRectToItem(bar, action->boundingRect());
+        const QRectF text = message->mapRectToItem(bar, message->boundingRect());
+        QVERIFY2(button.top() >= 0 && button.bottom() <= bar->height(),
+                 qPrintable(QStringLiteral("button %1-%2 in a bar of %3")
+                                .arg(button.top())
+                                .arg(button.bottom())
+                                .arg(bar->height())));
+        QCOMPARE(text.top(), 16.0);
+        QCOMPARE(bar->height() - text.bottom(), 16.0);
+        QVERIFY(text.right() <= button.left());
+        QMetaObject::invokeMethod(host, "close", Q_ARG(QVariant, false));
+        QTRY_VERIFY(!bar->isVisible());
+    }
+
     void breakpoints_data()
     {
         QTest::addColumn<double>("width");
