@@ -42,6 +42,16 @@ class TestPageFrames : public QObject
 
     QTemporaryDir _dir;
 
+    // A snack-bar host filling a 400 x 300 item; null when it cannot be loaded.
+    QQuickItem *loadSnackBarHost(QmlView &view)
+    {
+        const QString url = fixture("SnackFixture.qml",
+                                    "import QtQuick\nimport BrightPath.Core\n"
+                                    "Item { width: 400; height: 300\n"
+                                    "  SnackBarHost { objectName: \"host\" } }\n");
+        return view.load(url) ? item(view, "host") : nullptr;
+    }
+
 private slots:
     // A snack bar stands whole at the bottom edge once it has slid in, also when the window
     // changes afterwards: taller, or narrower so that its message wraps onto more lines.
@@ -58,13 +68,8 @@ private slots:
         QFETCH(double, width);
         QFETCH(double, height);
         QmlView view;
-        QVERIFY2(view.load(fixture("SnackFixture.qml",
-                                   "import QtQuick\nimport BrightPath.Core\n"
-                                   "Item { width: 400; height: 300\n"
-                                   "  SnackBarHost { objectName: \"host\" } }\n")),
-                 qPrintable(view.errors()));
-        QQuickItem *host = item(view, "host");
-        QVERIFY(host);
+        QQuickItem *host = loadSnackBarHost(view);
+        QVERIFY2(host, qPrintable(view.errors()));
         MessageService::instance().showPageFor(QStringLiteral("Please select 4 subjects before you go on"), 60000);
         QQuickItem *bar = item(view, "snackBar");
         QVERIFY(bar);
@@ -95,13 +100,8 @@ private slots:
     {
         QFETCH(double, width);
         QmlView view;
-        QVERIFY2(view.load(fixture("SnackActionFixture.qml",
-                                   "import QtQuick\nimport BrightPath.Core\n"
-                                   "Item { width: 400; height: 300\n"
-                                   "  SnackBarHost { objectName: \"host\" } }\n")),
-                 qPrintable(view.errors()));
-        QQuickItem *host = item(view, "host");
-        QVERIFY(host);
+        QQuickItem *host = loadSnackBarHost(view);
+        QVERIFY2(host, qPrintable(view.errors()));
         host->parentItem()->setWidth(width);
         MessageService::instance().showPage(QStringLiteral("Your answers are saved"), [] {});
         QQuickItem *bar = item(view, "snackBar");
