@@ -1,7 +1,7 @@
 #pragma once
 
-// What the benchmarks share: the median (and spread) of a set of timings, and running a task to its end on the
-// program's event loop (its value given back, its failure rethrown).
+// What the benchmarks share: the median (and spread) of a set of timings, running a task to its end on the
+// program's event loop (its value given back, its failure rethrown), and keeping every thread on one CPU.
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -14,6 +14,8 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include <sched.h>
 
 namespace bench {
 
@@ -62,6 +64,27 @@ T wait(QCoro::Task<T> task)
         std::rethrow_exception(error);
     if constexpr (!std::is_void_v<T>)
         return std::move(*value);
+}
+
+// Keeps the calling thread, and every thread it starts from now on, on the first CPU it may run on;
+// gives that CPU (-1 when the affinity cannot be read or set). Call it first in main, before any
+// thread starts. Virtual CPUs of one machine can run at different speeds for seconds at a time:
+// two sides measured on two threads that the scheduler keeps on two CPUs compare the CPUs.
+inline int pinToOneCpu()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return -1;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (!CPU_ISSET(cpu, &allowed))
+            continue;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        return sched_setaffinity(0, sizeof one, &one) == 0 ? cpu : -1;
+    }
+    return -1;
 }
 
 }

@@ -1,12 +1,28 @@
 // The progress report of a year:
 // 1. The first opening: ProgressReportRepository::generate over 10 000 answers and 1 000 exam
-//    results stored through 2025, the first report read over a freshly opened database, against
-//    the floor: reading the same rows (the year's and the year before's) with the same columns
-//    straight from SQLite on the calling thread with the stores' own statements, the first read
-//    of a freshly opened connection. Program and floor alternate within each run (which goes
-//    first alternates too); median, min and max of the runs. Then the same for a later opening
-//    over the same connections (and, for reference, plain ordered SELECTs, which skip the
-//    stores' newest-rows cap).
+//    results stored through 2025, against its floor, reading the same rows with the same columns
+//    straight from SQLite. Each run makes both sides afresh before the clock starts:
+//    - program: a new DbConnection, that is a new SQL worker thread with a new connection to the
+//      file, opened by a read of the cache table; timed: generate for 2025 awaited on this thread
+//      (the four range reads of the stores in one job on the worker, the year's and the year
+//      before's attempts and results, each row decoded into a record and tallied; then the titles).
+//    - floor: a new SqlWorker of its own, that is a new thread with a new connection to the same
+//      file, opened by the same read of the cache table; timed: one job on it awaited on this
+//      thread, which runs the stores' four statements (the newest rows of each range up to the
+//      stores' caps, handed out oldest first) and reads every column of every row, nothing decoded.
+//    Both sides read on a thread of their own started for the run (the program reads on its
+//    worker), and both are closed at the end of the run. Every thread of the bench runs on one CPU,
+//    the first it may use: virtual CPUs of one machine differ in speed for seconds at a time, and
+//    sides kept on two CPUs compare the CPUs. Memory freed stays with the process: a new thread
+//    takes over the malloc arena of one that ended, and how much of it was given back to the
+//    system (to be faulted in again, 10-25 µs a page on a virtual machine) depends on the
+//    order of the frees before, not on the side; kept, both sides read from memory already touched
+//    after the first run.
+//    Program and floor alternate within each run (which goes first alternates too); median, min and
+//    max of each side and of the per-run ratio. Then the same for a later opening over the same
+//    connections. The parts (the stores' four reads alone, plain ordered SELECTs on this thread,
+//    which skip the stores' newest-rows cap, and the year's attempts decoded two ways) are measured
+//    after all runs.
 // 2. ProgressReportPdfService::writePdf of that report (twelve monthly rows).
 //   progress_report_bench [runs]
 #include "../../tests/support/fixed_active_package.h"
@@ -21,6 +37,7 @@
 #include "storage/database/exam_result_rows.h"
 #include "storage/database/row_records.h"
 #include "storage/database/sql_statement.h"
+#include "storage/database/sql_worker.h"
 #include "storage/database/user_db_schema.h"
 #include "storage/practice/cache_db.h"
 #include "storage/practice/question_attempt_db.h"
@@ -35,8 +52,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <qcoro/qcorofuture.h>
 
 #include <cstdio>
+#include <malloc.h>
 #include <memory>
 
 namespace {
@@ -156,17 +175,24 @@ std::pair<double, double> decodeBothWays(QSqlDatabase &db)
     return { straightMs, jsonMs };
 }
 
-// A fresh connection to the file, opened as the program opens the database before any report
-// (its schema read through a statement on the cache table), nothing of the report's tables read.
-QSqlDatabase openedFloor(const QString &file, int run)
+// The value of a job on a worker, awaited on this thread's event loop as the stores await theirs.
+template <typename T>
+QCoro::Task<T> awaited(QFuture<T> future)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("floor-%1").arg(run));
-    db.setDatabaseName(file);
-    if (!db.open())
-        qFatal("cannot open the database");
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("SELECT COUNT(*) FROM cache"));
-    return db;
+    co_return co_await future;
+}
+
+// The floor's own worker thread with a fresh connection to the file, opened as the program opens
+// the database before any report (its schema read through a statement on the cache table),
+// nothing of the report's tables read.
+std::unique_ptr<SqlWorker> openedFloor(const QString &file)
+{
+    auto worker = std::make_unique<SqlWorker>(file);
+    wait(awaited(worker->submit([](QSqlDatabase &db) {
+        QSqlQuery q(db);
+        return q.exec(QStringLiteral("SELECT COUNT(*) FROM cache"));
+    })));
+    return worker;
 }
 
 struct Ratio
@@ -190,6 +216,11 @@ struct Ratio
 
 int main(int argc, char **argv)
 {
+    // Both sides under the same conditions (see the top of this file): one CPU for every thread,
+    // and memory once freed kept by the process instead of given back and faulted in again.
+    const int cpu = bench::pinToOneCpu();
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 11;
     QTemporaryDir dir;
@@ -255,14 +286,16 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     ProgressReport report;
     qint64 cells = 0;
+    DbConnection::setInstance(nullptr);
+    connection.reset();
     for (int i = 0; i < runs; ++i) {
         // Both sides open afresh: the program's database (its worker and connection) and the
-        // floor's connection, each opened before the clock starts.
-        DbConnection::setInstance(nullptr);
+        // floor's worker and connection, each opened before the clock starts, both closed at the
+        // end of the run, so that each side's next threads start from the same state.
         connection = std::make_unique<DbConnection>(dir.path());
         DbConnection::setInstance(connection.get());
         wait(CacheDb().fetchByKey(QStringLiteral("none"), CacheScope::user));
-        QSqlDatabase floorDb = openedFloor(file, i);
+        std::unique_ptr<SqlWorker> floorWorker = openedFloor(file);
         double programMs = 0, floorMs = 0;
         auto program = [&] {
             timer.start();
@@ -271,7 +304,7 @@ int main(int argc, char **argv)
         };
         auto floor = [&] {
             timer.start();
-            cells += readRaw(floorDb, false);
+            cells += wait(awaited(floorWorker->submit([](QSqlDatabase &db) { return readRaw(db, false); })));
             floorMs = timer.nsecsElapsed() / 1e6;
         };
         for (int side = 0; side < 2; ++side) {
@@ -288,10 +321,16 @@ int main(int argc, char **argv)
                 floor();
         }
         later.add(programMs, floorMs);
-        floorDb.close();
-        floorDb = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("floor-%1").arg(i));
+        floorWorker.reset();
+        DbConnection::setInstance(nullptr);
+        connection.reset();
+    }
 
+    // The parts, measured apart from the runs above so that their reads leave nothing behind in
+    // the memory of either side's threads.
+    connection = std::make_unique<DbConnection>(dir.path());
+    DbConnection::setInstance(connection.get());
+    for (int i = 0; i < runs; ++i) {
         timer.start();
         wait(storeReads());
         storeMs.push_back(timer.nsecsElapsed() / 1e6);
@@ -302,12 +341,13 @@ int main(int argc, char **argv)
         straightMs.push_back(straight);
         jsonMs.push_back(json);
     }
+    std::printf("every thread on CPU %d\n", cpu);
     std::printf("first opening: generate over a freshly opened database, a year of 10000 answers and 1000 results "
                 "(%lld answers, %zu buckets): %s over %d runs\n",
                 qlonglong(report.questionsAnswered), report.comparisonPeriods.size(),
                 bench::spread(first.program).constData(), runs);
-    std::printf("  floor, the same rows and columns read straight from SQLite on this thread over a fresh "
-                "connection (%lld cells): %s; ratio of medians %.2fx (%s)\n",
+    std::printf("  floor, the same rows and columns read straight from SQLite on a thread of its own over a "
+                "fresh connection (%lld cells): %s; ratio of medians %.2fx (%s)\n",
                 qlonglong(cells / (2 * runs)), bench::spread(first.floor).constData(),
                 median(first.program) / median(first.floor), first.perRunText().constData());
     std::printf("later opening: generate again:                                             %s\n",
