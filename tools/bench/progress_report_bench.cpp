@@ -13,16 +13,19 @@
 //    Both sides read on a thread of their own started for the run (the program reads on its
 //    worker), and both are closed at the end of the run. Every thread of the bench runs on one CPU,
 //    the first it may use: virtual CPUs of one machine differ in speed for seconds at a time, and
-//    sides kept on two CPUs compare the CPUs. Memory freed stays with the process: a new thread
-//    takes over the malloc arena of one that ended, and how much of it was given back to the
-//    system (to be faulted in again, 10-25 µs a page on a virtual machine) depends on the
-//    order of the frees before, not on the side; kept, both sides read from memory already touched
-//    after the first run.
+//    sides kept on two CPUs compare the CPUs. Every thread allocates from one malloc arena, and
+//    memory freed stays with the process: otherwise a new thread takes over the arena of a thread
+//    that ended, or a new one, and how much of it is fresh or was given back to the system (to be
+//    faulted in, 10-25 µs a page on a virtual machine) depends on the order of the threads and
+//    frees before, not on the side; so both sides read from memory already touched after the
+//    first run.
 //    Program and floor alternate within each run (which goes first alternates too); median, min and
-//    max of each side and of the per-run ratio. Then the same for a later opening over the same
-//    connections. The parts (the stores' four reads alone, plain ordered SELECTs on this thread,
-//    which skip the stores' newest-rows cap, and the year's attempts decoded two ways) are measured
-//    after all runs.
+//    max of each side and of the per-run ratio, program over floor of the same run, the two a
+//    fraction of a second apart: the figure to read (the ratio of medians, also given, sets sides
+//    of different runs against each other, which a change in the CPU's speed can set apart). Then
+//    the same for a later opening over the same connections. The parts (the stores' four reads
+//    alone, plain ordered SELECTs on this thread, which skip the stores' newest-rows cap, and the
+//    year's attempts decoded two ways) are measured after all runs.
 // 2. ProgressReportPdfService::writePdf of that report (twelve monthly rows).
 //   progress_report_bench [runs]
 #include "../../tests/support/fixed_active_package.h"
@@ -207,7 +210,7 @@ struct Ratio
     QByteArray perRunText() const
     {
         const auto [low, high] = std::minmax_element(perRun.begin(), perRun.end());
-        return QByteArray("per run: median ") + QByteArray::number(median(perRun), 'f', 2) + "x, min "
+        return QByteArray("median ") + QByteArray::number(median(perRun), 'f', 2) + "x, min "
             + QByteArray::number(*low, 'f', 2) + "x, max " + QByteArray::number(*high, 'f', 2) + "x";
     }
 };
@@ -217,8 +220,10 @@ struct Ratio
 int main(int argc, char **argv)
 {
     // Both sides under the same conditions (see the top of this file): one CPU for every thread,
-    // and memory once freed kept by the process instead of given back and faulted in again.
+    // one malloc arena for every thread, and memory once freed kept by the process instead of
+    // given back and faulted in again.
     const int cpu = bench::pinToOneCpu();
+    mallopt(M_ARENA_MAX, 1);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     QApplication app(argc, argv);
@@ -347,15 +352,15 @@ int main(int argc, char **argv)
                 qlonglong(report.questionsAnswered), report.comparisonPeriods.size(),
                 bench::spread(first.program).constData(), runs);
     std::printf("  floor, the same rows and columns read straight from SQLite on a thread of its own over a "
-                "fresh connection (%lld cells): %s; ratio of medians %.2fx (%s)\n",
-                qlonglong(cells / (2 * runs)), bench::spread(first.floor).constData(),
-                median(first.program) / median(first.floor), first.perRunText().constData());
+                "fresh connection (%lld cells): %s; ratio per run %s; ratio of medians %.2fx\n",
+                qlonglong(cells / (2 * runs)), bench::spread(first.floor).constData(), first.perRunText().constData(),
+                median(first.program) / median(first.floor));
     std::printf("later opening: generate again:                                             %s\n",
                 bench::spread(later.program).constData());
-    std::printf("  floor, the same rows read again:                                           %s; ratio of medians "
-                "%.2fx (%s)\n",
-                bench::spread(later.floor).constData(), median(later.program) / median(later.floor),
-                later.perRunText().constData());
+    std::printf("  floor, the same rows read again:                                           %s; ratio per run %s; "
+                "ratio of medians %.2fx\n",
+                bench::spread(later.floor).constData(), later.perRunText().constData(),
+                median(later.program) / median(later.floor));
     std::printf("  with plain ordered SELECTs instead of the stores' statements:              %s (ratio %.2f)\n",
                 bench::spread(simpleMs).constData(), median(later.program) / median(simpleMs));
 
