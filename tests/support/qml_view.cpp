@@ -9,7 +9,10 @@
 
 QmlView::QmlView()
 {
-    QQuickStyle::setStyle(QStringLiteral("Material"));
+    // As the program does: the style is chosen before the first Controls view (a later call only
+    // warns).
+    if (QQuickStyle::name() != QLatin1String("Material"))
+        QQuickStyle::setStyle(QStringLiteral("Material"));
     _window = std::make_unique<QQuickWindow>();
     _window->resize(1280, 720);
     _engine = std::make_unique<QQmlEngine>();

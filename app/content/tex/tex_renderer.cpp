@@ -36,6 +36,22 @@
 #include <mutex>
 #include <thread>
 
+namespace {
+
+// Every script engine of a process that has the typesetter runs interpreted. The typesetter's
+// engine is interrupted when a formula passes its time limit or the renderer stops, and Qt 6.4's
+// JIT can crash the process when an engine is interrupted inside compiled code. Interpreted, the
+// typesetter loads sooner and typesets as fast, and the views draw as fast. Qt reads the choice
+// once, as the process makes its first engine, so it is made as the program loads.
+void runScriptEnginesInterpreted()
+{
+    if (!qEnvironmentVariableIsSet("QV4_FORCE_INTERPRETER"))
+        qputenv("QV4_FORCE_INTERPRETER", "1");
+}
+Q_CONSTRUCTOR_FUNCTION(runScriptEnginesInterpreted)
+
+} // namespace
+
 struct TexRenderer::State
 {
     State(QString folder, Limits bounds)

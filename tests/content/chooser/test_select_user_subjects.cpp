@@ -1,6 +1,6 @@
 #include "qml_items.h"
 #include "await_task.h"
-#include "qml_view.h"
+#include "dialog_host_view.h"
 #include "content/chooser/select_user_subjects_controller.h"
 #include "core/dialogs/dialog_service.h"
 #include "model/content/course.h"
@@ -15,30 +15,16 @@ class TestSelectUserSubjects : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QmlView> _view;
-
-    QObject *dialog(int id) { return hostedDialog(_view->root(), id); }
-    // Waits until the dialog is fully open and gives its item of that name.
-    QQuickItem *item(int id, const QString &name) { return hostedDialogItem(_view->root(), id, name); }
-    void click(QQuickItem *target)
-    {
-        QVERIFY(target);
-        QVERIFY(target->isVisible());
-        QVERIFY(clickItem(target));
-    }
+    std::unique_ptr<DialogHostView> _view;
 
 private slots:
     void init()
     {
-        _view = std::make_unique<QmlView>();
-        QVERIFY2(_view->load(QStringLiteral("qrc:/BrightPath/Core/dialogs/DialogHost.qml")),
-                 qPrintable(_view->errors()));
-        QVERIFY(DialogService::instance().hasHost());
+        _view = std::make_unique<DialogHostView>();
+        QVERIFY2(_view->loadHost(), qPrintable(_view->errors()));
     }
     void cleanup()
     {
-        while (DialogService::instance().isDialogOpen())
-            DialogService::instance().closeTop();
         _view.reset();
         SelectUserSubjectsController::setDefaultSources({});
     }
@@ -55,8 +41,8 @@ private slots:
         // Dismissed after toggles: nothing comes back, the caller's map is as it was.
         QCoro::Task<std::optional<SubjectChoices>> dismissed = showSelectUserSubjectsDialog(given, 5);
         int id = DialogService::instance().topId();
-        click(item(id, QStringLiteral("subjectRow_12")));
-        click(item(id, QStringLiteral("subjectRow_3")));
+        QVERIFY(clickItem(_view->item(id, QStringLiteral("subjectRow_12"))));
+        QVERIFY(clickItem(_view->item(id, QStringLiteral("subjectRow_3"))));
         QTest::keyClick(&_view->window(), Qt::Key_Escape);
         QCOMPARE(awaitTask(std::move(dismissed)), std::optional<SubjectChoices>());
         QCOMPARE(given, (SubjectChoices { { "7", "BIO" }, { "3", "ENG" } }));
@@ -64,11 +50,11 @@ private slots:
         // Submitted: the unlisted key 7 survives, 12 is added under the key "12", 3 removed.
         QCoro::Task<std::optional<SubjectChoices>> submitted = showSelectUserSubjectsDialog(given, 5);
         id = DialogService::instance().topId();
-        QQuickItem *row = item(id, QStringLiteral("subjectRow_12"));
+        QQuickItem *row = _view->item(id, QStringLiteral("subjectRow_12"));
         QTRY_VERIFY(row);
-        click(row);
-        click(item(id, QStringLiteral("subjectRow_3")));
-        click(item(id, QStringLiteral("subjectsSubmit")));
+        QVERIFY(clickItem(row));
+        QVERIFY(clickItem(_view->item(id, QStringLiteral("subjectRow_3"))));
+        QVERIFY(clickItem(_view->item(id, QStringLiteral("subjectsSubmit"))));
         QCOMPARE(awaitTask(std::move(submitted)),
                  std::optional<SubjectChoices>(SubjectChoices { { "7", "BIO" }, { "12", "MTH" } }));
     }

@@ -1,5 +1,5 @@
 #include "await_task.h"
-#include "qml_view.h"
+#include "dialog_host_view.h"
 #include "test_wait.h"
 #include "test_registry.h"
 
@@ -14,29 +14,17 @@ class TestDownloadConfirmation : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QmlView> _view;
+    std::unique_ptr<DialogHostView> _view;
 
-    QObject *topDialog()
-    {
-        QVariant made;
-        QMetaObject::invokeMethod(_view->root(), "dialog", Q_RETURN_ARG(QVariant, made),
-                                  Q_ARG(QVariant, DialogService::instance().topId()));
-        return made.value<QObject *>();
-    }
+    QObject *topDialog() { return _view->dialog(DialogService::instance().topId()); }
 
 private slots:
     void init()
     {
-        _view = std::make_unique<QmlView>();
-        QVERIFY2(_view->load(QStringLiteral("qrc:/BrightPath/Core/dialogs/DialogHost.qml")),
-                 qPrintable(_view->errors()));
+        _view = std::make_unique<DialogHostView>();
+        QVERIFY2(_view->loadHost(), qPrintable(_view->errors()));
     }
-    void cleanup()
-    {
-        while (DialogService::instance().isDialogOpen())
-            DialogService::instance().closeTop();
-        _view.reset();
-    }
+    void cleanup() { _view.reset(); }
 
     // true only when the confirm button closed the dialog: cancel and dismissal go no further.
     void answers_data()

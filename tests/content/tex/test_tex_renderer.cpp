@@ -13,10 +13,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QJSEngine>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <qcoro/qcorotask.h>
+
+#include <atomic>
+#include <random>
+#include <thread>
 
 namespace {
 
@@ -270,6 +275,42 @@ private slots:
         QVERIFY(awaitTask(second, std::chrono::seconds(30)).ok());
         QVERIFY(!QFile::exists(renderer.diskCacheFile(slow)));
         QVERIFY(QFile::exists(renderer.diskCacheFile(behind)));
+    }
+
+    // The typesetter's engine may be interrupted at any moment of a formula (its time limit, the
+    // renderer stopping) and the program stands: an engine of this process runs the typesetter and
+    // is interrupted at random moments, then used again.
+    void anInterruptAtAnyMomentIsSafe()
+    {
+        QFile file(scriptPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QJSEngine engine;
+        engine.evaluate(QString::fromUtf8(file.readAll()));
+        QJSValue texToSvg = engine.globalObject().property(QStringLiteral("texToSvg"));
+        QVERIFY(texToSvg.isCallable());
+        std::mt19937 random(20261216);
+        int interrupts = 0;
+        for (int round = 0; round < 200; ++round) {
+            const std::chrono::microseconds moment(std::uniform_int_distribution<int>(0, 60000)(random));
+            std::atomic<bool> done = false;
+            std::thread interrupter([&engine, &done, moment] {
+                std::this_thread::sleep_for(moment);
+                if (!done)
+                    engine.setInterrupted(true);
+            });
+            for (int i = 0; i < 40 && !engine.isInterrupted(); ++i) {
+                texToSvg.call(
+                    { QJSValue(QStringLiteral("\\frac{%1}{y^{%2}} + \\sqrt{x_%3}").arg(round).arg(i).arg(round + i)) });
+            }
+            done = true;
+            interrupter.join();
+            if (engine.isInterrupted()) {
+                ++interrupts;
+                engine.setInterrupted(false);
+            }
+        }
+        // Most rounds were cut short part-way through a formula.
+        QVERIFY2(interrupts > 150, qPrintable(QString::number(interrupts)));
     }
 
     // Destroying the renderer with a long queue is prompt: the running formula is stopped and the

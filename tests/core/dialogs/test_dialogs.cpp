@@ -1,6 +1,6 @@
 #include "qml_items.h"
 #include "await_task.h"
-#include "qml_view.h"
+#include "dialog_host_view.h"
 #include "core/dialogs/dialog_service.h"
 #include "core/theme/app_theme.h"
 #include "core/util/message_service.h"
@@ -12,7 +12,6 @@
 
 namespace {
 
-const QString HostUrl = QStringLiteral("qrc:/BrightPath/Core/dialogs/DialogHost.qml");
 const QString MessageUrl = QStringLiteral("qrc:/BrightPath/Core/dialogs/MessageDialog.qml");
 const QString ConfirmUrl = QStringLiteral("qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml");
 
@@ -45,7 +44,7 @@ class TestDialogs : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QmlView> _view;
+    std::unique_ptr<DialogHostView> _view;
 
     QJSValue action(ActionLog &log, const QString &name)
     {
@@ -54,29 +53,14 @@ class TestDialogs : public QObject
             QStringLiteral("(function(log, name) { return function() { log.record(name) } })"));
         return factory.call({ _view->engine().newQObject(&log), name });
     }
-    QObject *dialog(int id) { return hostedDialog(_view->root(), id); }
-    // Waits until the dialog is fully open and gives its item of that name.
-    QQuickItem *item(int id, const QString &name) { return hostedDialogItem(_view->root(), id, name); }
-    void click(QQuickItem *target)
-    {
-        QVERIFY(target);
-        QVERIFY(target->isVisible());
-        QVERIFY(clickItem(target));
-    }
 
 private slots:
     void init()
     {
-        _view = std::make_unique<QmlView>();
-        QVERIFY2(_view->load(HostUrl), qPrintable(_view->errors()));
-        QVERIFY(DialogService::instance().hasHost());
+        _view = std::make_unique<DialogHostView>();
+        QVERIFY2(_view->loadHost(), qPrintable(_view->errors()));
     }
-    void cleanup()
-    {
-        while (DialogService::instance().isDialogOpen())
-            DialogService::instance().closeTop();
-        _view.reset();
-    }
+    void cleanup() { _view.reset(); }
 
     // The continue action runs once the dialog has gone: a dialog it opens sits over the page.
     void continueRunsAfterTheClose()
@@ -89,8 +73,8 @@ private slots:
               { QStringLiteral("message"), QStringLiteral("Your result was saved.") },
               { QStringLiteral("continueAction"), QVariant::fromValue(action(log, QStringLiteral("continue"))) } });
         log.first = DialogService::instance().topId();
-        QPointer<QObject> first = dialog(log.first);
-        click(item(log.first, QStringLiteral("dialogContinue")));
+        QPointer<QObject> first = _view->dialog(log.first);
+        QVERIFY(clickItem(_view->item(log.first, QStringLiteral("dialogContinue"))));
 
         QCOMPARE(awaitTask(std::move(shown)), std::optional<bool>(true));
         QCOMPARE(log.calls, QStringList { "continue" });
@@ -99,8 +83,8 @@ private slots:
         QCOMPARE(DialogService::instance().openCount(), 1);
         QCOMPARE(DialogService::instance().topId(), log.second);
         QTRY_VERIFY(first.isNull());
-        QVERIFY(item(log.second, QStringLiteral("dialogContinue")));
-        QVERIFY(dialog(log.second)->property("visible").toBool());
+        QVERIFY(_view->item(log.second, QStringLiteral("dialogContinue")));
+        QVERIFY(_view->dialog(log.second)->property("visible").toBool());
     }
 
     // Escape or a press outside closes the dialog with no result and runs neither action.
@@ -120,7 +104,7 @@ private slots:
               { QStringLiteral("continueAction"), QVariant::fromValue(action(log, QStringLiteral("continue"))) },
               { QStringLiteral("cancelAction"), QVariant::fromValue(action(log, QStringLiteral("cancel"))) } });
         const int id = DialogService::instance().topId();
-        QQuickItem *continueButton = item(id, QStringLiteral("dialogContinue"));
+        QQuickItem *continueButton = _view->item(id, QStringLiteral("dialogContinue"));
         QVERIFY(continueButton);
         QVERIFY(waitSettled(continueButton)); // the dialog stands where the press misses it
         if (pressOutside)
@@ -151,12 +135,12 @@ private slots:
             { { QStringLiteral("title"), QStringLiteral("Reset?") },
               { QStringLiteral("continueAction"), QVariant::fromValue(action(log, QStringLiteral("continue"))) } });
         const int id = DialogService::instance().topId();
-        QQuickItem *cancel = item(id, QStringLiteral("dialogCancel"));
+        QQuickItem *cancel = _view->item(id, QStringLiteral("dialogCancel"));
         QVERIFY(cancel);
         QCOMPARE(cancel->isVisible(), hasCancel);
         if (!hasCancel)
             return;
-        click(cancel);
+        QVERIFY(clickItem(cancel));
         QCOMPARE(awaitTask(std::move(shown)), std::optional<bool>(false));
         QVERIFY(log.calls.isEmpty());
     }
@@ -186,14 +170,14 @@ private slots:
             id = MessageService::instance().showDialog(title, message);
         }
         QCOMPARE(id, DialogService::instance().topId());
-        QQuickItem *continueButton = item(id, QStringLiteral("dialogContinue"));
+        QQuickItem *continueButton = _view->item(id, QStringLiteral("dialogContinue"));
         QVERIFY(continueButton);
-        QObject *shown = dialog(id);
+        QObject *shown = _view->dialog(id);
         QCOMPARE(shown->objectName(), QStringLiteral("messageDialog"));
         QCOMPARE(shown->findChild<QQuickItem *>(QStringLiteral("dialogTitle"))->property("text").toString(), title);
         QCOMPARE(shown->findChild<QQuickItem *>(QStringLiteral("dialogMessage"))->property("text").toString(), message);
         QCOMPARE(shown->property("closePolicy").toInt() == 0, fromQml);
-        click(continueButton);
+        QVERIFY(clickItem(continueButton));
         QVERIFY(!DialogService::instance().isOpen(id));
         QCOMPARE(log.calls, fromQml ? QStringList { QStringLiteral("continue") } : QStringList());
     }
@@ -214,7 +198,7 @@ private slots:
                                               { { QStringLiteral("title"), QStringLiteral("Delete saved result?") },
                                                 { QStringLiteral("continueLabel"), QStringLiteral("Delete result") },
                                                 { QStringLiteral("isDestructive"), destructive } });
-        QQuickItem *button = item(id, QStringLiteral("dialogContinue"));
+        QQuickItem *button = _view->item(id, QStringLiteral("dialogContinue"));
         QVERIFY(button);
         auto *background = button->property("background").value<QQuickItem *>();
         QVERIFY(background);
