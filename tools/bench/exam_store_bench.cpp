@@ -6,6 +6,9 @@
 //    that finish wrote, in one transaction, over an open connection, into a copy of the user
 //    database as it stood before the finish (same schema, same stored queue, same durability
 //    settings). Program and floor alternate within the run; median, min and max of the runs.
+//    Every thread of the bench runs on one CPU (the program writes on its worker while this
+//    thread waits, so it loses no parallel work): virtual CPUs of one machine differ in speed for
+//    seconds at a time, and the two sides on two CPUs would compare the CPUs.
 // 2. Answering: the UI thread's time per answer of a running timed exam of 180 and of 720
 //    questions, from the answer until its pending copy is durable (thread CPU time, so waiting
 //    for the disk is not counted), median and max over every question answered once.
@@ -331,8 +334,10 @@ void answering()
 
 int main(int argc, char **argv)
 {
+    const int cpu = bench::pinToOneCpu();
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    std::printf("every thread on CPU %d\n", cpu);
     ActiveUserService::instance().setLocalUserId(learner);
     finishing(runs);
     answering();
