@@ -168,6 +168,31 @@ private slots:
         QCOMPARE(item(view, "passageHtml"), nullptr);
     }
 
+    // An option's line of text stands in the middle of its row, level with the letter badge (the
+    // text's line height keeps room below the line, which once pushed the text up in the row).
+    void optionTextStandsLevelWithItsBadge()
+    {
+        auto running = exam({ richSubject(3) });
+        ExamController controller(running);
+        controller.registerExamTabs();
+        QmlView view;
+        QVERIFY(load(view, controller));
+        QQuickItem *row = item(view, "option_A");
+        QVERIFY(row);
+        QTRY_VERIFY(itemNamed(row, "htmlBlockText"));
+        QQuickItem *text = itemNamed(row, "htmlBlockText");
+        QQuickItem *badge = itemNamed(row, "optionBadge");
+        QVERIFY(badge);
+        QVERIFY(waitSettled(view.root()));
+        QRectF line;
+        QVERIFY(QMetaObject::invokeMethod(text, "positionToRectangle", Q_RETURN_ARG(QRectF, line), Q_ARG(int, 0)));
+        const double textMiddle = text->mapToItem(row, QPointF(0, line.y() + line.height() / 2)).y();
+        const double badgeMiddle = badge->mapToItem(row, QPointF(0, badge->height() / 2)).y();
+        const double rowMiddle = row->height() / 2;
+        QVERIFY2(qAbs(textMiddle - badgeMiddle) <= 2, qPrintable(QString::number(textMiddle - badgeMiddle)));
+        QVERIFY2(qAbs(textMiddle - rowMiddle) <= 2, qPrintable(QString::number(textMiddle - rowMiddle)));
+    }
+
     // The texts of the neighbouring questions are made ready while one is on screen; a tab follows
     // its own subject also when another subject is selected.
     void neighboursAndOtherSubject()

@@ -15,6 +15,14 @@ Flickable {
     property bool selectable: false
     property color textColor: Theme.onSurface
     readonly property alias edit: blockText
+    // The room the text's line height keeps below its last line (none for a table): a view that
+    // centres the text by its lines rather than its box moves it down by half of this.
+    readonly property real trailingSpace: isTable ? 0 : roomBelowLastLine(blockText.implicitHeight, blockText.length)
+
+    function roomBelowLastLine(height: real, length: int): real {
+        const last = blockText.positionToRectangle(length)
+        return Math.max(0, height - (last.y + last.height))
+    }
     signal linkActivated(string link)
 
     height: blockText.implicitHeight + (isTable ? 2 * tableMargin : 0)

@@ -21,6 +21,11 @@ Column {
     readonly property alias controller: controller
     readonly property bool ready: controller.ready
 
+    // The room below the last line of text (HtmlBlock.trailingSpace of the last block).
+    readonly property real trailingSpace: lastBlock ? lastBlock.trailingSpace : 0
+    property HtmlBlock lastBlock: null
+    property int lastIndex: -1
+
     readonly property int tableWidth: 700
     readonly property int tableMargin: 5
 
@@ -79,6 +84,10 @@ Column {
         // Each block takes its width and look from this view.
         onItemAdded: (index, item) => {
             const block = item as HtmlBlock
+            if (index >= root.lastIndex) {
+                root.lastIndex = index
+                root.lastBlock = block
+            }
             block.width = Qt.binding(() => root.width)
             block.tableWidth = root.tableWidth
             block.tableMargin = root.tableMargin
@@ -88,6 +97,12 @@ Column {
             controller.loadImages(block.edit.textDocument)
             // A block given another text (the view shows a new fragment) loads its pictures again.
             block.edit.textChanged.connect(() => controller.loadImages(block.edit.textDocument))
+        }
+        onItemRemoved: (index, item) => {
+            if (item === root.lastBlock) {
+                root.lastBlock = null
+                root.lastIndex = -1
+            }
         }
     }
 }

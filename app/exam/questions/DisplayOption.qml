@@ -89,6 +89,8 @@ Rectangle {
         }
         DisplayQuestionHtml {
             anchors.verticalCenter: parent.verticalCenter
+            // Its lines, not its box, level with the badge.
+            anchors.verticalCenterOffset: trailingSpace / 2
             width: content.width - badge.width - content.spacing - (mark.visible ? mark.width + 8 : 0)
             html: row.html
             imageRule: row.imageRule
