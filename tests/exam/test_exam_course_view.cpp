@@ -68,6 +68,21 @@ QString rowState(QQuickItem *row)
         + QLatin1Char('/') + row->property("icon").toString();
 }
 
+// An exam, its controller with the exam's tabs registered, and a view to load its course page in.
+struct ShownCourse
+{
+    explicit ShownCourse(std::shared_ptr<Exam> shown)
+        : running(std::move(shown))
+        , controller(running)
+    {
+        controller.registerExamTabs();
+    }
+
+    std::shared_ptr<Exam> running;
+    ExamController controller;
+    QmlView view;
+};
+
 // Clicks the item of the view once it has settled.
 void clickInCourseView(QmlView &view, QQuickItem *item)
 {
@@ -144,10 +159,8 @@ private slots:
     // each question shown is marked visited.
     void positionAndProgress()
     {
-        auto running = exam({ richSubject(40) });
-        ExamController controller(running);
-        controller.registerExamTabs();
-        QmlView view;
+        ShownCourse opened(exam({ richSubject(40) }));
+        auto &[running, controller, view] = opened;
         QVERIFY(load(view, controller));
         QCOMPARE(text(view, "questionPosition"), QStringLiteral("Question 1 of 40"));
         controller.setQuestionIndex(0, 2);
@@ -172,10 +185,8 @@ private slots:
     // text's line height keeps room below the line, which once pushed the text up in the row).
     void optionTextStandsLevelWithItsBadge()
     {
-        auto running = exam({ richSubject(3) });
-        ExamController controller(running);
-        controller.registerExamTabs();
-        QmlView view;
+        ShownCourse opened(exam({ richSubject(3) }));
+        auto &[running, controller, view] = opened;
         QVERIFY(load(view, controller));
         QQuickItem *row = item(view, "option_A");
         QVERIFY(row);
@@ -197,10 +208,8 @@ private slots:
     // its own subject also when another subject is selected.
     void neighboursAndOtherSubject()
     {
-        auto running = exam({ richSubject(4), richSubject(3, Json::object(), 900) });
-        ExamController controller(running);
-        controller.registerExamTabs();
-        QmlView view;
+        ShownCourse opened(exam({ richSubject(4), richSubject(3, Json::object(), 900) }));
+        auto &[running, controller, view] = opened;
         QVERIFY(load(view, controller, 1));
         QTRY_VERIFY(HtmlDisplayController::isPrepared(QStringLiteral("<p>What is 901?</p>")));
         QVERIFY(!HtmlDisplayController::isPrepared(QStringLiteral("<p>What is 902?</p>")));
@@ -266,10 +275,8 @@ private slots:
         QFETCH(QString, marker);
         QFETCH(bool, explanation);
         QFETCH(QString, timeSpent);
-        auto running = exam({ richSubject(3) }, 60, mode);
-        ExamController controller(running);
-        controller.registerExamTabs();
-        QmlView view;
+        ShownCourse opened(exam({ richSubject(3) }, 60, mode));
+        auto &[running, controller, view] = opened;
         QVERIFY(load(view, controller));
         if (click != QLatin1String("-"))
             ::clickInCourseView(view, item(view, "option_" + click));
@@ -309,10 +316,8 @@ private slots:
     {
         QFETCH(QString, extra);
         QFETCH(QString, letters);
-        auto running = exam({ richSubject(2, Json::parse(extra.toStdString())) });
-        ExamController controller(running);
-        controller.registerExamTabs();
-        QmlView view;
+        ShownCourse opened(exam({ richSubject(2, Json::parse(extra.toStdString())) }));
+        auto &[running, controller, view] = opened;
         QVERIFY(load(view, controller));
         QString shown;
         for (const QChar letter : QStringLiteral("ABCDE"))
@@ -325,10 +330,8 @@ private slots:
     // tile of a wrong answer reads incorrect.
     void tiles()
     {
-        auto running = exam({ richSubject(6) }, 60, QStringLiteral("exam"));
-        ExamController controller(running);
-        controller.registerExamTabs();
-        QmlView view;
+        ShownCourse opened(exam({ richSubject(6) }, 60, QStringLiteral("exam")));
+        auto &[running, controller, view] = opened;
         QVERIFY(load(view, controller));
         clickInCourseView(view, item(view, "questionTile_5"));
         QCOMPARE(controller.getCurrentQuestionIndex(0), 4);
@@ -367,10 +370,8 @@ private slots:
     {
         QFETCH(int, width);
         QFETCH(bool, beside);
-        auto running = exam({ richSubject(4) });
-        ExamController controller(running);
-        controller.registerExamTabs();
-        QmlView view;
+        ShownCourse opened(exam({ richSubject(4) }));
+        auto &[running, controller, view] = opened;
         QVERIFY(load(view, controller, 0, { width, 720 }));
         QQuickItem *panel = item(view, "tilePanel");
         QQuickItem *column = item(view, "questionColumn");
@@ -390,10 +391,8 @@ private slots:
     // expansion, and kept through collapsing and expanding.
     void smartReviewPanel()
     {
-        auto running = exam({ richSubject(3), richSubject(2) }, 60, QStringLiteral("exam"));
-        ExamController controller(running);
-        controller.registerExamTabs();
-        QmlView view;
+        ShownCourse opened(exam({ richSubject(3), richSubject(2) }, 60, QStringLiteral("exam")));
+        auto &[running, controller, view] = opened;
         QVERIFY(load(view, controller, 1));
         QCOMPARE(item(view, "smartReviewPanel"), nullptr);
         controller.markSubmitted();
@@ -417,10 +416,8 @@ private slots:
     // An exam opened in review: the header expands at the first click.
     void smartReviewOpenedInReview()
     {
-        auto running = exam({ richSubject(2) }, 60, QStringLiteral("review"));
-        ExamController controller(running);
-        controller.registerExamTabs();
-        QmlView view;
+        ShownCourse opened(exam({ richSubject(2) }, 60, QStringLiteral("review")));
+        auto &[running, controller, view] = opened;
         QVERIFY(load(view, controller));
         clickInCourseView(view, item(view, "smartReviewHeader"));
         QCOMPARE(text(view, "smartReviewSubtitle"), QStringLiteral("Hide post-exam review actions"));
@@ -430,10 +427,8 @@ private slots:
     // Keyboard: Tab reaches the option rows and the tiles, Space chooses a row, Enter a tile.
     void keyboard()
     {
-        auto running = exam({ richSubject(3) });
-        ExamController controller(running);
-        controller.registerExamTabs();
-        QmlView view;
+        ShownCourse opened(exam({ richSubject(3) }));
+        auto &[running, controller, view] = opened;
         QVERIFY(load(view, controller));
         item(view, "option_A")->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(&view.window(), Qt::Key_Tab);
@@ -464,11 +459,9 @@ private slots:
             Theme::instance().setMode(dark ? Theme::Dark : Theme::Light);
             const QString suffix = dark ? QStringLiteral("_dark") : QStringLiteral("_light");
             {
-                auto running = exam({ sampleSubject(2, 202, 12) }, 60, QStringLiteral("study"));
-                ExamController controller(running);
-                controller.registerExamTabs();
+                ShownCourse opened(exam({ sampleSubject(2, 202, 12) }, 60, QStringLiteral("study")));
+                auto &[running, controller, view] = opened;
                 controller.setQuestionIndex(0, 1);
-                QmlView view;
                 view.window().setColor(Theme::instance().background());
                 QVERIFY(load(view, controller));
                 const QString key = (*running->exam_courses[0].questions)[1].answer;
@@ -478,10 +471,8 @@ private slots:
                 shoot(view, QStringLiteral("course_study_wrong") + suffix);
             }
             for (const int width : { 1280, 899 }) {
-                auto running = exam({ sampleSubject(1, 101, 40) }, 60, QStringLiteral("exam"));
-                ExamController controller(running);
-                controller.registerExamTabs();
-                QmlView view;
+                ShownCourse opened(exam({ sampleSubject(1, 101, 40) }, 60, QStringLiteral("exam")));
+                auto &[running, controller, view] = opened;
                 view.window().setColor(Theme::instance().background());
                 QVERIFY(load(view, controller, 0, { width, 720 }));
                 for (int q = 0; q < 12; ++q) {
@@ -526,10 +517,8 @@ private slots:
         const std::string html = "<p>See <img src=\"images/fig.png\"> and <img src=\"data:image/png;base64,"
             + png.toBase64().toStdString() + "\"> but not <img src=\"../secret.png\"></p>";
 
-        auto running = exam({ richSubject(1, Json { { "question", html } }) });
-        ExamController controller(running);
-        controller.registerExamTabs();
-        QmlView view;
+        ShownCourse opened(exam({ richSubject(1, Json { { "question", html } }) }));
+        auto &[running, controller, view] = opened;
         QVERIFY(load(view, controller));
         QTRY_VERIFY(itemNamed(item(view, "questionHtml"), "htmlBlockText"));
         auto *edit = itemNamed(item(view, "questionHtml"), "htmlBlockText");

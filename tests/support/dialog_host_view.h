@@ -16,7 +16,7 @@ public:
             DialogService::instance().closeTop();
     }
 
-    // False, with errors() saying why, when the host cannot be loaded or the service did not take it.
+    // False when the host cannot be loaded (errors() says why) or the service did not take it.
     bool loadHost()
     {
         return load(QStringLiteral("qrc:/BrightPath/Core/dialogs/DialogHost.qml"))

@@ -9,6 +9,7 @@ Flickable {
     required property bool isTable
     required property string html
     required property var ids
+    required property int index
     // Set by the HtmlDisplay that shows the block.
     property int tableWidth: 700
     property int tableMargin: 5

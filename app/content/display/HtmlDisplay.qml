@@ -24,7 +24,6 @@ Column {
     // The room below the last line of text (HtmlBlock.trailingSpace of the last block).
     readonly property real trailingSpace: lastBlock ? lastBlock.trailingSpace : 0
     property HtmlBlock lastBlock: null
-    property int lastIndex: -1
 
     readonly property int tableWidth: 700
     readonly property int tableMargin: 5
@@ -84,10 +83,8 @@ Column {
         // Each block takes its width and look from this view.
         onItemAdded: (index, item) => {
             const block = item as HtmlBlock
-            if (index >= root.lastIndex) {
-                root.lastIndex = index
+            if (!root.lastBlock || index > root.lastBlock.index)
                 root.lastBlock = block
-            }
             block.width = Qt.binding(() => root.width)
             block.tableWidth = root.tableWidth
             block.tableMargin = root.tableMargin
@@ -99,10 +96,8 @@ Column {
             block.edit.textChanged.connect(() => controller.loadImages(block.edit.textDocument))
         }
         onItemRemoved: (index, item) => {
-            if (item === root.lastBlock) {
+            if (item === root.lastBlock)
                 root.lastBlock = null
-                root.lastIndex = -1
-            }
         }
     }
 }

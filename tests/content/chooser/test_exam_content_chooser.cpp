@@ -4,7 +4,7 @@
 #include "screenshots.h"
 #include "await_task.h"
 #include "qml_items.h"
-#include "qml_view.h"
+#include "dialog_host_view.h"
 #include "content/chooser/exam_content_chooser.h"
 #include "core/dialogs/dialog_service.h"
 #include "core/theme/app_theme.h"
@@ -242,9 +242,9 @@ private slots:
         _active->exam_contents[2].fullname.reset();
         _active->exam_contents[2].courses.resize(9);
         Theme::instance().setModeName(dark ? "dark" : "light");
-        QmlView view;
+        DialogHostView view;
         view.window().resize(1280, 720);
-        QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Core/dialogs/DialogHost.qml")), qPrintable(view.errors()));
+        QVERIFY2(view.loadHost(), qPrintable(view.errors()));
         QList<qint64> received;
         ExamContentChooser::show([&received](const ExamContent &examContent) { received << examContent.id; },
                                  QStringLiteral("Performance Analysis"));
