@@ -1105,7 +1105,7 @@ void TestShippedContent::keyLengthRankIsMeasuredAsShown_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("rank"); // 0: not ranked
 
-    QTest::newRow("longest") << QStringList { "interest", "rent", "wages", "dividend" } << 3 << 1;
+    QTest::newRow("longest") << QStringList { "interest", "rent", "wages", "dividends" } << 3 << 1;
     QTest::newRow("second") << QStringList { "interest", "rent", "wages", "dividends" } << 0 << 2;
     QTest::newRow("shortest") << QStringList { "interest", "rent", "wages", "dividends" } << 1 << 4;
     // Markup is not read: the bold option is shown as four letters.
