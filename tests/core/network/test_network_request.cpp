@@ -607,7 +607,7 @@ private slots:
         QFETCH(bool, trickling);
         FakeTimerFactory timers;
         StandInServer::Reply slow =
-            StandInServer::Reply::json(R"({"success":true,"data":")" + QByteArray(4000, 'x') + "\"}");
+            StandInServer::Reply::json(QByteArray("{\"success\":true,\"data\":\"") + QByteArray(4000, 'x') + "\"}");
         if (trickling)
             slow.trickleMs = 10;
         else
