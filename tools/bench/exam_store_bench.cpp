@@ -12,7 +12,8 @@
 // 2. Answering: the time per answer of a running timed exam of 100, 360, 720 and 1 440 questions,
 //    from the answer until its pending copy is durable: the CPU time of the whole process (the
 //    UI thread, the store's worker and the box's writer; waiting for the disk is not counted),
-//    the median over every question answered once. The floor: the answered question's activity
+//    the median over every question answered once (and the mean, which counts the answers
+//    that write the copy whole). The floor: the answered question's activity
 //    written as one row in one transaction to a SQLite file with the box's settings. Program and
 //    floor alternate within the run; median, min and max of the runs' medians.
 //   exam_store_bench [runs] [answers]   ("answers": the second part only)
@@ -45,6 +46,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <algorithm>
+#include <numeric>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -352,7 +354,9 @@ std::vector<double> floorAnswers(int answers, const QString &file)
         put.prepare(QStringLiteral("INSERT OR REPLACE INTO entries(key, value) VALUES(?, ?)"));
         for (int i = 0; i < answers; ++i) {
             const double cpu = processCpuMs();
-            const Json activity { { "attempt", std::string(1, "ABCD"[i % 4]) }, { "visited", true }, { "timeSpent", 0 } };
+            const Json activity { { "attempt", std::string(1, "ABCD"[i % 4]) },
+                                  { "visited", true },
+                                  { "timeSpent", 0 } };
             db.transaction();
             put.bindValue(0, QStringLiteral("active_exam:%1:12:%2").arg(learner).arg(i + 1));
             put.bindValue(1, jsonText(Json { { "id", 1000 + i }, { "activity", activity } }));
@@ -382,22 +386,26 @@ void answering(int runs)
     const QString floorFile = QDir(floorDir.path()).filePath(QStringLiteral("floor.db"));
     for (const int perSubject : { 25, 90, 180, 360 }) {
         // Per run: the median answer of the program, of its UI thread and of the floor.
-        std::vector<double> program, uiThread, floor, ratio;
+        std::vector<double> program, mean, uiThread, floor, ratio;
         qint64 copyBytes = 0;
         for (int run = 0; run < runs; ++run) {
             const AnswerCosts costs = answerAll(perSubject);
             copyBytes = costs.copyBytes;
             program.push_back(median(costs.process));
+            mean.push_back(std::accumulate(costs.process.begin(), costs.process.end(), 0.0)
+                           / double(costs.process.size()));
             uiThread.push_back(median(costs.uiThread));
             floor.push_back(median(floorAnswers(perSubject * 4, floorFile)));
             ratio.push_back(program.back() / floor.back());
         }
-        const Spread p = spreadOf(program), u = spreadOf(uiThread), f = spreadOf(floor), r = spreadOf(ratio);
+        const Spread p = spreadOf(program), m = spreadOf(mean), u = spreadOf(uiThread), f = spreadOf(floor),
+                     r = spreadOf(ratio);
         std::printf("answering %4d questions (copy of %lld bytes): CPU per answer until its copy is durable %.3f ms "
-                    "(min %.3f, max %.3f; UI thread %.3f ms); floor, one row of the changed activity in one "
-                    "transaction %.3f ms (min %.3f, max %.3f); ratio %.2fx (min %.2fx, max %.2fx) over %d runs\n",
-                    perSubject * 4, copyBytes, p.median, p.min, p.max, u.median, f.median, f.min, f.max, r.median,
-                    r.min, r.max, runs);
+                    "(min %.3f, max %.3f; UI thread %.3f ms; mean answer %.3f ms, min %.3f, max %.3f); floor, one "
+                    "row of the changed activity in one transaction %.3f ms (min %.3f, max %.3f); ratio %.2fx "
+                    "(min %.2fx, max %.2fx) over %d runs\n",
+                    perSubject * 4, copyBytes, p.median, p.min, p.max, u.median, m.median, m.min, m.max, f.median,
+                    f.min, f.max, r.median, r.min, r.max, runs);
         std::fflush(stdout);
     }
     PackageStores::setInstance(nullptr);
