@@ -243,8 +243,7 @@ void moveStagedEntries(const std::vector<ZipPlanEntry> &plan, const std::vector<
 // Refuses the zip when what it declares would leave less than keepFree on the disk.
 void checkRoom(const ExtractZipFile::Options &options, const QString &folder, qint64 total)
 {
-    const qint64 free =
-        options.freeSpace ? options.freeSpace(folder) : ExtractZipFile::freeSpaceOnDisk(folder);
+    const qint64 free = options.freeSpace ? options.freeSpace(folder) : ExtractZipFile::freeSpaceOnDisk(folder);
     if (free < 0 || total <= free - options.limits.keepFree)
         return;
     throw AppError(QStringLiteral("There is not enough free space on the disk: the zip unpacks to %1, %2 are free "
