@@ -7,9 +7,9 @@
 #include <functional>
 #include <memory>
 
-// Caps against zips that would fill the disk. The largest subject we ship unpacks to under 4 MB
-// (its largest file under 1 MB, its entries under 120), and enciphered text and pictures shrink to
-// no less than a third in a zip: these leave a wide margin for real subjects.
+// Caps against zips that would fill the disk. The largest subject we ship unpacks to 3.0 MB in 24
+// entries (its largest file, the typeset formulas, 2.6 MB), and no entry of ours shrinks more than
+// 1.3 to 1 in a zip (enciphered text and pictures): these leave a wide margin for real subjects.
 struct ExtractZipLimits
 {
     qint64 maxEntries = 100000;
