@@ -58,12 +58,12 @@ int child(const QStringList &arguments)
     QFile pageFile(arguments.value(2));
     if (!pageFile.open(QIODevice::ReadOnly))
         return 1;
-    const QStringList page = QString::fromUtf8(pageFile.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const Json page = parseJson(pageFile.readAll());
     renderer.addShippedFormulas(arguments.mid(3)).waitForFinished();
     QElapsedTimer timer;
     timer.start();
-    for (const QString &tex : page) {
-        if (!renderer.cached(QString(tex).replace(QStringLiteral("\\n"), QStringLiteral("\n"))))
+    for (const Json &tex : page) {
+        if (!renderer.cached(QString::fromStdString(tex.get<std::string>())))
             return 2;
     }
     const double pageUs = double(timer.nsecsElapsed()) / 1e3;
@@ -177,20 +177,20 @@ int main(int argc, char **argv)
     }
     QTemporaryDir dir;
     // A page's formulas: 20 spread over the sample.
-    QByteArray page;
+    Json page = Json::array();
     const int step = std::max(1, int(sampleFormulas.size()) / 20);
     int index = 0;
     for (auto it = sampleFormulas.begin(); it != sampleFormulas.end(); ++it, ++index) {
-        if (index % step == 0 && page.count('\n') < 20 && it.value().is_string()
+        if (index % step == 0 && page.size() < 20 && it.value().is_string()
             && !QByteArray::fromStdString(it.value().get<std::string>()).startsWith("error:"))
-            page += QByteArray::fromStdString(it.key()).replace("\n", "\\n") + '\n';
+            page.push_back(it.key());
     }
-    const QString pageFile = dir.filePath(QStringLiteral("page.txt"));
+    const QString pageFile = dir.filePath(QStringLiteral("page.json"));
     {
         QFile out(pageFile);
         if (!out.open(QIODevice::WriteOnly))
             return 1;
-        out.write(page);
+        out.write(QByteArray::fromStdString(page.dump()));
     }
 
     std::printf("tex_start_bench: %d shipped formula files, %d formulas in the sample; %d runs\n", int(sample.size()),

@@ -523,10 +523,8 @@ void HtmlDisplayController::fitTableHeights(QQuickTextDocument *document, int bl
         return;
     QAbstractTextDocumentLayout *layout = text->documentLayout();
     // A table of a stated height is laid out first at the height its rows need.
-    if (stated.type() == QTextLength::FixedLength) {
-        format.setHeight(QTextLength());
-        table->setFormat(format);
-    }
+    format.setHeight(QTextLength());
+    table->setFormat(format);
     for (const RichTextBlock::CellHeight &wanted : block.cellHeights) {
         QTextTableCell cell = table->cellAt(wanted.row, wanted.column);
         if (!cell.isValid())
@@ -540,6 +538,8 @@ void HtmlDisplayController::fitTableHeights(QQuickTextDocument *document, int bl
         cellFormat.setBottomPadding(cellFormat.bottomPadding() + wanted.height - needed);
         cell.setFormat(cellFormat);
     }
+    // A cell's new format does not lay out its row again; the table's format does.
+    table->setFormat(format);
     if (stated.type() == QTextLength::FixedLength && layout->frameBoundingRect(table).height() <= stated.rawValue()) {
         format.setHeight(stated);
         table->setFormat(format);
