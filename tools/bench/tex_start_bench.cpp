@@ -33,13 +33,26 @@ double msOf(const timeval &t)
     return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3;
 }
 
+// The peak resident memory of this process in MiB (VmHWM: the getrusage figure keeps the peak of
+// the process that started it).
+double peakMiB()
+{
+    QFile file(QStringLiteral("/proc/self/status"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
+
 // The child's own account, printed for the parent: CPU ms, peak MiB, page look-up µs.
 int reportAndExit(double pageUs)
 {
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%.3f %.3f %.3f\n", msOf(usage.ru_utime) + msOf(usage.ru_stime), double(usage.ru_maxrss) / 1024.0,
-                pageUs);
+    std::printf("%.3f %.3f %.3f\n", msOf(usage.ru_utime) + msOf(usage.ru_stime), peakMiB(), pageUs);
     return 0;
 }
 
@@ -202,6 +215,8 @@ int main(int argc, char **argv)
         std::vector<Cost> firsts;
         std::vector<Cost> starts;
         std::vector<Cost> floors;
+        // The files are installed: the first start has read them.
+        runChild(QStringList { QStringLiteral("start"), cache, pageFile } + files);
         for (int run = 0; run < runs; ++run) {
             // The first start after the files are installed: a cache folder of its own.
             firsts.push_back(
