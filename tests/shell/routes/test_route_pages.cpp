@@ -1,10 +1,80 @@
 #include "core/routes/route_generator.h"
+#include "core/state/page_controller.h"
 #include "test_registry.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMetaType>
+#include <QRegularExpression>
+#include <QSet>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QTest>
+
+namespace {
+
+// The QML files of the program's modules by type name (a file's base name is its type).
+QHash<QString, QStringList> qmlFilesByType()
+{
+    QHash<QString, QStringList> files;
+    QDirIterator it(QStringLiteral(":/BrightPath"), { QStringLiteral("*.qml") }, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files[QFileInfo(path).completeBaseName()].append(path);
+    }
+    return files;
+}
+
+// The types a QML file names as an object it makes (`Name {`) or as the type of a property
+// (`property Name name`), a page's controller among them.
+QSet<QString> typesNamedIn(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString text = QString::fromUtf8(file.readAll());
+    static const QRegularExpression made(QStringLiteral(R"((?<![\w.])([A-Z]\w*)\s*\{)"));
+    static const QRegularExpression held(QStringLiteral(R"(\bproperty\s+([A-Z]\w*)\s+\w)"));
+    QSet<QString> names;
+    for (const QRegularExpression *pattern : { &made, &held }) {
+        for (auto match = pattern->globalMatch(text); match.hasNext();)
+            names.insert(match.next().captured(1));
+    }
+    return names;
+}
+
+// The C++ types behind the objects a page file makes or holds, through the QML files it uses
+// (its own parts, shared components) to any depth.
+QList<const QMetaObject *> cppTypesOfPage(const QString &pagePath)
+{
+    static const QHash<QString, QStringList> files = qmlFilesByType();
+    QList<const QMetaObject *> types;
+    QSet<QString> seenFiles { pagePath };
+    QSet<QString> seenTypes;
+    QStringList pending { pagePath };
+    while (!pending.isEmpty()) {
+        for (const QString &name : typesNamedIn(pending.takeLast())) {
+            if (seenTypes.contains(name))
+                continue;
+            seenTypes.insert(name);
+            for (const QString &path : files.value(name)) {
+                if (!seenFiles.contains(path)) {
+                    seenFiles.insert(path);
+                    pending.append(path);
+                }
+            }
+            const QMetaType type = QMetaType::fromName(QString(name + QLatin1Char('*')).toUtf8());
+            if (type.isValid() && type.metaObject())
+                types.append(type.metaObject());
+        }
+    }
+    return types;
+}
+
+} // namespace
 
 // Every page file that the route table names is in the program and compiles. (This binary imports
 // the QML modules of the subsystems that have pages; a route naming a page of another module
@@ -43,6 +113,36 @@ private slots:
         QQmlComponent component(&engine, url);
         QTRY_VERIFY(!component.isLoading());
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+    }
+
+    // A page that loads shows its state through the one page-state base: an object it makes or
+    // holds that exposes `loading` or `errorText` of its own is a second shape of the same state.
+    void everyPageStateDerivesFromPageController_data()
+    {
+        QTest::addColumn<QUrl>("url");
+        for (const RouteEntry &route : RouteGenerator::routes()) {
+            if (!route.module.isEmpty())
+                QTest::newRow(qPrintable(route.name)) << route.fileUrl();
+        }
+    }
+
+    void everyPageStateDerivesFromPageController()
+    {
+        QFETCH(QUrl, url);
+        // Compiling the page imports its modules, which makes their C++ types known by name.
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine, url);
+        QTRY_VERIFY(!component.isLoading());
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        const QList<const QMetaObject *> types = cppTypesOfPage(QLatin1Char(':') + url.path());
+        QStringList apart;
+        for (const QMetaObject *type : types) {
+            const bool pageState = type->indexOfProperty("loading") >= 0 || type->indexOfProperty("errorText") >= 0;
+            if (pageState && !type->inherits(&PageController::staticMetaObject))
+                apart.append(QString::fromUtf8(type->className()));
+        }
+        QVERIFY2(apart.isEmpty(), qPrintable(apart.join(QStringLiteral(", "))));
     }
 
     void theRouteShowsTheFileItsEntryNames()
