@@ -35,7 +35,7 @@ QVariantMap rowOf(const Thread &thread)
 ForumStateManager::ForumStateManager()
     : PageController(nullptr)
     , _model(new RecordListModel(
-        { "threadId", "title", "content", "author", "postsCount", "favouritesCount", "replies" }, this))
+          { "threadId", "title", "content", "author", "postsCount", "favouritesCount", "replies" }, this))
 {
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
 }

@@ -2,6 +2,7 @@
 #include "core/state/page_controller.h"
 #include "test_registry.h"
 
+#include <QDebug>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -74,6 +75,33 @@ QList<const QMetaObject *> cppTypesOfPage(const QString &pagePath)
     return types;
 }
 
+// Compiles the page (which imports its modules and so makes their C++ types known by name) and
+// gives the C++ types of what it makes or holds.
+QList<const QMetaObject *> compiledPageTypes(QQmlEngine &engine, const QUrl &url)
+{
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine, url);
+    if (!QTest::qWaitFor([&component] { return !component.isLoading(); }) || !component.isReady()) {
+        qWarning().noquote() << component.errorString();
+        return {};
+    }
+    return cppTypesOfPage(QLatin1Char(':') + url.path());
+}
+
+// A type that shows a load's state of its own instead of through the base.
+bool ownPageState(const QMetaObject *type)
+{
+    const bool state = type->indexOfProperty("loading") >= 0 || type->indexOfProperty("errorText") >= 0;
+    return state && !type->inherits(&PageController::staticMetaObject);
+}
+
+// The pages' types that still keep their own loading state, to be moved onto the base.
+const QSet<QString> &pageStatesLeft()
+{
+    static const QSet<QString> left {};
+    return left;
+}
+
 } // namespace
 
 // Every page file that the route table names is in the program and compiles. (This binary imports
@@ -129,20 +157,58 @@ private slots:
     void everyPageStateDerivesFromPageController()
     {
         QFETCH(QUrl, url);
-        // Compiling the page imports its modules, which makes their C++ types known by name.
         QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(&engine, url);
-        QTRY_VERIFY(!component.isLoading());
-        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-        const QList<const QMetaObject *> types = cppTypesOfPage(QLatin1Char(':') + url.path());
+        const QList<const QMetaObject *> types = compiledPageTypes(engine, url);
         QStringList apart;
         for (const QMetaObject *type : types) {
-            const bool pageState = type->indexOfProperty("loading") >= 0 || type->indexOfProperty("errorText") >= 0;
-            if (pageState && !type->inherits(&PageController::staticMetaObject))
-                apart.append(QString::fromUtf8(type->className()));
+            const QString name = QString::fromUtf8(type->className());
+            if (ownPageState(type) && !pageStatesLeft().contains(name))
+                apart.append(name);
         }
         QVERIFY2(apart.isEmpty(), qPrintable(apart.join(QStringLiteral(", "))));
+    }
+
+    // The check above sees the controller that a page makes.
+    void thePageStateCheckFindsThePageController_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("controller");
+        QTest::newRow("list") << "/list-bookmarked-questions-page"
+                              << "BookmarkListController";
+        QTest::newRow("start from the argument") << "/prepare-exam-page"
+                                                 << "PrepareExamPageController";
+        QTest::newRow("load from a server") << "/exam-deep-link"
+                                            << "ExamLaunchController";
+    }
+
+    void thePageStateCheckFindsThePageController()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, controller);
+        const RouteEntry *entry = RouteGenerator::find(route);
+        QVERIFY(entry);
+        QQmlEngine engine;
+        QStringList names;
+        for (const QMetaObject *type : compiledPageTypes(engine, entry->fileUrl()))
+            names.append(QString::fromUtf8(type->className()));
+        QVERIFY2(names.contains(controller), qPrintable(names.join(QStringLiteral(", "))));
+    }
+
+    // The list of pages still to move onto the base only shrinks: a type on it that no longer
+    // keeps a state of its own leaves it.
+    void everyPageStateLeftStillKeepsItsOwn()
+    {
+        for (const RouteEntry &route : RouteGenerator::routes()) {
+            if (route.module.isEmpty())
+                continue;
+            QQmlEngine engine;
+            (void)compiledPageTypes(engine, route.fileUrl());
+        }
+        for (const QString &name : pageStatesLeft()) {
+            const QMetaType type = QMetaType::fromName(QString(name + QLatin1Char('*')).toUtf8());
+            QVERIFY2(type.isValid() && type.metaObject(), qPrintable(name));
+            QVERIFY2(ownPageState(type.metaObject()), qPrintable(name));
+        }
     }
 
     void theRouteShowsTheFileItsEntryNames()
