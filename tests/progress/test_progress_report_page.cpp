@@ -183,7 +183,9 @@ private slots:
         auto view = open();
         QCOMPARE(shownPart(controller()), QStringLiteral("error"));
         QVERIFY(visibleItem(QStringLiteral("reportError")));
-        shoot(*view, QStringLiteral("report_error"));
+        QCOMPARE(visibleItem(QStringLiteral("reportError"))->property("message").toString(),
+                 ProgressReportPageController::kGenerationFailed);
+        QVERIFY(screenshots::saveLightAndDark(*view, QStringLiteral("report_error")));
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
         click(*view, visibleItem(QStringLiteral("emptyAction")));
         QTRY_COMPARE(shownPart(controller()), QStringLiteral("empty"));
