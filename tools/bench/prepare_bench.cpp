@@ -88,6 +88,14 @@ double medianMs(int runs, const std::function<void()> &body)
     return bench::median(times);
 }
 
+// The page's controller with its start reachable without a page around it: what the start button
+// runs once the press is taken.
+class BenchPrepareController : public PrepareExamPageController
+{
+public:
+    using PrepareExamPageController::startExam;
+};
+
 std::shared_ptr<ExamPrepareDto> freshDto()
 {
     std::vector<ExamCourse> chosen;
@@ -122,7 +130,7 @@ int main(int argc, char *argv[])
     std::shared_ptr<Exam> started;
     const auto start = [&] {
         ContentFiles::contentChanged();
-        PrepareExamPageController controller;
+        BenchPrepareController controller;
         controller.setDto(QVariant::fromValue(freshDto()));
         wait(controller.startExam());
     };
