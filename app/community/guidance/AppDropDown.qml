@@ -76,7 +76,9 @@ ItemDelegate {
             border.width: 1
             border.color: Theme.outlineVariant
         }
-        contentItem: Column {
+        // The popup's one child gives it its size (an id inside the deferred contentItem would
+        // make its creation immediate).
+        Column {
             Repeater {
                 model: control.choices
                 delegate: ItemDelegate {

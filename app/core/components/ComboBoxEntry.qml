@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Templates as T
 
 // An entry of a combo box's list, as the style's own entry but drawn as plain text: the entries
 // are often names from a server or a content package. box: the combo box.
 MenuItem {
     id: entry
-    required property ComboBox box
+    required property T.ComboBox box
     required property var model
     required property int index
     width: ListView.view ? ListView.view.width : implicitWidth

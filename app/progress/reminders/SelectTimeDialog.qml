@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -45,8 +46,7 @@ DropDownDialog {
         color: Theme.onSurface
     }
 
-    // The period buttons read the dialog's state by id (qmllint cannot follow it into a component).
-    // qmllint disable unqualified
+    // The period buttons read the dialog's state by id.
     component PeriodButton: Button {
         id: periodButton
         property string period
@@ -68,7 +68,6 @@ DropDownDialog {
         }
         onClicked: timeState.period = period
     }
-    // qmllint enable unqualified
 
     ColumnLayout {
         anchors.fill: parent
