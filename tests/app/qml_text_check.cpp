@@ -46,11 +46,11 @@ Drawn qtDrawn(const QString &type, const QString &property)
     static const QSet<QString> textItems { QStringLiteral("Text"), QStringLiteral("Label") };
     static const QSet<QString> editItems { QStringLiteral("TextEdit"), QStringLiteral("TextArea") };
     static const QSet<QString> controls {
-        QStringLiteral("Button"),         QStringLiteral("ToolButton"),     QStringLiteral("RoundButton"),
-        QStringLiteral("DelayButton"),    QStringLiteral("CheckBox"),       QStringLiteral("RadioButton"),
-        QStringLiteral("Switch"),         QStringLiteral("TabButton"),      QStringLiteral("ItemDelegate"),
-        QStringLiteral("CheckDelegate"),  QStringLiteral("RadioDelegate"),  QStringLiteral("SwitchDelegate"),
-        QStringLiteral("SwipeDelegate"),  QStringLiteral("MenuItem"),       QStringLiteral("MenuBarItem"),
+        QStringLiteral("Button"),        QStringLiteral("ToolButton"),    QStringLiteral("RoundButton"),
+        QStringLiteral("DelayButton"),   QStringLiteral("CheckBox"),      QStringLiteral("RadioButton"),
+        QStringLiteral("Switch"),        QStringLiteral("TabButton"),     QStringLiteral("ItemDelegate"),
+        QStringLiteral("CheckDelegate"), QStringLiteral("RadioDelegate"), QStringLiteral("SwitchDelegate"),
+        QStringLiteral("SwipeDelegate"), QStringLiteral("MenuItem"),      QStringLiteral("MenuBarItem"),
         QStringLiteral("ToolTip"),
     };
     if (property == QLatin1String("text")) {
@@ -239,8 +239,7 @@ QJsonObject firstBinding(const QJsonObject &object, const QString &name)
 QJsonObject scriptValue(const QJsonObject &binding)
 {
     const QJsonObject value = binding.value(QLatin1String("value")).toObject();
-    return value.value(QLatin1String("~type~")).toString() == QLatin1String("ScriptExpression") ? value
-                                                                                               : QJsonObject();
+    return value.value(QLatin1String("~type~")).toString() == QLatin1String("ScriptExpression") ? value : QJsonObject();
 }
 
 QString codeOf(const QJsonObject &binding)
@@ -250,7 +249,11 @@ QString codeOf(const QJsonObject &binding)
 
 int lineOf(const QJsonObject &binding)
 {
-    return scriptValue(binding).value(QLatin1String("localOffset")).toObject().value(QLatin1String("startLine")).toInt();
+    return scriptValue(binding)
+        .value(QLatin1String("localOffset"))
+        .toObject()
+        .value(QLatin1String("startLine"))
+        .toInt();
 }
 
 bool declares(const QJsonObject &object, const QString &property)
@@ -483,8 +486,7 @@ QmlTextCheck checkQmlTexts(const QStringList &files)
     }
 
     for (auto it = checker.shownPath.cbegin(); it != checker.shownPath.cend(); ++it) {
-        const QJsonObject file =
-            dump.value(it.key()).toObject().value(QLatin1String("currentItem")).toObject();
+        const QJsonObject file = dump.value(it.key()).toObject().value(QLatin1String("currentItem")).toObject();
         if (!file.value(QLatin1String("isValid")).toBool()) {
             result.error = QStringLiteral("qmldom could not read %1").arg(it.value());
             return result;

@@ -103,10 +103,11 @@ private slots:
                             { "email", markup(QStringLiteral("centre-name")).toStdString() },
                             { "can_customize", true } };
         _server.on(QStringLiteral("/api/offline-app/center-details"),
-                   StandInServer::Reply::json(QByteArray::fromStdString(
-                       Json { { "success", true }, { "data", centre } }.dump())));
+                   StandInServer::Reply::json(
+                       QByteArray::fromStdString(Json { { "success", true }, { "data", centre } }.dump())));
         AppSettings::applyArguments({ QStringLiteral("--main-server"), _server.url(QStringLiteral("/")).toString(),
-                                      QStringLiteral("--content-server"), _server.url(QStringLiteral("/")).toString() });
+                                      QStringLiteral("--content-server"),
+                                      _server.url(QStringLiteral("/")).toString() });
     }
 
     void cleanupTestCase() { AppSettings::resetServerOverrides(); }
@@ -132,11 +133,13 @@ private slots:
             QQmlComponent tipped(&view->engine());
             tipped.setData("import QtQuick\nimport QtQuick.Controls\n"
                            "Item { required property string tip; width: 40; height: 40;"
-                           " Component.onCompleted: ToolTip.show(tip) }",
+                           " function showTip() { ToolTip.show(tip) } }",
                            QUrl());
             std::unique_ptr<QObject> owner(tipped.createWithInitialProperties({ { QStringLiteral("tip"), name } }));
             QVERIFY2(owner, qPrintable(tipped.errorString()));
+            // Shown once the item is in the window: a tool tip opens only in a window.
             qobject_cast<QQuickItem *>(owner.get())->setParentItem(view->root());
+            QVERIFY(QMetaObject::invokeMethod(owner.get(), "showTip"));
             QTRY_VERIFY(showingMarkup(view->window().contentItem(), name).size() > onThePage);
             expectShownAsWritten(view->window().contentItem(), name, int(onThePage) + 1);
             expectNoPictureFetched(view->engine());
@@ -153,7 +156,8 @@ private slots:
             DialogHostView view;
             view.window().resize(1280, 720);
             QVERIFY2(view.loadHost(), qPrintable(view.errors()));
-            const int id = DialogService::instance().openFor(QStringLiteral("qrc:/BrightPath/Core/dialogs/AppRatingPromptView.qml"));
+            const int id = DialogService::instance().openFor(
+                QStringLiteral("qrc:/BrightPath/Core/dialogs/AppRatingPromptView.qml"));
             QVERIFY(view.dialog(id));
             QTRY_VERIFY(!showingMarkup(view.window().contentItem(), name).isEmpty());
             expectShownAsWritten(view.window().contentItem(), name);
@@ -169,6 +173,7 @@ private slots:
                                                     { "display_name", text.toStdString() },
                                                     { "year_version", text.toStdString() },
                                                     { "identifier", "U" },
+                                                    { "has_theory", false },
                                                     { "logo", nullptr },
                                                     { "exam_contents",
                                                       Json::array({ Json { { "id", 1 },
@@ -178,8 +183,7 @@ private slots:
         _server.on(QStringLiteral("/api/contents/packages"),
                    StandInServer::Reply::json(QByteArray::fromStdString(catalogue.dump())));
         // The catalogue as the program asks for it and reads it.
-        const ServerResult<PlainAnswer> answer =
-            awaitTask(NetworkRequest::getFor<PlainAnswer>(Url::packages()));
+        const ServerResult<PlainAnswer> answer = awaitTask(NetworkRequest::getFor<PlainAnswer>(Url::packages()));
         QVERIFY(answer.ok());
         PackageList packages;
         for (const Json &entry : *answer.answer)
@@ -200,8 +204,8 @@ private slots:
         QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Content/picker/SelectPackagePage.qml")),
                  qPrintable(view.errors()));
         QTRY_VERIFY(itemNamed(view.root(), QStringLiteral("packageCard_5"), ItemVisibility::VisibleOnly));
-        // The name, the year and the exam content's name.
-        expectShownAsWritten(view.root(), text, 3);
+        // The name and the year (the card counts the exam contents).
+        expectShownAsWritten(view.root(), text, 2);
         expectNoPictureFetched(view.engine());
     }
 };

@@ -84,19 +84,21 @@ private slots:
         QTest::addColumn<QString>("heading");
         QTest::addColumn<QString>("shownMessage");
 
-        QTest::newRow("error, shared message")
-            << 2 << "" << "We could not load this information. Please try again."
-            << "";
+        QTest::newRow("error, shared message") << 2 << ""
+                                               << "We could not load this information. Please try again."
+                                               << "";
         QTest::newRow("offline, shared message")
-            << 3 << "" << "Check your connection and try again. Saved content remains available offline."
+            << 3 << ""
+            << "Check your connection and try again. Saved content remains available offline."
             << "";
-        QTest::newRow("error, its own message")
-            << 2 << "The bookmarks could not be read." << "The bookmarks could not be read."
-            << "";
-        QTest::newRow("error, a message with markup, shown as written")
-            << 2 << "The <b>server</b> is down." << "The <b>server</b> is down."
-            << "";
-        QTest::newRow("empty list") << 1 << "Bookmark questions to revise them." << "Nothing here yet"
+        QTest::newRow("error, its own message") << 2 << "The bookmarks could not be read."
+                                                << "The bookmarks could not be read."
+                                                << "";
+        QTest::newRow("error, a message with markup, shown as written") << 2 << "The <b>server</b> is down."
+                                                                        << "The <b>server</b> is down."
+                                                                        << "";
+        QTest::newRow("empty list") << 1 << "Bookmark questions to revise them."
+                                    << "Nothing here yet"
                                     << "Bookmark questions to revise them.";
     }
     void asyncStateWithoutTitle()
@@ -107,8 +109,7 @@ private slots:
         QFETCH(QString, shownMessage);
 
         QmlView view;
-        QVERIFY2(view.load(componentUrl("AsyncStateMessage"),
-                           { { "type", type }, { "message", message } }),
+        QVERIFY2(view.load(componentUrl("AsyncStateMessage"), { { "type", type }, { "message", message } }),
                  qPrintable(view.errors()));
         QCOMPARE(text(view, "emptyHeading"), heading);
         // A message may carry a server's own words: never drawn as markup.
