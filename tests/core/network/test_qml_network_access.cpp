@@ -6,12 +6,15 @@
 #include "test_registry.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QNetworkProxy>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickImageProvider>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -48,6 +51,23 @@ std::unique_ptr<QObject> imageIn(QQmlEngine *engine, const QUrl &source)
     image->setProperty("source", source);
     return image;
 }
+
+// A picture the program draws itself (as its formula and content providers do).
+class DrawnPictures final : public QQuickImageProvider
+{
+public:
+    DrawnPictures()
+        : QQuickImageProvider(QQuickImageProvider::Image)
+    {
+    }
+    QImage requestImage(const QString &, QSize *size, const QSize &) override
+    {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        *size = image.size();
+        return image;
+    }
+};
 
 // Image.status values.
 constexpr int kImageReady = 1;
@@ -195,6 +215,41 @@ private slots:
         QCOMPARE(logo.first().method, QByteArray("CONNECT"));
         // The main server's host.
         QCOMPARE(throughProxy(QUrl(QStringLiteral("https://main.test/logo.png"))).size(), 1);
+    }
+
+    // The program's own pictures load in the guarded engine: a file of its data folder (assets,
+    // content pictures, a downloaded logo), its resources and its image providers (formulas,
+    // content pictures). None of them reaches a server.
+    void programsOwnPicturesLoad_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("data folder") << QStringLiteral("file");
+        QTest::newRow("resources") << QStringLiteral("qrc");
+        QTest::newRow("image provider") << QStringLiteral("image");
+    }
+    void programsOwnPicturesLoad()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QFile file(folder.filePath(QStringLiteral("picture.png")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(tinyPng());
+        file.close();
+        // A picture among the resources Qt itself carries.
+        const QString resource =
+            QStringLiteral(":/qt-project.org/styles/commonstyle/images/standardbutton-apply-16.png");
+        QVERIFY(QFile::exists(resource));
+        RootView view(&_window);
+        view.engine()->addImageProvider(QStringLiteral("drawn"), new DrawnPictures);
+        const QUrl source = kind == QLatin1String("file") ? QUrl::fromLocalFile(file.fileName())
+            : kind == QLatin1String("qrc")                ? QUrl(QStringLiteral("qrc") + resource)
+                                                          : QUrl(QStringLiteral("image://drawn/red"));
+        auto image = imageIn(view.engine(), source);
+        QVERIFY(image);
+        QTRY_VERIFY(image->property("status").toInt() != 2); // Image.Loading
+        QCOMPARE(image->property("status").toInt(), kImageReady);
+        QCOMPARE(_server.requests().size(), 0);
     }
 
     // A plain-http address off this machine is refused before any connection: a stand-in proxy on
