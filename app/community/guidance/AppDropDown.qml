@@ -76,16 +76,20 @@ ItemDelegate {
             border.width: 1
             border.color: Theme.outlineVariant
         }
-        contentItem: Column {
+        // The popup's one child gives it its size (an id inside the deferred contentItem would
+        // make its creation immediate).
+        Column {
             Repeater {
                 model: control.choices
                 delegate: ItemDelegate {
+                    id: dropDownEntry
                     required property int index
                     required property string modelData
                     objectName: "dropDownEntry_" + modelData
                     width: menu.availableWidth
                     height: 48
                     text: GuidanceTexts.capitalize(modelData)
+                    contentItem: ControlText { control: dropDownEntry }
                     font.bold: modelData === control.current
                     highlighted: modelData === control.current
                     onClicked: {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import BrightPath.Core
@@ -14,6 +15,7 @@ ComboBox {
     signal chosen(var value)
 
     model: items
+    delegate: ComboBoxEntry { box: control }
     textRole: "label"
     valueRole: "value"
     readonly property int valueIndex: {

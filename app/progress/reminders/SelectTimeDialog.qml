@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -38,14 +39,14 @@ DropDownDialog {
     header: Label {
         objectName: "selectTimeTitle"
         text: dialog.title
+        textFormat: Text.PlainText
         padding: 24
         bottomPadding: 0
         font.pixelSize: 22
         color: Theme.onSurface
     }
 
-    // The period buttons read the dialog's state by id (qmllint cannot follow it into a component).
-    // qmllint disable unqualified
+    // The period buttons read the dialog's state by id.
     component PeriodButton: Button {
         id: periodButton
         property string period
@@ -59,6 +60,7 @@ DropDownDialog {
         }
         contentItem: Label {
             text: periodButton.period
+            textFormat: Text.PlainText
             color: periodButton.current ? Theme.onPrimary : "black"
             font.weight: Font.DemiBold
             horizontalAlignment: Text.AlignHCenter
@@ -66,7 +68,6 @@ DropDownDialog {
         }
         onClicked: timeState.period = period
     }
-    // qmllint enable unqualified
 
     ColumnLayout {
         anchors.fill: parent
@@ -78,9 +79,11 @@ DropDownDialog {
             PeriodButton { objectName: "periodPm"; period: "PM" }
         }
         ComboBox {
+            id: timeSlotBox
             objectName: "timeSlotBox"
             Layout.fillWidth: true
             model: timeState.entries
+            delegate: ComboBoxEntry { box: timeSlotBox }
             currentIndex: timeState.slotIndex
             onActivated: function(index) { timeState.selectSlot(index) }
             Accessible.name: "Time"

@@ -17,6 +17,7 @@ ColumnLayout {
         visible: toolbar.controller.dateError.length > 0
         Layout.fillWidth: true
         text: toolbar.controller.dateError
+        textFormat: Text.PlainText
         color: Theme.error
         wrapMode: Text.Wrap
     }
