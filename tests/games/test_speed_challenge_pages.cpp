@@ -386,6 +386,41 @@ private slots:
         QCOMPARE(routes(), (QStringList { "start", "/games" }));
     }
 
+    // A key held across the wait for the next question answers one question: the letter typed
+    // on the page, and Enter on a focused card. Under X the held key's further presses come
+    // unmarked until its release.
+    void aHeldKeyAnswersOnce_data()
+    {
+        QTest::addColumn<bool>("onCard");
+        QTest::newRow("letter") << false;
+        QTest::newRow("Enter on a card") << true;
+    }
+    void aHeldKeyAnswersOnce()
+    {
+        QFETCH(bool, onCard);
+        open();
+        SpeedChallengeController *c = playFromHub();
+        QVERIFY(c);
+        if (onCard)
+            card(QStringLiteral("B"))->forceActiveFocus(Qt::TabFocusReason);
+        else
+            top()->forceActiveFocus();
+        const Qt::Key held = onCard ? Qt::Key_Return : Qt::Key_B;
+        QTest::keyPress(&window(), held);
+        QCOMPARE(c->results().size(), std::size_t(1));
+        _timers->advance(720ms);
+        QTRY_COMPARE(c->currentIndex(), 1);
+        if (onCard)
+            QTRY_VERIFY(focused() && focused()->objectName().startsWith(QStringLiteral("optionCard_")));
+        for (int i = 0; i < 5; ++i)
+            QTest::keyPress(&window(), held);
+        QTest::keyRelease(&window(), held);
+        QCOMPARE(c->results().size(), std::size_t(1));
+        // Pressed again, it answers the next question.
+        QTest::keyClick(&window(), held);
+        QCOMPARE(c->results().size(), std::size_t(2));
+    }
+
     // A question whose answer is the text of option D: after answering A, card D is green and
     // card A red; the other cards stay grey.
     void cardOfTheAnswerText()
