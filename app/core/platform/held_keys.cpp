@@ -38,6 +38,8 @@ bool HeldKeys::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto *press = static_cast<QKeyEvent *>(event);
+        if (press->isAutoRepeat())
+            return false;
         const quint64 key = identity(*press);
         // X repeats a held key as a release and a press of one instant (the platform marks the
         // pair only when it sees the press coming in time); a person cannot let a key go and
@@ -49,8 +51,6 @@ bool HeldKeys::eventFilter(QObject *watched, QEvent *event)
             return false;
         }
         _down.insert(key);
-        if (press->isAutoRepeat())
-            return false;
         deliverAsRepeat(_window, *press);
         return true;
     }

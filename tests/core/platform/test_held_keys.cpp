@@ -46,9 +46,9 @@ private slots:
                                                 << "a b a~ b~ b~ a b";
         QTest::newRow("X's own repeats: its marked release leaves the key down") << "+n -n* +n* -n* +n* +n -n +n"
                                                                                  << "n n~ n~ n~ n";
-        QTest::newRow("a marked press of a key not seen down") << "+n* +n -n"
-                                                               << "n~ n~";
-        QTest::newRow("a digit let go under Shift is released by its scan code") << "+1#10 -!#10 +1#10"
+        QTest::newRow("a marked press of a key not seen down leaves it up") << "+n* +n -n"
+                                                                            << "n~ n";
+        QTest::newRow("a digit let go under Shift is released by its scan code") << "+1#10@100 -!#10@200 +1#10@300"
                                                                                  << "1 1";
         QTest::newRow("keys let go in another window are forgotten") << "+n out +n"
                                                                      << "n n";
