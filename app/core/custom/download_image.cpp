@@ -4,6 +4,7 @@
 #include "core/init/app_settings.h"
 #include "core/network/network_request.h"
 #include "core/network/reply_ptr.h"
+#include "core/util/image_formats.h"
 #include "support/timers.h"
 
 #include <QDir>
@@ -31,7 +32,8 @@ QFuture<bool> decodesAsImage(QByteArray bytes)
     QFuture<bool> future = promise->future();
     promise->start();
     QThreadPool::globalInstance()->start([promise, bytes = std::move(bytes)] {
-        promise->addResult(!QImage::fromData(bytes).isNull());
+        const QByteArray format = ImageFormats::formatOf(bytes);
+        promise->addResult(!format.isEmpty() && !QImage::fromData(bytes, format.constData()).isNull());
         promise->finish();
     });
     return future;

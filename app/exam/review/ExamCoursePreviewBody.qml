@@ -53,6 +53,7 @@ Item {
                 objectName: "reviewTitle"
                 width: parent.width
                 text: heading.title
+                textFormat: Text.PlainText
                 font.pixelSize: 26
                 font.weight: Font.ExtraBold
                 color: Theme.onSurface
@@ -61,6 +62,7 @@ Item {
             Label {
                 objectName: "reviewCount"
                 text: heading.countText
+                textFormat: Text.PlainText
                 color: Theme.onSurfaceVariant
             }
             Loader {
@@ -122,6 +124,7 @@ Item {
                         objectName: "reviewCardPosition"
                         Layout.fillWidth: true
                         text: "Question " + (card.index + 1) + " of " + heading.count
+                        textFormat: Text.PlainText
                         font.bold: true
                         color: Theme.onSurface
                     }
