@@ -1,6 +1,7 @@
 // Texts that a server or another learner wrote, shown by the community's cards: markup in them is
 // shown as written, and an image it names is never fetched (neither from an address nor from the
 // typesetter's image provider).
+#include "pictures_fetched.h"
 #include "png_bytes.h"
 #include "qml_items.h"
 #include "qml_view.h"
@@ -9,7 +10,6 @@
 
 #include <QAtomicInt>
 #include <QBuffer>
-#include <QQmlComponent>
 #include <QQuickImageProvider>
 #include <QQuickItem>
 #include <QTest>
@@ -112,18 +112,7 @@ private slots:
         }
         QCOMPARE(tex->asked.loadRelaxed(), 0);
 
-        // An image asked for after the cards were laid out: once it has reached the server, any
-        // image the cards had asked for would have too.
-        QQmlComponent component(&view.engine());
-        component.setData("import QtQuick\nImage { cache: false }", QUrl());
-        std::unique_ptr<QObject> marker(component.create());
-        QVERIFY(marker);
-        marker->setProperty("source", _server.url(QStringLiteral("/marker.png")));
-        QTRY_COMPARE(marker->property("status").toInt(), 1);
-        QStringList paths;
-        for (const StandInServer::Request &request : _server.requests())
-            paths.append(request.path);
-        QCOMPARE(paths, QStringList { QStringLiteral("/marker.png") });
+        QCOMPARE(picturesFetched(view.engine(), _server), QStringList { QStringLiteral("/marker.png") });
     }
 };
 

@@ -319,7 +319,11 @@ private slots:
         // Shown as text, never as markup.
         auto *state = qobject_cast<QQuickItem *>(view->find(QStringLiteral("examLaunchState")));
         QVERIFY(state);
-        QCOMPARE(state->property("messageFormat").toInt(), int(Qt::PlainText));
+        for (const char *name : { "emptyHeading", "emptyMessage" }) {
+            auto *shown = state->findChild<QQuickItem *>(QLatin1String(name));
+            QVERIFY(shown);
+            QCOMPARE(shown->property("textFormat").toInt(), int(Qt::PlainText));
+        }
         if (situation == QLatin1String("refused"))
             grab(QStringLiteral("exam_launch_offline"));
         else if (situation == QLatin1String("50 of 40"))

@@ -28,6 +28,7 @@ Rectangle {
         Label {
             objectName: "threadHeaderTitle"
             Layout.fillWidth: true
+            // own-rich-text: the controller escapes the title and the author
             textFormat: Text.StyledText
             text: "<b>" + header.controller.titleHtml + "</b>"
                   + (header.controller.author.length > 0

@@ -80,12 +80,14 @@ ItemDelegate {
             Repeater {
                 model: control.choices
                 delegate: ItemDelegate {
+                    id: dropDownEntry
                     required property int index
                     required property string modelData
                     objectName: "dropDownEntry_" + modelData
                     width: menu.availableWidth
                     height: 48
                     text: GuidanceTexts.capitalize(modelData)
+                    contentItem: ControlText { control: dropDownEntry }
                     font.bold: modelData === control.current
                     highlighted: modelData === control.current
                     onClicked: {

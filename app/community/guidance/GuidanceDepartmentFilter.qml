@@ -145,6 +145,7 @@ ColumnLayout {
                     width: ListView.view.width
                     height: 44
                     text: modelData.name
+                    contentItem: ControlText { control: entry }
                     highlighted: filter.hasSelection && filter.selected.name === modelData.name
                     onClicked: list.choose(modelData)
                 }

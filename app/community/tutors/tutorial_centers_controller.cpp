@@ -4,6 +4,7 @@
 #include "community/common/record_list_model.h"
 #include "community/community_log.h"
 #include "core/network/network_request.h"
+#include "core/network/qml_network_access.h"
 #include "model/json/json_fields.h"
 #include "model/learner/center.h"
 #include "support/asset_folder.h"
@@ -114,6 +115,8 @@ void TutorialCentersController::show(const std::vector<Center> &centers)
     for (const Center &center : centers) {
         const QString logo = textOr(center.logo_file_path);
         const bool fetchable = !logo.isEmpty() && NetworkRequest::isAllowedAddress(QUrl(logo));
+        if (fetchable)
+            QmlNetworkAccessFactory::allowPicturesFrom(QUrl(logo));
         rows.append({ { QStringLiteral("name"),
                         center.name && !center.name->isEmpty() ? *center.name : QStringLiteral("Unknown Center") },
                       { QStringLiteral("logoUrl"), fetchable ? logo : QString() },

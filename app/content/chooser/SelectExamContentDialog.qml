@@ -35,6 +35,7 @@ Dialog {
             objectName: "dialogTitle"
             width: dialog.width - 48
             text: dialog.title
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.pixelSize: 22
             color: Theme.onSurface
@@ -44,6 +45,7 @@ Dialog {
             width: dialog.width - 48
             visible: dialog.subtitle.length > 0
             text: dialog.subtitle
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: Theme.onSurfaceVariant
         }
@@ -98,6 +100,7 @@ Dialog {
                                 objectName: "examContentBadge"
                                 anchors.centerIn: parent
                                 text: row.modelData.badge
+                                textFormat: Text.PlainText
                                 font.pixelSize: 18
                                 font.weight: Font.Bold
                                 color: Theme.dark ? "white" : Theme.primaryText
@@ -109,6 +112,7 @@ Dialog {
                             Label {
                                 Layout.fillWidth: true
                                 text: row.modelData.examName
+                                textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 maximumLineCount: 1
                                 font.weight: Font.DemiBold
@@ -118,6 +122,7 @@ Dialog {
                                 objectName: "examContentDetail"
                                 Layout.fillWidth: true
                                 text: row.modelData.detail
+                                textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 maximumLineCount: 1
                                 font.pixelSize: 12

@@ -42,6 +42,7 @@ Flickable {
         objectName: block.isTable ? "htmlTableText" : "htmlBlockText"
         y: block.isTable ? block.tableMargin : 0
         width: block.isTable ? block.tableWidth : block.width
+        // own-rich-text: the question HTML as the program cleaned and wrote it
         textFormat: TextEdit.RichText
         // Links in the theme's colour rather than the platform's blue.
         text: "<style>a { color: " + Theme.primary + "; }</style>" + block.html

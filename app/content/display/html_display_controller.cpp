@@ -6,6 +6,7 @@
 #include "content/images/image_display.h"
 #include "content/tex/tex_renderer.h"
 #include "core/links/url_launcher.h"
+#include "core/util/image_formats.h"
 #include "support/async.h"
 
 #include <QGuiApplication>
@@ -110,8 +111,9 @@ QString contentImageTag(const ImgTag &img, ImageSourceRule *rule, QHash<QString,
         if (file.isEmpty())
             return QString();
         QImageReader reader(file);
+        const bool admitted = ImageFormats::admit(reader);
         size = reader.size();
-        if (!size.isValid() || size.isEmpty() || !reader.canRead()) {
+        if (!admitted || !size.isValid() || size.isEmpty() || !reader.canRead()) {
             qCWarning(lcContent) << "Content image cannot be read:" << path;
             return QString();
         }

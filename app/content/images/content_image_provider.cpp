@@ -2,6 +2,7 @@
 
 #include "content/content_log.h"
 #include "content/images/image_display.h"
+#include "core/util/image_formats.h"
 
 #include <QImageReader>
 #include <QUrl>
@@ -22,9 +23,11 @@ QImage ContentImageProvider::requestImage(const QString &id, QSize *size, const 
         const QString file = ImageDisplay::make(examContentId, name).filePath();
         if (!file.isEmpty()) {
             QImageReader reader(file);
-            if (requestedSize.isValid() && reader.size().isValid())
-                reader.setScaledSize(reader.size().scaled(requestedSize, Qt::KeepAspectRatio));
-            image = reader.read();
+            if (ImageFormats::admit(reader)) {
+                if (requestedSize.isValid() && reader.size().isValid())
+                    reader.setScaledSize(reader.size().scaled(requestedSize, Qt::KeepAspectRatio));
+                image = reader.read();
+            }
         }
         if (image.isNull())
             qCWarning(lcContent) << "Content image not found or unreadable:" << name;

@@ -73,6 +73,7 @@ Rectangle {
                         objectName: "packageCardBadgeText"
                         Layout.fillWidth: true
                         text: card.isCurrent ? "Current" : card.yearVersion
+                        textFormat: Text.PlainText
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         font.pixelSize: 12
@@ -106,6 +107,7 @@ Rectangle {
             objectName: "packageCardName"
             Layout.fillWidth: true
             text: card.displayName
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight
@@ -117,6 +119,7 @@ Rectangle {
             objectName: "packageCardExamContents"
             Layout.fillWidth: true
             text: card.examContentText
+            textFormat: Text.PlainText
             color: Theme.onSurfaceVariant
         }
         RowLayout {

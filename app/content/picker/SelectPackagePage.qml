@@ -180,6 +180,7 @@ PageLayout {
                         objectName: "packageCountText"
                         Layout.fillWidth: true
                         text: picker.countText
+                        textFormat: Text.PlainText
                         font.weight: Font.DemiBold
                         color: Theme.onSurface
                     }

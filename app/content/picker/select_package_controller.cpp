@@ -7,6 +7,7 @@
 #include "core/dialogs/dialog_service.h"
 #include "core/layout/responsive.h"
 #include "core/network/network_request.h"
+#include "core/network/qml_network_access.h"
 #include "core/state/app_state.h"
 #include "core/util/assets.h"
 #include "core/util/helpers.h"
@@ -181,7 +182,10 @@ QUrl PackageCardModel::logoSource(const Package &package)
     const QString logo = package.logoUrl();
     if (logo.startsWith(QLatin1String("http"))) {
         const QUrl url(logo);
-        return NetworkRequest::isAllowedAddress(url) ? url : QUrl();
+        if (!NetworkRequest::isAllowedAddress(url))
+            return QUrl();
+        QmlNetworkAccessFactory::allowPicturesFrom(url);
+        return url;
     }
     return Assets::assetUrl(logo);
 }

@@ -70,6 +70,7 @@ Rectangle {
                 objectName: "importPercentText"
                 Layout.alignment: Qt.AlignHCenter
                 text: overlay.percent + "% complete"
+                textFormat: Text.PlainText
                 font.weight: Font.DemiBold
                 color: Theme.onSurface
             }

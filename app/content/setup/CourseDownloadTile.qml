@@ -78,6 +78,7 @@ Rectangle {
             objectName: "tileCourseCode"
             Layout.fillWidth: true
             text: tile.courseCode
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight
@@ -89,6 +90,7 @@ Rectangle {
             objectName: "tileLabel"
             Layout.fillWidth: true
             text: tile.label
+            textFormat: Text.PlainText
             elide: Text.ElideRight
             color: tile.isReady ? Theme.lightDark(Theme.primary700, Theme.primary500) : (tile.needsUpdate ? Theme.error : Theme.onSurfaceVariant)
         }
@@ -111,6 +113,7 @@ Rectangle {
             Label {
                 Layout.fillWidth: true
                 text: tile.sizeText
+                textFormat: Text.PlainText
                 font.pixelSize: 12
                 color: Theme.onSurfaceVariant
             }

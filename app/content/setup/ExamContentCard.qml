@@ -39,6 +39,7 @@ Rectangle {
                 Label {
                     Layout.fillWidth: true
                     text: card.examName
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.pixelSize: 18
                     font.weight: Font.Bold
@@ -48,6 +49,7 @@ Rectangle {
                     objectName: "examContentCountText"
                     Layout.fillWidth: true
                     text: card.countText
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: Theme.onSurfaceVariant
                 }

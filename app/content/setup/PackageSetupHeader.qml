@@ -32,6 +32,7 @@ Rectangle {
             Layout.fillWidth: true
             wrapMode: Text.Wrap
             text: header.controller ? header.controller.headerTitle : ""
+            textFormat: Text.PlainText
             font.pixelSize: 22
             font.weight: Font.Bold
             color: "white"
@@ -49,12 +50,14 @@ Rectangle {
                 objectName: "setupReadyText"
                 Layout.fillWidth: true
                 text: header.controller ? header.controller.readyText : ""
+                textFormat: Text.PlainText
                 font.weight: Font.DemiBold
                 color: "white"
             }
             Label {
                 objectName: "setupPercentText"
                 text: header.controller ? header.controller.percentText : ""
+                textFormat: Text.PlainText
                 font.pixelSize: 18
                 font.weight: Font.Bold
                 color: "white"
@@ -65,6 +68,7 @@ Rectangle {
             Layout.fillWidth: true
             visible: text.length > 0
             text: header.controller ? header.controller.waitingText : ""
+            textFormat: Text.PlainText
             color: Qt.rgba(1, 1, 1, 0.9)
         }
         ProgressBar {

@@ -28,6 +28,7 @@ MessageDialog {
                 Layout.fillWidth: true
                 Layout.bottomMargin: 4
                 text: UpdateOfferService.headingText
+                textFormat: Text.PlainText
                 font.pixelSize: 18
                 font.weight: Font.Bold
                 wrapMode: Text.Wrap
@@ -58,6 +59,7 @@ MessageDialog {
                         Label {
                             Layout.fillWidth: true
                             text: row.modelData
+                            textFormat: Text.PlainText
                             color: Theme.onSurface
                             elide: Text.ElideRight
                         }

@@ -33,6 +33,7 @@ Item {
         Label {
             anchors.centerIn: parent
             text: CustomParam.appName.length > 0 ? CustomParam.appName.charAt(0).toUpperCase() : ""
+            textFormat: Text.PlainText
             color: "white"
             font.pixelSize: logo.size * 0.5
             font.bold: true

@@ -18,6 +18,7 @@ PlatformLayout {
         width: implicitWidth
         contentItem: Label {
             text: tab.text
+            textFormat: Text.PlainText
             font.bold: tab.checked
             color: tab.checked ? Theme.primary500 : Theme.onSurfaceVariant
             horizontalAlignment: Text.AlignHCenter

@@ -45,6 +45,7 @@ ItemDelegate {
             Label {
                 Layout.fillWidth: true
                 text: slab.label
+                textFormat: Text.PlainText
                 font.bold: true
                 color: Theme.onSurface
             }
@@ -52,6 +53,7 @@ ItemDelegate {
                 objectName: "contactValue"
                 Layout.fillWidth: true
                 text: slab.value
+                textFormat: Text.PlainText
                 wrapMode: Text.WrapAnywhere
                 maximumLineCount: 2
                 elide: Text.ElideRight

@@ -35,6 +35,7 @@ Rectangle {
                     objectName: "faqQuestion"
                     Layout.fillWidth: true
                     text: slab.question
+                    textFormat: Text.PlainText
                     font.bold: true
                     wrapMode: Text.Wrap
                     color: Theme.onSurface
@@ -53,6 +54,7 @@ Rectangle {
             rightPadding: 12
             bottomPadding: 14
             text: slab.answer
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             lineHeight: 1.35
             color: Theme.onSurfaceVariant

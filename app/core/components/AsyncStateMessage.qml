@@ -13,8 +13,6 @@ Item {
     property int type: AsyncStateMessage.Type.Loading
     property string title
     property string message
-    // Plain text: messages often carry a server's own words.
-    property int messageFormat: Text.PlainText
     property string actionLabel
     property var action: null
     property bool compact: false
@@ -67,9 +65,7 @@ Item {
         anchors.fill: parent
         visible: root.type !== AsyncStateMessage.Type.Loading
         title: root.headedByMessage ? root.shownMessage : root.title
-        headingFormat: root.headedByMessage ? root.messageFormat : Text.PlainText
         message: root.headedByMessage ? "" : root.shownMessage
-        messageFormat: root.messageFormat
         actionLabel: root.actionLabel
         action: root.action
         compact: root.compact

@@ -78,6 +78,7 @@ Button {
                 objectName: "buttonLabel"
                 width: Math.min(Math.ceil(labelMetrics.advanceWidth) + 1, Math.max(0, control.availableWidth - control.leadWidth))
                 text: control.label
+                textFormat: Text.PlainText
                 color: control.foregroundColor
                 font: control.font
                 horizontalAlignment: Text.AlignHCenter

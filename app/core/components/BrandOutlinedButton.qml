@@ -48,6 +48,7 @@ Button {
                 objectName: "buttonLabel"
                 width: Math.min(Math.ceil(labelMetrics.advanceWidth) + 1, Math.max(0, control.availableWidth - control.trailWidth))
                 text: control.label
+                textFormat: Text.PlainText
                 color: Theme.primaryText
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap

@@ -36,6 +36,7 @@ ItemDelegate {
             spacing: 2
             Label {
                 text: row.label
+                textFormat: Text.PlainText
                 font.pixelSize: 14
                 font.weight: Font.Medium
                 color: Theme.onSurface
@@ -43,6 +44,7 @@ ItemDelegate {
             Label {
                 objectName: "contactValue"
                 text: row.value
+                textFormat: Text.PlainText
                 color: Theme.primary500
             }
         }

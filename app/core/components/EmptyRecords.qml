@@ -11,9 +11,6 @@ Item {
     property string text
     property string title
     property string message
-    // Plain text: messages often carry a server's own words.
-    property int messageFormat: Text.PlainText
-    property int headingFormat: Text.PlainText
     property string actionLabel
     property var action: null
     property string icon: "hourglass_empty"
@@ -62,7 +59,7 @@ Item {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                textFormat: root.headingFormat
+                textFormat: Text.PlainText
                 text: root.heading
                 font.pixelSize: 16
                 font.weight: Font.DemiBold
@@ -76,7 +73,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 text: root.message
-                textFormat: root.messageFormat
+                textFormat: Text.PlainText
                 lineHeight: 1.4
                 color: Theme.onSurfaceVariant
             }

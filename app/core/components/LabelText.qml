@@ -11,11 +11,13 @@ Row {
 
     Label {
         text: root.label
+        textFormat: Text.PlainText
         font.bold: true
         color: Theme.onSurface
     }
     Label {
         text: root.value
+        textFormat: Text.PlainText
         color: Theme.onSurface
     }
 }

@@ -34,6 +34,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: root.text
+            textFormat: Text.PlainText
             color: Theme.onSurface
         }
     }

@@ -14,6 +14,7 @@ ComboBox {
     signal chosen(var value)
 
     model: items
+    delegate: ComboBoxEntry { box: control }
     textRole: "label"
     valueRole: "value"
     readonly property int valueIndex: {

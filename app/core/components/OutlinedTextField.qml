@@ -31,6 +31,7 @@ ColumnLayout {
         objectName: "fieldLabel"
         visible: root.label.length > 0
         text: root.label
+        textFormat: Text.PlainText
         color: area.activeFocus ? Theme.primary500 : "#757575"
         font.pixelSize: 12
         leftPadding: root.prefixIcon.length > 0 ? 44 : 10
@@ -126,6 +127,7 @@ ColumnLayout {
         visible: text.length > 0
         Layout.fillWidth: true
         text: root.errorText.length > 0 ? root.errorText : root.helperText
+        textFormat: Text.PlainText
         color: root.errorText.length > 0 ? "#D32F2F" : "#757575"
         font.pixelSize: 12
         leftPadding: 10

@@ -2,6 +2,7 @@
 
 #include "core/partners/partner_params.h"
 #include "core/state/app_state.h"
+#include "core/util/image_formats.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -67,7 +68,8 @@ std::optional<QString> CustomParam::logoFilePath() const
     if (!_center || !_center->logo_file_path || _center->logo_file_path->isEmpty())
         return std::nullopt;
     const QString &path = *_center->logo_file_path;
-    if (!QFileInfo(path).isFile() || !QImageReader(path).canRead())
+    QImageReader reader(path);
+    if (!QFileInfo(path).isFile() || !ImageFormats::admit(reader) || !reader.canRead())
         return std::nullopt;
     return path;
 }

@@ -4,6 +4,7 @@
 #include "core/init/app_settings.h"
 #include "core/network/network_request.h"
 #include "core/network/url.h"
+#include "core/util/image_formats.h"
 #include "model/json/json_fields.h"
 #include "storage/packages/edition_folder.h"
 #include "storage/prefs/pref_service.h"
@@ -20,7 +21,8 @@ QString CustomizationHandler::getFilePath()
 bool CustomizationHandler::_isCustomImageDownloaded()
 {
     const QString path = getFilePath();
-    return QFileInfo(path).isFile() && QImageReader(path).canRead();
+    QImageReader reader(path);
+    return QFileInfo(path).isFile() && ImageFormats::admit(reader) && reader.canRead();
 }
 
 QCoro::Task<bool> CustomizationHandler::_isCustomizationChecked()

@@ -4,6 +4,7 @@
 #include "core/init/app_settings.h"
 #include "core/network/network_request.h"
 #include "core/network/reply_ptr.h"
+#include "core/util/image_formats.h"
 #include "support/timers.h"
 
 #include <QDir>
@@ -31,7 +32,8 @@ QFuture<bool> decodesAsImage(QByteArray bytes)
     QFuture<bool> future = promise->future();
     promise->start();
     QThreadPool::globalInstance()->start([promise, bytes = std::move(bytes)] {
-        promise->addResult(!QImage::fromData(bytes).isNull());
+        const QByteArray format = ImageFormats::formatOf(bytes);
+        promise->addResult(!format.isEmpty() && !QImage::fromData(bytes, format.constData()).isNull());
         promise->finish();
     });
     return future;
@@ -40,7 +42,7 @@ QFuture<bool> decodesAsImage(QByteArray bytes)
 }
 
 QCoro::Task<std::optional<QString>> DownloadImage::run(QString url, QString path, std::chrono::milliseconds inactivity,
-                                                       std::optional<qint64> maxBytes)
+                                                       std::optional<qint64> maxBytes, std::chrono::milliseconds total)
 {
     const QUrl address(url, QUrl::StrictMode);
     if (!NetworkRequest::isAllowedAddress(address) || path.isEmpty())
@@ -69,11 +71,25 @@ QCoro::Task<std::optional<QString>> DownloadImage::run(QString url, QString path
                          timer->start(inactivity);
                      });
     timer->start(inactivity);
+    std::unique_ptr<Timer> whole(TimerFactory::instance().createTimer(nullptr));
+    whole->setSingleShot(true);
+    auto timedOut = std::make_shared<bool>(false);
+    QObject::connect(whole.get(), &Timer::timeout, raw, [raw, timedOut] {
+        *timedOut = true;
+        raw->abort();
+    });
+    whole->start(total);
 
     co_await raw;
     idle->stop();
+    whole->stop();
 
     const QString shown = address.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
+    if (*timedOut) {
+        qCWarning(lcCore).noquote() << "image" << shown << "took longer than" << qint64(total.count())
+                                    << "ms; not kept";
+        co_return std::nullopt;
+    }
     if (*tooLarge) {
         qCWarning(lcCore).noquote() << "image" << shown << "is larger than" << limit << "bytes; not kept";
         co_return std::nullopt;

@@ -99,6 +99,7 @@ Popup {
                 Label {
                     Layout.fillWidth: true
                     text: "Enjoying " + CustomParam.appName + "?"
+                    textFormat: Text.PlainText
                     color: "white"
                     font.pixelSize: 24
                     font.weight: Font.ExtraBold

@@ -44,6 +44,7 @@ Dialog {
         Label {
             objectName: "datePickerTitle"
             text: dialog.title
+            textFormat: Text.PlainText
             visible: text.length > 0
             color: Theme.onSurfaceVariant
             font.pixelSize: 13
@@ -51,6 +52,7 @@ Dialog {
         Label {
             objectName: "datePickerSelected"
             text: pickerState.selectedLabel
+            textFormat: Text.PlainText
             color: Theme.onSurface
             font.pixelSize: 26
         }
@@ -93,6 +95,7 @@ Dialog {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 text: pickerState.monthLabel
+                textFormat: Text.PlainText
                 font.weight: Font.DemiBold
                 color: Theme.onSurface
             }
@@ -113,6 +116,7 @@ Dialog {
             delegate: Label {
                 required property string shortName
                 text: shortName.charAt(0)
+                textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 color: Theme.onSurfaceVariant
                 font.pixelSize: 12
@@ -151,6 +155,7 @@ Dialog {
                 Label {
                     anchors.centerIn: parent
                     text: cell.day
+                    textFormat: Text.PlainText
                     color: cell.chosen ? Theme.onPrimary : (cell.selectable ? Theme.onSurface : Theme.outline)
                     opacity: cell.selectable || cell.chosen ? 1 : 0.45
                 }

@@ -37,6 +37,7 @@ Dialog {
     exit: Transition {}
     header: Label {
         text: dialog.title
+        textFormat: Text.PlainText
         padding: 24
         bottomPadding: 0
         wrapMode: Text.Wrap

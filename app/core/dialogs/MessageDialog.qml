@@ -46,6 +46,7 @@ Dialog {
     header: Label {
         objectName: "dialogTitle"
         text: dialog.title
+        textFormat: Text.PlainText
         visible: text.length > 0
         padding: 24
         bottomPadding: 0
@@ -107,9 +108,11 @@ Dialog {
             onClicked: dialog.finish(true, dialog.continueAction)
         }
         Button {
+            id: cancelButton
             objectName: "dialogCancel"
             visible: dialog.hasCancel
             text: dialog.cancelLabel
+            contentItem: ControlText { control: cancelButton; horizontalAlignment: Text.AlignHCenter }
             flat: true
             Material.foreground: Theme.dark ? "#FFFFFF" : Theme.primaryText
             onClicked: dialog.finish(false, dialog.cancelAction)

@@ -45,6 +45,7 @@ Page {
                 Label {
                     objectName: "dashboardStreakCount"
                     text: dashboard.streakCount
+                    textFormat: Text.PlainText
                     font.pixelSize: 18
                     font.bold: true
                     color: Theme.onSurface
@@ -61,6 +62,7 @@ Page {
                 Label {
                     objectName: "dashboardNotificationCount"
                     text: dashboard.notificationCount
+                    textFormat: Text.PlainText
                     font.pixelSize: 18
                     font.bold: true
                     color: Theme.onSurface
@@ -90,6 +92,7 @@ Page {
                 Layout.fillWidth: true
                 wrapMode: Text.Wrap
                 text: dashboard.errorText
+                textFormat: Text.PlainText
                 color: Theme.semantic.danger
             }
             Button {

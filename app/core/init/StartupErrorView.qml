@@ -34,12 +34,14 @@ Page {
             objectName: "startupErrorText"
             Layout.fillWidth: true
             text: "Start-up failed while preparing the " + view.step + ": " + view.detail
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
         }
         Label {
             objectName: "startupErrorLogPath"
             Layout.fillWidth: true
             text: "Details are in the error log: " + view.logPath
+            textFormat: Text.PlainText
             wrapMode: Text.WrapAnywhere
             color: view.Material.secondaryTextColor
         }

@@ -37,6 +37,7 @@ MouseTrack {
         }
         Text {
             text: action.label
+            textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 12
             font.weight: Font.DemiBold

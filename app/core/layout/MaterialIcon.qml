@@ -9,6 +9,7 @@ Text {
     property real size: 24
 
     text: name
+    textFormat: Text.PlainText
     font.family: Theme.iconFontFamily
     font.pixelSize: size
     width: size

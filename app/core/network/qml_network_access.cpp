@@ -1,22 +1,24 @@
 #include "qml_network_access.h"
 
 #include "core/core_log.h"
+#include "core/init/app_settings.h"
 #include "core/network/network_request.h"
+#include "core/util/image_formats.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QMutex>
 #include <QPointer>
-
-#include <cctype>
+#include <QSet>
 
 namespace {
 
 // A reply that hands on the answer of the real one, or fails: for a refused address at once (the
 // real request is never made), for a redirect once its status arrives (its target is never
-// shown, so no reader can follow it), and for an answer that begins like XML or gzip (an SVG
-// picture, plain or compressed) before any of it is read: views load pictures over the network,
-// and the XML reader of the Qt 6.4 this runs on has known faults.
+// shown, so no reader can follow it), and for an answer that is not a PNG, JPEG or GIF picture by
+// its first bytes before any of it is read: views load only pictures over the network, and the
+// readers of the other formats in the Qt 6.4 this runs on (SVG's XML, KTX, ...) have known faults.
 class GuardedReply final : public QNetworkReply
 {
 public:
@@ -80,22 +82,18 @@ private:
         _inner->abort();
     }
 
-    // Whether the answer may be read: known once its first byte that is not a blank arrived.
+    // Whether the answer may be read: known once the bytes that name a picture's format arrived
+    // (or the answer ended before them).
     bool admitted()
     {
         if (_admitted || !_refusal.isEmpty())
             return _admitted;
-        const QByteArray head = _inner->peek(4096);
-        qsizetype at = 0;
-        while (at < head.size() && std::isspace(static_cast<unsigned char>(head.at(at))))
-            ++at;
-        if (at == head.size()) {
-            _admitted = _inner->isFinished();
-            return _admitted;
-        }
-        const bool gzip = head.size() - at >= 2 && uchar(head.at(at)) == 0x1f && uchar(head.at(at + 1)) == 0x8b;
-        if (head.at(at) == '<' || gzip) {
-            refuse(QStringLiteral("an XML or compressed answer"));
+        constexpr qsizetype kHead = 8;
+        const QByteArray head = _inner->peek(kHead);
+        if (head.size() < kHead && !_inner->isFinished())
+            return false;
+        if (ImageFormats::formatOf(head).isEmpty()) {
+            refuse(QStringLiteral("not a PNG, JPEG or GIF picture"));
             return false;
         }
         _admitted = true;
@@ -156,9 +154,16 @@ private:
     bool _admitted = false;
 };
 
-bool isLocalScheme(const QString &scheme)
+QMutex &pictureHostsMutex()
 {
-    return scheme == QLatin1String("file") || scheme == QLatin1String("qrc") || scheme == QLatin1String("data");
+    static QMutex mutex;
+    return mutex;
+}
+
+QSet<QString> &pictureHosts()
+{
+    static QSet<QString> hosts;
+    return hosts;
 }
 
 class GuardedAccessManager final : public QNetworkAccessManager
@@ -170,9 +175,10 @@ protected:
     QNetworkReply *createRequest(Operation operation, const QNetworkRequest &original, QIODevice *outgoingData) override
     {
         const QUrl url = original.url();
-        if (isLocalScheme(url.scheme().toLower()))
+        const QString scheme = url.scheme().toLower();
+        if (scheme == QLatin1String("file") || scheme == QLatin1String("qrc"))
             return QNetworkAccessManager::createRequest(operation, original, outgoingData);
-        if (!NetworkRequest::isAllowedAddress(url)) {
+        if (!QmlNetworkAccessFactory::isAllowedAddress(url)) {
             qCWarning(lcCore).noquote() << "A view's request was refused:"
                                         << url.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo).left(200);
             return new GuardedReply(nullptr, original, operation, this);
@@ -189,6 +195,27 @@ protected:
 QNetworkAccessManager *QmlNetworkAccessFactory::create(QObject *parent)
 {
     return new GuardedAccessManager(parent);
+}
+
+void QmlNetworkAccessFactory::allowPicturesFrom(const QUrl &picture)
+{
+    const QString host = picture.host().toLower();
+    if (host.isEmpty() || !NetworkRequest::isAllowedAddress(picture))
+        return;
+    const QMutexLocker lock(&pictureHostsMutex());
+    pictureHosts().insert(host);
+}
+
+bool QmlNetworkAccessFactory::isAllowedAddress(const QUrl &url)
+{
+    if (!NetworkRequest::isAllowedAddress(url))
+        return false;
+    const QString host = url.host().toLower();
+    const AppSettings::ServerBases servers = AppSettings::serverBases();
+    if (host == servers.main.host().toLower() || host == servers.content.host().toLower())
+        return true;
+    const QMutexLocker lock(&pictureHostsMutex());
+    return pictureHosts().contains(host);
 }
 
 QmlNetworkAccessFactory &QmlNetworkAccessFactory::processDefault()

@@ -26,6 +26,10 @@ Item {
     Binding { target: root.Window.window ? root.Window.window.Material : null; property: "background"; value: root.Material.background }
     Binding { target: root.Window.window ? root.Window.window.Material : null; property: "foreground"; value: root.Material.foreground }
 
+    // The tool tips attached to items (ToolTip.text) share one item per view: their texts often
+    // name what came from outside the program, so it draws them plain.
+    Binding { target: root.ToolTip.toolTip.contentItem; property: "textFormat"; value: Text.PlainText }
+
     // The stack functions that the Router calls.
     function pushPage(url, properties) { return stack.push(url, properties) }
     function replacePage(url, properties) {

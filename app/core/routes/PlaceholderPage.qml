@@ -33,6 +33,7 @@ PlatformLayout {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: page.pageName
+            textFormat: Text.PlainText
             font.pixelSize: 22
             font.bold: true
             color: Theme.onSurface

@@ -25,5 +25,6 @@ Page {
         anchors.margins: 16
         wrapMode: Text.Wrap
         text: "Error displaying page.\n\nRoute: " + page.routeName + "\n" + page.message
+        textFormat: Text.PlainText
     }
 }

@@ -54,6 +54,7 @@ Rectangle {
                     anchors.fill: parent
                     anchors.margins: 12
                     text: calc.expression
+                    textFormat: Text.PlainText
                     color: "white"
                     font.pixelSize: 25
                     horizontalAlignment: Text.AlignRight
@@ -95,6 +96,7 @@ Rectangle {
                                        : modelData === "AC" ? qsTr("Clear") : modelData
                         contentItem: Text {
                             text: key.text
+                            textFormat: Text.PlainText
                             font: key.font
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter

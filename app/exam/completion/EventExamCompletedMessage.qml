@@ -78,6 +78,7 @@ PlatformLayout {
                         Layout.fillWidth: true
                         Layout.topMargin: 24
                         text: greeting.text
+                        textFormat: Text.PlainText
                         font.pixelSize: 24
                         font.weight: Font.ExtraBold
                         horizontalAlignment: Text.AlignHCenter

@@ -84,6 +84,7 @@ Item {
                         objectName: "questionPosition"
                         Layout.fillWidth: true
                         text: questionState.positionText
+                        textFormat: Text.PlainText
                         font.pixelSize: 22
                         font.bold: true
                         color: Theme.onSurface
@@ -160,6 +161,7 @@ Item {
                     objectName: "answeredCount"
                     width: tilePanel.width - 32
                     text: tileModel.answeredCount + " of " + questionState.count + " answered"
+                    textFormat: Text.PlainText
                     color: Theme.onSurfaceVariant
                     font.pixelSize: 15
                     wrapMode: Text.Wrap

@@ -63,6 +63,7 @@ Column {
                     Label {
                         anchors.verticalCenter: parent.verticalCenter
                         text: entry.modelData.label
+                        textFormat: Text.PlainText
                         font.pixelSize: 13
                         color: Theme.onSurfaceVariant
                     }
@@ -113,6 +114,7 @@ Column {
                     Label {
                         anchors.centerIn: parent
                         text: tile.number
+                        textFormat: Text.PlainText
                         color: Qt.rgba(0, 0, 0, 0.87)
                         font.pixelSize: 16
                     }

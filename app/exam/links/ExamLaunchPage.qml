@@ -33,8 +33,6 @@ PlatformLayout {
             : (launch.networkFailure ? AsyncStateMessage.Type.Offline : AsyncStateMessage.Type.Error)
         title: launch.loading ? "Preparing your exam" : "Exam could not be opened"
         message: launch.loading ? "" : launch.errorText
-        // The server's own words are shown as they are, never as markup.
-        messageFormat: Text.PlainText
         actionLabel: launch.loading ? "" : "Try again"
         action: function () { launch.retry() }
     }

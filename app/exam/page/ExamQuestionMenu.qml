@@ -30,6 +30,7 @@ Menu {
             Label {
                 anchors.verticalCenter: parent.verticalCenter
                 text: entry.text
+                textFormat: Text.PlainText
                 color: Theme.primary500
                 font.pixelSize: 15
             }

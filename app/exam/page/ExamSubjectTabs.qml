@@ -26,6 +26,7 @@ TabBar {
             Accessible.name: "Subject " + modelData
             contentItem: Label {
                 text: tab.text
+                textFormat: Text.PlainText
                 font.bold: true
                 font.pixelSize: 14
                 horizontalAlignment: Text.AlignHCenter

@@ -83,6 +83,7 @@ Rectangle {
             Label {
                 anchors.centerIn: parent
                 text: row.letter
+                textFormat: Text.PlainText
                 font.bold: true
                 color: row.badgeChosen ? Theme.onPrimary : Theme.onSurfaceVariant
             }

@@ -11,4 +11,5 @@ Label {
     color: Theme.primary500
     font.pixelSize: 15
     wrapMode: Text.Wrap
+    textFormat: Text.PlainText
 }

@@ -1,6 +1,7 @@
 #include "question_image_handler.h"
 
 #include "content/files/file_handler.h"
+#include "core/util/image_formats.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -85,8 +86,7 @@ QImage QuestionImageHandler::decodeDataImage(const QString &dataUri)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    const QByteArray format = reader.format();
-    if (format != "png" && format != "jpeg" && format != "gif")
+    if (!ImageFormats::admit(reader))
         return {};
     return reader.read();
 }

@@ -38,6 +38,7 @@ ScrollView {
             Layout.margins: 24
             visible: !figures.scored
             text: figures.errorText
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: Theme.error
         }
@@ -83,6 +84,7 @@ ScrollView {
                         Label {
                             objectName: "resultHeroScore"
                             text: figures.scoreText
+                            textFormat: Text.PlainText
                             color: Theme.onSurface
                             font.pixelSize: 34
                             font.weight: Font.ExtraBold
@@ -100,6 +102,7 @@ ScrollView {
                         objectName: "resultHeroAverage"
                         Layout.fillWidth: true
                         text: figures.averageLine
+                        textFormat: Text.PlainText
                         color: overview.accent
                         font.bold: true
                         wrapMode: Text.Wrap
@@ -172,6 +175,7 @@ ScrollView {
                             objectName: "resultSubjectPercent"
                             anchors.centerIn: parent
                             text: tile.percentText
+                            textFormat: Text.PlainText
                             font.bold: true
                             color: Theme.primary
                         }
@@ -183,6 +187,7 @@ ScrollView {
                             objectName: "resultSubjectCode"
                             Layout.fillWidth: true
                             text: tile.courseCode
+                            textFormat: Text.PlainText
                             font.bold: true
                             color: Theme.onSurface
                             elide: Text.ElideRight
@@ -191,6 +196,7 @@ ScrollView {
                             objectName: "resultSubjectCounts"
                             Layout.fillWidth: true
                             text: tile.countsText
+                            textFormat: Text.PlainText
                             color: Theme.onSurfaceVariant
                             font.pixelSize: 13
                             wrapMode: Text.Wrap

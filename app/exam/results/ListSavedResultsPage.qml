@@ -109,6 +109,7 @@ PlatformLayout {
                             objectName: "savedResultScore"
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: card.score
+                            textFormat: Text.PlainText
                             font.pixelSize: 22
                             font.bold: true
                             color: Theme.onPrimaryContainer
@@ -117,6 +118,7 @@ PlatformLayout {
                             objectName: "savedResultMaximum"
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: card.maximum
+                            textFormat: Text.PlainText
                             font.pixelSize: 12
                             color: Theme.onPrimaryContainer
                         }
@@ -131,6 +133,7 @@ PlatformLayout {
                             objectName: "savedResultTitle"
                             Layout.fillWidth: true
                             text: card.title
+                            textFormat: Text.PlainText
                             font.bold: true
                             font.pixelSize: 16
                             elide: Text.ElideRight
@@ -162,6 +165,7 @@ PlatformLayout {
                                 Label {
                                     objectName: "savedResultMeta"
                                     text: meta.modelData.text
+                                    textFormat: Text.PlainText
                                     font.pixelSize: 13
                                     color: Theme.onSurfaceVariant
                                 }
@@ -172,6 +176,7 @@ PlatformLayout {
                         objectName: "savedResultCreatedAt"
                         visible: card.createdAt.length > 0
                         text: card.createdAt
+                        textFormat: Text.PlainText
                         font.pixelSize: 12
                         color: Theme.onSurfaceVariant
                     }
@@ -208,9 +213,11 @@ PlatformLayout {
                         objectName: "savedResultMenu"
                         y: menuButton.height
                         MenuItem {
+                            id: uploadItem
                             objectName: "savedResultUpload"
                             height: 48
                             text: card.uploadLabel
+                            contentItem: ControlText { control: uploadItem }
                             onTriggered: pageState.upload(card.index)
                         }
                         MenuItem {

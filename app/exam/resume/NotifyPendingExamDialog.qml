@@ -40,6 +40,7 @@ Dialog {
     header: Label {
         objectName: "dialogTitle"
         text: dialog.title
+        textFormat: Text.PlainText
         padding: 24
         bottomPadding: 0
         font.pixelSize: 22

@@ -58,6 +58,7 @@ Item {
                 objectName: "reviewTitle"
                 width: parent.width
                 text: heading.title
+                textFormat: Text.PlainText
                 font.pixelSize: 26
                 font.weight: Font.ExtraBold
                 color: Theme.onSurface
@@ -66,6 +67,7 @@ Item {
             Label {
                 objectName: "reviewCount"
                 text: heading.countText
+                textFormat: Text.PlainText
                 color: Theme.onSurfaceVariant
             }
             Loader {
@@ -127,6 +129,7 @@ Item {
                         objectName: "reviewCardPosition"
                         Layout.fillWidth: true
                         text: "Question " + (card.index + 1) + " of " + heading.count
+                        textFormat: Text.PlainText
                         font.bold: true
                         color: Theme.onSurface
                     }

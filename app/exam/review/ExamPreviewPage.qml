@@ -104,6 +104,7 @@ PlatformLayout {
                             objectName: "slabTitle"
                             Layout.fillWidth: true
                             text: cell.title
+                            textFormat: Text.PlainText
                             font.bold: true
                             font.pixelSize: 16
                             maximumLineCount: 2
@@ -142,12 +143,14 @@ PlatformLayout {
                                 }
                                 Label {
                                     text: metric.valueText
+                                    textFormat: Text.PlainText
                                     font.pixelSize: 18
                                     font.weight: Font.ExtraBold
                                     color: Theme.onSurface
                                 }
                                 Label {
                                     text: metric.modelData.label
+                                    textFormat: Text.PlainText
                                     font.pixelSize: 12
                                     color: Theme.onSurfaceVariant
                                 }
@@ -166,6 +169,7 @@ PlatformLayout {
                         Label {
                             objectName: "slabPercent"
                             text: cell.percentText
+                            textFormat: Text.PlainText
                             font.bold: true
                             color: Theme.onSurface
                         }

@@ -49,6 +49,7 @@ ScrollView {
                 objectName: "previewHeader"
                 Layout.fillWidth: true
                 text: preview.headerText
+                textFormat: Text.PlainText
                 font.bold: true
                 color: Theme.onSurface
                 elide: Text.ElideRight
@@ -56,6 +57,7 @@ ScrollView {
             Label {
                 objectName: "previewNumber"
                 text: preview.numberText
+                textFormat: Text.PlainText
                 color: Theme.onSurfaceVariant
             }
         }
@@ -116,6 +118,7 @@ ScrollView {
                             anchors.centerIn: parent
                             visible: !option.correct
                             text: option.modelData.letter
+                            textFormat: Text.PlainText
                             font.bold: true
                             color: Theme.onSurface
                         }
@@ -165,6 +168,7 @@ ScrollView {
                     objectName: "previewAnswerText"
                     Layout.fillWidth: true
                     text: preview.answerText
+                    textFormat: Text.PlainText
                     font.bold: true
                     color: Theme.onSurface
                     wrapMode: Text.Wrap

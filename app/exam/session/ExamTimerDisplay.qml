@@ -29,6 +29,7 @@ Row {
         objectName: "examTimerText"
         anchors.verticalCenter: parent.verticalCenter
         text: display.text
+        textFormat: Text.PlainText
         color: display.textColor
         font.pixelSize: display.pixelSize
         font.bold: true

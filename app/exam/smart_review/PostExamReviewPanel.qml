@@ -52,6 +52,7 @@ Column {
                 objectName: "reviewHeroText"
                 width: parent.width
                 text: review.heroText
+                textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
                 color: root.mutedColor
             }
@@ -78,6 +79,7 @@ Column {
                             id: pillLabel
                             anchors.centerIn: parent
                             text: parent.modelData.name + ": " + parent.modelData.value
+                            textFormat: Text.PlainText
                             font.pixelSize: 13
                             font.bold: true
                             color: root.textColor

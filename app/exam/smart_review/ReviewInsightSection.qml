@@ -44,6 +44,7 @@ Rectangle {
             Label {
                 Layout.fillWidth: true
                 text: section.title
+                textFormat: Text.PlainText
                 font.bold: true
                 color: section.textColor
                 elide: Text.ElideRight
@@ -59,6 +60,7 @@ Rectangle {
                     id: badgeLabel
                     anchors.centerIn: parent
                     text: parent.text
+                    textFormat: Text.PlainText
                     font.bold: true
                     font.pixelSize: 12
                     color: section.tint
@@ -69,6 +71,7 @@ Rectangle {
             objectName: "note_" + section.key
             visible: section.note.length > 0
             text: section.note
+            textFormat: Text.PlainText
             font.pixelSize: 12
             color: section.mutedColor
         }
@@ -78,6 +81,7 @@ Rectangle {
             width: parent.width
             wrapMode: Text.WordWrap
             text: section.emptyText
+            textFormat: Text.PlainText
             color: section.mutedColor
         }
         Flow {
@@ -98,6 +102,7 @@ Rectangle {
                         id: chipLabel
                         anchors.centerIn: parent
                         text: parent.modelData
+                        textFormat: Text.PlainText
                         font.pixelSize: 13
                         color: section.textColor
                     }
@@ -116,6 +121,7 @@ Rectangle {
                 Label {
                     Layout.fillWidth: true
                     text: parent.modelData.title
+                    textFormat: Text.PlainText
                     maximumLineCount: 2
                     wrapMode: Text.WordWrap
                     elide: Text.ElideRight
@@ -123,6 +129,7 @@ Rectangle {
                 }
                 Label {
                     text: parent.modelData.lost
+                    textFormat: Text.PlainText
                     font.bold: true
                     color: "#E53935"
                 }

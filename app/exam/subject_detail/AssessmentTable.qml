@@ -53,6 +53,7 @@ Item {
                     y: 4
                     width: Math.max(0, parent.width - 8)
                     text: String(root.rows[cell.row][cell.column] ?? "")
+                    textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font.bold: cell.row === 0
                     color: Theme.onSurface

@@ -54,6 +54,7 @@ Item {
             objectName: "historyTitle"
             width: parent.width
             text: history.heading
+            textFormat: Text.PlainText
             font.bold: true
             color: Theme.onSurface
             elide: Text.ElideRight
@@ -155,6 +156,7 @@ Item {
                                 Label {
                                     anchors.horizontalCenter: parent.horizontalCenter
                                     text: group.title
+                                    textFormat: Text.PlainText
                                     color: "white"
                                     font.bold: true
                                     font.pointSize: 13.5
@@ -163,6 +165,7 @@ Item {
                                     objectName: "historyTooltipValue"
                                     anchors.horizontalCenter: parent.horizontalCenter
                                     text: group.percentText
+                                    textFormat: Text.PlainText
                                     color: "white"
                                     font.pointSize: 12
                                 }
@@ -183,6 +186,7 @@ Item {
                         x: root.sideReserved - width - 6
                         y: -height / 2
                         text: String(tick.index * 20)
+                        textFormat: Text.PlainText
                         font.pixelSize: 11
                         color: Theme.onSurfaceVariant
                     }
@@ -190,6 +194,7 @@ Item {
                         x: root.sideReserved + plot.width + 6
                         y: -height / 2
                         text: String(tick.index * 20)
+                        textFormat: Text.PlainText
                         font.pixelSize: 11
                         color: Theme.onSurfaceVariant
                     }
@@ -207,6 +212,7 @@ Item {
                     y: plot.height + 6
                     width: Math.min(implicitWidth, Math.max(slot, 60))
                     text: history.dateAt(index)
+                    textFormat: Text.PlainText
                     font.pixelSize: 10
                     color: Theme.onSurfaceVariant
                     elide: Text.ElideRight

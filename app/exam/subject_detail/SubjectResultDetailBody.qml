@@ -64,6 +64,7 @@ Flickable {
                         Label {
                             anchors.verticalCenter: parent.verticalCenter
                             text: key.modelData.label
+                            textFormat: Text.PlainText
                             color: Theme.onSurface
                         }
                     }
@@ -103,6 +104,7 @@ Flickable {
                                 objectName: "scoreCardCourse"
                                 Layout.fillWidth: true
                                 text: detail.courseCode
+                                textFormat: Text.PlainText
                                 font.bold: true
                                 font.pixelSize: 17
                                 color: Theme.onSurface
@@ -125,6 +127,7 @@ Flickable {
                                 objectName: "scoreCardBandText"
                                 anchors.centerIn: parent
                                 text: detail.band
+                                textFormat: Text.PlainText
                                 font.bold: true
                                 color: "white"
                             }
@@ -169,6 +172,7 @@ Flickable {
                                 objectName: "scoreRingText"
                                 anchors.centerIn: parent
                                 text: detail.percentText + "%"
+                                textFormat: Text.PlainText
                                 font.bold: true
                                 font.pixelSize: 20
                                 color: Theme.primary
@@ -200,11 +204,13 @@ Flickable {
                                     Label {
                                         Layout.fillWidth: true
                                         text: line.modelData.label
+                                        textFormat: Text.PlainText
                                         color: Theme.onSurfaceVariant
                                         elide: Text.ElideRight
                                     }
                                     Label {
                                         text: line.valueText
+                                        textFormat: Text.PlainText
                                         font.bold: true
                                         color: Theme.onSurface
                                     }
@@ -223,6 +229,7 @@ Flickable {
                         Label {
                             objectName: "scoreCardTimeSpent"
                             text: detail.timeSpentText
+                            textFormat: Text.PlainText
                             color: Theme.onSurfaceVariant
                         }
                     }

@@ -37,6 +37,7 @@ ColumnLayout {
         Layout.fillWidth: true
         visible: root.wideWindow
         text: "Here is your strength on different " + row.courseCode
+        textFormat: Text.PlainText
         font.pointSize: 12
         font.weight: Font.DemiBold
         color: Theme.dark ? Qt.rgba(1, 1, 1, 0.7) : Qt.rgba(0, 0, 0, 0.7)

@@ -42,10 +42,11 @@ Dialog {
         property string label
         property string value
         spacing: 20
-        Label { text: line.label; color: "black"; font.pointSize: 14; font.bold: true }
+        Label { text: line.label; textFormat: Text.PlainText; color: "black"; font.pointSize: 14; font.bold: true }
         Label {
             Layout.fillWidth: true
             text: line.value
+            textFormat: Text.PlainText
             color: "black"
             font.pointSize: 14
             wrapMode: Text.Wrap
@@ -89,6 +90,7 @@ Dialog {
                         Layout.alignment: Qt.AlignHCenter | Qt.AlignVCenter
                         horizontalAlignment: Text.AlignHCenter
                         text: preview.header
+                        textFormat: Text.PlainText
                         color: "black"
                         font.pointSize: 18
                         font.bold: true
@@ -161,6 +163,7 @@ Dialog {
                             Label {
                                 Layout.fillWidth: true
                                 text: subjectRow.modelData.title
+                                textFormat: Text.PlainText
                                 color: "black"
                                 font.pointSize: 14
                                 wrapMode: Text.Wrap
@@ -168,6 +171,7 @@ Dialog {
                             Label {
                                 objectName: "previewRowScore"
                                 text: subjectRow.modelData.score
+                                textFormat: Text.PlainText
                                 color: "black"
                                 font.pointSize: 14
                             }
@@ -196,6 +200,7 @@ Dialog {
                         objectName: "previewTotal"
                         anchors.verticalCenter: parent.verticalCenter
                         text: preview.total
+                        textFormat: Text.PlainText
                         color: "black"
                         font.pointSize: 14
                     }

@@ -62,6 +62,7 @@ Item {
         anchors.centerIn: parent
         visible: score.evaluated && score.centerText.length > 0
         text: score.centerText
+        textFormat: Text.PlainText
         font.bold: true
         font.pixelSize: Math.max(12, score.width / 5)
         color: Theme.onSurface

@@ -44,6 +44,7 @@ Rectangle {
             }
             Label {
                 text: button.text
+                textFormat: Text.PlainText
                 font.bold: true
                 color: button.highlighted ? "white" : Theme.primary500
             }

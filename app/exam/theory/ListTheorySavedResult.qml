@@ -103,6 +103,7 @@ PlatformLayout {
                     spacing: 4
                     Label {
                         text: card.courseCode
+                        textFormat: Text.PlainText
                         font.bold: true
                         font.pixelSize: 16
                         color: Theme.onSurface
@@ -118,6 +119,7 @@ PlatformLayout {
                         Label {
                             anchors.verticalCenter: parent.verticalCenter
                             text: card.statusText
+                            textFormat: Text.PlainText
                             color: card.tone
                         }
                     }
@@ -125,6 +127,7 @@ PlatformLayout {
                         objectName: "theoryResultLine_" + card.index
                         Layout.fillWidth: true
                         text: card.line
+                        textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         color: Theme.onSurfaceVariant
                     }

@@ -38,6 +38,7 @@ Rectangle {
         Label {
             objectName: "scoreBadgeText"
             text: badge.text
+            textFormat: Text.PlainText
             font.bold: true
             color: badge.tone
         }

@@ -120,6 +120,7 @@ PlatformLayout {
                 Label {
                     objectName: "theoryPositionText"
                     text: examState.positionText
+                    textFormat: Text.PlainText
                     font.bold: true
                     color: Theme.onSurface
                 }

@@ -67,6 +67,7 @@ PlatformLayout {
                 objectName: "theoryReviewPosition"
                 Layout.fillWidth: true
                 text: page.controller ? page.controller.positionText : ""
+                textFormat: Text.PlainText
                 font.bold: true
                 color: Theme.onSurface
             }

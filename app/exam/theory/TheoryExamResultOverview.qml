@@ -108,6 +108,7 @@ Dialog {
                         spacing: 4
                         Label {
                             text: dialog.summary.courseCode || ""
+                            textFormat: Text.PlainText
                             font.bold: true
                             color: Theme.onSurfaceVariant
                         }
@@ -115,6 +116,7 @@ Dialog {
                             objectName: "theoryOverviewHeadline"
                             Layout.fillWidth: true
                             text: dialog.summary.headline || ""
+                            textFormat: Text.PlainText
                             font.pixelSize: 24
                             font.bold: true
                             wrapMode: Text.Wrap
@@ -124,6 +126,7 @@ Dialog {
                             objectName: "theoryOverviewStatusLine"
                             Layout.fillWidth: true
                             text: dialog.summary.statusLine || ""
+                            textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             color: dialog.statusColor
                             font.bold: dialog.evaluated
@@ -157,6 +160,7 @@ Dialog {
                             objectName: "theoryOverviewFigureText_" + figure.modelData.label
                             anchors.verticalCenter: parent.verticalCenter
                             text: figure.modelData.label + ": " + figure.modelData.value
+                            textFormat: Text.PlainText
                             color: Theme.onSurface
                         }
                     }

@@ -71,6 +71,7 @@ PlatformLayout {
                             Label {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: key.modelData.word
+                                textFormat: Text.PlainText
                                 color: FixedColors.performanceColor(key.modelData.value)
                             }
                         }
@@ -100,6 +101,7 @@ PlatformLayout {
                                 spacing: 2
                                 Label {
                                     text: page.result.courseCode || ""
+                                    textFormat: Text.PlainText
                                     font.bold: true
                                     font.pixelSize: 18
                                     color: Theme.onSurface
@@ -120,6 +122,7 @@ PlatformLayout {
                                     id: chipText
                                     anchors.centerIn: parent
                                     text: page.result.band || ""
+                                    textFormat: Text.PlainText
                                     font.bold: true
                                     color: "white"
                                 }
@@ -156,11 +159,11 @@ PlatformLayout {
                                 columnSpacing: 12
                                 rowSpacing: 8
                                 Label { text: "Total Questions"; color: Theme.onSurfaceVariant }
-                                Label { objectName: "theoryDetailTotal"; text: "" + (page.result.questions || 0); font.bold: true; color: Theme.onSurface }
+                                Label { objectName: "theoryDetailTotal"; text: "" + (page.result.questions || 0); textFormat: Text.PlainText; font.bold: true; color: Theme.onSurface }
                                 Label { text: "Questions Attempted"; color: Theme.onSurfaceVariant }
-                                Label { objectName: "theoryDetailAttempted"; text: "" + (page.result.answered || 0); font.bold: true; color: Theme.onSurface }
+                                Label { objectName: "theoryDetailAttempted"; text: "" + (page.result.answered || 0); textFormat: Text.PlainText; font.bold: true; color: Theme.onSurface }
                                 Label { text: "Marks Earned"; color: Theme.onSurfaceVariant }
-                                Label { objectName: "theoryDetailMarks"; text: (page.controller !== null && page.controller.evaluated) ? page.result.marks : "-"; font.bold: true; color: Theme.onSurface }
+                                Label { objectName: "theoryDetailMarks"; text: (page.controller !== null && page.controller.evaluated) ? page.result.marks : "-"; textFormat: Text.PlainText; font.bold: true; color: Theme.onSurface }
                             }
                         }
                         RowLayout {
@@ -169,6 +172,7 @@ PlatformLayout {
                             Label {
                                 objectName: "theoryDetailTimeSpent"
                                 text: page.result.timeSpentText || ""
+                                textFormat: Text.PlainText
                                 color: Theme.onSurfaceVariant
                             }
                         }

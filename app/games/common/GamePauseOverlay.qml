@@ -56,6 +56,7 @@ Rectangle {
                 objectName: overlay.titleObjectName
                 Layout.alignment: Qt.AlignHCenter
                 text: overlay.title
+                textFormat: Text.PlainText
                 font.pixelSize: 22
                 font.bold: true
                 color: Theme.onSurface

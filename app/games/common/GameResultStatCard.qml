@@ -40,6 +40,7 @@ Rectangle {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: tile.value
+            textFormat: Text.PlainText
             font.pixelSize: 24
             font.bold: true
             color: Theme.onSurface
@@ -51,6 +52,7 @@ Rectangle {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: tile.label
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             maximumLineCount: 3
             elide: Text.ElideRight

@@ -64,6 +64,7 @@ Rectangle {
                 objectName: "gameCardTitle"
                 Layout.fillWidth: true
                 text: card.title
+                textFormat: Text.PlainText
                 font.pixelSize: 22
                 font.bold: true
                 color: Theme.onSurface
@@ -73,6 +74,7 @@ Rectangle {
         Label {
             Layout.fillWidth: true
             text: card.description
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: Theme.onSurfaceVariant
             font.pixelSize: 15
@@ -109,6 +111,7 @@ Rectangle {
                     Label {
                         objectName: "gameHighlightText"
                         text: highlight.modelData
+                        textFormat: Text.PlainText
                         color: Theme.onSurface
                         font.pixelSize: 14
                         anchors.verticalCenter: parent.verticalCenter

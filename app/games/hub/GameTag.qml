@@ -15,6 +15,7 @@ Rectangle {
     border.color: Qt.rgba(tint.r, tint.g, tint.b, 0.3)
     Label {
         id: label
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         font.pixelSize: 12
         font.weight: Font.DemiBold

@@ -159,6 +159,7 @@ PlatformLayout {
         height: 1
         opacity: 0
         text: controller.announcement
+        textFormat: Text.PlainText
         Accessible.role: Accessible.AlertMessage
         Accessible.name: text + (count % 2 === 1 ? "" : "\u200B")
     }

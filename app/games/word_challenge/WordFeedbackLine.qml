@@ -27,6 +27,7 @@ Item {
             anchors.centerIn: parent
             width: Math.min(implicitWidth, feedbackBox.parent.width - 32)
             text: feedbackBox.shown
+            textFormat: Text.PlainText
             font.bold: true
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight

@@ -70,6 +70,7 @@ Dialog {
                 width: dialog.availableWidth
                 wrapMode: Text.Wrap
                 text: (index + 1) + ". " + modelData
+                textFormat: Text.PlainText
             }
         }
         Row {

@@ -29,6 +29,7 @@ Item {
         Label {
             objectName: "wordHeaderSubtitle"
             text: header.controller.isDaily ? "Puzzle #" + header.controller.puzzleNumber : "Unlimited vocabulary practice"
+            textFormat: Text.PlainText
             color: Theme.onSurfaceVariant
             elide: Text.ElideRight
             width: parent.width
@@ -79,7 +80,7 @@ Item {
             anchors.centerIn: parent
             spacing: 4
             MaterialIcon { name: "local_fire_department"; color: "#E65100"; size: 18 }
-            Label { text: header.controller.currentDailyStreak; font.bold: true; anchors.verticalCenter: parent.verticalCenter }
+            Label { text: header.controller.currentDailyStreak; textFormat: Text.PlainText; font.bold: true; anchors.verticalCenter: parent.verticalCenter }
         }
     }
 }

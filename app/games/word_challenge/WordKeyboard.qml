@@ -76,6 +76,7 @@ Item {
                                 anchors.centerIn: parent
                                 visible: keyButton.key !== "delete"
                                 text: keyButton.face
+                                textFormat: Text.PlainText
                                 color: keyboard.colors ? keyboard.colors.keyText(keyButton.mark) : "black"
                                 font.bold: true
                                 font.pixelSize: keyButton.wide ? 13 : 18

@@ -39,6 +39,7 @@ WordSheet {
               ? "Excellent! You solved it in " + resultSheet.controller.attempts + " "
                 + (resultSheet.controller.attempts === 1 ? "attempt" : "attempts") + "."
               : "Good effort. The word was " + resultSheet.controller.revealedAnswer + "."
+        textFormat: Text.PlainText
     }
     Label {
         objectName: "wordResultMessage"
@@ -49,6 +50,7 @@ WordSheet {
         text: resultSheet.controller.isDaily
               ? "Daily streak: " + resultSheet.controller.currentDailyStreak + ". Come back tomorrow for another challenge."
               : "Practice builds vocabulary and pattern recognition."
+        textFormat: Text.PlainText
     }
     Row {
         anchors.horizontalCenter: parent.horizontalCenter

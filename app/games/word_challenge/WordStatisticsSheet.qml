@@ -45,8 +45,8 @@ WordSheet {
                 width: 90
                 Accessible.role: Accessible.StaticText
                 Accessible.name: modelData.label + ": " + modelData.value
-                Label { text: stat.modelData.value; font.pixelSize: 26; font.bold: true; anchors.horizontalCenter: parent.horizontalCenter; Accessible.ignored: true }
-                Label { text: stat.modelData.label; color: Theme.onSurfaceVariant; anchors.horizontalCenter: parent.horizontalCenter; Accessible.ignored: true }
+                Label { text: stat.modelData.value; textFormat: Text.PlainText; font.pixelSize: 26; font.bold: true; anchors.horizontalCenter: parent.horizontalCenter; Accessible.ignored: true }
+                Label { text: stat.modelData.label; textFormat: Text.PlainText; color: Theme.onSurfaceVariant; anchors.horizontalCenter: parent.horizontalCenter; Accessible.ignored: true }
             }
         }
     }
@@ -63,7 +63,7 @@ WordSheet {
             readonly property int count: modelData.count
             width: parent.width
             spacing: 8
-            Label { id: attemptsLabel; text: line.index + 1; width: 16; anchors.verticalCenter: parent.verticalCenter }
+            Label { id: attemptsLabel; text: line.index + 1; textFormat: Text.PlainText; width: 16; anchors.verticalCenter: parent.verticalCenter }
             Item {
                 id: barSpace
                 width: line.width - attemptsLabel.width - line.spacing
@@ -79,6 +79,7 @@ WordSheet {
                         anchors.rightMargin: 6
                         anchors.verticalCenter: parent.verticalCenter
                         text: line.count
+                        textFormat: Text.PlainText
                         color: "white"
                         font.bold: true
                     }
@@ -89,5 +90,6 @@ WordSheet {
     Label {
         objectName: "wordPracticeCount"
         text: "Practice games: " + statisticsSheet.shown.practice
+        textFormat: Text.PlainText
     }
 }

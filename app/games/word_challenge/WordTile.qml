@@ -38,6 +38,7 @@ Rectangle {
     Text {
         anchors.centerIn: parent
         text: tile.letter
+        textFormat: Text.PlainText
         color: tile.colors ? tile.colors.letter(tile.mark) : "black"
         font.bold: true
         font.pixelSize: Math.max(1, tile.size * 0.42)

@@ -131,6 +131,7 @@ PlatformLayout {
                             objectName: "bookmarkTitle"
                             Layout.fillWidth: true
                             text: card.title
+                            textFormat: Text.PlainText
                             font.bold: true
                             wrapMode: Text.Wrap
                             maximumLineCount: 2
@@ -142,12 +143,14 @@ PlatformLayout {
                             Layout.fillWidth: true
                             visible: card.topic.length > 0
                             text: card.topic
+                            textFormat: Text.PlainText
                             color: Theme.primary500
                             elide: Text.ElideRight
                         }
                         Label {
                             Layout.fillWidth: true
                             text: card.question
+                            textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             maximumLineCount: 2
                             elide: Text.ElideRight
@@ -158,6 +161,7 @@ PlatformLayout {
                             Layout.fillWidth: true
                             visible: card.createdAt.length > 0
                             text: card.createdAt
+                            textFormat: Text.PlainText
                             font.pixelSize: 11
                             color: Theme.onSurfaceVariant
                         }

@@ -38,6 +38,7 @@ Dialog {
     header: Label {
         objectName: "dialogTitle"
         text: dialog.title
+        textFormat: Text.PlainText
         padding: 24
         bottomPadding: 0
         font.pixelSize: 22
@@ -103,6 +104,7 @@ Dialog {
                         Layout.fillWidth: true
                         Layout.leftMargin: 14
                         text: row.modelData
+                        textFormat: Text.PlainText
                         elide: Text.ElideRight
                         color: Theme.onSurface
                     }

@@ -29,7 +29,7 @@ ColumnLayout {
             anchors.centerIn: parent
             spacing: 6
             MaterialIcon { name: chip.icon; size: 16; color: Theme.primary500; anchors.verticalCenter: parent.verticalCenter }
-            Label { text: chip.text; font.pixelSize: 12; color: Theme.onSurface; anchors.verticalCenter: parent.verticalCenter }
+            Label { text: chip.text; textFormat: Text.PlainText; font.pixelSize: 12; color: Theme.onSurface; anchors.verticalCenter: parent.verticalCenter }
         }
     }
 
@@ -87,6 +87,7 @@ ColumnLayout {
     Label {
         Layout.fillWidth: true
         text: "Select exactly " + (courseChooser.controller ? courseChooser.controller.numOfSubjects : 0) + " to continue."
+        textFormat: Text.PlainText
         wrapMode: Text.Wrap
         color: Theme.onSurfaceVariant
     }

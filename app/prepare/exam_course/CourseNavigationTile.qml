@@ -59,6 +59,7 @@ AbstractButton {
             Label {
                 Layout.fillWidth: true
                 text: tile.courseCode
+                textFormat: Text.PlainText
                 font.bold: true
                 elide: Text.ElideRight
                 color: Theme.onSurface
@@ -67,6 +68,7 @@ AbstractButton {
                 Layout.fillWidth: true
                 visible: tile.courseTitle.length > 0
                 text: tile.courseTitle
+                textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
@@ -77,6 +79,7 @@ AbstractButton {
                 Layout.fillWidth: true
                 visible: tile.shownSupportingText.length > 0
                 text: tile.shownSupportingText
+                textFormat: Text.PlainText
                 font.pixelSize: 12
                 color: Theme.onSurfaceVariant
             }

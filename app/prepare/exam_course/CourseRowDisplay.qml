@@ -26,6 +26,7 @@ RowLayout {
     Label {
         Layout.fillWidth: true
         text: row.courseCode
+        textFormat: Text.PlainText
         font.pixelSize: 16
         font.bold: true
         elide: Text.ElideRight

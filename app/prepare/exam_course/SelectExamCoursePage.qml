@@ -128,6 +128,7 @@ PlatformLayout {
                             objectName: "selectionStatus"
                             Layout.fillWidth: true
                             text: pageState.statusText
+                            textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             color: Theme.onSurface
                             Accessible.role: Accessible.StaticText

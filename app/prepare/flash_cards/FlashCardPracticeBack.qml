@@ -34,6 +34,7 @@ FlashCardPracticeCardLayout {
                 objectName: "flashCardBannerText"
                 Layout.fillWidth: true
                 text: back.bannerText
+                textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.pixelSize: 20
                 color: back.correct ? (Theme.dark ? "#81C784" : "#2E7D32") : (Theme.dark ? "#EF9A9A" : "#C62828")
@@ -45,6 +46,7 @@ FlashCardPracticeCardLayout {
         width: parent.width
         horizontalAlignment: Text.AlignRight
         text: back.answerText
+        textFormat: Text.PlainText
         font.bold: true
         font.pixelSize: 20
         color: Theme.onSurface

@@ -145,6 +145,7 @@ PlatformLayout {
                 objectName: "flashCardPosition"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: practice.positionText
+                textFormat: Text.PlainText
                 font.pixelSize: 18
                 font.bold: true
                 color: Theme.onSurface

@@ -27,6 +27,7 @@ DropDownDialog {
     header: Label {
         objectName: "dialogTitle"
         text: dialog.title
+        textFormat: Text.PlainText
         padding: 24
         bottomPadding: 0
         font.pixelSize: 22

@@ -89,6 +89,7 @@ PlatformLayout {
                         Label {
                             Layout.fillWidth: true
                             text: card.name
+                            textFormat: Text.PlainText
                             font.weight: Font.ExtraBold
                             wrapMode: Text.Wrap
                             maximumLineCount: 2
@@ -100,6 +101,7 @@ PlatformLayout {
                             Layout.fillWidth: true
                             Layout.fillHeight: true
                             text: card.description
+                            textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             maximumLineCount: 3
                             elide: Text.ElideRight

@@ -71,6 +71,7 @@ PlatformLayout {
                         objectName: "chapterNumber"
                         anchors.centerIn: parent
                         text: row.number
+                        textFormat: Text.PlainText
                         font.bold: true
                         color: Theme.onPrimaryContainer
                     }
@@ -81,6 +82,7 @@ PlatformLayout {
                     Label {
                         Layout.fillWidth: true
                         text: row.title
+                        textFormat: Text.PlainText
                         font.bold: true
                         wrapMode: Text.Wrap
                         color: Theme.onSurface

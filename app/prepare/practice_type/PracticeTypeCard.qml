@@ -53,6 +53,7 @@ AbstractButton {
             objectName: "cardTitle"
             Layout.fillWidth: true
             text: card.title
+            textFormat: Text.PlainText
             font.pixelSize: 17
             font.bold: true
             wrapMode: Text.Wrap
@@ -61,6 +62,7 @@ AbstractButton {
         Label {
             Layout.fillWidth: true
             text: card.description
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: Theme.onSurfaceVariant
         }

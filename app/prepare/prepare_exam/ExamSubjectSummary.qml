@@ -42,6 +42,7 @@ Rectangle {
             Label {
                 objectName: "summaryTotal"
                 text: card.totalQuestions + " questions"
+                textFormat: Text.PlainText
                 font.bold: true
                 color: Theme.primary500
             }
@@ -73,6 +74,7 @@ Rectangle {
                         Label {
                             anchors.centerIn: parent
                             text: line.modelData.position
+                            textFormat: Text.PlainText
                             font.bold: true
                             color: Theme.onPrimaryContainer
                         }
@@ -83,6 +85,7 @@ Rectangle {
                         Label {
                             Layout.fillWidth: true
                             text: line.modelData.courseCode
+                            textFormat: Text.PlainText
                             font.bold: true
                             elide: Text.ElideRight
                             color: Theme.onSurface
@@ -91,6 +94,7 @@ Rectangle {
                             objectName: "summaryPaper"
                             Layout.fillWidth: true
                             text: line.modelData.paper
+                            textFormat: Text.PlainText
                             elide: Text.ElideRight
                             color: Theme.onSurfaceVariant
                         }
@@ -101,6 +105,7 @@ Rectangle {
                             objectName: "summaryCount"
                             Layout.alignment: Qt.AlignRight
                             text: line.modelData.questions
+                            textFormat: Text.PlainText
                             font.bold: true
                             color: Theme.onSurface
                         }

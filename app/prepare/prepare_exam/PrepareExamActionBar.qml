@@ -34,6 +34,7 @@ Rectangle {
             visible: bar.hint.length > 0
             Layout.alignment: Qt.AlignRight
             text: bar.hint
+            textFormat: Text.PlainText
             color: Theme.error
         }
         BrandElevatedButton {

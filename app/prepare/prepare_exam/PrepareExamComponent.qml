@@ -56,12 +56,14 @@ Rectangle {
                 Label {
                     Layout.fillWidth: true
                     text: tile.heading
+                    textFormat: Text.PlainText
                     font.bold: true
                     color: tile.chosen ? Theme.onPrimaryContainer : Theme.onSurface
                 }
                 Label {
                     Layout.fillWidth: true
                     text: tile.description
+                    textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: tile.chosen ? Theme.onPrimaryContainer : Theme.onSurfaceVariant
                 }
@@ -177,6 +179,7 @@ Rectangle {
                 Label {
                     objectName: "durationLabel"
                     text: card.options ? card.options.durationLabel : ""
+                    textFormat: Text.PlainText
                     color: Theme.primary500
                     font.bold: true
                 }

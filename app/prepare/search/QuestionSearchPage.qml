@@ -87,13 +87,12 @@ PlatformLayout {
                 objectName: "contentTypeSwitch"
                 spacing: 0
                 Repeater {
-                    model: ["Past questions", "Study materials"]
+                    model: 2
                     delegate: Button {
                         id: segment
                         required property int index
-                        required property string modelData
                         objectName: "contentType_" + segment.index
-                        text: segment.modelData
+                        text: segment.index === 0 ? "Past questions" : "Study materials"
                         checkable: true
                         checked: pageState.contentType === segment.index
                         flat: !checked
@@ -103,9 +102,11 @@ PlatformLayout {
                 }
             }
             ComboBox {
+                id: subjectChooser
                 objectName: "subjectChooser"
                 width: 260
                 model: pageState.courseNames
+                delegate: ComboBoxEntry { box: subjectChooser }
                 currentIndex: pageState.courseIndex
                 onActivated: (index) => pageState.courseIndex = index
             }
@@ -125,6 +126,7 @@ PlatformLayout {
             Label {
                 objectName: "searchStatus"
                 text: pageState.statusText
+                textFormat: Text.PlainText
                 visible: text.length > 0
                 color: Theme.onSurfaceVariant
             }
@@ -202,6 +204,7 @@ PlatformLayout {
                             Label {
                                 Layout.fillWidth: true
                                 text: tile.title
+                                textFormat: Text.PlainText
                                 font.bold: true
                                 wrapMode: Text.Wrap
                                 maximumLineCount: 2
@@ -211,6 +214,7 @@ PlatformLayout {
                             Label {
                                 Layout.fillWidth: true
                                 text: tile.subtitle
+                                textFormat: Text.PlainText
                                 font.pixelSize: 12
                                 elide: Text.ElideRight
                                 color: Theme.onSurfaceVariant
@@ -218,6 +222,7 @@ PlatformLayout {
                             Label {
                                 objectName: "searchSnippet"
                                 Layout.fillWidth: true
+                                // own-rich-text: the controller escapes the snippet around its marks
                                 textFormat: Text.RichText
                                 text: pageState.highlighted(tile.snippet, page.markColor, page.markBackground)
                                 wrapMode: Text.Wrap

@@ -104,6 +104,7 @@ PlatformLayout {
                     Label {
                         Layout.fillWidth: true
                         text: row.title
+                        textFormat: Text.PlainText
                         font.weight: Font.DemiBold
                         wrapMode: Text.Wrap
                         color: Theme.onSurface

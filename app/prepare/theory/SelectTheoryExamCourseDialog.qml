@@ -32,6 +32,7 @@ DropDownDialog {
             objectName: "theoryDialogTitle"
             Layout.fillWidth: true
             text: dialog.controller ? dialog.controller.dialogCourseCode : ""
+            textFormat: Text.PlainText
             font.pixelSize: 22
             font.bold: true
             color: Theme.onSurface

@@ -49,6 +49,7 @@ PlatformLayout {
                 Layout.fillWidth: true
                 Layout.bottomMargin: 8
                 text: page.examContents.length + " available"
+                textFormat: Text.PlainText
                 color: Theme.onSurfaceVariant
             }
             Flow {

@@ -40,6 +40,7 @@ DropDownDialog {
     header: Label {
         objectName: "dialogTitle"
         text: dialog.title
+        textFormat: Text.PlainText
         padding: 24
         bottomPadding: 0
         font.pixelSize: 22
@@ -53,6 +54,7 @@ DropDownDialog {
             objectName: "dialogTopic"
             Layout.fillWidth: true
             text: retrieve.topicTitle
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight

@@ -56,6 +56,7 @@ PlatformLayout {
                 objectName: "selectedCount"
                 Layout.fillWidth: true
                 text: pageState.selectedCount + " selected"
+                textFormat: Text.PlainText
                 font.bold: true
                 color: Theme.onSurface
             }
@@ -132,6 +133,7 @@ PlatformLayout {
                     Label {
                         Layout.fillWidth: true
                         text: card.title
+                        textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         color: Theme.onSurface
                     }

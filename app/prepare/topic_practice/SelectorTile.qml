@@ -37,6 +37,7 @@ AbstractButton {
         Label {
             Layout.fillWidth: true
             text: tile.label
+            textFormat: Text.PlainText
             color: Theme.onSurface
             font.bold: tile.ticked
         }

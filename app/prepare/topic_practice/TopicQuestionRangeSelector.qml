@@ -27,6 +27,7 @@ Rectangle {
             objectName: "topicTitle"
             Layout.fillWidth: true
             text: card.selector ? card.selector.title : ""
+            textFormat: Text.PlainText
             font.bold: true
             font.pixelSize: 16
             wrapMode: Text.Wrap
@@ -37,6 +38,7 @@ Rectangle {
             Layout.fillWidth: true
             Layout.bottomMargin: 6
             text: card.selector ? card.selector.countText : ""
+            textFormat: Text.PlainText
             color: Theme.onSurfaceVariant
         }
         SelectorTile {

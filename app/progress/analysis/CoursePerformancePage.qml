@@ -139,6 +139,7 @@ PlatformLayout {
         spacing: 2
         Label {
             text: parent.title
+            textFormat: Text.PlainText
             font.pixelSize: 18
             font.weight: Font.DemiBold
             color: Theme.onSurface
@@ -147,6 +148,7 @@ PlatformLayout {
             objectName: "sectionSubtitle"
             width: parent.width
             text: parent.subtitle
+            textFormat: Text.PlainText
             font.pixelSize: 13
             color: Theme.onSurfaceVariant
             wrapMode: Text.Wrap

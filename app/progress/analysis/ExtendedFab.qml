@@ -32,6 +32,7 @@ Button {
         MaterialIcon { name: fab.iconName; color: "white"; anchors.verticalCenter: parent.verticalCenter }
         Label {
             text: fab.label
+            textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 15
             font.weight: Font.DemiBold

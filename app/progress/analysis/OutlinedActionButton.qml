@@ -24,6 +24,6 @@ Button {
     contentItem: Row {
         spacing: 8
         MaterialIcon { name: control.iconName; size: 20; color: Theme.primary500; anchors.verticalCenter: parent.verticalCenter }
-        Label { text: control.label; color: Theme.primary500; font.weight: Font.DemiBold; anchors.verticalCenter: parent.verticalCenter }
+        Label { text: control.label; textFormat: Text.PlainText; color: Theme.primary500; font.weight: Font.DemiBold; anchors.verticalCenter: parent.verticalCenter }
     }
 }

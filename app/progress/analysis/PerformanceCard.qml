@@ -60,6 +60,7 @@ AbstractButton {
                     objectName: "cardTitle"
                     Layout.fillWidth: true
                     text: card.title
+                    textFormat: Text.PlainText
                     font.pixelSize: 16
                     font.weight: Font.DemiBold
                     color: Theme.onSurface
@@ -97,6 +98,7 @@ AbstractButton {
                 Label {
                     objectName: "cardStatus"
                     text: card.figures.statusText
+                    textFormat: Text.PlainText
                     color: card.bandColor
                     font.pixelSize: 13
                     font.weight: Font.DemiBold
@@ -116,6 +118,7 @@ AbstractButton {
             objectName: "compactValue"
             width: parent.width
             text: parent.value
+            textFormat: Text.PlainText
             font.pixelSize: 16
             font.weight: Font.Bold
             color: Theme.onSurface
@@ -124,6 +127,7 @@ AbstractButton {
         Label {
             width: parent.width
             text: parent.label
+            textFormat: Text.PlainText
             font.pixelSize: 12
             color: Theme.onSurfaceVariant
             elide: Text.ElideRight

@@ -16,6 +16,7 @@ Column {
         objectName: "metricValue"
         width: parent.width
         text: metric.value
+        textFormat: Text.PlainText
         font.pixelSize: 22
         font.weight: Font.Bold
         color: Theme.onSurface
@@ -25,6 +26,7 @@ Column {
         objectName: "metricLabel"
         width: parent.width
         text: metric.label
+        textFormat: Text.PlainText
         font.pixelSize: 12
         color: Theme.onSurfaceVariant
         wrapMode: Text.Wrap

@@ -35,6 +35,7 @@ Rectangle {
             objectName: "summaryTitle"
             Layout.fillWidth: true
             text: summary.title
+            textFormat: Text.PlainText
             font.pixelSize: 18
             font.weight: Font.DemiBold
             color: Theme.onSurface
@@ -44,6 +45,7 @@ Rectangle {
             objectName: "summarySubtitle"
             Layout.fillWidth: true
             text: summary.subtitle
+            textFormat: Text.PlainText
             font.pixelSize: 13
             color: Theme.onSurfaceVariant
             wrapMode: Text.Wrap

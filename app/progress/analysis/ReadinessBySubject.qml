@@ -76,6 +76,7 @@ PlatformLayout {
                                 objectName: "nextStepTitle"
                                 width: parent.width
                                 text: page.step.title
+                                textFormat: Text.PlainText
                                 font.weight: Font.DemiBold
                                 color: Theme.onSurface
                                 wrapMode: Text.Wrap
@@ -84,6 +85,7 @@ PlatformLayout {
                                 objectName: "nextStepAdvice"
                                 width: parent.width
                                 text: page.step.advice
+                                textFormat: Text.PlainText
                                 color: Theme.onSurfaceVariant
                                 wrapMode: Text.Wrap
                             }

@@ -34,6 +34,7 @@ Rectangle {
         Label {
             objectName: "overviewTitle"
             text: overview.title
+            textFormat: Text.PlainText
             font.pixelSize: 18
             font.weight: Font.DemiBold
             color: Theme.onSurface
@@ -53,6 +54,7 @@ Rectangle {
                 Label {
                     objectName: "estimateText"
                     text: overview.figures.estimateText
+                    textFormat: Text.PlainText
                     font.pixelSize: 40
                     font.weight: Font.ExtraBold
                     color: overview.bandColor
@@ -83,6 +85,7 @@ Rectangle {
                     Label {
                         objectName: "readinessStatus"
                         text: overview.figures.statusText
+                        textFormat: Text.PlainText
                         color: overview.bandColor
                         font.pixelSize: 15
                         font.weight: Font.DemiBold
@@ -93,6 +96,7 @@ Rectangle {
                     objectName: "readinessExplanation"
                     width: parent.width
                     text: overview.figures.explanation
+                    textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: Theme.onSurface
                 }
@@ -111,7 +115,7 @@ Rectangle {
         property string value
         property string label
         width: 120
-        Label { objectName: "figureValue"; text: parent.value; font.pixelSize: 20; font.weight: Font.Bold; color: Theme.onSurface }
-        Label { text: parent.label; font.pixelSize: 12; color: Theme.onSurfaceVariant }
+        Label { objectName: "figureValue"; text: parent.value; textFormat: Text.PlainText; font.pixelSize: 20; font.weight: Font.Bold; color: Theme.onSurface }
+        Label { text: parent.label; textFormat: Text.PlainText; font.pixelSize: 12; color: Theme.onSurfaceVariant }
     }
 }

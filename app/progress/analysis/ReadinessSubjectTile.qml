@@ -38,6 +38,7 @@ Rectangle {
                 objectName: "tileName"
                 Layout.fillWidth: true
                 text: tile.name
+                textFormat: Text.PlainText
                 font.pixelSize: 16
                 font.weight: Font.DemiBold
                 color: Theme.onSurface
@@ -46,6 +47,7 @@ Rectangle {
             Label {
                 objectName: "tileEstimate"
                 text: tile.figures.estimateText
+                textFormat: Text.PlainText
                 font.pixelSize: 20
                 font.weight: Font.Bold
                 color: tile.bandColor
@@ -57,6 +59,7 @@ Rectangle {
             Label {
                 objectName: "tileStatus"
                 text: tile.figures.statusText
+                textFormat: Text.PlainText
                 color: tile.bandColor
                 font.pixelSize: 13
                 anchors.verticalCenter: parent.verticalCenter
@@ -88,8 +91,8 @@ Rectangle {
         spacing: 4
         RowLayout {
             width: parent.width
-            Label { Layout.fillWidth: true; text: labelled.label; font.pixelSize: 12; color: Theme.onSurfaceVariant }
-            Label { objectName: "barValue"; text: labelled.valueText; font.pixelSize: 12; color: Theme.onSurface }
+            Label { Layout.fillWidth: true; text: labelled.label; textFormat: Text.PlainText; font.pixelSize: 12; color: Theme.onSurfaceVariant }
+            Label { objectName: "barValue"; text: labelled.valueText; textFormat: Text.PlainText; font.pixelSize: 12; color: Theme.onSurface }
         }
         ScoreBar {
             width: parent.width

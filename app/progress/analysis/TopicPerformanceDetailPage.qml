@@ -68,6 +68,7 @@ PlatformLayout {
                         objectName: "insightStatus"
                         anchors.verticalCenter: parent.verticalCenter
                         text: page.insight.statusText
+                        textFormat: Text.PlainText
                         color: page.bandColor
                         font.pixelSize: 15
                         font.weight: Font.DemiBold
@@ -77,6 +78,7 @@ PlatformLayout {
                     objectName: "insightAdvice"
                     width: parent.width
                     text: page.insight.advice
+                    textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: Theme.onSurface
                 }
@@ -114,6 +116,7 @@ PlatformLayout {
                     objectName: "nextActionsText"
                     width: parent.width
                     text: page.insight.nextActionsText
+                    textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: Theme.onSurfaceVariant
                 }
@@ -202,8 +205,8 @@ PlatformLayout {
         Accessible.name: label + " " + value
         MaterialIcon { name: parent.iconName; color: parent.tint; anchors.verticalCenter: parent.verticalCenter }
         Column {
-            Label { objectName: "insightValue"; text: parent.parent.value; font.pixelSize: 18; font.weight: Font.Bold; color: Theme.onSurface }
-            Label { text: parent.parent.label; font.pixelSize: 12; color: Theme.onSurfaceVariant }
+            Label { objectName: "insightValue"; text: parent.parent.value; textFormat: Text.PlainText; font.pixelSize: 18; font.weight: Font.Bold; color: Theme.onSurface }
+            Label { text: parent.parent.label; textFormat: Text.PlainText; font.pixelSize: 12; color: Theme.onSurfaceVariant }
         }
     }
 }

@@ -137,6 +137,7 @@ PlatformLayout {
                     Label {
                         objectName: "topicCount"
                         text: topics.topicCountText
+                        textFormat: Text.PlainText
                         font.pixelSize: 13
                         color: Theme.onSurfaceVariant
                     }

@@ -46,6 +46,7 @@ Item {
                 objectName: "messageText"
                 width: Math.min(implicitWidth, parent.width)
                 text: entry.richText
+                // own-rich-text: the controller escapes the message around its emphasis
                 textFormat: Text.RichText
                 wrapMode: Text.Wrap
                 font.pointSize: 13
@@ -84,6 +85,7 @@ Item {
                                 objectName: "suggestionTitle"
                                 Layout.fillWidth: true
                                 text: card.modelData.title
+                                textFormat: Text.PlainText
                                 font.bold: true
                                 color: Theme.onSurface
                                 wrapMode: Text.Wrap
@@ -93,6 +95,7 @@ Item {
                                 Layout.fillWidth: true
                                 visible: text.length > 0
                                 text: card.modelData.subtitle
+                                textFormat: Text.PlainText
                                 font.pixelSize: 12
                                 color: Theme.onSurfaceVariant
                                 wrapMode: Text.Wrap

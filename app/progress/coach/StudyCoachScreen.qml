@@ -108,6 +108,7 @@ PlatformLayout {
                         Label {
                             objectName: "coachName"
                             text: (App.partner ? App.partner.displayName : "") + " Study Coach"
+                            textFormat: Text.PlainText
                             font.pixelSize: 16
                             font.bold: true
                             color: Theme.onSurface
@@ -140,6 +141,7 @@ PlatformLayout {
                             contentItem: Label { // qmllint disable deferred-property-id
                                 id: quickLabel
                                 text: quick.text
+                                textFormat: Text.PlainText
                                 font.pixelSize: 13
                                 color: Theme.dark ? "white" : Theme.primary700
                                 horizontalAlignment: Text.AlignHCenter

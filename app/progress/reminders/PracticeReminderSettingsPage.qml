@@ -66,6 +66,7 @@ PlatformLayout {
                 objectName: "remindersSummary"
                 Layout.fillWidth: true
                 text: settings.summary
+                textFormat: Text.PlainText
                 color: Theme.onSurfaceVariant
                 font.pixelSize: 15
                 wrapMode: Text.Wrap
@@ -104,6 +105,7 @@ PlatformLayout {
                         Label {
                             objectName: "reminderRowLabel"
                             text: row.label
+                            textFormat: Text.PlainText
                             color: Theme.onSurface
                             font.pixelSize: 15
                             font.weight: Font.DemiBold
@@ -132,6 +134,7 @@ PlatformLayout {
                                         Label {
                                             objectName: "reminderPillTime"
                                             text: pill.modelData
+                                            textFormat: Text.PlainText
                                             color: "white"
                                             font.weight: Font.DemiBold
                                         }

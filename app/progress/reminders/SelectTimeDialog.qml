@@ -38,6 +38,7 @@ DropDownDialog {
     header: Label {
         objectName: "selectTimeTitle"
         text: dialog.title
+        textFormat: Text.PlainText
         padding: 24
         bottomPadding: 0
         font.pixelSize: 22
@@ -59,6 +60,7 @@ DropDownDialog {
         }
         contentItem: Label {
             text: periodButton.period
+            textFormat: Text.PlainText
             color: periodButton.current ? Theme.onPrimary : "black"
             font.weight: Font.DemiBold
             horizontalAlignment: Text.AlignHCenter
@@ -78,9 +80,11 @@ DropDownDialog {
             PeriodButton { objectName: "periodPm"; period: "PM" }
         }
         ComboBox {
+            id: timeSlotBox
             objectName: "timeSlotBox"
             Layout.fillWidth: true
             model: timeState.entries
+            delegate: ComboBoxEntry { box: timeSlotBox }
             currentIndex: timeState.slotIndex
             onActivated: function(index) { timeState.selectSlot(index) }
             Accessible.name: "Time"

@@ -37,6 +37,7 @@ ReportCard {
                 Label {
                     objectName: "comparisonLabel"
                     text: periodRow.label
+                    textFormat: Text.PlainText
                     color: Theme.onSurface
                     font.weight: Font.DemiBold
                     Layout.preferredWidth: periodRow.oneLine ? 80 : -1
@@ -51,6 +52,7 @@ ReportCard {
                 Label {
                     objectName: "comparisonSummary"
                     text: periodRow.summary
+                    textFormat: Text.PlainText
                     color: Theme.onSurfaceVariant
                     font.pixelSize: 13
                     Layout.alignment: Qt.AlignRight

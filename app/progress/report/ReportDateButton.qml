@@ -24,9 +24,10 @@ Button {
         ColumnLayout {
             spacing: 0
             Layout.fillWidth: true
-            Label { text: dateButton.label; font.pixelSize: 12; color: Theme.onSurfaceVariant }
+            Label { text: dateButton.label; textFormat: Text.PlainText; font.pixelSize: 12; color: Theme.onSurfaceVariant }
             Label {
                 text: dateButton.dateText
+                textFormat: Text.PlainText
                 font.pixelSize: 15
                 font.weight: Font.DemiBold
                 color: Theme.onSurface

@@ -17,6 +17,7 @@ ColumnLayout {
         visible: toolbar.controller.errorText.length > 0
         Layout.fillWidth: true
         text: toolbar.controller.errorText
+        textFormat: Text.PlainText
         color: Theme.error
         wrapMode: Text.Wrap
     }

@@ -32,6 +32,7 @@ ColumnLayout {
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - 28
                     text: chip.modelData
+                    textFormat: Text.PlainText
                     color: Theme.onSurface
                     wrapMode: Text.Wrap
                 }

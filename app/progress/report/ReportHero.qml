@@ -26,6 +26,7 @@ Rectangle {
         Label {
             objectName: "heroDateLabel"
             text: hero.controller.dateLabel
+            textFormat: Text.PlainText
             color: "#E6FFFFFF"
             font.pixelSize: 13
         }
@@ -33,6 +34,7 @@ Rectangle {
             objectName: "heroSummaryText"
             Layout.fillWidth: true
             text: hero.controller.summaryText
+            textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 20
             font.weight: Font.DemiBold

@@ -24,6 +24,7 @@ ReportCard {
             Layout.fillWidth: true
             leftPadding: 24
             text: tile.title
+            textFormat: Text.PlainText
             color: tile.accent
             font.pixelSize: 13
             font.weight: Font.DemiBold
@@ -41,6 +42,7 @@ ReportCard {
             objectName: "highlightValue"
             Layout.fillWidth: true
             text: tile.value
+            textFormat: Text.PlainText
             color: Theme.onSurface
             font.pixelSize: 15
             wrapMode: Text.Wrap

@@ -19,9 +19,10 @@ ReportCard {
         y: 14
         width: parent.width - 28
         spacing: 4
-        Label { text: metric.title; color: Theme.onSurfaceVariant; font.pixelSize: 13 }
+        Label { text: metric.title; textFormat: Text.PlainText; color: Theme.onSurfaceVariant; font.pixelSize: 13 }
         Label {
             text: metric.value
+            textFormat: Text.PlainText
             color: Theme.onSurface
             font.pixelSize: 24
             font.weight: Font.Bold
@@ -31,6 +32,7 @@ ReportCard {
         Label {
             visible: metric.note.length > 0
             text: metric.note
+            textFormat: Text.PlainText
             color: metric.note.charAt(0) === "-" ? metric.downColor : metric.upColor
             font.pixelSize: 12
             font.weight: Font.DemiBold

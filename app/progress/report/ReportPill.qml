@@ -20,6 +20,7 @@ Rectangle {
         MaterialIcon { name: pill.iconName; size: 18; color: "white" }
         Label {
             text: pill.text
+            textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 13
             font.weight: Font.DemiBold

@@ -8,4 +8,5 @@ Label {
     font.weight: Font.DemiBold
     color: Theme.onSurface
     wrapMode: Text.Wrap
+    textFormat: Text.PlainText
 }

@@ -29,6 +29,7 @@ Rectangle {
                 objectName: "monthTitle"
                 Layout.fillWidth: true
                 text: card.controller.monthTitle
+                textFormat: Text.PlainText
                 font.pixelSize: 17
                 font.weight: Font.DemiBold
                 color: Theme.onSurface
@@ -62,6 +63,7 @@ Rectangle {
                     width: calendarColumn.width / 7
                     horizontalAlignment: Text.AlignHCenter
                     text: modelData
+                    textFormat: Text.PlainText
                     color: Theme.onSurfaceVariant
                     font.weight: Font.DemiBold
                 }

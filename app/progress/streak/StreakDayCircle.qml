@@ -29,6 +29,7 @@ Rectangle {
         anchors.centerIn: parent
         visible: parent.dayState !== "active"
         text: String(parent.day)
+        textFormat: Text.PlainText
         color: Theme.onSurface
         opacity: parent.dayState === "upcoming" ? (parent.weekStyle ? 0.5 : 0.4) : 1
     }

@@ -8,5 +8,5 @@ Row {
     property string label
     spacing: 8
     Rectangle { width: 14; height: 14; radius: 7; color: parent.tint; anchors.verticalCenter: parent.verticalCenter }
-    Label { text: parent.label; color: Theme.onSurface; anchors.verticalCenter: parent.verticalCenter }
+    Label { text: parent.label; textFormat: Text.PlainText; color: Theme.onSurface; anchors.verticalCenter: parent.verticalCenter }
 }

@@ -53,6 +53,7 @@ PlatformLayout {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 text: streak.errorText
+                textFormat: Text.PlainText
                 color: Theme.onSurface
             }
             BrandElevatedButton {
@@ -114,6 +115,7 @@ PlatformLayout {
                             Label {
                                 objectName: "currentStreakText"
                                 text: streak.currentStreakText
+                                textFormat: Text.PlainText
                                 font.pixelSize: 30
                                 font.weight: Font.Bold
                                 color: "white"
@@ -124,6 +126,7 @@ PlatformLayout {
                                 width: parent.width
                                 wrapMode: Text.Wrap
                                 text: streak.todayText
+                                textFormat: Text.PlainText
                                 color: "white"
                             }
                         }
@@ -153,6 +156,7 @@ PlatformLayout {
                             Label {
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 text: model.letter
+                                textFormat: Text.PlainText
                                 color: Theme.onSurfaceVariant
                             }
                             StreakDayCircle {
@@ -214,6 +218,7 @@ PlatformLayout {
                             Label {
                                 objectName: "totalActiveText"
                                 text: streak.totalActiveText
+                                textFormat: Text.PlainText
                                 font.weight: Font.DemiBold
                                 color: Theme.onSurface
                                 anchors.verticalCenter: parent.verticalCenter
@@ -232,8 +237,8 @@ PlatformLayout {
                                 width: activityColumn.width
                                 spacing: 10
                                 MaterialIcon { name: model.icon; color: Theme.primary500 }
-                                Label { Layout.fillWidth: true; text: model.label; color: Theme.onSurface }
-                                Label { objectName: "activityCount"; text: String(model.count); font.weight: Font.Bold; color: Theme.onSurface }
+                                Label { Layout.fillWidth: true; text: model.label; textFormat: Text.PlainText; color: Theme.onSurface }
+                                Label { objectName: "activityCount"; text: String(model.count); textFormat: Text.PlainText; font.weight: Font.Bold; color: Theme.onSurface }
                             }
                         }
                     }

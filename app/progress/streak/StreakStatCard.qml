@@ -25,7 +25,7 @@ Rectangle {
         width: parent.width - 28
         spacing: 4
         MaterialIcon { name: stat.iconName; color: Theme.primary500 }
-        Label { objectName: "statValue"; text: stat.value; font.pixelSize: 22; font.weight: Font.Bold; color: Theme.onSurface }
-        Label { width: parent.width; text: stat.label; font.pixelSize: 12; color: Theme.onSurfaceVariant; elide: Text.ElideRight }
+        Label { objectName: "statValue"; text: stat.value; textFormat: Text.PlainText; font.pixelSize: 22; font.weight: Font.Bold; color: Theme.onSurface }
+        Label { width: parent.width; text: stat.label; textFormat: Text.PlainText; font.pixelSize: 12; color: Theme.onSurfaceVariant; elide: Text.ElideRight }
     }
 }

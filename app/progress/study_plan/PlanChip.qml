@@ -41,6 +41,7 @@ AbstractButton {
             }
             Label {
                 text: chip.text
+                textFormat: Text.PlainText
                 color: Theme.onSurface
                 font.pixelSize: 14
                 anchors.verticalCenter: parent.verticalCenter

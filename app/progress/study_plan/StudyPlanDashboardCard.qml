@@ -125,6 +125,7 @@ Rectangle {
                         id: pillText
                         anchors.centerIn: parent
                         text: parent.text
+                        textFormat: Text.PlainText
                         font.pixelSize: 12
                         color: Theme.onSurface
                     }
@@ -162,6 +163,7 @@ Rectangle {
                         objectName: "taskTitle"
                         Layout.fillWidth: true
                         text: taskRow.modelData.title
+                        textFormat: Text.PlainText
                         font.bold: true
                         color: Theme.onSurface
                         wrapMode: Text.Wrap
@@ -170,6 +172,7 @@ Rectangle {
                         objectName: "taskDetails"
                         Layout.fillWidth: true
                         text: taskRow.modelData.description + " " + taskRow.modelData.minutes + " min"
+                        textFormat: Text.PlainText
                         color: Theme.onSurfaceVariant
                         font.pixelSize: 13
                         wrapMode: Text.Wrap

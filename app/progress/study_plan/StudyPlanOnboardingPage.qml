@@ -132,6 +132,7 @@ PlatformLayout {
                                     objectName: "examDateText"
                                     Layout.fillWidth: true
                                     text: setup.examDateText
+                                    textFormat: Text.PlainText
                                     color: Theme.onSurface
                                     font.pixelSize: 15
                                 }
@@ -249,6 +250,7 @@ PlatformLayout {
                     Layout.fillWidth: true
                     visible: text.length > 0
                     text: setup.formMessage
+                    textFormat: Text.PlainText
                     color: Theme.dark ? "#EF9A9A" : "#C62828"
                     wrapMode: Text.Wrap
                     Accessible.role: Accessible.AlertMessage

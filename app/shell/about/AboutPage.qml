@@ -40,6 +40,7 @@ PlatformLayout {
                 Layout.bottomMargin: 6
                 visible: infoCard.heading.length > 0
                 text: infoCard.heading
+                textFormat: Text.PlainText
                 font.pixelSize: 16
                 font.bold: true
                 color: Theme.onSurface
@@ -77,6 +78,7 @@ PlatformLayout {
                 Label {
                     Layout.fillWidth: true
                     text: infoRow.label
+                    textFormat: Text.PlainText
                     font.weight: Font.Medium
                     color: infoRow.destructive ? Theme.error : Theme.onSurface
                 }
@@ -85,6 +87,7 @@ PlatformLayout {
                     Layout.fillWidth: true
                     visible: infoRow.value.length > 0
                     text: infoRow.value
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: Theme.onSurfaceVariant
                 }
@@ -122,6 +125,7 @@ PlatformLayout {
                     objectName: "aboutAppName"
                     Layout.alignment: Qt.AlignHCenter
                     text: CustomParam.appName
+                    textFormat: Text.PlainText
                     font.pixelSize: 24
                     font.bold: true
                     color: Theme.onSurface
@@ -130,6 +134,7 @@ PlatformLayout {
                     objectName: "aboutVersion"
                     Layout.alignment: Qt.AlignHCenter
                     text: about.versionText
+                    textFormat: Text.PlainText
                     color: Theme.onSurfaceVariant
                 }
             }

@@ -34,6 +34,7 @@ ItemDelegate {
         Label {
             anchors.verticalCenter: parent.verticalCenter
             text: item.title
+            textFormat: Text.PlainText
             font.pixelSize: 12
             color: item.highlighted_ ? "#00897A" : (Theme.dark ? "#E0E0E0" : "white")
         }

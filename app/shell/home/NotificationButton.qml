@@ -53,6 +53,7 @@ MouseTrack {
             objectName: "notificationBadgeText"
             anchors.centerIn: parent
             text: button.count
+            textFormat: Text.PlainText
             font.pixelSize: 10
             font.bold: true
             color: Theme.onErrorContainer

@@ -61,6 +61,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 text: CustomParam.appName
+                textFormat: Text.PlainText
                 font.pixelSize: 16
                 font.bold: true
                 color: "white"
@@ -102,6 +103,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WrapAnywhere
                 text: CustomParam.appUrl
+                textFormat: Text.PlainText
                 font.pixelSize: 12
                 color: Theme.dark ? "#E0E0E0" : "white"
             }
@@ -112,6 +114,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WrapAnywhere
                 text: CustomParam.appEmail
+                textFormat: Text.PlainText
                 font.pixelSize: 12
                 color: Theme.dark ? "#E0E0E0" : "white"
             }

@@ -64,6 +64,7 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     text: CustomParam.appName
+                    textFormat: Text.PlainText
                     font.pixelSize: 38
                     font.weight: Font.Black
                     color: foreground.dark ? "white" : Theme.primary900

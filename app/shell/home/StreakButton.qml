@@ -35,6 +35,7 @@ AbstractButton {
                 objectName: "streakCount"
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.count
+                textFormat: Text.PlainText
                 font.pixelSize: 13
                 font.bold: true
                 color: Theme.primary500

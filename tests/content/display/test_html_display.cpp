@@ -314,6 +314,8 @@ private slots:
         QTest::newRow("absolute path outside both folders") << "/etc/hostname" << false << QString();
         QTest::newRow("relative source without a rule") << "angles.png" << false << QString();
         QTest::newRow("unreadable file") << "broken.png" << true << QString();
+        // Only the formats content uses are read, known by their bytes.
+        QTest::newRow("a bitmap under a PNG name") << "bitmap.png" << true << QString();
     }
 
     void contentImages()
@@ -331,6 +333,7 @@ private slots:
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write("not a picture");
         broken.close();
+        QVERIFY(picture.save(images + QStringLiteral("topic7_bitmap.png"), "BMP"));
         // The study-note rule: the topic image of exam content 1, extracted first, else the asset.
         ImageSourceRule rule([](const QString &src, const QString &alt) {
             const QString name = src == QLatin1String("angles.png") ? QStringLiteral("topic2001_") + src
@@ -395,6 +398,9 @@ private slots:
         QTest::newRow("missing") << "1/topic9_none.png" << QSize(0, 0);
         QTest::newRow("climbing name") << "1/..%2F..%2Fsecret.png" << QSize(0, 0);
         QTest::newRow("no exam content") << "x/topic9_blue%20square.png" << QSize(0, 0);
+        // Only the formats content uses are read, known by their bytes.
+        QTest::newRow("a bitmap under a PNG name") << "1/topic9_bitmap.png" << QSize(0, 0);
+        QTest::newRow("a JPEG under a PNG name") << "1/topic9_photo.png" << QSize(12, 12);
     }
 
     void contentImageProvider()
@@ -406,6 +412,8 @@ private slots:
         QImage picture(12, 12, QImage::Format_RGB32);
         picture.fill(Qt::blue);
         QVERIFY(picture.save(images + QStringLiteral("topic9_blue square.png")));
+        QVERIFY(picture.save(images + QStringLiteral("topic9_bitmap.png"), "BMP"));
+        QVERIFY(picture.save(images + QStringLiteral("topic9_photo.png"), "JPEG"));
         QFile secret(FileHandler::extractDir + QStringLiteral("/secret.png"));
         QVERIFY(picture.save(secret.fileName()));
         ContentImageProvider provider;

@@ -22,6 +22,7 @@
 #include "model/packages/exam_content.h"
 #include "model/packages/package.h"
 #include "model/packages/package_setting.h"
+#include "nested_json.h"
 #include "storage/boxes/box_store.h"
 #include "storage/packages/package_service.h"
 #include "support/asset_folder.h"
@@ -249,6 +250,7 @@ private slots:
         _server.clearRequests();
         _messages.clear();
         DownloadFile::instance().setInactivityLimit(DownloadFile::defaultInactivityLimit);
+        DownloadFile::instance().setRateFloor(DownloadFile::defaultRateFloor, DownloadFile::defaultRateWindow);
     }
 
     void cleanup()
@@ -304,11 +306,13 @@ private slots:
         QTest::addColumn<qsizetype>("cutOff");
         QTest::addColumn<qsizetype>("stall");
         QTest::addColumn<bool>("drop");
-        QTest::newRow("404") << 404 << qsizetype(-1) << qsizetype(-1) << false;
-        QTest::newRow("302") << 302 << qsizetype(-1) << qsizetype(-1) << false;
-        QTest::newRow("cut off") << 200 << qsizetype(40) << qsizetype(-1) << false;
-        QTest::newRow("stalled") << 200 << qsizetype(-1) << qsizetype(40) << false;
-        QTest::newRow("dropped") << 200 << qsizetype(-1) << qsizetype(-1) << true;
+        QTest::addColumn<int>("trickleMs");
+        QTest::newRow("404") << 404 << qsizetype(-1) << qsizetype(-1) << false << 0;
+        QTest::newRow("302") << 302 << qsizetype(-1) << qsizetype(-1) << false << 0;
+        QTest::newRow("cut off") << 200 << qsizetype(40) << qsizetype(-1) << false << 0;
+        QTest::newRow("stalled") << 200 << qsizetype(-1) << qsizetype(40) << false << 0;
+        QTest::newRow("dropped") << 200 << qsizetype(-1) << qsizetype(-1) << true << 0;
+        QTest::newRow("trickling below the rate floor") << 200 << qsizetype(-1) << qsizetype(-1) << false << 50;
     }
 
     void transferFailureMovesOn()
@@ -317,17 +321,22 @@ private slots:
         QFETCH(qsizetype, cutOff);
         QFETCH(qsizetype, stall);
         QFETCH(bool, drop);
+        QFETCH(int, trickleMs);
         StandInServer::Reply failing;
         failing.status = status;
         failing.body = zipArchiveBytes(subjectZipEntries(71, 9));
         failing.cutOffAfter = cutOff;
         failing.stallAfter = stall;
         failing.drop = drop;
+        failing.trickleMs = trickleMs;
         if (status == 302)
             failing.headers.append({ "Location", _server.url(downloadPath(72)).toEncoded() });
         _server.on(downloadPath(71), failing);
         serveSubject(72, 9);
         DownloadFile::instance().setInactivityLimit(std::chrono::milliseconds(400));
+        // A window of a second must bring 100 bytes: the other subject's whole zip comes at once,
+        // the trickle brings about 20.
+        DownloadFile::instance().setRateFloor(100, std::chrono::milliseconds(1000));
 
         auto package = queuedPackage({ 71, 72 });
         CoursesDownloadController controller(package, messagesOnly());
@@ -383,6 +392,13 @@ private slots:
             << QList<Entry> { good.at(0), Entry::file("questions/course_91.json", encipheredContent("[1,2]")),
                               good.at(2) }
             << false << qint64(0);
+        QTest::newRow("course file nested past 64 levels") << QList<Entry> {
+            good.at(0),
+            Entry::file("questions/course_91.json",
+                        encipheredContent(QByteArray(R"({"id":91,"course_code":"C91","version":7,"notes":)")
+                                          + nestedJson(100000) + "}")),
+            good.at(2)
+        } << false << qint64(0);
         QTest::newRow("not a zip") << QList<Entry> {} << false << qint64(0);
     }
 

@@ -81,40 +81,39 @@ private slots:
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<int>("format");
         QTest::addColumn<QString>("heading");
         QTest::addColumn<QString>("shownMessage");
 
-        const int plain = Qt::PlainText;
         QTest::newRow("error, shared message")
-            << 2 << "" << plain << "We could not load this information. Please try again."
+            << 2 << "" << "We could not load this information. Please try again."
             << "";
         QTest::newRow("offline, shared message")
-            << 3 << "" << plain << "Check your connection and try again. Saved content remains available offline."
+            << 3 << "" << "Check your connection and try again. Saved content remains available offline."
             << "";
         QTest::newRow("error, its own message")
-            << 2 << "The bookmarks could not be read." << plain << "The bookmarks could not be read."
+            << 2 << "The bookmarks could not be read." << "The bookmarks could not be read."
             << "";
-        QTest::newRow("error, its own rich-text message")
-            << 2 << "The <b>server</b> is down." << int(Qt::RichText) << "The <b>server</b> is down."
+        QTest::newRow("error, a message with markup, shown as written")
+            << 2 << "The <b>server</b> is down." << "The <b>server</b> is down."
             << "";
-        QTest::newRow("empty list") << 1 << "Bookmark questions to revise them." << plain << "Nothing here yet"
+        QTest::newRow("empty list") << 1 << "Bookmark questions to revise them." << "Nothing here yet"
                                     << "Bookmark questions to revise them.";
     }
     void asyncStateWithoutTitle()
     {
         QFETCH(int, type);
         QFETCH(QString, message);
-        QFETCH(int, format);
         QFETCH(QString, heading);
         QFETCH(QString, shownMessage);
 
         QmlView view;
         QVERIFY2(view.load(componentUrl("AsyncStateMessage"),
-                           { { "type", type }, { "message", message }, { "messageFormat", format } }),
+                           { { "type", type }, { "message", message } }),
                  qPrintable(view.errors()));
         QCOMPARE(text(view, "emptyHeading"), heading);
-        QCOMPARE(view.find("emptyHeading")->property("textFormat").toInt(), format);
+        // A message may carry a server's own words: never drawn as markup.
+        QCOMPARE(view.find("emptyHeading")->property("textFormat").toInt(), int(Qt::PlainText));
+        QCOMPARE(view.find("emptyMessage")->property("textFormat").toInt(), int(Qt::PlainText));
         QCOMPARE(shown(view, "emptyMessage"), !shownMessage.isEmpty());
         QCOMPARE(text(view, "emptyMessage"), shownMessage);
     }

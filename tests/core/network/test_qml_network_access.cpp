@@ -1,6 +1,8 @@
 #include "png_bytes.h"
 #include "stand_in_server.h"
+#include "core/init/app_settings.h"
 #include "core/init/root_view.h"
+#include "core/network/qml_network_access.h"
 #include "test_registry.h"
 
 #include <QBuffer>
@@ -19,6 +21,17 @@ namespace {
 QByteArray tinyPng()
 {
     return pngBytes(QSize(4, 4), Qt::red);
+}
+
+QByteArray tinyPicture(const char *format)
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
 }
 
 // An Image made in the view's engine with the given source; null with a failure when it cannot be
@@ -42,7 +55,8 @@ constexpr int kImageError = 3;
 
 }
 
-// What a view's image may reach: the program's own addresses, without redirects.
+// What a view's image may reach: the hosts of the program's servers and of the logos it shows,
+// without redirects, and only pictures of the formats content uses.
 class TestQmlNetworkAccess : public QObject
 {
     Q_OBJECT
@@ -50,10 +64,30 @@ class TestQmlNetworkAccess : public QObject
     QQuickWindow _window;
     StandInServer _server;
 
+    // The requests a stand-in proxy on 127.0.0.1 (through which every connection goes) sees while
+    // a view's image loads from the address, once the image has settled.
+    QList<StandInServer::Request> throughProxy(const QUrl &address)
+    {
+        StandInServer proxy;
+        if (!proxy.start())
+            return {};
+        QNetworkProxy::setApplicationProxy(
+            QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxy.port()));
+        RootView view(&_window);
+        auto image = imageIn(view.engine(), address);
+        if (!image)
+            return {};
+        [&] { QTRY_COMPARE(image->property("status").toInt(), kImageError); }();
+        return proxy.requests();
+    }
+
 private slots:
     void initTestCase()
     {
         QVERIFY(_server.start());
+        // The stand-in is the content server; a main server stands elsewhere.
+        AppSettings::applyArguments({ QStringLiteral("--content-server"), _server.url(QStringLiteral("/")).toString(),
+                                      QStringLiteral("--main-server"), QStringLiteral("https://main.test/") });
         _server.on(QStringLiteral("/logo.png"),
                    StandInServer::Reply { 200, { { "Content-Type", "image/png" } }, tinyPng() });
         StandInServer::Reply moved { 302,
@@ -69,6 +103,8 @@ private slots:
                                           "\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
                                           "<rect width=\"4\" height=\"4\" fill=\"red\"/></svg>" });
     }
+
+    void cleanupTestCase() { AppSettings::resetServerOverrides(); }
 
     void cleanup()
     {
@@ -106,6 +142,59 @@ private slots:
         QVERIFY(image);
         QTRY_COMPARE(image->property("status").toInt(), kImageError);
         QCOMPARE(_server.requests().size(), 1);
+    }
+
+    // Only the formats content uses are read (by their bytes, whatever the name and type say);
+    // the readers of the others never see an answer.
+    void onlyContentPictureFormatsAreRead_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::newRow("JPEG") << tinyPicture("JPEG") << kImageReady;
+        QTest::newRow("GIF") << QByteArray::fromBase64("R0lGODlhAQABAIAAAP8AAAAAACH5BAAAAAAALAAAAAABAAEAAAICRAEAOw==")
+                             << kImageReady;
+        QTest::newRow("BMP") << tinyPicture("BMP") << kImageError;
+        QTest::newRow("XPM") << tinyPicture("XPM") << kImageError;
+        // A KTX texture's identifier, then nothing of use.
+        QTest::newRow("KTX") << QByteArray("\xabKTX 11\xbb\r\n\x1a\n", 12) + QByteArray(64, '\0') << kImageError;
+        QTest::newRow("empty") << QByteArray() << kImageError;
+    }
+    void onlyContentPictureFormatsAreRead()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        _server.on(QStringLiteral("/picture.png"),
+                   StandInServer::Reply { 200, { { "Content-Type", "image/png" } }, body });
+        RootView view(&_window);
+        auto image = imageIn(view.engine(), _server.url(QStringLiteral("/picture.png")));
+        QVERIFY(image);
+        QTRY_VERIFY(image->property("status").toInt() == kImageReady
+                    || image->property("status").toInt() == kImageError);
+        QCOMPARE(image->property("status").toInt(), status);
+        QCOMPARE(_server.requests().size(), 1);
+    }
+
+    // A "data:" address is not decoded: pictures come from the program or its servers.
+    void dataAddressIsRefused()
+    {
+        RootView view(&_window);
+        auto image = imageIn(view.engine(), QUrl(QStringLiteral("data:image/png;base64,") + tinyPng().toBase64()));
+        QVERIFY(image);
+        QTRY_COMPARE(image->property("status").toInt(), kImageError);
+    }
+
+    // Another host is refused before any connection, over https too; a logo's host the program
+    // hands its views is reached.
+    void onlyTheServersAndLogoHostsAreReached()
+    {
+        QCOMPARE(throughProxy(QUrl(QStringLiteral("https://pictures.test/x.png"))).size(), 0);
+        QCOMPARE(throughProxy(QUrl(QStringLiteral("https://logos.test/a.png"))).size(), 0);
+        QmlNetworkAccessFactory::allowPicturesFrom(QUrl(QStringLiteral("https://logos.test/b.png")));
+        const QList<StandInServer::Request> logo = throughProxy(QUrl(QStringLiteral("https://logos.test/a.png")));
+        QCOMPARE(logo.size(), 1);
+        QCOMPARE(logo.first().method, QByteArray("CONNECT"));
+        // The main server's host.
+        QCOMPARE(throughProxy(QUrl(QStringLiteral("https://main.test/logo.png"))).size(), 1);
     }
 
     // A plain-http address off this machine is refused before any connection: a stand-in proxy on

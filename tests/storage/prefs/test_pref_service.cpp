@@ -4,6 +4,7 @@
 #include "model/json/json_fields.h"
 #include "model/packages/package.h"
 #include "model/packages/package_stores.h"
+#include "nested_json.h"
 #include "storage/boxes/box_store.h"
 #include "storage/boxes/record_adapters.h"
 #include "storage/packages/package_service.h"
@@ -268,10 +269,18 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(StateError, awaitTask(prefs->saveExam(exam)));
     }
 
+    void corruptPendingExamIsRemoved_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("cut off") << QByteArray("{\"reference\": ");
+        QTest::newRow("nested past 64 levels") << QByteArray("{\"reference\": " + nestedJson(100000) + "}");
+    }
+
     void corruptPendingExamIsRemoved()
     {
+        QFETCH(QByteArray, stored);
         awaitTask(prefs->saveActiveUserId(QStringLiteral("u1")));
-        awaitTask(box()->put(QStringLiteral("active_exam:u1:12"), QStringLiteral("{\"reference\": ")));
+        awaitTask(box()->put(QStringLiteral("active_exam:u1:12"), QString::fromUtf8(stored)));
         QVERIFY(!awaitTask(prefs->getExam()));
         QVERIFY(!box()->contains(QStringLiteral("active_exam:u1:12")));
         QCOMPARE(logged().size(), 1);

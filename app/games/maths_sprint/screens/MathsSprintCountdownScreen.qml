@@ -77,6 +77,7 @@ GamePage {
                 objectName: "countdownStep"
                 anchors.centerIn: parent
                 text: countdown.step
+                textFormat: Text.PlainText
                 font.pixelSize: 120
                 font.bold: true
                 color: countdown.step === "Go!" ? App.partner.accent600 : Theme.primary500

@@ -196,6 +196,7 @@ GamePage {
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignHCenter
                         text: page.controller ? page.controller.categoryTitle + " - " + page.controller.difficultyTitle : ""
+                        textFormat: Text.PlainText
                         color: Theme.onSurfaceVariant
                         wrapMode: Text.Wrap
                     }
@@ -206,6 +207,7 @@ GamePage {
                         Layout.bottomMargin: 8
                         horizontalAlignment: Text.AlignHCenter
                         text: page.controller ? page.controller.questionText : ""
+                        textFormat: Text.PlainText
                         font.pixelSize: 34
                         font.bold: true
                         wrapMode: Text.Wrap
@@ -217,6 +219,7 @@ GamePage {
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignHCenter
                         text: page.controller ? page.controller.feedback : ""
+                        textFormat: Text.PlainText
                         font.pixelSize: 17
                         font.bold: true
                         color: App.partner.accent600

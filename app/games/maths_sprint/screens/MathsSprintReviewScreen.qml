@@ -70,6 +70,7 @@ GamePage {
                             objectName: "reviewHeading"
                             Layout.fillWidth: true
                             text: "Question " + card.modelData.position + "  \u00b7  " + card.modelData.status
+                            textFormat: Text.PlainText
                             font.bold: true
                             color: Theme.onSurface
                             elide: Text.ElideRight
@@ -77,6 +78,7 @@ GamePage {
                         Label {
                             objectName: "reviewPoints"
                             text: card.modelData.points + " pts"
+                            textFormat: Text.PlainText
                             font.bold: true
                             color: card.tint
                         }
@@ -85,6 +87,7 @@ GamePage {
                         objectName: "reviewQuestion"
                         Layout.fillWidth: true
                         text: card.modelData.questionText
+                        textFormat: Text.PlainText
                         font.pixelSize: 20
                         font.bold: true
                         wrapMode: Text.Wrap
@@ -106,6 +109,7 @@ GamePage {
                         objectName: "reviewExplanation"
                         Layout.fillWidth: true
                         text: card.modelData.explanation
+                        textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         color: Theme.onSurfaceVariant
                     }

@@ -30,6 +30,7 @@ ColumnLayout {
             verticalAlignment: Text.AlignVCenter
             horizontalAlignment: Text.AlignHCenter
             text: display.input.length > 0 ? display.input : "Enter answer"
+            textFormat: Text.PlainText
             font.pixelSize: display.input.length > 0 ? 30 : 20
             font.bold: display.input.length > 0
             color: display.input.length > 0 ? Theme.onSurface : "grey"
@@ -42,6 +43,7 @@ ColumnLayout {
         Layout.fillWidth: true
         visible: display.hasError
         text: display.errorText
+        textFormat: Text.PlainText
         color: Theme.dark ? "#FF8A80" : "#B71C1C"
         wrapMode: Text.Wrap
     }

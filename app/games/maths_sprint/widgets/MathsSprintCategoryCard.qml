@@ -47,6 +47,7 @@ AbstractButton {
                 objectName: "categoryTitle"
                 Layout.fillWidth: true
                 text: card.category.title || ""
+                textFormat: Text.PlainText
                 font.pixelSize: 16
                 font.bold: true
                 elide: Text.ElideRight
@@ -59,6 +60,7 @@ AbstractButton {
             Layout.fillWidth: true
             Layout.fillHeight: true
             text: card.category.description || ""
+            textFormat: Text.PlainText
             font.pixelSize: 13
             wrapMode: Text.Wrap
             maximumLineCount: 3

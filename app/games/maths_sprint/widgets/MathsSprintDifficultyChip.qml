@@ -41,6 +41,7 @@ AbstractButton {
         }
         Label {
             text: chip.text
+            textFormat: Text.PlainText
             font.pixelSize: 15
             font.bold: chip.selected
             color: chip.selected ? Theme.onSurface : Theme.onSurfaceVariant

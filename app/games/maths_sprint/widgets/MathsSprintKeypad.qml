@@ -87,6 +87,7 @@ Item {
                     anchors.centerIn: parent
                     visible: keyButton.kind !== "backspace"
                     text: keyButton.text
+                    textFormat: Text.PlainText
                     font: keyButton.font
                     color: keyButton.isSubmit ? "white" : (keyButton.isClear ? "black" : Theme.onSurface)
                 }

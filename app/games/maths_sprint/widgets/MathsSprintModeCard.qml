@@ -45,6 +45,7 @@ AbstractButton {
             Label {
                 Layout.fillWidth: true
                 text: card.mode.title || ""
+                textFormat: Text.PlainText
                 font.pixelSize: 16
                 font.bold: true
                 elide: Text.ElideRight
@@ -56,6 +57,7 @@ AbstractButton {
             Layout.fillWidth: true
             Layout.leftMargin: 30
             text: card.mode.description || ""
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: Theme.onSurfaceVariant
         }
@@ -64,6 +66,7 @@ AbstractButton {
             Layout.fillWidth: true
             Layout.leftMargin: 30
             text: (card.mode.paceTag || "") + " - " + (card.mode.purposeTag || "")
+            textFormat: Text.PlainText
             font.pixelSize: 12
             color: Theme.onSurfaceVariant
         }

@@ -27,6 +27,7 @@ Rectangle {
         }
         Label {
             text: pill.text
+            textFormat: Text.PlainText
             font.pixelSize: 14
             font.bold: true
             color: Theme.onSurface

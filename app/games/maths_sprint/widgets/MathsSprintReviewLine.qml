@@ -17,6 +17,7 @@ GridLayout {
         Layout.preferredWidth: line.beside ? 112 : -1
         Layout.fillWidth: !line.beside
         text: line.label
+        textFormat: Text.PlainText
         font.weight: Font.DemiBold
         color: Theme.onSurface
         wrapMode: Text.Wrap
@@ -25,6 +26,7 @@ GridLayout {
         objectName: "lineValue"
         Layout.fillWidth: true
         text: line.value
+        textFormat: Text.PlainText
         color: Theme.onSurface
         wrapMode: Text.Wrap
     }

@@ -37,6 +37,7 @@ Rectangle {
         Label {
             objectName: "timerText"
             text: chip.shownText
+            textFormat: Text.PlainText
             font.pixelSize: 15
             font.bold: true
             color: chip.tint

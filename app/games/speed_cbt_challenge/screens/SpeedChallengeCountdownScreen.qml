@@ -84,6 +84,7 @@ Page {
                 objectName: "countdownStep"
                 anchors.centerIn: parent
                 text: countdown.step
+                textFormat: Text.PlainText
                 font.pixelSize: 132
                 font.bold: true
                 color: "white"

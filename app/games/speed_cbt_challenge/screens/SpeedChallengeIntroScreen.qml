@@ -118,6 +118,7 @@ GamePage {
                     objectName: "errorText"
                     Layout.fillWidth: true
                     text: page.controller.errorMessage
+                    textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: Theme.onSurface
                 }

@@ -199,6 +199,7 @@ GamePage {
             objectName: "questionPosition"
             Layout.fillWidth: true
             text: page.controller ? "Question " + (page.controller.currentIndex + 1) + " of " + page.controller.questionCount : ""
+            textFormat: Text.PlainText
             font.pixelSize: 16
             font.bold: true
             color: Theme.primary500
@@ -249,6 +250,7 @@ GamePage {
             Layout.topMargin: 4
             horizontalAlignment: Text.AlignHCenter
             text: page.controller ? page.controller.feedback : ""
+            textFormat: Text.PlainText
             font.pixelSize: 18
             font.bold: true
             color: Theme.accent500

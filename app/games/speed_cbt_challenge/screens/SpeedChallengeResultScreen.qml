@@ -58,6 +58,7 @@ GamePage {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
                     text: page.result ? page.result.title : ""
+                    textFormat: Text.PlainText
                     font.pixelSize: 26
                     font.bold: true
                     wrapMode: Text.Wrap
@@ -68,6 +69,7 @@ GamePage {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
                     text: page.result ? page.result.message : ""
+                    textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: Theme.onSurfaceVariant
                 }

@@ -60,6 +60,7 @@ GamePage {
                         Label {
                             objectName: "reviewHeading"
                             text: "Question " + card.modelData.position
+                            textFormat: Text.PlainText
                             font.bold: true
                             color: Theme.onSurface
                         }
@@ -67,6 +68,7 @@ GamePage {
                             objectName: "reviewStatus"
                             Layout.fillWidth: true
                             text: card.modelData.status
+                            textFormat: Text.PlainText
                             font.bold: true
                             color: card.tint
                             elide: Text.ElideRight
@@ -74,6 +76,7 @@ GamePage {
                         Label {
                             objectName: "reviewPoints"
                             text: card.modelData.points + " pts"
+                            textFormat: Text.PlainText
                             font.bold: true
                             color: card.tint
                         }

@@ -73,6 +73,7 @@ AbstractButton {
             objectName: "optionLetter"
             anchors.centerIn: parent
             text: card.letter
+            textFormat: Text.PlainText
             font.bold: true
             font.pixelSize: 15
             color: card.look === "open" || card.look === "other" ? Theme.onSurface : card.edge

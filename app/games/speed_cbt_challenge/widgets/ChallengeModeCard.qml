@@ -48,6 +48,7 @@ AbstractButton {
                 objectName: "modeTitle"
                 Layout.fillWidth: true
                 text: card.mode.title || ""
+                textFormat: Text.PlainText
                 font.pixelSize: 16
                 font.bold: true
                 elide: Text.ElideRight
@@ -59,6 +60,7 @@ AbstractButton {
             Layout.fillWidth: true
             Layout.leftMargin: 30
             text: card.mode.description || ""
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: Theme.onSurface
         }
@@ -67,6 +69,7 @@ AbstractButton {
             Layout.fillWidth: true
             Layout.leftMargin: 30
             text: (card.mode.paceTag || "") + " \u2022 " + (card.mode.purposeTag || "")
+            textFormat: Text.PlainText
             font.pixelSize: 12
             wrapMode: Text.Wrap
             color: Theme.onSurfaceVariant

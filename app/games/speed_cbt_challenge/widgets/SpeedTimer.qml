@@ -39,6 +39,7 @@ Rectangle {
         Label {
             objectName: "timerText"
             text: SpeedChallenge.formatClock(chip.remainingSeconds)
+            textFormat: Text.PlainText
             font.pixelSize: 15
             font.bold: true
             color: chip.tint
