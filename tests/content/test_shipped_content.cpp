@@ -15,6 +15,8 @@
 // subject no length rank of the key stands out. Each problem names the source file under
 // content-src/ and the question or topic id.
 #include "await_task.h"
+#include "content/download/extract_zip_file.h"
+#include "content/download/subject_zip.h"
 #include "content/files/file_handler.h"
 #include "content/readers/file_reader_archive.h"
 #include "content/readers/file_reader_json.h"
@@ -30,8 +32,6 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <zip.h>
 
 #include <algorithm>
 #include <array>
@@ -250,42 +250,19 @@ QString imageName(const QString &src, const QString &alt)
     return valid ? last : alt;
 }
 
-// Unpacks every entry of a zip under folder, confined to it; the reason when that fails.
-QString extract(const QString &zipPath, const QString &folder)
+// Unpacks a subject's zip as a download does (the program's limits, only the subject's own files);
+// the reason when that fails.
+QString extract(const QString &zipPath, const QString &folder, qint64 examContentId, qint64 courseId)
 {
-    int error = 0;
-    zip_t *archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &error);
-    if (!archive)
-        return QStringLiteral("not a readable zip (libzip error %1)").arg(error);
-    QString problem;
-    for (zip_int64_t i = 0; problem.isEmpty() && i < zip_get_num_entries(archive, 0); ++i) {
-        zip_stat_t stat;
-        if (zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0) {
-            problem = QStringLiteral("entry %1 cannot be read").arg(i);
-            break;
-        }
-        const QString name = QString::fromUtf8(stat.name);
-        const QString target = FileHandler::confinedPath(folder, name);
-        if (target.isEmpty()) {
-            problem = QStringLiteral("entry %1 leaves its folder").arg(name);
-            break;
-        }
-        if (name.endsWith(QLatin1Char('/'))) {
-            QDir().mkpath(target);
-            continue;
-        }
-        QByteArray data(qsizetype(stat.size), Qt::Uninitialized);
-        zip_file_t *file = zip_fopen_index(archive, zip_uint64_t(i), 0);
-        const bool read = file && zip_fread(file, data.data(), stat.size) == zip_int64_t(stat.size);
-        if (file)
-            zip_fclose(file);
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile out(target);
-        if (!read || !out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(data) != data.size())
-            problem = QStringLiteral("entry %1 cannot be unpacked").arg(name);
+    SubjectZip subject(examContentId, courseId);
+    try {
+        ExtractZipFile::extract(zipPath, folder, ExtractZipFile::Options(), &subject, {});
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
     }
-    zip_close(archive);
-    return problem;
+    if (subject.leftOut() > 0)
+        return QStringLiteral("%1 files are not the subject's own").arg(subject.leftOut());
+    return QString();
 }
 
 // Reads one exam content's subjects through a reader and collects every problem.
@@ -870,7 +847,8 @@ void TestShippedContent::subjectZipsRead()
         const QList<qint64> courseIds = numberedEntries(_zips + QStringLiteral("/%1").arg(examContentId),
                                                         QStringLiteral("^([0-9]+)\\.zip$"), QDir::Files);
         for (const qint64 courseId : courseIds) {
-            const QString problem = extract(FileHandler::getCourseZipFile(examContentId, courseId), folder);
+            const QString problem =
+                extract(FileHandler::getCourseZipFile(examContentId, courseId), folder, examContentId, courseId);
             if (!problem.isEmpty())
                 problems << QStringLiteral("content-zips/%1/%2.zip: %3").arg(examContentId).arg(courseId).arg(problem);
             if (!QFile::exists(folder + FileReader::sessionsFile(courseId)))
