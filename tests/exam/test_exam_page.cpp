@@ -295,7 +295,7 @@ private slots:
         QTest::newRow("auto-repeats ignored") << "exam"
                                               << "NrNrNrAA" << 1 << "-A-";
         QTest::newRow("study answers too") << "study"
-                                           << "NCP" << 0 << "-C-";
+                                           << "NCP" << 0 << "AC-";
         QTest::newRow("review: letters answer nothing, N and P move") << "review"
                                                                       << "ANBNPD" << 1 << "---";
     }
@@ -339,6 +339,8 @@ private slots:
         QTest::newRow("both released, then the next answer") << "+A +N +A +N -A -N +C +C -C" << 1 << "AC-";
         QTest::newRow("X's unmarked pairs: held N moves one question") << "+N ~N ~N ~N -N" << 1 << "---";
         QTest::newRow("X's unmarked pairs: N again after its release") << "+N ~N -N +N ~N -N" << 2 << "---";
+        QTest::newRow("X's unmarked pairs: held P moves one back") << "+N -N +N -N +P ~P ~P ~P -P" << 1 << "---";
+        QTest::newRow("X's unmarked pairs: A held, then N held") << "+A ~A ~A +N ~N ~N -N -A +C ~C -C" << 1 << "AC-";
     }
     void heldKeys()
     {
@@ -347,20 +349,14 @@ private slots:
         QFETCH(QString, answers);
         QVERIFY(open(exam({ subject(1, 3, 100) })));
         waitForStart();
-        // As X names them: each key by its scan code, each event at its time.
-        quint64 time = 1000;
-        const auto send = [this, &time](QEvent::Type type, Qt::Key code) {
-            const QString text(QChar(u'a' + (code - Qt::Key_A)));
-            QKeyEvent event(type, code, Qt::NoModifier, quint32(code - Qt::Key_A + 30), 0, 0, text);
-            event.setTimestamp(time);
-            QCoreApplication::sendEvent(&view->window(), &event);
-        };
+        quint64 &time = xKeyClock();
         for (const QString &event : events.split(QLatin1Char(' '))) {
-            const auto code = Qt::Key(Qt::Key_A + (event.at(1).unicode() - u'A'));
+            const auto code = Qt::Key(event.at(1).unicode());
             time += 40;
             if (event.startsWith(QLatin1Char('~')))
-                send(QEvent::KeyRelease, code);
-            send(event.startsWith(QLatin1Char('-')) ? QEvent::KeyRelease : QEvent::KeyPress, code);
+                sendXKey(&view->window(), QEvent::KeyRelease, code, time);
+            sendXKey(&view->window(), event.startsWith(QLatin1Char('-')) ? QEvent::KeyRelease : QEvent::KeyPress, code,
+                     time);
         }
         QCOMPARE(controller()->getCurrentQuestionIndex(0), question);
         QCOMPARE(answersOf(running->exam_courses[0]), answers);
@@ -386,11 +382,10 @@ private slots:
                 [&opened](int, const QString &url, const QVariant &, bool) {
                     opened += url.endsWith(QLatin1String("KeyboardSubmitDialog.qml"));
                 });
-        QTest::keyPress(&view->window(), Qt::Key_S);
+        pressXKey(&view->window(), Qt::Key_S);
         QTRY_COMPARE(topDialogName(), QStringLiteral("keyboardSubmitDialog"));
-        for (int i = 0; i < 4; ++i)
-            QTest::keyPress(&view->window(), Qt::Key_S);
-        QTest::keyRelease(&view->window(), Qt::Key_S);
+        repeatXKey(&view->window(), Qt::Key_S, 4);
+        releaseXKey(&view->window(), Qt::Key_S);
         QVERIFY(waitPostedEvents());
         QCOMPARE(opened, 1);
         holdKey(&view->window(), Qt::Key_Y, 4);

@@ -1,5 +1,6 @@
 #include "screenshots.h"
 #include "app_root.h"
+#include "held_key.h"
 #include "fake_time.h"
 #include "qml_items.h"
 #include "qml_view.h"
@@ -387,8 +388,8 @@ private slots:
     }
 
     // A key held across the wait for the next question answers one question: the letter typed
-    // on the page, and Enter on a focused card. Under X the held key's further presses come
-    // unmarked until its release.
+    // on the page, and Enter on a focused card. Under X the held key repeats as unmarked release
+    // and press pairs of one instant until it is let go.
     void aHeldKeyAnswersOnce_data()
     {
         QTest::addColumn<bool>("onCard");
@@ -406,18 +407,17 @@ private slots:
         else
             top()->forceActiveFocus();
         const Qt::Key held = onCard ? Qt::Key_Return : Qt::Key_B;
-        QTest::keyPress(&window(), held);
+        pressXKey(&window(), held);
         QCOMPARE(c->results().size(), std::size_t(1));
         _timers->advance(720ms);
         QTRY_COMPARE(c->currentIndex(), 1);
         if (onCard)
             QTRY_VERIFY(focused() && focused()->objectName().startsWith(QStringLiteral("optionCard_")));
-        for (int i = 0; i < 5; ++i)
-            QTest::keyPress(&window(), held);
-        QTest::keyRelease(&window(), held);
+        repeatXKey(&window(), held, 5);
+        releaseXKey(&window(), held);
         QCOMPARE(c->results().size(), std::size_t(1));
         // Pressed again, it answers the next question.
-        QTest::keyClick(&window(), held);
+        holdKey(&window(), held, 0);
         QCOMPARE(c->results().size(), std::size_t(2));
     }
 

@@ -12,7 +12,6 @@
 #include "games/word_challenge/word_board_models.h"
 #include "games/word_challenge/word_game_controller.h"
 #include "games/word_challenge/word_game_engine.h"
-#include "held_key.h"
 #include "qml_view.h"
 
 #include <QClipboard>
