@@ -363,8 +363,8 @@ private slots:
         QVERIFY(!DialogService::instance().isDialogOpen());
     }
 
-    // A held S opens the submit dialog once, and a held Y in it submits once; a held Enter works a
-    // calculator key once.
+    // A held S opens the submit dialog once, and a held Y in it submits once; a held Enter or Space
+    // works a calculator key once.
     void heldKeysInTheDialogAndTheCalculator()
     {
         QVERIFY(open(exam({ subject(1, 3, 100) })));
@@ -374,6 +374,9 @@ private slots:
         item(QStringLiteral("calculatorKey_7"))->forceActiveFocus(Qt::TabFocusReason);
         holdKey(&view->window(), Qt::Key_Return, 4);
         QCOMPARE(item(QStringLiteral("calculatorDisplay"))->property("text").toString(), QStringLiteral("7"));
+        // Space works a focused key as it goes up, which it does once.
+        holdKey(&view->window(), Qt::Key_Space, 4);
+        QTRY_COMPARE(item(QStringLiteral("calculatorDisplay"))->property("text").toString(), QStringLiteral("77"));
         key(Qt::Key_Escape);
         waitForKeysBack();
 

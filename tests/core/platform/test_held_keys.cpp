@@ -11,18 +11,52 @@
 
 namespace {
 
-// A window that writes down the presses it receives: the key's text, "~" after a repeat.
-class PressLog : public QWindow
+// A window that writes down the presses and the releases it receives: the key's text, "~" after
+// a repeat.
+class HeldKeyLog : public QWindow
 {
 public:
     QStringList presses;
+    QStringList releases;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override
+    void keyPressEvent(QKeyEvent *event) override { presses << written(event); }
+    void keyReleaseEvent(QKeyEvent *event) override { releases << written(event); }
+
+private:
+    static QString written(const QKeyEvent *event)
     {
-        presses << event->text() + (event->isAutoRepeat() ? QStringLiteral("~") : QString());
+        return event->text() + (event->isAutoRepeat() ? QStringLiteral("~") : QString());
     }
 };
+
+// Events, space-separated: "+a" a press of a, "-a" its release; "*" after one marks it as an
+// auto-repeat, as X marks its own repeats; "#n" gives the key's scan code n and "@t" the event's
+// time in milliseconds; "out" moves the keys to another window.
+void sendHeldKeyEvents(QWindow &window, const QString &events)
+{
+    for (QString event : events.split(QLatin1Char(' '))) {
+        if (event == QLatin1String("out")) {
+            QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QCoreApplication::sendEvent(&window, &out);
+            continue;
+        }
+        const bool marked = event.endsWith(QLatin1Char('*'));
+        if (marked)
+            event.chop(1);
+        const qsizetype at = event.indexOf(QLatin1Char('@'));
+        const quint64 time = at > 0 ? event.mid(at + 1).toULongLong() : 0;
+        if (at > 0)
+            event.truncate(at);
+        const qsizetype hash = event.indexOf(QLatin1Char('#'));
+        const quint32 scanCode = hash > 0 ? event.mid(hash + 1).toUInt() : 0;
+        const QString text = event.mid(1, 1);
+        QKeyEvent key(event.startsWith(QLatin1Char('+')) ? QEvent::KeyPress : QEvent::KeyRelease,
+                      QKeySequence::fromString(text.toUpper())[0].key(), Qt::NoModifier, scanCode, 0, 0, text, marked);
+        key.setTimestamp(time);
+        QCoreApplication::sendEvent(&window, &key);
+    }
+}
 
 }
 
@@ -31,9 +65,7 @@ class TestHeldKeys : public QObject
     Q_OBJECT
 
 private slots:
-    // Events, space-separated: "+a" a press of a, "-a" its release; "*" after one marks it as an
-    // auto-repeat, as X marks its own repeats; "#n" gives the key's scan code n and "@t" the
-    // event's time in milliseconds; "out" moves the keys to another window.
+    // Events as sendHeldKeyEvents writes them.
     void presses_data()
     {
         QTest::addColumn<QString>("events");
@@ -62,32 +94,39 @@ private slots:
     {
         QFETCH(QString, events);
         QFETCH(QString, received);
-        PressLog window;
+        HeldKeyLog window;
         HeldKeys keys;
         keys.setWindow(&window);
-        for (QString event : events.split(QLatin1Char(' '))) {
-            if (event == QLatin1String("out")) {
-                QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-                QCoreApplication::sendEvent(&window, &out);
-                continue;
-            }
-            const bool marked = event.endsWith(QLatin1Char('*'));
-            if (marked)
-                event.chop(1);
-            const qsizetype at = event.indexOf(QLatin1Char('@'));
-            const quint64 time = at > 0 ? event.mid(at + 1).toULongLong() : 0;
-            if (at > 0)
-                event.truncate(at);
-            const qsizetype hash = event.indexOf(QLatin1Char('#'));
-            const quint32 scanCode = hash > 0 ? event.mid(hash + 1).toUInt() : 0;
-            const QString text = event.mid(1, 1);
-            QKeyEvent key(event.startsWith(QLatin1Char('+')) ? QEvent::KeyPress : QEvent::KeyRelease,
-                          QKeySequence::fromString(text.toUpper())[0].key(), Qt::NoModifier, scanCode, 0, 0, text,
-                          marked);
-            key.setTimestamp(time);
-            QCoreApplication::sendEvent(&window, &key);
-        }
+        sendHeldKeyEvents(window, events);
         QCOMPARE(window.presses.join(QLatin1Char(' ')), received);
+    }
+
+    // The window sees a real key go up once however long it is held: the release of each of X's
+    // repeat pairs never reaches it, the last release does, in its place among the other keys.
+    void releases_data()
+    {
+        QTest::addColumn<QString>("events");
+        QTest::addColumn<QString>("received");
+        QTest::newRow("X's unmarked pairs") << "+n#57@100 -n#57@600 +n#57@600 -n#57@640 +n#57@640 -n#57@900"
+                                            << "n";
+        QTest::newRow("a release before another key's press") << "+n#57@100 -n#57@600 +a#38@650 -a#38@700"
+                                                              << "n a";
+        QTest::newRow("two presses, two releases") << "+n#57@100 -n#57@200 +n#57@300 -n#57@400"
+                                                   << "n n";
+        QTest::newRow("X's own marked pairs") << "+n#57@100 -n#57@600* +n#57@600* -n#57@900"
+                                              << "n~ n";
+        QTest::newRow("made-up keys") << "+n -n +n -n"
+                                      << "n n";
+    }
+    void releases()
+    {
+        QFETCH(QString, events);
+        QFETCH(QString, received);
+        HeldKeyLog window;
+        HeldKeys keys;
+        keys.setWindow(&window);
+        sendHeldKeyEvents(window, events);
+        QTRY_COMPARE(window.releases.join(QLatin1Char(' ')), received);
     }
 };
 
