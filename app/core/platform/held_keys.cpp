@@ -78,9 +78,10 @@ bool HeldKeys::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyRelease: {
         auto *release = static_cast<QKeyEvent *>(event);
         deliverHeldRelease();
-        // The release that X sends before each of its own marked repeats leaves the key down.
+        // The release that X sends before each of its own marked repeats leaves the key down, and
+        // goes no further: a button acts on a release whatever its mark.
         if (release->isAutoRepeat())
-            return false;
+            return true;
         const quint64 key = identity(*release);
         _down.remove(key);
         _releasedAt.insert(key, release->timestamp());

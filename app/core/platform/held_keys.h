@@ -14,15 +14,15 @@ class QKeyEvent;
 
 // Remembers which keys are down in a window and delivers a further press of a key that is down
 // (before its release) as an auto-repeat, whether or not the platform marked it as one: a held
-// key may arrive as a run of plain presses, or under X as plain release and press pairs of one
-// instant (Qt marks a pair only when the press is already waiting as it reads the release). The
-// release of such a pair is held back a moment and dropped when its press follows, so that a
-// control acting on a key's release (a focused button under Space) sees the key go up once. With
-// it in place, a key handler of the window
-// tells the first press of a key from its repeats by the event's isAutoRepeat alone, so that a
-// held key acts once (the exam's letters, the calculator's keys, the games' keys), while controls
-// that act on every press (text fields, scrolling) still repeat. The application root watches
-// its window with one (HeldKeys { window: root.Window.window }).
+// key may arrive as a run of plain presses, or under X as release and press pairs of one instant
+// (Qt marks a pair only when the press is already waiting as it reads the release). The release of
+// such a pair, marked or not, never reaches the window (an unmarked one is held back a moment and
+// dropped when its press follows), so that a control acting on a key's release (a focused button
+// under Space) sees the key go up once. With it in place, a key handler of the window tells the
+// first press of a key from its repeats by the event's isAutoRepeat alone, so that a held key acts
+// once (the exam's letters, the calculator's keys, the games' keys), while controls that act on
+// every press (text fields, scrolling) still repeat. The application root watches its window with
+// one (HeldKeys { window: root.Window.window }).
 class HeldKeys : public QObject
 {
     Q_OBJECT

@@ -114,7 +114,7 @@ private slots:
         QTest::newRow("two presses, two releases") << "+n#57@100 -n#57@200 +n#57@300 -n#57@400"
                                                    << "n n";
         QTest::newRow("X's own marked pairs") << "+n#57@100 -n#57@600* +n#57@600* -n#57@900"
-                                              << "n~ n";
+                                              << "n";
         QTest::newRow("made-up keys") << "+n -n +n -n"
                                       << "n n";
     }
