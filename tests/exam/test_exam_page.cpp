@@ -295,7 +295,7 @@ private slots:
         QTest::newRow("auto-repeats ignored") << "exam"
                                               << "NrNrNrAA" << 1 << "-A-";
         QTest::newRow("study answers too") << "study"
-                                           << "NCP" << 0 << "AC-";
+                                           << "NCP" << 0 << "-C-";
         QTest::newRow("review: letters answer nothing, N and P move") << "review"
                                                                       << "ANBNPD" << 1 << "---";
     }
