@@ -5,6 +5,7 @@
 #include "exam_fixtures.h"
 #include "exam_storage_fixture.h"
 #include "exam_test_fixture.h"
+#include "held_key.h"
 #include "qml_items.h"
 #include "qml_view.h"
 #include "screenshots.h"
@@ -319,6 +320,81 @@ private slots:
         QCOMPARE(answersOf(running->exam_courses[0]), answers);
         QCOMPARE(answersOf(running->exam_courses[1]), QStringLiteral("--"));
         QVERIFY(!DialogService::instance().isDialogOpen());
+    }
+
+    // A held key acts once, as X delivers it: a press, then further presses of the same key that
+    // are not marked as auto-repeats, or unmarked release and press pairs of one instant, then the
+    // release ("+N" presses N, "-N" releases it, "~N" is such a pair). A press after the release
+    // acts again; two keys held together each act once.
+    void heldKeys_data()
+    {
+        QTest::addColumn<QString>("events");
+        QTest::addColumn<int>("question");
+        QTest::addColumn<QString>("answers");
+        QTest::newRow("held N moves one question") << "+N +N +N +N +N -N" << 1 << "---";
+        QTest::newRow("N again after its release") << "+N +N +N -N +N +N -N" << 2 << "---";
+        QTest::newRow("held P moves one back") << "+N -N +N -N +P +P +P +P -P" << 1 << "---";
+        QTest::newRow("A held while N is pressed answers only the first question")
+            << "+A +A +N +A +N +A -N +A -A" << 1 << "A--";
+        QTest::newRow("both released, then the next answer") << "+A +N +A +N -A -N +C +C -C" << 1 << "AC-";
+        QTest::newRow("X's unmarked pairs: held N moves one question") << "+N ~N ~N ~N -N" << 1 << "---";
+        QTest::newRow("X's unmarked pairs: N again after its release") << "+N ~N -N +N ~N -N" << 2 << "---";
+        QTest::newRow("X's unmarked pairs: held P moves one back") << "+N -N +N -N +P ~P ~P ~P -P" << 1 << "---";
+        QTest::newRow("X's unmarked pairs: A held, then N held") << "+A ~A ~A +N ~N ~N -N -A +C ~C -C" << 1 << "AC-";
+    }
+    void heldKeys()
+    {
+        QFETCH(QString, events);
+        QFETCH(int, question);
+        QFETCH(QString, answers);
+        QVERIFY(open(exam({ subject(1, 3, 100) })));
+        waitForStart();
+        quint64 &time = xKeyClock();
+        for (const QString &event : events.split(QLatin1Char(' '))) {
+            const auto code = Qt::Key(event.at(1).unicode());
+            time += 40;
+            if (event.startsWith(QLatin1Char('~')))
+                sendXKey(&view->window(), QEvent::KeyRelease, code, time);
+            sendXKey(&view->window(), event.startsWith(QLatin1Char('-')) ? QEvent::KeyRelease : QEvent::KeyPress, code,
+                     time);
+        }
+        QCOMPARE(controller()->getCurrentQuestionIndex(0), question);
+        QCOMPARE(answersOf(running->exam_courses[0]), answers);
+        QVERIFY(!DialogService::instance().isDialogOpen());
+    }
+
+    // A held S opens the submit dialog once, and a held Y in it submits once; a held Enter or Space
+    // works a calculator key once.
+    void heldKeysInTheDialogAndTheCalculator()
+    {
+        QVERIFY(open(exam({ subject(1, 3, 100) })));
+        waitForStart();
+        click(item(QStringLiteral("examCalculatorButton")));
+        QTRY_VERIFY(item(QStringLiteral("calculatorKey_7")));
+        item(QStringLiteral("calculatorKey_7"))->forceActiveFocus(Qt::TabFocusReason);
+        holdKey(&view->window(), Qt::Key_Return, 4);
+        QCOMPARE(item(QStringLiteral("calculatorDisplay"))->property("text").toString(), QStringLiteral("7"));
+        // Space works a focused key as it goes up, which it does once.
+        holdKey(&view->window(), Qt::Key_Space, 4);
+        QTRY_COMPARE(item(QStringLiteral("calculatorDisplay"))->property("text").toString(), QStringLiteral("77"));
+        key(Qt::Key_Escape);
+        waitForKeysBack();
+
+        int opened = 0;
+        connect(&DialogService::instance(), &DialogService::openRequested, view->root(),
+                [&opened](int, const QString &url, const QVariant &, bool) {
+                    opened += url.endsWith(QLatin1String("KeyboardSubmitDialog.qml"));
+                });
+        pressXKey(&view->window(), Qt::Key_S);
+        QTRY_COMPARE(topDialogName(), QStringLiteral("keyboardSubmitDialog"));
+        repeatXKey(&view->window(), Qt::Key_S, 4);
+        releaseXKey(&view->window(), Qt::Key_S);
+        QVERIFY(waitPostedEvents());
+        QCOMPARE(opened, 1);
+        holdKey(&view->window(), Qt::Key_Y, 4);
+        QTRY_VERIFY(controller()->isSubmitted());
+        QVERIFY(waitPostedEvents());
+        QCOMPARE(opened, 1);
     }
 
     // The letters act whatever control of the page holds the focus; tabs keep their own question.

@@ -22,6 +22,7 @@
 #include "storage/database/exam_result_db.h"
 
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -270,6 +271,30 @@ private slots:
         screenshots::saveLightAndDark(*view, QStringLiteral("subject_review"));
         QCOMPARE(markers.mid(0, 2), (QStringList { markers[0], markers[0] }));
         QVERIFY(markers[2] != markers[0]);
+    }
+
+    // Closing the result dialog by its button, then one tap on a slab opens the subject's review,
+    // whose making and closing warn of nothing.
+    void oneTapAfterTheDialogOpensTheSubject()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Cannot create new component instance")));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("items in the process of being created")));
+        const ExamResult saved = storeExam();
+        QQuickItem *breakdown = open(QStringLiteral("/exam-preview-page"), QVariant::fromValue(saved));
+        QTRY_VERIFY(breakdownOf(breakdown)->loaded());
+        QQuickItem *close = nullptr;
+        QTRY_VERIFY((close = itemNamed(view->window().contentItem(), QStringLiteral("resultDialogClose"),
+                                       ItemVisibility::VisibleOnly)));
+        QVERIFY(clickItem(close));
+        QTRY_VERIFY(!DialogService::instance().isDialogOpen());
+        QVERIFY(clickItem(itemNamed(breakdown, QStringLiteral("examPreviewSlab_0"))));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/exam-course-preview-page"));
+        QQuickItem *page = Router::instance().currentItem();
+        QQuickItem *title = nullptr;
+        QTRY_VERIFY((title = itemNamed(page, QStringLiteral("reviewTitle"), ItemVisibility::VisibleOnly)));
+        QCOMPARE(title->property("text").toString(), QStringLiteral("English 2019"));
+        QVERIFY(itemNamed(page, QStringLiteral("reviewCard_0")));
+        view.reset();
     }
 
     // Each way the subject's reload can fail.

@@ -1,5 +1,6 @@
 #include "screenshots.h"
 #include "app_root.h"
+#include "held_key.h"
 #include "fake_time.h"
 #include "qml_items.h"
 #include "qml_view.h"
@@ -384,6 +385,40 @@ private slots:
         QVERIFY(tabTo(item(QStringLiteral("backToGamesButton"))));
         key(Qt::Key_Return);
         QCOMPARE(routes(), (QStringList { "start", "/games" }));
+    }
+
+    // A key held across the wait for the next question answers one question: the letter typed
+    // on the page, and Enter on a focused card. Under X the held key repeats as unmarked release
+    // and press pairs of one instant until it is let go.
+    void aHeldKeyAnswersOnce_data()
+    {
+        QTest::addColumn<bool>("onCard");
+        QTest::newRow("letter") << false;
+        QTest::newRow("Enter on a card") << true;
+    }
+    void aHeldKeyAnswersOnce()
+    {
+        QFETCH(bool, onCard);
+        open();
+        SpeedChallengeController *c = playFromHub();
+        QVERIFY(c);
+        if (onCard)
+            card(QStringLiteral("B"))->forceActiveFocus(Qt::TabFocusReason);
+        else
+            top()->forceActiveFocus();
+        const Qt::Key held = onCard ? Qt::Key_Return : Qt::Key_B;
+        pressXKey(&window(), held);
+        QCOMPARE(c->results().size(), std::size_t(1));
+        _timers->advance(720ms);
+        QTRY_COMPARE(c->currentIndex(), 1);
+        if (onCard)
+            QTRY_VERIFY(focused() && focused()->objectName().startsWith(QStringLiteral("optionCard_")));
+        repeatXKey(&window(), held, 5);
+        releaseXKey(&window(), held);
+        QCOMPARE(c->results().size(), std::size_t(1));
+        // Pressed again, it answers the next question.
+        holdKey(&window(), held, 0);
+        QCOMPARE(c->results().size(), std::size_t(2));
     }
 
     // A question whose answer is the text of option D: after answering A, card D is green and

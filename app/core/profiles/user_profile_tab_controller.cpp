@@ -1,6 +1,7 @@
 #include "user_profile_tab_controller.h"
 
 #include "core/core_log.h"
+#include "core/home/preferred_subjects.h"
 #include "core/util/subject_icons.h"
 #include "model/packages/package.h"
 #include "profile_rows_model.h"
@@ -14,6 +15,20 @@ UserProfileTabController::UserProfileTabController(QObject *parent)
     , _details(new ProfileRowsModel({ "icon", "label", "value", "isLast" }, this))
     , _subjects(new ProfileRowsModel({ "subjectId", "name", "icon" }, this))
 {
+    connect(PreferredSubjects::instance().model(), &PreferredSubjectsModel::choicesChanged, this,
+            &UserProfileTabController::showSharedSubjects);
+}
+
+void UserProfileTabController::showSharedSubjects()
+{
+    const PreferredSubjectsModel *shared = PreferredSubjects::instance().model();
+    // Emptied for a profile switch: the next list read is shown.
+    if (!shared->loaded())
+        return;
+    ++_sharedShown;
+    _choices = shared->choices();
+    showDetails();
+    emit subjectsChanged();
 }
 
 AppState *UserProfileTabController::provider() const
@@ -105,6 +120,7 @@ void UserProfileTabController::reload()
 QCoro::Task<> UserProfileTabController::load()
 {
     SubjectChoices choices;
+    const int sharedShown = _sharedShown;
     const AppState *app = provider();
     if (app && app->package) {
         const std::shared_ptr<Package> package = app->package;
@@ -117,7 +133,8 @@ QCoro::Task<> UserProfileTabController::load()
             qCWarning(lcCore).noquote() << "Reading the learner's subjects failed:" << error.what();
         }
     }
-    _choices = std::move(choices);
+    if (sharedShown == _sharedShown)
+        _choices = std::move(choices);
     showDetails();
     emit subjectsChanged();
     emit userChanged();

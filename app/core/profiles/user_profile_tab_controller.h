@@ -16,7 +16,8 @@ class ProfileRowsModel;
 // The controller of the Profile tab: the active learner at a glance (name, initials, account type,
 // subject count and country for the summary card) and the detail rows and chosen subjects of the
 // details panel. It loads when the tab is made and again whenever a page opened from the tab
-// closes (reload()); the learner's own fields follow the app-wide user as it changes.
+// closes (reload()); the learner's own fields follow the app-wide user as it changes, and the
+// subjects follow the shared preferred subjects (PreferredSubjects) whenever they are shown anew.
 class UserProfileTabController : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -70,10 +71,13 @@ private:
     const User *user() const;
     void showDetails();
     void follow(AppState *app);
+    void showSharedSubjects();
 
     QPointer<AppState> _provider;
     QMetaObject::Connection _providerChanges;
     SubjectChoices _choices;
+    // Counts the shared lists taken, so that a read begun before one is not shown after it.
+    int _sharedShown = 0;
     ProfileRowsModel *_details;
     ProfileRowsModel *_subjects;
 };

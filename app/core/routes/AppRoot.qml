@@ -42,6 +42,9 @@ Item {
     function popToIndex(index) { return stack.pop(stack.get(index, StackView.ForceLoad)) }
     function pageAt(index) { return stack.get(index, StackView.DontLoad) }
 
+    // A held key acts once in every view of the window: its further presses come as auto-repeats.
+    HeldKeys { window: root.Window.window }
+
     StackView {
         id: stack
         objectName: "appStack"

@@ -110,8 +110,8 @@ Rectangle {
                             border.width: key.visualFocus ? 2 : 0
                             border.color: "white"
                         }
-                        Keys.onReturnPressed: clicked()
-                        Keys.onEnterPressed: clicked()
+                        Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) clicked() }
+                        Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) clicked() }
                     }
                 }
             }

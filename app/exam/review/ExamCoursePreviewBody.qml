@@ -41,11 +41,16 @@ Item {
         // view's state by id.
         // qmllint disable unqualified
         header: Column {
+            id: header
             width: list.width
             spacing: 12
             bottomPadding: 16
+            // Set once the list holds the header: repositioning the list while the header is
+            // being made would have the list make a second header.
+            property bool made: false
+            Component.onCompleted: made = true
             onHeightChanged: {
-                if (!list.moved)
+                if (header.made && !list.moved)
                     list.positionViewAtBeginning()
             }
 

@@ -30,10 +30,12 @@ PlatformLayout {
     backHandler: function() { page.backAction() }
     focus: true
 
-    Keys.onEscapePressed: event => { event.accepted = true; page.backAction() }
-    Keys.onBackPressed: event => { event.accepted = true; page.backAction() }
+    // A held key acts once: its repeats (HeldKeys marks them) reach the key handler and the back
+    // action no more; the scroll keys go on scrolling.
+    Keys.onEscapePressed: event => { event.accepted = true; if (!event.isAutoRepeat) page.backAction() }
+    Keys.onBackPressed: event => { event.accepted = true; if (!event.isAutoRepeat) page.backAction() }
     Keys.onPressed: event => {
-        if (page.keyHandler && page.keyHandler(event)) {
+        if (!event.isAutoRepeat && page.keyHandler && page.keyHandler(event)) {
             event.accepted = true
             return
         }

@@ -5,7 +5,7 @@ import BrightPath.Core
 BrandElevatedButton {
     id: control
     focusPolicy: Qt.StrongFocus
-    Keys.onReturnPressed: control.clicked()
-    Keys.onEnterPressed: control.clicked()
+    Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) control.clicked() }
+    Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) control.clicked() }
     GameFocusRing {}
 }

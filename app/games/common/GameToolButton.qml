@@ -33,7 +33,7 @@ ToolButton {
     ToolTip.text: tip
     ToolTip.delay: 400
     onClicked: control.trigger()
-    Keys.onReturnPressed: control.trigger()
-    Keys.onEnterPressed: control.trigger()
+    Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) control.trigger() }
+    Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) control.trigger() }
     GameFocusRing { radius: width / 2; border.color: "white" }
 }

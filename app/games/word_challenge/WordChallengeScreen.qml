@@ -62,9 +62,10 @@ PlatformLayout {
     }
 
     // Physical keys of the playing view, whatever control in it has the focus: Enter submits,
-    // Backspace and Delete remove a letter, a to z type. Dialogs and sheets keep their own keys.
+    // Backspace and Delete remove a letter, a to z type; a held key acts once. Dialogs and sheets
+    // keep their own keys.
     Keys.onPressed: (event) => {
-        if (!page.playing)
+        if (!page.playing || event.isAutoRepeat)
             return
         if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
             event.accepted = true

@@ -108,8 +108,8 @@ Dialog {
             anchors.top: parent.top
             text: "Got it"
             flat: true
-            Keys.onReturnPressed: gotIt.clicked()
-            Keys.onEnterPressed: gotIt.clicked()
+            Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) gotIt.clicked() }
+            Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) gotIt.clicked() }
             onClicked: dialog.close()
         }
     }

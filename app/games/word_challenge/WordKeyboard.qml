@@ -61,8 +61,8 @@ Item {
                         focusPolicy: Qt.TabFocus
                         Accessible.role: Accessible.Button
                         Accessible.name: accessibleName
-                        Keys.onReturnPressed: (event) => { event.accepted = true; keyButton.clicked() }
-                        Keys.onEnterPressed: (event) => { event.accepted = true; keyButton.clicked() }
+                        Keys.onReturnPressed: (event) => { event.accepted = true; if (!event.isAutoRepeat) keyButton.clicked() }
+                        Keys.onEnterPressed: (event) => { event.accepted = true; if (!event.isAutoRepeat) keyButton.clicked() }
                         onClicked: keyboard.keyPressed(key)
                         background: Rectangle {
                             radius: 6

@@ -59,15 +59,15 @@ WordSheet {
             objectName: "wordResultStatistics"
             text: "Statistics"
             icon.name: ""
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
+            Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) clicked() }
+            Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) clicked() }
             onClicked: resultSheet.statisticsRequested()
         }
         Button {
             objectName: "wordResultShare"
             text: "Share"
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
+            Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) clicked() }
+            Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) clicked() }
             onClicked: resultSheet.controller.share()
         }
     }
@@ -77,8 +77,8 @@ WordSheet {
         width: parent.width
         iconName: "play_arrow"
         label: resultSheet.controller.isDaily ? "Practice Another Word" : "New Practice Word"
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
+        Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) clicked() }
+        Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) clicked() }
         onClicked: {
             resultSheet.close()
             if (resultSheet.controller.isDaily)

@@ -70,8 +70,8 @@ Dialog {
             objectName: "wordSettingInstructions"
             width: parent.width
             text: "Instructions"
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
+            Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) clicked() }
+            Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) clicked() }
             onClicked: { settingsDialog.close(); settingsDialog.instructionsRequested() }
         }
         ItemDelegate {
@@ -80,8 +80,8 @@ Dialog {
             visible: !settingsDialog.controller.isDaily
             height: visible ? implicitHeight : 0
             text: "Reset practice puzzle"
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
+            Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) clicked() }
+            Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) clicked() }
             onClicked: {
                 settingsDialog.close()
                 settingsDialog.confirm("Reset practice puzzle?", "Your current practice progress will be removed.",
@@ -92,8 +92,8 @@ Dialog {
             objectName: "wordSettingClearStatistics"
             width: parent.width
             text: "Clear statistics"
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
+            Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) clicked() }
+            Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) clicked() }
             onClicked: {
                 settingsDialog.close()
                 settingsDialog.confirm("Clear local statistics?",
@@ -112,8 +112,8 @@ Dialog {
             anchors.top: parent.top
             text: "Close"
             flat: true
-            Keys.onReturnPressed: settingsClose.clicked()
-            Keys.onEnterPressed: settingsClose.clicked()
+            Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) settingsClose.clicked() }
+            Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) settingsClose.clicked() }
             onClicked: settingsDialog.close()
         }
     }

@@ -4,6 +4,7 @@
 #include "community/notifications/dashboard_announcements.h"
 #include "core/home/home_dashboard_controller.h"
 #include "core/home/home_tabs.h"
+#include "core/home/preferred_subjects.h"
 
 #include "content/chooser/select_user_subjects_controller.h"
 #include "core/partners/partner_params.h"
@@ -139,31 +140,31 @@ struct SubjectsPrompt
 
 QCoro::Task<bool> HomeShell::startSubjectPrompt(std::function<void()> done)
 {
-    const std::shared_ptr<Package> package = AppState::instance().package;
-    if (!package)
+    if (!AppState::instance().package)
         throw StateError(QStringLiteral("No package is active."));
     if (subjectsPromptRunning)
         co_return false;
     // Held by the chooser's action (dropped with it when the chooser is dismissed) and then by
     // the subjects dialog's flow.
     auto prompt = std::make_shared<SubjectsPrompt>();
-    const SubjectChoices subjects = co_await package->userSubjects();
+    const SubjectChoices subjects = co_await PreferredSubjects::instance().read();
     if (!subjects.empty())
         co_return false;
     // The chooser calls back at most once, at once when the choice is trivial.
     ExamContentChooser::show(
-        [package, done, prompt](const ExamContent &content) { spawn(askSubjects(package, content.id, done, prompt)); });
+        [done, prompt](const ExamContent &content) { spawn(askSubjects(content.id, done, prompt)); });
     co_return true;
 }
 
-QCoro::Task<> HomeShell::askSubjects(std::shared_ptr<Package> package, qint64 examContentId, std::function<void()> done,
+QCoro::Task<> HomeShell::askSubjects(qint64 examContentId, std::function<void()> done,
                                      [[maybe_unused]] std::shared_ptr<void> prompt)
 {
     const std::optional<SubjectChoices> selection =
         co_await showSelectUserSubjectsDialog(SubjectChoices {}, examContentId);
     if (!selection)
         co_return;
-    co_await package->saveUserSubjects(*selection, examContentId);
+    // Through the shared list, which every view of the preferred subjects shows.
+    co_await PreferredSubjects::instance().save(*selection, examContentId);
     if (done)
         done();
 }

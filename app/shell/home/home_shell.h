@@ -15,7 +15,6 @@
 
 class HomeDashboardController;
 Q_MOC_INCLUDE("core/home/home_dashboard_controller.h")
-class Package;
 
 // The rules of the home shell ("/home") for its views: the tab list, the dashboard controller,
 // the desktop rail's choice, the launch actions and the first-subject prompt.
@@ -64,10 +63,11 @@ public:
     Q_INVOKABLE void selectSubjects(const QJSValue &done = QJSValue());
     // The prompt's first step: true when the learner was asked (no subjects stored yet).
     static QCoro::Task<bool> startSubjectPrompt(std::function<void()> done = {});
-    // The subject dialog for the chosen exam content; a submitted choice is stored, then done().
-    // prompt: held until the dialog is answered or dismissed (see startSubjectPrompt).
-    static QCoro::Task<void> askSubjects(std::shared_ptr<Package> package, qint64 examContentId,
-                                         std::function<void()> done, std::shared_ptr<void> prompt);
+    // The subject dialog for the chosen exam content; a submitted choice is stored as the
+    // preferred subjects of the active package (PreferredSubjects, so every view of them follows),
+    // then done(). prompt: held until the dialog is answered or dismissed (see startSubjectPrompt).
+    static QCoro::Task<void> askSubjects(qint64 examContentId, std::function<void()> done,
+                                         std::shared_ptr<void> prompt);
 
 signals:
     void tabsChanged();

@@ -4,6 +4,7 @@
 #include "core/profiles/user_profile_tab_controller.h"
 #include "core/routes/router.h"
 #include "model/packages/package.h"
+#include "preferred_subjects_fixture.h"
 #include "profile_fixture.h"
 #include "qml_view.h"
 #include "test_registry.h"
@@ -129,6 +130,25 @@ private slots:
         }
         if (subjects == 2)
             QCOMPARE(detail(view, QStringLiteral("Subjects")), QStringLiteral("Mathematics, Physics"));
+    }
+
+    // Subjects chosen while the tab is shown (the first-subject prompt of the home page, the Home
+    // tab's edit) reach it at once, through the shared preferred subjects.
+    void theSubjectsFollowTheSharedList()
+    {
+        ProfileFixture profiles;
+        profiles.provider.package = packageWithSubjects({});
+        InstalledPreferredSubjects shared({ {}, [](SubjectChoices, qint64) -> QCoro::Task<> { co_return; } });
+        QmlView view;
+        QVERIFY2(view.load(url(), { { QStringLiteral("provider"), QVariant::fromValue(&profiles.provider) } }),
+                 qPrintable(view.errors()));
+        QTRY_VERIFY(controller(view)->details()->loaded());
+        QCOMPARE(text(view, QStringLiteral("profilePill_subjects")), QStringLiteral("0 subjects"));
+        awaitTask(shared.service.save({ { "31", "Mathematics" }, { "32", "Physics" } }, 1));
+        QCOMPARE(text(view, QStringLiteral("profilePill_subjects")), QStringLiteral("2 subjects"));
+        QVERIFY(waitPostedEvents());
+        QCOMPARE(text(view, QStringLiteral("profilePill_subjects")), QStringLiteral("2 subjects"));
+        QVERIFY(shown(view, QStringLiteral("subjectChip_32")));
     }
 
     void theDetailsFollowTheRules()

@@ -1,6 +1,7 @@
 // The Word Challenge page on "/word-challenge", loaded from its real QML in the application root
 // and driven by keys and clicks, over small word lists and the real preference store.
 #include "app_root.h"
+#include "held_key.h"
 #include "test_registry.h"
 #include "word_game_fixture.h"
 
@@ -235,6 +236,26 @@ private slots:
                  QStringLiteral("Excellent! You solved it in 3 attempts."));
         QCOMPARE(item(QStringLiteral("wordResultMessage"))->property("text").toString(),
                  QStringLiteral("Daily streak: 1. Come back tomorrow for another challenge."));
+    }
+
+    // A held key types once, whether the page or an on-screen key has the focus: under X its
+    // further presses come unmarked until its release. Pressed again, it types again.
+    void aHeldKeyTypesOnce()
+    {
+        open();
+        holdKey(&window(), Qt::Key_C, 4);
+        QCOMPARE(controller()->currentInput(), QStringLiteral("c"));
+        holdKey(&window(), Qt::Key_L, 4, Qt::ShiftModifier);
+        QCOMPARE(controller()->currentInput(), QStringLiteral("cl"));
+        QQuickItem *keyA = item(QStringLiteral("wordKey_a"));
+        QVERIFY(keyA);
+        keyA->forceActiveFocus(Qt::TabFocusReason);
+        holdKey(&window(), Qt::Key_Return, 4);
+        QCOMPARE(controller()->currentInput(), QStringLiteral("cla"));
+        holdKey(&window(), Qt::Key_Backspace, 4);
+        QCOMPARE(controller()->currentInput(), QStringLiteral("cl"));
+        holdKey(&window(), Qt::Key_Backspace, 0);
+        QCOMPARE(controller()->currentInput(), QStringLiteral("c"));
     }
 
     void rejectionShakes_data()

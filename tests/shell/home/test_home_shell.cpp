@@ -136,6 +136,7 @@ private slots:
         _state = std::make_unique<PlatformStateManager>();
         PlatformStateManager::setInstance(_state.get());
         _dashboardSources = std::make_unique<FakeDashboardSources>();
+        _dashboardSources->subjects = _stores->subjects[1];
         // The launch actions are tested on their own; here they find a first launch.
         BackgroundActionsHandler::Sources actions;
         actions.isFirstLaunch = [] { return true; };
@@ -364,7 +365,8 @@ private slots:
     }
 
     // A learner without subjects is asked for the exam content, then its subjects; the choice is
-    // stored for that exam content. With subjects stored nothing is asked.
+    // stored for that exam content through the shared preferred subjects, and the Home tab shows
+    // it at once. With subjects stored nothing is asked.
     void firstSubjectPrompt_data()
     {
         QTest::addColumn<bool>("hasSubjects");
@@ -376,14 +378,13 @@ private slots:
     {
         QFETCH(bool, hasSubjects);
         if (!hasSubjects)
-            _stores->subjects.clear();
+            _dashboardSources->subjects.clear();
         QStringList asked;
         chooseTheFirstExamContent(asked);
-        const int readsBefore = _stores->subjectReads;
         auto view = load(1280);
         if (hasSubjects) {
-            // The page has read the stored subjects of every exam content: a prompt would follow.
-            QTRY_VERIFY(_stores->subjectReads - readsBefore >= int(_provider->package->exam_contents.size()));
+            // The Home tab shows the stored subjects, which the prompt has read too.
+            QTRY_VERIFY(itemNamed(view->root(), QStringLiteral("subjectChip_1"), ItemVisibility::VisibleOnly));
             QVERIFY(waitPostedEvents());
             QCOMPARE(asked.size(), 0);
             QVERIFY(_openedDialogs.isEmpty());
@@ -394,14 +395,17 @@ private slots:
         const QVariantList chosen { QVariantMap { { QStringLiteral("id"), QStringLiteral("21") },
                                                   { QStringLiteral("code"), QStringLiteral("Physics") } } };
         DialogService::instance().closeTop(chosen);
-        QTRY_COMPARE(_stores->subjects[3], (SubjectChoices { { QStringLiteral("21"), QStringLiteral("Physics") } }));
+        const SubjectChoices physics { { QStringLiteral("21"), QStringLiteral("Physics") } };
+        QTRY_COMPARE(_dashboardSources->saved.size(), std::size_t(1));
+        QCOMPARE(_dashboardSources->saved[0], std::make_pair(physics, qint64(3)));
+        QTRY_VERIFY(itemNamed(view->root(), QStringLiteral("subjectChip_21"), ItemVisibility::VisibleOnly));
     }
 
     // A layout built while the first-subjects prompt is open (the window crossing the breakpoint)
     // asks nothing more; once the prompt is answered, the learner is not asked again.
     void aLayoutBuiltDuringThePromptAsksNothingMore()
     {
-        _stores->subjects.clear();
+        _dashboardSources->subjects.clear();
         QStringList asked;
         chooseTheFirstExamContent(asked);
         auto view = load(1280);
@@ -412,7 +416,7 @@ private slots:
         const QVariantList chosen { QVariantMap { { QStringLiteral("id"), QStringLiteral("21") },
                                                   { QStringLiteral("code"), QStringLiteral("Physics") } } };
         DialogService::instance().closeTop(chosen);
-        QTRY_COMPARE(_stores->subjects[3], (SubjectChoices { { QStringLiteral("21"), QStringLiteral("Physics") } }));
+        QTRY_COMPARE(_dashboardSources->saved.size(), std::size_t(1));
         QVERIFY(waitPostedEvents());
         QCOMPARE(asked.size(), 1);
         QCOMPARE(_openedDialogs.size(), 1);
@@ -475,7 +479,7 @@ private slots:
                 QVERIFY(view->grab(screenshots::path(QStringLiteral("home_desktop") + suffix)));
             }
             {
-                _stores->subjects.clear();
+                _dashboardSources->subjects.clear();
                 ExamContentChooser::setDefaultSources(answeringChooser(_provider->package->exam_contents.front()));
                 auto view = std::make_unique<QmlView>();
                 view->window().resize(1280, 720);
@@ -494,7 +498,7 @@ private slots:
                 while (DialogService::instance().isDialogOpen())
                     DialogService::instance().closeTop();
                 ExamContentChooser::setDefaultSources({});
-                _stores->subjects[1] = { { QStringLiteral("1"), QStringLiteral("English") } };
+                _dashboardSources->subjects = { { QStringLiteral("1"), QStringLiteral("English") } };
             }
             {
                 auto view = std::make_unique<QmlView>();

@@ -20,8 +20,8 @@ AbstractButton {
     Accessible.checkable: true
     Accessible.checked: selected
     Accessible.name: text
-    Keys.onReturnPressed: chip.clicked()
-    Keys.onEnterPressed: chip.clicked()
+    Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) chip.clicked() }
+    Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) chip.clicked() }
 
     background: Rectangle {
         radius: Theme.chipRadius

@@ -57,8 +57,8 @@ Item {
                 }
             }
             onClicked: press()
-            Keys.onReturnPressed: press()
-            Keys.onEnterPressed: press()
+            Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) press() }
+            Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) press() }
 
             background: Rectangle {
                 radius: 12

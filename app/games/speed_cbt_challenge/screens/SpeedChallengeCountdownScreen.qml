@@ -25,8 +25,8 @@ Page {
             page.controller.dispose()
         Router.pop()
     }
-    Keys.onEscapePressed: event => { event.accepted = true; page.leave() }
-    Keys.onBackPressed: event => { event.accepted = true; page.leave() }
+    Keys.onEscapePressed: event => { event.accepted = true; if (!event.isAutoRepeat) page.leave() }
+    Keys.onBackPressed: event => { event.accepted = true; if (!event.isAutoRepeat) page.leave() }
 
     GameCountdown {
         id: countdown

@@ -34,8 +34,8 @@ AbstractButton {
     Accessible.role: Accessible.Button
     Accessible.name: "Option " + letter + ": " + html.replace(/<[^>]*>/g, "").trim()
     Accessible.description: look === "right" ? "Correct answer" : look === "wrong" ? "Your answer, incorrect" : ""
-    Keys.onReturnPressed: card.clicked()
-    Keys.onEnterPressed: card.clicked()
+    Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) card.clicked() }
+    Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) card.clicked() }
     onClicked: if (!card.locked) card.answer(card.letter)
 
     background: Rectangle {

@@ -20,8 +20,8 @@ AbstractButton {
     Accessible.checkable: true
     Accessible.checked: selected
     Accessible.name: (mode.title || "") + ". " + (mode.description || "")
-    Keys.onReturnPressed: card.clicked()
-    Keys.onEnterPressed: card.clicked()
+    Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) card.clicked() }
+    Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) card.clicked() }
 
     background: Rectangle {
         radius: 14
