@@ -2,6 +2,7 @@
 
 #include "main_server_api.h"
 
+#include "core/network/network_request.h"
 #include "core/partners/partner_params.h"
 #include "core/util/message_service.h"
 #include "model/json/json_fields.h"
@@ -114,12 +115,16 @@ QCoro::Task<ExamResultUploadOutcome> UploadExamResult::run(LoadingCallback isLoa
 {
     auto build = buildParams();
     Json body = co_await std::move(build);
-    auto post = MainServerApi::uploadExamResult(std::move(body), isIndividualExam(), std::move(isLoading));
-    const MainServerReply reply = co_await std::move(post);
+    if (isLoading)
+        isLoading(true);
+    auto post = MainServerApi::uploadExamResult(std::move(body), isIndividualExam());
+    const ServerResult<Json> reply = co_await std::move(post);
+    if (isLoading)
+        isLoading(false);
 
     ExamResultUploadOutcome outcome;
-    outcome.message = reply.message;
-    if (reply.success) {
+    outcome.message = reply.ok() ? reply.response->message : reply.error;
+    if (reply.ok()) {
         auto mark = ExamResultDb().markAsUploaded(_result.id, _localUserId, _result.reference);
         outcome.uploadedAt = co_await std::move(mark);
         outcome.success = true;
