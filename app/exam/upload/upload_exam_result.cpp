@@ -111,27 +111,18 @@ QCoro::Task<Json> UploadExamResult::buildParams()
     co_return body;
 }
 
-QCoro::Task<ExamResultUploadOutcome> UploadExamResult::run(LoadingCallback isLoading, bool showFeedback)
+QCoro::Task<ServerResult<Json>> UploadExamResult::run(bool showFeedback)
 {
     auto build = buildParams();
     Json body = co_await std::move(build);
-    if (isLoading)
-        isLoading(true);
     auto post = MainServerApi::uploadExamResult(std::move(body), isIndividualExam());
-    const ServerResult<Json> reply = co_await std::move(post);
-    if (isLoading)
-        isLoading(false);
-
-    ExamResultUploadOutcome outcome;
-    outcome.message = reply.ok() ? reply.response->message : reply.error;
+    ServerResult<Json> reply = co_await std::move(post);
     if (reply.ok()) {
         auto mark = ExamResultDb().markAsUploaded(_result.id, _localUserId, _result.reference);
-        outcome.uploadedAt = co_await std::move(mark);
-        outcome.success = true;
+        _result.uploaded_at = co_await std::move(mark);
         _result.is_uploaded = 1;
-        _result.uploaded_at = outcome.uploadedAt;
     }
     if (showFeedback)
-        MessageService::instance().showGlobal(outcome.message);
-    co_return outcome;
+        MessageService::instance().showGlobal(reply.ok() ? reply.response->message : reply.error);
+    co_return reply;
 }
