@@ -504,22 +504,23 @@ public:
                 problem(topicsFile, at + QStringLiteral(": no study note"));
             // The counts are the base of the learner's topic figures: they follow the questions.
             const Filed here = filed.value(topic.id);
-            if (topic.questions_count != here.objective || qint64(topic.question_ids.size()) != here.objective)
-                problem(topicsFile,
-                        at
-                            + QStringLiteral(": questions_count %1 and %2 question_ids, but %3 questions are filed "
-                                             "under it")
-                                  .arg(topic.questions_count)
-                                  .arg(topic.question_ids.size())
-                                  .arg(here.objective));
-            if (topic.theory_questions_count != here.theory || qint64(topic.theory_question_ids.size()) != here.theory)
-                problem(topicsFile,
-                        at
-                            + QStringLiteral(": theory_questions_count %1 and %2 theory_question_ids, but %3 theory "
-                                             "questions are filed under it")
-                                  .arg(topic.theory_questions_count)
-                                  .arg(topic.theory_question_ids.size())
-                                  .arg(here.theory));
+            const auto countsFollow = [&](const char *count, qint64 stated, const char *ids, qint64 listed,
+                                          const char *kind, qint64 filedCount) {
+                if (stated != filedCount || listed != filedCount)
+                    problem(topicsFile,
+                            at
+                                + QStringLiteral(": %1 %2 and %3 %4, but %5 %6 are filed under it")
+                                      .arg(QLatin1String(count))
+                                      .arg(stated)
+                                      .arg(listed)
+                                      .arg(QLatin1String(ids))
+                                      .arg(filedCount)
+                                      .arg(QLatin1String(kind)));
+            };
+            countsFollow("questions_count", topic.questions_count, "question_ids", topic.question_ids.size(),
+                         "questions", here.objective);
+            countsFollow("theory_questions_count", topic.theory_questions_count, "theory_question_ids",
+                         topic.theory_question_ids.size(), "theory questions", here.theory);
             for (const QuestionIdentifier &id : topic.question_ids) {
                 if (!questionKeys.contains({ id.course_session_id, id.id }))
                     problem(topicsFile,

@@ -61,6 +61,15 @@ using bench::wait;
 
 const QString learner = QStringLiteral("usr_bench");
 
+// A connection of its own to a SQLite file, under a name removed by the caller when done.
+QSqlDatabase openSqlite(const QString &name, const QString &file)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(file);
+    db.open();
+    return db;
+}
+
 Question question(qint64 id, qint64 paperId)
 {
     return Question::fromJson(Json { { "id", id },
@@ -122,9 +131,7 @@ std::vector<Table> writtenRows(const QString &file, const std::set<qint64> &ques
 {
     std::vector<Table> tables;
     {
-        QSqlDatabase source = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("from"));
-        source.setDatabaseName(file);
-        source.open();
+        QSqlDatabase source = openSqlite(QStringLiteral("from"), file);
         QSqlQuery names(source);
         names.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
         QStringList present;
@@ -170,9 +177,7 @@ std::vector<Table> writtenRows(const QString &file, const std::set<qint64> &ques
 // connection has read the schema before the clock starts, as the program's has.
 double rawInserts(const std::vector<Table> &tables, const QString &to)
 {
-    QSqlDatabase target = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("to"));
-    target.setDatabaseName(to);
-    target.open();
+    QSqlDatabase target = openSqlite(QStringLiteral("to"), to);
     {
         QSqlQuery schema(target);
         schema.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
@@ -343,9 +348,7 @@ std::vector<double> floorAnswers(int answers, const QString &file)
 {
     std::vector<double> costs;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("floor"));
-        db.setDatabaseName(file);
-        db.open();
+        QSqlDatabase db = openSqlite(QStringLiteral("floor"), file);
         QSqlQuery setup(db);
         setup.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
         setup.exec(QStringLiteral("PRAGMA synchronous = FULL"));

@@ -47,6 +47,7 @@ QCoro::Task<SubjectZip::Catalogue> importCatalogue(std::shared_ptr<Package> pack
     packages.push_back(package);
     SubjectZip::Catalogue catalogue;
     catalogue.examContentId = examContentId;
+    catalogue.installedFolder = FileHandler::getCourseContentDir(examContentId);
     for (const std::shared_ptr<Package> &each : packages) {
         for (const ExamContent &examContent : each->exam_contents) {
             catalogue.examNames[examContent.id] = examContent.exam_name;

@@ -19,6 +19,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <qcoro/qcorotask.h>
 
 namespace {
@@ -27,6 +28,13 @@ CoursesDownloadController::Sources &installedDownloadSources()
 {
     static CoursesDownloadController::Sources sources;
     return sources;
+}
+
+// One guard shared by a transfer's callbacks: it empties when the controller goes. The callbacks
+// share it rather than copy a QPointer each (GCC 12 reports a use after free, wrongly, in those copies).
+std::shared_ptr<const QPointer<CoursesDownloadController>> guard(CoursesDownloadController *controller)
+{
+    return std::make_shared<const QPointer<CoursesDownloadController>>(controller);
 }
 
 // The subject in the package, or nullptr.
@@ -254,33 +262,33 @@ void CoursesDownloadController::processZippedQueue()
 
 void CoursesDownloadController::beginDownload(DownloadItem &item)
 {
-    const QPointer<CoursesDownloadController> self(this);
+    const auto self = guard(this);
     const std::shared_ptr<Package> package = _package; // the subject lives as long as the transfer
     const qint64 examContentId = item.examContentId;
     const qint64 courseId = item.courseId;
     const std::function<void(const QString &)> showMessage = _sources.showMessage;
     DownloadFile::Callbacks callbacks;
     callbacks.onStart = [self, examContentId, courseId] {
-        if (self)
-            self->downloadStarted(examContentId, courseId);
+        if (*self)
+            (*self)->downloadStarted(examContentId, courseId);
     };
     callbacks.onProgress = [self, examContentId, courseId](double percent) {
-        if (self)
-            self->downloadProgress(examContentId, courseId, percent);
+        if (*self)
+            (*self)->downloadProgress(examContentId, courseId, percent);
     };
     callbacks.onSuccess = [self, package, examContentId, courseId] {
         if (CourseStatus *course = packageCourse(*package, examContentId, courseId))
             course->isArchived = true;
-        if (self)
-            self->downloadFinished(examContentId, courseId);
+        if (*self)
+            (*self)->downloadFinished(examContentId, courseId);
     };
     // A failed transfer leaves an installed subject installed and says that its update failed.
     callbacks.onError = [self, package, examContentId, courseId, showMessage](const QString &) {
         CourseStatus *course = packageCourse(*package, examContentId, courseId);
         const bool kept = course && keepsInstalledSubject(*course);
         const QString courseCode = course ? course->course_code : QString();
-        if (self)
-            self->downloadFailed(examContentId, courseId);
+        if (*self)
+            (*self)->downloadFailed(examContentId, courseId);
         if (kept)
             showMessage(updateFailedMessage(courseCode));
     };
@@ -328,7 +336,7 @@ void CoursesDownloadController::downloadFailed(qint64 examContentId, qint64 cour
 
 void CoursesDownloadController::beginUnzipping(DownloadItem &item)
 {
-    const QPointer<CoursesDownloadController> self(this);
+    const auto self = guard(this);
     const std::shared_ptr<Package> package = _package;
     const qint64 examContentId = item.examContentId;
     const qint64 courseId = item.courseId;
@@ -339,20 +347,20 @@ void CoursesDownloadController::beginUnzipping(DownloadItem &item)
     auto subjectZip = std::make_shared<SubjectZip>(examContentId, courseId);
     ExtractZipFile::Callbacks callbacks;
     callbacks.onStart = [self, examContentId, courseId] {
-        if (self)
-            self->unzipStarted(examContentId, courseId);
+        if (*self)
+            (*self)->unzipStarted(examContentId, courseId);
     };
     callbacks.onProgress = [self, examContentId, courseId](double percent) {
-        if (self)
-            self->unzipProgress(examContentId, courseId, percent);
+        if (*self)
+            (*self)->unzipProgress(examContentId, courseId, percent);
     };
     callbacks.onSuccess = [self, package, examContentId, courseId, subjectZip] {
         if (CourseStatus *course = packageCourse(*package, examContentId, courseId)) {
             course->downloaded = true;
             course->installed_version = subjectZip->subjects().front().version;
         }
-        if (self)
-            self->unzipFinished(examContentId, courseId);
+        if (*self)
+            (*self)->unzipFinished(examContentId, courseId);
     };
     // A refused zip is deleted; a subject still installed stays so (nothing of the zip moved in).
     callbacks.onError = [self, package, examContentId, courseId, courseCode, zipPath, showMessage](const QString &) {
@@ -363,8 +371,8 @@ void CoursesDownloadController::beginUnzipping(DownloadItem &item)
             course->isArchived = false;
             kept = keepsInstalledSubject(*course);
         }
-        if (self)
-            self->unzipFailed(examContentId, courseId);
+        if (*self)
+            (*self)->unzipFailed(examContentId, courseId);
         showMessage(kept ? updateFailedMessage(courseCode) : failedMessage(courseCode));
     };
     spawn(ExtractZipFile::run(zipPath, FileHandler::getCourseContentDir(examContentId), std::move(callbacks),

@@ -7,6 +7,7 @@
 #include "model/content/topic.h"
 #include "support/errors.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -74,6 +75,8 @@ void SubjectZip::read(const QString &staging, const QStringList &files)
     const qint64 examContentId = _catalogue.examContentId;
     _files = { FileReader::classesFile(examContentId), FileReader::topicClassesFile(examContentId),
                QStringLiteral("questions/classes.json"), QStringLiteral("questions/topic_classes.json") };
+    if (!_downloaded)
+        readInstalled();
     for (const qint64 id : ids)
         _subjects.push_back(readSubject(staging, id));
     _leftOut = std::count_if(files.begin(), files.end(), [this](const QString &file) { return !takes(file); });
@@ -125,16 +128,27 @@ SubjectZip::Subject SubjectZip::readSubject(const QString &staging, qint64 cours
     _files << FileReader::courseFile(courseId) << FileReader::sessionsFile(courseId) << FileReader::topicsFile(courseId)
            << FileReader::formulasFile(courseId);
     // A paper or topic another subject's record names is not this subject's.
+    const auto refuseTaken = [&](const std::map<qint64, qint64> &installed, qint64 id, const char *kind) {
+        const auto holder = installed.find(id);
+        if (holder != installed.end() && holder->second != courseId)
+            throw AppError(QStringLiteral("The zip's %1 %2 of %3 is a %1 of %4, installed already")
+                               .arg(QLatin1String(kind))
+                               .arg(id)
+                               .arg(subject.courseCode, subjectName(holder->second)));
+    };
     for (const CourseSession &paper : *papers) {
         if (paper.course_id != courseId)
             continue;
+        refuseTaken(_installedPapers, paper.id, "paper");
         ++subject.papers;
         _papers << paper.id;
         _files << FileReader::questionsFile(paper.id) << FileReader::theoryQuestionsFile(paper.id);
     }
     for (const Topic &topic : topics.value_or(std::vector<Topic>())) {
-        if (topic.course_id == courseId)
-            _topics << topic.id;
+        if (topic.course_id != courseId)
+            continue;
+        refuseTaken(_installedTopics, topic.id, "topic");
+        _topics << topic.id;
     }
     return subject;
 }
@@ -158,6 +172,42 @@ void SubjectZip::checkBelongs(const Subject &subject, std::optional<qint64> exam
     if (!_catalogue.courseIds.contains(subject.id))
         throw AppError(QStringLiteral("The zip holds %1, which is not a subject of %2")
                            .arg(subject.courseCode, _catalogue.examName));
+}
+
+void SubjectZip::readInstalled()
+{
+    if (_catalogue.installedFolder.isEmpty())
+        return;
+    const QDir questions(_catalogue.installedFolder + QStringLiteral("questions"));
+    for (const QString &name : questions.entryList({ QStringLiteral("course_*_sessions.json") }, QDir::Files)) {
+        const std::optional<qint64> courseId = subjectOf(QStringLiteral("questions/") + name);
+        if (!courseId || name != QFileInfo(FileReader::sessionsFile(*courseId)).fileName())
+            continue;
+        // A file that cannot be read holds nothing to protect: the subject's own check refuses it at use.
+        try {
+            const QString root = _catalogue.installedFolder;
+            for (const CourseSession &paper :
+                 decodeListFile<CourseSession>(root + FileReader::sessionsFile(*courseId), true, true)
+                     .value_or(std::vector<CourseSession>()))
+                _installedPapers.emplace(paper.id, *courseId);
+            for (const Topic &topic : decodeListFile<Topic>(root + FileReader::topicsFile(*courseId), true, true)
+                                          .value_or(std::vector<Topic>()))
+                _installedTopics.emplace(topic.id, *courseId);
+        } catch (const std::exception &) {
+        }
+    }
+}
+
+QString SubjectZip::subjectName(qint64 courseId) const
+{
+    try {
+        const std::optional<Course> course =
+            decodeObjectFile<Course>(_catalogue.installedFolder + FileReader::courseFile(courseId), true);
+        if (course && !course->course_code.isEmpty())
+            return course->course_code;
+    } catch (const std::exception &) {
+    }
+    return QStringLiteral("subject %1").arg(courseId);
 }
 
 bool SubjectZip::takes(const QString &name) const

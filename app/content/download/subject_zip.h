@@ -29,6 +29,7 @@ public:
         QSet<qint64> courseIds;                      // the subjects it offers
         std::map<qint64, QString> examNames;         // every exam content known: id -> name
         std::map<qint64, qint64> courseExamContents; // every subject known: id -> its exam content
+        QString installedFolder; // the receiving exam content's folder, whose subjects the zip must leave alone
     };
 
     // A download of one subject: only that subject goes in; a zip without it is refused.
@@ -60,6 +61,10 @@ private:
     // ones taken.
     Subject readSubject(const QString &staging, qint64 courseId);
     void checkBelongs(const Subject &subject, std::optional<qint64> examContentId) const;
+    // The papers and topics of the subjects installed in the receiving folder, by the subject
+    // that holds them (for an import: a zip may not put its files over another subject's).
+    void readInstalled();
+    QString subjectName(qint64 courseId) const;
 
     Catalogue _catalogue;
     std::optional<qint64> _downloaded; // the subject of a download
@@ -67,5 +72,7 @@ private:
     QSet<QString> _files;
     QSet<qint64> _papers;
     QSet<qint64> _topics;
+    std::map<qint64, qint64> _installedPapers; // paper id -> the installed subject holding it
+    std::map<qint64, qint64> _installedTopics; // topic id -> the installed subject holding it
     qsizetype _leftOut = 0;
 };

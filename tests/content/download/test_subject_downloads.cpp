@@ -866,6 +866,59 @@ private slots:
         QVERIFY(queuedCourse(*package, 161).downloaded);
     }
 
+    // A zip whose subject claims a paper or a topic of another installed subject is refused:
+    // its files would go over that subject's, which stays byte for byte.
+    void importOfAnotherSubjectsPaperIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("claimed"); // added to subject 181's zip
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a paper of the installed subject") << QByteArray(
+            R"(sessions:[{"id":1810,"course_id":181,"session":"2020"},{"id":9901,"course_id":181,"session":"2021"}])")
+                                                          << "Import failed: The zip's paper 9901 of C181 is a paper "
+                                                             "of C99, installed already";
+        QTest::newRow("a topic of the installed subject")
+            << QByteArray(R"(topics:[{"id":99001,"course_id":181,"title":"T"}])")
+            << "Import failed: The zip's topic 99001 of C181 is a topic of C99, installed already";
+    }
+
+    void importOfAnotherSubjectsPaperIsRefused()
+    {
+        QFETCH(QByteArray, claimed);
+        QFETCH(QString, message);
+        const QString folder = contentDir();
+        installOnDisk(99, 3);
+        put(folder + "questions/course_99_sessions.json",
+            encipheredContent(R"([{"id":9901,"course_id":99,"session":"2019"}])"));
+        put(folder + "questions/course_99_topics.json",
+            encipheredContent(R"([{"id":99001,"course_id":99,"title":"S"}])"));
+        put(folder + "questions/course_session_9901_questions.json", "installed paper of subject 99");
+        put(folder + "images/topic99001_map.png", "installed picture of subject 99");
+        QList<Entry> entries = subjectZipEntries(181, 4);
+        const qsizetype colon = claimed.indexOf(':');
+        const QByteArray kind = claimed.left(colon);
+        const QByteArray records = claimed.mid(colon + 1);
+        if (kind == "sessions")
+            entries[2] = Entry::file("questions/course_181_sessions.json", encipheredContent(records));
+        else
+            entries << Entry::file("questions/course_181_topics.json", encipheredContent(records));
+        entries << Entry::file("questions/course_session_9901_questions.json", "replaced")
+                << Entry::file("images/topic99001_map.png", "replaced");
+        const QString picked = _dir->filePath("picked.zip");
+        QVERIFY(zipfixture::write(picked, entries));
+        ContentLoaderController::Sources sources;
+        sources.showMessage = [this](const QString &text) { _messages << text; };
+        ContentLoaderController loader(sources);
+        auto package = queuedPackage({ 99, 181 }, 4);
+
+        awaitTask(loader.importFile(package, queuedExamContent, picked));
+        QCOMPARE(_messages, QStringList { message });
+        QCOMPARE(loader.status(), ContentLoaderController::Status::none);
+        QCOMPARE(fileContents(folder + "questions/course_session_9901_questions.json"),
+                 QByteArray("installed paper of subject 99"));
+        QCOMPARE(fileContents(folder + "images/topic99001_map.png"), QByteArray("installed picture of subject 99"));
+        QVERIFY(!QFileInfo::exists(folder + "questions/course_181.json"));
+    }
+
     // The limits and the disk are the ones handed in: a download or an import without room on
     // the disk is refused before its bulk is written.
     void noRoomOnTheDisk()
