@@ -110,7 +110,8 @@ QCoro::Task<void> ErrorReportController::send()
     body["phone"] = user ? Json(user->phone.toStdString()) : Json(nullptr);
     body["email"] = user && user->email ? Json(user->email->toStdString()) : Json(nullptr);
     body["question_id"] = _questionId;
-    co_await report(std::move(body));
+    QCoro::Task<void> reporting = report(std::move(body));
+    co_await std::move(reporting);
 }
 
 QCoro::Task<void> ErrorReportController::report(Json body)
