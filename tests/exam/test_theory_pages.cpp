@@ -573,8 +573,12 @@ private slots:
         QQuickItem *page = Router::instance().pushPage(
             QUrl(QStringLiteral("qrc:/BrightPath/Exam/theory/TheoryExamPreviewPage.qml")),
             { { QStringLiteral("result"), QVariant::fromValue(std::make_shared<TheoryExamResult>(orphan)) } });
-        QTRY_VERIFY(itemNamed(page, QStringLiteral("theoryReviewError"))->isVisible());
+        QQuickItem *error = itemNamed(page, QStringLiteral("theoryReviewError"));
+        QTRY_VERIFY(error->isVisible());
+        QCOMPARE(error->property("message").toString(), TheoryExamPreviewController::failedText);
+        QCOMPARE(error->property("actionLabel").toString(), QStringLiteral("Try again"));
         QCOMPARE(DialogService::instance().openCount(), 0);
+        QVERIFY(screenshots::saveLightAndDark(*view, QStringLiteral("theory_review_error")));
     }
 };
 

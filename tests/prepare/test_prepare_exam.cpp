@@ -12,6 +12,7 @@
 #include "prepare/prepare_exam/prepare_exam_controller.h"
 #include "prepare/prepare_exam/prepare_exam_page_controller.h"
 #include "qml_items.h"
+#include "screenshots.h"
 #include "support/random_source.h"
 
 #include <QSignalSpy>
@@ -135,7 +136,7 @@ private slots:
         QVERIFY(button);
         button->forceActiveFocus();
         QTest::keyClick(&_root->window(), Qt::Key_Space);
-        QVERIFY(controller->busy());
+        QVERIFY(controller->loading());
         QCOMPARE(button->property("label").toString(), QString("Preparing exam"));
         QVERIFY(!button->isEnabled());
         controller->start();
@@ -245,7 +246,7 @@ private slots:
         QVERIFY(controller);
         QSignalSpy messages(&MessageService::instance(), &MessageService::messageRequested);
         controller->start();
-        QTRY_VERIFY(!controller->busy());
+        QTRY_VERIFY(!controller->loading());
         // The refusal is said where the exam would have opened.
         QTRY_COMPARE(messages.count(), 1);
         QCOMPARE(Router::instance().currentRouteName(), QString("/prepare-exam-page"));
@@ -263,11 +264,11 @@ private slots:
         QCOMPARE(controller->startHint(), QString("Choose at least 1 minute"));
         QVERIFY(!item("startExamButton")->isEnabled());
         QVERIFY(item("actionHint")->isVisible());
-        QSignalSpy busyChanges(controller, &PrepareExamPageController::busyChanged);
+        QSignalSpy busyChanges(controller, &PrepareExamPageController::loadingChanged);
         controller->start();
         // Refused before it began: a start marks the page busy at once.
         QCOMPARE(busyChanges.count(), 0);
-        QVERIFY(!controller->busy());
+        QVERIFY(!controller->loading());
         QCOMPARE(Router::instance().currentRouteName(), QString("/prepare-exam-page"));
 
         // Study mode by the keyboard: the timer section goes, the start comes back.
@@ -341,9 +342,10 @@ private slots:
             [](qint64) -> std::unique_ptr<FileReader> { throw std::runtime_error("content folder missing"); });
         controller->start();
         QTRY_VERIFY(!controller->errorText().isEmpty());
-        QVERIFY(!controller->busy());
+        QVERIFY(!controller->loading());
         QVERIFY(item("startExamButton")->isEnabled());
         QVERIFY(item("prepareRetry")->isVisible());
+        QVERIFY(screenshots::saveLightAndDark(*_root, QStringLiteral("prepare_exam_error")));
 
         failing.reset();
         _reader.reset();

@@ -170,7 +170,7 @@ private slots:
         QVERIFY(Router::instance().pop());
         QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/prepare-retake-exam-page"));
         QCOMPARE(controller->selectedNumOfQuestions(), 10);
-        QVERIFY(!controller->busy());
+        QVERIFY(!controller->loading());
         QVERIFY(item("startExamButton")->isEnabled());
     }
 
@@ -180,16 +180,16 @@ private slots:
         PrepareRetakeExamController *controller = open(attempts(20));
         QVERIFY(controller);
         const int depth = Router::instance().depth();
-        QSignalSpy busyChanges(controller, &PrepareRetakeExamController::busyChanged);
+        QSignalSpy busyChanges(controller, &PrepareRetakeExamController::loadingChanged);
         click(item("startExamButton"));
-        QVERIFY(controller->busy());
+        QVERIFY(controller->loading());
         controller->start();
         QVERIFY(startedExam());
         // One start ran, and it has ended: nothing more can open.
         QCOMPARE(busyChanges.count(), 2);
         QCOMPARE(Router::instance().depth(), depth + 1);
         QCOMPARE(int(_content->bank.reads.count(QStringLiteral("questions 71"))), 1);
-        QVERIFY(!controller->busy());
+        QVERIFY(!controller->loading());
     }
 
     // The shuffled order differs from the paper order for some draw, the questions stay the same.
@@ -246,7 +246,7 @@ private slots:
         const int depth = Router::instance().depth();
         QSignalSpy messages(&MessageService::instance(), &MessageService::messageRequested);
         controller->start();
-        QTRY_VERIFY(!controller->busy());
+        QTRY_VERIFY(!controller->loading());
         // The refusal is said where the exam would have opened.
         QTRY_COMPARE(messages.count(), 1);
         QCOMPARE(Router::instance().depth(), depth);

@@ -341,7 +341,7 @@ class TestQuestionSearchPage : public QObject
         if (!page || page->objectName() != QLatin1String("questionSearchPage"))
             return nullptr;
         auto *controller = page->property("controller").value<QuestionSearchController *>();
-        if (!QTest::qWaitFor([controller] { return !controller->preparing(); }, 10000))
+        if (!QTest::qWaitFor([controller] { return !controller->loading(); }, 10000))
             return nullptr;
         return controller;
     }
@@ -509,11 +509,11 @@ private slots:
         content.id = 3;
         Router::instance().push(QStringLiteral("/question-search-page"), QVariant::fromValue(content));
         auto *controller = Router::instance().currentItem()->property("controller").value<QuestionSearchController *>();
-        QVERIFY(QTest::qWaitFor([controller] { return !controller->preparing(); }, 5000));
-        QCOMPARE(controller->prepareError(), QStringLiteral("Subjects could not be loaded from this content package."));
+        QVERIFY(QTest::qWaitFor([controller] { return !controller->loading(); }, 5000));
+        QCOMPARE(controller->errorText(), QStringLiteral("Subjects could not be loaded from this content package."));
         _fixture->bank.failing = false;
-        controller->retryPrepare();
-        QVERIFY(QTest::qWaitFor([controller] { return !controller->preparing(); }, 5000));
+        controller->retry();
+        QVERIFY(QTest::qWaitFor([controller] { return !controller->loading(); }, 5000));
         QCOMPARE(controller->courseNames(), (QStringList { "All subjects", "CHEM title", "PHY title" }));
     }
 };

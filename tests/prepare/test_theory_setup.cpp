@@ -362,7 +362,7 @@ private slots:
         QCOMPARE(prepare->options()->duration(), 120);
         prepare->start();
         prepare->start();
-        QVERIFY(prepare->busy());
+        QVERIFY(prepare->loading());
         QQuickItem *bar = itemNamed(Router::instance().currentItem(), QStringLiteral("prepareTheoryActionBar"));
         QCOMPARE(bar->property("label").toString(), QStringLiteral("Preparing theory exam"));
         QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/theory-exam-page"));
@@ -406,11 +406,11 @@ private slots:
         QVERIFY(prepare);
         prepare->options()->setDuration(0);
         QCOMPARE(prepare->startHint(), QStringLiteral("Choose at least 1 minute"));
-        QSignalSpy busyChanges(prepare, &PrepareTheoryExamPageController::busyChanged);
+        QSignalSpy busyChanges(prepare, &PrepareTheoryExamPageController::loadingChanged);
         prepare->start();
         // Refused before it began: a start marks the page busy at once.
         QCOMPARE(busyChanges.count(), 0);
-        QVERIFY(!prepare->busy());
+        QVERIFY(!prepare->loading());
         QCOMPARE(_bank.theoryReads, 0);
         QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/prepare-theory-exam-page"));
     }
@@ -423,12 +423,12 @@ private slots:
         QVERIFY(prepare);
         prepare->start();
         QTRY_VERIFY(!prepare->errorText().isEmpty());
-        QVERIFY(!prepare->busy());
+        QVERIFY(!prepare->loading());
         QQuickItem *page = Router::instance().currentItem();
         QVERIFY(itemNamed(page, QStringLiteral("prepareTheoryRetry"))->isVisible());
         QVERIFY(itemNamed(page, QStringLiteral("prepareTheoryActionBar"))->property("actionEnabled").toBool());
         _bank.failQuestions = false;
-        prepare->start();
+        QMetaObject::invokeMethod(itemNamed(page, QStringLiteral("prepareTheoryRetry")), "clicked");
         QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/theory-exam-page"));
         QCOMPARE(int(examOnTop()->questions.size()), 5);
     }

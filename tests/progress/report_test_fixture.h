@@ -11,6 +11,7 @@
 #include "model/exam/exam_course_result.h"
 #include "model/exam/exam_result.h"
 #include "model/practice/question_attempt.h"
+#include "progress/report/progress_report_page_controller.h"
 #include "storage/database/active_package.h"
 #include "storage/database/exam_course_result_db.h"
 #include "storage/database/exam_result_db.h"
@@ -88,5 +89,18 @@ private:
     qint64 _question = 0;
     qint64 _reference = 0;
 };
+
+// What the report page shows of its controller's state: "loading", "error", "dates" (only the
+// date toolbar: a range refused before any report), "empty" or "report".
+inline QString shownPart(const ProgressReportPageController *controller)
+{
+    if (controller->loading())
+        return QStringLiteral("loading");
+    if (!controller->errorText().isEmpty())
+        return QStringLiteral("error");
+    if (!controller->hasReport())
+        return controller->dateError().isEmpty() ? QString() : QStringLiteral("dates");
+    return controller->reportEmpty() ? QStringLiteral("empty") : QStringLiteral("report");
+}
 
 }

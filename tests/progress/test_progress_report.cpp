@@ -229,7 +229,7 @@ private slots:
         controller.generate();
         QCOMPARE(controller.errorText(), QString());
         QTRY_VERIFY(!controller.loading());
-        QCOMPARE(controller.view(), QStringLiteral("report"));
+        QCOMPARE(shownPart(&controller), QStringLiteral("report"));
         QCOMPARE(controller.report()->dayCount(), qint64(1));
         QCOMPARE(controller.report()->questionsAnswered, qint64(2));
         QCOMPARE(controller.dateLabel(), QStringLiteral("Mar 3, 2025 - Mar 3, 2025"));

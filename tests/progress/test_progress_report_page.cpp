@@ -134,7 +134,7 @@ private slots:
         args.end = at(2025, 3, 2);
         auto view = open(QVariant::fromValue(args));
         QVERIFY(controller());
-        QCOMPARE(controller()->view(), QStringLiteral("dates"));
+        QCOMPARE(shownPart(controller()), QStringLiteral("dates"));
         QVERIFY(visibleItem(QStringLiteral("reportDateToolbar")));
         QVERIFY(!visibleItem(QStringLiteral("reportLoading")));
         auto *message = visibleItem(QStringLiteral("reportErrorText"));
@@ -147,7 +147,7 @@ private slots:
         controller()->setStartDay(QDate(2025, 3, 2));
         controller()->setEndDay(QDate(2025, 3, 9));
         click(*view, visibleItem(QStringLiteral("generateReportButton")));
-        QTRY_COMPARE(controller()->view(), QStringLiteral("empty"));
+        QTRY_COMPARE(shownPart(controller()), QStringLiteral("empty"));
         QVERIFY(!visibleItem(QStringLiteral("reportErrorText")));
         QVERIFY(visibleItem(QStringLiteral("reportEmpty")));
         shoot(*view, QStringLiteral("report_empty"));
@@ -159,14 +159,14 @@ private slots:
         study(fixture);
         fixture.clock.set(at(2025, 3, 10, 9));
         auto view = open();
-        QCOMPARE(controller()->view(), QStringLiteral("report"));
+        QCOMPARE(shownPart(controller()), QStringLiteral("report"));
         const QString shown = controller()->dateLabel();
         QCOMPARE(shown, QStringLiteral("Mar 3, 2025 - Mar 10, 2025"));
         controller()->setStartDay(QDate(2025, 3, 10));
         controller()->setEndDay(QDate(2025, 3, 1));
         click(*view, visibleItem(QStringLiteral("generateReportButton")));
         QTRY_VERIFY(visibleItem(QStringLiteral("reportErrorText")));
-        QCOMPARE(controller()->view(), QStringLiteral("report"));
+        QCOMPARE(shownPart(controller()), QStringLiteral("report"));
         QCOMPARE(controller()->dateLabel(), shown);
         controller()->setStartDay(QDate(2025, 2, 11));
         click(*view, visibleItem(QStringLiteral("generateReportButton")));
@@ -181,12 +181,14 @@ private slots:
         ReportFixture fixture;
         ActiveUserService::instance().setLocalUserId(std::nullopt);
         auto view = open();
-        QCOMPARE(controller()->view(), QStringLiteral("error"));
+        QCOMPARE(shownPart(controller()), QStringLiteral("error"));
         QVERIFY(visibleItem(QStringLiteral("reportError")));
-        shoot(*view, QStringLiteral("report_error"));
+        QCOMPARE(visibleItem(QStringLiteral("reportError"))->property("message").toString(),
+                 ProgressReportPageController::kGenerationFailed);
+        QVERIFY(screenshots::saveLightAndDark(*view, QStringLiteral("report_error")));
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
         click(*view, visibleItem(QStringLiteral("emptyAction")));
-        QTRY_COMPARE(controller()->view(), QStringLiteral("empty"));
+        QTRY_COMPARE(shownPart(controller()), QStringLiteral("empty"));
     }
 
     void pickingDatesThroughTheCalendar()
@@ -248,7 +250,7 @@ private slots:
         fixture.clock.set(at(2025, 3, 10, 9));
         RecordingLinkOpener opener;
         auto view = open();
-        QCOMPARE(controller()->view(), QStringLiteral("report"));
+        QCOMPARE(shownPart(controller()), QStringLiteral("report"));
         auto *action = visibleItem(QStringLiteral("sharePdfAction"));
         auto *button = visibleItem(QStringLiteral("sharePdfButton"));
         QVERIFY(action && button);
@@ -313,7 +315,7 @@ private slots:
         args.end = at(2025, 3, 10);
         auto view = open(QVariant::fromValue(args));
         resize(*view, width);
-        QCOMPARE(controller()->view(), QStringLiteral("report"));
+        QCOMPARE(shownPart(controller()), QStringLiteral("report"));
         for (const char *name : { "highlightStrongest", "highlightWeakest", "highlightImprovement" }) {
             QQuickItem *tile = itemNamed(Router::instance().currentItem(), QString::fromLatin1(name));
             QVERIFY2(tile, name);
@@ -372,7 +374,7 @@ private slots:
         args.end = at(2025, 3, 10);
         auto view = open(QVariant::fromValue(args));
         resize(*view, width);
-        QCOMPARE(controller()->view(), QStringLiteral("report"));
+        QCOMPARE(shownPart(controller()), QStringLiteral("report"));
         QQuickItem *hero = visibleItem(QStringLiteral("reportHero"));
         QQuickItem *metrics = visibleItem(QStringLiteral("reportMetrics"));
         QVERIFY(hero && metrics);

@@ -2,22 +2,18 @@
 
 #include "community/community_log.h"
 #include "content/readers/file_reader.h"
-#include "core/routes/router.h"
 #include "core/state/app_state.h"
 #include "core/util/message_service.h"
 #include "exam/loaders/load_questions.h"
-#include "exam/session/exam_start_check.h"
 #include "model/exam/exam.h"
-#include "model/page_args/exam_page_args.h"
 #include "model/server/event.h"
 #include "prepare/events/select_event_course_controller.h"
 #include "support/async.h"
-#include "support/errors.h"
 
 #include <qcoro/qcorotask.h>
 
 SelectChallengeCoursesController::SelectChallengeCoursesController(QObject *parent)
-    : QObject(parent)
+    : EventStartController(parent)
     , _selection(std::make_shared<EventSelection>())
 {
 }
@@ -64,22 +60,6 @@ void SelectChallengeCoursesController::handOver()
     _chooser->setSelection(_selection);
 }
 
-void SelectChallengeCoursesController::setPage(QQuickItem *page)
-{
-    if (_page == page)
-        return;
-    _page = page;
-    emit pageChanged();
-}
-
-void SelectChallengeCoursesController::setLoading(bool loading)
-{
-    if (_loading == loading)
-        return;
-    _loading = loading;
-    emit loadingChanged();
-}
-
 QString SelectChallengeCoursesController::countMessage(qint64 numOfSubjects)
 {
     return QStringLiteral("You are to select ") + QString::number(numOfSubjects)
@@ -88,8 +68,6 @@ QString SelectChallengeCoursesController::countMessage(qint64 numOfSubjects)
 
 void SelectChallengeCoursesController::startChallenge()
 {
-    if (_loading)
-        return;
     spawn(start());
 }
 
@@ -102,9 +80,9 @@ QCoro::Task<std::vector<ExamCourse>> SelectChallengeCoursesController::loadQuest
     co_return subjects;
 }
 
-QCoro::Task<void> SelectChallengeCoursesController::start()
+QCoro::Task<void> SelectChallengeCoursesController::loadPage()
 {
-    if (_loading || !_event)
+    if (!_event)
         co_return;
     const std::shared_ptr<const Event> event = _event;
     if (_selection->size() != event->num_of_subjects) {
@@ -117,7 +95,6 @@ QCoro::Task<void> SelectChallengeCoursesController::start()
     }
     const User learner = *AppState::instance().user;
 
-    setLoading(true);
     std::vector<ExamCourse> subjects;
     try {
         auto load = loadQuestions(FileReader::make(event->exam_content_id), _selection->courses());
@@ -126,23 +103,10 @@ QCoro::Task<void> SelectChallengeCoursesController::start()
         throw;
     } catch (const std::exception &error) {
         qCWarning(lcCommunity) << "The questions of the challenge could not be loaded:" << error.what();
-        setLoading(false);
         MessageService::instance().showGlobal(loadFailedText);
         co_return;
     }
-    setLoading(false);
 
-    auto exam =
-        std::make_shared<Exam>(Exam::fromEvent(*event, std::move(subjects), learner, QStringLiteral("challenge")));
-    try {
-        ExamStartCheck::require(*exam);
-    } catch (const StateError &refused) {
-        MessageService::instance().showGlobal(refused.message());
-        co_return;
-    }
-    exam->prepareForStart();
-    Router *router = &Router::instance();
-    if (!_page || router->currentItem() != _page.data())
-        co_return;
-    router->replace(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { exam }));
+    openExam(
+        std::make_shared<Exam>(Exam::fromEvent(*event, std::move(subjects), learner, QStringLiteral("challenge"))));
 }

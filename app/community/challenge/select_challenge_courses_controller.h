@@ -1,10 +1,10 @@
 #pragma once
 
+#include "prepare/events/event_start_controller.h"
 #include "prepare/events/select_event_course_controller.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QQuickItem>
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -20,15 +20,13 @@ class FileReader;
 // shown and edited by the event chooser, and "Start challenge", which loads the first questions of
 // every chosen paper, builds the challenge exam and replaces the page with it. A chosen paper that
 // gave no questions (not installed on this device) is refused by its subject's name.
-class SelectChallengeCoursesController : public QObject
+class SelectChallengeCoursesController : public EventStartController
 {
     Q_OBJECT
     QML_ELEMENT
     // The event, as the route hands it over (a std::shared_ptr<Event>).
     Q_PROPERTY(QVariant event READ eventValue WRITE setEventValue NOTIFY eventChanged)
     Q_PROPERTY(SelectEventCourseController *chooser READ chooser WRITE setChooser NOTIFY chooserChanged)
-    Q_PROPERTY(QQuickItem *page READ page WRITE setPage NOTIFY pageChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
 
 public:
     static inline const QString noLearnerText =
@@ -46,14 +44,10 @@ public:
 
     SelectEventCourseController *chooser() const { return _chooser; }
     void setChooser(SelectEventCourseController *chooser);
-    QQuickItem *page() const { return _page; }
-    void setPage(QQuickItem *page);
-    bool loading() const { return _loading; }
     const std::shared_ptr<EventSelection> &selection() const { return _selection; }
 
     // "Start challenge".
     Q_INVOKABLE void startChallenge();
-    QCoro::Task<void> start();
 
     // "You are to select 4 subjects", "You are to select 1 subject".
     static QString countMessage(qint64 numOfSubjects);
@@ -65,16 +59,12 @@ public:
 signals:
     void eventChanged();
     void chooserChanged();
-    void pageChanged();
-    void loadingChanged();
 
 private:
-    void setLoading(bool loading);
+    QCoro::Task<void> loadPage() override;
     void handOver();
 
     std::shared_ptr<const Event> _event;
     std::shared_ptr<EventSelection> _selection;
     QPointer<SelectEventCourseController> _chooser;
-    QPointer<QQuickItem> _page;
-    bool _loading = false;
 };

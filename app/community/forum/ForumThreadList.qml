@@ -35,7 +35,7 @@ Item {
         title: "Unable to load discussions"
         message: forum.manager.errorText
         actionLabel: "Try again"
-        action: function() { forum.manager.reload() }
+        action: function() { forum.manager.retry() }
     }
 
     ColumnLayout {
@@ -65,7 +65,7 @@ Item {
                     name: "refresh"
                     color: Theme.onSurfaceVariant
                 }
-                onClicked: forum.manager.reload()
+                onClicked: forum.manager.retry()
             }
             BrandElevatedButton {
                 objectName: "startDiscussion"

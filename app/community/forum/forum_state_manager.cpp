@@ -6,6 +6,7 @@
 #include "model/server/paginated_data.h"
 #include "model/server/thread.h"
 #include "support/async.h"
+#include "support/errors.h"
 
 #include <QJSEngine>
 #include <qcoro/qcorotask.h>
@@ -32,8 +33,9 @@ QVariantMap rowOf(const Thread &thread)
 }
 
 ForumStateManager::ForumStateManager()
-    : _model(new RecordListModel(
-        { "threadId", "title", "content", "author", "postsCount", "favouritesCount", "replies" }, this))
+    : PageController(nullptr)
+    , _model(new RecordListModel(
+          { "threadId", "title", "content", "author", "postsCount", "favouritesCount", "replies" }, this))
 {
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
 }
@@ -60,29 +62,18 @@ QString ForumStateManager::repliesText(qint64 count)
     return QString::number(count) + (count == 1 ? QStringLiteral(" reply") : QStringLiteral(" replies"));
 }
 
-void ForumStateManager::reload()
+QCoro::Task<> ForumStateManager::loadPage()
 {
-    spawn(loadData());
-}
-
-QCoro::Task<> ForumStateManager::loadData()
-{
-    _errorText.clear();
-    emit stateChanged();
-    _loading = true;
-    emit stateChanged();
+    const int load = currentLoad();
     QCoro::Task<ServerResult<PaginatedData<Thread>>> request =
         NetworkRequest::getFor<PaginatedData<Thread>>(Url::forumThreads(), NetworkRequest::defaultTimeout, this);
     const ServerResult<PaginatedData<Thread>> result = co_await guarded(this, std::move(request));
-    if (result.ok()) {
-        const std::optional<PaginatedData<Thread>> &page = result.response->data;
-        show(page ? page->data : std::vector<Thread>());
-    } else {
-        _errorText = failureText;
-        emit stateChanged();
-    }
-    _loading = false;
-    emit stateChanged();
+    if (!result.ok())
+        throw StateError(failureText);
+    if (load != currentLoad())
+        co_return;
+    const std::optional<PaginatedData<Thread>> &page = result.response->data;
+    show(page ? page->data : std::vector<Thread>());
 }
 
 void ForumStateManager::show(std::vector<Thread> threads)
@@ -92,8 +83,6 @@ void ForumStateManager::show(std::vector<Thread> threads)
     for (const Thread &thread : _threads)
         rows.append(rowOf(thread));
     _model->setRows(std::move(rows));
-    _errorText.clear();
-    emit stateChanged();
 }
 
 QVariant ForumStateManager::threadAt(int row) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "community/common/record_list_model.h"
+#include "core/state/page_controller.h"
 
 #include <QObject>
 #include <QString>
@@ -14,16 +15,14 @@
 class Thread;
 
 // The forum's thread list: the first page of "forum/api/threads", loaded when the manager is made
-// and again on loadData(). One manager is shared by every forum view that lives at the same time
+// and again on reload() and retry(). One manager is shared by every forum view that lives at the same time
 // (the Forum tab, the forum page); it goes with the last of them (ForumStateLease). A failed load
 // keeps the list it held, hidden behind the error until a reload succeeds.
-class ForumStateManager : public QObject
+class ForumStateManager : public PageController
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Reached through a ForumStateLease")
-    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
     // Rows: threadId, title, content, author ("" without one), postsCount, favouritesCount, replies
     // ("1 reply", "3 replies").
     Q_PROPERTY(RecordListModel *threads READ threads CONSTANT)
@@ -39,13 +38,9 @@ public:
     // The manager while a forum view lives, else nullptr.
     static ForumStateManager *current();
 
-    bool loading() const { return _loading; }
-    QString errorText() const { return _errorText; }
     RecordListModel *threads() const { return _model; }
     const std::vector<Thread> &threadList() const { return _threads; }
 
-    Q_INVOKABLE void reload();
-    QCoro::Task<void> loadData();
     // The thread at row, as the thread page's route argument (a std::shared_ptr<Thread>).
     Q_INVOKABLE QVariant threadAt(int row) const;
 
@@ -57,15 +52,13 @@ public:
     // "1 reply", "0 replies", "2 replies".
     static QString repliesText(qint64 count);
 
-signals:
-    void stateChanged();
+protected:
+    QCoro::Task<void> loadPage() override;
 
 private:
     ForumStateManager();
     void show(std::vector<Thread> threads);
 
-    bool _loading = false;
-    QString _errorText;
     RecordListModel *_model;
     std::vector<Thread> _threads;
 };

@@ -6,6 +6,8 @@
 #include "model/json/json_fields.h"
 #include "support/async.h"
 
+#include <qcoro/qcorotask.h>
+
 #include <algorithm>
 
 namespace {
@@ -58,7 +60,7 @@ QVariantList itemsOf(const std::vector<Record> &records)
 }
 
 GuidanceState::GuidanceState(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
 {
     allDepartment();
 }
@@ -175,10 +177,12 @@ void GuidanceState::addDepartments(std::vector<Department> departments)
 
 void GuidanceState::toggleLoad(bool loading)
 {
-    if (_loading == loading)
-        return;
-    _loading = loading;
-    emit loadingChanged();
+    setLoading(loading);
+}
+
+QCoro::Task<void> GuidanceState::loadPage()
+{
+    co_return;
 }
 
 void GuidanceState::addDepartmentInfo(Department department)

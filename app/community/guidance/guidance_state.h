@@ -3,6 +3,8 @@
 #include "department.h"
 #include "tertiary_institution.h"
 
+#include "core/state/page_controller.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -24,13 +26,12 @@ class Course;
 // its own and goes with the page. Every later guidance page receives it as its route argument and
 // must cope with it being gone. Each answer replaces what the state held, never merges into it. Every change emits
 // changed() (the rebuild of every bound view), except the loading flag and the category, which
-// have their own signals.
-class GuidanceState : public QObject
+// have their own signals. `loading` (a guidance request or the department list is loading: the
+// continue buttons are busy) is set by the requests; the state has no load of its own to retry.
+class GuidanceState : public PageController
 {
     Q_OBJECT
     QML_ELEMENT
-    // A guidance request (or the department list) is loading: the continue buttons are busy.
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(QString schoolCategory READ schoolCategory NOTIFY schoolCategoryChanged)
     // The six institution categories, in the order the school finder offers them.
     Q_PROPERTY(QStringList schoolCategories READ schoolCategories CONSTANT)
@@ -60,7 +61,6 @@ public:
 
     static QStringList schoolCategories();
 
-    bool loading() const { return _loading; }
     QString schoolCategory() const { return _schoolCategory; }
     bool hasSelectedDepartment() const { return _selectedDepartment.has_value(); }
 
@@ -99,11 +99,12 @@ public:
 
 signals:
     void changed();
-    void loadingChanged();
     void schoolCategoryChanged();
 
 private:
-    bool _loading = false;
+    QCoro::Task<void> loadPage() override;
+    bool canLoad() const override { return false; }
+
     QString _schoolCategory = defaultSchoolCategory;
     std::vector<Department> _allDepartments;
     std::optional<Department> _selectedDepartment;

@@ -9,7 +9,7 @@
 #include <qcoro/qcorotask.h>
 
 DisplayHtmlPageController::DisplayHtmlPageController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
 {
 }
 
@@ -70,6 +70,7 @@ QQmlComponent *DisplayHtmlPageController::footer() const
 
 void DisplayHtmlPageController::componentComplete()
 {
+    PageController::componentComplete();
     _started = true;
     _openedAt = Clock::instance().now();
     if (!_file || !_file->loader)
@@ -88,12 +89,9 @@ void DisplayHtmlPageController::componentComplete()
         });
 }
 
-void DisplayHtmlPageController::setLoading(bool loading)
+QCoro::Task<void> DisplayHtmlPageController::loadPage()
 {
-    if (loading == _loading)
-        return;
-    _loading = loading;
-    emit loadingChanged();
+    co_return;
 }
 
 void DisplayHtmlPageController::setContent(const QString &content)

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "core/state/page_controller.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 #include <QVariant>
 
 #include <memory>
@@ -18,11 +19,11 @@ Q_MOC_INCLUDE("content/display/html_display_controller.h")
 // summary) that its HtmlPageFile describes. When the page is complete it notes the opening time
 // and calls the file's loader once; the loader reports the loading flag and the content. When the
 // page closes after five whole minutes or more, today is recorded as a study day
-// (read_novel_summary for a novel, study_note otherwise), without waiting for it.
-class DisplayHtmlPageController : public QObject, public QQmlParserStatus
+// (read_novel_summary for a novel, study_note otherwise), without waiting for it. The loader
+// reports its own progress, which is the page's `loading`.
+class DisplayHtmlPageController : public PageController
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // The route argument: a std::shared_ptr<HtmlPageFile> in a QVariant.
     Q_PROPERTY(QVariant pageFile READ pageFile WRITE setPageFile NOTIFY pageFileChanged)
@@ -31,7 +32,6 @@ class DisplayHtmlPageController : public QObject, public QQmlParserStatus
     Q_PROPERTY(QVariantList actions READ actions NOTIFY pageFileChanged)
     Q_PROPERTY(QQmlComponent *footer READ footer NOTIFY pageFileChanged)
     Q_PROPERTY(ImageSourceRule *imageRule READ imageRule NOTIFY pageFileChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(QString content READ content NOTIFY contentChanged)
     Q_PROPERTY(bool hasContent READ hasContent NOTIFY contentChanged)
 
@@ -51,7 +51,6 @@ public:
     QVariantList actions() const;
     QQmlComponent *footer() const;
     ImageSourceRule *imageRule() const { return _imageRule; }
-    bool loading() const { return _loading; }
     QString content() const { return _content; }
     bool hasContent() const { return !_content.trimmed().isEmpty(); }
     QDateTime openedAt() const { return _openedAt; }
@@ -60,22 +59,21 @@ public:
     // above. The controller calls it itself when it is destroyed with its page.
     Q_INVOKABLE void recordStreak(bool closed);
 
-    void classBegin() override {}
     void componentComplete() override;
 
 signals:
     void pageFileChanged();
-    void loadingChanged();
     void contentChanged();
 
 private:
-    void setLoading(bool loading);
+    // The loader runs outside loadPage: it is called once, and its callbacks set the state.
+    QCoro::Task<void> loadPage() override;
+    bool canLoad() const override { return false; }
     void setContent(const QString &content);
 
     std::shared_ptr<HtmlPageFile> _file;
     ImageSourceRule *_imageRule = nullptr;
     QDateTime _openedAt;
-    bool _loading = false;
     QString _content;
     bool _started = false;
     bool _closed = false;

@@ -14,7 +14,7 @@
 #include <qcoro/qcorotask.h>
 
 ExamLaunchController::ExamLaunchController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
 {
 }
 
@@ -34,35 +34,21 @@ void ExamLaunchController::setPage(QQuickItem *page)
     emit pageChanged();
 }
 
-void ExamLaunchController::componentComplete()
+void ExamLaunchController::setNetworkFailure(bool networkFailure)
 {
-    spawn(launch());
-}
-
-void ExamLaunchController::retry()
-{
-    spawn(launch());
-}
-
-void ExamLaunchController::fail(const QString &message, bool networkFailure)
-{
-    _loading = false;
-    _errorText = message;
+    if (_networkFailure == networkFailure)
+        return;
     _networkFailure = networkFailure;
-    emit stateChanged();
+    emit networkFailureChanged();
 }
 
-QCoro::Task<void> ExamLaunchController::launch()
+QCoro::Task<void> ExamLaunchController::loadPage()
 {
-    const int run = ++_run;
-    // A failure that ends an await is rethrown even when the page went meanwhile: the handlers
-    // below look at self before touching anything.
+    const int run = currentLoad();
+    // A failure that ends an await is rethrown even when the page went meanwhile: the handler
+    // below looks at self before touching anything.
     const QPointer<ExamLaunchController> self(this);
-    _loading = true;
-    _errorText.clear();
-    _networkFailure = false;
-    emit stateChanged();
-
+    setNetworkFailure(false);
     try {
         ExamLaunchRepository repository;
         auto fetch = repository.fetch(_reference);
@@ -73,23 +59,30 @@ QCoro::Task<void> ExamLaunchController::launch()
         ExamLaunchPreparationService service;
         auto prepare = service.prepare(std::move(configuration), username);
         std::shared_ptr<ExamPrepareDto> dto = co_await guarded(this, std::move(prepare));
-        if (run != _run)
+        if (run != currentLoad())
             co_return;
         Router *router = &Router::instance();
         if (!_page || router->currentItem() != _page.data())
             co_return;
         router->replace(QStringLiteral("/prepare-exam-page"), QVariant::fromValue(dto));
-    } catch (const OwnerGone &) {
-        throw;
     } catch (const ExamLaunchException &error) {
-        if (self && run == _run)
-            fail(error.message(), error.networkFailure);
+        if (self && run == currentLoad())
+            setNetworkFailure(error.networkFailure);
+        throw;
+    }
+}
+
+QString ExamLaunchController::errorTextFor(const std::exception_ptr &failure) const
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ExamLaunchException &error) {
+        return error.message();
     } catch (const ExamLaunchPreparationException &error) {
-        if (self && run == _run)
-            fail(error.message(), false);
+        return error.message();
     } catch (const std::exception &error) {
         qCWarning(lcExam) << "A linked exam could not be prepared:" << error.what();
-        if (self && run == _run)
-            fail(otherFailureText, false);
+    } catch (...) {
     }
+    return otherFailureText;
 }

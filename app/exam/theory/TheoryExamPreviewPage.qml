@@ -47,10 +47,12 @@ PlatformLayout {
     AsyncStateMessage {
         objectName: "theoryReviewError"
         anchors.fill: parent
-        visible: previewState.failed
+        visible: previewState.errorText.length > 0
         type: AsyncStateMessage.Type.Error
         title: "Unable to load theory review"
-        message: "The saved theory questions could not be loaded."
+        message: previewState.errorText
+        actionLabel: "Try again"
+        action: function () { previewState.retry() }
     }
 
     ColumnLayout {

@@ -10,6 +10,7 @@
 #include "model/theory/theory_exam.h"
 #include "storage/database/theory_exam_result_db.h"
 #include "support/async.h"
+#include "support/errors.h"
 
 #include <QUrl>
 #include <qcoro/qcorotask.h>
@@ -105,7 +106,7 @@ void TheorySavedResultsController::open(int row)
 }
 
 TheoryExamPreviewController::TheoryExamPreviewController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
 {
 }
 
@@ -124,7 +125,8 @@ void TheoryExamPreviewController::setResult(const QVariant &value)
     if (!_result)
         return;
     emit resultChanged();
-    spawn(load());
+    if (isComplete())
+        reload();
 }
 
 QString TheoryExamPreviewController::courseCode() const
@@ -132,11 +134,8 @@ QString TheoryExamPreviewController::courseCode() const
     return _result ? _result->course_code : QString();
 }
 
-QCoro::Task<void> TheoryExamPreviewController::load()
+QCoro::Task<void> TheoryExamPreviewController::loadPage()
 {
-    _loading = true;
-    _failed = false;
-    emit stateChanged();
     TheoryReaderContent content;
     TheoryExamReview review;
     try {
@@ -147,16 +146,12 @@ QCoro::Task<void> TheoryExamPreviewController::load()
     } catch (const std::exception &error) {
         qCWarning(lcExam) << "A saved theory result could not be rebuilt:" << error.what();
     }
-    _loading = false;
     if (!review.exam) {
         if (!review.message.isEmpty())
             MessageService::instance().showGlobal(review.message);
-        _failed = true;
-        emit stateChanged();
-        co_return;
+        throw StateError(failedText);
     }
     _controller = new TheoryExamController(this);
     _controller->setExamArgument(QVariant::fromValue(std::make_shared<TheoryExam>(std::move(*review.exam))));
-    emit stateChanged();
     emit loaded();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/state/page_controller.h"
+
 #include <QAbstractListModel>
 #include <QObject>
 #include <QPointer>
@@ -68,40 +70,36 @@ private:
 
 // The read-only review of one stored theory result: rebuilds the exam from the installed content
 // (questions no longer found are dropped) and gives it to a TheoryExamController in review mode,
-// which also marks a pending result again on request.
-class TheoryExamPreviewController : public QObject
+// which also marks a pending result again on request. The rebuild is the page's load.
+class TheoryExamPreviewController : public PageController
 {
     Q_OBJECT
     QML_ELEMENT
     // The stored result (a std::shared_ptr<TheoryExamResult>); taken once, loading starts then.
     Q_PROPERTY(QVariant result READ resultValue WRITE setResult NOTIFY resultChanged)
     Q_PROPERTY(QString courseCode READ courseCode NOTIFY resultChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
-    Q_PROPERTY(bool failed READ failed NOTIFY stateChanged)
-    Q_PROPERTY(TheoryExamController *controller READ controller NOTIFY stateChanged)
+    Q_PROPERTY(TheoryExamController *controller READ controller NOTIFY loaded)
 
 public:
+    static inline const QString failedText = QStringLiteral("The saved theory questions could not be loaded.");
+
     explicit TheoryExamPreviewController(QObject *parent = nullptr);
     ~TheoryExamPreviewController() override;
 
     QVariant resultValue() const;
     void setResult(const QVariant &value);
     QString courseCode() const;
-    bool loading() const { return _loading; }
-    bool failed() const { return _failed; }
     TheoryExamController *controller() const { return _controller; }
-
-    QCoro::Task<void> load();
 
 signals:
     void resultChanged();
-    void stateChanged();
     // The exam is rebuilt and handed to the controller.
     void loaded();
 
 private:
+    QCoro::Task<void> loadPage() override;
+    bool canLoad() const override { return _result != nullptr && !_controller; }
+
     std::shared_ptr<TheoryExamResult> _result;
-    bool _loading = false;
-    bool _failed = false;
     QPointer<TheoryExamController> _controller;
 };

@@ -2,13 +2,15 @@
 
 #include "core/state/app_state.h"
 #include "model/exam/exam_course.h"
+#include "model/page_args/exam_prepare_dto.h"
 #include "prepare/prepare_exam/prepare_exam_controller.h"
+#include "prepare/prepare_log.h"
 #include "support/async.h"
 
 #include <qcoro/qcorotask.h>
 
 PreparePageController::PreparePageController(Timing timing, Candidate candidate, QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
     , _timing(timing)
     , _candidate(candidate)
 {
@@ -23,14 +25,25 @@ QString PreparePageController::startHint() const
 
 void PreparePageController::start()
 {
-    if (_busy || !hasDto() || !startHint().isEmpty())
+    if (loading() || !hasDto() || !startHint().isEmpty())
         return;
-    spawn(startExam());
+    _started = true;
+    reload();
+}
+
+QCoro::Task<void> PreparePageController::loadPage()
+{
+    co_await startExam();
+}
+
+bool PreparePageController::canLoad() const
+{
+    return _started && hasDto() && !loading();
 }
 
 void PreparePageController::componentComplete()
 {
-    _complete = true;
+    PageController::componentComplete();
     applyProfileName();
 }
 
@@ -41,8 +54,27 @@ void PreparePageController::editOptions(PrepareExamOptions &record)
     connect(_options, &PrepareExamController::durationChanged, this, &PreparePageController::startHintChanged);
     if (_timing == Timing::ExamModeOnly)
         connect(_options, &PrepareExamController::modeChanged, this, &PreparePageController::startHintChanged);
-    if (_complete)
+    if (isComplete())
         applyProfileName();
+}
+
+bool PreparePageController::takeExamPrepareDto(const QVariant &value, std::shared_ptr<ExamPrepareDto> &held,
+                                               const char *page)
+{
+    std::shared_ptr<ExamPrepareDto> dto;
+    if (value.canConvert<std::shared_ptr<ExamPrepareDto>>())
+        dto = value.value<std::shared_ptr<ExamPrepareDto>>();
+    if (!dto) {
+        qCWarning(lcPrepare).noquote() << page << "needs an ExamPrepareDto, not" << value.typeName();
+        return false;
+    }
+    if (dto == held)
+        return false;
+    held = std::move(dto);
+    editOptions(held->controller);
+    emit dtoChanged();
+    emit startHintChanged();
+    return true;
 }
 
 void PreparePageController::applyProfileName()
@@ -53,31 +85,6 @@ void PreparePageController::applyProfileName()
     const auto &user = AppState::instance().user;
     if (user && !user->username.isEmpty())
         _options->setUsername(user->username);
-}
-
-bool PreparePageController::beginStart()
-{
-    if (_busy || !hasDto())
-        return false;
-    setBusy(true);
-    setErrorText({});
-    return true;
-}
-
-void PreparePageController::setBusy(bool busy)
-{
-    if (_busy == busy)
-        return;
-    _busy = busy;
-    emit busyChanged();
-}
-
-void PreparePageController::setErrorText(const QString &text)
-{
-    if (_errorText == text)
-        return;
-    _errorText = text;
-    emit errorTextChanged();
 }
 
 QVariantList PreparePageController::subjectRows(const std::vector<ExamCourse> &subjects,

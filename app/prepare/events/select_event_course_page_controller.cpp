@@ -3,19 +3,15 @@
 #include "select_event_course_controller.h"
 
 #include "content/readers/file_reader.h"
-#include "core/routes/router.h"
 #include "core/state/app_state.h"
 #include "core/util/message_service.h"
 #include "exam/links/tutor_exam_controller.h"
-#include "exam/session/exam_start_check.h"
 #include "model/exam/exam.h"
-#include "model/page_args/exam_page_args.h"
 #include "model/server/event.h"
 #include "prepare/prepare_log.h"
 #include "prepare/prepare_readers.h"
 #include "prepare/topic_practice/load_topic_questions.h"
 #include "support/async.h"
-#include "support/errors.h"
 #include "support/random_source.h"
 
 #include <qcoro/qcorotask.h>
@@ -35,7 +31,7 @@ void shuffle(std::vector<Question> &questions)
 }
 
 SelectEventCoursePageController::SelectEventCoursePageController(QObject *parent)
-    : QObject(parent)
+    : EventStartController(parent)
 {
     if (AppState::isInstalled() && AppState::instance().user)
         _participantName = AppState::instance().user->username;
@@ -49,14 +45,6 @@ void SelectEventCoursePageController::setChooser(SelectEventCourseController *ch
     emit chooserChanged();
 }
 
-void SelectEventCoursePageController::setPage(QQuickItem *page)
-{
-    if (_page == page)
-        return;
-    _page = page;
-    emit pageChanged();
-}
-
 void SelectEventCoursePageController::setParticipantName(const QString &name)
 {
     if (_participantName == name)
@@ -65,18 +53,8 @@ void SelectEventCoursePageController::setParticipantName(const QString &name)
     emit participantNameChanged();
 }
 
-void SelectEventCoursePageController::setLoading(bool loading)
-{
-    if (_loading == loading)
-        return;
-    _loading = loading;
-    emit loadingChanged();
-}
-
 void SelectEventCoursePageController::startExam()
 {
-    if (_loading)
-        return;
     spawn(start());
 }
 
@@ -119,9 +97,9 @@ QCoro::Task<std::vector<ExamCourse>> SelectEventCoursePageController::loadQuesti
     co_return subjects;
 }
 
-QCoro::Task<void> SelectEventCoursePageController::start()
+QCoro::Task<void> SelectEventCoursePageController::loadPage()
 {
-    if (_loading || !_chooser || !_chooser->event())
+    if (!_chooser || !_chooser->event())
         co_return;
     const std::shared_ptr<const Event> event = _chooser->sharedEvent();
     const std::shared_ptr<EventSelection> selection = _chooser->selection();
@@ -141,7 +119,6 @@ QCoro::Task<void> SelectEventCoursePageController::start()
     }
     const User learner = *AppState::instance().user;
 
-    setLoading(true);
     // A failure that ends an await is rethrown even when the page went meanwhile.
     const QPointer<SelectEventCoursePageController> self(this);
     std::vector<ExamCourse> subjects;
@@ -155,24 +132,12 @@ QCoro::Task<void> SelectEventCoursePageController::start()
         qCWarning(lcPrepare) << "The questions of the event could not be loaded:" << error.what();
         if (!self)
             co_return;
-        setLoading(false);
         MessageService::instance().showGlobal(
             QStringLiteral("The questions could not be loaded from this content package."));
         co_return;
     }
-    setLoading(false);
 
     auto exam = std::make_shared<Exam>(Exam::fromEvent(*event, std::move(subjects), learner));
     exam->username = _participantName;
-    try {
-        ExamStartCheck::require(*exam);
-    } catch (const StateError &refused) {
-        MessageService::instance().showGlobal(refused.message());
-        co_return;
-    }
-    exam->prepareForStart();
-    Router *router = &Router::instance();
-    if (!_page || router->currentItem() != _page.data())
-        co_return;
-    router->replace(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { exam }));
+    openExam(exam);
 }

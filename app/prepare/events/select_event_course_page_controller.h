@@ -1,8 +1,9 @@
 #pragma once
 
+#include "event_start_controller.h"
+
 #include <QObject>
 #include <QPointer>
-#include <QQuickItem>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorofwd.h>
@@ -18,14 +19,12 @@ class SelectEventCourseController;
 // "Select Subject" of a teacher's event: the participant's name and "Start exam", which loads the
 // chosen papers' questions (by topic where the event names topics), builds the event exam and
 // replaces the page with the exam. The chooser holds the event and the selection.
-class SelectEventCoursePageController : public QObject
+class SelectEventCoursePageController : public EventStartController
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(SelectEventCourseController *chooser READ chooser WRITE setChooser NOTIFY chooserChanged)
-    Q_PROPERTY(QQuickItem *page READ page WRITE setPage NOTIFY pageChanged)
     Q_PROPERTY(QString participantName READ participantName WRITE setParticipantName NOTIFY participantNameChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
 
 public:
     static inline const QString waitText = QStringLiteral("This will take some time, please wait...");
@@ -36,15 +35,11 @@ public:
 
     SelectEventCourseController *chooser() const { return _chooser; }
     void setChooser(SelectEventCourseController *chooser);
-    QQuickItem *page() const { return _page; }
-    void setPage(QQuickItem *page);
     QString participantName() const { return _participantName; }
     void setParticipantName(const QString &name);
-    bool loading() const { return _loading; }
 
     // "Start exam".
     Q_INVOKABLE void startExam();
-    QCoro::Task<void> start();
 
     // The questions of the chosen subjects, loaded into them: by topic where a subject names
     // topics (deduplicated, shuffled, at most its count), else the paper's first count questions.
@@ -54,15 +49,11 @@ public:
 
 signals:
     void chooserChanged();
-    void pageChanged();
     void participantNameChanged();
-    void loadingChanged();
 
 private:
-    void setLoading(bool loading);
+    QCoro::Task<void> loadPage() override;
 
     QPointer<SelectEventCourseController> _chooser;
-    QPointer<QQuickItem> _page;
     QString _participantName;
-    bool _loading = false;
 };

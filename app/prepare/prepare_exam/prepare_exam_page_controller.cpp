@@ -11,6 +11,7 @@
 #include "prepare/prepare_log.h"
 #include "prepare/prepare_readers.h"
 #include "support/async.h"
+#include "support/errors.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -30,20 +31,8 @@ QVariant PrepareExamPageController::dtoValue() const
 
 void PrepareExamPageController::setDto(const QVariant &value)
 {
-    std::shared_ptr<ExamPrepareDto> dto;
-    if (value.canConvert<std::shared_ptr<ExamPrepareDto>>())
-        dto = value.value<std::shared_ptr<ExamPrepareDto>>();
-    if (!dto) {
-        qCWarning(lcPrepare) << "The preparation page needs an ExamPrepareDto, not" << value.typeName();
-        return;
-    }
-    if (dto == _dto)
-        return;
-    _dto = std::move(dto);
-    editOptions(_dto->controller);
-    emit dtoChanged();
-    emit summaryChanged();
-    emit startHintChanged();
+    if (takeExamPrepareDto(value, _dto, "The preparation page"))
+        emit summaryChanged();
 }
 
 QVariantList PrepareExamPageController::summary() const
@@ -64,8 +53,6 @@ int PrepareExamPageController::totalQuestions() const
 
 QCoro::Task<void> PrepareExamPageController::startExam()
 {
-    if (!beginStart())
-        co_return;
     const std::shared_ptr<ExamPrepareDto> dto = _dto;
     // Subjects that arrive with their questions (fetched from the server) keep them.
     const bool carried = std::all_of(dto->examCourses.begin(), dto->examCourses.end(),
@@ -79,12 +66,9 @@ QCoro::Task<void> PrepareExamPageController::startExam()
         throw;
     } catch (const std::exception &error) {
         qCWarning(lcPrepare) << "The questions of the exam could not be loaded:" << error.what();
-        setBusy(false);
-        setErrorText(QStringLiteral("The questions could not be loaded from this content package."));
         emit summaryChanged();
-        co_return;
+        throw StateError(QStringLiteral("The questions could not be loaded from this content package."));
     }
-    setBusy(false);
     emit summaryChanged();
 
     auto exam = std::make_shared<Exam>(Exam::fromExamPrepareDto(*dto));

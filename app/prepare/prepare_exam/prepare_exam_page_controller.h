@@ -37,13 +37,12 @@ public:
     QVariantList summary() const;
     int totalQuestions() const;
 
-    // "Start exam".
-    QCoro::Task<void> startExam() override;
-
 signals:
     void summaryChanged();
 
 protected:
+    // "Start exam".
+    QCoro::Task<void> startExam() override;
     bool hasDto() const override { return _dto != nullptr; }
 
 private:

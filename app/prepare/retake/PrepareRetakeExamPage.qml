@@ -129,7 +129,7 @@ PlatformLayout {
         anchors.bottom: parent.bottom
         label: "Start Exam"
         iconName: "replay"
-        isLoading: pageState.busy
+        isLoading: pageState.loading
         hint: pageState.startHint
         actionEnabled: pageState.startHint.length === 0
         onPressed: pageState.start()

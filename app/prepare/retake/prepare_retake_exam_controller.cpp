@@ -73,8 +73,6 @@ void PrepareRetakeExamController::setSelectedNumOfQuestions(int count)
 
 QCoro::Task<void> PrepareRetakeExamController::startExam()
 {
-    if (!beginStart())
-        co_return;
     const RetakeExamDto dto = *_dto;
     const qint64 examContentId = dto.course.exam_content_id.value_or(dto.exam_content_id);
     std::vector<Question> questions;
@@ -87,7 +85,6 @@ QCoro::Task<void> PrepareRetakeExamController::startExam()
     } catch (const std::exception &error) {
         qCWarning(lcPrepare) << "The questions of the retake could not be read:" << error.what();
     }
-    setBusy(false);
 
     ExamCourse subject = ExamCourse::required(qint64(questions.size()), dto.course);
     subject.questions = std::move(questions);

@@ -46,13 +46,12 @@ public:
     int selectedNumOfQuestions() const { return _selected; }
     void setSelectedNumOfQuestions(int count);
 
-    // "Start Exam".
-    QCoro::Task<void> startExam() override;
-
 signals:
     void selectedChanged();
 
 protected:
+    // "Start Exam".
+    QCoro::Task<void> startExam() override;
     bool hasDto() const override { return _dto.has_value(); }
 
 private:

@@ -34,17 +34,17 @@ PlatformLayout {
     AsyncStateMessage {
         objectName: "searchPreparing"
         anchors.fill: parent
-        visible: pageState.preparing || pageState.prepareError.length > 0
-        type: pageState.preparing ? AsyncStateMessage.Type.Loading : AsyncStateMessage.Type.Error
-        title: pageState.preparing ? "Preparing search" : "Unable to prepare search"
-        message: pageState.preparing ? "" : pageState.prepareError
-        actionLabel: pageState.preparing ? "" : "Try again"
-        action: pageState.preparing ? null : function() { pageState.retryPrepare() }
+        visible: pageState.loading || pageState.errorText.length > 0
+        type: pageState.loading ? AsyncStateMessage.Type.Loading : AsyncStateMessage.Type.Error
+        title: pageState.loading ? "Preparing search" : "Unable to prepare search"
+        message: pageState.loading ? "" : pageState.errorText
+        actionLabel: pageState.loading ? "" : "Try again"
+        action: pageState.loading ? null : function() { pageState.retry() }
     }
 
     ColumnLayout {
         anchors.fill: parent
-        visible: !pageState.preparing && pageState.prepareError.length === 0
+        visible: !pageState.loading && pageState.errorText.length === 0
         spacing: 10
 
         // The search header.

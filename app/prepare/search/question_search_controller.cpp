@@ -62,7 +62,7 @@ const std::vector<QuestionSearchResult> &SearchResultModel::results() const
 }
 
 QuestionSearchController::QuestionSearchController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
     , _results(new SearchResultModel(this))
 {
 }
@@ -76,7 +76,7 @@ QuestionSearchController::~QuestionSearchController()
 void QuestionSearchController::setExamContent(const QVariant &examContent)
 {
     // Taken once, when the page starts.
-    const std::shared_ptr<ExamContent> found = _complete ? nullptr : routeArgument<ExamContent>(examContent);
+    const std::shared_ptr<ExamContent> found = isComplete() ? nullptr : routeArgument<ExamContent>(examContent);
     if (!found)
         return;
     const ExamContent &content = *found;
@@ -88,37 +88,30 @@ void QuestionSearchController::setExamContent(const QVariant &examContent)
 
 void QuestionSearchController::componentComplete()
 {
-    _complete = true;
     _service = std::make_unique<QuestionSearchService>(_examContentId);
     _timer = TimerFactory::instance().createTimer(this);
     _timer->setSingleShot(true);
     connect(_timer, &Timer::timeout, this, [this] { startSearch(); });
-    spawn(loadCourses());
+    PageController::componentComplete();
 }
 
-QCoro::Task<void> QuestionSearchController::loadCourses()
+QCoro::Task<void> QuestionSearchController::loadPage()
 {
-    _preparing = true;
-    _prepareError.clear();
+    std::vector<Course> courses = co_await guarded(this, _service->listCourses());
+    _courses = std::move(courses);
+    _courseIndex = 0;
     emit stateChanged();
+}
+
+QString QuestionSearchController::errorTextFor(const std::exception_ptr &failure) const
+{
     try {
-        std::vector<Course> courses = co_await guarded(this, _service->listCourses());
-        _courses = std::move(courses);
-        _courseIndex = 0;
-        _preparing = false;
-    } catch (const OwnerGone &) {
-        throw;
+        std::rethrow_exception(failure);
     } catch (const std::exception &error) {
         qCWarning(lcPrepare) << "The search could not list the subjects:" << error.what();
-        _preparing = false;
-        _prepareError = prepareFailedText;
+    } catch (...) {
     }
-    emit stateChanged();
-}
-
-void QuestionSearchController::retryPrepare()
-{
-    spawn(loadCourses());
+    return prepareFailedText;
 }
 
 QStringList QuestionSearchController::courseNames() const

@@ -3,7 +3,6 @@
 #include <QAbstractListModel>
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QStringList>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -13,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/state/page_controller.h"
 #include "model/content/course.h"
 #include "model/page_args/question_search_result.h"
 #include "question_search_service.h"
@@ -45,16 +45,14 @@ private:
 // a pause of 450 ms (one pending timer of the TimerFactory) before it searches; a change of the
 // content type or subject, and "Try again", search at once. An answer for a query that is no
 // longer the current one is dropped, and the search it belongs to is cancelled as soon as a newer
-// one starts. The old hits stay on screen while a new search runs.
-class QuestionSearchController : public QObject, public QQmlParserStatus
+// one starts. The old hits stay on screen while a new search runs. The page's load lists the
+// subjects (`loading`, `errorText`, retry()); a search is a state of its own beside it.
+class QuestionSearchController : public PageController
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QVariant examContent READ examContent WRITE setExamContent NOTIFY examContentChanged)
     Q_PROPERTY(QString examName READ examName NOTIFY examContentChanged)
-    Q_PROPERTY(bool preparing READ preparing NOTIFY stateChanged)
-    Q_PROPERTY(QString prepareError READ prepareError NOTIFY stateChanged)
     // "All subjects", then each subject by its title (else its code).
     Q_PROPERTY(QStringList courseNames READ courseNames NOTIFY stateChanged)
     Q_PROPERTY(int courseIndex READ courseIndex WRITE setCourseIndex NOTIFY stateChanged)
@@ -79,8 +77,6 @@ public:
     QVariant examContent() const { return _examContent; }
     void setExamContent(const QVariant &examContent);
     QString examName() const { return _examName; }
-    bool preparing() const { return _preparing; }
-    QString prepareError() const { return _prepareError; }
     QStringList courseNames() const;
     int courseIndex() const { return _courseIndex; }
     void setCourseIndex(int index);
@@ -99,8 +95,6 @@ public:
 
     // Searches now with the current query (nothing for fewer than 2 characters).
     Q_INVOKABLE void refreshSearch();
-    // Loads the subjects again after a failure.
-    Q_INVOKABLE void retryPrepare();
     // Opens a hit: the question page, or the topic's study note.
     Q_INVOKABLE void openResult(int row);
     // The snippet as rich text with the query marked in the given colours.
@@ -109,7 +103,6 @@ public:
     QuestionSearchService *service() const { return _service.get(); }
     const std::vector<Course> &courses() const { return _courses; }
 
-    void classBegin() override {}
     void componentComplete() override;
 
     static const QString searchFailedText;
@@ -121,24 +114,26 @@ signals:
     // A search answered and its hits are on screen (tests wait for it).
     void searchFinished();
 
+protected:
+    // The subjects of the exam content.
+    QCoro::Task<void> loadPage() override;
+    QString errorTextFor(const std::exception_ptr &failure) const override;
+    bool canLoad() const override { return _service != nullptr; }
+
 private:
-    QCoro::Task<void> loadCourses();
     QCoro::Task<void> runSearch(QString query);
     void startSearch();
 
     QVariant _examContent;
     qint64 _examContentId = 0;
     QString _examName;
-    bool _complete = false;
     std::unique_ptr<QuestionSearchService> _service;
     std::vector<Course> _courses;
     int _courseIndex = 0;
     int _contentType = 0;
     QString _query;
-    bool _preparing = true;
     bool _typing = false;
     bool _searching = false;
-    QString _prepareError;
     QString _searchError;
     SearchResultModel *_results;
     Timer *_timer = nullptr;

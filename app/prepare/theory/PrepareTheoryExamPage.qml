@@ -70,7 +70,7 @@ PlatformLayout {
                 visible: pageState.errorText.length > 0
                 Layout.bottomMargin: 8
                 label: "Try again"
-                onClicked: pageState.start()
+                onClicked: pageState.retry()
             }
             GridLayout {
                 Layout.fillWidth: true
@@ -103,9 +103,9 @@ PlatformLayout {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        label: pageState.busy ? "Preparing theory exam" : "Start theory exam"
+        label: pageState.loading ? "Preparing theory exam" : "Start theory exam"
         iconName: "play_arrow"
-        isLoading: pageState.busy
+        isLoading: pageState.loading
         hint: pageState.startHint
         actionEnabled: pageState.startHint.length === 0
         onPressed: pageState.start()

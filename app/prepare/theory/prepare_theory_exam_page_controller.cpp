@@ -9,6 +9,7 @@
 #include "prepare/prepare_log.h"
 #include "prepare/prepare_readers.h"
 #include "support/async.h"
+#include "support/errors.h"
 #include "support/random_source.h"
 
 #include <qcoro/qcorotask.h>
@@ -27,20 +28,8 @@ QVariant PrepareTheoryExamPageController::dtoValue() const
 
 void PrepareTheoryExamPageController::setDto(const QVariant &value)
 {
-    std::shared_ptr<ExamPrepareDto> dto;
-    if (value.canConvert<std::shared_ptr<ExamPrepareDto>>())
-        dto = value.value<std::shared_ptr<ExamPrepareDto>>();
-    if (!dto) {
-        qCWarning(lcPrepare) << "The theory preparation page needs an ExamPrepareDto, not" << value.typeName();
-        return;
-    }
-    if (dto == _dto)
-        return;
-    _dto = std::move(dto);
-    editOptions(_dto->controller);
-    emit dtoChanged();
-    emit summaryChanged();
-    emit startHintChanged();
+    if (takeExamPrepareDto(value, _dto, "The theory preparation page"))
+        emit summaryChanged();
 }
 
 QVariantList PrepareTheoryExamPageController::summary() const
@@ -63,8 +52,6 @@ int PrepareTheoryExamPageController::totalQuestions() const
 
 QCoro::Task<void> PrepareTheoryExamPageController::startExam()
 {
-    if (!beginStart())
-        co_return;
     const std::shared_ptr<ExamPrepareDto> dto = _dto;
     try {
         // Only subjects without questions load theirs; the others keep what they carry.
@@ -88,11 +75,8 @@ QCoro::Task<void> PrepareTheoryExamPageController::startExam()
         throw;
     } catch (const std::exception &error) {
         qCWarning(lcPrepare) << "The theory questions could not be loaded:" << error.what();
-        setBusy(false);
-        setErrorText(QStringLiteral("The theory questions could not be loaded from this content package."));
-        co_return;
+        throw StateError(QStringLiteral("The theory questions could not be loaded from this content package."));
     }
-    setBusy(false);
     emit summaryChanged();
     if (dto->examCourses.empty() || !dto->examCourses.front().theoryQuestions
         || dto->examCourses.front().theoryQuestions->empty()) {

@@ -38,13 +38,12 @@ public:
     QVariantList summary() const;
     int totalQuestions() const;
 
-    // "Start theory exam".
-    QCoro::Task<void> startExam() override;
-
 signals:
     void summaryChanged();
 
 protected:
+    // "Start theory exam".
+    QCoro::Task<void> startExam() override;
     bool hasDto() const override { return _dto != nullptr; }
 
 private:

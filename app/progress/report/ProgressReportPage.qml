@@ -15,7 +15,9 @@ PlatformLayout {
     property string pageName
     property var routeArgument
     readonly property alias controller: reportController
-    readonly property string view: reportController.view
+    // The report, or only the date toolbar (a range refused before any report was made).
+    readonly property bool showsDates: !reportController.loading && reportController.errorText.length === 0
+        && (reportController.hasReport || reportController.dateError.length > 0)
 
     title: "Progress Report"
     subtitle: "Generate and compare your study progress"
@@ -78,26 +80,26 @@ PlatformLayout {
         AsyncStateMessage {
             objectName: "reportLoading"
             anchors.fill: parent
-            visible: page.view === "loading"
+            visible: reportController.loading
             type: AsyncStateMessage.Type.Loading
             title: "Generating progress report"
         }
         AsyncStateMessage {
             objectName: "reportError"
             anchors.fill: parent
-            visible: page.view === "error"
+            visible: !reportController.loading && reportController.errorText.length > 0
             type: AsyncStateMessage.Type.Error
             title: "Unable to generate report"
-            message: "Your report could not be generated. Your study activity is safe."
+            message: reportController.errorText
             actionLabel: "Try again"
-            action: function() { reportController.generate() }
+            action: function() { reportController.retry() }
         }
 
         Flickable {
             id: scroller
             objectName: "reportScroller"
             anchors.fill: parent
-            visible: page.view === "dates" || page.view === "empty" || page.view === "report"
+            visible: page.showsDates
             contentWidth: width
             contentHeight: content.height + 8
             boundsBehavior: Flickable.StopAtBounds
@@ -107,8 +109,8 @@ PlatformLayout {
             Loader {
                 id: content
                 width: scroller.width
-                sourceComponent: page.view === "report" ? (width >= 900 ? twoColumns : oneColumn)
-                                                        : (page.view === "empty" || page.view === "dates" ? datesOnly : null)
+                sourceComponent: !page.showsDates ? null
+                    : (reportController.hasReport && !reportController.reportEmpty ? (width >= 900 ? twoColumns : oneColumn) : datesOnly)
             }
         }
     }
@@ -121,7 +123,7 @@ PlatformLayout {
             Loader { Layout.fillWidth: true; sourceComponent: dateToolbar }
             EmptyRecords {
                 objectName: "reportEmpty"
-                visible: page.view === "empty"
+                visible: reportController.reportEmpty
                 Layout.fillWidth: true
                 Layout.preferredHeight: implicitHeight
                 title: "No study activity was found for this duration."

@@ -14,9 +14,9 @@ ColumnLayout {
     readonly property bool narrow: width < 680
     Label {
         objectName: "reportErrorText"
-        visible: toolbar.controller.errorText.length > 0
+        visible: toolbar.controller.dateError.length > 0
         Layout.fillWidth: true
-        text: toolbar.controller.errorText
+        text: toolbar.controller.dateError
         color: Theme.error
         wrapMode: Text.Wrap
     }

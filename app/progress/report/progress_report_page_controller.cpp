@@ -66,7 +66,7 @@ QVariantMap ComparisonPeriodModel::row(int row) const
 }
 
 ProgressReportPageController::ProgressReportPageController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
     , _periods(new ComparisonPeriodModel(this))
     , _repository(std::make_shared<ProgressReportRepository>())
     , _pdf(std::make_shared<ProgressReportPdfService>())
@@ -110,23 +110,23 @@ void ProgressReportPageController::start()
 
 void ProgressReportPageController::generate()
 {
+    reload();
+}
+
+QCoro::Task<> ProgressReportPageController::loadPage()
+{
     // Calendar days: a start later on the end's own day is a one-day range.
     if (_start.date() > _end.date()) {
         // The report on screen, if any, stays; without one the page shows the dates with the message.
-        _errorText = kStartAfterEnd;
-        _loading = false;
+        _dateError = kStartAfterEnd;
         emit stateChanged();
-        return;
+        co_return;
     }
-    _errorText.clear();
-    _loading = true;
-    emit stateChanged();
-    spawn(runGenerate());
-}
-
-QCoro::Task<> ProgressReportPageController::runGenerate()
-{
-    const int generation = ++_generation;
+    if (!_dateError.isEmpty()) {
+        _dateError.clear();
+        emit stateChanged();
+    }
+    const int generation = currentLoad();
     const std::shared_ptr<ProgressReportRepository> repository = _repository;
     std::shared_ptr<ProgressReport> report;
     try {
@@ -137,10 +137,11 @@ QCoro::Task<> ProgressReportPageController::runGenerate()
     } catch (const std::exception &error) {
         qCWarning(lcProgress) << "The progress report could not be generated:" << error.what();
     }
-    if (generation != _generation)
+    if (generation != currentLoad())
         co_return; // a later generation runs
-    _loading = false;
-    setReport(std::move(report));
+    setReport(report);
+    if (!report)
+        throw StateError(kGenerationFailed);
 }
 
 void ProgressReportPageController::setReport(std::shared_ptr<ProgressReport> report)
@@ -236,13 +237,9 @@ QString ProgressReportPageController::endText() const
     return ReportText::day(_end.date());
 }
 
-QString ProgressReportPageController::view() const
+bool ProgressReportPageController::reportEmpty() const
 {
-    if (_loading)
-        return QStringLiteral("loading");
-    if (!_report)
-        return _errorText.isEmpty() ? QStringLiteral("error") : QStringLiteral("dates");
-    return _report->isEmpty() ? QStringLiteral("empty") : QStringLiteral("report");
+    return _report && _report->isEmpty();
 }
 
 QString ProgressReportPageController::dateLabel() const

@@ -2,6 +2,8 @@
 
 #include "progress_report.h"
 
+#include "core/state/page_controller.h"
+
 #include <QAbstractListModel>
 #include <QDateTime>
 #include <QObject>
@@ -41,20 +43,22 @@ private:
 
 // The state of the progress report page: the chosen days, the last report and its texts, and the
 // generate, pick-date and share steps. Made by the page with the page's route argument (a
-// ProgressReportPageArgs or nothing); start() runs the first generation.
-class ProgressReportPageController : public QObject
+// ProgressReportPageArgs or nothing); start() runs the first generation. A generation is the
+// page's load (`loading`, `errorText` when it failed, retry() generates again); a range whose start
+// is after its end generates nothing and says so in dateError, keeping the report on screen.
+class ProgressReportPageController : public PageController
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariant argument READ argument WRITE setArgument NOTIFY argumentChanged)
     Q_PROPERTY(QString startText READ startText NOTIFY datesChanged)
     Q_PROPERTY(QString endText READ endText NOTIFY datesChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
     Q_PROPERTY(bool sharing READ sharing NOTIFY sharingChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
+    // Why the chosen range was refused ("" when it was not).
+    Q_PROPERTY(QString dateError READ dateError NOTIFY stateChanged)
     Q_PROPERTY(bool hasReport READ hasReport NOTIFY stateChanged)
-    // "loading", "error", "dates" (only the date toolbar: refused before any report), "empty" or "report"
-    Q_PROPERTY(QString view READ view NOTIFY stateChanged)
+    // The report holds no study activity.
+    Q_PROPERTY(bool reportEmpty READ reportEmpty NOTIFY stateChanged)
     Q_PROPERTY(QString dateLabel READ dateLabel NOTIFY stateChanged)
     Q_PROPERTY(QString summaryText READ summaryText NOTIFY stateChanged)
     Q_PROPERTY(QString questionsText READ questionsText NOTIFY stateChanged)
@@ -77,6 +81,8 @@ public:
     ~ProgressReportPageController() override;
 
     static inline const QString kStartAfterEnd = QStringLiteral("The start date must be before the end date.");
+    static inline const QString kGenerationFailed =
+        QStringLiteral("Your report could not be generated. Your study activity is safe.");
     static inline const QString kDatePickerUrl = QStringLiteral("qrc:/BrightPath/Core/dialogs/DatePickerDialog.qml");
     // The first day the date pickers offer.
     static QDate firstSelectableDay() { return QDate(2020, 1, 1); }
@@ -99,12 +105,11 @@ public:
     QDateTime endDate() const { return _end; }
     QString startText() const;
     QString endText() const;
-    bool loading() const { return _loading; }
     bool sharing() const { return _sharing; }
-    QString errorText() const { return _errorText; }
+    QString dateError() const { return _dateError; }
     bool hasReport() const { return _report != nullptr; }
+    bool reportEmpty() const;
     const ProgressReport *report() const { return _report.get(); }
-    QString view() const;
 
     QString dateLabel() const;
     QString summaryText() const;
@@ -133,8 +138,11 @@ signals:
     void stateChanged();
     void sharingChanged();
 
+protected:
+    QCoro::Task<void> loadPage() override;
+    bool canLoad() const override { return _start.isValid() && _end.isValid(); }
+
 private:
-    QCoro::Task<void> runGenerate();
     QCoro::Task<void> runShare();
     QCoro::Task<void> runPick(bool isStart);
     void setReport(std::shared_ptr<ProgressReport> report);
@@ -142,12 +150,10 @@ private:
     QVariant _argument;
     QDateTime _start;
     QDateTime _end;
-    bool _loading = true;
     bool _sharing = false;
-    QString _errorText;
+    QString _dateError;
     std::shared_ptr<ProgressReport> _report;
     ComparisonPeriodModel *_periods;
     std::shared_ptr<ProgressReportRepository> _repository;
     std::shared_ptr<ProgressReportPdfService> _pdf;
-    int _generation = 0;
 };

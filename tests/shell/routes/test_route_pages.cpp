@@ -1,10 +1,115 @@
 #include "core/routes/route_generator.h"
+#include "core/state/page_controller.h"
 #include "test_registry.h"
 
+#include <QDebug>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMetaType>
+#include <QRegularExpression>
+#include <QSet>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QTest>
+
+namespace {
+
+// The QML files of the program's modules by type name (a file's base name is its type).
+QHash<QString, QStringList> qmlFilesByType()
+{
+    QHash<QString, QStringList> files;
+    QDirIterator it(QStringLiteral(":/BrightPath"), { QStringLiteral("*.qml") }, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files[QFileInfo(path).completeBaseName()].append(path);
+    }
+    return files;
+}
+
+// The types a QML file names as an object it makes (`Name {`) or as the type of a property
+// (`property Name name`), a page's controller among them.
+QSet<QString> typesNamedIn(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString text = QString::fromUtf8(file.readAll());
+    static const QRegularExpression made(QStringLiteral(R"((?<![\w.])([A-Z]\w*)\s*\{)"));
+    static const QRegularExpression held(QStringLiteral(R"(\bproperty\s+([A-Z]\w*)\s+\w)"));
+    QSet<QString> names;
+    for (const QRegularExpression *pattern : { &made, &held }) {
+        for (auto match = pattern->globalMatch(text); match.hasNext();)
+            names.insert(match.next().captured(1));
+    }
+    return names;
+}
+
+// The C++ types behind the objects a page file makes or holds, through the QML files it uses
+// (its own parts, shared components) to any depth.
+QList<const QMetaObject *> cppTypesOfPage(const QString &pagePath)
+{
+    static const QHash<QString, QStringList> files = qmlFilesByType();
+    QList<const QMetaObject *> types;
+    QSet<QString> seenFiles { pagePath };
+    QSet<QString> seenTypes;
+    QStringList pending { pagePath };
+    while (!pending.isEmpty()) {
+        for (const QString &name : typesNamedIn(pending.takeLast())) {
+            if (seenTypes.contains(name))
+                continue;
+            seenTypes.insert(name);
+            for (const QString &path : files.value(name)) {
+                if (!seenFiles.contains(path)) {
+                    seenFiles.insert(path);
+                    pending.append(path);
+                }
+            }
+            const QMetaType type = QMetaType::fromName(QString(name + QLatin1Char('*')).toUtf8());
+            if (type.isValid() && type.metaObject())
+                types.append(type.metaObject());
+        }
+    }
+    return types;
+}
+
+// Compiles the page (which imports its modules and so makes their C++ types known by name) and
+// gives the C++ types of what it makes or holds.
+QList<const QMetaObject *> compiledPageTypes(QQmlEngine &engine, const QUrl &url)
+{
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine, url);
+    if (!QTest::qWaitFor([&component] { return !component.isLoading(); }) || !component.isReady()) {
+        qWarning().noquote() << component.errorString();
+        return {};
+    }
+    return cppTypesOfPage(QLatin1Char(':') + url.path());
+}
+
+// A type that shows a load's state of its own instead of through the base.
+bool ownPageState(const QMetaObject *type)
+{
+    const bool state = type->indexOfProperty("loading") >= 0 || type->indexOfProperty("errorText") >= 0;
+    return state && !type->inherits(&PageController::staticMetaObject);
+}
+
+// The pages' types that still keep their own loading state, to be moved onto the base: two forms
+// whose `loading` is their sending, two lists that are their own models, and two tables of a
+// result page that read their rows themselves.
+const QSet<QString> &pageStatesLeft()
+{
+    static const QSet<QString> left { QStringLiteral("FeedbackController"),
+                                      QStringLiteral("CreateThreadController"),
+                                      QStringLiteral("SelectTheoryExamCourseController"),
+                                      QStringLiteral("TheorySavedResultsController"),
+                                      QStringLiteral("CourseResultHistory"),
+                                      QStringLiteral("TopicResultTable") };
+    return left;
+}
+
+} // namespace
 
 // Every page file that the route table names is in the program and compiles. (This binary imports
 // the QML modules of the subsystems that have pages; a route naming a page of another module
@@ -43,6 +148,74 @@ private slots:
         QQmlComponent component(&engine, url);
         QTRY_VERIFY(!component.isLoading());
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+    }
+
+    // A page that loads shows its state through the one page-state base: an object it makes or
+    // holds that exposes `loading` or `errorText` of its own is a second shape of the same state.
+    void everyPageStateDerivesFromPageController_data()
+    {
+        QTest::addColumn<QUrl>("url");
+        for (const RouteEntry &route : RouteGenerator::routes()) {
+            if (!route.module.isEmpty())
+                QTest::newRow(qPrintable(route.name)) << route.fileUrl();
+        }
+    }
+
+    void everyPageStateDerivesFromPageController()
+    {
+        QFETCH(QUrl, url);
+        QQmlEngine engine;
+        const QList<const QMetaObject *> types = compiledPageTypes(engine, url);
+        QStringList apart;
+        for (const QMetaObject *type : types) {
+            const QString name = QString::fromUtf8(type->className());
+            if (ownPageState(type) && !pageStatesLeft().contains(name))
+                apart.append(name);
+        }
+        QVERIFY2(apart.isEmpty(), qPrintable(apart.join(QStringLiteral(", "))));
+    }
+
+    // The check above sees the controller that a page makes.
+    void thePageStateCheckFindsThePageController_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("controller");
+        QTest::newRow("list") << "/list-bookmarked-questions-page"
+                              << "BookmarkListController";
+        QTest::newRow("start from the argument") << "/prepare-exam-page"
+                                                 << "PrepareExamPageController";
+        QTest::newRow("load from a server") << "/exam-deep-link"
+                                            << "ExamLaunchController";
+    }
+
+    void thePageStateCheckFindsThePageController()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, controller);
+        const RouteEntry *entry = RouteGenerator::find(route);
+        QVERIFY(entry);
+        QQmlEngine engine;
+        QStringList names;
+        for (const QMetaObject *type : compiledPageTypes(engine, entry->fileUrl()))
+            names.append(QString::fromUtf8(type->className()));
+        QVERIFY2(names.contains(controller), qPrintable(names.join(QStringLiteral(", "))));
+    }
+
+    // The list of pages still to move onto the base only shrinks: a type on it that no longer
+    // keeps a state of its own leaves it.
+    void everyPageStateLeftStillKeepsItsOwn()
+    {
+        for (const RouteEntry &route : RouteGenerator::routes()) {
+            if (route.module.isEmpty())
+                continue;
+            QQmlEngine engine;
+            (void)compiledPageTypes(engine, route.fileUrl());
+        }
+        for (const QString &name : pageStatesLeft()) {
+            const QMetaType type = QMetaType::fromName(QString(name + QLatin1Char('*')).toUtf8());
+            QVERIFY2(type.isValid() && type.metaObject(), qPrintable(name));
+            QVERIFY2(ownPageState(type.metaObject()), qPrintable(name));
+        }
     }
 
     void theRouteShowsTheFileItsEntryNames()
