@@ -117,13 +117,10 @@ private slots:
                     awaitTask(AppNotificationDb().create(
                         AppNotification(QStringLiteral("Stored"), QStringLiteral("<p>x</p>"))));
             }
-            std::vector<AppNotification> received;
-            bool called = false;
-            awaitTask(RetrieveNotifications::run([&](std::vector<AppNotification> list) {
-                received = std::move(list);
-                called = true;
-            }));
-            QVERIFY(called);
+            const ServerResult<std::vector<AppNotification>> answer = awaitTask(RetrieveNotifications::run());
+            QVERIFY2(answer.ok(), qPrintable(answer.error));
+            const std::vector<AppNotification> received =
+                answer.response->data.value_or(std::vector<AppNotification>());
             // The stand-in answers the announcements above the id it was given.
             QCOMPARE(int(received.size()), operation.endsWith(QLatin1String("stored")) ? 0 : 4);
         } else if (operation == QLatin1String("reply")) {

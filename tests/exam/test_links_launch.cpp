@@ -428,8 +428,8 @@ private slots:
             awaitTask(ExamResultDb().createExamResultAndChildren(result));
             localReferences << result.reference;
             UploadExamResult upload(result, provider.user, examtest::learner);
-            const ExamResultUploadOutcome outcome = awaitTask(upload.run({}, false));
-            QVERIFY(outcome.success);
+            const ServerResult<Json> outcome = awaitTask(upload.run(false));
+            QVERIFY(outcome.ok());
         }
         QCOMPARE(int(QSet<QString>(localReferences.begin(), localReferences.end()).size()), 3);
         QCOMPARE(

@@ -13,6 +13,7 @@
 #include "core/routes/router.h"
 #include "core/state/app_state.h"
 #include "core/theme/app_theme.h"
+#include "core/util/message_service.h"
 #include "exam/results/saved_result_card.h"
 #include "exam/results/saved_results_controller.h"
 #include "exam/results/saved_results_model.h"
@@ -23,6 +24,7 @@
 #include "storage/database/exam_result_rows.h"
 
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 #include <optional>
 
@@ -288,6 +290,28 @@ private slots:
         QVERIFY(!c->results()->data(c->results()->index(0), SavedResultsModel::Busy).toBool());
         QCOMPARE(stores->server.requests().size(), 1);
         QVERIFY(roleText(c, 0, SavedResultsModel::UploadTooltip).startsWith(QStringLiteral("Result uploaded ")));
+    }
+
+    // A refused upload frees the card again, shows the server's words and still offers the upload.
+    void refusedUploadFreesTheCard()
+    {
+        save(row("to-upload"));
+        auto reply = StandInServer::Reply::json("{\"success\":false,\"message\":\"Duplicate result\"}");
+        reply.delayMs = 200;
+        stores->server.on(individualPath, reply);
+        QQuickItem *page = openPage();
+        QVERIFY(page);
+        SavedResultsController *c = controllerOf(page);
+        QTRY_COMPARE(c->count(), 1);
+        QSignalSpy messages(&MessageService::instance(), &MessageService::messageRequested);
+        c->upload(0);
+        QVERIFY(c->results()->data(c->results()->index(0), SavedResultsModel::Busy).toBool());
+        QTRY_COMPARE(messages.size(), 1);
+        QCOMPARE(messages.first().first().toMap().value(QStringLiteral("message")).toString(),
+                 QStringLiteral("Duplicate result"));
+        QTRY_VERIFY(!c->results()->data(c->results()->index(0), SavedResultsModel::Busy).toBool());
+        QCOMPARE(roleText(c, 0, SavedResultsModel::UploadLabel), QStringLiteral("Upload Result"));
+        QCOMPARE(stores->server.requests().size(), 1);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "fake_time.h"
 #include "test_registry.h"
 
+#include "core/network/network_request.h"
 #include "core/partners/partner_params.h"
 #include "exam/upload/upload_exam_result.h"
 #include "storage/database/exam_result_db.h"
@@ -113,9 +114,9 @@ private slots:
         ExamResult result = scoredResult(type, eventId);
         awaitTask(ExamResultDb().createExamResultAndChildren(result));
         UploadExamResult upload(result, withProfile ? std::optional<User>(profile()) : std::nullopt, learner);
-        const ExamResultUploadOutcome outcome = awaitTask(upload.run({}, false));
-        QVERIFY(outcome.success);
-        QCOMPARE(outcome.message, QStringLiteral("Result uploaded"));
+        const ServerResult<Json> outcome = awaitTask(upload.run(false));
+        QVERIFY(outcome.ok());
+        QCOMPARE(outcome.response->message, QStringLiteral("Result uploaded"));
         QCOMPARE(stores->server.requests().size(), 1);
         const StandInServer::Request &sent = stores->server.requests().first();
         QCOMPARE(sent.path, path);
@@ -129,7 +130,8 @@ private slots:
         QCOMPARE(sent.body, expected);
         QCOMPARE(stores->count(QStringLiteral("SELECT is_uploaded FROM exam_result WHERE reference = 'exam-ref-1'")),
                  1);
-        QVERIFY(outcome.uploadedAt.has_value());
+        QVERIFY(upload.result().uploaded_at.has_value());
+        QCOMPARE(upload.result().is_uploaded, 1);
     }
 
     // A result of the saved list has no subject results: they are read by its reference.
@@ -180,18 +182,17 @@ private slots:
         }
         stores->server.on(individualPath, reply);
         UploadExamResult upload(result, std::nullopt, learner);
-        std::optional<ExamResultUploadOutcome> outcome;
-        QList<bool> loading;
-        auto run = [&]() -> QCoro::Task<> { outcome = co_await upload.run([&](bool on) { loading << on; }, false); };
+        std::optional<ServerResult<Json>> outcome;
+        auto run = [&]() -> QCoro::Task<> { outcome = co_await upload.run(false); };
         auto task = run();
         if (timeOut) {
             QTRY_VERIFY(!stores->server.requests().isEmpty());
             timers->advance(30s);
         }
         QTRY_VERIFY(outcome.has_value());
-        QVERIFY(!outcome->success);
-        QCOMPARE(outcome->message, message);
-        QCOMPARE(loading, (QList<bool> { true, false }));
+        QVERIFY(!outcome->ok());
+        QCOMPARE(outcome->error, message);
+        QVERIFY(!upload.result().uploaded_at.has_value());
         QCOMPARE(stores->count(QStringLiteral("SELECT is_uploaded FROM exam_result WHERE reference = 'exam-ref-1'")),
                  0);
     }

@@ -3,6 +3,7 @@
 #include "retrieve_notifications.h"
 #include "core/home/home_dashboard_controller.h"
 #include "core/init/app_settings.h"
+#include "core/network/network_request.h"
 #include "model/practice/app_notification.h"
 #include "support/async.h"
 
@@ -11,15 +12,20 @@
 
 namespace {
 
+// Calls done once the server has answered with its announcements.
+QCoro::Task<> fetchThenTell(std::function<void()> done)
+{
+    QCoro::Task<ServerResult<std::vector<AppNotification>>> request = RetrieveNotifications::run();
+    const ServerResult<std::vector<AppNotification>> result = co_await std::move(request);
+    if (result.ok() && done)
+        done();
+}
+
 void fetchFromMainServer(std::function<void()> done)
 {
     if (!AppSettings::mainServerConfigured())
         return;
-    RetrieveNotifications::Callback received = [done = std::move(done)](std::vector<AppNotification>) {
-        if (done)
-            done();
-    };
-    spawn(RetrieveNotifications::run(std::move(received)));
+    spawn(fetchThenTell(std::move(done)));
 }
 
 }

@@ -23,8 +23,7 @@ QCoro::Task<qint64> RetrieveNotifications::lastStoredId()
     co_return 0;
 }
 
-QCoro::Task<> RetrieveNotifications::run(Callback callback, LoadingCallback isLoading, FailCallback onFail,
-                                         const QObject *owner)
+QCoro::Task<ServerResult<std::vector<AppNotification>>> RetrieveNotifications::run(const QObject *owner)
 {
     const QPointer<const QObject> guard(owner);
     const qint64 lastId = co_await lastStoredId();
@@ -33,21 +32,8 @@ QCoro::Task<> RetrieveNotifications::run(Callback callback, LoadingCallback isLo
     const QString url = Url::url(Url::announcements(), { { QStringLiteral("lastId"), QVariant(lastId) } });
     Json params = Json::object();
     params["vendor"] = PartnerParams::instance().partnerCode().toStdString();
-
-    if (isLoading)
-        isLoading(true);
     QCoro::Task<ServerResult<std::vector<AppNotification>>> request =
         NetworkRequest::postFor<std::vector<AppNotification>>(url, std::move(params), NetworkRequest::defaultTimeout,
                                                               owner);
-    const ServerResult<std::vector<AppNotification>> result = co_await std::move(request);
-    // A list the callback cannot take fails as an answer that cannot be read.
-    const std::optional<QString> failure =
-        NetworkRequest::failureOf(result, [&](const BaseResponse<std::vector<AppNotification>> &response) {
-            if (callback)
-                callback(response.data.value_or(std::vector<AppNotification>()));
-        });
-    if (failure && onFail)
-        onFail(*failure);
-    if (isLoading)
-        isLoading(false);
+    co_return co_await std::move(request);
 }

@@ -207,13 +207,13 @@ void CoursesDownloadController::tapCourse(qint64 examContentId, qint64 courseId)
 
 QCoro::Task<bool> CoursesDownloadController::confirmThroughDialog(DownloadConfirmation confirmation)
 {
-    const QString url = QStringLiteral("qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml");
-    QVariantMap properties;
-    properties.insert(QStringLiteral("title"), confirmation.title);
-    properties.insert(QStringLiteral("message"), confirmation.message);
-    properties.insert(QStringLiteral("continueLabel"), confirmation.confirmLabel);
-    properties.insert(QStringLiteral("cancelLabel"), confirmation.cancelLabel);
-    const std::optional<bool> answer = co_await DialogService::instance().show(url, std::move(properties));
+    Confirmation question {
+        .title = std::move(confirmation.title),
+        .message = std::move(confirmation.message),
+        .continueLabel = std::move(confirmation.confirmLabel),
+        .cancelLabel = std::move(confirmation.cancelLabel),
+    };
+    const std::optional<bool> answer = co_await DialogService::instance().confirm(std::move(question));
     co_return answer.value_or(false);
 }
 

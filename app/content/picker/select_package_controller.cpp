@@ -69,13 +69,13 @@ QCoro::Task<void> activatePickedPackage(std::shared_ptr<Package> package, std::s
 
 QCoro::Task<bool> confirmSwitch(QString title, QString message, QString confirmLabel)
 {
-    QVariantMap properties;
-    properties.insert(QStringLiteral("title"), title);
-    properties.insert(QStringLiteral("message"), message);
-    properties.insert(QStringLiteral("continueLabel"), confirmLabel);
-    properties.insert(QStringLiteral("cancelLabel"), QStringLiteral("Cancel"));
-    const std::optional<bool> answer = co_await DialogService::instance().show(
-        QStringLiteral("qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml"), std::move(properties));
+    Confirmation question {
+        .title = std::move(title),
+        .message = std::move(message),
+        .continueLabel = std::move(confirmLabel),
+        .cancelLabel = QStringLiteral("Cancel"),
+    };
+    const std::optional<bool> answer = co_await DialogService::instance().confirm(std::move(question));
     co_return answer.value_or(false);
 }
 

@@ -60,16 +60,15 @@ void AboutPageController::clearCache()
 
 QCoro::Task<void> AboutPageController::confirmAndClearCache()
 {
-    const QVariantMap question {
-        { QStringLiteral("title"), QStringLiteral("Clear cached content?") },
-        { QStringLiteral("message"), QStringLiteral("Downloaded and temporary cached items will be removed.") },
-        { QStringLiteral("continueLabel"), QStringLiteral("Clear cache") },
-        { QStringLiteral("cancelLabel"), QStringLiteral("Cancel") },
-        { QStringLiteral("isDestructive"), true },
+    Confirmation question {
+        .title = QStringLiteral("Clear cached content?"),
+        .message = QStringLiteral("Downloaded and temporary cached items will be removed."),
+        .continueLabel = QStringLiteral("Clear cache"),
+        .cancelLabel = QStringLiteral("Cancel"),
+        .isDestructive = true,
     };
-    const std::optional<bool> confirmed = co_await guarded(
-        this,
-        DialogService::instance().show(QStringLiteral("qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml"), question));
+    const std::optional<bool> confirmed =
+        co_await guarded(this, DialogService::instance().confirm(std::move(question)));
     if (!confirmed.value_or(false))
         co_return;
     const Res<> cleared = co_await guarded(this, CacheDb().deleteAll());

@@ -58,6 +58,22 @@ QCoro::Task<std::optional<bool>> DialogService::show(QString url, QVariantMap pr
     co_return resultOf(result);
 }
 
+QVariantMap Confirmation::properties() const
+{
+    return {
+        { QStringLiteral("title"), title },
+        { QStringLiteral("message"), message },
+        { QStringLiteral("continueLabel"), continueLabel },
+        { QStringLiteral("cancelLabel"), cancelLabel },
+        { QStringLiteral("isDestructive"), isDestructive },
+    };
+}
+
+QCoro::Task<std::optional<bool>> DialogService::confirm(Confirmation question)
+{
+    return show(confirmDialogUrl, question.properties());
+}
+
 int DialogService::open(const QString &url, const QJSValue &properties, bool dismissible)
 {
     return start(url, QVariant::fromValue(properties), dismissible);

@@ -18,6 +18,20 @@
 template <typename T>
 class QPromise;
 
+// A question put to the learner in the confirmation dialog: its texts, and whether going on
+// destroys something (the continue button then shows it).
+struct Confirmation
+{
+    QString title;
+    QString message;
+    QString continueLabel = QStringLiteral("Continue");
+    QString cancelLabel = QStringLiteral("Cancel");
+    bool isDestructive = false;
+
+    // The dialog's properties.
+    QVariantMap properties() const;
+};
+
 // Opens dialogs above the current page and tells their outcome. The dialogs are QML files whose
 // root is a Popup with a `dialogId` property; the dialog host of the application root
 // (DialogHost.qml) makes and shows them. A dialog ends through close(): true or false when one of
@@ -43,6 +57,10 @@ public:
     // The same, giving the value the dialog closed with as it is (a dialog that hands back data,
     // such as the chosen subjects, closes with it); invalid when dismissed.
     QCoro::Task<QVariant> showForValue(QString url, QVariantMap properties = {}, bool dismissible = true);
+
+    // Asks the question in the confirmation dialog; gives its answer as show() does.
+    static inline const QString confirmDialogUrl = QStringLiteral("qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml");
+    QCoro::Task<std::optional<bool>> confirm(Confirmation question);
 
     // The same from QML, without waiting: gives the dialog's id (-1 without a host).
     Q_INVOKABLE int open(const QString &url, const QJSValue &properties = QJSValue(), bool dismissible = true);

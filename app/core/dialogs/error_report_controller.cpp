@@ -80,45 +80,23 @@ void ErrorReportController::submit()
     spawn(send());
 }
 
-namespace {
-
-QCoro::Task<void> errorReportNothingToSend()
-{
-    co_return;
-}
-
-// The comment, then the close of the dialog whatever the outcome.
-QCoro::Task<void> errorReportCommentThenClose(QPointer<ErrorReportController> self, QCoro::Task<void> sending,
-                                              std::function<void()> closeDialog)
-{
-    co_await std::move(sending);
-    if (self)
-        closeDialog();
-}
-
-} // namespace
-
 QCoro::Task<void> ErrorReportController::send()
 {
     if (_loading)
-        return errorReportNothingToSend();
+        co_return;
     const std::optional<User> user = provider().user;
-    QPointer<ErrorReportController> self(this);
     if (_courseSessionId >= 1) {
         std::optional<QString> name;
         if (user)
             name = user->name;
-        QCoro::Task<void> sending = QuestionCommentHandler::sendComment(
-            _questionId, _comment, name,
-            [self](bool loading) {
-                if (self)
-                    self->setLoading(loading);
-            },
-            this);
-        return errorReportCommentThenClose(self, std::move(sending), [self] {
-            if (self)
-                self->closeDialog();
-        });
+        // The dialog closes after the comment, whatever its outcome.
+        setLoading(true);
+        QCoro::Task<ServerResult<Json>> sending =
+            QuestionCommentHandler::sendComment(_questionId, _comment, name, this);
+        co_await guarded(this, std::move(sending));
+        setLoading(false);
+        closeDialog();
+        co_return;
     }
 
     Json body = Json::object();
@@ -132,7 +110,8 @@ QCoro::Task<void> ErrorReportController::send()
     body["phone"] = user ? Json(user->phone.toStdString()) : Json(nullptr);
     body["email"] = user && user->email ? Json(user->email->toStdString()) : Json(nullptr);
     body["question_id"] = _questionId;
-    return report(std::move(body));
+    QCoro::Task<void> reporting = report(std::move(body));
+    co_await std::move(reporting);
 }
 
 QCoro::Task<void> ErrorReportController::report(Json body)

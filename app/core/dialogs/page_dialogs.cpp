@@ -35,6 +35,11 @@ void PageDialogs::ask(const QString &url, const QVariantMap &properties, Answer 
                          });
 }
 
+void PageDialogs::confirm(const Confirmation &question, Answer then)
+{
+    ask(DialogService::confirmDialogUrl, question.properties(), std::move(then));
+}
+
 void PageDialogs::closeAll()
 {
     const QSet<int> open = _ids;

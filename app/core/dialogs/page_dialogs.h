@@ -8,6 +8,7 @@
 #include <optional>
 
 class QObject;
+struct Confirmation;
 
 // The dialogs a page's controller opened through DialogService: each confirmation's answer goes
 // back to the controller while it lives, and the ones still open can be closed together (when
@@ -24,6 +25,8 @@ public:
     // Opens the dialog; then(answer) runs once it has closed: true or false from its buttons,
     // none when it was dismissed or could not open (then at once).
     void ask(const QString &url, const QVariantMap &properties, Answer then);
+    // The same with the confirmation dialog.
+    void confirm(const Confirmation &question, Answer then);
     // A dialog opened otherwise, closed with the others.
     void track(int id) { _ids.insert(id); }
     bool isEmpty() const { return _ids.isEmpty(); }

@@ -8,18 +8,17 @@
 
 #include <qcoro/qcorotask.h>
 
-QCoro::Task<void> QuestionCommentHandler::sendComment(qint64 questionId, QString comment, std::optional<QString> name,
-                                                      std::function<void(bool)> isLoading, const QObject *owner)
+QCoro::Task<ServerResult<Json>> QuestionCommentHandler::sendComment(qint64 questionId, QString comment,
+                                                                    std::optional<QString> name, const QObject *owner)
 {
     Json body = Json::object();
     body["comment"] = comment.toStdString();
     body["reference"] = ::generateReference().toStdString();
     body["name"] = name ? Json(name->toStdString()) : Json(nullptr);
-    isLoading(true);
     QCoro::Task<ServerResult<Json>> request = NetworkRequest::postFor<Json>(
         Url::storeQuestionComment(questionId), std::move(body), NetworkRequest::defaultTimeout, owner);
-    const ServerResult<Json> result = co_await std::move(request);
+    ServerResult<Json> result = co_await std::move(request);
     // An answer whose `success` is false comes back with its message as the error.
     MessageService::instance().showGlobal(result.ok() ? QStringLiteral("Comment recorded successfully") : result.error);
-    isLoading(false);
+    co_return result;
 }

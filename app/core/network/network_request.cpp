@@ -329,19 +329,15 @@ QByteArray NetworkRequest::postBody(const Json &params)
     return jsonText(body);
 }
 
-QCoro::Task<Json> NetworkRequest::run(Method method, QString url, Json params, LoadingCallback isLoading,
-                                      FailCallback onFail, EnvelopeStep envelope, ResponseHandler responseHandler,
-                                      std::chrono::milliseconds timeout, const QObject *owner, StatusCallback onStatus,
-                                      std::optional<qint64> maxBytes)
+QCoro::Task<NetworkRequest::Answer> NetworkRequest::send(Method method, QString url, Json params,
+                                                         std::chrono::milliseconds timeout, const QObject *owner,
+                                                         std::optional<qint64> maxBytes)
 {
     const QPointer<const QObject> ownerGuard(owner);
     const bool isPost = method == Method::Post;
-    const Json failedResult = isPost ? Json::object() : Json(nullptr);
-    Json result = failedResult;
-    std::optional<QString> failure;
+    Answer outcome;
 
     try {
-        isLoading(true);
         const QUrl address(url, QUrl::StrictMode);
         if (!isAllowedAddress(address)) {
             qCWarning(lcCore) << "refused address" << address.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
@@ -364,8 +360,7 @@ QCoro::Task<Json> NetworkRequest::run(Method method, QString url, Json params, L
         case Exchange::End::Answered:
             break;
         }
-        if (onStatus)
-            onStatus(answer.status);
+        outcome.status = answer.status;
 
         DecodedAnswer decoded = co_await decodeOffThread(std::move(answer.contentType), std::move(answer.body));
         if (owner && !ownerGuard)
@@ -374,61 +369,30 @@ QCoro::Task<Json> NetworkRequest::run(Method method, QString url, Json params, L
             throw ExchangeFailed();
         if (!isSuccessStatus(answer.status)) {
             if (isPost) {
-                onFail(postFailureText(decoded));
+                outcome.error = postFailureText(decoded);
             } else {
                 qCWarning(lcCore).noquote()
                     << "GET" << address.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo) << "answered"
                     << answer.status << decoded.text.left(2000);
-                onFail(getFailureText(decoded));
+                outcome.error = getFailureText(decoded);
             }
         } else {
             if (!decoded.value)
                 throw ExchangeFailed();
             // The answer is handed on by move: a large one is not copied on the UI thread.
-            Json value = std::move(*decoded.value);
-            if (responseHandler) {
-                responseHandler(value);
-                // A GET served by its responseHandler serves nothing else.
-                if (!isPost) {
-                    result = std::move(value);
-                    envelope = {};
-                }
-            }
-            if (envelope) {
-                if (const std::optional<QString> message = envelope(value)) {
-                    onFail(*message);
-                    if (isPost)
-                        result = std::move(value);
-                } else {
-                    result = std::move(value);
-                }
-            } else if (isPost) {
-                result = std::move(value);
-            }
+            outcome.value = std::move(decoded.value);
         }
     } catch (const OwnerGone &) {
         throw;
     } catch (const TimedOut &) {
-        failure = timedOutText;
-        result = failedResult;
+        outcome.value.reset();
+        outcome.error = timedOutText;
     } catch (const AnswerTooLarge &) {
-        failure = tooLargeText;
-        result = failedResult;
+        outcome.value.reset();
+        outcome.error = tooLargeText;
     } catch (...) {
-        failure = connectionText;
-        result = failedResult;
+        outcome.value.reset();
+        outcome.error = connectionText;
     }
-
-    std::exception_ptr failError;
-    if (failure) {
-        try {
-            onFail(*failure);
-        } catch (...) {
-            failError = std::current_exception();
-        }
-    }
-    isLoading(false);
-    if (failError)
-        std::rethrow_exception(failError);
-    co_return result;
+    co_return outcome;
 }

@@ -10,7 +10,6 @@
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -126,111 +125,47 @@ public:
     static QNetworkAccessManager &accessManager();
 
 private:
-    // Tests reach the request engine under the awaited forms through its callbacks.
-    friend class TestNetworkRequest;
-
     enum class Method { Get, Post };
 
-    // The engine reports through callbacks: the loading flag (true first, false last, once each),
-    // a failure callback that receives one sentence for the learner, and a success callback with
-    // the decoded envelope; all run on the UI thread.
-    using LoadingCallback = std::function<void(bool)>;
-    using FailCallback = std::function<void(const QString &)>;
-    using ResponseHandler = std::function<void(const Json &)>;
-    // The HTTP status of an answer, reported as soon as one arrived (before any other callback).
-    using StatusCallback = std::function<void(int status)>;
-    template <typename T>
-    using Callback = std::function<void(const BaseResponse<T> &)>;
-
-    // POSTs the caller's fields followed by `partner` and `app_version` (a caller's own value of
-    // either is replaced in place). Gives the decoded answer after a success status (also when the
-    // envelope's `success` is false), an empty object otherwise. No body is ever traced.
-    template <typename T = Json>
-    static QCoro::Task<Json> post(QString url, Json params, LoadingCallback isLoading, FailCallback onFail,
-                                  Callback<T> callback = {}, ResponseHandler responseHandler = {},
-                                  std::chrono::milliseconds timeout = defaultTimeout, const QObject *owner = nullptr,
-                                  std::optional<qint64> maxBytes = std::nullopt)
+    // How one exchange ended before any envelope is read: the decoded answer of a success
+    // status, else the one sentence for the learner; the HTTP status of any answer (0 without
+    // one).
+    struct Answer
     {
-        return run(Method::Post, std::move(url), std::move(params), std::move(isLoading), std::move(onFail),
-                   envelopeStep<T>(std::move(callback)), std::move(responseHandler), timeout, owner, {}, maxBytes);
-    }
+        std::optional<Json> value;
+        QString error;
+        int status = 0;
+    };
 
-    // GETs the address as given (the caller writes every query key). Gives the decoded answer
-    // after a success status when a responseHandler took it or the envelope succeeded; null
-    // otherwise. A responseHandler, when given, is the only callback served on success. onStatus,
-    // when given, learns the status of the answer (a caller that tells a server's refusal from a
-    // failed connection).
-    template <typename T = Json>
-    static QCoro::Task<Json> get(QString url, LoadingCallback isLoading, FailCallback onFail, Callback<T> callback = {},
-                                 ResponseHandler responseHandler = {},
-                                 std::chrono::milliseconds timeout = defaultTimeout, const QObject *owner = nullptr,
-                                 StatusCallback onStatus = {}, std::optional<qint64> maxBytes = std::nullopt)
-    {
-        return run(Method::Get, std::move(url), Json(nullptr), std::move(isLoading), std::move(onFail),
-                   envelopeStep<T>(std::move(callback)), std::move(responseHandler), timeout, owner,
-                   std::move(onStatus), maxBytes);
-    }
+    static QCoro::Task<Answer> send(Method method, QString url, Json params, std::chrono::milliseconds timeout,
+                                    const QObject *owner, std::optional<qint64> maxBytes);
 
-    // Serves the envelope of a success answer: gives the failure message when `success` is not
-    // true, else calls the callback and gives none. Throws when the envelope cannot be decoded.
-    using EnvelopeStep = std::function<std::optional<QString>(const Json &)>;
-
-    template <typename T>
-    static EnvelopeStep envelopeStep(Callback<T> callback)
-    {
-        if (!callback)
-            return {};
-        return [callback = std::move(callback)](const Json &value) -> std::optional<QString> {
-            const BaseResponse<T> response = BaseResponse<T>::fromJson(value);
-            if (!response.success)
-                return response.message;
-            callback(response);
-            return std::nullopt;
-        };
-    }
-
-    // The callbacks fill the shared result; they are made here, outside any coroutine.
-    template <typename T>
-    static QCoro::Task<Json> startForResult(Method method, QString url, Json params,
-                                            std::shared_ptr<ServerResult<T>> result, std::chrono::milliseconds timeout,
-                                            const QObject *owner, std::optional<qint64> maxBytes)
-    {
-        FailCallback onFail = [result](const QString &text) { result->error = text; };
-        StatusCallback onStatus = [result](int status) { result->status = status; };
-        if constexpr (std::is_same_v<T, PlainAnswer>) {
-            // The answer is what run gives back (awaitResult moves it in); the handler only marks
-            // that it was taken.
-            ResponseHandler keep = [result](const Json &) { result->answer.emplace(); };
-            return run(
-                method, std::move(url), std::move(params), [](bool) {}, std::move(onFail), {}, std::move(keep), timeout,
-                owner, std::move(onStatus), maxBytes);
-        } else {
-            Callback<T> onSuccess = [result](const BaseResponse<T> &response) { result->response = response; };
-            return run(
-                method, std::move(url), std::move(params), [](bool) {}, std::move(onFail),
-                envelopeStep<T>(std::move(onSuccess)), {}, timeout, owner, std::move(onStatus), maxBytes);
-        }
-    }
-
+    // Reads the envelope of a success answer (none for PlainAnswer): an envelope whose `success`
+    // is not true gives its message, one that cannot be decoded the connection sentence.
     template <typename T>
     static QCoro::Task<ServerResult<T>> awaitResult(Method method, QString url, Json params,
                                                     std::chrono::milliseconds timeout, const QObject *owner,
                                                     std::optional<qint64> maxBytes)
     {
-        auto result = std::make_shared<ServerResult<T>>();
-        QCoro::Task<Json> call =
-            startForResult<T>(method, std::move(url), std::move(params), result, timeout, owner, maxBytes);
-        Json answer = co_await std::move(call);
-        ServerResult<T> outcome = std::move(*result);
+        QCoro::Task<Answer> sending = send(method, std::move(url), std::move(params), timeout, owner, maxBytes);
+        Answer answer = co_await std::move(sending);
+        ServerResult<T> result;
+        result.status = answer.status;
+        result.error = std::move(answer.error);
         if constexpr (std::is_same_v<T, PlainAnswer>) {
-            if (outcome.answer)
-                outcome.answer = std::move(answer);
+            // The answer is handed on by move: a large one is not copied on the UI thread.
+            result.answer = std::move(answer.value);
+        } else if (answer.value) {
+            try {
+                BaseResponse<T> response = BaseResponse<T>::fromJson(*answer.value);
+                if (response.success)
+                    result.response = std::move(response);
+                else
+                    result.error = response.message;
+            } catch (...) {
+                result.error = connectionText;
+            }
         }
-        co_return outcome;
+        co_return result;
     }
-
-    static QCoro::Task<Json> run(Method method, QString url, Json params, LoadingCallback isLoading,
-                                 FailCallback onFail, EnvelopeStep envelope, ResponseHandler responseHandler,
-                                 std::chrono::milliseconds timeout, const QObject *owner, StatusCallback onStatus = {},
-                                 std::optional<qint64> maxBytes = std::nullopt);
 };

@@ -36,11 +36,11 @@ QString ExamLaunchRepository::messageFromFailure(const QString &text)
 QCoro::Task<ExamLaunchConfiguration> ExamLaunchRepository::fetch(QString reference) const
 {
     auto request = MainServerApi::fetchExamLaunch(reference);
-    const ExamLaunchAnswer answer = co_await std::move(request);
+    const ServerResult<PlainAnswer> answer = co_await std::move(request);
 
-    if (answer.body) {
+    if (answer.answer) {
         try {
-            const Json &body = *answer.body;
+            const Json &body = *answer.answer;
             if (!body.is_object())
                 throw ExamLaunchException(invalidConfigurationText, false);
             const auto data = body.find("data");
@@ -56,9 +56,9 @@ QCoro::Task<ExamLaunchConfiguration> ExamLaunchRepository::fetch(QString referen
     // The server refused: its message when the body carried one (the client's sentence is then
     // the message), never a raw body.
     QString message;
-    if (answer.status != 0 && !isSuccessStatus(answer.status) && answer.failure == NetworkRequest::connectionText)
+    if (answer.status != 0 && !isSuccessStatus(answer.status) && answer.error == NetworkRequest::connectionText)
         message = retrievalFailedText;
     else
-        message = messageFromFailure(answer.failure);
+        message = messageFromFailure(answer.error);
     throw ExamLaunchException(message, message.contains(QLatin1String("connect"), Qt::CaseInsensitive));
 }

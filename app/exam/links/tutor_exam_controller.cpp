@@ -11,7 +11,6 @@
 #include "storage/database/exam_result_db.h"
 #include "support/async.h"
 
-#include <QPointer>
 #include <qcoro/qcorotask.h>
 
 namespace {
@@ -76,25 +75,23 @@ QCoro::Task<void> TutorExamController::lookUp(QString code)
         co_return;
     }
 
-    const QPointer<TutorExamController> self(this);
-    MainServerApi::LoadingCallback isLoading = [self](bool loading) {
-        if (self)
-            self->setLoading(loading);
-    };
-    auto request = MainServerApi::showEvent(trimmed, std::move(isLoading));
-    const EventLookupAnswer answer = co_await guarded(this, std::move(request));
-    if (!answer.success) {
+    setLoading(true);
+    auto request = MainServerApi::showEvent(trimmed);
+    const ServerResult<Json> answer = co_await guarded(this, std::move(request));
+    setLoading(false);
+    if (!answer.ok()) {
         // An error status with an empty body gives no words of the server's: the learner still
         // hears that it failed.
-        const QString failure = answer.failure.trimmed().isEmpty() ? NetworkRequest::connectionText : answer.failure;
+        const QString failure = answer.error.trimmed().isEmpty() ? NetworkRequest::connectionText : answer.error;
         MessageService::instance().showGlobal(shortenedTutorMessage(failure));
         co_return;
     }
 
     std::optional<Event> event;
     try {
-        if (answer.data && answer.data->is_object())
-            event = Event::fromJson(*answer.data);
+        const std::optional<Json> &data = answer.response->data;
+        if (data && data->is_object())
+            event = Event::fromJson(*data);
     } catch (const std::exception &error) {
         qCWarning(lcExam) << "The event of the code could not be read:" << error.what();
     }

@@ -185,13 +185,13 @@ void ExamPageController::requestSubmit()
         showResult();
         return;
     }
-    QVariantMap properties {
-        { QStringLiteral("title"), QStringLiteral("Submit Exam") },
-        { QStringLiteral("message"), QStringLiteral("Do you want to submit and end the exam now?") },
-        { QStringLiteral("continueLabel"), QStringLiteral("Yes") },
-        { QStringLiteral("cancelLabel"), QStringLiteral("No") },
+    const Confirmation question {
+        .title = QStringLiteral("Submit Exam"),
+        .message = QStringLiteral("Do you want to submit and end the exam now?"),
+        .continueLabel = QStringLiteral("Yes"),
+        .cancelLabel = QStringLiteral("No"),
     };
-    _dialogs.ask(confirmDialogUrl, properties, [this](std::optional<bool> answer) {
+    _dialogs.confirm(question, [this](std::optional<bool> answer) {
         if (answer.value_or(false))
             submitConfirmed();
     });
@@ -264,14 +264,14 @@ void ExamPageController::requestExit()
     switch (actions.handlePageExit()) {
     case ExamActions::ExitStep::ConfirmCancel: {
         _exiting = true;
-        QVariantMap properties {
-            { QStringLiteral("title"), QStringLiteral("Cancel exam?") },
-            { QStringLiteral("message"), QStringLiteral("Your current exam progress will be discarded.") },
-            { QStringLiteral("continueLabel"), QStringLiteral("Cancel exam") },
-            { QStringLiteral("cancelLabel"), QStringLiteral("Cancel") },
-            { QStringLiteral("isDestructive"), true },
+        const Confirmation question {
+            .title = QStringLiteral("Cancel exam?"),
+            .message = QStringLiteral("Your current exam progress will be discarded."),
+            .continueLabel = QStringLiteral("Cancel exam"),
+            .cancelLabel = QStringLiteral("Cancel"),
+            .isDestructive = true,
         };
-        _dialogs.ask(confirmDialogUrl, properties, [this](std::optional<bool> answer) {
+        _dialogs.confirm(question, [this](std::optional<bool> answer) {
             _exiting = false;
             if (!answer.value_or(false) || !_controller)
                 return;
@@ -282,13 +282,13 @@ void ExamPageController::requestExit()
     }
     case ExamActions::ExitStep::OfferSave: {
         _exiting = true;
-        QVariantMap properties {
-            { QStringLiteral("title"), QStringLiteral("Save Result") },
-            { QStringLiteral("message"), QStringLiteral("Do you want to save this result?") },
-            { QStringLiteral("continueLabel"), QStringLiteral("Save") },
-            { QStringLiteral("cancelLabel"), QStringLiteral("No") },
+        const Confirmation question {
+            .title = QStringLiteral("Save Result"),
+            .message = QStringLiteral("Do you want to save this result?"),
+            .continueLabel = QStringLiteral("Save"),
+            .cancelLabel = QStringLiteral("No"),
         };
-        _dialogs.ask(confirmDialogUrl, properties, [this](std::optional<bool> answer) {
+        _dialogs.confirm(question, [this](std::optional<bool> answer) {
             _exiting = false;
             if (!answer || !_controller)
                 return;

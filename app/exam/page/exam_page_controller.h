@@ -47,7 +47,6 @@ class ExamPageController : public QObject
     Q_PROPERTY(bool asking READ asking NOTIFY askingChanged)
 
 public:
-    static inline const QString confirmDialogUrl = QStringLiteral("qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml");
     static inline const QString keyboardSubmitDialogUrl =
         QStringLiteral("qrc:/BrightPath/Exam/page/KeyboardSubmitDialog.qml");
     static inline const QString resultDialogUrl =

@@ -2,6 +2,7 @@
 
 #include "saved_results_model.h"
 
+#include "core/network/network_request.h"
 #include "core/routes/router.h"
 #include "core/state/app_state.h"
 #include "exam/exam_log.h"
@@ -93,20 +94,17 @@ QCoro::Task<void> SavedResultsController::uploadResult(ExamResult result)
     // Busy from the start: a second press cannot start another upload before the request begins.
     _results->setBusy(id, true);
     const QPointer<SavedResultsController> self(this);
-    auto loading = [self, id](bool busy) {
-        if (self)
-            self->_results->setBusy(id, busy);
-    };
-    ExamResultUploadOutcome outcome;
+    bool uploaded = false;
     try {
-        outcome = co_await guarded(this, upload.run(std::move(loading), true));
+        const ServerResult<Json> reply = co_await guarded(this, upload.run(true));
+        uploaded = reply.ok();
     } catch (...) {
         if (self)
             self->_results->setBusy(id, false);
         throw;
     }
     _results->setBusy(id, false);
-    if (outcome.success)
+    if (uploaded)
         co_await refreshData();
 }
 

@@ -2,6 +2,7 @@
 
 #include "save_question_attempts.h"
 
+#include "core/network/network_request.h"
 #include "core/platform/meta_app_events_service.h"
 #include "core/state/app_state.h"
 #include "core/streak/record_streak.h"
@@ -32,15 +33,15 @@ QCoro::Task<> upload(ExamResult result, std::shared_ptr<Exam> exam, QPointer<Exa
         if (AppState::isInstalled())
             profile = AppState::instance().user;
         UploadExamResult upload(std::move(result), std::move(profile), owner);
-        auto run = upload.run({}, false);
-        const ExamResultUploadOutcome outcome = co_await std::move(run);
-        uploaded = outcome.success;
-        if (outcome.success && exam->examResult && exam->examResult->reference == upload.result().reference) {
+        auto run = upload.run(false);
+        const ServerResult<Json> reply = co_await std::move(run);
+        uploaded = reply.ok();
+        if (uploaded && exam->examResult && exam->examResult->reference == upload.result().reference) {
             exam->examResult->is_uploaded = 1;
-            exam->examResult->uploaded_at = outcome.uploadedAt;
+            exam->examResult->uploaded_at = upload.result().uploaded_at;
         }
-        if (!outcome.success)
-            qCInfo(lcExam).noquote() << "The completed exam result was not uploaded:" << outcome.message;
+        if (!uploaded)
+            qCInfo(lcExam).noquote() << "The completed exam result was not uploaded:" << reply.error;
     } catch (...) {
         qCWarning(lcExam).noquote() << "Unable to upload completed exam result:"
                                     << describeException(std::current_exception());

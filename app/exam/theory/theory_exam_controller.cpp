@@ -214,13 +214,13 @@ void TheoryExamController::requestSubmit()
         showOverview();
         return;
     }
-    const QVariantMap properties {
-        { QStringLiteral("title"), QStringLiteral("Submit theory exam?") },
-        { QStringLiteral("message"), submitConfirmationText() },
-        { QStringLiteral("continueLabel"), QStringLiteral("Submit exam") },
-        { QStringLiteral("cancelLabel"), QStringLiteral("Cancel") },
+    const Confirmation question {
+        .title = QStringLiteral("Submit theory exam?"),
+        .message = submitConfirmationText(),
+        .continueLabel = QStringLiteral("Submit exam"),
+        .cancelLabel = QStringLiteral("Cancel"),
     };
-    _dialogs.ask(confirmDialogUrl, properties, [this](std::optional<bool> answer) {
+    _dialogs.confirm(question, [this](std::optional<bool> answer) {
         if (answer.value_or(false))
             submit();
     });
@@ -270,13 +270,13 @@ void TheoryExamController::requestEvaluate()
 {
     if (!pending() || busy())
         return;
-    const QVariantMap properties {
-        { QStringLiteral("title"), QStringLiteral("Evaluate theory exam?") },
-        { QStringLiteral("message"), QStringLiteral("This uses an internet connection and may take a few minutes.") },
-        { QStringLiteral("continueLabel"), QStringLiteral("Evaluate exam") },
-        { QStringLiteral("cancelLabel"), QStringLiteral("Cancel") },
+    const Confirmation question {
+        .title = QStringLiteral("Evaluate theory exam?"),
+        .message = QStringLiteral("This uses an internet connection and may take a few minutes."),
+        .continueLabel = QStringLiteral("Evaluate exam"),
+        .cancelLabel = QStringLiteral("Cancel"),
     };
-    _dialogs.ask(confirmDialogUrl, properties, [this](std::optional<bool> answer) {
+    _dialogs.confirm(question, [this](std::optional<bool> answer) {
         if (answer.value_or(false))
             evaluate();
     });
@@ -365,16 +365,15 @@ void TheoryExamController::requestExit()
         emit closeRequested();
         return;
     }
-    const QVariantMap properties {
-        { QStringLiteral("title"), QStringLiteral("Discard your answers?") },
-        { QStringLiteral("message"),
-          QStringLiteral(
-              "This theory exam has not been submitted. Leaving now discards the answers you have written.") },
-        { QStringLiteral("continueLabel"), QStringLiteral("Discard") },
-        { QStringLiteral("cancelLabel"), QStringLiteral("Keep writing") },
-        { QStringLiteral("isDestructive"), true },
+    const Confirmation question {
+        .title = QStringLiteral("Discard your answers?"),
+        .message = QStringLiteral(
+            "This theory exam has not been submitted. Leaving now discards the answers you have written."),
+        .continueLabel = QStringLiteral("Discard"),
+        .cancelLabel = QStringLiteral("Keep writing"),
+        .isDestructive = true,
     };
-    _dialogs.ask(confirmDialogUrl, properties, [this](std::optional<bool> answer) {
+    _dialogs.confirm(question, [this](std::optional<bool> answer) {
         if (answer.value_or(false)) {
             _timing.stop();
             emit closeRequested();

@@ -62,7 +62,6 @@ public:
         QStringLiteral("Marking failed. Check your connection and try again.");
     static inline const QString overviewUrl =
         QStringLiteral("qrc:/BrightPath/Exam/theory/TheoryExamResultOverview.qml");
-    static inline const QString confirmDialogUrl = QStringLiteral("qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml");
     static inline const QString loadingDialogUrl = QStringLiteral("qrc:/BrightPath/Core/dialogs/LoadingDialog.qml");
 
     explicit TheoryExamController(QObject *parent = nullptr);

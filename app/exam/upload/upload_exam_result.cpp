@@ -2,6 +2,7 @@
 
 #include "main_server_api.h"
 
+#include "core/network/network_request.h"
 #include "core/partners/partner_params.h"
 #include "core/util/message_service.h"
 #include "model/json/json_fields.h"
@@ -110,23 +111,18 @@ QCoro::Task<Json> UploadExamResult::buildParams()
     co_return body;
 }
 
-QCoro::Task<ExamResultUploadOutcome> UploadExamResult::run(LoadingCallback isLoading, bool showFeedback)
+QCoro::Task<ServerResult<Json>> UploadExamResult::run(bool showFeedback)
 {
     auto build = buildParams();
     Json body = co_await std::move(build);
-    auto post = MainServerApi::uploadExamResult(std::move(body), isIndividualExam(), std::move(isLoading));
-    const MainServerReply reply = co_await std::move(post);
-
-    ExamResultUploadOutcome outcome;
-    outcome.message = reply.message;
-    if (reply.success) {
+    auto post = MainServerApi::uploadExamResult(std::move(body), isIndividualExam());
+    ServerResult<Json> reply = co_await std::move(post);
+    if (reply.ok()) {
         auto mark = ExamResultDb().markAsUploaded(_result.id, _localUserId, _result.reference);
-        outcome.uploadedAt = co_await std::move(mark);
-        outcome.success = true;
+        _result.uploaded_at = co_await std::move(mark);
         _result.is_uploaded = 1;
-        _result.uploaded_at = outcome.uploadedAt;
     }
     if (showFeedback)
-        MessageService::instance().showGlobal(outcome.message);
-    co_return outcome;
+        MessageService::instance().showGlobal(reply.ok() ? reply.response->message : reply.error);
+    co_return reply;
 }

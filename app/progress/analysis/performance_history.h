@@ -3,6 +3,8 @@
 #include "support/replaceable.h"
 
 #include <QObject>
+#include <QString>
+#include <qcoro/qcorofwd.h>
 
 // Tells the performance pages that part of the learner's answer history was cleared, so a page
 // that shows figures from before the clear loads them again when it is shown next.
@@ -25,3 +27,7 @@ private:
     PerformanceHistory() = default;
     int _generation = 0;
 };
+
+// Asks before every recorded question attempt of `what` (a subject's code, a topic's title) is
+// removed for good; true when the learner chose "Clear history".
+QCoro::Task<bool> askToClearHistory(QString title, QString what);

@@ -1,7 +1,6 @@
 #include "topic_performance_controller.h"
 
 #include "content/readers/file_reader.h"
-#include "core/dialogs/dialog_service.h"
 #include "core/routes/router.h"
 #include "core/util/message_service.h"
 #include "core/util/subject_icons.h"
@@ -189,18 +188,9 @@ QCoro::Task<void> TopicPerformanceController::runClear()
     const QPointer<TopicPerformanceController> self(this);
     const qint64 courseId = _course->id;
     const QString code = _course->course_code;
-    QVariantMap dialog;
-    dialog.insert(QStringLiteral("title"), QStringLiteral("Clear performance history?"));
-    dialog.insert(QStringLiteral("message"),
-                  QStringLiteral("All recorded question attempts for ") + code
-                      + QStringLiteral(" will be permanently removed."));
-    dialog.insert(QStringLiteral("continueLabel"), QStringLiteral("Clear history"));
-    dialog.insert(QStringLiteral("cancelLabel"), QStringLiteral("Cancel"));
-    dialog.insert(QStringLiteral("isDestructive"), true);
-    auto asking = DialogService::instance().show(QStringLiteral("qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml"),
-                                                 std::move(dialog));
-    const std::optional<bool> confirmed = co_await std::move(asking);
-    if (!self || !confirmed || !*confirmed)
+    auto asking = askToClearHistory(QStringLiteral("Clear performance history?"), code);
+    const bool confirmed = co_await std::move(asking);
+    if (!self || !confirmed)
         co_return;
     self->_clearing = true;
     emit self->clearingChanged();

@@ -1,6 +1,5 @@
 #include "topic_performance_detail_controller.h"
 
-#include "core/dialogs/dialog_service.h"
 #include "core/routes/router.h"
 #include "core/util/message_service.h"
 #include "model/page_args/list_page_args.h"
@@ -92,18 +91,9 @@ QCoro::Task<void> TopicPerformanceDetailController::runClear()
     const QPointer<TopicPerformanceDetailController> self(this);
     const qint64 courseId = _course->id;
     const Topic topic = *_topic;
-    QVariantMap dialog;
-    dialog.insert(QStringLiteral("title"), QStringLiteral("Clear topic history?"));
-    dialog.insert(QStringLiteral("message"),
-                  QStringLiteral("All recorded question attempts for ") + topic.title
-                      + QStringLiteral(" will be permanently removed."));
-    dialog.insert(QStringLiteral("continueLabel"), QStringLiteral("Clear history"));
-    dialog.insert(QStringLiteral("cancelLabel"), QStringLiteral("Cancel"));
-    dialog.insert(QStringLiteral("isDestructive"), true);
-    auto asking = DialogService::instance().show(QStringLiteral("qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml"),
-                                                 std::move(dialog));
-    const std::optional<bool> confirmed = co_await std::move(asking);
-    if (!self || !confirmed || !*confirmed)
+    auto asking = askToClearHistory(QStringLiteral("Clear topic history?"), topic.title);
+    const bool confirmed = co_await std::move(asking);
+    if (!self || !confirmed)
         co_return;
     self->_clearing = true;
     emit self->clearingChanged();

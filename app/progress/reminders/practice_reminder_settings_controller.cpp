@@ -217,16 +217,14 @@ void PracticeReminderSettingsController::requestClose()
 
 QCoro::Task<> PracticeReminderSettingsController::runClose()
 {
-    QVariantMap dialog {
-        { QStringLiteral("title"), kDiscardTitle },
-        { QStringLiteral("message"),
-          QStringLiteral("The reminder times you changed have not been saved. Leaving now drops them.") },
-        { QStringLiteral("continueLabel"), QStringLiteral("Discard") },
-        { QStringLiteral("cancelLabel"), QStringLiteral("Keep editing") },
-        { QStringLiteral("isDestructive"), true },
+    Confirmation question {
+        .title = kDiscardTitle,
+        .message = QStringLiteral("The reminder times you changed have not been saved. Leaving now drops them."),
+        .continueLabel = QStringLiteral("Discard"),
+        .cancelLabel = QStringLiteral("Keep editing"),
+        .isDestructive = true,
     };
-    const std::optional<bool> answer =
-        co_await guarded(this, DialogService::instance().show(kConfirmDialogUrl, std::move(dialog)));
+    const std::optional<bool> answer = co_await guarded(this, DialogService::instance().confirm(std::move(question)));
     _asking = false;
     if (answer.value_or(false))
         emit closeRequested();

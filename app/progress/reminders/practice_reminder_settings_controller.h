@@ -62,7 +62,6 @@ public:
     static inline const QString kSaved = QStringLiteral("Reminder settings updated");
     static inline const QString kSaveFailed =
         QStringLiteral("Your reminder times could not be saved. Please try again.");
-    static inline const QString kConfirmDialogUrl = QStringLiteral("qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml");
     static inline const QString kDiscardTitle = QStringLiteral("Discard your reminder changes?");
 
     bool saving() const { return _saving; }

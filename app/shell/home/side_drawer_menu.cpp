@@ -168,13 +168,13 @@ QCoro::Task<> SideDrawerMenu::rateUs()
 
 QCoro::Task<> SideDrawerMenu::switchTheme()
 {
-    QVariantMap properties { { QStringLiteral("title"), QStringLiteral("Change theme mode?") },
-                             { QStringLiteral("message"), QStringLiteral("Switch the app to the other color mode?") },
-                             { QStringLiteral("continueLabel"), QStringLiteral("Change theme") },
-                             { QStringLiteral("cancelLabel"), QStringLiteral("Cancel") } };
-    QString dialog = QStringLiteral("qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml");
-    const std::optional<bool> confirmed =
-        co_await DialogService::instance().show(std::move(dialog), std::move(properties));
+    Confirmation question {
+        .title = QStringLiteral("Change theme mode?"),
+        .message = QStringLiteral("Switch the app to the other color mode?"),
+        .continueLabel = QStringLiteral("Change theme"),
+        .cancelLabel = QStringLiteral("Cancel"),
+    };
+    const std::optional<bool> confirmed = co_await DialogService::instance().confirm(std::move(question));
     if (!confirmed.value_or(false))
         co_return;
     // The mode shown decides, so a stored "system" on a dark desktop leads to light.

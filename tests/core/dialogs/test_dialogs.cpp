@@ -205,6 +205,45 @@ private slots:
         QCOMPARE(background->property("color").value<QColor>(), colour);
     }
 
+    // A typed confirmation opens the confirmation dialog with its texts and gives the button's
+    // answer.
+    void confirmAsksTheQuestion_data()
+    {
+        QTest::addColumn<bool>("destructive");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("destructive, continue") << true << "dialogContinue" << true;
+        QTest::newRow("plain, cancel") << false << "dialogCancel" << false;
+    }
+    void confirmAsksTheQuestion()
+    {
+        QFETCH(bool, destructive);
+        QFETCH(QString, button);
+        QFETCH(bool, answer);
+        QCoro::Task<std::optional<bool>> asked = DialogService::instance().confirm({
+            .title = QStringLiteral("Clear cached content?"),
+            .message = QStringLiteral("Downloaded and temporary cached items will be removed."),
+            .continueLabel = QStringLiteral("Clear cache"),
+            .cancelLabel = QStringLiteral("Keep them"),
+            .isDestructive = destructive,
+        });
+        const int id = DialogService::instance().topId();
+        QObject *dialog = _view->dialog(id);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->objectName(), QStringLiteral("confirmDialog"));
+        QCOMPARE(_view->item(id, QStringLiteral("dialogTitle"))->property("text").toString(),
+                 QStringLiteral("Clear cached content?"));
+        QCOMPARE(_view->item(id, QStringLiteral("dialogMessage"))->property("text").toString(),
+                 QStringLiteral("Downloaded and temporary cached items will be removed."));
+        QCOMPARE(_view->item(id, QStringLiteral("dialogContinue"))->property("label").toString(),
+                 QStringLiteral("Clear cache"));
+        QCOMPARE(_view->item(id, QStringLiteral("dialogCancel"))->property("text").toString(),
+                 QStringLiteral("Keep them"));
+        QCOMPARE(dialog->property("isDestructive").toBool(), destructive);
+        QVERIFY(clickItem(_view->item(id, button)));
+        QCOMPARE(awaitTask(std::move(asked)), std::optional<bool>(answer));
+    }
+
     void loadingDialogClosesFromItsOpener()
     {
         QCoro::Task<std::optional<bool>> shown =

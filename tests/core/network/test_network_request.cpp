@@ -26,46 +26,40 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// What one request reported through its callbacks.
-struct Trace
+// What one awaited request gave: the sentence for the learner (empty when none) and what it
+// handed on as JSON text (empty when nothing): the envelope's data, or the answer as it came.
+struct Outcome
 {
-    QList<bool> loading;
-    QStringList fails;
-    QList<Json> callbacks;
-    QList<Json> handled;
-    QStringList order;
+    QString error;
+    QByteArray taken;
 };
 
-std::function<void(bool)> loadingInto(Trace &trace)
+Outcome outcomeOf(const ServerResult<Json> &result)
 {
-    return [&trace](bool loading) {
-        trace.loading.append(loading);
-        trace.order.append(loading ? QStringLiteral("loading:true") : QStringLiteral("loading:false"));
-    };
+    return { result.error, result.ok() && result.response->data ? jsonText(*result.response->data) : QByteArray() };
 }
 
-std::function<void(const QString &)> failInto(Trace &trace)
+Outcome outcomeOf(const ServerResult<PlainAnswer> &result)
 {
-    return [&trace](const QString &text) {
-        trace.fails.append(text);
-        trace.order.append(QStringLiteral("fail"));
-    };
+    return { result.error, result.answer ? jsonText(*result.answer) : QByteArray() };
 }
 
-std::function<void(const BaseResponse<Json> &)> callbackInto(Trace &trace)
+// One request in the form that reads the envelope, or with `plain` the one that reads none.
+QCoro::Task<Outcome> request(QString method, QString url, Json params, bool plain,
+                             std::chrono::milliseconds timeout = NetworkRequest::defaultTimeout,
+                             const QObject *owner = nullptr)
 {
-    return [&trace](const BaseResponse<Json> &response) {
-        trace.callbacks.append(response.data.value_or(Json(nullptr)));
-        trace.order.append(QStringLiteral("callback"));
-    };
-}
-
-std::function<void(const Json &)> handlerInto(Trace &trace)
-{
-    return [&trace](const Json &value) {
-        trace.handled.append(value);
-        trace.order.append(QStringLiteral("handler"));
-    };
+    const bool post = method == QLatin1String("POST");
+    if (plain) {
+        QCoro::Task<ServerResult<PlainAnswer>> call = post
+            ? NetworkRequest::postFor<PlainAnswer>(std::move(url), std::move(params), timeout, owner)
+            : NetworkRequest::getFor<PlainAnswer>(std::move(url), timeout, owner);
+        co_return outcomeOf(co_await std::move(call));
+    }
+    QCoro::Task<ServerResult<Json>> call = post
+        ? NetworkRequest::postFor<Json>(std::move(url), std::move(params), timeout, owner)
+        : NetworkRequest::getFor<Json>(std::move(url), timeout, owner);
+    co_return outcomeOf(co_await std::move(call));
 }
 
 // A port on 127.0.0.1 where nothing listens.
@@ -125,127 +119,110 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("contentType");
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<bool>("withCallback");
-        QTest::addColumn<bool>("withHandler");
-        QTest::addColumn<QStringList>("fails");
-        QTest::addColumn<int>("callbacks");
-        QTest::addColumn<int>("handled");
-        QTest::addColumn<QByteArray>("result");
+        QTest::addColumn<bool>("plain"); // the form that reads no envelope
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QByteArray>("taken");
 
         const QByteArray json = "application/json";
         const QByteArray html = "text/html; charset=utf-8";
         const QString conn = NetworkRequest::connectionText;
         const QString late = NetworkRequest::timedOutText;
         const QByteArray okBody = R"({"success":true,"message":"done","data":{"id":7}})";
+        const QByteArray okData = R"({"id":7})";
         const QByteArray refusedBody = R"({"success":false,"message":"Not allowed"})";
         const QByteArray htmlPage = "<html><body><h1>502 Bad Gateway</h1></body></html>";
 
         // POST
         QTest::newRow("post 200 object") << "POST"
-                                         << "reply" << 200 << json << okBody << true << false << QStringList() << 1 << 0
-                                         << okBody;
-        QTest::newRow("post 200 success false") << "POST"
-                                                << "reply" << 200 << json << refusedBody << true << false
-                                                << QStringList { "Not allowed" } << 0 << 0 << refusedBody;
-        QTest::newRow("post 200 array with callback") << "POST"
-                                                      << "reply" << 200 << json << QByteArray("[1,2]") << true << false
-                                                      << QStringList { conn } << 0 << 0 << QByteArray("{}");
-        QTest::newRow("post 200 array with handler") << "POST"
-                                                     << "reply" << 200 << json << QByteArray("[1,2]") << false << true
-                                                     << QStringList() << 0 << 1 << QByteArray("[1,2]");
-        QTest::newRow("post 200 array, handler and callback")
+                                         << "reply" << 200 << json << okBody << false << QString() << okData;
+        QTest::newRow("post 200 success false")
             << "POST"
-            << "reply" << 200 << json << QByteArray("[1,2]") << true << true << QStringList { conn } << 0 << 1
-            << QByteArray("{}");
-        QTest::newRow("post 200 not json") << "POST"
-                                           << "reply" << 200 << json << QByteArray("OK") << true << false
-                                           << QStringList { conn } << 0 << 0 << QByteArray("{}");
-        QTest::newRow("post 201 without callback")
+            << "reply" << 200 << json << refusedBody << false << "Not allowed" << QByteArray();
+        QTest::newRow("post 200 array in an envelope")
             << "POST"
-            << "reply" << 201 << json << refusedBody << false << false << QStringList() << 0 << 0 << refusedBody;
+            << "reply" << 200 << json << QByteArray("[1,2]") << false << conn << QByteArray();
+        QTest::newRow("post 200 array, plain")
+            << "POST"
+            << "reply" << 200 << json << QByteArray("[1,2]") << true << QString() << QByteArray("[1,2]");
+        QTest::newRow("post 200 envelope, plain, as it came")
+            << "POST"
+            << "reply" << 200 << json << okBody << true << QString() << okBody;
+        QTest::newRow("post 200 not json")
+            << "POST"
+            << "reply" << 200 << json << QByteArray("OK") << false << conn << QByteArray();
+        QTest::newRow("post 201 plain, envelope that says no")
+            << "POST"
+            << "reply" << 201 << json << refusedBody << true << QString() << refusedBody;
         QTest::newRow("post 422 message")
             << "POST"
-            << "reply" << 422 << json << QByteArray(R"({"message":"The phone is invalid."})") << true << false
-            << QStringList { "The phone is invalid." } << 0 << 0 << QByteArray("{}");
-        QTest::newRow("post 500 no message")
+            << "reply" << 422 << json << QByteArray(R"({"message":"The phone is invalid."})") << false
+            << "The phone is invalid." << QByteArray();
+        QTest::newRow("post 500 no message") << "POST"
+                                             << "reply" << 500 << json << QByteArray(R"({"error":"boom"})") << false
+                                             << R"({"error":"boom"})" << QByteArray();
+        QTest::newRow("post 500 null message") << "POST"
+                                               << "reply" << 500 << json << QByteArray(R"({"message":null})") << false
+                                               << R"({"message":null})" << QByteArray();
+        QTest::newRow("post 500 json null")
             << "POST"
-            << "reply" << 500 << json << QByteArray(R"({"error":"boom"})") << true << false
-            << QStringList { R"({"error":"boom"})" } << 0 << 0 << QByteArray("{}");
-        QTest::newRow("post 500 null message")
+            << "reply" << 500 << json << QByteArray("null") << false << "null" << QByteArray();
+        QTest::newRow("post 500 numeric message")
             << "POST"
-            << "reply" << 500 << json << QByteArray(R"({"message":null})") << true << false
-            << QStringList { R"({"message":null})" } << 0 << 0 << QByteArray("{}");
-        QTest::newRow("post 500 json null") << "POST"
-                                            << "reply" << 500 << json << QByteArray("null") << true << false
-                                            << QStringList { "null" } << 0 << 0 << QByteArray("{}");
-        QTest::newRow("post 500 numeric message") << "POST"
-                                                  << "reply" << 500 << json << QByteArray(R"({"message":12})") << true
-                                                  << false << QStringList { conn } << 0 << 0 << QByteArray("{}");
+            << "reply" << 500 << json << QByteArray(R"({"message":12})") << false << conn << QByteArray();
         QTest::newRow("post 500 array") << "POST"
-                                        << "reply" << 500 << json << QByteArray(R"(["x"])") << true << false
-                                        << QStringList { conn } << 0 << 0 << QByteArray("{}");
+                                        << "reply" << 500 << json << QByteArray(R"(["x"])") << false << conn
+                                        << QByteArray();
         const QByteArray longObject = "{\"error\":\"" + QByteArray(5000, 'x') + "\"}";
         const QByteArray longMessage = "{\"message\":\"" + QByteArray(5000, 'x') + "\"}";
-        QTest::newRow("post 500 long answer without message") << "POST"
-                                                              << "reply" << 500 << json << longObject << true << false
-                                                              << QStringList { conn } << 0 << 0 << QByteArray("{}");
-        QTest::newRow("post 422 long message") << "POST"
-                                               << "reply" << 422 << json << longMessage << true << false
-                                               << QStringList { conn } << 0 << 0 << QByteArray("{}");
+        QTest::newRow("post 500 long answer without message")
+            << "POST"
+            << "reply" << 500 << json << longObject << false << conn << QByteArray();
+        QTest::newRow("post 422 long message")
+            << "POST"
+            << "reply" << 422 << json << longMessage << false << conn << QByteArray();
         QTest::newRow("get 422 long message") << "GET"
-                                              << "reply" << 422 << json << longMessage << true << false
-                                              << QStringList { conn } << 0 << 0 << QByteArray("null");
+                                              << "reply" << 422 << json << longMessage << false << conn << QByteArray();
         QTest::newRow("post 502 html") << "POST"
-                                       << "reply" << 502 << html << htmlPage << true << false << QStringList { conn }
-                                       << 0 << 0 << QByteArray("{}");
+                                       << "reply" << 502 << html << htmlPage << false << conn << QByteArray();
         QTest::newRow("post too slow") << "POST"
-                                       << "slow" << 200 << json << okBody << true << false << QStringList { late } << 0
-                                       << 0 << QByteArray("{}");
+                                       << "slow" << 200 << json << okBody << false << late << QByteArray();
         QTest::newRow("post dropped") << "POST"
-                                      << "drop" << 200 << json << okBody << true << false << QStringList { conn } << 0
-                                      << 0 << QByteArray("{}");
+                                      << "drop" << 200 << json << okBody << false << conn << QByteArray();
         QTest::newRow("post refused") << "POST"
-                                      << "refused" << 0 << json << QByteArray() << true << false << QStringList { conn }
-                                      << 0 << 0 << QByteArray("{}");
+                                      << "refused" << 0 << json << QByteArray() << false << conn << QByteArray();
 
         // GET
         QTest::newRow("get 200 object") << "GET"
-                                        << "reply" << 200 << json << okBody << true << false << QStringList() << 1 << 0
-                                        << okBody;
-        QTest::newRow("get 200 success false") << "GET"
-                                               << "reply" << 200 << json << refusedBody << true << false
-                                               << QStringList { "Not allowed" } << 0 << 0 << QByteArray("null");
-        QTest::newRow("get 200 array with callback") << "GET"
-                                                     << "reply" << 200 << json << QByteArray("[1,2]") << true << false
-                                                     << QStringList { conn } << 0 << 0 << QByteArray("null");
-        QTest::newRow("get 200 array with handler") << "GET"
-                                                    << "reply" << 200 << json << QByteArray("[1,2]") << false << true
-                                                    << QStringList() << 0 << 1 << QByteArray("[1,2]");
-        QTest::newRow("get 200 handler wins over callback")
+                                        << "reply" << 200 << json << okBody << false << QString() << okData;
+        QTest::newRow("get 200 success false")
             << "GET"
-            << "reply" << 200 << json << refusedBody << true << true << QStringList() << 0 << 1 << refusedBody;
-        QTest::newRow("get 200 not json") << "GET"
-                                          << "reply" << 200 << json << QByteArray("<html></html>") << true << false
-                                          << QStringList { conn } << 0 << 0 << QByteArray("null");
+            << "reply" << 200 << json << refusedBody << false << "Not allowed" << QByteArray();
+        QTest::newRow("get 200 array in an envelope")
+            << "GET"
+            << "reply" << 200 << json << QByteArray("[1,2]") << false << conn << QByteArray();
+        QTest::newRow("get 200 array, plain")
+            << "GET"
+            << "reply" << 200 << json << QByteArray("[1,2]") << true << QString() << QByteArray("[1,2]");
+        QTest::newRow("get 200 plain, envelope that says no")
+            << "GET"
+            << "reply" << 200 << json << refusedBody << true << QString() << refusedBody;
+        QTest::newRow("get 200 not json")
+            << "GET"
+            << "reply" << 200 << json << QByteArray("<html></html>") << false << conn << QByteArray();
         QTest::newRow("get 422 message") << "GET"
                                          << "reply" << 422 << json << QByteArray(R"({"message":"Unknown event."})")
-                                         << true << false << QStringList { "Unknown event." } << 0 << 0
-                                         << QByteArray("null");
-        QTest::newRow("get 500 no message") << "GET"
-                                            << "reply" << 500 << json << QByteArray(R"({"error":"boom"})") << true
-                                            << false << QStringList { conn } << 0 << 0 << QByteArray("null");
+                                         << false << "Unknown event." << QByteArray();
+        QTest::newRow("get 500 no message")
+            << "GET"
+            << "reply" << 500 << json << QByteArray(R"({"error":"boom"})") << false << conn << QByteArray();
         QTest::newRow("get 404 html") << "GET"
-                                      << "reply" << 404 << html << htmlPage << true << false << QStringList { conn }
-                                      << 0 << 0 << QByteArray("null");
+                                      << "reply" << 404 << html << htmlPage << false << conn << QByteArray();
         QTest::newRow("get too slow") << "GET"
-                                      << "slow" << 200 << json << okBody << true << false << QStringList { late } << 0
-                                      << 0 << QByteArray("null");
+                                      << "slow" << 200 << json << okBody << false << late << QByteArray();
         QTest::newRow("get dropped") << "GET"
-                                     << "drop" << 200 << json << okBody << true << false << QStringList { conn } << 0
-                                     << 0 << QByteArray("null");
+                                     << "drop" << 200 << json << okBody << false << conn << QByteArray();
         QTest::newRow("get refused") << "GET"
-                                     << "refused" << 0 << json << QByteArray() << true << false << QStringList { conn }
-                                     << 0 << 0 << QByteArray("null");
+                                     << "refused" << 0 << json << QByteArray() << false << conn << QByteArray();
     }
 
     void failureMatrix()
@@ -255,12 +232,9 @@ private slots:
         QFETCH(int, status);
         QFETCH(QByteArray, contentType);
         QFETCH(QByteArray, body);
-        QFETCH(bool, withCallback);
-        QFETCH(bool, withHandler);
-        QFETCH(QStringList, fails);
-        QFETCH(int, callbacks);
-        QFETCH(int, handled);
-        QFETCH(QByteArray, result);
+        QFETCH(bool, plain);
+        QFETCH(QString, error);
+        QFETCH(QByteArray, taken);
 
         StandInServer::Reply reply;
         reply.status = status;
@@ -273,21 +247,11 @@ private slots:
             ? QStringLiteral("http://127.0.0.1:%1/api/probe").arg(closedPort())
             : _server.url(QStringLiteral("/api/probe")).toString();
 
-        Trace trace;
-        const auto callback = withCallback ? callbackInto(trace) : NetworkRequest::Callback<Json>();
-        const auto handler = withHandler ? handlerInto(trace) : NetworkRequest::ResponseHandler();
         const auto limit = mode == QLatin1String("slow") ? 300ms : NetworkRequest::defaultTimeout;
-        const Json answer = method == QLatin1String("POST")
-            ? awaitTask(NetworkRequest::post<Json>(url, Json::object(), loadingInto(trace), failInto(trace), callback,
-                                                   handler, limit))
-            : awaitTask(NetworkRequest::get<Json>(url, loadingInto(trace), failInto(trace), callback, handler, limit));
+        const Outcome outcome = awaitTask(request(method, url, Json::object(), plain, limit));
 
-        QCOMPARE(trace.fails, fails);
-        QCOMPARE(trace.callbacks.size(), callbacks);
-        QCOMPARE(trace.handled.size(), handled);
-        QCOMPARE(trace.loading, (QList<bool> { true, false }));
-        QCOMPARE(trace.order.last(), QStringLiteral("loading:false"));
-        QCOMPARE(jsonText(answer), result);
+        QCOMPARE(outcome.error, error);
+        QCOMPARE(outcome.taken, taken);
         if (mode != QLatin1String("refused")) {
             // A dropped connection may be tried once more by the network layer itself.
             QVERIFY(_server.requests().size() == 1
@@ -333,47 +297,40 @@ private slots:
 
         const QString shownTarget = location.isEmpty() ? elsewhere.url(QStringLiteral("/api/taken")).toString()
                                                        : _server.url(location).toString();
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(QStringLiteral("answered %1 redirecting to %2")
-                                                    .arg(status)
-                                                    .arg(QRegularExpression::escape(shownTarget))));
-        Trace trace;
+        const QRegularExpression warning(
+            QStringLiteral("answered %1 redirecting to %2").arg(status).arg(QRegularExpression::escape(shownTarget)));
+        // Once for each form.
+        QTest::ignoreMessage(QtWarningMsg, warning);
+        QTest::ignoreMessage(QtWarningMsg, warning);
         const QString url = _server.url(QStringLiteral("/api/moved")).toString();
         Json params = Json::object();
         params["phone"] = "08012345678";
-        const Json answer = method == QLatin1String("POST")
-            ? awaitTask(NetworkRequest::post<Json>(url, params, loadingInto(trace), failInto(trace),
-                                                   callbackInto(trace), handlerInto(trace)))
-            : awaitTask(NetworkRequest::get<Json>(url, loadingInto(trace), failInto(trace), callbackInto(trace),
-                                                  handlerInto(trace)));
-
-        QCOMPARE(trace.fails, QStringList { NetworkRequest::connectionText });
-        QCOMPARE(trace.callbacks.size(), 0);
-        QCOMPARE(trace.handled.size(), 0);
-        QCOMPARE(trace.loading, (QList<bool> { true, false }));
-        QCOMPARE(jsonText(answer), method == QLatin1String("POST") ? QByteArray("{}") : QByteArray("null"));
+        for (const bool plain : { false, true }) {
+            _server.clearRequests();
+            const Outcome outcome = awaitTask(request(method, url, params, plain));
+            QCOMPARE(outcome.error, NetworkRequest::connectionText);
+            QCOMPARE(outcome.taken, QByteArray());
+        }
+        QCOMPARE(_server.requests().size(), 1);
         QCOMPARE(_server.requests().size(), 1);
         QCOMPARE(_server.requests().first().path, QStringLiteral("/api/moved"));
         QCOMPARE(elsewhere.requests().size(), 0);
     }
 
-    void callbackReceivesTheEnvelope()
+    void resultHoldsTheEnvelope()
     {
         _server.on(QStringLiteral("/api/ok"), StandInServer::Reply::json(R"({"success":true})"));
-        std::optional<BaseResponse<JsonObject>> seen;
-        QStringList fails;
-        awaitTask(NetworkRequest::post<JsonObject>(
-            _server.url(QStringLiteral("/api/ok")).toString(), Json::object(), [](bool) {},
-            [&fails](const QString &text) { fails << text; },
-            [&seen](const BaseResponse<JsonObject> &response) { seen = response; }));
-        QVERIFY(fails.isEmpty());
-        QVERIFY(seen);
-        QVERIFY(seen->success);
-        QCOMPARE(seen->message, QString());
-        QVERIFY(!seen->data);
+        const ServerResult<JsonObject> result = awaitTask(
+            NetworkRequest::postFor<JsonObject>(_server.url(QStringLiteral("/api/ok")).toString(), Json::object()));
+        QVERIFY(result.error.isEmpty());
+        QVERIFY(result.ok());
+        QVERIFY(result.response->success);
+        QCOMPARE(result.response->message, QString());
+        QVERIFY(!result.response->data);
+        QCOMPARE(result.status, 200);
     }
 
-    // The awaited form gives the envelope, or the same sentence the failure callback would get.
+    // The awaited form gives the envelope, or the one sentence for the learner.
     void awaitedResult_data()
     {
         QTest::addColumn<QString>("method");
@@ -465,14 +422,14 @@ private slots:
         QCOMPARE(result.status, seenStatus);
     }
 
-    void postCallsTheHandlerBeforeTheCallback()
+    // The same answer read in both forms: whole as it came, or the envelope's data.
+    void bothFormsReadTheSameAnswer()
     {
         _server.on(QStringLiteral("/api/both"), StandInServer::Reply::json(R"({"success":true,"data":1})"));
-        Trace trace;
-        awaitTask(NetworkRequest::post<Json>(_server.url(QStringLiteral("/api/both")).toString(), Json::object(),
-                                             loadingInto(trace), failInto(trace), callbackInto(trace),
-                                             handlerInto(trace)));
-        QCOMPARE(trace.order, (QStringList { "loading:true", "handler", "callback", "loading:false" }));
+        const QString url = _server.url(QStringLiteral("/api/both")).toString();
+        QCOMPARE(awaitTask(request(QStringLiteral("POST"), url, Json::object(), true)).taken,
+                 QByteArray(R"({"success":true,"data":1})"));
+        QCOMPARE(awaitTask(request(QStringLiteral("POST"), url, Json::object(), false)).taken, QByteArray("1"));
     }
 
     void postBodyBytes_data()
@@ -503,9 +460,8 @@ private slots:
         QFETCH(QByteArray, params);
         QFETCH(QByteArray, sent);
         _server.on(QStringLiteral("/api/body"), StandInServer::Reply::json(R"({"success":true})"));
-        awaitTask(NetworkRequest::post<Json>(
-            _server.url(QStringLiteral("/api/body")).toString(), parseJson(params), [](bool) {},
-            [](const QString &) {}));
+        awaitTask(
+            NetworkRequest::postFor<Json>(_server.url(QStringLiteral("/api/body")).toString(), parseJson(params)));
         QCOMPARE(_server.requests().size(), 1);
         QCOMPARE(_server.requests().first().body, sent);
     }
@@ -551,42 +507,37 @@ private slots:
         reply.body = "{\"message\":\"Caf\xE9 closed\"}";
         reply.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json; charset=iso-8859-1")));
         _server.on(QStringLiteral("/api/latin"), reply);
-        Trace trace;
-        awaitTask(NetworkRequest::post<Json>(_server.url(QStringLiteral("/api/latin")).toString(), Json::object(),
-                                             loadingInto(trace), failInto(trace), callbackInto(trace)));
-        QCOMPARE(trace.fails, QStringList { QString::fromUtf8("Café closed") });
+        const ServerResult<Json> result = awaitTask(
+            NetworkRequest::postFor<Json>(_server.url(QStringLiteral("/api/latin")).toString(), Json::object()));
+        QCOMPARE(result.error, QString::fromUtf8("Café closed"));
     }
 
-    void throwingCallbackGivesTheConnectionSentence()
+    // A caller that cannot take the envelope it was given tells the learner with the connection
+    // sentence.
+    void throwingReadGivesTheConnectionSentence()
     {
         _server.on(QStringLiteral("/api/ok"), StandInServer::Reply::json(R"({"success":true,"data":{}})"));
-        Trace trace;
-        const Json answer = awaitTask(NetworkRequest::post<Json>(
-            _server.url(QStringLiteral("/api/ok")).toString(), Json::object(), loadingInto(trace), failInto(trace),
-            [](const BaseResponse<Json> &) { throw std::runtime_error("view gone"); }));
-        QCOMPARE(trace.fails, QStringList { NetworkRequest::connectionText });
-        QCOMPARE(trace.loading, (QList<bool> { true, false }));
-        QCOMPARE(jsonText(answer), QByteArray("{}"));
+        const ServerResult<Json> result =
+            awaitTask(NetworkRequest::postFor<Json>(_server.url(QStringLiteral("/api/ok")).toString(), Json::object()));
+        QVERIFY(result.ok());
+        const std::optional<QString> failure = NetworkRequest::failureOf(
+            result, [](const BaseResponse<Json> &) { throw std::runtime_error("view gone"); });
+        QCOMPARE(failure, std::optional<QString>(NetworkRequest::connectionText));
+        QCOMPARE(NetworkRequest::failureOf(result, [](const BaseResponse<Json> &) {}), std::optional<QString>());
     }
 
-    void throwingFailCallbackReachesTheCallerAfterTheLoadingFlag()
+    // A failed call gives its own sentence without anything being read.
+    void failureIsToldWithoutReading()
     {
         _server.on(QStringLiteral("/api/bad"), StandInServer::Reply::json(R"({"message":"no"})", 400));
-        Trace trace;
-        bool thrown = false;
-        try {
-            awaitTask(NetworkRequest::post<Json>(_server.url(QStringLiteral("/api/bad")).toString(), Json::object(),
-                                                 loadingInto(trace), [&trace](const QString &text) {
-                                                     trace.fails << text;
-                                                     throw std::runtime_error("snack bar failed");
-                                                 }));
-        } catch (const std::runtime_error &) {
-            thrown = true;
-        }
-        QVERIFY(thrown);
-        // The server's message first, then the connection sentence for the failure it raised.
-        QCOMPARE(trace.fails, (QStringList { "no", NetworkRequest::connectionText }));
-        QCOMPARE(trace.loading, (QList<bool> { true, false }));
+        const ServerResult<Json> result = awaitTask(
+            NetworkRequest::postFor<Json>(_server.url(QStringLiteral("/api/bad")).toString(), Json::object()));
+        bool read = false;
+        const std::optional<QString> failure =
+            NetworkRequest::failureOf(result, [&read](const BaseResponse<Json> &) { read = true; });
+        QCOMPARE(failure, std::optional<QString>(QStringLiteral("no")));
+        QVERIFY(!read);
+        QCOMPARE(result.status, 400);
     }
 
     // The time limit holds for the whole exchange: a server that answers nothing, and one that
@@ -614,11 +565,8 @@ private slots:
             slow.delayMs = 5000;
         _server.on(QStringLiteral("/api/slow"), slow);
         _server.clearBytesSent();
-        Trace trace;
         const QString url = _server.url(QStringLiteral("/api/slow")).toString();
-        QCoro::Task<Json> task = method == QLatin1String("POST")
-            ? NetworkRequest::post<Json>(url, Json::object(), loadingInto(trace), failInto(trace), callbackInto(trace))
-            : NetworkRequest::get<Json>(url, loadingInto(trace), failInto(trace), callbackInto(trace));
+        QCoro::Task<Outcome> task = request(method, url, Json::object(), false);
         QTRY_COMPARE(_server.requests().size(), 1);
         if (trickling)
             QTRY_VERIFY(_server.bytesSent() > 100); // the headers and the first bytes of the answer
@@ -628,13 +576,11 @@ private slots:
         // A time limit that ran out would have fired inside advance() and stopped.
         QCOMPARE(timers.activeTimers(), waiting);
         QVERIFY(waitPostedEvents());
-        QVERIFY(trace.fails.isEmpty());
-        QCOMPARE(trace.loading, QList<bool> { true });
+        QVERIFY(!task.isReady());
         timers.advance(1ms);
-        awaitTask(std::move(task));
-        QCOMPARE(trace.fails, QStringList { NetworkRequest::timedOutText });
-        QCOMPARE(trace.loading, (QList<bool> { true, false }));
-        QVERIFY(trace.callbacks.isEmpty());
+        const Outcome outcome = awaitTask(std::move(task));
+        QCOMPARE(outcome.error, NetworkRequest::timedOutText);
+        QCOMPARE(outcome.taken, QByteArray());
     }
 
     // An answer is read up to the byte limit of JSON answers: a larger one (announced or not) is
@@ -692,25 +638,21 @@ private slots:
             last = clock.elapsed();
         });
         tick.start();
-        Trace trace;
         const QString url = server.url(QStringLiteral("/api/large")).toString();
-        const Json answer = method == QLatin1String("POST")
-            ? awaitTask(NetworkRequest::post<Json>(url, Json::object(), loadingInto(trace), failInto(trace), {},
-                                                   handlerInto(trace)))
-            : awaitTask(NetworkRequest::get<Json>(url, loadingInto(trace), failInto(trace), {}, handlerInto(trace)));
+        const ServerResult<PlainAnswer> result = method == QLatin1String("POST")
+            ? awaitTask(NetworkRequest::postFor<PlainAnswer>(url, Json::object()))
+            : awaitTask(NetworkRequest::getFor<PlainAnswer>(url));
         tick.stop();
 
         QVERIFY2(longest < 1500, qPrintable(QStringLiteral("the event loop stood still for %1 ms").arg(longest)));
-        QCOMPARE(trace.loading, (QList<bool> { true, false }));
         if (read) {
-            QVERIFY(trace.fails.isEmpty());
-            QCOMPARE(trace.handled.size(), 1);
-            QCOMPARE(qsizetype(trace.handled.first().size()), elements);
+            QVERIFY(result.error.isEmpty());
+            QVERIFY(result.answer);
+            QCOMPARE(qsizetype(result.answer->size()), elements);
             return;
         }
-        QCOMPARE(trace.fails, QStringList { NetworkRequest::tooLargeText });
-        QVERIFY(trace.handled.isEmpty());
-        QCOMPARE(jsonText(answer), method == QLatin1String("POST") ? QByteArray("{}") : QByteArray("null"));
+        QCOMPARE(result.error, NetworkRequest::tooLargeText);
+        QVERIFY(!result.answer);
         // The system's socket buffers between the two ends hold the rest: on Debian 12 a
         // connection's receive buffer grows to 32 MiB and its send buffer to 4 MiB.
         const qint64 slack = qint64(40) * 1024 * 1024;
@@ -778,19 +720,13 @@ private slots:
         QTest::failOnWarning(QRegularExpression(QStringLiteral("only be called once")));
         FakeTimerFactory timers;
         _server.on(QStringLiteral("/api/early"), StandInServer::Reply::json(R"({"success":true})"));
-        Trace trace;
         auto *page = new QObject;
         const QString url = _server.url(QStringLiteral("/api/early")).toString();
-        QCoro::Task<Json> task = method == QLatin1String("POST")
-            ? NetworkRequest::post<Json>(url, Json::object(), loadingInto(trace), failInto(trace), callbackInto(trace),
-                                         {}, 1000ms, page)
-            : NetworkRequest::get<Json>(url, loadingInto(trace), failInto(trace), callbackInto(trace), {}, 1000ms,
-                                        page);
+        QCoro::Task<Outcome> task = request(method, url, Json::object(), false, 1000ms, page);
         timers.advance(1000ms);
-        awaitTask(std::move(task));
-        QCOMPARE(trace.fails, QStringList { NetworkRequest::timedOutText });
-        QCOMPARE(trace.loading, (QList<bool> { true, false }));
-        QVERIFY(trace.callbacks.isEmpty());
+        const Outcome outcome = awaitTask(std::move(task));
+        QCOMPARE(outcome.error, NetworkRequest::timedOutText);
+        QCOMPARE(outcome.taken, QByteArray());
         delete page;
         QVERIFY(waitPostedEvents());
         // The network access still serves requests.
@@ -802,11 +738,9 @@ private slots:
         StandInServer::Reply slow = StandInServer::Reply::json(R"({"success":true})");
         slow.delayMs = 2000;
         _server.on(QStringLiteral("/api/slow"), slow);
-        Trace trace;
         auto *page = new QObject;
-        auto task =
-            NetworkRequest::get<Json>(_server.url(QStringLiteral("/api/slow")).toString(), loadingInto(trace),
-                                      failInto(trace), callbackInto(trace), {}, NetworkRequest::defaultTimeout, page);
+        auto task = NetworkRequest::getFor<Json>(_server.url(QStringLiteral("/api/slow")).toString(),
+                                                 NetworkRequest::defaultTimeout, page);
         QTRY_COMPARE(_server.requests().size(), 1);
         delete page;
         bool ownerGone = false;
@@ -816,9 +750,6 @@ private slots:
             ownerGone = true;
         }
         QVERIFY(ownerGone);
-        QCOMPARE(trace.loading, QList<bool> { true });
-        QVERIFY(trace.fails.isEmpty());
-        QVERIFY(trace.callbacks.isEmpty());
     }
 
     void refusesPlainHttpBeyondLoopback_data()
@@ -844,13 +775,12 @@ private slots:
 
     void refusedAddressSendsNothing()
     {
-        Trace trace;
-        const Json answer =
-            awaitTask(NetworkRequest::post<Json>(QStringLiteral("http://api.brightpath.example/api/x"), Json::object(),
-                                                 loadingInto(trace), failInto(trace), callbackInto(trace)));
-        QCOMPARE(trace.fails, QStringList { NetworkRequest::connectionText });
-        QCOMPARE(trace.loading, (QList<bool> { true, false }));
-        QCOMPARE(jsonText(answer), QByteArray("{}"));
+        for (const bool plain : { false, true }) {
+            const Outcome outcome = awaitTask(request(
+                QStringLiteral("POST"), QStringLiteral("http://api.brightpath.example/api/x"), Json::object(), plain));
+            QCOMPARE(outcome.error, NetworkRequest::connectionText);
+            QCOMPARE(outcome.taken, QByteArray());
+        }
     }
 
     void refusesASelfSignedServer()
@@ -879,13 +809,10 @@ private slots:
         QVERIFY(!server.key.isNull());
         QVERIFY(server.listen(QHostAddress::LocalHost, 0));
 
-        Trace trace;
         const QString url = QStringLiteral("https://127.0.0.1:%1/api/offline-app/register").arg(server.serverPort());
-        const Json answer = awaitTask(NetworkRequest::post<Json>(url, Json { { "name", "Ada" } }, loadingInto(trace),
-                                                                 failInto(trace), callbackInto(trace)));
-        QCOMPARE(trace.fails, QStringList { NetworkRequest::connectionText });
-        QVERIFY(trace.callbacks.isEmpty());
-        QCOMPARE(jsonText(answer), QByteArray("{}"));
+        const ServerResult<Json> result = awaitTask(NetworkRequest::postFor<Json>(url, Json { { "name", "Ada" } }));
+        QCOMPARE(result.error, NetworkRequest::connectionText);
+        QVERIFY(!result.ok());
         // The handshake never completed, so the body never left the client.
         QVERIFY(!server.received.contains("Ada"));
     }
