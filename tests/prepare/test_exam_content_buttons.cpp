@@ -9,7 +9,9 @@
 #include "prepare/tiles/exam_content_buttons.h"
 #include "core/state/app_state.h"
 #include "qml_items.h"
+#include "support/asset_folder.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace preparetest;
@@ -215,6 +217,31 @@ private slots:
         QCOMPARE(Router::instance().currentRouteName(), QString("/select-exam-course-page"));
         QCOMPARE(topArgument().toInt(), 4);
         AppState::setInstance(nullptr);
+    }
+
+    // A Study Material tile draws its picture in place of its icon; literature's keeps its icon.
+    void studyMaterialTileDrawsItsPicture()
+    {
+        AssetFolder::setRoot(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
+        const auto resetAssets = qScopeGuard([] { AssetFolder::setRoot(QString()); });
+        AppState state;
+        state.package = makePackage({ 1, 2, 3, 5 }, true);
+        AppState::setInstance(&state);
+        const auto resetState = qScopeGuard([] { AppState::setInstance(nullptr); });
+        ExamContentButtons().getMoreButton().onTap();
+        QQuickItem *page = Router::instance().currentItem();
+        QVERIFY(page);
+        QQuickItem *study = itemNamed(page, "tile_study-material-1");
+        QQuickItem *literature = itemNamed(page, "tile_study-material-5");
+        QVERIFY(study && literature);
+        QQuickItem *picture = itemNamed(study, "platformIconSvg");
+        QVERIFY(picture);
+        QVERIFY(picture->isVisible());
+        QTRY_COMPARE(picture->property("status").toInt(), 1); // Image.Ready
+        QVERIFY(!itemNamed(study, "platformIconGlyph")->isVisible());
+        QVERIFY(itemNamed(literature, "platformIconGlyph")->isVisible());
+        QVERIFY(!itemNamed(literature, "platformIconSvg")->isVisible());
+        QVERIFY(_root->shoot(QStringLiteral("study_material_tile.png")));
     }
 
     void listPageEmpty()
