@@ -40,6 +40,29 @@ PageLayout {
         parentWindow: page.Window.window
         onAccepted: page.loader.answerFile(selectedFile)
         onRejected: page.loader.answerFile("")
+        onVisibleChanged: if (visible) page.markCurrentFileRow(page.Window.window ? page.Window.window.contentItem : null)
+    }
+    // Qt's own file dialog tints its current row with the accent at 8 %, which all but hides it
+    // (in the dark theme above all): its list gets a highlight of the theme's own behind the rows.
+    Component {
+        id: currentFileRow
+        Rectangle {
+            objectName: "currentFileRow"
+            color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, Theme.dark ? 0.32 : 0.2)
+        }
+    }
+    function markCurrentFileRow(item: Item): bool {
+        if (!item)
+            return false
+        if (item.objectName === "fileDialogListView") {
+            (item as ListView).highlight = currentFileRow
+            return true
+        }
+        for (let i = 0; i < item.children.length; ++i) {
+            if (page.markCurrentFileRow(item.children[i]))
+                return true
+        }
+        return false
     }
     Connections {
         target: page.loader

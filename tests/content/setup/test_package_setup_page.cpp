@@ -4,6 +4,7 @@
 // (under Xvfb) the page is saved as pictures, light and dark.
 #include "screenshots.h"
 #include "await_task.h"
+#include "contrast_ratio.h"
 #include "content_fixtures.h"
 #include "qml_items.h"
 #include "qml_view.h"
@@ -30,8 +31,11 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -470,6 +474,73 @@ private slots:
             QVERIFY(waitSettled(itemNamed(view->root(), "snackBar")));
             shoot(*view, QStringLiteral("import_bad_refused.png"));
         }
+    }
+
+    // In the file dialog the current row stands out from the others, and its name reads on it, in
+    // both themes.
+    void theFileDialogsCurrentRowStandsOut_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void theFileDialogsCurrentRowStandsOut()
+    {
+        QFETCH(bool, dark);
+        Theme::instance().setMode(dark ? Theme::Dark : Theme::Light);
+        const auto light = qScopeGuard([] { Theme::instance().setMode(Theme::Light); });
+        const QString folder = _dir->filePath("rows");
+        for (const char *name : { "/biology.zip", "/chemistry.zip" })
+            put(folder + QString::fromLatin1(name), zipArchiveBytes(subjectZipEntries(61, 1)));
+        auto view = loadPage(setupPackage({ { 61, "Biology" } }));
+        QVERIFY(view);
+        QTRY_VERIFY(!setupOf(*view)->downloadController()->isPreparing());
+        QObject *dialog = view->find("zipFileDialog");
+        QVERIFY(dialog);
+        click(itemNamed(itemNamed(view->root(), "examContentCard_6"), "importFileButton"));
+        QTRY_VERIFY(dialog->property("visible").toBool());
+        const auto cancel = qScopeGuard([dialog] { QMetaObject::invokeMethod(dialog, "reject"); });
+        QVERIFY(dialog->setProperty("currentFolder", QUrl::fromLocalFile(folder)));
+        QQuickItem *overlay = view->window().contentItem();
+        QQuickItem *list = nullptr;
+        QTRY_VERIFY((list = itemNamed(overlay, "fileDialogListView")) && list->property("count").toInt() == 2);
+        QQuickItem *current = nullptr;
+        QQuickItem *other = nullptr;
+        QTRY_VERIFY((current = itemNamed(overlay, "fileDialogDelegate0", ItemVisibility::VisibleOnly))
+                    && (other = itemNamed(overlay, "fileDialogDelegate1", ItemVisibility::VisibleOnly)));
+        QCOMPARE(list->property("currentIndex").toInt(), 0);
+        QVERIFY(waitSettled(list));
+        // The dialog's own ground: the first opaque background above the list.
+        QColor ground;
+        for (QQuickItem *item = list; item && !ground.isValid(); item = item->parentItem()) {
+            auto *background = item->property("background").value<QQuickItem *>();
+            const QColor colour = background ? background->property("color").value<QColor>() : QColor();
+            if (colour.isValid() && colour.alpha() == 255)
+                ground = colour;
+        }
+        QVERIFY(ground.isValid());
+        const auto fillOf = [](QQuickItem *row) {
+            auto *background = row->property("background").value<QQuickItem *>();
+            return background ? background->property("color").value<QColor>() : QColor(Qt::transparent);
+        };
+        QColor under = ground;
+        if (auto *highlight = list->property("highlightItem").value<QQuickItem *>(); highlight && highlight->isVisible())
+            under = seenOver(highlight->property("color").value<QColor>(), highlight->opacity(), ground);
+        const QColor seenCurrent = seenOver(fillOf(current), 1, under);
+        const QColor seenOther = seenOver(fillOf(other), 1, ground);
+        shoot(*view, QStringLiteral("file_dialog_rows_%1.png").arg(dark ? "dark" : "light"));
+        QVERIFY2(measuredContrast(seenCurrent, seenOther) >= 1.5,
+                 qPrintable(QStringLiteral("the current row %1 beside %2").arg(seenCurrent.name(), seenOther.name())));
+        QQuickItem *name = nullptr;
+        const std::function<void(QQuickItem *)> findName = [&](QQuickItem *item) {
+            if (item->inherits("QQuickText") && item->property("text").toString() == QStringLiteral("biology.zip"))
+                name = item;
+            for (QQuickItem *child : item->childItems())
+                findName(child);
+        };
+        findName(current);
+        QVERIFY(name);
+        QVERIFY(measuredContrast(name->property("color").value<QColor>(), seenCurrent) >= 4.5);
     }
 
     // A file dialog that cannot be made (a Qt module its QML needs is missing) is not opened: the
