@@ -217,6 +217,51 @@ private slots:
         screenshots::saveLightAndDark(
             view, QStringLiteral("exam_page_end_%1x%2_%3").arg(size.width()).arg(size.height()).arg(paper));
     }
+
+    // The buttons cover nothing the view shows: the option rows stand clear of them before any
+    // scrolling, in an exam and in its review (whose smart-review panel pushes the options down).
+    void theButtonsCoverNoOption_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("exam") << "exam";
+        QTest::newRow("review") << "review";
+    }
+    void theButtonsCoverNoOption()
+    {
+        QFETCH(QString, mode);
+        std::optional<ExamCourse> subject = samplePaper(101);
+        QVERIFY2(subject, "the sample's paper is missing");
+        auto running = exam({ *subject }, 60, mode);
+        QmlView view;
+        view.window().resize(1280, 720);
+        QVERIFY2(loadAppRoot(view, QString()), qPrintable(view.errors()));
+        view.root()->setSize(QSizeF(1280, 720));
+        Router::instance().push(QStringLiteral("/home"));
+        QQuickItem *page =
+            Router::instance().push(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { running }));
+        QVERIFY(page);
+        QQuickItem *scroller = nullptr;
+        QTRY_VERIFY((scroller = itemNamed(page, QStringLiteral("examCourseScroller"), ItemVisibility::VisibleOnly)));
+        QQuickItem *lastOption = nullptr;
+        QTRY_VERIFY((lastOption = itemNamed(scroller, QStringLiteral("option_D"), ItemVisibility::VisibleOnly)));
+        QTRY_VERIFY(itemNamed(lastOption, QStringLiteral("htmlBlockText")));
+        QVERIFY(waitSettled(page));
+        const QRectF shown = scroller->mapRectToScene(QRectF(0, 0, scroller->width(), scroller->height()));
+        QStringList covered;
+        for (const QString letter : { "A", "B", "C", "D" }) {
+            QQuickItem *row = itemNamed(scroller, QStringLiteral("option_") + letter, ItemVisibility::VisibleOnly);
+            QVERIFY2(row, qPrintable(letter));
+            const QRectF seen = row->mapRectToScene(QRectF(0, 0, row->width(), row->height())).intersected(shown);
+            for (const char *name : { "examPreviousButton", "examSubmitButton", "examNextButton" }) {
+                QQuickItem *button = itemNamed(page, QString::fromLatin1(name), ItemVisibility::VisibleOnly);
+                if (button
+                    && seen.intersects(button->mapRectToScene(QRectF(0, 0, button->width(), button->height()))))
+                    covered << letter + QStringLiteral(" under ") + QString::fromLatin1(name);
+            }
+        }
+        screenshots::saveLightAndDark(view, QStringLiteral("exam_page_buttons_%1").arg(mode));
+        QVERIFY2(covered.isEmpty(), qPrintable(covered.join("; ")));
+    }
 };
 
 BP_TEST_MAIN(TestExamPageLayout)

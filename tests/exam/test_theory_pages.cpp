@@ -31,6 +31,7 @@
 
 #include <QQmlContext>
 #include <QQmlExpression>
+#include <QFont>
 #include <QQuickItem>
 #include <QTest>
 
@@ -332,6 +333,41 @@ private slots:
     }
 
     // The bar keeps Back, submit and Next in one row from 360 wide, else the submit button below.
+    // The answer box stands clear of the action bar wherever it shows, and what is typed in it is
+    // as large as the question's text.
+    void answerBoxClearOfTheBarInTheQuestionsSize()
+    {
+        QVERIFY(openRoot());
+        QQuickItem *page =
+            Router::instance().push(QStringLiteral("/theory-exam-page"), QVariant::fromValue(theoryPageExam(12)));
+        QVERIFY(page);
+        QQuickItem *input = itemNamed(page, QStringLiteral("theoryAnswerInput_0"));
+        QQuickItem *prompt = itemNamed(page, QStringLiteral("theoryQuestionPrompt_0"));
+        QVERIFY(input && prompt);
+        QQuickItem *promptText = nullptr;
+        QTRY_VERIFY((promptText = itemNamed(prompt, QStringLiteral("htmlBlockText"))));
+        QVERIFY(waitSettled(page));
+        QQuickItem *pages = itemNamed(page, QStringLiteral("theoryQuestionPages"));
+        QQuickItem *box = input->parentItem();
+        while (box && !box->inherits("QQuickScrollView"))
+            box = box->parentItem();
+        QVERIFY(box);
+        const QRectF shown = pages->mapRectToScene(QRectF(0, 0, pages->width(), pages->height()));
+        const QRectF seen = box->mapRectToScene(QRectF(0, 0, box->width(), box->height())).intersected(shown);
+        QVERIFY(!seen.isEmpty());
+        for (const char *name : { "theoryBackButton", "theorySubmitButton", "theoryNextButton" }) {
+            QQuickItem *button = itemNamed(page, QString::fromLatin1(name), ItemVisibility::VisibleOnly);
+            QVERIFY2(button, name);
+            const QRectF at = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+            QVERIFY2(!seen.intersects(at), name);
+        }
+        QCOMPARE(input->property("font").value<QFont>().pixelSize(),
+                 promptText->property("font").value<QFont>().pixelSize());
+        input->forceActiveFocus();
+        type(view->window(), QStringLiteral("Heat is absorbed from the surroundings"));
+        QVERIFY(screenshots::saveLightAndDark(*view, QStringLiteral("theory_answer_box")));
+    }
+
     void actionBarLayout_data()
     {
         QTest::addColumn<int>("width");

@@ -34,7 +34,11 @@ ItemDelegate {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
+            // Filling the row's width, so that every row's texts and copy button stand in line.
             Label {
+                objectName: "contactLabel"
+                Layout.fillWidth: true
+                elide: Text.ElideRight
                 text: row.label
                 font.pixelSize: 14
                 font.weight: Font.Medium
@@ -42,6 +46,8 @@ ItemDelegate {
             }
             Label {
                 objectName: "contactValue"
+                Layout.fillWidth: true
+                elide: Text.ElideRight
                 text: row.value
                 color: Theme.primary500
             }
