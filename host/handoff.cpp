@@ -451,17 +451,28 @@ bool isPrivateFolder(const char *path)
     return ::lstat(path, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
 }
 
-int connectToInstance(const std::string &path)
+Reach connectToInstance(const std::string &path, Clock::time_point deadline, int *connected)
 {
+    *connected = -1;
     sockaddr_un address;
     if (!fillAddress(path, &address))
-        return -1;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        return Reach::Nobody;
+    // Without blocking: a listener whose queue is full (an instance that accepts nothing) would
+    // hold a blocking connect for ever. Such a connect is tried again until the deadline.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
-        return -1;
-    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
+        return Reach::Nobody;
+    for (;;) {
+        if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0)
+            break;
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN || msLeft(deadline) <= 0) {
+            const bool full = errno == EAGAIN;
+            ::close(fd);
+            return full ? Reach::Silent : Reach::Nobody;
+        }
+        ::usleep(10000);
     }
     // The folder is private already; the peer's user is checked as well, so that a link never
     // goes to a process of someone else.
@@ -469,9 +480,10 @@ int connectToInstance(const std::string &path)
     socklen_t size = sizeof peer;
     if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != ::getuid()) {
         ::close(fd);
-        return -1;
+        return Reach::Nobody;
     }
-    return fd;
+    *connected = fd;
+    return Reach::Connected;
 }
 
 Answer handOver(int fd, std::string_view message, Clock::time_point deadline)
@@ -480,11 +492,16 @@ Answer handOver(int fd, std::string_view message, Clock::time_point deadline)
     frame += '\n';
     size_t sent = 0;
     while (sent < frame.size()) {
-        const ssize_t n = ::send(fd, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
+        const ssize_t n = ::send(fd, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return Answer::Closed;
+            if (errno != EAGAIN)
+                return Answer::Closed;
+            pollfd writable { fd, POLLOUT, 0 };
+            if (::poll(&writable, 1, msLeft(deadline)) <= 0 && msLeft(deadline) <= 0)
+                return Answer::Silent;
+            continue;
         }
         sent += size_t(n);
     }
@@ -498,7 +515,7 @@ Answer handOver(int fd, std::string_view message, Clock::time_point deadline)
             return Answer::Silent;
         char buffer[16];
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (n <= 0)
             return Answer::Closed;
@@ -515,11 +532,18 @@ Outcome handToRunningInstance(int argc, char **argv)
     const std::optional<std::string> socket = socketPathFor(std::getenv("BP_DATA_ROOT"));
     if (!socket)
         return Outcome::NotHanded;
-    const int fd = connectToInstance(*socket);
-    if (fd < 0)
+    // The whole hand-off, connection included, fits the silence limit.
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kSilenceLimitMs);
+    int fd = -1;
+    switch (connectToInstance(*socket, deadline, &fd)) {
+    case Reach::Connected:
+        break;
+    case Reach::Silent:
+        return Outcome::Unanswered;
+    case Reach::Nobody:
         return Outcome::NotHanded;
-    const Answer answer = handOver(fd, link->empty() ? kShowMessage : std::string_view(*link),
-                                   Clock::now() + std::chrono::milliseconds(kSilenceLimitMs));
+    }
+    const Answer answer = handOver(fd, link->empty() ? kShowMessage : std::string_view(*link), deadline);
     ::close(fd);
     switch (answer) {
     case Answer::Acknowledged:

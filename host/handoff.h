@@ -50,9 +50,15 @@ std::optional<std::string> socketPathFor(const char *dataRoot);
 // A folder only this user can enter: ours, a real folder, no access for group or others.
 bool isPrivateFolder(const char *path);
 
-// Connects to the socket at path and checks that this user runs the process at its other end;
-// -1 when nobody listens there or the peer is someone else.
-int connectToInstance(const std::string &path);
+enum class Reach {
+    Connected, // the fd is connected to a process of this user
+    Nobody,    // nobody listens there, or the peer is someone else
+    Silent,    // a listener is there but takes no connection until the deadline
+};
+
+// Connects to the socket at path by the deadline and checks that this user runs the process at
+// its other end. The connected socket does not block.
+Reach connectToInstance(const std::string &path, std::chrono::steady_clock::time_point deadline, int *fd);
 
 enum class Answer { Acknowledged, Closed, Silent };
 

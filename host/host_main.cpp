@@ -23,6 +23,9 @@
 #include <QTimer>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <future>
 #include <string>
 #include <vector>
@@ -93,6 +96,28 @@ void quitOnSignals(QObject *parent)
     ::sigaction(SIGINT, &action, nullptr);
 }
 
+// Qt ends the process with an abort when it cannot reach a window system (no display, a display
+// that does not answer, an unknown platform). Such a start ends with 1 and a message instead, its
+// instance socket and lock let go first.
+QtMessageHandler handlerBeforeWindowSystem = nullptr;
+std::function<void()> releaseInstance;
+
+void endStartOnFatal(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtFatalMsg) {
+        if (handlerBeforeWindowSystem)
+            handlerBeforeWindowSystem(type, context, message);
+        else
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+        return;
+    }
+    std::fprintf(stderr, "Cannot open the program's window: %s\n", qPrintable(message));
+    std::fflush(stderr);
+    if (releaseInstance)
+        releaseInstance();
+    std::_Exit(1);
+}
+
 // The program's icon, from the folder "data" beside the program. Read as PNG by QtGui's own reader:
 // a reader left to find the format (as QIcon(file) is) loads every image-format plugin first. Any
 // thread.
@@ -147,7 +172,9 @@ void report(void *context, const char *state)
 // listening already.
 int runInstance(int argc, char **argv, const QByteArray &link, int listenFd)
 {
+    handlerBeforeWindowSystem = qInstallMessageHandler(&endStartOnFatal);
     QApplication application(argc, argv);
+    qInstallMessageHandler(handlerBeforeWindowSystem);
     QApplication::setApplicationName(QStringLiteral("brightpath_utme"));
     QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
     QGuiApplication::setDesktopFileName(QStringLiteral("brightpath_utme"));
@@ -223,5 +250,6 @@ extern "C" int bp_host_main(int argc, char **argv)
         SingleInstance::Election &election;
         ~Cleanup() { SingleInstance::release(paths, election); }
     } cleanup { paths, election };
+    releaseInstance = [&paths, &election] { SingleInstance::release(paths, election); };
     return runInstance(argc, argv, link, election.listenFd);
 }

@@ -20,8 +20,8 @@ inline constexpr std::array<HostPlugin, 10> kHostPlugins { {
     { "permissions", "granted: PermissionHandler asks for nothing" },
     { "printing", "QPrintDialog and QPrinter (Qt Print Support)" },
     { "screen", "QScreen (QGuiApplication::screens)" },
-    { "share", "ShareService: text to the QClipboard, a file shown in its folder (QDesktopServices)" },
+    { "share", "ShareService: text to the QClipboard, a file shown in its folder (xdg-open)" },
     { "sqlite", "Qt SQL, driver QSQLITE" },
-    { "url launcher", "UrlLauncher over QDesktopServices::openUrl (http, https, mailto, tel only)" },
+    { "url launcher", "UrlLauncher over the desktop's xdg-open (http, https, mailto, tel only)" },
     { "window manager", "QWindow: minimum size, title, maximise (Responsive::setDesktopToFixedSize)" },
 } };

@@ -138,8 +138,11 @@ Election elect(const Paths &paths, const QByteArray &message, int silenceMs)
             return election;
         }
         // Another process holds the lock: it runs, or is starting and about to listen.
-        const int fd = HandOff::connectToInstance(paths.socket.toStdString());
-        if (fd >= 0) {
+        int fd = -1;
+        const HandOff::Reach reach = HandOff::connectToInstance(paths.socket.toStdString(), deadline, &fd);
+        if (reach == HandOff::Reach::Silent)
+            break;
+        if (reach == HandOff::Reach::Connected) {
             const HandOff::Answer result =
                 HandOff::handOver(fd, std::string_view(message.constData(), size_t(message.size())), deadline);
             ::close(fd);

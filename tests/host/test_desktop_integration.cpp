@@ -102,7 +102,7 @@ private slots:
             QFile file(script);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("#!/bin/sh\necho \"$(basename \"$0\") $*\" >> '" + path(QStringLiteral("spawned.txt")).toUtf8()
-                       + "'\n");
+                       + "'\nenv > '" + path(QStringLiteral("recorders/")).toUtf8() + "'\"$(basename \"$0\")\".env\n");
             file.close();
             file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
@@ -161,6 +161,32 @@ private slots:
         QCOMPARE(startOnce(QStringLiteral(BP_HOST_PROGRAM), false), 0);
     }
 
+    // The desktop's tools get the environment the program was started with, not the program's own
+    // settings: here a data root, whose XDG folders the program uses for itself.
+    void desktopToolsGetTheStartEnvironment()
+    {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        QFile::remove(path(QStringLiteral("recorders/xdg-mime.env")));
+        QProcessEnvironment environment = session(true);
+        environment.insert(QStringLiteral("BP_DATA_ROOT"), root.path());
+        QCOMPARE(run(QStringLiteral(BP_HOST_PROGRAM),
+                     { QStringLiteral("--screenshot"), path(QStringLiteral("shot.png")),
+                       QStringLiteral("--screenshot-delay"), QStringLiteral("0") },
+                     environment),
+                 0);
+        QFile recorded(path(QStringLiteral("recorders/xdg-mime.env")));
+        QTRY_VERIFY_WITH_TIMEOUT(recorded.exists(), 5000);
+        QVERIFY(recorded.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = recorded.readAll().split('\n');
+        QVERIFY(lines.contains("BP_DATA_ROOT=" + root.path().toUtf8()));
+        for (const QByteArray &line : lines) {
+            QVERIFY2(!line.startsWith("QV4_FORCE_INTERPRETER="), line.constData());
+            QVERIFY2(!line.startsWith("XDG_DATA_HOME="), line.constData());
+            QVERIFY2(!line.startsWith("XDG_CONFIG_HOME="), line.constData());
+        }
+    }
+
     void xdgOpenReachesTheRunningInstance()
     {
         // A display of its own: xdg-open hands links to their handler only in a graphical session.
@@ -182,6 +208,7 @@ private slots:
         const QString instanceProgram = path(QStringLiteral("instance/brightpath_utme"));
         QVERIFY(QFile::copy(QStringLiteral(BP_HOST_PROGRAM), instanceProgram));
         QFile::setPermissions(instanceProgram, QFile::permissions(instanceProgram) | QFile::ExeOwner);
+        QVERIFY(QFile::copy(QStringLiteral(BP_HOST_PART), path(QStringLiteral("instance/data/libbrightpath_host.so"))));
         QVERIFY(QFile::copy(QStringLiteral(BP_FAKE_APP), path(QStringLiteral("instance/data/libapp.so"))));
         QProcess instance;
         instance.setProcessEnvironment(graphical);

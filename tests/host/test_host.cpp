@@ -15,14 +15,17 @@ class TestHost : public QObject
 
     QTemporaryDir _dataRoot;
 
-    int run(const QString &program, const QStringList &arguments, QByteArray *errors = nullptr)
+    int run(const QString &program, const QStringList &arguments, QByteArray *errors = nullptr,
+            const QProcessEnvironment &extra = {}, const QString &workingFolder = {})
     {
         QProcess process;
         // The application's start-up writes its folders below a temporary data root, never into
         // the real home folder.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("BP_DATA_ROOT"), _dataRoot.path());
+        environment.insert(extra);
         process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(workingFolder);
         process.setProgram(program);
         process.setArguments(arguments);
         process.start();
@@ -90,6 +93,27 @@ private slots:
         QByteArray errors;
         QCOMPARE(run(copy, {}, &errors), 1);
         QVERIFY2(errors.contains("Cannot load the application library"), errors.constData());
+    }
+
+    // The window part is the file beside the program and no other: not one that an empty element
+    // of the library search path finds in the working folder, nor the build's own.
+    void windowPartIsFoundOnlyBesideTheProgram()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QDir(dir.path()).mkpath(QStringLiteral("program"));
+        QDir(dir.path()).mkpath(QStringLiteral("working"));
+        const QString copy = dir.filePath(QStringLiteral("program/brightpath_utme"));
+        QVERIFY(QFile::copy(QStringLiteral(BP_HOST_PROGRAM), copy));
+        QFile::setPermissions(copy, QFile::permissions(copy) | QFile::ExeOwner);
+        QVERIFY(
+            QFile::copy(QStringLiteral(BP_HOST_PART), dir.filePath(QStringLiteral("working/libbrightpath_host.so"))));
+        QProcessEnvironment searchPath;
+        searchPath.insert(QStringLiteral("LD_LIBRARY_PATH"), QStringLiteral(":"));
+        QByteArray errors;
+        QCOMPARE(run(copy, {}, &errors, searchPath, dir.filePath(QStringLiteral("working"))), 1);
+        QVERIFY2(errors.contains(dir.filePath(QStringLiteral("program/data/libbrightpath_host.so")).toUtf8()),
+                 errors.constData());
     }
 
     void opensTheWindowAndSavesAScreenshot()

@@ -22,6 +22,8 @@
 #include <csignal>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -47,6 +49,7 @@ public:
         QFile::setPermissions(path("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile::copy(QStringLiteral(BP_HOST_PROGRAM), program());
         QFile::setPermissions(program(), QFile::permissions(program()) | QFile::ExeOwner);
+        QFile::copy(QStringLiteral(BP_HOST_PART), path("bin/data/libbrightpath_host.so"));
         QFile::copy(QStringLiteral(BP_FAKE_APP), path("bin/data/libapp.so"));
         // The program's icon, drawn by the build.
         QDir(_dir.path()).mkpath(QStringLiteral("bin/data/assets/images"));
@@ -405,6 +408,47 @@ private slots:
         QVERIFY2(elapsed >= 4500 && elapsed < 9000, qPrintable(QString::number(elapsed)));
     }
 
+    // A listener at the instance's socket that takes no connection (its queue full) holds no
+    // start longer than the silence limit.
+    void silentListenerEndsTheStartWithOneInTime()
+    {
+        HostCase host;
+        const std::optional<std::string> root = HandOff::dataRootPath(host.path("root").toUtf8().constData());
+        QVERIFY(root);
+        const std::string socketPath =
+            host.path("run").toStdString() + "/brightpath_utme-" + HandOff::keyOf(*root) + ".sock";
+        const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        QVERIFY(listener >= 0);
+        std::vector<int> waiting;
+        const auto closeAll = qScopeGuard([&] {
+            for (const int fd : waiting)
+                ::close(fd);
+            ::close(listener);
+        });
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+        QVERIFY(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0);
+        QVERIFY(::listen(listener, 0) == 0);
+        // Fill the queue: a further connection has to wait for an accept that never comes.
+        for (int i = 0; i < 64; ++i) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+            if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+                ::close(fd);
+                break;
+            }
+            waiting.push_back(fd);
+        }
+        QElapsedTimer timer;
+        timer.start();
+        QByteArray errors;
+        const int code = host.run({ QStringLiteral("tutorella://exam/S") }, 20000, &errors);
+        const qint64 elapsed = timer.elapsed();
+        QCOMPARE(code, 1);
+        QVERIFY2(errors.contains("did not answer"), errors.constData());
+        QVERIFY2(elapsed >= 4500 && elapsed < 9000, qPrintable(QString::number(elapsed)));
+    }
+
     void fiveStartsAtOnceMakeOneInstanceWithEachLinkOnce()
     {
         HostCase host;
@@ -548,6 +592,22 @@ private slots:
         QCOMPARE(host.socketFiles(), QStringList());
         if (code == 0)
             QVERIFY(host.lines().contains(QStringLiteral("quit"))); // the application let go first
+    }
+
+    // Without a display to open the window on, the start ends with 1 and says why (Qt itself
+    // would abort), and lets the instance socket go.
+    void withoutADisplayTheStartEndsWithOne()
+    {
+        HostCase host;
+        host.unsetEnv(QStringLiteral("DISPLAY"));
+        host.unsetEnv(QStringLiteral("WAYLAND_DISPLAY"));
+        host.setEnv(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        QByteArray errors;
+        QCOMPARE(host.run({}, 20000, &errors), 1);
+        QVERIFY2(errors.contains("Cannot open the program's window"), errors.constData());
+        QCOMPARE(host.socketFiles(), QStringList());
+        QCOMPARE(host.run({}, 20000, &errors), 1); // nothing of the first start stands in the way
+        QVERIFY2(errors.contains("Cannot open the program's window"), errors.constData());
     }
 
     void entryArguments_data()

@@ -3,16 +3,32 @@
 #include "core/core_log.h"
 #include "core/init/app_settings.h"
 #include "core/util/phone_no_formatter.h"
+#include "support/start_environment.h"
 
 #include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrlQuery>
 
 namespace {
 
+// The desktop's own opener (xdg-open), started with the environment the program was started with:
+// the program's own settings stay with it. Without xdg-open, Qt's desktop services choose.
 class DesktopLinkOpener final : public LinkOpener
 {
 public:
-    bool open(const QUrl &url) override { return QDesktopServices::openUrl(url); }
+    bool open(const QUrl &url) override
+    {
+        const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+        if (opener.isEmpty())
+            return QDesktopServices::openUrl(url);
+        QProcess process;
+        process.setProgram(opener);
+        process.setArguments({ QString::fromUtf8(url.toEncoded()) });
+        process.setProcessEnvironment(StartEnvironment::processEnvironment());
+        process.setStandardOutputFile(QProcess::nullDevice());
+        return process.startDetached();
+    }
 };
 
 // Characters that stay as they are when a whole link is percent-encoded: the URI's own

@@ -8,7 +8,8 @@
 #include <QUrl>
 
 // The one way the program hands a link to another program: the desktop's URL handler
-// (QDesktopServices). Tests install a recording opener in its place.
+// (xdg-open, started with the environment the program was started with). Tests install a recording
+// opener in its place.
 class LinkOpener : public Replaceable<LinkOpener>
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "core/core_log.h"
 #include "core/partners/partner_params.h"
+#include "support/start_environment.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -58,6 +59,7 @@ void runNextCommand()
     auto *process = new QProcess(QCoreApplication::instance());
     process->setProgram(next.program);
     process->setArguments(next.arguments);
+    process->setProcessEnvironment(StartEnvironment::processEnvironment());
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process->setStandardOutputFile(QProcess::nullDevice());
     runningCommand = process;

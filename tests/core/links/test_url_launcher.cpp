@@ -2,6 +2,10 @@
 #include "core/links/url_launcher.h"
 #include "test_registry.h"
 
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestUrlLauncher : public QObject
@@ -136,6 +140,47 @@ private slots:
         opener.accepts = false;
         UrlLauncherAll::instance().launchUrl(QStringLiteral("https://www.rostera.example/"));
         QCOMPARE(opener.opened.size(), 1);
+    }
+
+    // The browser and the mail program get the environment the program was started with: not the
+    // program's own settings (the script engines' mode, the data root's XDG folders).
+    void theDesktopOpenerGetsTheStartEnvironment()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString record = dir.filePath(QStringLiteral("opened.txt"));
+        QFile opener(dir.filePath(QStringLiteral("xdg-open")));
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write("#!/bin/sh\n{ echo \"link $1\"; env; } > '" + record.toUtf8() + ".part'\nmv '" + record.toUtf8()
+                     + ".part' '" + record.toUtf8() + "'\n");
+        opener.close();
+        opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        const QByteArray path = qgetenv("PATH");
+        const bool hadInterpreter = qEnvironmentVariableIsSet("QV4_FORCE_INTERPRETER");
+        const QByteArray interpreter = qgetenv("QV4_FORCE_INTERPRETER");
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        const bool hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+        const auto restore = qScopeGuard([&] {
+            qputenv("PATH", path);
+            hadInterpreter ? qputenv("QV4_FORCE_INTERPRETER", interpreter) : qunsetenv("QV4_FORCE_INTERPRETER");
+            hadDataHome ? qputenv("XDG_DATA_HOME", dataHome) : qunsetenv("XDG_DATA_HOME");
+        });
+        qputenv("PATH", QFile::encodeName(dir.path()) + ':' + path);
+        qputenv("QV4_FORCE_INTERPRETER", "program's own");
+        qputenv("XDG_DATA_HOME", "/data-root/appdata");
+
+        QVERIFY(LinkOpener::instance().open(QUrl(QStringLiteral("https://brightpath.example/a b"))));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 10000);
+        QFile opened(record);
+        QVERIFY(opened.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = opened.readAll().split('\n');
+        QCOMPARE(lines.value(0), QByteArray("link https://brightpath.example/a%20b"));
+        for (const QByteArray &line : lines) {
+            QVERIFY2(!line.startsWith("QV4_FORCE_INTERPRETER=program"), line.constData());
+            QVERIFY2(!line.startsWith("XDG_DATA_HOME=/data-root"), line.constData());
+        }
+        QVERIFY(lines.contains("PATH=" + path));
     }
 };
 

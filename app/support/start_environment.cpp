@@ -1,0 +1,36 @@
+#include "start_environment.h"
+
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+// Copied as the library loads, before the constructors of other files and before any code of the
+// program runs (a constructor of priority 101 runs before those without one).
+std::vector<std::string> *startedWith = nullptr;
+
+__attribute__((constructor(101))) void copyStartEnvironment()
+{
+    startedWith = new std::vector<std::string>;
+    for (char **entry = environ; entry && *entry; ++entry)
+        startedWith->emplace_back(*entry);
+}
+
+}
+
+QProcessEnvironment StartEnvironment::processEnvironment()
+{
+    if (!startedWith)
+        return QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment;
+    for (const std::string &entry : *startedWith) {
+        const size_t equals = entry.find('=');
+        if (equals == std::string::npos || equals == 0)
+            continue;
+        environment.insert(QString::fromLocal8Bit(entry.data(), qsizetype(equals)),
+                           QString::fromLocal8Bit(entry.data() + equals + 1, qsizetype(entry.size() - equals - 1)));
+    }
+    return environment;
+}
