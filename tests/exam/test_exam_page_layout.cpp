@@ -254,8 +254,7 @@ private slots:
             const QRectF seen = row->mapRectToScene(QRectF(0, 0, row->width(), row->height())).intersected(shown);
             for (const char *name : { "examPreviousButton", "examSubmitButton", "examNextButton" }) {
                 QQuickItem *button = itemNamed(page, QString::fromLatin1(name), ItemVisibility::VisibleOnly);
-                if (button
-                    && seen.intersects(button->mapRectToScene(QRectF(0, 0, button->width(), button->height()))))
+                if (button && seen.intersects(button->mapRectToScene(QRectF(0, 0, button->width(), button->height()))))
                     covered << letter + QStringLiteral(" under ") + QString::fromLatin1(name);
             }
         }

@@ -524,7 +524,8 @@ private slots:
             return background ? background->property("color").value<QColor>() : QColor(Qt::transparent);
         };
         QColor under = ground;
-        if (auto *highlight = list->property("highlightItem").value<QQuickItem *>(); highlight && highlight->isVisible())
+        if (auto *highlight = list->property("highlightItem").value<QQuickItem *>();
+            highlight && highlight->isVisible())
             under = seenOver(highlight->property("color").value<QColor>(), highlight->opacity(), ground);
         const QColor seenCurrent = seenOver(fillOf(current), 1, under);
         const QColor seenOther = seenOver(fillOf(other), 1, ground);

@@ -515,8 +515,9 @@ private slots:
         const QColor seen = seenOver(veil->property("color").value<QColor>(), veil->opacity(), page);
         QVERIFY(view.shoot(QStringLiteral("dialog_veil_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
         QVERIFY2(measuredContrast(seen, QColor(Qt::black)) < measuredContrast(page, QColor(Qt::black)),
-                 qPrintable(QStringLiteral("%1 over the page's %2 shows %3").arg(
-                     veil->property("color").value<QColor>().name(QColor::HexArgb), page.name(), seen.name())));
+                 qPrintable(QStringLiteral("%1 over the page's %2 shows %3")
+                                .arg(veil->property("color").value<QColor>().name(QColor::HexArgb), page.name(),
+                                     seen.name())));
     }
 
     // A selected or pressed drawer entry, tab or segment still reads at 4.5:1 against its
@@ -524,9 +525,9 @@ private slots:
     void selectedAndPressedContrast_data()
     {
         QTest::addColumn<int>("mode");
-        QTest::addColumn<QString>("where");  // a route, or a view's file
-        QTest::addColumn<QString>("name");   // the item, or the start of its name
-        QTest::addColumn<QString>("state");  // "selected" (as shown) or "pressed"
+        QTest::addColumn<QString>("where"); // a route, or a view's file
+        QTest::addColumn<QString>("name");  // the item, or the start of its name
+        QTest::addColumn<QString>("state"); // "selected" (as shown) or "pressed"
         const QList<std::tuple<const char *, QString, QString, QString>> rows {
             { "drawer entry selected", "qrc:/BrightPath/Shell/home/SideDrawer.qml", "drawerEntry_", "selected" },
             { "drawer entry pressed", "qrc:/BrightPath/Shell/home/SideDrawer.qml", "drawerEntry_", "pressed" },
@@ -555,9 +556,8 @@ private slots:
             ExamContent content;
             content.id = 3;
             content.exam_name = QStringLiteral("WAEC");
-            Router::instance().push(where, where == QLatin1String("/question-search-page")
-                                               ? QVariant::fromValue(content)
-                                               : QVariant());
+            Router::instance().push(
+                where, where == QLatin1String("/question-search-page") ? QVariant::fromValue(content) : QVariant());
             shown = Router::instance().currentItem();
         } else {
             QVERIFY2(view.load(where), qPrintable(view.errors()));
@@ -583,8 +583,8 @@ private slots:
         }
         Theme::instance().setEdition(PartnerParams::instance());
         QVERIFY(waitSettled(target));
-        QVERIFY(view.shoot(QStringLiteral("selected_%1.png").arg(
-            QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'))));
+        QVERIFY(view.shoot(
+            QStringLiteral("selected_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'))));
         if (state == QLatin1String("pressed"))
             QTest::mouseRelease(&view.window(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
         QVERIFY2(poor.isEmpty(), qPrintable(poor.join("; ")));
