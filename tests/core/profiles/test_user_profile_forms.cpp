@@ -7,6 +7,7 @@
 #include "core/util/message_service.h"
 #include "core_waits.h"
 #include "profile_fixture.h"
+#include "qml_items.h"
 #include "qml_view.h"
 #include "stand_in_server.h"
 #include "screenshots.h"
