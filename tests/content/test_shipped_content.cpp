@@ -5,14 +5,18 @@
 // question explains its answer, answer letters are spread evenly over each paper, every image of
 // question, option, explanation, passage, instruction and study note resolves to a file, every
 // passage and instruction range lies inside its paper, no two objective questions of an exam
-// content have stems and keys 80 % alike, every theory question shows its marks per
-// part and has a marking note with the same total, no question id of an exam content is used
-// twice across its objective and theory files, the paper and topic counts agree, topics
-// name existing questions and carry a study note, no topic or classification id is used by two
-// exam contents, the default catalogue matches what ships, and in each paper the strictly longest
-// option is the key of about a quarter of the questions that have one. Each problem names the
-// source file under content-src/ and the question or topic id.
+// content (nor of one subject in two exam contents) have stems and keys 80 % alike, every theory
+// question shows its marks per part and has a marking note with the same total, question ids
+// follow the numbering rule and no id of an exam content is used twice across its objective and
+// theory files, the paper and topic counts agree (a topic's counts with the questions filed under
+// it), topics name existing questions and carry a study note, no topic or classification id is
+// used by two exam contents, the default catalogue matches what ships, in each paper the strictly
+// longest option is the key of about a quarter of the questions that have one, and in each
+// subject no length rank of the key stands out. Each problem names the source file under
+// content-src/ and the question or topic id.
 #include "await_task.h"
+#include "content/download/extract_zip_file.h"
+#include "content/download/subject_zip.h"
 #include "content/files/file_handler.h"
 #include "content/readers/file_reader_archive.h"
 #include "content/readers/file_reader_json.h"
@@ -29,9 +33,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <zip.h>
-
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -53,6 +58,18 @@ constexpr qsizetype questionsPerArea = 5;
 constexpr qint64 longestFrom = 8;
 constexpr double longestLowest = 0.25;
 constexpr double longestHighest = 0.30;
+// Ranking a question's four options by shown length (1 the longest, 4 the shortest) when all four
+// lengths differ: in a subject of rankedFrom such questions or more, no rank is the key's more
+// often than rankHighest, and the two longest together no more often than twoLongestHighest.
+constexpr qint64 rankedFrom = 20;
+constexpr double rankHighest = 0.35;
+constexpr double twoLongestHighest = 0.60;
+// Ids: paper = course x 100 + n; objective question = paper x 100 + its number (1 to
+// lastObjectiveNumber); theory question = paper x 100 + theoryIdsFrom + its place in the paper's
+// theory file (a question's parts are entries of their own).
+constexpr qint64 theoryIdsFrom = 90;
+constexpr qint64 lastObjectiveNumber = theoryIdsFrom - 1;
+constexpr qint64 lastTheoryNumber = 99 - theoryIdsFrom;
 
 // The words of a text, its images by name; the common function words of a stem left out.
 QSet<QString> words(const QString &html, bool withFunctionWords)
@@ -167,6 +184,45 @@ qsizetype strictlyLongest(const QStringList &options, QString *unknown)
     return tied ? -1 : longestAt;
 }
 
+// The rank of the key among four options by shown length, 1 for the longest to 4 for the
+// shortest; 0 when two of the four lengths are the same (or an option is empty).
+int keyLengthRank(const QStringList &options, qsizetype key)
+{
+    if (options.size() < 4 || key < 0 || key > 3)
+        return 0;
+    QList<qsizetype> lengths;
+    for (qsizetype i = 0; i < 4; ++i)
+        lengths << characters(visibleText(options[i], nullptr));
+    if (QSet<qsizetype>(lengths.cbegin(), lengths.cend()).size() < 4 || lengths.contains(0))
+        return 0;
+    return 1 + int(std::count_if(lengths.cbegin(), lengths.cend(), [&](qsizetype l) { return l > lengths[key]; }));
+}
+
+// An objective question as the near-duplicate checks compare it.
+struct Stem
+{
+    qint64 id = 0;
+    QString file;
+    QString subject;     // the course code, the same for one subject in every exam content
+    QSet<QString> words; // of the question, without function words
+    QSet<QString> key;   // of the key option
+};
+
+// Whether two questions ask the same thing with the same key; the problem when they do.
+std::optional<QString> nearDuplicate(const Stem &a, const Stem &b)
+{
+    const double stems = alike(a.words, b.words);
+    const double keys = stems >= alikeFrom ? alike(a.key, b.key) : 0;
+    if (keys < alikeFrom)
+        return std::nullopt;
+    return QStringLiteral("question %1 is a near-duplicate of question %2 (%3): stems %4 %, keys %5 % alike")
+        .arg(b.id)
+        .arg(a.id)
+        .arg(a.file)
+        .arg(qRound(stems * 100))
+        .arg(qRound(keys * 100));
+}
+
 // The attribute of an <img> tag, or an empty text.
 QString attribute(const QString &tag, const QString &name)
 {
@@ -194,42 +250,19 @@ QString imageName(const QString &src, const QString &alt)
     return valid ? last : alt;
 }
 
-// Unpacks every entry of a zip under folder, confined to it; the reason when that fails.
-QString extract(const QString &zipPath, const QString &folder)
+// Unpacks a subject's zip as a download does (the program's limits, only the subject's own files);
+// the reason when that fails.
+QString extract(const QString &zipPath, const QString &folder, qint64 examContentId, qint64 courseId)
 {
-    int error = 0;
-    zip_t *archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &error);
-    if (!archive)
-        return QStringLiteral("not a readable zip (libzip error %1)").arg(error);
-    QString problem;
-    for (zip_int64_t i = 0; problem.isEmpty() && i < zip_get_num_entries(archive, 0); ++i) {
-        zip_stat_t stat;
-        if (zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0) {
-            problem = QStringLiteral("entry %1 cannot be read").arg(i);
-            break;
-        }
-        const QString name = QString::fromUtf8(stat.name);
-        const QString target = FileHandler::confinedPath(folder, name);
-        if (target.isEmpty()) {
-            problem = QStringLiteral("entry %1 leaves its folder").arg(name);
-            break;
-        }
-        if (name.endsWith(QLatin1Char('/'))) {
-            QDir().mkpath(target);
-            continue;
-        }
-        QByteArray data(qsizetype(stat.size), Qt::Uninitialized);
-        zip_file_t *file = zip_fopen_index(archive, zip_uint64_t(i), 0);
-        const bool read = file && zip_fread(file, data.data(), stat.size) == zip_int64_t(stat.size);
-        if (file)
-            zip_fclose(file);
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile out(target);
-        if (!read || !out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(data) != data.size())
-            problem = QStringLiteral("entry %1 cannot be unpacked").arg(name);
+    SubjectZip subject(examContentId, courseId);
+    try {
+        ExtractZipFile::extract(zipPath, folder, ExtractZipFile::Options(), &subject, {});
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
     }
-    zip_close(archive);
-    return problem;
+    if (subject.leftOut() > 0)
+        return QStringLiteral("%1 files are not the subject's own").arg(subject.leftOut());
+    return QString();
 }
 
 // Reads one exam content's subjects through a reader and collects every problem.
@@ -268,6 +301,11 @@ public:
         qint64 longestIsKey = 0;
     };
     QMap<qint64, LongestKeys> longest;
+    // Per course: how often the key is the longest, second, third and shortest option of the
+    // questions whose four options all differ in shown length.
+    QMap<qint64, std::array<qint64, 4>> keyRanks;
+    // Every objective question read, for the near-duplicate checks.
+    QList<Stem> stems;
 
     void checkCourse(qint64 courseId)
     {
@@ -301,6 +339,13 @@ public:
         shipped.insert(courseId, { qint64(papers.size()), qint64(topics.size()), course ? course->version : 0 });
 
         QSet<QPair<qint64, qint64>> questionKeys; // (paper id, question id)
+        // Per topic id: the objective and theory questions that name it.
+        struct Filed
+        {
+            qint64 objective = 0;
+            qint64 theory = 0;
+        };
+        QHash<qint64, Filed> filed;
         QSet<QPair<qint64, qint64>> theoryKeys;
         QSet<qint64> paperIds;
         for (const CourseSession &paper : papers) {
@@ -346,6 +391,7 @@ public:
                     problem(questionsFile, at + QStringLiteral(": id used twice"));
                 questionKeys.insert({ paper.id, q.id });
                 ownId(questionsFile, at, q.id);
+                ++filed[q.topic_id.value_or(0)].objective;
                 if (q.question.trimmed().isEmpty())
                     problem(questionsFile, at + QStringLiteral(": no question text"));
                 if (q.topic_id && !topicIds.contains(*q.topic_id))
@@ -374,7 +420,17 @@ public:
                 answers[q.question_no] = q.answer;
                 countLongest(questionsFile, at, options, letter, longestKeys);
                 if (letter >= 0)
-                    _stems.append({ q.id, questionsFile, words(q.question, false), words(options[letter], true) });
+                    stems.append({ q.id, questionsFile, course ? course->course_code : QString(),
+                                   words(q.question, false), words(options[letter], true) });
+                if (const int rank = keyLengthRank({ std::begin(options), std::end(options) }, letter))
+                    ++keyRanks[courseId][rank - 1];
+                if (q.id != paper.id * 100 + q.question_no || q.question_no > lastObjectiveNumber)
+                    problem(questionsFile,
+                            at
+                                + QStringLiteral(": question %1 of paper %2 is not numbered paper x 100 + 1 to %3")
+                                      .arg(q.question_no)
+                                      .arg(paper.id)
+                                      .arg(lastObjectiveNumber));
 
                 images(questionsFile, at, q.question, imagePrefix);
                 for (const QString &option : options)
@@ -409,9 +465,26 @@ public:
                             .arg(paper.id)
                             .arg(theory.size())
                             .arg(paper.theory_questions_count));
-            for (const TheoryQuestion &t : theory) {
+            QSet<QString> theoryNumbers; // question number and part
+            for (qint64 place = 1; place <= qint64(theory.size()); ++place) {
+                const TheoryQuestion &t = theory[std::size_t(place - 1)];
                 const QString at = QStringLiteral("theory question %1").arg(t.id);
                 theoryKeys.insert({ paper.id, t.id });
+                ++filed[t.topic_id.value_or(0)].theory;
+                // The parts of one question share its number: the id counts the entries of the file.
+                if (place > lastTheoryNumber || t.id != paper.id * 100 + theoryIdsFrom + place)
+                    problem(theoryFile,
+                            at
+                                + QStringLiteral(": entry %1 of paper %2 has not the id paper x 100 + %3 + %1 "
+                                                 "(at most %4 entries)")
+                                      .arg(place)
+                                      .arg(paper.id)
+                                      .arg(theoryIdsFrom)
+                                      .arg(lastTheoryNumber));
+                const QString number = QString::number(t.question_no) + t.sub_question_no.value_or(QString());
+                if (theoryNumbers.contains(number))
+                    problem(theoryFile, at + QStringLiteral(": question %1 listed twice").arg(number));
+                theoryNumbers.insert(number);
                 ownId(theoryFile, at, t.id);
                 if (t.course_session_id != paper.id)
                     problem(theoryFile, at + QStringLiteral(": course_session_id %1").arg(t.course_session_id));
@@ -429,6 +502,24 @@ public:
                 problem(topicsFile, at + QStringLiteral(": course_id %1").arg(topic.course_id));
             if (plainText(topic.content.value_or(QString())).isEmpty())
                 problem(topicsFile, at + QStringLiteral(": no study note"));
+            // The counts are the base of the learner's topic figures: they follow the questions.
+            const Filed here = filed.value(topic.id);
+            if (topic.questions_count != here.objective || qint64(topic.question_ids.size()) != here.objective)
+                problem(topicsFile,
+                        at
+                            + QStringLiteral(": questions_count %1 and %2 question_ids, but %3 questions are filed "
+                                             "under it")
+                                  .arg(topic.questions_count)
+                                  .arg(topic.question_ids.size())
+                                  .arg(here.objective));
+            if (topic.theory_questions_count != here.theory || qint64(topic.theory_question_ids.size()) != here.theory)
+                problem(topicsFile,
+                        at
+                            + QStringLiteral(": theory_questions_count %1 and %2 theory_question_ids, but %3 theory "
+                                             "questions are filed under it")
+                                  .arg(topic.theory_questions_count)
+                                  .arg(topic.theory_question_ids.size())
+                                  .arg(here.theory));
             for (const QuestionIdentifier &id : topic.question_ids) {
                 if (!questionKeys.contains({ id.course_session_id, id.id }))
                     problem(topicsFile,
@@ -455,21 +546,10 @@ public:
     // same thing with the same key.
     void checkNearDuplicates()
     {
-        for (qsizetype i = 0; i < _stems.size(); ++i) {
-            for (qsizetype j = i + 1; j < _stems.size(); ++j) {
-                const Stem &a = _stems[i];
-                const Stem &b = _stems[j];
-                const double stems = alike(a.words, b.words);
-                const double keys = stems >= alikeFrom ? alike(a.key, b.key) : 0;
-                if (keys >= alikeFrom)
-                    problem(b.file,
-                            QStringLiteral(
-                                "question %1 is a near-duplicate of question %2 (%3): stems %4 %, keys %5 % alike")
-                                .arg(b.id)
-                                .arg(a.id)
-                                .arg(a.file)
-                                .arg(qRound(stems * 100))
-                                .arg(qRound(keys * 100)));
+        for (qsizetype i = 0; i < stems.size(); ++i) {
+            for (qsizetype j = i + 1; j < stems.size(); ++j) {
+                if (const auto duplicate = nearDuplicate(stems[i], stems[j]))
+                    problem(stems[j].file, *duplicate);
             }
         }
     }
@@ -610,14 +690,6 @@ private:
     QStringList _imageFolders;
     QSet<qint64> _topicIds;
     QHash<qint64, QString> _idOwners; // question id -> the file that first used it
-    struct Stem
-    {
-        qint64 id = 0;
-        QString file;
-        QSet<QString> words; // of the question, without function words
-        QSet<QString> key;   // of the key option
-    };
-    QList<Stem> _stems; // every objective question read, for the near-duplicate check
 };
 
 // Every problem on its own line: the failure message of a test is cut short.
@@ -660,6 +732,10 @@ private:
     QMap<qint64, QHash<qint64, QPair<qint64, qint64>>> _explained;
     // paper id -> its questions with a strictly longest option, for the longest-option check
     QMap<qint64, ContentCheck::LongestKeys> _longest;
+    // course id -> the key's length ranks, for the length-rank check
+    QMap<qint64, std::array<qint64, 4>> _keyRanks;
+    // exam content id -> its objective questions, for the near-duplicate check across exam contents
+    QMap<qint64, QList<Stem>> _stems;
 
     void own(const ContentCheck &check, qint64 examContentId)
     {
@@ -669,6 +745,8 @@ private:
             _classificationOwners[id].insert(examContentId);
         _explained[examContentId].insert(check.explained);
         _longest.insert(check.longest);
+        _keyRanks.insert(check.keyRanks);
+        _stems.insert(examContentId, check.stems);
     }
 
 private slots:
@@ -679,6 +757,10 @@ private slots:
     void idsBelongToOneExamContent();
     void syllabusAreasHaveEnoughQuestions();
     void longestOptionGivesNoKeyAway();
+    void keyLengthRankGivesNoKeyAway();
+    void keyLengthRankIsMeasuredAsShown_data();
+    void keyLengthRankIsMeasuredAsShown();
+    void noCopiesAcrossExamContents();
     void longestOptionIsMeasuredAsShown_data();
     void longestOptionIsMeasuredAsShown();
 };
@@ -765,7 +847,8 @@ void TestShippedContent::subjectZipsRead()
         const QList<qint64> courseIds = numberedEntries(_zips + QStringLiteral("/%1").arg(examContentId),
                                                         QStringLiteral("^([0-9]+)\\.zip$"), QDir::Files);
         for (const qint64 courseId : courseIds) {
-            const QString problem = extract(FileHandler::getCourseZipFile(examContentId, courseId), folder);
+            const QString problem =
+                extract(FileHandler::getCourseZipFile(examContentId, courseId), folder, examContentId, courseId);
             if (!problem.isEmpty())
                 problems << QStringLiteral("content-zips/%1/%2.zip: %3").arg(examContentId).arg(courseId).arg(problem);
             if (!QFile::exists(folder + FileReader::sessionsFile(courseId)))
@@ -949,6 +1032,94 @@ void TestShippedContent::longestOptionGivesNoKeyAway()
                        .arg(n)
                        .arg(lowest)
                        .arg(highest);
+    }
+    report(problems);
+    QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
+}
+
+void TestShippedContent::keyLengthRankGivesNoKeyAway()
+{
+    // A learner who always picks the second-longest option (or any other rank) must do no better
+    // than chance either.
+    QVERIFY2(!_keyRanks.isEmpty(), "run with the other test functions");
+    QStringList problems;
+    for (auto it = _keyRanks.cbegin(); it != _keyRanks.cend(); ++it) {
+        const std::array<qint64, 4> &ranks = it.value();
+        const qint64 n = ranks[0] + ranks[1] + ranks[2] + ranks[3];
+        const auto share = [&](qint64 k) { return n ? double(k) / double(n) : 0.0; };
+        qInfo("course %lld: of %lld questions with four lengths, the key is the longest %.1f %%, second %.1f %%, "
+              "third %.1f %%, shortest %.1f %%",
+              it.key(), n, 100 * share(ranks[0]), 100 * share(ranks[1]), 100 * share(ranks[2]), 100 * share(ranks[3]));
+        if (n < rankedFrom)
+            continue;
+        for (int rank = 0; rank < 4; ++rank) {
+            if (share(ranks[rank]) > rankHighest)
+                problems << QStringLiteral(
+                                "course %1: the option of length rank %2 (1 the longest) is the key of %3 of "
+                                "%4 questions (%5 %), above %6 %")
+                                .arg(it.key())
+                                .arg(rank + 1)
+                                .arg(ranks[rank])
+                                .arg(n)
+                                .arg(100 * share(ranks[rank]), 0, 'f', 1)
+                                .arg(qRound(100 * rankHighest));
+        }
+        if (share(ranks[0] + ranks[1]) > twoLongestHighest)
+            problems << QStringLiteral("course %1: one of the two longest options is the key of %2 of %3 questions "
+                                       "(%4 %), above %5 %")
+                            .arg(it.key())
+                            .arg(ranks[0] + ranks[1])
+                            .arg(n)
+                            .arg(100 * share(ranks[0] + ranks[1]), 0, 'f', 1)
+                            .arg(qRound(100 * twoLongestHighest));
+    }
+    report(problems);
+    QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
+}
+
+void TestShippedContent::keyLengthRankIsMeasuredAsShown_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("rank"); // 0: not ranked
+
+    QTest::newRow("longest") << QStringList { "interest", "rent", "wages", "dividends" } << 3 << 1;
+    QTest::newRow("second") << QStringList { "interest", "rent", "wages", "dividends" } << 0 << 2;
+    QTest::newRow("shortest") << QStringList { "interest", "rent", "wages", "dividends" } << 1 << 4;
+    // Markup is not read: the bold option is shown as four letters.
+    QTest::newRow("tags") << QStringList { "<b><i>rent</i></b>", "wages", "profit", "a" } << 0 << 3;
+    QTest::newRow("shared length") << QStringList { "rent", "cost", "wages", "interest" } << 3 << 0;
+    QTest::newRow("shared as shown") << QStringList { "<sub>rent</sub>", "cost", "wages", "interest" } << 2 << 0;
+}
+
+void TestShippedContent::keyLengthRankIsMeasuredAsShown()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, key);
+    QFETCH(int, rank);
+    QCOMPARE(keyLengthRank(options, key), rank);
+}
+
+void TestShippedContent::noCopiesAcrossExamContents()
+{
+    // Installed exam contents share one store, and a learner may take the same subject in two of
+    // them: one subject's questions must not repeat across them.
+    QVERIFY2(_stems.size() > 1, "run with the other test functions");
+    QStringList problems;
+    for (auto a = _stems.cbegin(); a != _stems.cend(); ++a) {
+        for (auto b = std::next(a); b != _stems.cend(); ++b) {
+            for (const Stem &x : a.value()) {
+                for (const Stem &y : b.value()) {
+                    if (x.subject != y.subject)
+                        continue;
+                    if (const auto duplicate = nearDuplicate(x, y))
+                        problems << QStringLiteral("content-src/%1/%2: %3 of exam content %4")
+                                        .arg(b.key())
+                                        .arg(y.file, *duplicate)
+                                        .arg(a.key());
+                }
+            }
+        }
     }
     report(problems);
     QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));

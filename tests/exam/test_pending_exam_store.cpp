@@ -2,15 +2,17 @@
 #include "exam_test_fixture.h"
 #include "test_registry.h"
 
+#include "exam/session/exam_controller.h"
 #include "exam/session/exam_start_check.h"
+#include "fake_time.h"
+#include "model/content/topic.h"
 #include "storage/boxes/box.h"
+#include "storage/prefs/pref_box.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThread>
 #include <QtCore/qfloat16.h> // QCOMPARE of two Json values weighs Qt Test's qfloat16 overload
-
-#include <atomic>
 
 using namespace examtest;
 
@@ -79,20 +81,17 @@ private slots:
         QCOMPARE(awaitTask(stores.prefs.hasPendingExam()), !stored.isEmpty());
     }
 
-    // Changes of a copy are built on it off the UI thread; the box gets the whole copy with every
-    // change. A change of a copy the store no longer holds is refused, to be saved whole instead.
+    // Changes of a copy are built on it; the box gives back the whole copy with every change. A
+    // change of a copy the store no longer holds is refused, to be saved whole instead.
     void changesReachTheBoxWithTheWholeCopy()
     {
         ExamStores stores;
         PendingExamStore store;
-        QThread *const uiThread = QThread::currentThread();
-        auto onUiThread = std::make_shared<std::atomic<int>>(0);
-        const auto answer = [uiThread, onUiThread](const char *id, const char *letter) -> PendingExamStore::Change {
-            return [uiThread, onUiThread, id = std::string(id), letter = std::string(letter)](Json &exam) {
-                if (QThread::currentThread() == uiThread)
-                    ++*onUiThread;
-                exam.at("exam_courses").at(0).at("questionActivities").at(id)["attempt"] = letter;
-            };
+        const auto answer = [](const char *id, const char *letter) {
+            return Json::array(
+                { Json { { "op", "add" },
+                         { "path", std::string("/exam_courses/0/questionActivities/") + id + "/attempt" },
+                         { "value", letter } } });
         };
         const quint64 copy = store.save(copyWith(QStringLiteral("A")));
         QVERIFY(store.change(copy, answer("100", "B")) > copy);
@@ -104,7 +103,6 @@ private slots:
         QCOMPARE(RecordingPendingStore::answersIn(*saved), QStringLiteral("100=B,101=C"));
         QCOMPARE(saved->at("exam_courses").at(0).at("num_of_questions"),
                  copyWith(QStringLiteral("A")).at("exam_courses").at(0).at("num_of_questions"));
-        QCOMPARE(onUiThread->load(), 0);
 
         store.remove();
         QCOMPARE(store.change(copy, answer("100", "D")), quint64(0));
@@ -115,6 +113,78 @@ private slots:
         QVERIFY(saved);
         QCOMPARE(RecordingPendingStore::answersIn(*saved), QStringLiteral("100=C"));
         QCOMPARE(store.lastWritten(), next);
+    }
+
+    // A running exam's answers reach the box as what changed, stored beside its copy, and the copy
+    // goes whole again only once those changes outweigh it; what the box gives back is the
+    // running exam's whole copy after every answer, across those rewrites and a copy made whole
+    // again by new topics.
+    void answersAreStoredAsWhatChanged()
+    {
+        ExamStores stores;
+        FakeClock clock;
+        FakeTimerFactory timers(&clock);
+        PendingExamStore store;
+        PendingExamStore::setInstance(&store);
+        const auto uninstall = qScopeGuard([] { PendingExamStore::setInstance(nullptr); });
+        const std::shared_ptr<Box> box = awaitTask(stores.prefs.getBox());
+        const QString key = QStringLiteral("active_exam:%1:12").arg(learner);
+
+        auto running = exam({ subject(1, 4, 100), subject(2, 3, 200) });
+        ExamController controller(running);
+        controller.registerExamTabs();
+        controller.start();
+        const QStringList steps {
+            "A",      "next B", "C",       "tab 1 D", "next A", "B", "tab 0 C", "goto 2 D", "topics",
+            "next A", "B",      "tab 1 C", "D",       "prev A", "B", "tab 0 A", "next B",   "C",
+        };
+        const qsizetype afterTopics = steps.indexOf(QStringLiteral("topics")) + 1;
+        QString copyText;
+        int answers = 0, copyWrites = 0, folded = 0;
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            const QString &step = steps.at(i);
+            timers.advance(std::chrono::milliseconds(1500));
+            const QStringList words = step.split(QLatin1Char(' '));
+            if (words.first() == QLatin1String("topics")) {
+                controller.setTopics(0, { Topic(5, 1, QStringLiteral("Topic")) });
+                continue;
+            }
+            if (words.first() == QLatin1String("next"))
+                controller.next(controller.currentSubjectIndex());
+            else if (words.first() == QLatin1String("prev"))
+                controller.prev(controller.currentSubjectIndex());
+            else if (words.first() == QLatin1String("tab"))
+                controller.tabChanged(words.at(1).toInt());
+            else if (words.first() == QLatin1String("goto"))
+                controller.setQuestionIndex(controller.currentSubjectIndex(), words.at(1).toInt());
+            QVERIFY(controller.selectOption(words.last()));
+            ++answers;
+            QTRY_VERIFY(store.isIdle());
+
+            Exam whole = running->cloneForSave();
+            whole.reference = running->reference;
+            const std::optional<Json> stored = awaitTask(stores.prefs.getExam());
+            QVERIFY(stored);
+            QCOMPARE(QString::fromUtf8(jsonText(*stored)), QString::fromUtf8(jsonText(whole.toJson())));
+
+            // What lies beside the copy never outweighs it.
+            const QString copy = *PrefBox::textOf(box->get(key));
+            qsizetype beside = 0;
+            for (const BoxKey &other : box->keys()) {
+                const QString *name = std::get_if<QString>(&other);
+                if (name && name->startsWith(key + QLatin1Char(':')))
+                    beside += PrefBox::textOf(box->get(other))->size();
+            }
+            QVERIFY2(beside <= copy.size(), qPrintable(QStringLiteral("%1 > %2").arg(beside).arg(copy.size())));
+            if (copy != copyText && answers != 1 && i != afterTopics)
+                ++folded;
+            if (copy != copyText)
+                ++copyWrites;
+            copyText = copy;
+        }
+        // Written whole at the first answer, after the topics, and where the changes outweighed it.
+        QVERIFY2(folded >= 1 && copyWrites <= answers / 2,
+                 qPrintable(QStringLiteral("%1 of %2").arg(copyWrites).arg(answers)));
     }
 
     void startCheck_data()

@@ -1,4 +1,5 @@
 #include "model/json/json_fields.h"
+#include "nested_json.h"
 #include "test_registry.h"
 
 #include <QTest>
@@ -262,6 +263,37 @@ private slots:
     void libraryFailuresAreFormatErrors()
     {
         QFETCH(QByteArray, text);
+        QVERIFY_THROWS_EXCEPTION(JsonFormatError, parseJson(text));
+        QVERIFY_THROWS_EXCEPTION(JsonFormatError, parseJson(QString::fromUtf8(text)));
+    }
+
+    // Text nested past 64 levels is refused before anything is built; brackets inside a text are
+    // no nesting.
+    void nestingIsLimited_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("16 levels") << nestedJson(16) << true;
+        QTest::newRow("64 levels of lists and objects") << nestedJson(64, true) << true;
+        QTest::newRow("65 levels") << nestedJson(65) << false;
+        QTest::newRow("65 levels of lists and objects") << nestedJson(65, true) << false;
+        QTest::newRow("100 000 levels in 200 000 bytes") << nestedJson(100000, false, "") << false;
+        QTest::newRow("brackets in a text") << QByteArray("[\"" + QByteArray(1000, '[') + "\"]") << true;
+        QTest::newRow("brackets after an escaped quote")
+            << QByteArray("[\"\\\"" + QByteArray(1000, '{') + "\"]") << true;
+        QTest::newRow("65 levels after an escaped backslash")
+            << QByteArray("[\"\\\\\"," + nestedJson(64) + "]") << false;
+    }
+
+    void nestingIsLimited()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, taken);
+        if (taken) {
+            QCOMPARE(jsonText(parseJson(text)), text);
+            QCOMPARE(jsonText(parseJson(QString::fromUtf8(text))), text);
+            return;
+        }
         QVERIFY_THROWS_EXCEPTION(JsonFormatError, parseJson(text));
         QVERIFY_THROWS_EXCEPTION(JsonFormatError, parseJson(QString::fromUtf8(text)));
     }

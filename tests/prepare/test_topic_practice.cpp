@@ -203,6 +203,26 @@ private slots:
         QCOMPARE(ids, expected.value<std::vector<qint64>>());
     }
 
+    // Several topics at once: each paper is read once, each topic keeps its own questions in its
+    // own paper order and its own limit.
+    void severalTopicsReadEachPaperOnce()
+    {
+        _content->bank.objective[72] = 30;
+        const std::vector<Topic> topics { topicOf(5, 7, "Cells", { { 72, 3 }, { 71, 2 } }),
+                                          topicOf(6, 7, "Membranes", { { 71, 4 }, { 73, 1 }, { 72, 3 } }),
+                                          topicOf(7, 7, "Enzymes", wholePaper(72, 30)) };
+        TopicBankReader reader(1, _content->bank);
+        LoadTopicQuestions load(reader, topics, 20);
+        const std::vector<std::vector<Question>> perTopic = awaitTask(load.questionsPerTopic());
+        QCOMPARE(_content->bank.reads, (QStringList { "questions 72", "questions 71", "questions 73" }));
+        QCOMPARE(perTopic.size(), std::size_t(3));
+        QCOMPARE(gatheredIds(perTopic[0]), (std::vector<qint64> { TopicBank::idOf(72, 3), TopicBank::idOf(71, 2) }));
+        QCOMPARE(gatheredIds(perTopic[1]),
+                 (std::vector<qint64> { TopicBank::idOf(71, 4), TopicBank::idOf(73, 1), TopicBank::idOf(72, 3) }));
+        QCOMPARE(perTopic[2].size(), std::size_t(20));
+        QCOMPARE(perTopic[2].back().id, TopicBank::idOf(72, 20));
+    }
+
     void limitKeepsTheFirst_data()
     {
         QTest::addColumn<bool>("theory");
@@ -370,6 +390,9 @@ private slots:
         // Membranes reads paper 71 after 73: its list is 73004, 73005, 71001 in paper order.
         QCOMPARE(gatheredIds(*subject.questions), (std::vector<qint64> { 73001, 73002, 73003, 73004, 73005, 71001 }));
         QCOMPARE(subject.num_of_questions, qint64(6));
+        // Paper 73, which both topics name, was read once for the whole choice.
+        QCOMPARE(_content->bank.reads.filter(QStringLiteral("questions")),
+                 (QStringList { "questions 73", "questions 71" }));
     }
 
     void nothingTickedStartsNothing_data()

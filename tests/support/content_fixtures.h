@@ -26,8 +26,9 @@ inline QByteArray subjectCourseFile(qint64 id, qint64 version)
         QStringLiteral(R"({"id":%1,"course_code":"C%1","version":%2})").arg(id).arg(version).toUtf8());
 }
 
-// The entries of a subject's zip: its course file and one paper, then `padding` files of 4 KiB of
-// noise (a zip that does not shrink, so that its transfer takes a while).
+// The entries of a subject's zip: its course file and one paper (id * 10), then `padding` pictures
+// of that paper, 4 KiB of noise each (a zip that does not shrink, so that its transfer takes a
+// while).
 inline QList<zipfixture::Entry> subjectZipEntries(qint64 id, qint64 version, int padding = 0)
 {
     using zipfixture::Entry;
@@ -42,7 +43,7 @@ inline QList<zipfixture::Entry> subjectZipEntries(qint64 id, qint64 version, int
         QByteArray noise(4096, Qt::Uninitialized);
         for (char &c : noise)
             c = char(QRandomGenerator::global()->bounded(256));
-        entries << Entry::file(QStringLiteral("images/noise_%1_%2.bin").arg(id).arg(i), noise);
+        entries << Entry::file(QStringLiteral("images/session%1_noise_%2.png").arg(id * 10).arg(i), noise);
     }
     return entries;
 }

@@ -9,10 +9,14 @@
 //    Every thread of the bench runs on one CPU (the program writes on its worker while this
 //    thread waits, so it loses no parallel work): virtual CPUs of one machine differ in speed for
 //    seconds at a time, and the two sides on two CPUs would compare the CPUs.
-// 2. Answering: the UI thread's time per answer of a running timed exam of 180 and of 720
-//    questions, from the answer until its pending copy is durable (thread CPU time, so waiting
-//    for the disk is not counted), median and max over every question answered once.
-//   exam_store_bench [runs]
+// 2. Answering: the time per answer of a running timed exam of 100, 360, 720 and 1 440 questions,
+//    from the answer until its pending copy is durable: the CPU time of the whole process (the
+//    UI thread, the store's worker and the box's writer; waiting for the disk is not counted),
+//    the median over every question answered once (and the mean, which counts the answers
+//    that write the copy whole). The floor: the answered question's activity
+//    written as one row in one transaction to a SQLite file with the box's settings. Program and
+//    floor alternate within the run; median, min and max of the runs' medians.
+//   exam_store_bench [runs] [answers]   ("answers": the second part only)
 #include "bench_queue.h"
 #include "bench_support.h"
 #include "exam/session/exam_controller.h"
@@ -42,6 +46,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <algorithm>
+#include <numeric>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -286,7 +291,87 @@ void finishing(int runs)
     }
 }
 
-void answering()
+// CPU time of the whole process (every thread: the UI thread, the store's worker and the box's
+// writer), so that waiting for the disk is not counted.
+double processCpuMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// One timed exam of 4 x perSubject questions answered once each, every answer awaited until its
+// pending copy is durable; gives the CPU time of each answer, of the process and of the UI thread.
+struct AnswerCosts
+{
+    std::vector<double> process, uiThread;
+    qint64 copyBytes = 0;
+};
+
+AnswerCosts answerAll(int perSubject)
+{
+    AnswerCosts costs;
+    std::shared_ptr<Exam> running = examOf(perSubject, QStringLiteral("exam-bench-answers"));
+    {
+        ExamController controller(running);
+        controller.registerExamTabs();
+        controller.start();
+        for (int s = 0; s < 4; ++s) {
+            controller.tabChanged(s);
+            for (int i = 0; i < perSubject; ++i) {
+                const double cpu = processCpuMs();
+                const double ui = threadCpuMs();
+                controller.setQuestionIndex(s, i);
+                controller.selectOption(QString(QLatin1Char("ABCD"[i % 4])));
+                while (!PendingExamStore::instance().isIdle())
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                costs.process.push_back(processCpuMs() - cpu);
+                costs.uiThread.push_back(threadCpuMs() - ui);
+            }
+        }
+        controller.stopTimer();
+    }
+    costs.copyBytes = jsonText(running->cloneForSave().toJson()).size();
+    wait(PrefService::instance().removeExam());
+    return costs;
+}
+
+// The floor of one answer: what changed (the answered question's activity under its key) written
+// durably as one transaction of one small row, over an open connection to a file with the box's
+// settings (write-ahead log, full sync); CPU time of the process per answer.
+std::vector<double> floorAnswers(int answers, const QString &file)
+{
+    std::vector<double> costs;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("floor"));
+        db.setDatabaseName(file);
+        db.open();
+        QSqlQuery setup(db);
+        setup.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+        setup.exec(QStringLiteral("PRAGMA synchronous = FULL"));
+        setup.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY, value BLOB)"));
+        QSqlQuery put(db);
+        put.prepare(QStringLiteral("INSERT OR REPLACE INTO entries(key, value) VALUES(?, ?)"));
+        for (int i = 0; i < answers; ++i) {
+            const double cpu = processCpuMs();
+            const Json activity { { "attempt", std::string(1, "ABCD"[i % 4]) },
+                                  { "visited", true },
+                                  { "timeSpent", 0 } };
+            db.transaction();
+            put.bindValue(0, QStringLiteral("active_exam:%1:12:%2").arg(learner).arg(i + 1));
+            put.bindValue(1, jsonText(Json { { "id", 1000 + i }, { "activity", activity } }));
+            put.exec();
+            db.commit();
+            costs.push_back(processCpuMs() - cpu);
+        }
+        setup.exec(QStringLiteral("DELETE FROM entries"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("floor"));
+    return costs;
+}
+
+void answering(int runs)
 {
     QTemporaryDir boxDir;
     BoxStore boxes;
@@ -297,33 +382,31 @@ void answering()
     installStorage();
     prefs.setActivePackageSource([] { return std::optional<qint64>(12); });
     wait(prefs.saveActiveUserId(learner));
-    for (const int perSubject : { 45, 180 }) {
-        std::shared_ptr<Exam> running = examOf(perSubject, QStringLiteral("exam-bench-answers"));
-        ExamController controller(running);
-        controller.registerExamTabs();
-        controller.start();
-        std::vector<double> call, uiThread;
-        for (int s = 0; s < 4; ++s) {
-            controller.tabChanged(s);
-            for (int i = 0; i < perSubject; ++i) {
-                const double cpu = threadCpuMs();
-                QElapsedTimer clock;
-                clock.start();
-                controller.setQuestionIndex(s, i);
-                controller.selectOption(QString(QLatin1Char("ABCD"[i % 4])));
-                call.push_back(double(clock.nsecsElapsed()) / 1e6);
-                while (!PendingExamStore::instance().isIdle())
-                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-                uiThread.push_back(threadCpuMs() - cpu);
-            }
+    QTemporaryDir floorDir;
+    const QString floorFile = QDir(floorDir.path()).filePath(QStringLiteral("floor.db"));
+    for (const int perSubject : { 25, 90, 180, 360 }) {
+        // Per run: the median answer of the program, of its UI thread and of the floor.
+        std::vector<double> program, mean, uiThread, floor, ratio;
+        qint64 copyBytes = 0;
+        for (int run = 0; run < runs; ++run) {
+            const AnswerCosts costs = answerAll(perSubject);
+            copyBytes = costs.copyBytes;
+            program.push_back(median(costs.process));
+            mean.push_back(std::accumulate(costs.process.begin(), costs.process.end(), 0.0)
+                           / double(costs.process.size()));
+            uiThread.push_back(median(costs.uiThread));
+            floor.push_back(median(floorAnswers(perSubject * 4, floorFile)));
+            ratio.push_back(program.back() / floor.back());
         }
-        controller.stopTimer();
-        const QByteArray copyText = jsonText(running->cloneForSave().toJson());
-        const Spread c = spreadOf(call), u = spreadOf(uiThread);
-        std::printf("answering %d questions (copy of %lld bytes of JSON): UI thread per answer until its copy is "
-                    "durable %.3f ms median, %.3f ms max; the answer call itself %.3f ms median, %.3f ms max\n",
-                    perSubject * 4, qint64(copyText.size()), u.median, u.max, c.median, c.max);
-        wait(prefs.removeExam());
+        const Spread p = spreadOf(program), m = spreadOf(mean), u = spreadOf(uiThread), f = spreadOf(floor),
+                     r = spreadOf(ratio);
+        std::printf("answering %4d questions (copy of %lld bytes): CPU per answer until its copy is durable %.3f ms "
+                    "(min %.3f, max %.3f; UI thread %.3f ms; mean answer %.3f ms, min %.3f, max %.3f); floor, one "
+                    "row of the changed activity in one transaction %.3f ms (min %.3f, max %.3f); ratio %.2fx "
+                    "(min %.2fx, max %.2fx) over %d runs\n",
+                    perSubject * 4, copyBytes, p.median, p.min, p.max, u.median, m.median, m.min, m.max, f.median,
+                    f.min, f.max, r.median, r.min, r.max, runs);
+        std::fflush(stdout);
     }
     PackageStores::setInstance(nullptr);
     PrefService::setInstance(nullptr);
@@ -339,7 +422,9 @@ int main(int argc, char **argv)
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     std::printf("every thread on CPU %d\n", cpu);
     ActiveUserService::instance().setLocalUserId(learner);
-    finishing(runs);
-    answering();
+    const bool answersOnly = argc > 2 && qstrcmp(argv[2], "answers") == 0;
+    if (!answersOnly)
+        finishing(runs);
+    answering(runs);
     return 0;
 }

@@ -65,8 +65,7 @@ int main(int argc, char *argv[])
             QElapsedTimer timer;
             timer.start();
             try {
-                ExtractZipFile::extract(zip, dir.filePath(QStringLiteral("content/3")), ExtractZipFile::limits(), {},
-                                        {});
+                ExtractZipFile::extract(zip, dir.filePath(QStringLiteral("content/3")), {}, nullptr, {});
             } catch (const std::exception &error) {
                 std::fprintf(stderr, "extract_bench: ExtractZipFile failed: %s\n", error.what());
                 return 1;

@@ -81,7 +81,7 @@ int main(int argc, char *argv[])
     QDirIterator zips(packOptions.zips, { QStringLiteral("*.zip") }, QDir::Files, QDirIterator::Subdirectories);
     while (zips.hasNext()) {
         const QString zip = zips.next();
-        ExtractZipFile::extract(zip, target, ExtractZipFile::limits(), {}, {});
+        ExtractZipFile::extract(zip, target, {}, nullptr, {});
         CourseStatus status;
         status.id = QFileInfo(zip).baseName().toLongLong();
         status.exam_content_id = examContentId;

@@ -92,8 +92,13 @@ Column {
             block.textColor = Qt.binding(() => root.textColor)
             block.linkActivated.connect(root.activateLink)
             controller.loadImages(block.edit.textDocument)
-            // A block given another text (the view shows a new fragment) loads its pictures again.
-            block.edit.textChanged.connect(() => controller.loadImages(block.edit.textDocument))
+            controller.fitTableHeights(block.edit.textDocument, block.index)
+            // A block given another text (the view shows a new fragment) loads its pictures and
+            // fits its table again.
+            block.edit.textChanged.connect(() => {
+                controller.loadImages(block.edit.textDocument)
+                controller.fitTableHeights(block.edit.textDocument, block.index)
+            })
         }
         onItemRemoved: (index, item) => {
             if (item === root.lastBlock)

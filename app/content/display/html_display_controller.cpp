@@ -13,8 +13,11 @@
 #include <QImageReader>
 #include <QQuickTextDocument>
 #include <QRegularExpression>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QUrl>
 
 #include <QSet>
@@ -325,7 +328,8 @@ void HtmlBlockModel::setBlocks(QList<Block> blocks)
     }
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         Block &block = _blocks[i];
-        if (block.html == blocks[i].html && block.ids == blocks[i].ids && block.links == blocks[i].links)
+        if (block.html == blocks[i].html && block.ids == blocks[i].ids && block.links == blocks[i].links
+            && block.cellHeights == blocks[i].cellHeights)
             continue;
         block = std::move(blocks[i]);
         emit dataChanged(index(int(i)), index(int(i)));
@@ -429,7 +433,7 @@ QCoro::Task<void> HtmlDisplayController::build(QString html, QColor color, QPoin
     QList<HtmlBlockModel::Block> blocks;
     QHash<QString, QImage> inlineImages;
     for (const QuestionHtmlBlock &item : pieces) {
-        HtmlBlockModel::Block block { item.isTable, item.html, item.ids, item.links };
+        HtmlBlockModel::Block block { item.isTable, item.html, item.ids, item.links, item.cellHeights };
         const QList<ImgTag> tags = imgTags(block.html);
         for (qsizetype i = tags.size() - 1; i >= 0; --i) {
             const ImgTag &img = tags[i];
@@ -497,6 +501,48 @@ void HtmlDisplayController::loadImages(QQuickTextDocument *document) const
             }
             text->resource(QTextDocument::ImageResource, QUrl(name));
         }
+    }
+}
+
+void HtmlDisplayController::fitTableHeights(QQuickTextDocument *document, int blockIndex) const
+{
+    if (!document || !document->textDocument() || blockIndex < 0 || blockIndex >= _blocks->blocks().size())
+        return;
+    const HtmlBlockModel::Block &block = _blocks->blocks()[blockIndex];
+    QTextDocument *text = document->textDocument();
+    QTextTable *table = nullptr;
+    for (QTextFrame *frame : text->rootFrame()->childFrames()) {
+        if ((table = qobject_cast<QTextTable *>(frame)))
+            break;
+    }
+    if (!block.isTable || !table)
+        return;
+    QTextTableFormat format = table->format();
+    const QTextLength stated = format.height();
+    if (block.cellHeights.isEmpty() && stated.type() != QTextLength::FixedLength)
+        return;
+    QAbstractTextDocumentLayout *layout = text->documentLayout();
+    // A table of a stated height is laid out first at the height its rows need.
+    format.setHeight(QTextLength());
+    table->setFormat(format);
+    for (const RichTextBlock::CellHeight &wanted : block.cellHeights) {
+        QTextTableCell cell = table->cellAt(wanted.row, wanted.column);
+        if (!cell.isValid())
+            continue;
+        QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+        const qreal top = layout->blockBoundingRect(cell.firstCursorPosition().block()).top();
+        const qreal bottom = layout->blockBoundingRect(cell.lastCursorPosition().block()).bottom();
+        const qreal needed = bottom - top + cellFormat.topPadding() + cellFormat.bottomPadding();
+        if (needed >= wanted.height)
+            continue;
+        cellFormat.setBottomPadding(cellFormat.bottomPadding() + wanted.height - needed);
+        cell.setFormat(cellFormat);
+    }
+    // A cell's new format does not lay out its row again; the table's format does.
+    table->setFormat(format);
+    if (stated.type() == QTextLength::FixedLength && layout->frameBoundingRect(table).height() <= stated.rawValue()) {
+        format.setHeight(stated);
+        table->setFormat(format);
     }
 }
 

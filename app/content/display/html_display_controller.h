@@ -1,5 +1,7 @@
 #pragma once
 
+#include "content/html/rich_text_serialiser.h"
+
 #include <QAbstractListModel>
 #include <QColor>
 #include <QHash>
@@ -59,6 +61,7 @@ public:
         QString html;
         QStringList ids;
         QStringList links;
+        QList<RichTextBlock::CellHeight> cellHeights;
     };
 
     using QAbstractListModel::QAbstractListModel;
@@ -130,6 +133,10 @@ public:
     // pictures loading. The text view would otherwise load a picture whose size the text gives only
     // when it first draws it, on the render thread (where loading fails).
     Q_INVOKABLE void loadImages(QQuickTextDocument *document) const;
+    // Gives the table of a table block the heights its content states once the text is laid out:
+    // each cell that states a height is padded below to at least that height (its row grows with
+    // it), and a table that states a height keeps it unless its rows need more.
+    Q_INVOKABLE void fitTableHeights(QQuickTextDocument *document, int blockIndex) const;
     // Where the anchor of that name starts in a block's text, or -1.
     Q_INVOKABLE int anchorPosition(QQuickTextDocument *document, const QString &name) const;
 

@@ -1,12 +1,16 @@
 #include "content_loader_controller.h"
 
 #include "extract_zip_file.h"
-#include "staged_subject.h"
+#include "subject_zip.h"
+#include "content/content_log.h"
 #include "content/files/file_handler.h"
 #include "content/packages/package_handler.h"
 #include "core/dialogs/file_dialog_check.h"
 #include "core/util/message_service.h"
+#include "model/packages/course_status.h"
+#include "model/packages/exam_content.h"
 #include "model/packages/package.h"
+#include "storage/packages/package_service.h"
 #include "support/async.h"
 #include "support/errors.h"
 
@@ -30,15 +34,40 @@ ContentLoaderController::Sources &installedLoaderSources()
     return sources;
 }
 
-// Every subject the zip holds must pass the check downloads make, before anything moves in: one
-// that does not refuses the whole zip, and the installed files stay as they are.
-void checkImportedSubjects(const QString &staging)
+// Where subjects belong, as the page's package and the device's catalogue say (a catalogue that
+// cannot be read leaves the package alone to say it).
+QCoro::Task<SubjectZip::Catalogue> importCatalogue(std::shared_ptr<Package> package, qint64 examContentId)
 {
-    const std::vector<qint64> courseIds = StagedSubject::courseIds(staging);
-    if (courseIds.empty())
-        throw AppError(QStringLiteral("The zip holds no subject"));
-    for (const qint64 courseId : courseIds)
-        StagedSubject::check(staging, courseId);
+    std::vector<std::shared_ptr<Package>> packages;
+    try {
+        packages = co_await PackageService::instance().all();
+    } catch (const std::exception &error) {
+        qCWarning(lcContent).noquote() << "the catalogue could not be read for an import:" << error.what();
+    }
+    packages.push_back(package);
+    SubjectZip::Catalogue catalogue;
+    catalogue.examContentId = examContentId;
+    for (const std::shared_ptr<Package> &each : packages) {
+        for (const ExamContent &examContent : each->exam_contents) {
+            catalogue.examNames[examContent.id] = examContent.exam_name;
+            for (const CourseStatus &course : examContent.courses)
+                catalogue.courseExamContents[course.id] = examContent.id;
+        }
+    }
+    if (const std::optional<ExamContent> receiving = package->getExamContent(examContentId)) {
+        catalogue.examName = receiving->exam_name;
+        for (const CourseStatus &course : receiving->courses)
+            catalogue.courseIds.insert(course.id);
+    }
+    co_return catalogue;
+}
+
+// "A", "A and B", "A, B and C".
+QString listed(const QStringList &items)
+{
+    if (items.size() < 2)
+        return items.join(QString());
+    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + items.last();
 }
 
 } // namespace
@@ -72,6 +101,17 @@ ContentLoaderController::ContentLoaderController(Sources sources, QObject *paren
         _sources.showMessage = installed.showMessage ? installed.showMessage : [](const QString &text) {
             MessageService::instance().showGlobal(text);
         };
+    _extraction = _sources.extraction.value_or(installed.extraction.value_or(ExtractZipFile::Options {}));
+}
+
+QString ContentLoaderController::importedText(const QString &examName, const QStringList &subjects, qsizetype leftOut)
+{
+    QString text = QStringLiteral("Imported %1 into %2").arg(listed(subjects), examName);
+    if (leftOut == 1)
+        text += QStringLiteral(". 1 other file of the zip was left out");
+    else if (leftOut > 1)
+        text += QStringLiteral(". %1 other files of the zip were left out").arg(leftOut);
+    return text;
 }
 
 QCoro::Task<> ContentLoaderController::loadFromFile(std::shared_ptr<Package> package, qint64 examContentId)
@@ -100,11 +140,14 @@ QCoro::Task<> ContentLoaderController::importFile(std::shared_ptr<Package> packa
     }
     setProgress(0);
     setStatus(Status::processing);
+    SubjectZip::Catalogue catalogue = co_await guarded(this, importCatalogue(package, examContentId));
+    const QString examName = catalogue.examName;
+    auto subjectZip = std::make_shared<SubjectZip>(std::move(catalogue));
     auto outcome = std::make_shared<ImportRun>();
     ExtractZipFile::Callbacks callbacks = importCallbacks(outcome);
     co_await guarded(this,
                      ExtractZipFile::run(path, FileHandler::getCourseContentDir(examContentId), std::move(callbacks),
-                                         &checkImportedSubjects));
+                                         subjectZip, _extraction));
     if (!outcome->succeeded) {
         importFailed(outcome->reason);
         co_return;
@@ -121,6 +164,13 @@ QCoro::Task<> ContentLoaderController::importFile(std::shared_ptr<Package> packa
     setProgress(100);
     setStatus(Status::completed);
     emit contentLoaded();
+    QStringList subjects;
+    for (const SubjectZip::Subject &subject : subjectZip->subjects()) {
+        const QString papers =
+            subject.papers == 1 ? QStringLiteral("1 paper") : QStringLiteral("%1 papers").arg(subject.papers);
+        subjects << QStringLiteral("%1 (%2)").arg(subject.courseCode, papers);
+    }
+    _sources.showMessage(importedText(examName, subjects, subjectZip->leftOut()));
 }
 
 void ContentLoaderController::importFailed(const QString &reason)

@@ -10,16 +10,19 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Package;
 
 // The import of a subject zip chosen on the computer into one exam content's folder ("Import
-// file" on an exam content card). The zip is not copied; its entries go through a staging folder
-// into the exam content folder, and only when every subject it holds passes StagedSubject's check
-// (a zip without a subject, or with one that does not, is refused whole and nothing moves in).
-// An import always ends processing: completed after a success (the
-// package recomputed and stored, contentLoaded emitted so the set-up page shows it at once), or
-// back to none after a failure with the message "Import failed: " and the reason.
+// file" on an exam content card). The zip is not copied; the subjects it holds, and only their own
+// files, go through a staging folder into the exam content folder once every one of them passes
+// SubjectZip's check and is a subject of that exam content (a zip without a subject, with one that
+// does not decode, or with a subject of another exam content is refused whole, naming it, and
+// nothing moves in). An import always ends processing: completed after a success (the package
+// recomputed and stored, contentLoaded emitted so the set-up page shows it at once, and a message
+// that says what went in), or back to none after a failure with the message "Import failed: " and
+// the reason.
 class ContentLoaderController : public QObject
 {
     Q_OBJECT
@@ -38,6 +41,8 @@ public:
     {
         PickFile pickFile;
         std::function<void(const QString &)> showMessage;
+        // The limits and the disk of the extraction; the program's defaults when none.
+        std::optional<ExtractZipFile::Options> extraction;
     };
     // The sources of controllers made later without their own; empty sources restore the
     // built-in ones: the file picker through fileRequested/answerFile, messages through
@@ -64,6 +69,9 @@ public:
 
     static QString noFileText() { return QStringLiteral("No file selected"); }
     static QString failedText(const QString &reason) { return QStringLiteral("Import failed: ") + reason; }
+    // What a successful import says: each subject with its papers, and the files of the zip that
+    // were left out, if any.
+    static QString importedText(const QString &examName, const QStringList &subjects, qsizetype leftOut);
     static QString fileDialogFailedText()
     {
         return failedText(
@@ -88,6 +96,7 @@ private:
     void importFailed(const QString &reason);
 
     Sources _sources;
+    ExtractZipFile::Options _extraction;
     double _progress = 0;
     Status _status = Status::none;
     // Set when the page's file dialog could not be made for the pick under way.

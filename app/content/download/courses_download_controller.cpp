@@ -2,7 +2,7 @@
 
 #include "download_file.h"
 #include "extract_zip_file.h"
-#include "staged_subject.h"
+#include "subject_zip.h"
 #include "content/content_log.h"
 #include "content/files/file_handler.h"
 #include "content/packages/package_handler.h"
@@ -27,19 +27,6 @@ CoursesDownloadController::Sources &installedDownloadSources()
 {
     static CoursesDownloadController::Sources sources;
     return sources;
-}
-
-// What the extraction found in the staging folder: the course file's version.
-struct StagedCourse
-{
-    std::optional<qint64> version;
-};
-
-// The subject counts as installed only when its files pass StagedSubject's check in the staging
-// folder, before anything moves in. Runs on the worker.
-ExtractZipFile::StagingCheck stagedCourseCheck(qint64 courseId, std::shared_ptr<StagedCourse> found)
-{
-    return [courseId, found](const QString &staging) { found->version = StagedSubject::check(staging, courseId); };
 }
 
 // The subject in the package, or nullptr.
@@ -84,6 +71,7 @@ CoursesDownloadController::CoursesDownloadController(std::shared_ptr<Package> pa
         _sources.showMessage = installed.showMessage ? installed.showMessage : [](const QString &text) {
             MessageService::instance().showGlobal(text);
         };
+    _extraction = _sources.extraction.value_or(installed.extraction.value_or(ExtractZipFile::Options {}));
 }
 
 CoursesDownloadController::~CoursesDownloadController() = default;
@@ -347,7 +335,8 @@ void CoursesDownloadController::beginUnzipping(DownloadItem &item)
     const QString courseCode = item.courseCode;
     const QString zipPath = FileHandler::getCourseZipFile(examContentId, courseId);
     const std::function<void(const QString &)> showMessage = _sources.showMessage;
-    auto staged = std::make_shared<StagedCourse>();
+    // Only the subject's own files go in, once they pass its check.
+    auto subjectZip = std::make_shared<SubjectZip>(examContentId, courseId);
     ExtractZipFile::Callbacks callbacks;
     callbacks.onStart = [self, examContentId, courseId] {
         if (self)
@@ -357,11 +346,10 @@ void CoursesDownloadController::beginUnzipping(DownloadItem &item)
         if (self)
             self->unzipProgress(examContentId, courseId, percent);
     };
-    callbacks.onSuccess = [self, package, examContentId, courseId, staged] {
+    callbacks.onSuccess = [self, package, examContentId, courseId, subjectZip] {
         if (CourseStatus *course = packageCourse(*package, examContentId, courseId)) {
             course->downloaded = true;
-            if (staged->version)
-                course->installed_version = *staged->version;
+            course->installed_version = subjectZip->subjects().front().version;
         }
         if (self)
             self->unzipFinished(examContentId, courseId);
@@ -380,7 +368,7 @@ void CoursesDownloadController::beginUnzipping(DownloadItem &item)
         showMessage(kept ? updateFailedMessage(courseCode) : failedMessage(courseCode));
     };
     spawn(ExtractZipFile::run(zipPath, FileHandler::getCourseContentDir(examContentId), std::move(callbacks),
-                              stagedCourseCheck(courseId, staged)));
+                              std::move(subjectZip), _extraction));
 }
 
 void CoursesDownloadController::unzipStarted(qint64 examContentId, qint64 courseId)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "download_queue_model.h"
+#include "extract_zip_file.h"
 
 #include <QObject>
 #include <QString>
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CourseStatus;
 class Package;
@@ -25,8 +27,9 @@ struct DownloadConfirmation
 // The subject downloads of one package on its set-up page: a queue of subjects in the order they
 // were asked for, one transfer and one extraction at a time (a transfer and an extraction of
 // different subjects run side by side). A subject is fetched into the zip folder, extracted into
-// its exam content's folder through a staging folder, and counts as installed only when its
-// files pass StagedSubject's check; then its installed version is the course file's. A failed
+// its exam content's folder through a staging folder (only its own files, SubjectZip), and counts
+// as installed only when they pass SubjectZip's check; then its installed version is the course
+// file's. A failed
 // transfer leaves no file behind and the next subject starts; a failed extraction deletes the zip,
 // clears the subject's flags and says "Error downloading <code>. Please try again". A subject whose
 // files are still installed stays installed after either failure, and the message says that its
@@ -53,6 +56,8 @@ public:
     {
         Confirm confirm;
         std::function<void(const QString &)> showMessage;
+        // The limits and the disk of the extractions; the program's defaults when none.
+        std::optional<ExtractZipFile::Options> extraction;
     };
     // The sources of controllers made later without their own (tests install fakes). Empty
     // sources restore the built-in ones.
@@ -126,6 +131,7 @@ private:
 
     std::shared_ptr<Package> _package;
     Sources _sources;
+    ExtractZipFile::Options _extraction;
     DownloadQueueModel *_queue;
     bool _isPreparing = false;
     bool _downloadConfirmed = false;

@@ -28,11 +28,13 @@ struct TransferWatch
 {
     bool stalled = false;
     bool tooSlow = false;
+    bool belowFloor = false;
     bool tooLarge = false;
     bool writeFailed = false;
     bool badStatus = false;
     bool lengthKnown = false;
     qint64 received = 0;
+    qint64 receivedBeforeWindow = 0; // what had arrived when the current rate window began
 };
 
 // The timers of one transfer and what their limits come from.
@@ -41,6 +43,7 @@ struct TransferLimits
     Timer *inactivity = nullptr;
     std::chrono::milliseconds inactivityLimit { 0 };
     Timer *overall = nullptr;
+    Timer *rateWindow = nullptr;
     const DownloadFile *download = nullptr;
 };
 
@@ -56,6 +59,14 @@ void watchTransfer(QNetworkReply *reply, QFile *part, TransferLimits limits, std
     QObject::connect(limits.overall, &Timer::timeout, reply, [reply, watch] {
         watch->tooSlow = true;
         reply->abort();
+    });
+    QObject::connect(limits.rateWindow, &Timer::timeout, reply, [reply, watch, limits] {
+        if (watch->received - watch->receivedBeforeWindow < limits.download->windowFloorBytes()) {
+            watch->belowFloor = true;
+            reply->abort();
+            return;
+        }
+        watch->receivedBeforeWindow = watch->received;
     });
     // The status is known before the first byte of the body: the body of anything but 200 is
     // not written. The time limit follows the announced length from here.
@@ -144,24 +155,29 @@ QCoro::Task<> DownloadFile::run(QString url, QString folder, QString target, Cal
         inactivity->setSingleShot(true);
         std::unique_ptr<Timer> overall(TimerFactory::instance().createTimer(nullptr));
         overall->setSingleShot(true);
+        std::unique_ptr<Timer> rateWindow(TimerFactory::instance().createTimer(nullptr));
         reply->setReadBufferSize(256 * 1024);
-        watchTransfer(reply.get(), &file, { inactivity.get(), _inactivityLimit, overall.get(), this }, watch,
-                      callbacks.onProgress);
+        watchTransfer(reply.get(), &file, { inactivity.get(), _inactivityLimit, overall.get(), rateWindow.get(), this },
+                      watch, callbacks.onProgress);
         inactivity->start(_inactivityLimit);
+        rateWindow->start(_rateWindow);
         // Until the headers announce a length: the time limit of the largest transfer taken.
         overall->start(timeLimitFor(_byteLimit));
 
         co_await reply.get();
         inactivity->stop();
         overall->stop();
+        rateWindow->stop();
         QNetworkReply *raw = reply.get();
         QObject::disconnect(raw, nullptr, nullptr, nullptr); // the handlers above refer to this frame
         // What is left after the last readyRead.
-        if (!watch->badStatus && !watch->stalled && !watch->tooSlow && !watch->tooLarge && !watch->writeFailed) {
+        const bool ended = watch->badStatus || watch->stalled || watch->tooSlow || watch->belowFloor || watch->tooLarge
+            || watch->writeFailed;
+        if (!ended) {
             if (watch->received + raw->bytesAvailable() > _byteLimit)
                 watch->tooLarge = true;
         }
-        if (!watch->badStatus && !watch->stalled && !watch->tooSlow && !watch->tooLarge && !watch->writeFailed) {
+        if (!ended && !watch->tooLarge) {
             const QByteArray rest = raw->readAll();
             if (!rest.isEmpty()) {
                 if (file.write(rest) != rest.size())
@@ -176,6 +192,11 @@ QCoro::Task<> DownloadFile::run(QString url, QString folder, QString target, Cal
         if (watch->tooSlow)
             throw AppError(QStringLiteral("not received within its time limit of %1 ms (%2 bytes arrived)")
                                .arg(qint64(timeLimitFor(length.isValid() ? length.toLongLong() : _byteLimit).count()))
+                               .arg(watch->received));
+        if (watch->belowFloor)
+            throw AppError(QStringLiteral("less than %1 bytes a second over %2 ms (%3 bytes arrived)")
+                               .arg(_rateFloor)
+                               .arg(qint64(_rateWindow.count()))
                                .arg(watch->received));
         if (watch->tooLarge)
             throw AppError(QStringLiteral("larger than %1 bytes").arg(_byteLimit));

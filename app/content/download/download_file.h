@@ -16,8 +16,10 @@
 // other. A transfer also fails when it takes longer than its time limit: a base time plus the
 // announced length at a minimum rate (the byte limit's length when none is announced), counted
 // from the answer's headers, so that a server trickling a byte now and then cannot hold the
-// transfer for ever; and when it announces or brings more than the byte limit. Progress is
-// reported only when the answer announces its length.
+// transfer for ever; when a minute of it (counted minute by minute from the request) brings less
+// than the rate floor, so that such a server cannot hold it for long either; and when it announces
+// or brings more than the byte limit. Progress is reported only when the answer announces its
+// length.
 class DownloadFile : public Replaceable<DownloadFile>
 {
     friend Replaceable<DownloadFile>;
@@ -36,6 +38,10 @@ public:
     static constexpr std::chrono::milliseconds defaultBaseTime { 60000 };
     static constexpr qint64 defaultMinimumRate = 4 * 1024; // bytes per second
     static constexpr qint64 defaultByteLimit = qint64(512) * 1024 * 1024;
+    // The slowest rate a minute of a transfer may keep: far below the slowest mobile link a learner
+    // downloads over, even as it falters, and far above a server that trickles.
+    static constexpr qint64 defaultRateFloor = 1024; // bytes per second
+    static constexpr std::chrono::milliseconds defaultRateWindow { 60000 };
 
     DownloadFile() = default;
     virtual ~DownloadFile() = default;
@@ -51,6 +57,15 @@ public:
         _minimumRate = minimumRate;
     }
     std::chrono::milliseconds timeLimitFor(qint64 bytes) const;
+    // A transfer fails when one window of it brings less than floor bytes a second on average
+    // (settings; tests shorten the window).
+    void setRateFloor(qint64 bytesPerSecond, std::chrono::milliseconds window)
+    {
+        _rateFloor = bytesPerSecond;
+        _rateWindow = window;
+    }
+    // The fewest bytes one window of a transfer must bring.
+    qint64 windowFloorBytes() const { return _rateFloor * _rateWindow.count() / 1000; }
     // The most bytes a transfer takes (a setting; tests lower it).
     void setByteLimit(qint64 limit) { _byteLimit = limit; }
     qint64 byteLimit() const { return _byteLimit; }
@@ -68,4 +83,6 @@ private:
     std::chrono::milliseconds _baseTime = defaultBaseTime;
     qint64 _minimumRate = defaultMinimumRate;
     qint64 _byteLimit = defaultByteLimit;
+    qint64 _rateFloor = defaultRateFloor;
+    std::chrono::milliseconds _rateWindow = defaultRateWindow;
 };

@@ -13,8 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFuture>
-#include <QMutex>
+#include <QLocale>
 #include <QSet>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
@@ -28,9 +29,6 @@
 #include <vector>
 
 namespace {
-
-QMutex zipLimitsLock;
-ExtractZipFile::Limits zipLimitsInForce;
 
 // The functions of libzip the extraction calls, opened at its first use.
 struct ZipLibrary
@@ -120,8 +118,15 @@ bool isSymlinkZipEntry(zip_t *archive, zip_uint64_t index)
     return opsys == ZIP_OPSYS_UNIX && ((attributes >> 16) & typeMask) == symlinkType;
 }
 
-// Every entry checked, in directory order, a repeated name kept at its first place.
-std::vector<ZipPlanEntry> planZipEntries(zip_t *archive, const ExtractZipFile::Limits &limits)
+// Bytes as the learner reads them ("4.2 MB").
+QString dataSize(qint64 bytes)
+{
+    return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+}
+
+// Every entry checked, in directory order, a repeated name kept at its first place; total gets
+// the uncompressed size of them all.
+std::vector<ZipPlanEntry> planZipEntries(zip_t *archive, const ExtractZipFile::Limits &limits, qint64 *total)
 {
     const zip_int64_t count = zipLibrary().zip_get_num_entries(archive, 0);
     if (count <= 0)
@@ -130,7 +135,7 @@ std::vector<ZipPlanEntry> planZipEntries(zip_t *archive, const ExtractZipFile::L
         throw AppError(QStringLiteral("The zip holds %1 entries, more than %2").arg(count).arg(limits.maxEntries));
     std::vector<ZipPlanEntry> plan;
     QSet<QString> seen;
-    qint64 total = 0;
+    *total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = zip_uint64_t(i);
         zip_stat_t stat;
@@ -147,15 +152,14 @@ std::vector<ZipPlanEntry> planZipEntries(zip_t *archive, const ExtractZipFile::L
             const qint64 size = (stat.valid & ZIP_STAT_SIZE) ? qint64(stat.size) : 0;
             const qint64 compressed = (stat.valid & ZIP_STAT_COMP_SIZE) ? qint64(stat.comp_size) : 0;
             if (size < 0 || size > limits.maxEntrySize)
-                throw AppError(QStringLiteral("The zip entry %1 is larger than %2 bytes")
-                                   .arg(zipEntryName(raw))
-                                   .arg(limits.maxEntrySize));
+                throw AppError(QStringLiteral("The zip entry %1 is larger than %2")
+                                   .arg(zipEntryName(raw), dataSize(limits.maxEntrySize)));
             if (size >= limits.ratioFloor
                 && double(size) > limits.maxCompressionRatio * double(std::max<qint64>(compressed, 1)))
                 throw AppError(QStringLiteral("The zip entry %1 is compressed beyond belief").arg(zipEntryName(raw)));
-            total += size;
-            if (total > limits.maxTotalSize)
-                throw AppError(QStringLiteral("The zip unpacks to more than %1 bytes").arg(limits.maxTotalSize));
+            *total += size;
+            if (*total > limits.maxTotalSize)
+                throw AppError(QStringLiteral("The zip unpacks to more than %1").arg(dataSize(limits.maxTotalSize)));
             entry.size = size;
         }
         if (seen.contains(entry.name))
@@ -210,10 +214,14 @@ void writeZipEntry(zip_t *archive, const ZipPlanEntry &entry, const QString &pat
         throw AppError(QStringLiteral("%1 could not be written: %2").arg(entry.name, out.errorString()));
 }
 
-// Moves the staged entries into the target folder, file by file.
-void moveStagedEntries(const std::vector<ZipPlanEntry> &plan, const QString &staging, const QString &target)
+// Moves the staged entries the chooser took into the target folder, file by file.
+void moveStagedEntries(const std::vector<ZipPlanEntry> &plan, const std::vector<bool> &taken, const QString &staging,
+                       const QString &target)
 {
-    for (const ZipPlanEntry &entry : plan) {
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        if (!taken[i])
+            continue;
+        const ZipPlanEntry &entry = plan[i];
         const QString to = target + entry.name;
         if (entry.folder) {
             if (!QDir().mkpath(to))
@@ -232,6 +240,17 @@ void moveStagedEntries(const std::vector<ZipPlanEntry> &plan, const QString &sta
     }
 }
 
+// Refuses the zip when what it declares would leave less than keepFree on the disk.
+void checkRoom(const ExtractZipFile::Options &options, const QString &folder, qint64 total)
+{
+    const qint64 free = options.freeSpace ? options.freeSpace(folder) : ExtractZipFile::freeSpaceOnDisk(folder);
+    if (free < 0 || total <= free - options.limits.keepFree)
+        return;
+    throw AppError(QStringLiteral("There is not enough free space on the disk: the zip unpacks to %1, %2 are free "
+                                  "and %3 stay free for your own data")
+                       .arg(dataSize(total), dataSize(std::max<qint64>(free, 0)), dataSize(options.limits.keepFree)));
+}
+
 // The outcome of the worker: empty when it succeeded.
 struct ZipOutcome
 {
@@ -239,14 +258,14 @@ struct ZipOutcome
 };
 
 // Hands the work to the pool. A plain function, so that no closure lives in a coroutine frame.
-QFuture<ZipOutcome> startZipExtraction(QString zipPath, QString targetFolder, ExtractZipFile::StagingCheck check,
-                                       std::function<void(double)> onProgress,
+QFuture<ZipOutcome> startZipExtraction(QString zipPath, QString targetFolder,
+                                       std::shared_ptr<ExtractZipFile::Chooser> chooser,
+                                       ExtractZipFile::Options options, std::function<void(double)> onProgress,
                                        std::shared_ptr<std::atomic_bool> finished)
 {
-    const ExtractZipFile::Limits limits = ExtractZipFile::limits();
     return QtConcurrent::run([zipPath = std::move(zipPath), targetFolder = std::move(targetFolder),
-                              check = std::move(check), onProgress = std::move(onProgress), finished,
-                              limits]() -> ZipOutcome {
+                              chooser = std::move(chooser), options = std::move(options),
+                              onProgress = std::move(onProgress), finished]() -> ZipOutcome {
         // Progress goes back to the UI thread; none is delivered once the outcome is.
         const auto progress = [&onProgress, finished](double percent) {
             if (!onProgress)
@@ -260,7 +279,7 @@ QFuture<ZipOutcome> startZipExtraction(QString zipPath, QString targetFolder, Ex
                 Qt::QueuedConnection);
         };
         try {
-            ExtractZipFile::extract(zipPath, targetFolder, limits, check, progress);
+            ExtractZipFile::extract(zipPath, targetFolder, options, chooser.get(), progress);
             return {};
         } catch (const std::exception &error) {
             return { QString::fromUtf8(error.what()) };
@@ -270,20 +289,14 @@ QFuture<ZipOutcome> startZipExtraction(QString zipPath, QString targetFolder, Ex
 
 } // namespace
 
-ExtractZipFile::Limits ExtractZipFile::limits()
+qint64 ExtractZipFile::freeSpaceOnDisk(const QString &folder)
 {
-    const QMutexLocker locker(&zipLimitsLock);
-    return zipLimitsInForce;
+    const QStorageInfo storage(folder);
+    return storage.isValid() && storage.isReady() ? storage.bytesAvailable() : -1;
 }
 
-void ExtractZipFile::setLimits(const Limits &limits)
-{
-    const QMutexLocker locker(&zipLimitsLock);
-    zipLimitsInForce = limits;
-}
-
-void ExtractZipFile::extract(const QString &zipPath, const QString &targetFolder, const Limits &limits,
-                             const StagingCheck &check, const std::function<void(double)> &progress)
+void ExtractZipFile::extract(const QString &zipPath, const QString &targetFolder, const Options &options,
+                             Chooser *chooser, const std::function<void(double)> &progress)
 {
     int errorCode = 0;
     std::unique_ptr<zip_t, ZipArchiveCloser> archive(
@@ -299,7 +312,8 @@ void ExtractZipFile::extract(const QString &zipPath, const QString &targetFolder
         zipLibrary().zip_error_fini(&error);
         throw AppError(reason);
     }
-    const std::vector<ZipPlanEntry> plan = planZipEntries(archive.get(), limits);
+    qint64 total = 0;
+    const std::vector<ZipPlanEntry> plan = planZipEntries(archive.get(), options.limits, &total);
 
     QString target = QDir::fromNativeSeparators(targetFolder);
     if (!target.endsWith(QLatin1Char('/')))
@@ -307,6 +321,7 @@ void ExtractZipFile::extract(const QString &zipPath, const QString &targetFolder
     const QString parent = QFileInfo(QDir::cleanPath(target)).absolutePath();
     if (!QDir().mkpath(parent))
         throw AppError(QStringLiteral("The content folder could not be created"));
+    checkRoom(options, parent, total);
     // Beside the target, so that moving a file in is a rename on the same disk.
     QTemporaryDir stagingDir(parent + QStringLiteral("/.staging-") + QFileInfo(QDir::cleanPath(target)).fileName()
                              + QStringLiteral("-XXXXXX"));
@@ -315,9 +330,9 @@ void ExtractZipFile::extract(const QString &zipPath, const QString &targetFolder
     const QString staging = QDir::cleanPath(stagingDir.path()) + QLatin1Char('/');
 
     QByteArray buffer(1 << 20, Qt::Uninitialized);
-    const double total = double(plan.size());
-    for (std::size_t i = 0; i < plan.size(); ++i) {
-        const ZipPlanEntry &entry = plan[i];
+    const double count = double(plan.size());
+    std::size_t handled = 0;
+    const auto write = [&](const ZipPlanEntry &entry) {
         const QString path = QDir::cleanPath(staging + entry.name);
         if (!path.startsWith(staging))
             throw AppError(QStringLiteral("The zip entry %1 leaves its folder").arg(zipEntryName(entry.name)));
@@ -327,23 +342,52 @@ void ExtractZipFile::extract(const QString &zipPath, const QString &targetFolder
         } else {
             writeZipEntry(archive.get(), entry, path, buffer);
         }
+    };
+    const auto handledOne = [&] {
+        ++handled;
         if (progress)
-            progress(double(i + 1) / total * 100.0);
+            progress(double(handled) / count * 100.0);
+    };
+
+    // The entries the chooser reads come first; then it says which of all go in.
+    std::vector<bool> first(plan.size(), false);
+    std::vector<bool> taken(plan.size(), true);
+    if (chooser) {
+        QStringList files;
+        for (std::size_t i = 0; i < plan.size(); ++i) {
+            if (plan[i].folder)
+                continue;
+            files << plan[i].name;
+            if (chooser->readsFirst(plan[i].name)) {
+                first[i] = true;
+                write(plan[i]);
+                handledOne();
+            }
+        }
+        chooser->read(staging, files);
+        for (std::size_t i = 0; i < plan.size(); ++i)
+            taken[i] = chooser->takes(plan[i].name);
     }
-    if (check)
-        check(staging);
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        if (first[i])
+            continue;
+        if (taken[i])
+            write(plan[i]);
+        handledOne();
+    }
     if (!QDir().mkpath(target))
         throw AppError(QStringLiteral("The content folder could not be created"));
-    moveStagedEntries(plan, staging, target);
+    moveStagedEntries(plan, taken, staging, target);
 }
 
-QCoro::Task<> ExtractZipFile::run(QString zipPath, QString targetFolder, Callbacks callbacks, StagingCheck check)
+QCoro::Task<> ExtractZipFile::run(QString zipPath, QString targetFolder, Callbacks callbacks,
+                                  std::shared_ptr<Chooser> chooser, Options options)
 {
     if (callbacks.onStart)
         callbacks.onStart();
     auto finished = std::make_shared<std::atomic_bool>(false);
-    QFuture<ZipOutcome> future =
-        startZipExtraction(zipPath, targetFolder, std::move(check), callbacks.onProgress, finished);
+    QFuture<ZipOutcome> future = startZipExtraction(zipPath, targetFolder, std::move(chooser), std::move(options),
+                                                    callbacks.onProgress, finished);
     const ZipOutcome outcome = co_await future;
     *finished = true;
     // Files may have moved in even when a late step failed.

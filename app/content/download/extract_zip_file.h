@@ -1,53 +1,85 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <qcoro/qcorofwd.h>
 
 #include <functional>
+#include <memory>
+
+// Caps against zips that would fill the disk. The largest subject we ship unpacks to 3.0 MB in 24
+// entries (its largest file, the typeset formulas, 2.6 MB), and no entry of ours shrinks more than
+// 1.3 to 1 in a zip (enciphered text and pictures): these leave a wide margin for real subjects.
+struct ExtractZipLimits
+{
+    qint64 maxEntries = 100000;
+    qint64 maxEntrySize = qint64(64) << 20;  // 64 MiB uncompressed
+    qint64 maxTotalSize = qint64(256) << 20; // 256 MiB uncompressed
+    // Uncompressed / compressed size, checked for entries of at least ratioFloor bytes.
+    double maxCompressionRatio = 100.0;
+    qint64 ratioFloor = qint64(1) << 20; // 1 MiB
+    // Left free on the disk after the zip is unpacked, for the learner's own data.
+    qint64 keepFree = qint64(256) << 20; // 256 MiB
+};
+
+// The bytes this process may still write on the disk that holds the folder; negative when it
+// cannot be told.
+using ExtractZipFreeSpace = std::function<qint64(const QString &folder)>;
+
+// How an extraction runs: the program's defaults unless the caller hands in others.
+struct ExtractZipOptions
+{
+    ExtractZipLimits limits;
+    ExtractZipFreeSpace freeSpace; // empty: ExtractZipFile::freeSpaceOnDisk
+};
 
 // The unpacking of one zip file into a folder, entry by entry (the zip is never read whole), on a
 // worker thread. Every entry is checked before anything is written: a name with "\" is read with
 // "/"; absolute names, drive letters, UNC names, a ":" anywhere (also stream names), ".." and
-// empty segments, symbolic links, and entries beyond the limits refuse the whole zip. The entries
-// are written into a staging folder beside the target folder and moved in file by file only when
-// the whole zip was written (and the caller's check of the staging folder passed); existing files
-// the zip lacks are never removed. A zip without entries fails; one with only folders succeeds.
+// empty segments, symbolic links, and entries beyond the limits refuse the whole zip, and so does
+// a disk without room for what the zip declares. The entries are written into a staging folder
+// beside the target folder and moved in file by file only when the whole zip was written; existing
+// files the zip lacks are never removed. A zip without entries fails; one with only folders
+// succeeds. A chooser decides what of the zip goes in, from a few entries written first.
 class ExtractZipFile
 {
 public:
-    // Caps against zips that would fill the disk; generous for real subjects.
-    struct Limits
+    using Limits = ExtractZipLimits;
+    using FreeSpace = ExtractZipFreeSpace;
+    using Options = ExtractZipOptions;
+    static qint64 freeSpaceOnDisk(const QString &folder);
+
+    // What of a zip goes into the target folder. The entries it reads first are written to the
+    // staging folder before any other; read() then sees them, with the names of every file entry
+    // of the zip, and decides. An entry it does not take is never written (and never moved in).
+    // Runs on the worker; the caller reads what it found after the extraction ended.
+    class Chooser
     {
-        qint64 maxEntries = 100000;
-        qint64 maxEntrySize = qint64(1) << 30; // 1 GiB uncompressed
-        qint64 maxTotalSize = qint64(8) << 30; // 8 GiB uncompressed
-        // Uncompressed / compressed size, checked for entries of at least ratioFloor bytes.
-        double maxCompressionRatio = 1000.0;
-        qint64 ratioFloor = qint64(1) << 20; // 1 MiB
+    public:
+        virtual ~Chooser() = default;
+        virtual bool readsFirst(const QString &name) const = 0;
+        // Throws an AppError to refuse the zip (its message becomes the reason).
+        virtual void read(const QString &staging, const QStringList &files) = 0;
+        // A file or a folder (its name without the trailing "/").
+        virtual bool takes(const QString &name) const = 0;
     };
 
     struct Callbacks
     {
         std::function<void()> onSuccess;
-        std::function<void(double)> onProgress; // percent of entries written, 0 to 100
+        std::function<void(double)> onProgress; // percent of entries handled, 0 to 100
         std::function<void()> onStart;
         std::function<void(const QString &)> onError; // the reason, one sentence for the learner
     };
 
-    // Runs on the worker before anything is moved into the target folder; throws an AppError to
-    // refuse the zip (its message becomes the reason).
-    using StagingCheck = std::function<void(const QString &stagingFolder)>;
-
-    // The limits in force (settings; tests lower them).
-    static Limits limits();
-    static void setLimits(const Limits &limits);
-
-    // Calls onStart, then onProgress per entry, then onSuccess or onError. Never throws.
-    // ContentFiles::contentChanged() follows every extraction that moved files in.
-    static QCoro::Task<void> run(QString zipPath, QString targetFolder, Callbacks callbacks, StagingCheck check = {});
+    // Calls onStart, then onProgress per entry, then onSuccess or onError. Never throws. Without a
+    // chooser every entry goes in. ContentFiles::contentChanged() follows every extraction that
+    // moved files in.
+    static QCoro::Task<void> run(QString zipPath, QString targetFolder, Callbacks callbacks,
+                                 std::shared_ptr<Chooser> chooser = {}, Options options = {});
 
     // The same work, synchronous, for a worker thread or a tool: throws an AppError with the
     // reason. progress is called on the calling thread.
-    static void extract(const QString &zipPath, const QString &targetFolder, const Limits &limits,
-                        const StagingCheck &check, const std::function<void(double)> &progress);
+    static void extract(const QString &zipPath, const QString &targetFolder, const Options &options, Chooser *chooser,
+                        const std::function<void(double)> &progress);
 };

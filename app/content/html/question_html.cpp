@@ -25,6 +25,7 @@ QList<QuestionHtmlBlock> QuestionHtml::render(const QString &html)
         item.html = QString::fromStdString(block.html);
         item.ids = toStringList(block.ids);
         item.links = toStringList(block.links);
+        item.cellHeights = QList<RichTextBlock::CellHeight>(block.cellHeights.begin(), block.cellHeights.end());
         out.append(item);
     }
     return out;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rich_text_serialiser.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,6 +16,8 @@ struct QuestionHtmlBlock
     QString html;
     QStringList ids;
     QStringList links;
+    // The heights the cells of a table block state (RichTextBlock::cellHeights).
+    QList<RichTextBlock::CellHeight> cellHeights;
 };
 
 namespace QuestionHtml {

@@ -302,6 +302,13 @@ bool isSkipped(std::string_view tag)
                           "frame",    "frameset", "colgroup", "col",    "annotation", "annotation-xml" });
 }
 
+// An image whose source names the formula scheme: only the serialiser places formulas (from
+// <math>), so one that the text brings with it is not drawn.
+bool isFormulaSource(const std::string &source)
+{
+    return htmltext::startsWith(htmltext::toLowerAscii(htmltext::trimmed(source)), MathPlaceholder::scheme);
+}
+
 // The tag that Qt's rich text is given for an element.
 std::string_view outputTag(std::string_view tag)
 {
@@ -389,6 +396,9 @@ std::string fontPx(double value)
     return formatNumber(std::max(1.0, std::round(value))) + "px";
 }
 
+// The largest width or height a table or cell is given, in logical pixels.
+constexpr double maxTableSide = 100000;
+
 class Writer
 {
 public:
@@ -423,7 +433,9 @@ public:
         }
     }
     void element(const HtmlNode *element, const Context &parent, Output &out, bool splittable);
-    void table(const HtmlNode *table, const Context &parent, Output &out);
+    // A top-level table also gives the heights its cells state.
+    void table(const HtmlNode *table, const Context &parent, Output &out,
+               std::vector<RichTextBlock::CellHeight> *cellHeights = nullptr);
     void topLevelTable(const HtmlNode *table, const Context &parent);
     void finish();
 
@@ -472,7 +484,7 @@ void Writer::node(const HtmlNode *n, const Context &parent, Output &out, bool sp
 void Writer::element(const HtmlNode *e, const Context &parent, Output &out, bool splittable)
 {
     const std::string &tag = e->tag();
-    if (isSkipped(tag))
+    if (isSkipped(tag) || (tag == "img" && isFormulaSource(e->attributeOr("src"))))
         return;
     if (tag == "math") {
         MathPlaceholder math;
@@ -703,9 +715,12 @@ void Writer::topLevelTable(const HtmlNode *e, const Context &parent)
     Output table;
     table.html = carriedAnchors;
     table.ids = std::move(carriedIds);
-    this->table(e, parent, table);
-    if (!table.html.empty())
+    std::vector<RichTextBlock::CellHeight> cellHeights;
+    this->table(e, parent, table, &cellHeights);
+    if (!table.html.empty()) {
         blocks.push_back(block(RichTextBlock::Kind::Table, std::move(table), parent));
+        blocks.back().cellHeights = std::move(cellHeights);
+    }
 
     for (const auto &[start, end] : chain)
         run.html += start;
@@ -719,7 +734,8 @@ void Writer::finish()
         blocks.push_back(block(RichTextBlock::Kind::Text, std::move(run), body));
 }
 
-void Writer::table(const HtmlNode *e, const Context &parent, Output &out)
+void Writer::table(const HtmlNode *e, const Context &parent, Output &out,
+                   std::vector<RichTextBlock::CellHeight> *cellHeights)
 {
     const Declarations declarations = parseStyle(e->attributeOr("style"));
     const Context context = contextOf(declarations, parent);
@@ -751,9 +767,13 @@ void Writer::table(const HtmlNode *e, const Context &parent, Output &out)
     if (own) {
         const HtmlTable::ResolvedDimensions size = HtmlTable::elementDimensions(e, HtmlTable::availableWidth);
         if (size.width && *size.width >= 1)
-            appendAttribute(out.html, "width", formatNumber(std::min(*size.width, 100000.0)));
+            appendAttribute(out.html, "width", formatNumber(std::min(*size.width, maxTableSide)));
         else
             appendAttribute(out.html, "width", "100%");
+        // Qt's rich text draws the table exactly this high; the view lets one whose content needs
+        // more grow to it.
+        if (size.height && *size.height >= 1)
+            appendAttribute(out.html, "height", formatNumber(std::min(*size.height, maxTableSide)));
     }
     if (auto background = backgroundColour(declarations))
         appendAttribute(out.html, "bgcolor", *background);
@@ -785,6 +805,12 @@ void Writer::table(const HtmlNode *e, const Context &parent, Output &out)
                 appendAttribute(start, "rowspan", std::to_string(cell.rowSpan));
             if (own && cell.columnSpan == 1)
                 appendAttribute(start, "width", share);
+            if (own && cellHeights) {
+                const HtmlTable::ResolvedDimensions size =
+                    HtmlTable::elementDimensions(element, HtmlTable::availableWidth, false);
+                if (size.height && *size.height >= 1)
+                    cellHeights->push_back({ cell.row, cell.column, std::min(*size.height, maxTableSide) });
+            }
 
             std::string vertical;
             if (const std::string *value = lastValue(cellDeclarations, "vertical-align"))

@@ -21,6 +21,17 @@ struct RichTextBlock
     std::vector<std::string> ids;
     // The targets of the links in the block, in order.
     std::vector<std::string> links;
+
+    // A cell of the block's table that states its height: its box is at least that high, which Qt's
+    // rich text cannot say; the view pads the cell after laying it out.
+    struct CellHeight
+    {
+        int row = 0;
+        int column = 0;
+        double height = 0;
+        bool operator==(const CellHeight &) const = default;
+    };
+    std::vector<CellHeight> cellHeights;
 };
 
 // What a formula becomes in the rich text: an image whose source carries the formula's TeX and

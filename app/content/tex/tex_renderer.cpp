@@ -1,7 +1,7 @@
 #include "tex_renderer.h"
 
 #include "content/content_log.h"
-#include "content/readers/content_files.h"
+#include "content/tex/shipped_formulas.h"
 #include "core/platform/platform_folders.h"
 #include "core/theme/app_theme.h"
 #include "support/asset_folder.h"
@@ -103,7 +103,7 @@ struct TexRenderer::State
         return urgent.empty() && ahead.empty();
     }
 
-    // The shipped picture of a formula, once the shipped files being read are in.
+    // The shipped picture of a formula, once the shipped files being opened are in.
     std::optional<TexSvg> shippedFormula(const QString &tex)
     {
         QList<QFuture<void>> loading;
@@ -114,9 +114,37 @@ struct TexRenderer::State
         for (QFuture<void> &load : loading)
             load.waitForFinished();
         QMutexLocker locker(&lock);
-        if (const auto it = shipped.constFind(tex); it != shipped.cend())
+        return shippedLocked(tex);
+    }
+
+    // The formula from the memory cache, else from the shipped packs (a later pack wins), which
+    // then puts it in the memory cache. The lock is held.
+    std::optional<TexSvg> cachedLocked(const QString &tex)
+    {
+        if (const auto it = svgCache.constFind(tex); it != svgCache.cend())
             return *it;
+        return shippedLocked(tex);
+    }
+    std::optional<TexSvg> shippedLocked(const QString &tex)
+    {
+        for (auto pack = shipped.crbegin(); pack != shipped.crend(); ++pack) {
+            if (std::optional<TexSvg> found = (*pack)->find(tex)) {
+                svgCache.insert(tex, *found);
+                return found;
+            }
+        }
         return std::nullopt;
+    }
+    bool isShippedLocked(const QString &tex) const
+    {
+        return std::any_of(
+            shipped.cbegin(), shipped.cend(),
+            [&tex](const std::shared_ptr<const ShippedFormulaPack> &pack) { return pack->contains(tex); });
+    }
+    // Where the packs of the shipped files are kept (none without a disk cache).
+    QString packFolder() const
+    {
+        return diskCacheFolder.isEmpty() ? QString() : diskCacheFolder + QStringLiteral("/shipped");
     }
 
     const QString diskCacheFolder;
@@ -127,10 +155,14 @@ struct TexRenderer::State
     QHash<QString, TexSvg> svgCache;
     QHash<QString, QFuture<TexSvg>> pending;
     QHash<QString, QImage> imageCache;
+    // The keys of the pictures in the order they were drawn, and the bytes the pictures take.
+    std::deque<QString> imageOrder;
+    qint64 imageBytes = 0;
     std::deque<Job> urgent;
     std::deque<Job> ahead;
-    // The formulas shipped with content, and the reads of shipped files still running.
-    QHash<QString, TexSvg> shipped;
+    // The packs of the formulas shipped with content in the order they were added, and the
+    // openings of shipped files still running.
+    QList<std::shared_ptr<const ShippedFormulaPack>> shipped;
     QList<QFuture<void>> shippedLoads;
     std::atomic<int> typesetCount { 0 };
     std::atomic<int> imageRenderCount { 0 };
@@ -583,61 +615,16 @@ void TexRenderer::preload()
     QMetaObject::invokeMethod(_worker, [worker = _worker] { worker->preload(); });
 }
 
-namespace {
-
-// The formulas of one shipped file: TeX -> SVG text, or "error:" and the typesetter's message.
-// Entries that are not readable pictures are left out.
-QHash<QString, TexSvg> readShippedFormulas(const QString &path)
-{
-    QHash<QString, TexSvg> formulas;
-    const std::optional<QByteArray> text = ContentFiles::load(path, true);
-    if (!text) {
-        qCWarning(lcContent) << "TeX renderer: cannot read the shipped formulas" << path;
-        return formulas;
-    }
-    Json json;
-    try {
-        json = parseJson(*text);
-    } catch (const AppError &error) {
-        qCWarning(lcContent) << "TeX renderer: the shipped formulas" << path << "are not JSON:" << error.message();
-        return formulas;
-    }
-    if (!json.is_object())
-        return formulas;
-    int unreadable = 0;
-    for (auto it = json.begin(); it != json.end(); ++it) {
-        if (!it.value().is_string()) {
-            ++unreadable;
-            continue;
-        }
-        const QString tex = QString::fromStdString(it.key());
-        const QString svg = QString::fromStdString(it.value().get<std::string>());
-        if (svg.startsWith(QLatin1String("error:"))) {
-            formulas.insert(tex, TexSvg::failure(svg.mid(6)));
-            continue;
-        }
-        const TexSvg typeset = TexSvg::fromSvg(svg);
-        if (typeset.ok())
-            formulas.insert(tex, typeset);
-        else
-            ++unreadable;
-    }
-    if (unreadable > 0)
-        qCWarning(lcContent) << "TeX renderer:" << unreadable << "shipped formulas of" << path << "are unreadable";
-    return formulas;
-}
-
-} // namespace
-
 QFuture<void> TexRenderer::addShippedFormulas(const QStringList &files)
 {
     QFuture<void> future = QtConcurrent::run([state = _state, files] {
         for (const QString &file : files) {
             if (state->stopping)
                 return;
-            const QHash<QString, TexSvg> formulas = readShippedFormulas(file);
-            QMutexLocker locker(&state->lock);
-            state->shipped.insert(formulas);
+            if (std::shared_ptr<const ShippedFormulaPack> pack = ShippedFormulaPack::open(file, state->packFolder())) {
+                QMutexLocker locker(&state->lock);
+                state->shipped.append(std::move(pack));
+            }
         }
     });
     QMutexLocker locker(&_state->lock);
@@ -649,7 +636,10 @@ QFuture<void> TexRenderer::addShippedFormulas(const QStringList &files)
 int TexRenderer::shippedCount() const
 {
     QMutexLocker locker(&_state->lock);
-    return int(_state->shipped.size());
+    int count = 0;
+    for (const std::shared_ptr<const ShippedFormulaPack> &pack : _state->shipped)
+        count += pack->count();
+    return count;
 }
 
 int TexRenderer::queuedCount() const
@@ -676,11 +666,7 @@ int TexRenderer::imageRenderCount() const
 std::optional<TexSvg> TexRenderer::cached(const QString &tex) const
 {
     QMutexLocker locker(&_state->lock);
-    if (const auto it = _state->svgCache.constFind(tex); it != _state->svgCache.cend())
-        return *it;
-    if (const auto it = _state->shipped.constFind(tex); it != _state->shipped.cend())
-        return *it;
-    return std::nullopt;
+    return _state->cachedLocked(tex);
 }
 
 QFuture<TexSvg> TexRenderer::request(const QString &tex)
@@ -690,12 +676,8 @@ QFuture<TexSvg> TexRenderer::request(const QString &tex)
         return QtFuture::makeReadyFuture(TexSvg::failure(tooLongMessage()));
     {
         QMutexLocker locker(&_state->lock);
-        if (const auto it = _state->svgCache.constFind(tex); it != _state->svgCache.cend())
-            return QtFuture::makeReadyFuture(*it);
-        if (const auto it = _state->shipped.constFind(tex); it != _state->shipped.cend()) {
-            _state->svgCache.insert(tex, *it);
-            return QtFuture::makeReadyFuture(*it);
-        }
+        if (std::optional<TexSvg> hit = _state->cachedLocked(tex))
+            return QtFuture::makeReadyFuture(*hit);
         if (const auto it = _state->pending.constFind(tex); it != _state->pending.cend()) {
             // Queued ahead: a view waits for it now.
             const auto queued = std::find_if(_state->ahead.begin(), _state->ahead.end(),
@@ -717,7 +699,7 @@ void TexRenderer::requestAhead(const QStringList &texs)
             continue;
         {
             QMutexLocker locker(&_state->lock);
-            if (_state->svgCache.contains(tex) || _state->shipped.contains(tex) || _state->pending.contains(tex))
+            if (_state->svgCache.contains(tex) || _state->pending.contains(tex) || _state->isShippedLocked(tex))
                 continue;
         }
         enqueue(tex, true);
@@ -747,6 +729,21 @@ QCoro::Task<TexSvg> TexRenderer::typeset(QString tex)
     QFuture<TexSvg> future = request(tex);
     TexSvg result = co_await future;
     co_return result;
+}
+
+void TexRenderer::keepImage(const QString &key, const QImage &image)
+{
+    const qint64 bytes = image.sizeInBytes();
+    QMutexLocker locker(&_state->lock);
+    if (bytes > _state->limits.imageCacheBytes || _state->imageCache.contains(key))
+        return;
+    while (_state->imageBytes + bytes > _state->limits.imageCacheBytes && !_state->imageOrder.empty()) {
+        _state->imageBytes -= _state->imageCache.take(_state->imageOrder.front()).sizeInBytes();
+        _state->imageOrder.pop_front();
+    }
+    _state->imageCache.insert(key, image);
+    _state->imageOrder.push_back(key);
+    _state->imageBytes += bytes;
 }
 
 TexRenderer::Layout TexRenderer::imageLayout(const TexSvg &svg, double fontPx)
@@ -805,10 +802,6 @@ QImage TexRenderer::image(const QString &tex, const TexSvg &svg, double fontPx, 
     }
     image.setDevicePixelRatio(ratio);
     ++_state->imageRenderCount;
-    QMutexLocker locker(&_state->lock);
-    // A bound on memory: a long session starts the image cache afresh now and then.
-    if (_state->imageCache.size() >= 4000)
-        _state->imageCache.clear();
-    _state->imageCache.insert(key, image);
+    keepImage(key, image);
     return image;
 }

@@ -43,6 +43,8 @@ struct TexRendererLimits
     std::chrono::milliseconds timeLimit { 2000 };
     // The most bytes the disk cache keeps; past it, its oldest files are removed.
     qint64 diskCacheBytes = 64LL * 1024 * 1024;
+    // The most bytes the drawn pictures kept in memory take; past it, the oldest are dropped.
+    qint64 imageCacheBytes = 64LL * 1024 * 1024;
     // How long destroying the renderer waits for its thread.
     std::chrono::milliseconds stopWait { 2000 };
 };
@@ -52,12 +54,13 @@ struct TexRendererLimits
 // device pixel ratio.
 //
 // Caches: the SVG (or the message) of each TeX in memory and, as a text file named after the TeX's
-// hash, in the disk folder, so a formula is typeset once per content across runs; the images in
-// memory by TeX, size, colour and ratio. Every member is safe to call from any thread.
+// hash, in the disk folder (beside the packs of the shipped formulas), so a formula is typeset once
+// per content across runs; the images in memory by TeX, size, colour and ratio. Every member is
+// safe to call from any thread.
 //
 // Bounds: a TeX longer than the limit is not typeset, a formula that runs past its time is stopped
-// (both come back as a message), the disk cache drops its oldest files past its size, and an image
-// never passes maxImageSide and maxImagePixels. When the renderer is destroyed the
+// (both come back as a message), the disk cache drops its oldest files past its size, the picture
+// cache its oldest pictures past its size, and an image never passes maxImageSide and maxImagePixels. When the renderer is destroyed the
 // formulas still queued are dropped, the running one is stopped, and the wait for its thread has a
 // limit.
 class TexRenderer : public QObject, public Replaceable<TexRenderer>
@@ -85,9 +88,12 @@ public:
     void preload();
 
     // Adds the formulas that ship with content (files of TeX -> SVG text, enciphered like the other
-    // content files) as a read-only layer under the caches. The files are read on a worker thread;
-    // the future ends once they are. A formula asked for meanwhile waits for them, not for the script
-    // engine. An entry that is not a readable picture is left to the script engine.
+    // content files) as a read-only layer under the caches, a later file over an earlier one. Each
+    // file is read once into its pack in the disk cache folder (see ShippedFormulaPack); a later
+    // renderer only opens the pack, and a formula is read from it when it is asked for. The files
+    // are opened on a worker thread; the future ends once they are. A formula asked for meanwhile
+    // waits for them, not for the script engine. An entry that is not a readable picture is left
+    // to the script engine.
     QFuture<void> addShippedFormulas(const QStringList &files);
     // How many formulas the shipped layer holds.
     int shippedCount() const;
@@ -137,6 +143,8 @@ private:
     static TexRenderer &processDefault();
 
     QFuture<TexSvg> enqueue(const QString &tex, bool ahead);
+    // Keeps a drawn picture within the picture cache's size.
+    void keepImage(const QString &key, const QImage &image);
 
     std::shared_ptr<State> _state;
     QThread *_thread = nullptr;

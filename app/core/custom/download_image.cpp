@@ -40,7 +40,7 @@ QFuture<bool> decodesAsImage(QByteArray bytes)
 }
 
 QCoro::Task<std::optional<QString>> DownloadImage::run(QString url, QString path, std::chrono::milliseconds inactivity,
-                                                       std::optional<qint64> maxBytes)
+                                                       std::optional<qint64> maxBytes, std::chrono::milliseconds total)
 {
     const QUrl address(url, QUrl::StrictMode);
     if (!NetworkRequest::isAllowedAddress(address) || path.isEmpty())
@@ -69,11 +69,25 @@ QCoro::Task<std::optional<QString>> DownloadImage::run(QString url, QString path
                          timer->start(inactivity);
                      });
     timer->start(inactivity);
+    std::unique_ptr<Timer> whole(TimerFactory::instance().createTimer(nullptr));
+    whole->setSingleShot(true);
+    auto timedOut = std::make_shared<bool>(false);
+    QObject::connect(whole.get(), &Timer::timeout, raw, [raw, timedOut] {
+        *timedOut = true;
+        raw->abort();
+    });
+    whole->start(total);
 
     co_await raw;
     idle->stop();
+    whole->stop();
 
     const QString shown = address.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
+    if (*timedOut) {
+        qCWarning(lcCore).noquote() << "image" << shown << "took longer than" << qint64(total.count())
+                                    << "ms; not kept";
+        co_return std::nullopt;
+    }
     if (*tooLarge) {
         qCWarning(lcCore).noquote() << "image" << shown << "is larger than" << limit << "bytes; not kept";
         co_return std::nullopt;

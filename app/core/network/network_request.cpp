@@ -367,7 +367,7 @@ QCoro::Task<Json> NetworkRequest::run(Method method, QString url, Json params, L
         if (onStatus)
             onStatus(answer.status);
 
-        const DecodedAnswer decoded = co_await decodeOffThread(std::move(answer.contentType), std::move(answer.body));
+        DecodedAnswer decoded = co_await decodeOffThread(std::move(answer.contentType), std::move(answer.body));
         if (owner && !ownerGuard)
             throw OwnerGone();
         if (!decoded.decodable)
@@ -384,12 +384,13 @@ QCoro::Task<Json> NetworkRequest::run(Method method, QString url, Json params, L
         } else {
             if (!decoded.value)
                 throw ExchangeFailed();
-            const Json &value = *decoded.value;
+            // The answer is handed on by move: a large one is not copied on the UI thread.
+            Json value = std::move(*decoded.value);
             if (responseHandler) {
                 responseHandler(value);
                 // A GET served by its responseHandler serves nothing else.
                 if (!isPost) {
-                    result = value;
+                    result = std::move(value);
                     envelope = {};
                 }
             }
@@ -397,12 +398,12 @@ QCoro::Task<Json> NetworkRequest::run(Method method, QString url, Json params, L
                 if (const std::optional<QString> message = envelope(value)) {
                     onFail(*message);
                     if (isPost)
-                        result = value;
+                        result = std::move(value);
                 } else {
-                    result = value;
+                    result = std::move(value);
                 }
             } else if (isPost) {
-                result = value;
+                result = std::move(value);
             }
         }
     } catch (const OwnerGone &) {

@@ -198,7 +198,9 @@ private:
         FailCallback onFail = [result](const QString &text) { result->error = text; };
         StatusCallback onStatus = [result](int status) { result->status = status; };
         if constexpr (std::is_same_v<T, PlainAnswer>) {
-            ResponseHandler keep = [result](const Json &value) { result->answer = value; };
+            // The answer is what run gives back (awaitResult moves it in); the handler only marks
+            // that it was taken.
+            ResponseHandler keep = [result](const Json &) { result->answer.emplace(); };
             return run(
                 method, std::move(url), std::move(params), [](bool) {}, std::move(onFail), {}, std::move(keep), timeout,
                 owner, std::move(onStatus), maxBytes);
@@ -218,9 +220,12 @@ private:
         auto result = std::make_shared<ServerResult<T>>();
         QCoro::Task<Json> call =
             startForResult<T>(method, std::move(url), std::move(params), result, timeout, owner, maxBytes);
-        const Json answer = co_await std::move(call);
-        Q_UNUSED(answer);
+        Json answer = co_await std::move(call);
         ServerResult<T> outcome = std::move(*result);
+        if constexpr (std::is_same_v<T, PlainAnswer>) {
+            if (outcome.answer)
+                outcome.answer = std::move(answer);
+        }
         co_return outcome;
     }
 

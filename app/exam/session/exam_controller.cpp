@@ -20,23 +20,25 @@ struct ChangedActivity
     Json activity;
 };
 
-// The change of the lean copy (Exam::toJson of Exam::cloneForSave) since the last one: the time
-// left, the changed activities (written twice per subject, like the copy does) and the answer
-// counts of their subjects.
-PendingExamStore::Change copyChange(qint64 timeRemaining, std::vector<ChangedActivity> activities,
-                                    std::vector<std::pair<std::size_t, qint64>> attemptCounts)
+// The change of the lean copy (Exam::toJson of Exam::cloneForSave) since the last one, as a JSON
+// Patch: the time left, the changed activities (written twice per subject, like the copy does) and
+// the answer counts of their subjects.
+PendingExamStore::Change copyChange(qint64 timeRemaining, const std::vector<ChangedActivity> &activities,
+                                    const std::vector<std::pair<std::size_t, qint64>> &attemptCounts)
 {
-    return [timeRemaining, activities = std::move(activities), attemptCounts = std::move(attemptCounts)](Json &exam) {
-        exam["timeRemaining"] = timeRemaining;
-        Json &subjects = exam.at("exam_courses");
-        for (const ChangedActivity &changed : activities) {
-            Json &subject = subjects.at(changed.subject);
-            subject.at("questionActivities")[changed.questionId] = changed.activity;
-            subject.at("questionAttemptHandler").at("questionActivities")[changed.questionId] = changed.activity;
-        }
-        for (const auto &[subject, count] : attemptCounts)
-            subjects.at(subject).at("questionAttemptHandler")["attemptCount"] = count;
+    Json patch = Json::array();
+    const auto set = [&patch](std::string path, Json value) {
+        patch.push_back(Json { { "op", "add" }, { "path", std::move(path) }, { "value", std::move(value) } });
     };
+    set("/timeRemaining", timeRemaining);
+    for (const ChangedActivity &changed : activities) {
+        const std::string subject = "/exam_courses/" + std::to_string(changed.subject);
+        set(subject + "/questionActivities/" + changed.questionId, changed.activity);
+        set(subject + "/questionAttemptHandler/questionActivities/" + changed.questionId, changed.activity);
+    }
+    for (const auto &[subject, count] : attemptCounts)
+        set("/exam_courses/" + std::to_string(subject) + "/questionAttemptHandler/attemptCount", count);
+    return patch;
 }
 
 }
@@ -206,8 +208,7 @@ quint64 ExamController::saveExamProgress()
             if (attemptCounts.empty() || attemptCounts.back().first != std::size_t(subjectIndex))
                 attemptCounts.emplace_back(std::size_t(subjectIndex), subject.questionAttemptHandler.attemptCount);
         }
-        const quint64 ticket = store.change(
-            _copyTicket, copyChange(_exam->timeRemaining, std::move(activities), std::move(attemptCounts)));
+        const quint64 ticket = store.change(_copyTicket, copyChange(_exam->timeRemaining, activities, attemptCounts));
         if (ticket) {
             _changedSinceCopy.clear();
             return ticket;

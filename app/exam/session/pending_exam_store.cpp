@@ -19,11 +19,12 @@ void logWriteFailure(const QString &error)
     qCWarning(lcExam).noquote() << "The pending exam could not be written:" << error;
 }
 
-// A copy as the writer thread built it.
+// A copy as the worker thread built it: whole, or its change.
 struct BuiltCopy
 {
-    std::shared_ptr<const Json> exam;
+    std::shared_ptr<Json> exam;
     std::shared_ptr<const EncodedBoxText> encoded;
+    std::shared_ptr<const EncodedBoxText> change;
 };
 
 }
@@ -42,7 +43,7 @@ PendingExamStore::PendingExamStore(QObject *parent)
 quint64 PendingExamStore::save(Json exam)
 {
     Waiting waiting;
-    waiting.exam = std::make_shared<const Json>(std::move(exam));
+    waiting.exam = std::make_shared<Json>(std::move(exam));
     _copy = enqueue(std::move(waiting));
     return _copy;
 }
@@ -94,27 +95,42 @@ QCoro::Task<> PendingExamStore::pump()
         try {
             if (next.remove) {
                 _built.reset();
-            } else if (next.changes.empty() && next.exam) {
+            } else if (next.exam && next.changes.empty()) {
                 // A whole copy goes to the writer as it is (its text is made off the UI thread there).
-                _built = next.exam;
-                request.exam = std::move(next.exam);
+                _built = std::move(next.exam);
+                request.exam = _built;
+                _changeCount = 0;
+                _changeSize = 0;
+                _wholeNext = false;
             } else {
-                // The build holds the only reference to the copy it replaces, so that the worker
-                // frees it too.
-                std::shared_ptr<const Json> base = next.exam ? std::move(next.exam) : std::move(_built);
+                const bool whole = next.exam != nullptr;
+                // The build holds the only reference to the copy, so that the worker may change it.
+                std::shared_ptr<Json> copy = whole ? std::move(next.exam) : std::move(_built);
                 _built.reset();
-                if (!base)
+                if (!copy)
                     throw StateError(QStringLiteral("There is no pending copy to change."));
-                // The copy with its changes, and its text for the box, are made on a worker thread.
-                auto build = [base = std::move(base), changes = std::move(next.changes)]() mutable {
+                // A change alone goes to the box while the changes beside the copy stay lighter
+                // than the copy; else the copy goes whole.
+                const qint64 room = whole || _wholeNext ? -1 : _copySize - _changeSize;
+                // The copy takes its changes, and the box's text is made, on a worker thread.
+                auto build = [copy = std::move(copy), asked = std::move(next.changes), room]() mutable {
                     BuiltCopy built;
-                    auto exam = std::make_shared<Json>(*base);
-                    base.reset();
-                    for (const Change &change : changes)
-                        change(*exam);
-                    changes.clear();
-                    built.exam = std::move(exam);
-                    built.encoded = std::make_shared<const EncodedBoxText>(PrefService::encodeExam(*built.exam));
+                    // One patch of every change asked, in order.
+                    Json changes = Json::array();
+                    for (Json &change : asked)
+                        for (Json &operation : change)
+                            changes.push_back(std::move(operation));
+                    if (!changes.empty())
+                        copy->patch_inplace(changes);
+                    if (room >= 0) {
+                        auto change = std::make_shared<const EncodedBoxText>(
+                            Box::encodeText(QString::fromUtf8(jsonText(changes))));
+                        if (change->text().size() <= room)
+                            built.change = std::move(change);
+                    }
+                    if (!built.change)
+                        built.encoded = std::make_shared<const EncodedBoxText>(PrefService::encodeExam(*copy));
+                    built.exam = std::move(copy);
                     return built;
                 };
                 BuiltCopy built = co_await QtConcurrent::run(std::move(build));
@@ -122,7 +138,16 @@ QCoro::Task<> PendingExamStore::pump()
                     co_return;
                 _built = built.exam;
                 request.exam = std::move(built.exam);
-                request.encoded = std::move(built.encoded);
+                if (built.change) {
+                    request.changeNumber = ++_changeCount;
+                    _changeSize += built.change->text().size();
+                    request.change = std::move(built.change);
+                } else {
+                    _changeCount = 0;
+                    _changeSize = 0;
+                    _wholeNext = false;
+                    request.encoded = std::move(built.encoded);
+                }
             }
             auto task = write(std::move(request));
             co_await std::move(task);
@@ -135,9 +160,11 @@ QCoro::Task<> PendingExamStore::pump()
             _lastWritten = next.ticket;
             emit written(next.ticket);
         } else {
-            // Later changes must not build on a copy that may lack this one: the next one is whole.
+            // Later changes must not build on a copy that may lack this one: the next one is whole,
+            // and it goes to the box whole.
             if (!next.remove && _copy != 0 && _copy <= next.ticket)
                 _copy = 0;
+            _wholeNext = true;
             logWriteFailure(error);
             emit failed(next.ticket, error);
         }
@@ -150,7 +177,11 @@ QCoro::Task<> PendingExamStore::pump()
 
 QCoro::Task<> PendingExamStore::write(Request request)
 {
-    if (request.exam) {
+    const QPointer<PendingExamStore> self(this);
+    if (request.change) {
+        auto task = PrefService::instance().saveExamChange(request.changeNumber, *request.change);
+        co_await std::move(task);
+    } else if (request.exam) {
         std::shared_ptr<const EncodedBoxText> encoded = request.encoded;
         if (!encoded) {
             // The copy's text is made on a worker thread.
@@ -159,6 +190,9 @@ QCoro::Task<> PendingExamStore::write(Request request)
             };
             encoded = co_await QtConcurrent::run(std::move(encode));
         }
+        // Changes go beside this copy while they weigh less than it.
+        if (self)
+            _copySize = encoded->text().size();
         auto task = PrefService::instance().saveEncodedExam(*encoded);
         co_await std::move(task);
     } else {

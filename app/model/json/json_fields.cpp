@@ -159,8 +159,59 @@ std::optional<qint64> JsonReader::optionalStrictInt(const char *key) const
     return jsonfields::toStrictInteger(*value, QString::fromLatin1(key));
 }
 
+namespace {
+
+// The deepest nesting of arrays and objects that parseJson takes. Every record the program reads
+// nests fewer than 16 levels; deeper text is refused before anything is built, so that no value
+// the program holds takes the library's recursive copy, comparison or writing past a few frames.
+constexpr int kJsonDepthLimit = 64;
+
+// Whether JSON text nests arrays and objects deeper than the limit, counted over the bytes before
+// anything is built: brackets inside strings do not count. Exact for every text the parser takes;
+// other text fails in the parser.
+bool nestsDeeperThan(const QByteArray &text, int limit)
+{
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        switch (c) {
+        case '"':
+            inString = true;
+            break;
+        case '[':
+        case '{':
+            if (++depth > limit)
+                return true;
+            break;
+        case ']':
+        case '}':
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 Json parseJson(const QByteArray &text)
 {
+    // Refused before the library builds the value: copying, comparing and writing a value recurse
+    // once per level.
+    if (nestsDeeperThan(text, kJsonDepthLimit))
+        throw JsonFormatError(QStringLiteral("JSON text nested deeper than %1 levels").arg(kJsonDepthLimit));
     try {
         return Json::parse(text.constBegin(), text.constEnd());
     } catch (const Json::exception &error) {

@@ -90,15 +90,18 @@ QCoro::Task<std::vector<ExamCourse>> SelectEventCoursePageController::loadQuesti
             MessageService::instance().showGlobal(waitText);
             auto readTopics = reader->getTopics(subject.course.id);
             const std::vector<Topic> topics = co_await std::move(readTopics);
-            std::set<qint64> seen;
+            std::vector<Topic> chosen;
             for (const Topic &topic : topics) {
-                if (std::find(subject.topics->begin(), subject.topics->end(), topic.id) == subject.topics->end())
-                    continue;
-                LoadTopicQuestions loader(*reader, topic, wanted);
-                auto load = loader.getTopicQuestionsByCourse();
-                std::vector<Question> found = co_await std::move(load);
-                // A question filed under two chosen topics is asked once.
-                for (Question &question : found) {
+                if (std::find(subject.topics->begin(), subject.topics->end(), topic.id) != subject.topics->end())
+                    chosen.push_back(topic);
+            }
+            LoadTopicQuestions loader(*reader, std::move(chosen), wanted);
+            auto load = loader.questionsPerTopic();
+            std::vector<std::vector<Question>> found = co_await std::move(load);
+            // A question filed under two chosen topics is asked once.
+            std::set<qint64> seen;
+            for (std::vector<Question> &topicQuestions : found) {
+                for (Question &question : topicQuestions) {
                     if (seen.insert(question.id).second)
                         questions.push_back(std::move(question));
                 }

@@ -162,13 +162,11 @@ QCoro::Task<std::vector<qint64>> PrepareTopicPracticePageController::loadBank(st
 {
     auto bank = std::make_shared<std::vector<std::vector<Question>>>();
     _loading = bank;
+    LoadTopicQuestions load(*reader, std::move(topics), kTopicQuestionLimit);
+    *bank = co_await load.questionsPerTopic();
     std::vector<qint64> counts;
-    for (const Topic &topic : topics) {
-        LoadTopicQuestions load(*reader, topic, kTopicQuestionLimit);
-        std::vector<Question> questions = co_await load.getTopicQuestionsByCourse();
+    for (const std::vector<Question> &questions : *bank)
         counts.push_back(qint64(questions.size()));
-        bank->push_back(std::move(questions));
-    }
     co_return counts;
 }
 
@@ -218,13 +216,11 @@ QCoro::Task<std::vector<qint64>> PrepareTheoryTopicPracticePageController::loadB
 {
     auto bank = std::make_shared<std::vector<std::vector<TheoryQuestion>>>();
     _loading = bank;
+    LoadTopicQuestions load(*reader, std::move(topics), kTopicQuestionLimit);
+    *bank = co_await load.theoryQuestionsPerTopic();
     std::vector<qint64> counts;
-    for (const Topic &topic : topics) {
-        LoadTopicQuestions load(*reader, topic, kTopicQuestionLimit);
-        std::vector<TheoryQuestion> questions = co_await load.getTopicTheoryQuestionsByCourse();
+    for (const std::vector<TheoryQuestion> &questions : *bank)
         counts.push_back(qint64(questions.size()));
-        bank->push_back(std::move(questions));
-    }
     co_return counts;
 }
 

@@ -13,6 +13,8 @@
 #include <QThread>
 #include <qcoro/qcorofuture.h>
 
+#include <algorithm>
+
 namespace {
 
 const QString FormatName = QStringLiteral("brightpath-box");
@@ -323,6 +325,19 @@ std::vector<BoxKey> Box::keys() const
     return result;
 }
 
+std::vector<QString> Box::textKeysStartingWith(const QString &prefix) const
+{
+    requireOpen();
+    std::vector<QString> result;
+    for (auto it = _entries.lower_bound(BoxKey(prefix)); it != _entries.end(); ++it) {
+        const QString *text = std::get_if<QString>(&it->first);
+        if (!text || !text->startsWith(prefix))
+            break;
+        result.push_back(*text);
+    }
+    return result;
+}
+
 std::vector<BoxValue> Box::values() const
 {
     requireOpen();
@@ -340,13 +355,16 @@ QFuture<void> Box::put(const BoxKey &key, BoxValue value)
     return putAll(std::move(entries));
 }
 
-QFuture<void> Box::put(const BoxKey &key, EncodedBoxText value)
+QFuture<void> Box::put(const BoxKey &key, EncodedBoxText value, std::vector<BoxKey> removing)
 {
     requireOpen();
+    removing.erase(std::remove(removing.begin(), removing.end(), key), removing.end());
+    for (const BoxKey &gone : removing)
+        _entries.erase(gone);
     _entries[key] = BoxValue(value._text);
     BoxFile::Rows upserts;
     upserts.emplace_back(key, std::move(value._bytes));
-    return write(std::move(upserts), {});
+    return write(std::move(upserts), std::move(removing));
 }
 
 EncodedBoxText Box::encodeText(QString text)

@@ -62,14 +62,16 @@ public:
     }
     // In key order: integer keys ascending, then text keys.
     std::vector<BoxKey> keys() const;
+    // The text keys that begin with prefix, in key order.
+    std::vector<QString> textKeysStartingWith(const QString &prefix) const;
     std::vector<BoxValue> values() const;
     std::size_t size() const { return _entries.size(); }
 
     // Fail at once (nothing changes) with StateError on a closed box and BoxFormatError for a
     // value that cannot be encoded.
     QFuture<void> put(const BoxKey &key, BoxValue value);
-    // The same for a text encoded beforehand.
-    QFuture<void> put(const BoxKey &key, EncodedBoxText value);
+    // The same for a text encoded beforehand; the keys in removing go in the same write.
+    QFuture<void> put(const BoxKey &key, EncodedBoxText value, std::vector<BoxKey> removing = {});
     // Encodes a text for put(); safe on any thread.
     static EncodedBoxText encodeText(QString text);
     // One write; when a key appears twice the later value is kept.

@@ -8,6 +8,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <algorithm>
+
 ExamPrefs::ExamPrefs(PrefBox &box)
     : _box(box)
 {
@@ -29,11 +31,27 @@ QCoro::Task<QString> ExamPrefs::subjectsKey(qint64 packageId, qint64 examContent
         + QString::number(examContentId);
 }
 
+std::vector<QString> ExamPrefs::changeKeys(const Box &box, const QString &key)
+{
+    const QString prefix = key + QLatin1Char(':');
+    std::vector<std::pair<qint64, QString>> numbered;
+    for (const QString &changeKey : box.textKeysStartingWith(prefix)) {
+        bool isNumber = false;
+        const qint64 number = changeKey.mid(prefix.size()).toLongLong(&isNumber);
+        if (isNumber)
+            numbered.emplace_back(number, changeKey);
+    }
+    std::sort(numbered.begin(), numbered.end());
+    std::vector<QString> keys;
+    keys.reserve(numbered.size());
+    for (auto &[number, changeKey] : numbered)
+        keys.push_back(std::move(changeKey));
+    return keys;
+}
+
 QCoro::Task<> ExamPrefs::saveExam(Json exam)
 {
-    const QString key = co_await activeExamKey();
-    const auto box = co_await _box.get();
-    co_await box->put(key, QString::fromUtf8(jsonText(exam)));
+    co_await saveEncodedExam(encodeExam(exam));
 }
 
 EncodedBoxText ExamPrefs::encodeExam(const Json &exam)
@@ -45,7 +63,17 @@ QCoro::Task<> ExamPrefs::saveEncodedExam(EncodedBoxText exam)
 {
     const QString key = co_await activeExamKey();
     const auto box = co_await _box.get();
-    co_await box->put(key, std::move(exam));
+    std::vector<BoxKey> changes;
+    for (const QString &change : changeKeys(*box, key))
+        changes.emplace_back(change);
+    co_await box->put(key, std::move(exam), std::move(changes));
+}
+
+QCoro::Task<> ExamPrefs::saveExamChange(int number, EncodedBoxText change)
+{
+    const QString key = co_await activeExamKey();
+    const auto box = co_await _box.get();
+    co_await box->put(key + QLatin1Char(':') + QString::number(number), std::move(change));
 }
 
 QCoro::Task<std::optional<ExamPrefs::Json>> ExamPrefs::getExam()
@@ -64,6 +92,14 @@ QCoro::Task<std::optional<ExamPrefs::Json>> ExamPrefs::getExam()
         exam = parseJson(*text);
         if (!exam->is_object())
             throw JsonFormatError(QStringLiteral("not a JSON object"));
+        for (const QString &changeKey : changeKeys(*box, key)) {
+            const auto change = PrefBox::textOf(box->get(changeKey));
+            if (!change)
+                throw JsonFormatError(QStringLiteral("the change %1 is not a text").arg(changeKey));
+            exam->patch_inplace(parseJson(*change));
+        }
+        if (!exam->is_object())
+            throw JsonFormatError(QStringLiteral("not a JSON object"));
     } catch (const std::exception &error) {
         problem = QString::fromUtf8(error.what());
         exam.reset();
@@ -72,7 +108,7 @@ QCoro::Task<std::optional<ExamPrefs::Json>> ExamPrefs::getExam()
         // An unreadable unfinished exam must not stand in the way of every later start.
         qCWarning(lcStorage).noquote()
             << (QStringLiteral("The unfinished exam under %1 is unreadable and was removed: %2").arg(key, problem));
-        co_await box->remove(key);
+        co_await removeExamAt(*box, key);
     }
     co_return exam;
 }
@@ -89,7 +125,15 @@ QCoro::Task<> ExamPrefs::removeExam()
 {
     const QString key = co_await activeExamKey();
     const auto box = co_await _box.get();
-    co_await box->remove(key);
+    co_await removeExamAt(*box, key);
+}
+
+QFuture<void> ExamPrefs::removeExamAt(Box &box, const QString &key)
+{
+    std::vector<BoxKey> keys { BoxKey(key) };
+    for (const QString &change : changeKeys(box, key))
+        keys.emplace_back(change);
+    return box.removeAll(keys);
 }
 
 QCoro::Task<SubjectChoices> ExamPrefs::getSubjects(qint64 packageId, qint64 examContentId)

@@ -2,19 +2,27 @@
 
 #include "model/packages/package_stores.h"
 
+#include <QFuture>
 #include <QString>
 #include <nlohmann/json_fwd.hpp>
 #include <qcoro/qcorofwd.h>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
+class Box;
 class EncodedBoxText;
 class PrefBox;
 
 // What the active learner keeps per package: the unfinished exam of the active package and the
 // preferred subjects of each exam content. Each fails with StateError when no learner (or, for
 // the exam, no package) is active.
+//
+// The unfinished exam is stored whole under its key, and what changed since under numbered keys
+// beside it ("<key>:1", "<key>:2", ...), each a JSON Patch of the exam's JSON: a change costs a
+// write of its own size, and reading applies the changes in their order. Storing the exam whole
+// drops its changes in the same write, so a stored exam is never read with changes of another.
 class ExamPrefs
 {
 public:
@@ -32,6 +40,9 @@ public:
     // without encoding it again.
     static EncodedBoxText encodeExam(const Json &exam);
     QCoro::Task<void> saveEncodedExam(EncodedBoxText exam);
+    // Change number `number` (counting from 1) since the exam was stored whole: the text of a
+    // JSON Patch (RFC 6902) of its JSON.
+    QCoro::Task<void> saveExamChange(int number, EncodedBoxText change);
     // Nothing when absent; an unreadable exam is logged, removed and reads as nothing.
     QCoro::Task<std::optional<Json>> getExam();
     QCoro::Task<bool> hasPendingExam();
@@ -43,6 +54,10 @@ public:
 
 private:
     QCoro::Task<QString> activeExamKey();
+    // The keys of the changes stored beside the exam under key, in the order they apply.
+    static std::vector<QString> changeKeys(const Box &box, const QString &key);
+    // Removes the exam under key with its changes, in one write.
+    static QFuture<void> removeExamAt(Box &box, const QString &key);
     QCoro::Task<QString> subjectsKey(qint64 packageId, qint64 examContentId);
 
     PrefBox &_box;

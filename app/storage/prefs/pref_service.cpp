@@ -222,6 +222,10 @@ QCoro::Task<> PrefService::saveEncodedExam(EncodedBoxText exam)
 {
     return _exams->saveEncodedExam(std::move(exam));
 }
+QCoro::Task<> PrefService::saveExamChange(int number, EncodedBoxText change)
+{
+    return _exams->saveExamChange(number, std::move(change));
+}
 QCoro::Task<std::optional<Json>> PrefService::getExam()
 {
     return _exams->getExam();

@@ -103,9 +103,10 @@ public:
 
     // The unfinished exam of the active learner and package, as the exam's JSON.
     QCoro::Task<void> saveExam(Json exam);
-    // See ExamPrefs::encodeExam and saveEncodedExam.
+    // See ExamPrefs::encodeExam, saveEncodedExam and saveExamChange.
     static EncodedBoxText encodeExam(const Json &exam);
     QCoro::Task<void> saveEncodedExam(EncodedBoxText exam);
+    QCoro::Task<void> saveExamChange(int number, EncodedBoxText change);
     // Nothing when absent; an unreadable exam is logged, removed and reads as nothing.
     QCoro::Task<std::optional<Json>> getExam();
     QCoro::Task<bool> hasPendingExam();

@@ -25,7 +25,10 @@
 #include <QQuickTextDocument>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QtTest>
 
 namespace {
@@ -251,6 +254,71 @@ private slots:
         QCOMPARE(html.count(QStringLiteral("src=\"image://tex/")), 1);
         QVERIFY(waitSettled(display));
         QVERIFY(display->implicitHeight() > 0);
+    }
+
+    // Only the formulas the program places (from <math>) are typeset and drawn: an image that the
+    // text brings in the formula scheme is neither, whatever the case or spaces of its source.
+    void aFormulaImageInTheTextIsNotDrawn()
+    {
+        QmlView view;
+        QVERIFY(load(view,
+                     QStringLiteral("<p>a <img src=\"image://tex/19/-/%5Cfrac%7Bq%7D%7Bz%7D\"> b "
+                                    "<img src=\" IMAGE://TEX/19/-/%5Csqrt%7Bq%7D\"> c "
+                                    "<math><mi>y</mi></math></p>")));
+        auto *display = view.find<QQuickItem>("display");
+        auto *controller = qobject_cast<HtmlDisplayController *>(display->property("controller").value<QObject *>());
+        const QString html = controller->blocks()->blocks().value(0).html;
+        QCOMPARE(html.count(QStringLiteral("<img")), 1);
+        QVERIFY2(html.contains(QStringLiteral("src=\"image://tex/19/")) && html.contains(QStringLiteral("/y\"")),
+                 qPrintable(html));
+        QVERIFY(!_renderer->cached(QStringLiteral("\\frac{q}{z}")));
+        QVERIFY(!_renderer->cached(QStringLiteral("\\sqrt{q}")));
+        QCOMPARE(_renderer->queuedCount(), 0);
+    }
+
+    // The heights a table and its cells state: a table 10% of the 700 box is 70 high, a cell
+    // stated 60 high makes its row that high, and a table whose rows need more than it states
+    // grows to them (nothing is cut).
+    void tableHeights_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<double>("least");
+        QTest::addColumn<double>("most");
+        QTest::newRow("table 10% of the box")
+            << "<table style=\"height: 10%\"><tr><td>a</td><td>b</td></tr></table>" << 70.0 << 70.0;
+        QTest::newRow("a cell's height") << "<table width=\"300\"><tr><td height=\"60\">a</td><td>b</td></tr>"
+                                            "<tr><td>c</td><td>d</td></tr></table>"
+                                         << 60.0 + 20 << 60.0 + 50;
+        QTest::newRow("a cell's height over the table's")
+            << "<table height=\"50\"><tr><td style=\"height: 90px\">a</td></tr></table>" << 90.0 << 100.0;
+        QTest::newRow("rows taller than the table")
+            << "<table height=\"40\"><tr><td>1<br>2<br>3<br>4<br>5<br>6</td></tr></table>" << 100.0 << 400.0;
+    }
+
+    void tableHeights()
+    {
+        QFETCH(QString, html);
+        QFETCH(double, least);
+        QFETCH(double, most);
+        QmlView view;
+        QVERIFY(load(view, html));
+        auto *display = view.find<QQuickItem>("display");
+        const QList<QQuickItem *> tables = itemsNamed(display, QStringLiteral("htmlTableText"));
+        QCOMPARE(tables.size(), 1);
+        QTextDocument *document = tables[0]->property("textDocument").value<QQuickTextDocument *>()->textDocument();
+        QTextTable *table = nullptr;
+        for (QTextFrame *frame : document->rootFrame()->childFrames())
+            table = table ? table : qobject_cast<QTextTable *>(frame);
+        QVERIFY(table);
+        const QRectF box = document->documentLayout()->frameBoundingRect(table);
+        QVERIFY2(box.height() >= least && box.height() <= most, qPrintable(QString::number(box.height())));
+        // The last line stands inside the table, and the table's text inside its block.
+        const qreal lastLine =
+            document->documentLayout()->blockBoundingRect(table->lastCursorPosition().block()).bottom();
+        QVERIFY(lastLine <= box.bottom());
+        QVERIFY(lastLine <= tables[0]->implicitHeight());
+        QVERIFY(waitSettled(display));
+        QCOMPARE(tables[0]->parentItem()->parentItem()->height(), tables[0]->implicitHeight() + 10);
     }
 
     void links_data()

@@ -65,6 +65,7 @@ private slots:
         DownloadFile::instance().setInactivityLimit(DownloadFile::defaultInactivityLimit);
         DownloadFile::instance().setTimeLimit(DownloadFile::defaultBaseTime, DownloadFile::defaultMinimumRate);
         DownloadFile::instance().setByteLimit(DownloadFile::defaultByteLimit);
+        DownloadFile::instance().setRateFloor(DownloadFile::defaultRateFloor, DownloadFile::defaultRateWindow);
     }
 
     void wholeAnswerBecomesTheTarget()
@@ -189,6 +190,55 @@ private slots:
         QCOMPARE(seen.successes, 0);
         QCOMPARE(seen.errors.size(), 1);
         QVERIFY2(seen.errors.first().contains(QStringLiteral("time limit of %1 ms").arg(limitMs)),
+                 qPrintable(seen.errors.first()));
+        QVERIFY(!QFile::exists(target()));
+        QVERIFY(!QFile::exists(DownloadFile::partPath(target())));
+    }
+
+    // Every window of a transfer must bring the floor's bytes: a server that trickles below the
+    // floor ends the transfer as the window closes, long before its time limit; one that keeps to
+    // the floor goes on window after window to the end.
+    void transferBelowTheRateFloorEnds_data()
+    {
+        QTest::addColumn<qint64>("floor"); // bytes a second, over windows of a second
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("below the floor") << qint64(10000) << false;
+        QTest::newRow("at the floor") << qint64(1) << true;
+    }
+
+    void transferBelowTheRateFloorEnds()
+    {
+        QFETCH(qint64, floor);
+        QFETCH(bool, kept);
+        FakeTimerFactory timers;
+        DownloadFile::instance().setRateFloor(floor, std::chrono::milliseconds(1000));
+        StandInServer::Reply reply;
+        reply.body = body().left(100);
+        reply.trickleMs = 10;
+        _server.on("/floor", reply);
+        Seen seen;
+        QCoro::Task<void> transfer = DownloadFile::instance().run(
+            _server.url("/floor").toString(), _dir->filePath("zips"), target(), transferCallbacks(seen));
+        for (int window = 0; window < 3 && seen.successes == 0; ++window) {
+            // At least one byte arrives within the window.
+            const qsizetype arrived = seen.progress.size();
+            QTRY_VERIFY(seen.progress.size() > arrived || seen.successes > 0);
+            timers.advance(std::chrono::milliseconds(999));
+            QVERIFY(waitPostedEvents());
+            QVERIFY(seen.errors.isEmpty());
+            timers.advance(std::chrono::milliseconds(1));
+            if (!kept)
+                break;
+        }
+        awaitTask(std::move(transfer), std::chrono::seconds(10));
+        if (kept) {
+            QCOMPARE(seen.successes, 1);
+            QCOMPARE(fileContents(target()), body().left(100));
+            return;
+        }
+        QCOMPARE(seen.successes, 0);
+        QCOMPARE(seen.errors.size(), 1);
+        QVERIFY2(seen.errors.first().startsWith(QStringLiteral("less than 10000 bytes a second over 1000 ms")),
                  qPrintable(seen.errors.first()));
         QVERIFY(!QFile::exists(target()));
         QVERIFY(!QFile::exists(DownloadFile::partPath(target())));

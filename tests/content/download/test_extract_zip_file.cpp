@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -47,6 +49,27 @@ ExtractZipFile::Callbacks extractionCallbacks(Ended &ended)
     return callbacks;
 }
 
+// A chooser that records what it saw and takes the names it is given.
+struct FakeChooser : ExtractZipFile::Chooser
+{
+    QSet<QString> first;
+    QSet<QString> taken;
+    QString refusal;
+    QStringList stagedWhenRead;
+    QStringList filesOfTheZip;
+
+    bool readsFirst(const QString &name) const override { return first.contains(name); }
+    void read(const QString &staging, const QStringList &files) override
+    {
+        stagedWhenRead = everything(staging);
+        stagedWhenRead.removeAll(QStringLiteral("questions"));
+        filesOfTheZip = files;
+        if (!refusal.isEmpty())
+            throw AppError(refusal);
+    }
+    bool takes(const QString &name) const override { return taken.contains(name); }
+};
+
 } // namespace
 
 class TestExtractZipFile : public QObject
@@ -70,7 +93,6 @@ private slots:
         QFile earlier(_root->filePath("content/3/questions/earlier.json"));
         QVERIFY(earlier.open(QIODevice::WriteOnly));
         earlier.write("kept");
-        ExtractZipFile::setLimits({});
     }
 
     void hostileZipsAreRefusedWhole_data()
@@ -108,13 +130,12 @@ private slots:
         QVERIFY(zipfixture::write(zipPath(), entries));
         if (declaredSize)
             QVERIFY(zipfixture::declareSize(zipPath(), declaredSize));
-        ExtractZipFile::Limits limits;
-        limits.maxEntries = maxEntries;
-        ExtractZipFile::setLimits(limits);
+        ExtractZipFile::Options options;
+        options.limits.maxEntries = maxEntries;
         const QStringList before = everything(_root->path());
 
         Ended ended;
-        awaitTask(ExtractZipFile::run(zipPath(), target(), extractionCallbacks(ended)));
+        awaitTask(ExtractZipFile::run(zipPath(), target(), extractionCallbacks(ended), {}, options));
         QVERIFY(ended.started);
         QVERIFY(!ended.succeeded);
         QVERIFY(!ended.error.isEmpty());
@@ -164,16 +185,114 @@ private slots:
                  QStringList { "3" });
     }
 
-    void refusalOfTheStagingCheckMovesNothing()
+    void refusalOfTheChooserMovesNothing()
     {
         QVERIFY(zipfixture::write(zipPath(), { Entry::file("questions/new.json", "new") }));
+        auto chooser = std::make_shared<FakeChooser>();
+        chooser->refusal = QStringLiteral("not a subject");
         Ended ended;
-        awaitTask(ExtractZipFile::run(zipPath(), target(), extractionCallbacks(ended),
-                                      [](const QString &) { throw AppError(QStringLiteral("not a subject")); }));
+        awaitTask(ExtractZipFile::run(zipPath(), target(), extractionCallbacks(ended), chooser));
         QCOMPARE(ended.error, QStringLiteral("not a subject"));
         QVERIFY(!QFileInfo::exists(target() + "questions/new.json"));
         QCOMPARE(QDir(_root->filePath("content")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList { "3" });
+    }
+
+    // The chooser sees only the entries it reads first, before anything else is written; what it
+    // does not take is neither written nor moved in.
+    void theChooserDecidesBeforeTheRestIsWritten()
+    {
+        QVERIFY(zipfixture::write(zipPath(),
+                                  { Entry::folder("images/"), Entry::file("images/big.png", QByteArray(300000, 'p')),
+                                    Entry::file("questions/head.json", "head"), Entry::folder("junk/"),
+                                    Entry::file("questions/other.json", "other"),
+                                    Entry::file("questions/earlier.json", "replaced") }));
+        auto chooser = std::make_shared<FakeChooser>();
+        chooser->first = { "questions/head.json" };
+        chooser->taken = { "images", "images/big.png", "questions/head.json" };
+        Ended ended;
+        awaitTask(ExtractZipFile::run(zipPath(), target(), extractionCallbacks(ended), chooser));
+        QVERIFY2(ended.succeeded, qPrintable(ended.error));
+        QCOMPARE(chooser->stagedWhenRead, QStringList { "questions/head.json" });
+        QCOMPARE(chooser->filesOfTheZip,
+                 (QStringList { "images/big.png", "questions/head.json", "questions/other.json",
+                                "questions/earlier.json" }));
+        QCOMPARE(fileContents(target() + "questions/head.json"), QByteArray("head"));
+        QCOMPARE(fileContents(target() + "images/big.png").size(), 300000);
+        QVERIFY(!QFileInfo::exists(target() + "questions/other.json"));
+        QVERIFY(!QFileInfo::exists(target() + "junk"));
+        QCOMPARE(fileContents(target() + "questions/earlier.json"), QByteArray("kept"));
+        QCOMPARE(ended.progress.size(), 6);
+        QCOMPARE(ended.progress.last(), 100.0);
+    }
+
+    // Zips past the program's limits, or without room on the disk, are refused before any entry
+    // is written (no progress), the first small entry included.
+    void bulkBeyondTheLimitsIsNeverWritten_data()
+    {
+        QTest::addColumn<QList<Entry>>("entries");
+        QTest::addColumn<quint32>("declaredSize");
+        QTest::addColumn<qint64>("freeBytes");
+        QTest::addColumn<QString>("reason");
+        const Entry small = Entry::file("questions/small.json", "small");
+        // 4 MiB that deflate to about a 350th: between the old ratio cap of 1000 and today's.
+        QByteArray squeezable;
+        while (squeezable.size() < (4 << 20))
+            squeezable += QByteArray(2047, 'a') + char(QRandomGenerator::global()->bounded(256));
+        QByteArray noise(1 << 20, Qt::Uninitialized);
+        for (char &c : noise)
+            c = char(QRandomGenerator::global()->bounded(256));
+        QTest::newRow("compressed 350 to 1") << QList<Entry> { small, Entry::file("images/a.png", squeezable) }
+                                             << quint32(0) << qint64(-1) << "compressed beyond belief";
+        // Each declares 60 MiB from 1 MiB of noise (60 to 1): 300 MiB in all.
+        QList<Entry> five;
+        for (int i = 0; i < 5; ++i)
+            five << Entry::file(QStringLiteral("images/%1.png").arg(i), noise);
+        QTest::newRow("300 MiB in all") << five << quint32(60u << 20) << qint64(-1)
+                                        << "The zip unpacks to more than 256.0 MB";
+        QTest::newRow("no room on the disk")
+            << QList<Entry> { small, Entry::file("images/a.png", noise) } << quint32(0)
+            << qint64(ExtractZipFile::Limits().keepFree + (1 << 20))
+            << "There is not enough free space on the disk: the zip unpacks to 1.0 MB, 257.0 MB are free and "
+               "256.0 MB stay free for your own data";
+    }
+
+    void bulkBeyondTheLimitsIsNeverWritten()
+    {
+        QFETCH(QList<Entry>, entries);
+        QFETCH(quint32, declaredSize);
+        QFETCH(qint64, freeBytes);
+        QFETCH(QString, reason);
+        QVERIFY(zipfixture::write(zipPath(), entries));
+        if (declaredSize)
+            QVERIFY(zipfixture::declareSize(zipPath(), declaredSize));
+        ExtractZipFile::Options options;
+        QStringList asked;
+        options.freeSpace = [&asked, freeBytes](const QString &folder) {
+            asked << folder;
+            return freeBytes;
+        };
+        const QStringList before = everything(_root->path());
+        Ended ended;
+        awaitTask(ExtractZipFile::run(zipPath(), target(), extractionCallbacks(ended), {}, options));
+        QVERIFY(!ended.succeeded);
+        QVERIFY2(ended.error.contains(reason), qPrintable(ended.error));
+        QCOMPARE(ended.progress, QList<double>());
+        QCOMPARE(everything(_root->path()), before);
+        if (freeBytes >= 0)
+            QCOMPARE(asked, QStringList { QDir::cleanPath(_root->filePath("content")) });
+    }
+
+    // A zip that fits goes in with the disk's room counted as the program counts it.
+    void roomEnoughGoesIn()
+    {
+        QVERIFY(zipfixture::write(zipPath(), { Entry::file("questions/a.json", QByteArray(1000, 'a')) }));
+        ExtractZipFile::Options options;
+        options.freeSpace = [](const QString &) { return ExtractZipFile::Limits().keepFree + 1000; };
+        Ended ended;
+        awaitTask(ExtractZipFile::run(zipPath(), target(), extractionCallbacks(ended), {}, options));
+        QVERIFY2(ended.succeeded, qPrintable(ended.error));
+        QVERIFY(ExtractZipFile::freeSpaceOnDisk(_root->path()) > 0);
     }
 };
 

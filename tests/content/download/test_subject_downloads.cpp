@@ -22,6 +22,7 @@
 #include "model/packages/exam_content.h"
 #include "model/packages/package.h"
 #include "model/packages/package_setting.h"
+#include "nested_json.h"
 #include "storage/boxes/box_store.h"
 #include "storage/packages/package_service.h"
 #include "support/asset_folder.h"
@@ -249,6 +250,7 @@ private slots:
         _server.clearRequests();
         _messages.clear();
         DownloadFile::instance().setInactivityLimit(DownloadFile::defaultInactivityLimit);
+        DownloadFile::instance().setRateFloor(DownloadFile::defaultRateFloor, DownloadFile::defaultRateWindow);
     }
 
     void cleanup()
@@ -304,11 +306,13 @@ private slots:
         QTest::addColumn<qsizetype>("cutOff");
         QTest::addColumn<qsizetype>("stall");
         QTest::addColumn<bool>("drop");
-        QTest::newRow("404") << 404 << qsizetype(-1) << qsizetype(-1) << false;
-        QTest::newRow("302") << 302 << qsizetype(-1) << qsizetype(-1) << false;
-        QTest::newRow("cut off") << 200 << qsizetype(40) << qsizetype(-1) << false;
-        QTest::newRow("stalled") << 200 << qsizetype(-1) << qsizetype(40) << false;
-        QTest::newRow("dropped") << 200 << qsizetype(-1) << qsizetype(-1) << true;
+        QTest::addColumn<int>("trickleMs");
+        QTest::newRow("404") << 404 << qsizetype(-1) << qsizetype(-1) << false << 0;
+        QTest::newRow("302") << 302 << qsizetype(-1) << qsizetype(-1) << false << 0;
+        QTest::newRow("cut off") << 200 << qsizetype(40) << qsizetype(-1) << false << 0;
+        QTest::newRow("stalled") << 200 << qsizetype(-1) << qsizetype(40) << false << 0;
+        QTest::newRow("dropped") << 200 << qsizetype(-1) << qsizetype(-1) << true << 0;
+        QTest::newRow("trickling below the rate floor") << 200 << qsizetype(-1) << qsizetype(-1) << false << 50;
     }
 
     void transferFailureMovesOn()
@@ -317,17 +321,22 @@ private slots:
         QFETCH(qsizetype, cutOff);
         QFETCH(qsizetype, stall);
         QFETCH(bool, drop);
+        QFETCH(int, trickleMs);
         StandInServer::Reply failing;
         failing.status = status;
         failing.body = zipArchiveBytes(subjectZipEntries(71, 9));
         failing.cutOffAfter = cutOff;
         failing.stallAfter = stall;
         failing.drop = drop;
+        failing.trickleMs = trickleMs;
         if (status == 302)
             failing.headers.append({ "Location", _server.url(downloadPath(72)).toEncoded() });
         _server.on(downloadPath(71), failing);
         serveSubject(72, 9);
         DownloadFile::instance().setInactivityLimit(std::chrono::milliseconds(400));
+        // A window of a second must bring 100 bytes: the other subject's whole zip comes at once,
+        // the trickle brings about 20.
+        DownloadFile::instance().setRateFloor(100, std::chrono::milliseconds(1000));
 
         auto package = queuedPackage({ 71, 72 });
         CoursesDownloadController controller(package, messagesOnly());
@@ -383,6 +392,13 @@ private slots:
             << QList<Entry> { good.at(0), Entry::file("questions/course_91.json", encipheredContent("[1,2]")),
                               good.at(2) }
             << false << qint64(0);
+        QTest::newRow("course file nested past 64 levels") << QList<Entry> {
+            good.at(0),
+            Entry::file("questions/course_91.json",
+                        encipheredContent(QByteArray(R"({"id":91,"course_code":"C91","version":7,"notes":)")
+                                          + nestedJson(100000) + "}")),
+            good.at(2)
+        } << false << qint64(0);
         QTest::newRow("not a zip") << QList<Entry> {} << false << qint64(0);
     }
 
@@ -505,7 +521,8 @@ private slots:
         QTest::addColumn<QList<Entry>>("entries");
         QTest::addColumn<bool>("succeeds");
         QTest::addColumn<QString>("message");
-        QTest::newRow("a subject zip") << subjectZipEntries(111, 4) << true << QString();
+        QTest::newRow("a subject zip") << subjectZipEntries(111, 4) << true
+                                       << QStringLiteral("Imported C111 (1 paper) into E6");
         QTest::newRow("not a zip") << QList<Entry> {} << false
                                    << QStringLiteral("Import failed: The file is not a zip");
         QTest::newRow("a hostile zip") << QList<Entry> { Entry::file("../evil.json", "x") } << false
@@ -537,7 +554,7 @@ private slots:
             QCOMPARE(
                 statuses,
                 (QList { ContentLoaderController::Status::processing, ContentLoaderController::Status::completed }));
-            QVERIFY(_messages.isEmpty());
+            QCOMPARE(_messages, QStringList { message });
             QCOMPARE(loaded.count(), 1);
             // The package was recomputed: the set-up page shows the subject at once.
             QVERIFY(queuedCourse(*package, 111).downloaded);
@@ -749,6 +766,135 @@ private slots:
         QVERIFY(!QFileInfo::exists(folder + "images"));
         QVERIFY(queuedCourse(*package, 141).downloaded);
         QCOMPARE(queuedCourse(*package, 141).installed_version, 7);
+    }
+
+    // A zip of a subject that is not one of the chosen exam content's is refused with a message
+    // that names where it belongs, and nothing of it is written.
+    void importOfAnotherExamContentIsRefused_data()
+    {
+        QTest::addColumn<qint64>("courseId");
+        QTest::addColumn<QString>("examContent"); // the course file's "exam_content_id", or none
+        QTest::addColumn<QString>("message");
+        QTest::newRow("its course file names another exam content")
+            << qint64(151) << "3"
+            << "Import failed: The zip holds C151 of WAEC, not a subject of E6";
+        QTest::newRow("the catalogue lists it under another exam content")
+            << qint64(152) << ""
+            << "Import failed: The zip holds C152 of WAEC, not a subject of E6";
+        QTest::newRow("an exam content the catalogue does not know")
+            << qint64(153) << "9"
+            << "Import failed: The zip holds C153 of another exam, not a subject of E6";
+        QTest::newRow("a subject no exam content offers")
+            << qint64(154) << ""
+            << "Import failed: The zip holds C154, which is not a subject of E6";
+        QTest::newRow("a subject of this exam content by its file, but not offered")
+            << qint64(155) << "6"
+            << "Import failed: The zip holds C155, which is not a subject of E6";
+    }
+
+    void importOfAnotherExamContentIsRefused()
+    {
+        QFETCH(qint64, courseId);
+        QFETCH(QString, examContent);
+        QFETCH(QString, message);
+        // The device's catalogue holds another package whose exam content 3, WAEC, lists 151 and 152.
+        const QByteArray other =
+            R"({"id":41,"name":"waec","identifier":"W","has_theory":false,"display_name":"W","year_version":"2024","exam_contents":[{"id":3,"exam_name":"WAEC","courses":[{"id":151,"exam_content_id":3,"course_code":"C151","topics_count":1,"sessions_count":1},{"id":152,"exam_content_id":3,"course_code":"C152","topics_count":1,"sessions_count":1}]}]})";
+        awaitTask(PackageService::instance().add(std::make_shared<Package>(Package::fromJson(parseJson(other)))));
+        QList<Entry> entries = subjectZipEntries(courseId, 4, 2);
+        if (!examContent.isEmpty())
+            entries[1] = Entry::file(
+                QStringLiteral("questions/course_%1.json").arg(courseId),
+                encipheredContent(QStringLiteral(R"({"id":%1,"exam_content_id":%2,"course_code":"C%1","version":4})")
+                                      .arg(courseId)
+                                      .arg(examContent)
+                                      .toUtf8()));
+        const QString picked = _dir->filePath("picked.zip");
+        QVERIFY(zipfixture::write(picked, entries));
+        ContentLoaderController::Sources sources;
+        sources.showMessage = [this](const QString &text) { _messages << text; };
+        ContentLoaderController loader(sources);
+        QSignalSpy loaded(&loader, &ContentLoaderController::contentLoaded);
+        auto package = queuedPackage({ 111 });
+
+        awaitTask(loader.importFile(package, queuedExamContent, picked));
+        QCOMPARE(_messages, QStringList { message });
+        QCOMPARE(loader.status(), ContentLoaderController::Status::none);
+        QCOMPARE(loaded.count(), 0);
+        QVERIFY(!QFileInfo::exists(contentDir()));
+    }
+
+    // An import writes only the declared subject's own files: another subject's paper and its
+    // pictures, files beside the subject and folders of its own are left out (and counted in the
+    // message), and the installed subject they name stays as it is.
+    void importWritesOnlyTheSubjectsOwnFiles()
+    {
+        const QString folder = contentDir();
+        put(folder + "questions/course_session_9901_questions.json", "installed paper of subject 99");
+        put(folder + "images/session9901_map.png", "installed picture of subject 99");
+        QList<Entry> entries = subjectZipEntries(161, 4);
+        const QByteArray topics = encipheredContent(R"([{"id":161001,"course_id":161,"title":"T"}])");
+        entries << Entry::file("questions/course_161_topics.json", topics)
+                << Entry::file("questions/course_session_1610_questions.json", encipheredContent("[]"))
+                << Entry::file("images/session1610_graph.png", "graph") << Entry::file("images/topic161001_a.png", "a")
+                << Entry::file("questions/classes_6.json", "[]")
+                << Entry::file("questions/course_session_9901_questions.json", "replaced")
+                << Entry::file("images/session9901_map.png", "replaced") << Entry::file("images/topic99001_b.png", "b")
+                << Entry::file("readme.txt", "hello") << Entry::folder("__MACOSX/")
+                << Entry::file("__MACOSX/._readme.txt", "x");
+        const QString picked = _dir->filePath("picked.zip");
+        QVERIFY(zipfixture::write(picked, entries));
+        ContentLoaderController::Sources sources;
+        sources.showMessage = [this](const QString &text) { _messages << text; };
+        ContentLoaderController loader(sources);
+        auto package = queuedPackage({ 161 }, 4);
+
+        awaitTask(loader.importFile(package, queuedExamContent, picked));
+        QCOMPARE(_messages, QStringList { "Imported C161 (1 paper) into E6. 5 other files of the zip were left out" });
+        QCOMPARE(loader.status(), ContentLoaderController::Status::completed);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 (QStringList { "images", "questions" }));
+        QCOMPARE(
+            QDir(folder + "questions").entryList(QDir::Files),
+            (QStringList { "classes_6.json", "course_161.json", "course_161_sessions.json", "course_161_topics.json",
+                           "course_session_1610_questions.json", "course_session_9901_questions.json" }));
+        QCOMPARE(QDir(folder + "images").entryList(QDir::Files),
+                 (QStringList { "session1610_graph.png", "session9901_map.png", "topic161001_a.png" }));
+        QCOMPARE(fileContents(folder + "questions/course_session_9901_questions.json"),
+                 QByteArray("installed paper of subject 99"));
+        QCOMPARE(fileContents(folder + "images/session9901_map.png"), QByteArray("installed picture of subject 99"));
+        QVERIFY(queuedCourse(*package, 161).downloaded);
+    }
+
+    // The limits and the disk are the ones handed in: a download or an import without room on
+    // the disk is refused before its bulk is written.
+    void noRoomOnTheDisk()
+    {
+        ExtractZipFile::Options full;
+        full.freeSpace = [](const QString &) { return ExtractZipFile::Limits().keepFree; };
+        serveSubject(171, 9, 0);
+        CoursesDownloadController::Sources downloads = messagesOnly();
+        downloads.extraction = full;
+        auto package = queuedPackage({ 171 });
+        CoursesDownloadController controller(package, downloads);
+        awaitTask(controller.init());
+        controller.downloadAll(queuedExamContent);
+        QTRY_VERIFY_WITH_TIMEOUT(!_messages.isEmpty() && !controller.isUnzipping(), 20000);
+        QCOMPARE(_messages, QStringList { "Error downloading C171. Please try again" });
+        QVERIFY(!queuedCourse(*package, 171).downloaded);
+
+        _messages.clear();
+        const QString picked = _dir->filePath("picked.zip");
+        QVERIFY(zipfixture::write(picked, subjectZipEntries(171, 9)));
+        ContentLoaderController::Sources imports;
+        imports.showMessage = [this](const QString &text) { _messages << text; };
+        imports.extraction = full;
+        ContentLoaderController loader(imports);
+        awaitTask(loader.importFile(package, queuedExamContent, picked));
+        QCOMPARE(_messages.size(), 1);
+        QVERIFY2(_messages.front().startsWith("Import failed: There is not enough free space on the disk"),
+                 qPrintable(_messages.front()));
+        QVERIFY(!QFileInfo::exists(contentDir()));
     }
 };
 

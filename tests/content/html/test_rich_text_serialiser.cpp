@@ -149,8 +149,10 @@ void TestRichTextSerialiser::writes_data()
         << QStringList {};
     QTest::newRow("own table without a width takes the whole box")
         << "<table><tr><td><p>a</p></td></tr></table>" << QStringList { "width=\"100%\"" } << QStringList {};
-    QTest::newRow("own table drops heights") << "<table height=\"200\"><tr><td height=\"50\">a</td></tr></table>"
-                                             << QStringList { "<table" } << QStringList { "height=", "200", "50px" };
+    QTest::newRow("own table: its height on the table, a cell's left to the view")
+        << "<table height=\"10%\"><tr><td height=\"50\">a</td></tr></table>"
+        << QStringList { "<table border=\"1\" cellspacing=\"0\" cellpadding=\"0\" width=\"100%\" height=\"70\"" }
+        << QStringList { "height=\"50\"", "50px" };
     QTest::newRow("own table: cell alignment bottom, baseline to the top")
         << "<table width=\"300\"><tr><td style=\"vertical-align: bottom\">a</td><td style=\"vertical-align: "
            "baseline\">b</td></tr></table>"

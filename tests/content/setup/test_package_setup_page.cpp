@@ -401,12 +401,12 @@ private slots:
 
     // "Import file" with the page's own file dialog (Qt's dialog, made from QML where the platform
     // offers none): it opens, the learner picks the zip in it and presses "Open"; a good zip is
-    // installed, a bad one refused with the reason that names its entry.
+    // installed and says what went in, a bad one is refused with the reason that names its entry.
     void importThroughTheRealFileDialog_data()
     {
         QTest::addColumn<bool>("good");
         QTest::addColumn<QString>("message");
-        QTest::newRow("good zip") << true << QString();
+        QTest::newRow("good zip") << true << QStringLiteral("Imported C61 (1 paper) into SSCE");
         QTest::newRow("zip with an entry that leaves its folder")
             << false
             << ContentLoaderController::failedText(QStringLiteral("The zip entry \"../escape.txt\" leaves its folder"));
@@ -463,7 +463,9 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(loader->status() == ContentLoaderController::Status::completed, 20000);
             QTRY_COMPARE(textOf(itemNamed(view->root(), "courseTile_61"), "tileLabel"),
                          QStringLiteral("Ready offline"));
-            QVERIFY(messages.isEmpty());
+            QCOMPARE(messages, QStringList { message });
+            QTRY_COMPARE(itemText(itemNamed(view->root(), "snackBarMessage")), message);
+            QVERIFY(waitSettled(itemNamed(view->root(), "snackBar")));
             shoot(*view, QStringLiteral("import_good_installed.png"));
         } else {
             QTRY_COMPARE(messages, QStringList { message });

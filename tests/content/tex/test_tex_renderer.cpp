@@ -371,6 +371,40 @@ private slots:
         QVERIFY(hasPixelLike(image, Qt::black));
     }
 
+    // The pictures kept in memory stay within their bytes: past them the oldest is drawn again
+    // when asked for, the newest is not.
+    void thePictureCacheStaysWithinItsBytes()
+    {
+        const QString tex = QStringLiteral("\\frac{a+b}{c}");
+        TexSvg svg;
+        qint64 pictureBytes = 0;
+        {
+            TexRenderer probe(scriptPath(), QString());
+            svg = typesetNow(probe, tex);
+            QVERIFY(svg.ok());
+            pictureBytes = probe.image(tex, svg, 40, Qt::black, 1).sizeInBytes();
+        }
+        TexRenderer::Limits limits;
+        limits.imageCacheBytes = pictureBytes * 3;
+        TexRenderer renderer(scriptPath(), QString(), limits);
+        // Four pictures of one size in four colours: the first no longer fits.
+        const QList<QColor> colours { Qt::black, Qt::red, Qt::green, Qt::blue };
+        for (const QColor &colour : colours)
+            QVERIFY(!renderer.image(tex, svg, 40, colour, 1).isNull());
+        QCOMPARE(renderer.imageRenderCount(), 4);
+        renderer.image(tex, svg, 40, colours.last(), 1);
+        QCOMPARE(renderer.imageRenderCount(), 4);
+        renderer.image(tex, svg, 40, colours.first(), 1);
+        QCOMPARE(renderer.imageRenderCount(), 5);
+        // A picture larger than the whole cache is drawn and not kept.
+        const QImage large = renderer.image(tex, svg, 200, Qt::black, 1);
+        QVERIFY(large.sizeInBytes() > limits.imageCacheBytes);
+        renderer.image(tex, svg, 200, Qt::black, 1);
+        QCOMPARE(renderer.imageRenderCount(), 7);
+        renderer.image(tex, svg, 40, colours.first(), 1);
+        QCOMPARE(renderer.imageRenderCount(), 7);
+    }
+
     // Every entry of the MathML conversion tables, followed by a letter, gives TeX the typesetter
     // knows: no command it would draw as an unknown name.
     void conversionTablesGiveKnownCommands()
@@ -481,6 +515,64 @@ private slots:
         QVERIFY2(svg.ok(), qPrintable(svg.error));
         QCOMPARE(svg.svg, expected.svg);
         QCOMPARE(renderer.typesetCount(), 0);
+    }
+
+    // A later start opens what an earlier one read from a shipped file: it deciphers nothing (here
+    // under another key, which would read nothing), and still draws the shipped formulas without
+    // the script engine. A file that changed since (a subject installed again) is read anew.
+    void aLaterStartReadsNoShippedFileAgain()
+    {
+        const QString tex = QStringLiteral("\\frac{m}{n}");
+        const QString other = QStringLiteral("\\sqrt{m}");
+        TexSvg expected;
+        {
+            TexRenderer typesetter(scriptPath(), QString());
+            expected = typesetNow(typesetter, tex);
+            QVERIFY(expected.ok());
+        }
+        const QString file = _dir.filePath(QStringLiteral("course_7_formulas.json"));
+        const QString cache = _dir.filePath(QStringLiteral("restart-shipped"));
+        const auto writeShipped = [&file](const Json &formulas, const QDateTime &time) {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(MCrypt::instance().encryptData(QByteArray::fromStdString(formulas.dump())));
+            QVERIFY(out.setFileTime(time, QFileDevice::FileModificationTime));
+        };
+        Json formulas = Json::object();
+        formulas[tex.toStdString()] = expected.svg.toStdString();
+        formulas["x_{1}"] = "error:Shipped message";
+        const QDateTime installed = QDateTime::currentDateTime().addSecs(-60);
+        writeShipped(formulas, installed);
+        const QString noScript = _dir.filePath(QStringLiteral("no-such-script.js"));
+        {
+            TexRenderer first(noScript, cache);
+            first.addShippedFormulas({ file }).waitForFinished();
+            QCOMPARE(first.shippedCount(), 2);
+        }
+        {
+            MCrypt otherKey("AnotherKey012345", "AnotherIv0123456");
+            MCrypt::setInstance(&otherKey);
+            TexRenderer later(noScript, cache);
+            later.addShippedFormulas({ file }).waitForFinished();
+            MCrypt::setInstance(nullptr);
+            QCOMPARE(later.shippedCount(), 2);
+            const TexSvg svg = typesetNow(later, tex);
+            QVERIFY2(svg.ok(), qPrintable(svg.error));
+            QCOMPARE(svg.svg, expected.svg);
+            QCOMPARE(svg.width, expected.width);
+            QCOMPARE(svg.depth, expected.depth);
+            QCOMPARE(typesetNow(later, QStringLiteral("x_{1}")).error, QStringLiteral("Shipped message"));
+            QCOMPARE(later.typesetCount(), 0);
+        }
+        // The file installed again with other formulas.
+        formulas = Json::object();
+        formulas[other.toStdString()] = expected.svg.toStdString();
+        writeShipped(formulas, installed.addSecs(30));
+        TexRenderer again(noScript, cache);
+        again.addShippedFormulas({ file }).waitForFinished();
+        QCOMPARE(again.shippedCount(), 1);
+        QVERIFY(again.cached(other).has_value());
+        QVERIFY(!again.cached(tex).has_value());
     }
 
     // Formulas typeset ahead wait behind those a view asks for: a formula asked for while a long

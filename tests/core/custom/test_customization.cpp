@@ -4,6 +4,7 @@
 #include "core/custom/download_image.h"
 #include "core/init/app_settings.h"
 #include "core/partners/partner_params.h"
+#include "fake_time.h"
 #include "stand_in_server.h"
 #include "storage/boxes/box_store.h"
 #include "storage/prefs/pref_service.h"
@@ -333,6 +334,35 @@ private slots:
                                                          DownloadImage::inactivityLimit, limit));
         QCOMPARE(result.has_value(), saved);
         QCOMPARE(readFile(path), saved ? reply.body : pngBytes(Qt::black));
+    }
+
+    // A picture trickled a byte at a time, never stalling, is given up at the time limit of the
+    // whole download, counted from its start; the old file stays.
+    void tricklingDownloadEndsAtItsTimeLimit()
+    {
+        FakeTimerFactory timers;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("logo.jpg"));
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write(pngBytes(Qt::black));
+        }
+        StandInServer::Reply reply = imageReply(200, pngBytes(Qt::green) + QByteArray(5000, 'x'));
+        reply.trickleMs = 10;
+        _server.on(QStringLiteral("/img"), reply);
+        _server.clearBytesSent();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("took longer than 60000 ms")));
+        // The wait for the next bytes alone would never end it.
+        QCoro::Task<std::optional<QString>> download =
+            DownloadImage::run(_server.url(QStringLiteral("/img")).toString(), path, std::chrono::hours(1));
+        QTRY_VERIFY(_server.bytesSent() > 100); // the headers and the first bytes of the picture
+        timers.advance(DownloadImage::timeLimit - std::chrono::milliseconds(1));
+        QVERIFY(waitPostedEvents());
+        QVERIFY(!download.isReady());
+        timers.advance(std::chrono::milliseconds(1));
+        QVERIFY(!awaitTask(std::move(download)));
+        QCOMPARE(readFile(path), pngBytes(Qt::black));
     }
 
     void downloadRefusesPlainHttpBeyondLoopback()

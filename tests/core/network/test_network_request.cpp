@@ -7,6 +7,7 @@
 #include "core/partners/partner_params.h"
 #include "log_capture.h"
 #include "model/json/json_fields.h"
+#include "nested_json.h"
 #include "test_registry.h"
 
 #include <QElapsedTimer>
@@ -588,27 +589,40 @@ private slots:
         QCOMPARE(trace.loading, (QList<bool> { true, false }));
     }
 
+    // The time limit holds for the whole exchange: a server that answers nothing, and one that
+    // trickles its answer a byte at a time without ever stalling, end at the same 30 s.
     void defaultTimeLimitIsThirtySeconds_data()
     {
         QTest::addColumn<QString>("method");
-        QTest::newRow("POST") << "POST";
-        QTest::newRow("GET") << "GET";
+        QTest::addColumn<bool>("trickling");
+        for (const char *method : { "POST", "GET" }) {
+            QTest::addRow("%s, silent", method) << method << false;
+            QTest::addRow("%s, trickling", method) << method << true;
+        }
     }
 
     void defaultTimeLimitIsThirtySeconds()
     {
         QFETCH(QString, method);
+        QFETCH(bool, trickling);
         FakeTimerFactory timers;
-        StandInServer::Reply slow = StandInServer::Reply::json(R"({"success":true})");
-        slow.delayMs = 5000;
+        StandInServer::Reply slow =
+            StandInServer::Reply::json(QByteArray("{\"success\":true,\"data\":\"") + QByteArray(4000, 'x') + "\"}");
+        if (trickling)
+            slow.trickleMs = 10;
+        else
+            slow.delayMs = 5000;
         _server.on(QStringLiteral("/api/slow"), slow);
+        _server.clearBytesSent();
         Trace trace;
         const QString url = _server.url(QStringLiteral("/api/slow")).toString();
         QCoro::Task<Json> task = method == QLatin1String("POST")
             ? NetworkRequest::post<Json>(url, Json::object(), loadingInto(trace), failInto(trace), callbackInto(trace))
             : NetworkRequest::get<Json>(url, loadingInto(trace), failInto(trace), callbackInto(trace));
         QTRY_COMPARE(_server.requests().size(), 1);
-        const int waiting = timers.activeTimers(); // the request's time limit among them
+        if (trickling)
+            QTRY_VERIFY(_server.bytesSent() > 100); // the headers and the first bytes of the answer
+        const int waiting = timers.activeTimers();  // the request's time limit among them
         QVERIFY(waiting >= 1);
         timers.advance(29999ms);
         // A time limit that ran out would have fired inside advance() and stopped.
@@ -707,6 +721,46 @@ private slots:
                     .contains(QStringLiteral("answered with more than %1 bytes").arg(AppSettings::jsonAnswerLimit())));
         for (const QString &message : log.messages())
             QVERIFY2(message.size() < 3000, qPrintable(message.left(200)));
+    }
+
+    // An answer nested past 64 levels (a 200 000-byte catalogue of 100 000 nested lists, the
+    // envelope of a POST around one) is refused like any answer that cannot be read, with the
+    // process still running; one nested 64 levels deep is read whole.
+    void nestedAnswersAreRefused_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("read");
+        const QByteArray deep = nestedJson(100000, false, "");
+        QCOMPARE(deep.size(), 200000);
+        QTest::newRow("GET, 100 000 levels") << "GET" << deep << false;
+        QTest::newRow("GET, 64 levels") << "GET" << nestedJson(64) << true;
+        QTest::newRow("POST, 100 000 levels")
+            << "POST" << QByteArray(R"({"success":true,"data":)" + deep + "}") << false;
+        QTest::newRow("POST, 64 levels") << "POST" << QByteArray(R"({"success":true,"data":)" + nestedJson(63) + "}")
+                                         << true;
+    }
+
+    void nestedAnswersAreRefused()
+    {
+        QFETCH(QString, method);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, read);
+        _server.on(QStringLiteral("/api/nested"), StandInServer::Reply::json(body));
+        const QString url = _server.url(QStringLiteral("/api/nested")).toString();
+        if (method == QLatin1String("GET")) {
+            const ServerResult<PlainAnswer> result = awaitTask(NetworkRequest::getFor<PlainAnswer>(url));
+            QCOMPARE(result.ok(), read);
+            QCOMPARE(result.error, read ? QString() : NetworkRequest::connectionText);
+            if (read)
+                QCOMPARE(jsonText(*result.answer), body);
+        } else {
+            const ServerResult<Json> result = awaitTask(NetworkRequest::postFor<Json>(url, Json::object()));
+            QCOMPARE(result.ok(), read);
+            QCOMPARE(result.error, read ? QString() : NetworkRequest::connectionText);
+            if (read)
+                QCOMPARE(jsonText(*result.response->data), nestedJson(63));
+        }
     }
 
     // A time limit that runs out before the event loop has started the request ends it like any

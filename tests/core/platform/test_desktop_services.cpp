@@ -1,40 +1,44 @@
-// Links leave the program through Qt's desktop services: with URL handlers recording in place of
-// the desktop's programs, only web, mail and phone links arrive.
+// Links leave the program through the desktop's opener (xdg-open): with a stand-in recording in its
+// place, only web, mail and phone links arrive.
 #include "core/links/url_launcher.h"
 #include "test_registry.h"
 
-#include <QDesktopServices>
+#include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <QTest>
-
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
-};
 
 class TestDesktopServices : public QObject
 {
     Q_OBJECT
 
-    UrlRecorder _recorder;
-    const QStringList _schemes { "http", "https", "mailto", "tel", "file", "javascript", "tutorella" };
+    QTemporaryDir _dir;
+    QByteArray _path;
+
+    QString record() const { return _dir.filePath(QStringLiteral("opened.txt")); }
+    QStringList arrivedLinks() const
+    {
+        QFile file(record());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
 
 private slots:
+    // The desktop's opener is a stand-in that writes down each link it is given.
     void initTestCase()
     {
-        for (const QString &scheme : _schemes)
-            QDesktopServices::setUrlHandler(scheme, &_recorder, "open");
+        QVERIFY(_dir.isValid());
+        QFile opener(_dir.filePath(QStringLiteral("xdg-open")));
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write("#!/bin/sh\necho \"$1\" >> '" + record().toUtf8() + "'\n");
+        opener.close();
+        opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        _path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(_dir.path()) + ':' + _path);
     }
-    void cleanupTestCase()
-    {
-        for (const QString &scheme : _schemes)
-            QDesktopServices::unsetUrlHandler(scheme);
-    }
-    void init() { _recorder.opened.clear(); }
+    void cleanupTestCase() { qputenv("PATH", _path); }
+    void init() { QFile::remove(record()); }
 
     void launch_data()
     {
@@ -55,9 +59,14 @@ private slots:
         QFETCH(QString, link);
         QFETCH(bool, opened);
         UrlLauncherAll::instance().launchUrl(link);
-        QCOMPARE(_recorder.opened.size(), opened ? 1 : 0);
-        if (opened)
-            QCOMPARE(_recorder.opened.first(), QUrl(link));
+        // A link handed straight to the opener after it marks the end of what the launcher sent.
+        const QString end = QStringLiteral("https://127.0.0.1/end");
+        QVERIFY(LinkOpener::instance().open(QUrl(end)));
+        const QString sent = QString::fromUtf8(QUrl(link).toEncoded());
+        QTRY_VERIFY_WITH_TIMEOUT(arrivedLinks().contains(end) && (!opened || arrivedLinks().contains(sent)), 10000);
+        QStringList arrived = arrivedLinks();
+        arrived.removeAll(end);
+        QCOMPARE(arrived, opened ? QStringList { sent } : QStringList {});
     }
 };
 

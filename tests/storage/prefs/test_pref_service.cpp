@@ -4,6 +4,7 @@
 #include "model/json/json_fields.h"
 #include "model/packages/package.h"
 #include "model/packages/package_stores.h"
+#include "nested_json.h"
 #include "storage/boxes/box_store.h"
 #include "storage/boxes/record_adapters.h"
 #include "storage/packages/package_service.h"
@@ -268,12 +269,84 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(StateError, awaitTask(prefs->saveExam(exam)));
     }
 
+    void corruptPendingExamIsRemoved_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("cut off") << QByteArray("{\"reference\": ");
+        QTest::newRow("nested past 64 levels") << QByteArray("{\"reference\": " + nestedJson(100000) + "}");
+    }
+
     void corruptPendingExamIsRemoved()
     {
+        QFETCH(QByteArray, stored);
         awaitTask(prefs->saveActiveUserId(QStringLiteral("u1")));
-        awaitTask(box()->put(QStringLiteral("active_exam:u1:12"), QStringLiteral("{\"reference\": ")));
+        awaitTask(box()->put(QStringLiteral("active_exam:u1:12"), QString::fromUtf8(stored)));
         QVERIFY(!awaitTask(prefs->getExam()));
         QVERIFY(!box()->contains(QStringLiteral("active_exam:u1:12")));
+        QCOMPARE(logged().size(), 1);
+    }
+
+    // The exam reads back as its copy with the changes stored beside it applied in their order
+    // (the tenth after the ninth), also in another run; changes of another package's exam stay
+    // apart. Saving the copy whole, or removing it, takes its changes with it.
+    void pendingExamChangesApplyInOrder()
+    {
+        awaitTask(prefs->saveActiveUserId(QStringLiteral("u1")));
+        const auto change = [](const char *path, const Json &value) {
+            return Box::encodeText(QString::fromUtf8(
+                jsonText(Json::array({ Json { { "op", "add" }, { "path", path }, { "value", value } } }))));
+        };
+        awaitTask(
+            prefs->saveExam(Json { { "reference", "exam-1" }, { "timeRemaining", 300 }, { "a", Json::object() } }));
+        for (int n = 1; n <= 12; ++n)
+            awaitTask(prefs->saveExamChange(n, change("/timeRemaining", 300 - n)));
+        awaitTask(prefs->saveExamChange(13, change("/a/9", "x")));
+        awaitTask(box()->put(QStringLiteral("active_exam:u1:123:14"), change("/a/9", "other")));
+        const Json expected = { { "reference", "exam-1" }, { "timeRemaining", 288 }, { "a", { { "9", "x" } } } };
+        QCOMPARE(QString::fromUtf8(jsonText(*awaitTask(prefs->getExam()))), QString::fromUtf8(jsonText(expected)));
+        restart();
+        awaitTask(prefs->saveActiveUserId(QStringLiteral("u1")));
+        QCOMPARE(QString::fromUtf8(jsonText(*awaitTask(prefs->getExam()))), QString::fromUtf8(jsonText(expected)));
+
+        const auto stored = [this] {
+            QStringList keys;
+            for (const BoxKey &key : box()->keys())
+                if (const QString *name = std::get_if<QString>(&key); name && name->startsWith("active_exam:"))
+                    keys << *name;
+            return keys;
+        };
+        awaitTask(prefs->saveExam(Json { { "reference", "exam-2" } }));
+        QCOMPARE(stored(), QStringList({ "active_exam:u1:12", "active_exam:u1:123:14" }));
+        QVERIFY(*awaitTask(prefs->getExam()) == Json({ { "reference", "exam-2" } }));
+        awaitTask(prefs->saveExamChange(1, change("/timeRemaining", 5)));
+        awaitTask(prefs->removeExam());
+        QCOMPARE(stored(), QStringList({ "active_exam:u1:123:14" }));
+        restart();
+        awaitTask(prefs->saveActiveUserId(QStringLiteral("u1")));
+        QVERIFY(!awaitTask(prefs->getExam()));
+        QCOMPARE(stored(), QStringList({ "active_exam:u1:123:14" }));
+    }
+
+    // A change that cannot be read or applied makes the exam unreadable: it is logged and
+    // removed with its changes.
+    void unreadablePendingChangeRemovesTheExam_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("not JSON") << R"([{"op": "add", )";
+        QTest::newRow("a path the copy lacks") << R"([{"op": "add", "path": "/missing/9", "value": 1}])";
+        QTest::newRow("not an operation") << R"([{"path": "/timeRemaining", "value": 1}])";
+    }
+    void unreadablePendingChangeRemovesTheExam()
+    {
+        QFETCH(QString, change);
+        awaitTask(prefs->saveActiveUserId(QStringLiteral("u1")));
+        awaitTask(prefs->saveExam(Json { { "reference", "exam-1" }, { "timeRemaining", 300 } }));
+        awaitTask(
+            prefs->saveExamChange(1, Box::encodeText(R"([{"op": "add", "path": "/timeRemaining", "value": 9}])")));
+        awaitTask(prefs->saveExamChange(2, Box::encodeText(change)));
+        QVERIFY(!awaitTask(prefs->getExam()));
+        for (const char *key : { "active_exam:u1:12", "active_exam:u1:12:1", "active_exam:u1:12:2" })
+            QVERIFY2(!box()->contains(QString::fromLatin1(key)), key);
         QCOMPARE(logged().size(), 1);
     }
 
