@@ -219,7 +219,8 @@ private slots:
     }
 
     // The buttons cover nothing the view shows: the option rows stand clear of them before any
-    // scrolling, in an exam and in its review (whose smart-review panel pushes the options down).
+    // scrolling, in an exam and in its review (whose smart-review panel pushes the options down),
+    // on a question whose last option reaches the buttons' height (the sample's question 20).
     void theButtonsCoverNoOption_data()
     {
         QTest::addColumn<QString>("mode");
@@ -240,6 +241,10 @@ private slots:
         QQuickItem *page =
             Router::instance().push(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { running }));
         QVERIFY(page);
+        auto *controller = page->property("controller").value<ExamController *>();
+        QVERIFY(controller);
+        // Once the exam has its subjects' tabs.
+        QTRY_VERIFY((controller->setQuestionIndex(0, 19), controller->getCurrentQuestionIndex(0) == 19));
         QQuickItem *scroller = nullptr;
         QTRY_VERIFY((scroller = itemNamed(page, QStringLiteral("examCourseScroller"), ItemVisibility::VisibleOnly)));
         QQuickItem *lastOption = nullptr;
@@ -252,6 +257,8 @@ private slots:
             QQuickItem *row = itemNamed(scroller, QStringLiteral("option_") + letter, ItemVisibility::VisibleOnly);
             QVERIFY2(row, qPrintable(letter));
             const QRectF seen = row->mapRectToScene(QRectF(0, 0, row->width(), row->height())).intersected(shown);
+            if (letter == QLatin1String("D"))
+                QVERIFY2(!seen.isEmpty(), "option D is out of sight: nothing to measure");
             for (const char *name : { "examPreviousButton", "examSubmitButton", "examNextButton" }) {
                 QQuickItem *button = itemNamed(page, QString::fromLatin1(name), ItemVisibility::VisibleOnly);
                 if (button && seen.intersects(button->mapRectToScene(QRectF(0, 0, button->width(), button->height()))))

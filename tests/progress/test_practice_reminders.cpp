@@ -97,6 +97,16 @@ class TestPracticeReminders : public QObject
         QVERIFY(screenshots::save(view, name + QStringLiteral(".png")));
     }
 
+    // The settings page in a short window, so that it has something to scroll.
+    static std::unique_ptr<QmlView> openShortSettingsPage()
+    {
+        auto view = openAppRootOnAboutPage();
+        view->window().resize(1280, 500);
+        view->root()->setSize(QSizeF(1280, 500));
+        Router::instance().push(QStringLiteral("/practice-reminder-settings"));
+        return view;
+    }
+
 private slots:
     void edits_data()
     {
@@ -409,10 +419,7 @@ private slots:
     {
         ProfileFixture fixture;
         fixture.clock.set(now());
-        auto view = openAppRootOnAboutPage();
-        view->window().resize(1280, 500);
-        view->root()->setSize(QSizeF(1280, 500));
-        Router::instance().push(QStringLiteral("/practice-reminder-settings"));
+        auto view = openShortSettingsPage();
         QTRY_VERIFY(settings() && !settings()->loading());
         QQuickItem *page = Router::instance().currentItem();
         QQuickItem *save = visibleIn(page, QStringLiteral("saveRemindersButton"));
@@ -430,11 +437,7 @@ private slots:
     {
         ProfileFixture fixture;
         fixture.clock.set(now());
-        auto view = openAppRootOnAboutPage();
-        // Short, so that the page has something to scroll.
-        view->window().resize(1280, 500);
-        view->root()->setSize(QSizeF(1280, 500));
-        Router::instance().push(QStringLiteral("/practice-reminder-settings"));
+        auto view = openShortSettingsPage();
         QTRY_VERIFY(settings() && !settings()->loading());
         QQuickItem *page = Router::instance().currentItem();
         QQuickItem *overlay = view->window().contentItem();

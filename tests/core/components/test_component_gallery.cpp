@@ -146,16 +146,17 @@ void galleryButtonsIn(QQuickItem *item, QList<QQuickItem *> &buttons)
 
 // The shown texts inside item that read below 4.5:1 against what lies behind them (their colour
 // over their backdrop), each described with the label; a text with nothing opaque behind it too.
-QStringList galleryPoorTexts(QQuickItem *item, const QString &label)
+// Counts the texts it measured into measured when given.
+QStringList galleryPoorTexts(QQuickItem *item, const QString &label, int *measured = nullptr)
 {
     QStringList poor;
     QList<QQuickItem *> texts;
     galleryTextsIn(item, texts);
-    if (texts.isEmpty())
-        poor << label + ": no text";
+    if (measured)
+        *measured += int(texts.size());
     for (QQuickItem *text : std::as_const(texts)) {
         const auto backdrop = galleryBackdrop(text);
-        const QString name = label + ": \"" + text->property("text").toString() + "\"";
+        const QString name = label + " \"" + text->property("text").toString() + "\"";
         if (!backdrop) {
             poor << name + ": nothing opaque behind it";
             continue;
@@ -168,13 +169,16 @@ QStringList galleryPoorTexts(QQuickItem *item, const QString &label)
     return poor;
 }
 
-// The first item below root whose objectName starts with the prefix, or nullptr.
-QQuickItem *galleryItemStartingWith(QQuickItem *root, const QString &prefix)
+// The first shown item below root of that objectName, or whose objectName starts with it when it
+// ends in "_" (the first of a list: "drawerEntry_"); nullptr when none is shown.
+QQuickItem *galleryShownItem(QQuickItem *root, const QString &name)
 {
     for (QQuickItem *child : root->childItems()) {
-        if (child->objectName().startsWith(prefix))
+        if (!child->isVisible())
+            continue;
+        if (name.endsWith('_') ? child->objectName().startsWith(name) : child->objectName() == name)
             return child;
-        if (QQuickItem *found = galleryItemStartingWith(child, prefix))
+        if (QQuickItem *found = galleryShownItem(child, name))
             return found;
     }
     return nullptr;
@@ -239,6 +243,29 @@ class TestComponentGallery : public QObject
             .toString();
     }
 
+    // Opens the dialog through the dialog service over the about page of the application's root
+    // view, as the program shows its dialogs (the page follows the theme, where an empty root would
+    // leave the window's light ground around a dark dialog), and gives the dialog's own item once
+    // it is open and still; nullptr when it does not open. Sets id to the service's id of it.
+    static QQuickItem *openOverAboutPage(QmlView &view, const QString &url, const QVariantMap &properties, int &id)
+    {
+        id = 0;
+        view.window().resize(1280, 720);
+        if (!loadAppRoot(view, QStringLiteral("/about-page"))) {
+            qWarning() << view.errors();
+            return nullptr;
+        }
+        if (!waitSettled(Router::instance().currentItem()))
+            return nullptr;
+        id = DialogService::instance().openFor(url, properties);
+        QPointer<QObject> dialog = id > 0 ? hostedDialog(view.find(QStringLiteral("dialogHost")), id) : nullptr;
+        if (!dialog || !QTest::qWaitFor([&] { return !dialog || dialog->property("opened").toBool(); }) || !dialog)
+            return nullptr;
+        auto *content = dialog->property("contentItem").value<QQuickItem *>();
+        QQuickItem *popupItem = content ? content->parentItem() : nullptr;
+        return popupItem && waitSettled(popupItem) ? popupItem : nullptr;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -289,20 +316,10 @@ private slots:
         QFETCH(QVariantMap, properties);
         Theme::instance().setMode(Theme::Mode(mode));
         QmlView view;
-        view.window().resize(1280, 720);
-        // Over a page, as the program shows its dialogs: the page follows the theme, where an empty
-        // root would leave the window's light ground around a dark dialog.
-        QVERIFY2(loadAppRoot(view, QStringLiteral("/about-page")), qPrintable(view.errors()));
-        QVERIFY(waitSettled(Router::instance().currentItem()));
-        const int id = DialogService::instance().openFor(url, properties);
-        QVERIFY(id > 0);
+        int id = 0;
+        QQuickItem *popupItem = openOverAboutPage(view, url, properties, id);
+        QVERIFY(popupItem);
         QPointer<QObject> dialog = hostedDialog(view.find(QStringLiteral("dialogHost")), id);
-        QVERIFY(dialog);
-        QTRY_VERIFY(dialog->property("opened").toBool());
-        auto *content = dialog->property("contentItem").value<QQuickItem *>();
-        QVERIFY(content && content->parentItem());
-        QQuickItem *popupItem = content->parentItem();
-        QVERIFY(waitSettled(popupItem));
 
         // Under Xvfb with BP_SCREENSHOT_DIR set: a picture of the dialog for looking at.
         QVERIFY(view.shoot(QStringLiteral("dialog_contrast_%1.png")
@@ -321,24 +338,7 @@ private slots:
             for (QQuickItem *button : std::as_const(buttons)) {
                 if (!button->isEnabled() || galleryClippedAway(button))
                     continue;
-                QList<QQuickItem *> texts;
-                galleryTextsIn(button, texts);
-                for (QQuickItem *text : std::as_const(texts)) {
-                    const auto backdrop = galleryBackdrop(text);
-                    const QString name = edition->displayName() + ": " + button->objectName() + " \""
-                        + text->property("text").toString() + "\"";
-                    if (!backdrop) {
-                        poor << name + ": nothing opaque behind it";
-                        continue;
-                    }
-                    const QColor ink = seenOver(text->property("color").value<QColor>(), text->opacity(), *backdrop);
-                    const double ratio = measuredContrast(ink, *backdrop);
-                    ++measured;
-                    if (ratio < 4.5)
-                        poor << QStringLiteral("%1: %2 on %3 (%4:1)")
-                                    .arg(name, ink.name(), backdrop->name())
-                                    .arg(ratio, 0, 'f', 2);
-                }
+                poor << galleryPoorTexts(button, edition->displayName() + ": " + button->objectName(), &measured);
             }
             QVERIFY(measured > 0);
         }
@@ -367,19 +367,14 @@ private slots:
         Theme::instance().setMode(Theme::Mode(mode));
         const auto restore = qScopeGuard([] { Theme::instance().setEdition(PartnerParams::instance()); });
         QmlView view;
-        view.window().resize(1280, 720);
-        QVERIFY2(loadAppRoot(view, QString()), qPrintable(view.errors()));
-        const int id = DialogService::instance().openFor(
-            QStringLiteral("qrc:/BrightPath/Prepare/courses/SelectClassDialog.qml"), { { "examContentId", 1 } });
-        QVERIFY(id > 0);
+        int id = 0;
+        QQuickItem *popupItem = openOverAboutPage(
+            view, QStringLiteral("qrc:/BrightPath/Prepare/courses/SelectClassDialog.qml"), { { "examContentId", 1 } },
+            id);
         const auto close = qScopeGuard([id] { DialogService::instance().close(id); });
-        QPointer<QObject> dialog = hostedDialog(view.find(QStringLiteral("dialogHost")), id);
-        QVERIFY(dialog);
-        QTRY_VERIFY(dialog->property("opened").toBool());
-        auto *content = dialog->property("contentItem").value<QQuickItem *>();
-        QVERIFY(content);
+        QVERIFY(popupItem);
         QQuickItem *row = nullptr;
-        QTRY_VERIFY((row = itemNamed(content, QStringLiteral("classRow_0"), ItemVisibility::VisibleOnly)));
+        QTRY_VERIFY((row = itemNamed(popupItem, QStringLiteral("classRow_0"), ItemVisibility::VisibleOnly)));
         QVERIFY(waitSettled(row));
         const QPoint middle = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
         if (state == QLatin1String("hovered")) {
@@ -405,20 +400,9 @@ private slots:
         for (const auto &edition : _editions) {
             Theme::instance().setEdition(*edition);
             QVERIFY(waitSettled(row));
-            QList<QQuickItem *> texts;
-            galleryTextsIn(row, texts);
-            QVERIFY2(texts.size() >= 2, "the row shows its class and its chevron");
-            for (QQuickItem *text : std::as_const(texts)) {
-                const auto backdrop = galleryBackdrop(text);
-                const QString name = edition->displayName() + ": \"" + text->property("text").toString() + "\"";
-                QVERIFY2(backdrop, qPrintable(name + ": nothing opaque behind it"));
-                const QColor ink = seenOver(text->property("color").value<QColor>(), text->opacity(), *backdrop);
-                const double ratio = measuredContrast(ink, *backdrop);
-                if (ratio < 4.5)
-                    poor << QStringLiteral("%1: %2 on %3 (%4:1)")
-                                .arg(name, ink.name(), backdrop->name())
-                                .arg(ratio, 0, 'f', 2);
-            }
+            int measured = 0;
+            poor << galleryPoorTexts(row, edition->displayName() + ":", &measured);
+            QVERIFY2(measured >= 2, "the row shows its class and its chevron");
         }
         QVERIFY2(poor.isEmpty(), qPrintable(poor.join("; ")));
     }
@@ -439,12 +423,12 @@ private slots:
         QFETCH(QString, url);
         QFETCH(QVariantMap, properties);
         QmlView view;
-        view.window().resize(1280, 720);
-        QVERIFY2(loadAppRoot(view, QStringLiteral("/about-page")), qPrintable(view.errors()));
-        QQuickItem *page = Router::instance().currentItem();
-        QVERIFY(page && waitSettled(page));
+        int id = 0;
+        QQuickItem *popupItem = openOverAboutPage(view, url, properties, id);
+        const auto close = qScopeGuard([id] { DialogService::instance().close(id); });
+        QVERIFY(popupItem);
         QList<QQuickItem *> pageTexts;
-        galleryTextsIn(page, pageTexts);
+        galleryTextsIn(Router::instance().currentItem(), pageTexts);
         QString pageFamily;
         for (QQuickItem *text : std::as_const(pageTexts)) {
             const QString family = QFontInfo(text->property("font").value<QFont>()).family();
@@ -454,17 +438,6 @@ private slots:
             }
         }
         QCOMPARE(pageFamily, Theme::instance().fontFamily());
-
-        const int id = DialogService::instance().openFor(url, properties);
-        QVERIFY(id > 0);
-        const auto close = qScopeGuard([id] { DialogService::instance().close(id); });
-        QPointer<QObject> dialog = hostedDialog(view.find(QStringLiteral("dialogHost")), id);
-        QVERIFY(dialog);
-        QTRY_VERIFY(dialog->property("opened").toBool());
-        auto *content = dialog->property("contentItem").value<QQuickItem *>();
-        QVERIFY(content && content->parentItem());
-        QQuickItem *popupItem = content->parentItem();
-        QVERIFY(waitSettled(popupItem));
         QList<QQuickItem *> texts;
         galleryTextsIn(popupItem, texts);
         QVERIFY(!texts.isEmpty());
@@ -490,19 +463,12 @@ private slots:
         QFETCH(int, mode);
         Theme::instance().setMode(Theme::Mode(mode));
         QmlView view;
-        view.window().resize(1280, 720);
-        QVERIFY2(loadAppRoot(view, QStringLiteral("/about-page")), qPrintable(view.errors()));
-        QVERIFY(waitSettled(Router::instance().currentItem()));
-        const int id = DialogService::instance().openFor(
-            QStringLiteral("qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml"),
-            { { "title", "Change theme mode?" }, { "message", "The colours change at once." } });
-        QVERIFY(id > 0);
+        int id = 0;
+        QQuickItem *popupItem = openOverAboutPage(
+            view, QStringLiteral("qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml"),
+            { { "title", "Change theme mode?" }, { "message", "The colours change at once." } }, id);
         const auto close = qScopeGuard([id] { DialogService::instance().close(id); });
-        QPointer<QObject> dialog = hostedDialog(view.find(QStringLiteral("dialogHost")), id);
-        QVERIFY(dialog);
-        QTRY_VERIFY(dialog->property("opened").toBool());
-        QQuickItem *popupItem = dialog->property("contentItem").value<QQuickItem *>()->parentItem();
-        QVERIFY(waitSettled(popupItem));
+        QVERIFY(popupItem);
         // The veil: the overlay's window-wide rectangle beside the dialog's own item.
         QQuickItem *veil = nullptr;
         for (QQuickItem *child : popupItem->parentItem()->childItems())
@@ -526,7 +492,7 @@ private slots:
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("where"); // a route, or a view's file
-        QTest::addColumn<QString>("name");  // the item, or the start of its name
+        QTest::addColumn<QString>("name");  // the item, or the start of its name ending in "_"
         QTest::addColumn<QString>("state"); // "selected" (as shown) or "pressed"
         const QList<std::tuple<const char *, QString, QString, QString>> rows {
             { "drawer entry selected", "qrc:/BrightPath/Shell/home/SideDrawer.qml", "drawerEntry_", "selected" },
@@ -565,7 +531,7 @@ private slots:
         }
         QVERIFY(shown);
         QQuickItem *target = nullptr;
-        QTRY_VERIFY((target = galleryItemStartingWith(shown, name)));
+        QTRY_VERIFY((target = galleryShownItem(shown, name)));
         QVERIFY(waitSettled(target));
         // What the shell sets while the drawer's entry stands for the tab on show.
         if (target->property("highlighted_").isValid() && state == QLatin1String("selected"))
@@ -575,18 +541,23 @@ private slots:
             QTest::mousePress(&view.window(), Qt::LeftButton, Qt::NoModifier, middle);
             QTRY_VERIFY(target->property("pressed").toBool());
         }
+        // A pressed item is let go off itself, so that it does nothing.
+        const auto letGo = qScopeGuard([&] {
+            if (state == QLatin1String("pressed"))
+                QTest::mouseRelease(&view.window(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+        });
         QStringList poor;
         for (const auto &edition : _editions) {
             Theme::instance().setEdition(*edition);
             QVERIFY(waitSettled(target));
-            poor << galleryPoorTexts(target, edition->displayName());
+            int measured = 0;
+            poor << galleryPoorTexts(target, edition->displayName() + ":", &measured);
+            QVERIFY2(measured > 0, "it shows no text");
         }
         Theme::instance().setEdition(PartnerParams::instance());
         QVERIFY(waitSettled(target));
         QVERIFY(view.shoot(
             QStringLiteral("selected_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'))));
-        if (state == QLatin1String("pressed"))
-            QTest::mouseRelease(&view.window(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
         QVERIFY2(poor.isEmpty(), qPrintable(poor.join("; ")));
     }
 
