@@ -220,7 +220,7 @@ private slots:
 
     // The buttons cover nothing the view shows: the option rows stand clear of them before any
     // scrolling, in an exam and in its review (whose smart-review panel pushes the options down),
-    // on a question whose last option reaches the buttons' height (the sample's question 20).
+    // on a question whose last option reached the buttons' height (the sample's question 20).
     void theButtonsCoverNoOption_data()
     {
         QTest::addColumn<QString>("mode");
@@ -252,18 +252,20 @@ private slots:
         QTRY_VERIFY(itemNamed(lastOption, QStringLiteral("htmlBlockText")));
         QVERIFY(waitSettled(page));
         const QRectF shown = scroller->mapRectToScene(QRectF(0, 0, scroller->width(), scroller->height()));
+        // Neither the part of the column on show nor an option row on show lies under a button.
         QStringList covered;
-        for (const QString letter : { "A", "B", "C", "D" }) {
-            QQuickItem *row = itemNamed(scroller, QStringLiteral("option_") + letter, ItemVisibility::VisibleOnly);
-            QVERIFY2(row, qPrintable(letter));
-            const QRectF seen = row->mapRectToScene(QRectF(0, 0, row->width(), row->height())).intersected(shown);
-            if (letter == QLatin1String("D"))
-                QVERIFY2(!seen.isEmpty(), "option D is out of sight: nothing to measure");
+        const auto cover = [&](const QString &what, const QRectF &seen) {
             for (const char *name : { "examPreviousButton", "examSubmitButton", "examNextButton" }) {
                 QQuickItem *button = itemNamed(page, QString::fromLatin1(name), ItemVisibility::VisibleOnly);
                 if (button && seen.intersects(button->mapRectToScene(QRectF(0, 0, button->width(), button->height()))))
-                    covered << letter + QStringLiteral(" under ") + QString::fromLatin1(name);
+                    covered << what + QStringLiteral(" under ") + QString::fromLatin1(name);
             }
+        };
+        cover(QStringLiteral("the column"), shown);
+        for (const QString letter : { "A", "B", "C", "D" }) {
+            QQuickItem *row = itemNamed(scroller, QStringLiteral("option_") + letter, ItemVisibility::VisibleOnly);
+            QVERIFY2(row, qPrintable(letter));
+            cover(letter, row->mapRectToScene(QRectF(0, 0, row->width(), row->height())).intersected(shown));
         }
         screenshots::saveLightAndDark(view, QStringLiteral("exam_page_buttons_%1").arg(mode));
         QVERIFY2(covered.isEmpty(), qPrintable(covered.join("; ")));

@@ -19,7 +19,9 @@ PlatformLayout {
         contentItem: Label {
             text: tab.text
             font.bold: tab.checked
-            color: tab.checked ? Theme.primary500 : Theme.onSurfaceVariant
+            // The chosen tab is marked by its weight and the bar under it; its text keeps the
+            // page's ink, which reads in both themes (the brand colour does not on every edition).
+            color: tab.checked ? Theme.onSurface : Theme.onSurfaceVariant
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
         }

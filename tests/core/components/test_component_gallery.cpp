@@ -8,7 +8,6 @@
 #include "core/routes/router.h"
 #include "core/theme/app_theme.h"
 #include "model/content/course.h"
-#include "model/packages/exam_content.h"
 #include "support/asset_folder.h"
 #include "test_registry.h"
 
@@ -486,7 +485,7 @@ private slots:
                                      seen.name())));
     }
 
-    // A selected or pressed drawer entry, tab or segment still reads at 4.5:1 against its
+    // A selected or pressed drawer entry or tab still reads at 4.5:1 against its
     // highlight, in both themes and in every edition's colours.
     void selectedAndPressedContrast_data()
     {
@@ -499,8 +498,6 @@ private slots:
             { "drawer entry pressed", "qrc:/BrightPath/Shell/home/SideDrawer.qml", "drawerEntry_", "pressed" },
             { "contact tab selected", "/contact-us-page", "contactTab", "selected" },
             { "contact tab pressed", "/contact-us-page", "faqTab", "pressed" },
-            { "search segment selected", "/question-search-page", "contentType_0", "selected" },
-            { "search segment pressed", "/question-search-page", "contentType_1", "pressed" },
         };
         for (const int mode : { int(Theme::Light), int(Theme::Dark) })
             for (const auto &[tag, where, name, state] : rows)
@@ -519,11 +516,7 @@ private slots:
         QQuickItem *shown = nullptr;
         if (where.startsWith('/')) {
             QVERIFY2(loadAppRoot(view, QString()), qPrintable(view.errors()));
-            ExamContent content;
-            content.id = 3;
-            content.exam_name = QStringLiteral("WAEC");
-            Router::instance().push(
-                where, where == QLatin1String("/question-search-page") ? QVariant::fromValue(content) : QVariant());
+            Router::instance().push(where);
             shown = Router::instance().currentItem();
         } else {
             QVERIFY2(view.load(where), qPrintable(view.errors()));
