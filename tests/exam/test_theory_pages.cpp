@@ -366,7 +366,8 @@ private slots:
         QVERIFY(!seen.isEmpty());
         // The submit button stands in the row or, in a narrow window, under it.
         int buttons = 0;
-        for (const char *name : { "theoryBackButton", "theorySubmitButton", "theorySubmitButtonWide", "theoryNextButton" }) {
+        for (const char *name :
+             { "theoryBackButton", "theorySubmitButton", "theorySubmitButtonWide", "theoryNextButton" }) {
             QQuickItem *button = itemNamed(page, QString::fromLatin1(name), ItemVisibility::VisibleOnly);
             if (!button)
                 continue;

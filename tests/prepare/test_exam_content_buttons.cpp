@@ -248,7 +248,8 @@ private slots:
         QCOMPARE(glyph->isVisible(), !picture);
         if (picture)
             QTRY_COMPARE(svg->property("status").toInt(), 1); // Image.Ready
-        QVERIFY(screenshots::saveLightAndDark(view, QStringLiteral("study_material_tile_%1").arg(picture ? "svg" : "icon")));
+        QVERIFY(screenshots::saveLightAndDark(view,
+                                              QStringLiteral("study_material_tile_%1").arg(picture ? "svg" : "icon")));
     }
 
     void listPageEmpty()

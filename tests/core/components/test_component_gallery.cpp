@@ -367,9 +367,9 @@ private slots:
         const auto restore = qScopeGuard([] { Theme::instance().setEdition(PartnerParams::instance()); });
         QmlView view;
         int id = 0;
-        QQuickItem *popupItem = openOverAboutPage(
-            view, QStringLiteral("qrc:/BrightPath/Prepare/courses/SelectClassDialog.qml"), { { "examContentId", 1 } },
-            id);
+        QQuickItem *popupItem =
+            openOverAboutPage(view, QStringLiteral("qrc:/BrightPath/Prepare/courses/SelectClassDialog.qml"),
+                              { { "examContentId", 1 } }, id);
         const auto close = qScopeGuard([id] { DialogService::instance().close(id); });
         QVERIFY(popupItem);
         QQuickItem *row = nullptr;
@@ -463,9 +463,9 @@ private slots:
         Theme::instance().setMode(Theme::Mode(mode));
         QmlView view;
         int id = 0;
-        QQuickItem *popupItem = openOverAboutPage(
-            view, QStringLiteral("qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml"),
-            { { "title", "Change theme mode?" }, { "message", "The colours change at once." } }, id);
+        QQuickItem *popupItem =
+            openOverAboutPage(view, QStringLiteral("qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml"),
+                              { { "title", "Change theme mode?" }, { "message", "The colours change at once." } }, id);
         const auto close = qScopeGuard([id] { DialogService::instance().close(id); });
         QVERIFY(popupItem);
         // The veil: the overlay's window-wide rectangle beside the dialog's own item.
