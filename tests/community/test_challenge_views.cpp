@@ -191,6 +191,25 @@ private slots:
         QCOMPARE(counts, (QList<qint64> { 50, 40, 40, 40 })); // 60 asked of the 50 of paper 201
     }
 
+    // On a short window the list's scroll bar stands beside the cards, not over their right edge.
+    void theScrollBarStandsBesideTheCards_data() { road_data(); }
+    void theScrollBarStandsBesideTheCards()
+    {
+        QFETCH(bool, dark);
+        _rig->setLearner(MainServerRig::learner(MainServerRig::Profile::RegisteredBase));
+        openRoot(dark);
+        _view->window().resize(1280, 420);
+        _view->root()->setSize(QSizeF(1280, 420));
+        Router::instance().push(QStringLiteral("list-challenge-events"));
+        QTRY_VERIFY(itemShown(named("challengeEventsList")));
+        QTRY_VERIFY(named("challengeEventCard_0"));
+        QVERIFY(waitSettled(top()));
+        QTRY_VERIFY(!shownVerticalScrollBars(top()).isEmpty());
+        const QStringList over = scrollBarsOver(top(), named("challengeEventCard_0"));
+        QVERIFY2(over.isEmpty(), qPrintable(over.join("; ")));
+        shoot(QStringLiteral("challenge_events_scrolling"), dark);
+    }
+
     // A leaderboard without entries says so.
     void emptyLeaderboard()
     {

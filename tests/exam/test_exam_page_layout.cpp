@@ -217,6 +217,59 @@ private slots:
         screenshots::saveLightAndDark(
             view, QStringLiteral("exam_page_end_%1x%2_%3").arg(size.width()).arg(size.height()).arg(paper));
     }
+
+    // The buttons cover nothing the view shows: the option rows stand clear of them before any
+    // scrolling, in an exam and in its review (whose smart-review panel pushes the options down),
+    // on a question whose last option reached the buttons' height (the sample's question 20).
+    void theButtonsCoverNoOption_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("exam") << "exam";
+        QTest::newRow("review") << "review";
+    }
+    void theButtonsCoverNoOption()
+    {
+        QFETCH(QString, mode);
+        std::optional<ExamCourse> subject = samplePaper(101);
+        QVERIFY2(subject, "the sample's paper is missing");
+        auto running = exam({ *subject }, 60, mode);
+        QmlView view;
+        view.window().resize(1280, 720);
+        QVERIFY2(loadAppRoot(view, QString()), qPrintable(view.errors()));
+        view.root()->setSize(QSizeF(1280, 720));
+        Router::instance().push(QStringLiteral("/home"));
+        QQuickItem *page =
+            Router::instance().push(QStringLiteral("/exam-page"), QVariant::fromValue(ExamPageDto { running }));
+        QVERIFY(page);
+        auto *controller = page->property("controller").value<ExamController *>();
+        QVERIFY(controller);
+        // Once the exam has its subjects' tabs.
+        QTRY_VERIFY((controller->setQuestionIndex(0, 19), controller->getCurrentQuestionIndex(0) == 19));
+        QQuickItem *scroller = nullptr;
+        QTRY_VERIFY((scroller = itemNamed(page, QStringLiteral("examCourseScroller"), ItemVisibility::VisibleOnly)));
+        QQuickItem *lastOption = nullptr;
+        QTRY_VERIFY((lastOption = itemNamed(scroller, QStringLiteral("option_D"), ItemVisibility::VisibleOnly)));
+        QTRY_VERIFY(itemNamed(lastOption, QStringLiteral("htmlBlockText")));
+        QVERIFY(waitSettled(page));
+        const QRectF shown = scroller->mapRectToScene(QRectF(0, 0, scroller->width(), scroller->height()));
+        // Neither the part of the column on show nor an option row on show lies under a button.
+        QStringList covered;
+        const auto cover = [&](const QString &what, const QRectF &seen) {
+            for (const char *name : { "examPreviousButton", "examSubmitButton", "examNextButton" }) {
+                QQuickItem *button = itemNamed(page, QString::fromLatin1(name), ItemVisibility::VisibleOnly);
+                if (button && seen.intersects(button->mapRectToScene(QRectF(0, 0, button->width(), button->height()))))
+                    covered << what + QStringLiteral(" under ") + QString::fromLatin1(name);
+            }
+        };
+        cover(QStringLiteral("the column"), shown);
+        for (const QString letter : { "A", "B", "C", "D" }) {
+            QQuickItem *row = itemNamed(scroller, QStringLiteral("option_") + letter, ItemVisibility::VisibleOnly);
+            QVERIFY2(row, qPrintable(letter));
+            cover(letter, row->mapRectToScene(QRectF(0, 0, row->width(), row->height())).intersected(shown));
+        }
+        screenshots::saveLightAndDark(view, QStringLiteral("exam_page_buttons_%1").arg(mode));
+        QVERIFY2(covered.isEmpty(), qPrintable(covered.join("; ")));
+    }
 };
 
 BP_TEST_MAIN(TestExamPageLayout)

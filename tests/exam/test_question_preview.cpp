@@ -128,6 +128,21 @@ private slots:
         QCOMPARE(shown, letters);
     }
 
+    // Each option's line of text stands level with its badge, the letter's as the key's tick.
+    void optionTextStandsLevelWithItsBadge()
+    {
+        QQuickItem *root = loadPreview(previewQuestion(100, 10, "C"));
+        QVERIFY(root);
+        for (const QString letter : { "A", "C" }) {
+            QQuickItem *row = itemNamed(root, QStringLiteral("previewOption_") + letter);
+            QVERIFY2(row, qPrintable(letter));
+            QTRY_VERIFY(itemNamed(row, QStringLiteral("htmlBlockText")));
+            QVERIFY(waitSettled(row));
+            const double below = optionLineBelowBadge(row);
+            QVERIFY2(qAbs(below) <= 2, qPrintable(letter + ": " + QString::number(below)));
+        }
+    }
+
     // A key stored in lower case marks its option, and the key box shows it as stored; the
     // explanation shows when it holds more than blanks.
     void previewMarksTheKeyAndExplains_data()
@@ -161,7 +176,7 @@ private slots:
             QVERIFY2(row, qPrintable(letter));
             const bool correct = letter == QLatin1String("C");
             QCOMPARE(row->property("border").value<QObject *>()->property("width").toInt(), correct ? 2 : 1);
-            QCOMPARE(itemNamed(row, QStringLiteral("previewOptionCheck"))->isVisible(), correct);
+            QCOMPARE(itemNamed(row, QStringLiteral("optionBadgeIcon"))->isVisible(), correct);
         }
         QVERIFY(!itemNamed(root, QStringLiteral("previewOption_E")));
         QCOMPARE(itemNamed(root, QStringLiteral("previewAnswerText"))->property("text").toString(),

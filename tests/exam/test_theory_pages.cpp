@@ -31,6 +31,7 @@
 
 #include <QQmlContext>
 #include <QQmlExpression>
+#include <QFont>
 #include <QQuickItem>
 #include <QTest>
 
@@ -329,6 +330,58 @@ private slots:
         DialogService::instance().close(DialogService::instance().topId(), true);
         QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/home"));
         QVERIFY(awaitTask(TheoryExamResultDb().fetchAll()).empty());
+    }
+
+    // The answer box stands clear of the action bar wherever it shows, and what is typed in it is
+    // as large as the question's text; in a short window the box once ran on under the bar.
+    void answerBoxClearOfTheBarInTheQuestionsSize_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280x720") << QSize(1280, 720);
+        QTest::newRow("1280x560") << QSize(1280, 560);
+        QTest::newRow("420x720") << QSize(420, 720);
+    }
+    void answerBoxClearOfTheBarInTheQuestionsSize()
+    {
+        QFETCH(QSize, size);
+        QVERIFY(openRoot());
+        view->window().resize(size);
+        view->root()->setSize(size);
+        QQuickItem *page =
+            Router::instance().push(QStringLiteral("/theory-exam-page"), QVariant::fromValue(theoryPageExam(12)));
+        QVERIFY(page);
+        QQuickItem *input = itemNamed(page, QStringLiteral("theoryAnswerInput_0"));
+        QQuickItem *prompt = itemNamed(page, QStringLiteral("theoryQuestionPrompt_0"));
+        QVERIFY(input && prompt);
+        QQuickItem *promptText = nullptr;
+        QTRY_VERIFY((promptText = itemNamed(prompt, QStringLiteral("htmlBlockText"))));
+        QVERIFY(waitSettled(page));
+        QQuickItem *pages = itemNamed(page, QStringLiteral("theoryQuestionPages"));
+        QQuickItem *box = input->parentItem();
+        while (box && !box->inherits("QQuickScrollView"))
+            box = box->parentItem();
+        QVERIFY(box);
+        const QRectF shown = pages->mapRectToScene(QRectF(0, 0, pages->width(), pages->height()));
+        const QRectF seen = box->mapRectToScene(QRectF(0, 0, box->width(), box->height())).intersected(shown);
+        QVERIFY(!seen.isEmpty());
+        // The submit button stands in the row or, in a narrow window, under it.
+        int buttons = 0;
+        for (const char *name :
+             { "theoryBackButton", "theorySubmitButton", "theorySubmitButtonWide", "theoryNextButton" }) {
+            QQuickItem *button = itemNamed(page, QString::fromLatin1(name), ItemVisibility::VisibleOnly);
+            if (!button)
+                continue;
+            ++buttons;
+            const QRectF at = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+            QVERIFY2(!seen.intersects(at), name);
+        }
+        QCOMPARE(buttons, 3);
+        QCOMPARE(input->property("font").value<QFont>().pixelSize(),
+                 promptText->property("font").value<QFont>().pixelSize());
+        input->forceActiveFocus();
+        type(view->window(), QStringLiteral("Heat is absorbed from the surroundings"));
+        QVERIFY(screenshots::saveLightAndDark(
+            *view, QStringLiteral("theory_answer_box_%1x%2").arg(size.width()).arg(size.height())));
     }
 
     // The bar keeps Back, submit and Next in one row from 360 wide, else the submit button below.

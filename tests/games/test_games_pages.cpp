@@ -434,6 +434,33 @@ private slots:
         QCOMPARE(item(QStringLiteral("sprintProgress"))->isVisible(), mode == QLatin1String("accuracy_challenge"));
     }
 
+    // The clock, the score, the correct answers and the streak stand on one line while the score
+    // rises and falls (a score of two digits once sent "Streak" to a line of its own).
+    void statsStayOnOneLine()
+    {
+        open();
+        MathsSprintController *c = playFromHub();
+        QVERIFY(c);
+        const QStringList names { "sprintTimer", "scorePill", "correctPill", "streakPill" };
+        QStringList scores;
+        for (const bool right : { true, false, false, true, true, false }) {
+            QVERIFY(c->currentQuestion());
+            const QString typed = c->currentQuestion()->answer + (right ? QString() : QStringLiteral("1"));
+            for (const QChar ch : typed)
+                c->appendInput(QString(ch));
+            c->submitAnswer();
+            QVERIFY(waitSettled(item(QStringLiteral("scorePill"))->parentItem()));
+            const QString score = item(QStringLiteral("scorePill"))->property("text").toString();
+            scores << score;
+            const qreal y = item(names.first())->y();
+            for (const QString &name : names)
+                QVERIFY2(item(name)->y() == y, qPrintable(name + QStringLiteral(" on a line of its own at ") + score));
+            _timers->advance(650ms);
+        }
+        QVERIFY2(scores.contains(QStringLiteral("Score 90")), qPrintable(scores.join(", ")));
+        QVERIFY(screenshots::saveLightAndDark(*_view, QStringLiteral("maths_sprint_stats")));
+    }
+
     void keypadByKeyboard()
     {
         open();

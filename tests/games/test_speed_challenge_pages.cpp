@@ -453,13 +453,30 @@ private slots:
         QVERIFY(c->results()[1].isCorrect);
     }
 
+    // A card's line of text stands level with its letter circle.
+    void optionTextStandsLevelWithItsLetter()
+    {
+        _bank = std::make_unique<SpeedBank>();
+        _bank->addSubject(1, 10, QStringLiteral("MTH"), { 10 });
+        open();
+        QVERIFY(playFromHub());
+        for (const QString letter : { "A", "B", "C", "D" }) {
+            QQuickItem *row = card(letter);
+            QVERIFY2(row, qPrintable(letter));
+            QTRY_VERIFY(itemNamed(row, QStringLiteral("htmlBlockText")));
+            QVERIFY(waitSettled(row));
+            const double below = optionLineBelowBadge(row);
+            QVERIFY2(qAbs(below) <= 2, qPrintable(letter + ": " + QString::number(below)));
+        }
+    }
+
     // A click anywhere on a card answers with its letter: on its text as on its letter; once the
     // answer is locked a click on another card's text changes nothing.
     void clickOnACard_data()
     {
         QTest::addColumn<QString>("part");
         QTest::newRow("the option's text") << "htmlBlockText";
-        QTest::newRow("the letter circle") << "optionCircle";
+        QTest::newRow("the letter circle") << "optionBadge";
     }
     void clickOnACard()
     {

@@ -9,7 +9,10 @@
 #include "prepare/tiles/exam_content_buttons.h"
 #include "core/state/app_state.h"
 #include "qml_items.h"
+#include "screenshots.h"
+#include "support/asset_folder.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace preparetest;
@@ -215,6 +218,38 @@ private slots:
         QCOMPARE(Router::instance().currentRouteName(), QString("/select-exam-course-page"));
         QCOMPARE(topArgument().toInt(), 4);
         AppState::setInstance(nullptr);
+    }
+
+    // A Study Material tile draws its picture in place of its icon; literature's keeps its icon.
+    void studyMaterialTileDrawsItsPicture_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("picture");
+        QTest::newRow("study material") << "Exam 1 Study Material" << true;
+        QTest::newRow("literature") << "Exam 5 Study Material" << false;
+    }
+    void studyMaterialTileDrawsItsPicture()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, picture);
+        AssetFolder::setRoot(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
+        const auto resetAssets = qScopeGuard([] { AssetFolder::setRoot(QString()); });
+        const ExamContentButtons buttons(false, makePackage({ 1, 5 }, true));
+        const HomeTile *tile = tileTitled(buttons.studyMaterialButtons, title);
+        QVERIFY(tile);
+        QmlView view;
+        QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Core/components/ItemSlab.qml"),
+                           { { "title", tile->title }, { "icon", tile->icon }, { "svg", tile->svg } }),
+                 qPrintable(view.errors()));
+        QQuickItem *svg = itemNamed(view.root(), "platformIconSvg");
+        QQuickItem *glyph = itemNamed(view.root(), "platformIconGlyph");
+        QVERIFY(svg && glyph);
+        QCOMPARE(svg->isVisible(), picture);
+        QCOMPARE(glyph->isVisible(), !picture);
+        if (picture)
+            QTRY_COMPARE(svg->property("status").toInt(), 1); // Image.Ready
+        QVERIFY(screenshots::saveLightAndDark(view,
+                                              QStringLiteral("study_material_tile_%1").arg(picture ? "svg" : "icon")));
     }
 
     void listPageEmpty()

@@ -4,10 +4,12 @@
 
 #include "question_bank.h"
 #include "prepare_test_support.h"
+#include "contrast_ratio.h"
 #include "qml_items.h"
 #include "test_registry.h"
 
 #include "content/readers/content_files.h"
+#include "core/theme/app_theme.h"
 #include "model/packages/exam_content.h"
 #include "model/page_args/question_search_result.h"
 #include "prepare/prepare_readers.h"
@@ -17,6 +19,7 @@
 #include "fake_time.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
@@ -458,6 +461,31 @@ private slots:
         QCOMPARE(finished.count(), 1); // the old answer never came out
         QCOMPARE(controller->resultCount(), 1);
         QCOMPARE(controller->results()->results().front().title, QStringLiteral("CHEM - 2019 - No. 2"));
+    }
+
+    // The chosen segment ("Past questions" at first) reads at 4.5:1 on its fill, in both themes
+    // (the style's white ink once stood on a dark theme's light primary).
+    void chosenSegmentReads_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("light") << int(Theme::Light);
+        QTest::newRow("dark") << int(Theme::Dark);
+    }
+    void chosenSegmentReads()
+    {
+        QFETCH(int, mode);
+        Theme::instance().setMode(Theme::Mode(mode));
+        const auto light = qScopeGuard([] { Theme::instance().setMode(Theme::Light); });
+        QVERIFY(open());
+        auto *segment = qobject_cast<QQuickItem *>(findDeep(_root->root(), QStringLiteral("contentType_0")));
+        QVERIFY(segment && segment->property("checked").toBool());
+        QQuickItem *text = itemNamed(segment, QStringLiteral("contentTypeText"));
+        auto *fill = segment->property("background").value<QQuickItem *>();
+        QVERIFY(text && fill);
+        const QColor ink = text->property("color").value<QColor>();
+        const QColor ground = fill->property("color").value<QColor>();
+        QCOMPARE(ground.alpha(), 255);
+        QVERIFY2(measuredContrast(ink, ground) >= 4.5, qPrintable(ink.name() + " on " + ground.name()));
     }
 
     void studyMaterialsSearchAtOnce()

@@ -97,6 +97,16 @@ class TestPracticeReminders : public QObject
         QVERIFY(screenshots::save(view, name + QStringLiteral(".png")));
     }
 
+    // The settings page in a short window, so that it has something to scroll.
+    static std::unique_ptr<QmlView> openShortSettingsPage()
+    {
+        auto view = openAppRootOnAboutPage();
+        view->window().resize(1280, 500);
+        view->root()->setSize(QSizeF(1280, 500));
+        Router::instance().push(QStringLiteral("/practice-reminder-settings"));
+        return view;
+    }
+
 private slots:
     void edits_data()
     {
@@ -404,6 +414,22 @@ private slots:
         QVERIFY(!DialogService::instance().isDialogOpen());
     }
 
+    // On a short window the scroll bar stands beside the page, not over the save button's edge.
+    void theScrollBarStandsBesideThePage()
+    {
+        ProfileFixture fixture;
+        fixture.clock.set(now());
+        auto view = openShortSettingsPage();
+        QTRY_VERIFY(settings() && !settings()->loading());
+        QQuickItem *page = Router::instance().currentItem();
+        QQuickItem *save = visibleIn(page, QStringLiteral("saveRemindersButton"));
+        QVERIFY(save && waitSettled(page));
+        QTRY_VERIFY(!shownVerticalScrollBars(page).isEmpty());
+        const QStringList over = scrollBarsOver(page, save);
+        QVERIFY2(over.isEmpty(), qPrintable(over.join("; ")));
+        QVERIFY(screenshots::saveLightAndDark(*view, QStringLiteral("reminders_scrolling")));
+    }
+
     // While "Select Time" is open the page beneath hears nothing: the wheel beside the dialog
     // scrolls nothing, and a press beside it on another row's add button (with the time list open
     // or not) closes the dialog without a time and opens no other.
@@ -411,11 +437,7 @@ private slots:
     {
         ProfileFixture fixture;
         fixture.clock.set(now());
-        auto view = openAppRootOnAboutPage();
-        // Short, so that the page has something to scroll.
-        view->window().resize(1280, 500);
-        view->root()->setSize(QSizeF(1280, 500));
-        Router::instance().push(QStringLiteral("/practice-reminder-settings"));
+        auto view = openShortSettingsPage();
         QTRY_VERIFY(settings() && !settings()->loading());
         QQuickItem *page = Router::instance().currentItem();
         QQuickItem *overlay = view->window().contentItem();

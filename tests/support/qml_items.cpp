@@ -1,6 +1,8 @@
 #include "qml_items.h"
 
 #include <QQuickItem>
+#include <QRectF>
+#include <QtNumeric>
 #include <QTest>
 #include <QVariant>
 
@@ -74,6 +76,34 @@ bool itemShown(QQuickItem *item)
 QString itemText(QQuickItem *item)
 {
     return item ? item->property("text").toString() : QStringLiteral("<missing>");
+}
+
+QStringList scrollBarsOver(QQuickItem *root, QQuickItem *content)
+{
+    QStringList over;
+    const qreal contentRight = content->mapToScene(QPointF(content->width(), 0)).x();
+    for (QQuickItem *bar : shownVerticalScrollBars(root)) {
+        const qreal barLeft = bar->mapToScene(QPointF(0, 0)).x();
+        if (barLeft < contentRight)
+            over << QStringLiteral("a bar at %1 over %2 reaching to %3")
+                        .arg(barLeft)
+                        .arg(content->objectName())
+                        .arg(contentRight);
+    }
+    return over;
+}
+
+double optionLineBelowBadge(QQuickItem *row)
+{
+    QQuickItem *text = itemNamed(row, QStringLiteral("htmlBlockText"));
+    QQuickItem *badge = itemNamed(row, QStringLiteral("optionBadge"));
+    if (!text || !badge)
+        return qQNaN();
+    QRectF line;
+    QMetaObject::invokeMethod(text, "positionToRectangle", Q_RETURN_ARG(QRectF, line), Q_ARG(int, 0));
+    const double textMiddle = text->mapToItem(row, QPointF(0, line.y() + line.height() / 2)).y();
+    const double badgeMiddle = badge->mapToItem(row, QPointF(0, badge->height() / 2)).y();
+    return textMiddle - badgeMiddle;
 }
 
 QList<QQuickItem *> shownVerticalScrollBars(QQuickItem *root)

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QObject;
 class QQuickItem;
@@ -17,10 +18,17 @@ QQuickItem *visualChild(QQuickItem *from, const QString &name);
 QObject *findDeep(QObject *root, const QString &name);
 // The vertical scroll bars below root that are shown and have something to scroll.
 QList<QQuickItem *> shownVerticalScrollBars(QQuickItem *root);
+// The shown vertical scroll bars below root that stand over the right edge of content (their left
+// edge left of content's right edge), each described; empty when every bar stands beside it.
+QStringList scrollBarsOver(QQuickItem *root, QQuickItem *content);
 // Whether the item and every item above it are visible.
 bool itemShown(QQuickItem *item);
 // The item's "text" property, or "<missing>" when there is no item (so a failed comparison says so).
 QString itemText(QQuickItem *item);
+
+// In an option row (OptionRow.qml): how far the middle of the first line of the option's text
+// stands below the middle of its letter badge, in pixels; NaN when the row shows no text yet.
+double optionLineBelowBadge(QQuickItem *row);
 
 // The dialog a dialog host (DialogHost.qml) holds under the id DialogService gave, or nullptr.
 QObject *hostedDialog(QObject *host, int id);

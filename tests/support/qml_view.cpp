@@ -2,6 +2,8 @@
 
 #include "test_wait.h"
 
+#include "core/theme/app_theme.h"
+
 #include <QDir>
 #include <QQmlComponent>
 #include <QQuickStyle>
@@ -10,9 +12,11 @@
 QmlView::QmlView()
 {
     // As the program does: the style is chosen before the first Controls view (a later call only
-    // warns).
+    // warns),
     if (QQuickStyle::name() != QLatin1String("Material"))
         QQuickStyle::setStyle(QStringLiteral("Material"));
+    // and the theme's typeface is the application's font before the style's plugin loads.
+    loadThemeFonts();
     _window = std::make_unique<QQuickWindow>();
     _window->resize(1280, 720);
     _engine = std::make_unique<QQmlEngine>();

@@ -83,7 +83,7 @@ PlatformLayout {
         spacing: 12
         model: pageState.events
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: SideScrollBar { scrolled: list }
 
         delegate: ChallengeEventCard {
             width: ListView.view.width

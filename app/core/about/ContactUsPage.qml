@@ -20,7 +20,9 @@ PlatformLayout {
             text: tab.text
             textFormat: Text.PlainText
             font.bold: tab.checked
-            color: tab.checked ? Theme.primary500 : Theme.onSurfaceVariant
+            // The chosen tab is marked by its weight and the bar under it; its text keeps the
+            // page's ink, which reads in both themes (the brand colour does not on every edition).
+            color: tab.checked ? Theme.onSurface : Theme.onSurfaceVariant
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
         }

@@ -34,7 +34,11 @@ ItemDelegate {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
+            // Filling the row's width, so that every row's texts and copy button stand in line.
             Label {
+                objectName: "contactLabel"
+                Layout.fillWidth: true
+                elide: Text.ElideRight
                 text: row.label
                 textFormat: Text.PlainText
                 font.pixelSize: 14
@@ -43,6 +47,8 @@ ItemDelegate {
             }
             Label {
                 objectName: "contactValue"
+                Layout.fillWidth: true
+                elide: Text.ElideRight
                 text: row.value
                 textFormat: Text.PlainText
                 color: Theme.primary500

@@ -41,6 +41,7 @@ Item {
             return
         }
         made.closePolicy = dismissible ? (Popup.CloseOnEscape | Popup.CloseOnPressOutside) : Popup.NoAutoClose
+        made.Overlay.modal = veil
         // A dialog that closes by itself (dismissed) ends with no result.
         made.closed.connect(function() { DialogService.close(id) })
         const shown = host.dialogs
@@ -58,6 +59,11 @@ Item {
         host.dialogs = shown
         made.visible = false
         made.destroy()
+    }
+
+    Component {
+        id: veil
+        DialogVeil {}
     }
 
     Connections {

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 
 // A dialog with drop-down lists in it. In Qt 6.4 a modal dialog keeps the wheel from every popup
 // above it, so a drop-down's long list could not be scrolled. This one is not modal: its dimmer
@@ -10,9 +9,7 @@ Dialog {
     id: dialog
     modal: false
     dim: true
-    Overlay.modeless: Rectangle {
-        color: dialog.Material.backgroundDimColor // qmllint disable unqualified
-        Behavior on opacity { NumberAnimation { duration: 150 } }
+    Overlay.modeless: DialogVeil {
         MouseArea {
             objectName: "dialogDimmer"
             anchors.fill: parent

@@ -34,7 +34,7 @@ PlatformLayout {
         contentHeight: card.implicitHeight + 24
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: SideScrollBar { scrolled: flick }
 
         Rectangle {
             id: card

@@ -149,6 +149,15 @@ bool loadThemeFonts()
             else
                 qCWarning(lcCore) << "theme font not loaded:" << file;
         }
+        // The typeface is also the application's font, where every Qt Quick Controls item that
+        // inherits no font from a parent takes its own: popups, dialogs and drawers in the window's
+        // overlay too (a plain window passes no font to them). The style's plugin reads it as it
+        // loads, so this runs before the first Controls view.
+        if (any && QFontDatabase::hasFamily(QStringLiteral("Lexend"))) {
+            QFont font = QGuiApplication::font();
+            font.setFamilies({ QStringLiteral("Lexend") });
+            QGuiApplication::setFont(font);
+        }
         return any;
     }();
     return loaded;

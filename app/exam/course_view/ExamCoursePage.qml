@@ -15,12 +15,10 @@ Item {
 
     required property ExamController controller
     required property int subjectIndex
-    // Room below the content for the exam page's navigation bar (and the system's bottom inset).
-    property real bottomInset: 0
 
     readonly property bool wide: width >= 900
-    // The height of the column that shows above the navigation bar.
-    readonly property real shownHeight: Math.max(0, scroller.height - bottomInset)
+    // The height of the column on screen.
+    readonly property real shownHeight: scroller.height
 
     // Scrolls the column by delta (negative: up), no further than its ends.
     function scrollBy(delta: real) {
@@ -48,7 +46,7 @@ Item {
         objectName: "examCourseScroller"
         anchors.fill: parent
         contentWidth: width
-        contentHeight: body.height + 12 + root.bottomInset + 88
+        contentHeight: body.height + 12 + 16
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         ScrollBar.vertical: ScrollBar {}

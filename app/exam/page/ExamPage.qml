@@ -194,6 +194,7 @@ PlatformLayout {
         objectName: "examCalculatorSheet"
         parent: Overlay.overlay
         modal: true
+        Overlay.modal: DialogVeil {}
         focus: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         padding: 0
@@ -220,7 +221,8 @@ PlatformLayout {
         onOpened: if (calculatorLoader.item) (calculatorLoader.item as Calculator).focusFirstKey()
     }
 
-    // The subjects, one view each, switched by the tabs; the navigation bar over their lower edge.
+    // The subjects, one view each, switched by the tabs; the navigation bar below them, so that its
+    // buttons cover nothing of a question.
     Item {
         id: body
         objectName: "examPageBody"
@@ -231,7 +233,11 @@ PlatformLayout {
         StackLayout {
             id: subjectViews
             objectName: "examSubjectViews"
-            anchors.fill: parent
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.bottom: navigationBar.top
+            anchors.bottomMargin: 4
             currentIndex: subjectTabs.currentIndex
 
             Repeater {
@@ -241,8 +247,6 @@ PlatformLayout {
                     required property int index
                     controller: page.controller // qmllint disable unqualified
                     subjectIndex: index
-                    // The navigation bar lies over the lower edge.
-                    bottomInset: navigationBar.height + 8 // qmllint disable unqualified
                 }
             }
         }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import BrightPath.Core
 import BrightPath.Content
 
@@ -65,45 +64,18 @@ Rectangle {
         visible: row.activeFocus
     }
 
-    Row {
+    OptionRow {
         id: content
         anchors.verticalCenter: parent.verticalCenter
         x: 10
         width: parent.width - 20
-        spacing: 12
-
-        Rectangle {
-            id: badge
-            objectName: "optionBadge"
-            width: 36
-            height: 36
-            radius: 18
-            anchors.verticalCenter: parent.verticalCenter
-            color: row.badgeChosen ? Theme.primary : Theme.lightDark("#E3E3E8", "#3A3A40")
-            Label {
-                anchors.centerIn: parent
-                text: row.letter
-                textFormat: Text.PlainText
-                font.bold: true
-                color: row.badgeChosen ? Theme.onPrimary : Theme.onSurfaceVariant
-            }
-        }
-        DisplayQuestionHtml {
-            anchors.verticalCenter: parent.verticalCenter
-            // Its lines, not its box, level with the badge.
-            anchors.verticalCenterOffset: trailingSpace / 2
-            width: content.width - badge.width - content.spacing - (mark.visible ? mark.width + 8 : 0)
-            html: row.html
-            imageRule: row.imageRule
-        }
-        MaterialIcon {
-            id: mark
-            objectName: "optionMark"
-            anchors.verticalCenter: parent.verticalCenter
-            visible: row.icon !== "none"
-            name: row.icon === "answer" ? "check_circle" : row.icon === "wrongChoice" ? "cancel" : "check_circle_outline"
-            color: row.icon === "answer" ? Theme.semantic.success : row.icon === "wrongChoice" ? Theme.semantic.danger : Theme.primary
-        }
+        letter: row.letter
+        html: row.html
+        imageRule: row.imageRule
+        badgeColor: row.badgeChosen ? Theme.primary : Theme.lightDark("#E3E3E8", "#3A3A40")
+        letterColor: row.badgeChosen ? Theme.onPrimary : Theme.onSurfaceVariant
+        markIcon: row.icon === "none" ? "" : row.icon === "answer" ? "check_circle" : row.icon === "wrongChoice" ? "cancel" : "check_circle_outline"
+        markColor: row.icon === "answer" ? Theme.semantic.success : row.icon === "wrongChoice" ? Theme.semantic.danger : Theme.primary
     }
 
     // Over the option's text, so a tap anywhere on the row chooses it.

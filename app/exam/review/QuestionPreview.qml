@@ -98,7 +98,7 @@ ScrollView {
                     readonly property bool correct: modelData.correct
                     objectName: "previewOption_" + modelData.letter
                     Layout.fillWidth: true
-                    implicitHeight: Math.max(32, optionHtml.implicitHeight) + 20
+                    implicitHeight: optionLine.implicitHeight + 20
                     radius: 12
                     color: correct ? Qt.rgba(root.success.r, root.success.g, root.success.b, 0.08) : Theme.semantic.surface
                     border.width: correct ? 2 : 1
@@ -106,38 +106,19 @@ ScrollView {
                     Accessible.role: Accessible.StaticText
                     Accessible.name: modelData.accessibleName
 
-                    Rectangle {
-                        objectName: "previewOptionBadge"
+                    OptionRow {
+                        id: optionLine
                         x: 10
                         y: 10
-                        width: 32
-                        height: 32
-                        radius: 16
-                        color: option.correct ? root.success : (Theme.dark ? "#3A3A3A" : "#E3E3E3")
-                        Label {
-                            anchors.centerIn: parent
-                            visible: !option.correct
-                            text: option.modelData.letter
-                            textFormat: Text.PlainText
-                            font.bold: true
-                            color: Theme.onSurface
-                        }
-                        MaterialIcon {
-                            objectName: "previewOptionCheck"
-                            anchors.centerIn: parent
-                            visible: option.correct
-                            name: "check"
-                            size: 18
-                            color: Theme.semantic.surface
-                        }
-                    }
-                    DisplayQuestionHtml {
-                        id: optionHtml
-                        x: 10 + 32 + 12
-                        y: 10 + Math.max(0, (32 - implicitHeight) / 2)
-                        width: parent.width - x - 10
+                        width: parent.width - 20
+                        badgeSize: 32
+                        letter: option.modelData.letter
                         html: option.modelData.html
                         imageRule: preview.imageRule
+                        badgeColor: option.correct ? root.success : (Theme.dark ? "#3A3A3A" : "#E3E3E3")
+                        letterColor: Theme.onSurface
+                        badgeIcon: option.correct ? "check" : ""
+                        badgeIconColor: Theme.semantic.surface
                     }
                 }
             }

@@ -49,8 +49,8 @@ ColumnLayout {
             text: field.attempt
             enabled: true
             wrapMode: TextEdit.Wrap
-            placeholderText: "Write your answer here"
-            font.pixelSize: 14
+            // As large as the question's text (HtmlBlock); the hint stays small.
+            font.pixelSize: 19
             leftPadding: 12
             rightPadding: 12
             topPadding: 10
@@ -58,6 +58,17 @@ ColumnLayout {
             color: Theme.onSurface
             selectByMouse: true
             Accessible.name: "Your answer"
+            Accessible.description: hint.text
+            Label {
+                id: hint
+                objectName: "theoryAnswerHint"
+                x: answerInput.leftPadding
+                y: answerInput.topPadding
+                visible: answerInput.length === 0 && answerInput.preeditText.length === 0
+                text: "Write your answer here"
+                font.pixelSize: 14
+                color: Theme.onSurfaceVariant
+            }
             background: Rectangle {
                 radius: 8
                 color: "transparent"

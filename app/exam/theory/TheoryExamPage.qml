@@ -85,6 +85,7 @@ PlatformLayout {
         objectName: "theoryCalculatorSheet"
         parent: Overlay.overlay
         modal: true
+        Overlay.modal: DialogVeil {}
         focus: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         padding: 0
@@ -181,7 +182,12 @@ PlatformLayout {
             ListView {
                 id: pages
                 objectName: "theoryQuestionPages"
-                anchors.fill: parent
+                // Above the action bar, which covers nothing of a question.
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.bottom: actionButtons.top
+                anchors.bottomMargin: 8
                 orientation: ListView.Horizontal
                 interactive: false
                 clip: true
@@ -236,6 +242,7 @@ PlatformLayout {
             }
 
             ExamActionButtons {
+                id: actionButtons
                 objectName: "theoryActionButtons"
                 anchors.left: parent.left
                 anchors.right: parent.right

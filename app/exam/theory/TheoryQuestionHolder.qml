@@ -6,7 +6,7 @@ import BrightPath.Core
 import BrightPath.Exam
 
 // One theory question on its own page: a card with the prompt (and in review the mark) above the
-// answer field, scrolling vertically, with room under it for the floating action bar.
+// answer field, scrolling vertically.
 Flickable {
     id: holder
     objectName: "theoryQuestionHolder_" + questionIndex
@@ -24,11 +24,9 @@ Flickable {
     property string videoUrl
     property int number: 0
     readonly property alias answerField: answer
-    // The space kept under the card for the action bar.
-    readonly property real barSpace: (WindowWidth.value > 0 ? WindowWidth.value : width) >= 360 ? 104 : 144
 
     contentWidth: width
-    contentHeight: card.height + 16 + barSpace
+    contentHeight: card.height + 16
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     flickableDirection: Flickable.VerticalFlick

@@ -13,6 +13,7 @@ Dialog {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    Overlay.modal: DialogVeil {}
     focus: true
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.accent: Theme.primary

@@ -13,6 +13,7 @@ Popup {
 
     parent: Overlay.overlay
     modal: true
+    Overlay.modal: DialogVeil {}
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.accent: Theme.primary
     Material.background: Theme.dialogBackground

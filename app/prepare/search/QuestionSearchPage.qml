@@ -98,6 +98,27 @@ PlatformLayout {
                         flat: !checked
                         highlighted: checked
                         onClicked: pageState.contentType = segment.index
+                        // The chosen one in the theme's primary colour with its own ink, which
+                        // reads in both themes (the style's white ink does not on a dark theme's
+                        // light primary).
+                        contentItem: Label {
+                            objectName: "contentTypeText"
+                            text: segment.text
+                            textFormat: Text.PlainText
+                            font: segment.font
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            color: segment.checked ? Theme.onPrimary : Theme.onSurface
+                        }
+                        background: Rectangle {
+                            implicitWidth: 64
+                            implicitHeight: 36
+                            radius: 4
+                            color: segment.checked ? Theme.primary
+                                 : segment.down ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.16)
+                                 : segment.hovered ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.08)
+                                 : "transparent"
+                        }
                     }
                 }
             }

@@ -55,7 +55,7 @@ PlatformLayout {
         contentHeight: column.implicitHeight + 16
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: SideScrollBar { scrolled: scroller }
 
         ColumnLayout {
             id: column

@@ -2,14 +2,16 @@ import QtQuick
 import QtQuick.Controls
 import BrightPath.Core
 
-// One entry of the side drawer: icon and title; highlighted (teal on a pale tile) while the home
-// shell shows the tab it stands for.
+// One entry of the side drawer: icon and title; highlighted (teal on a pale tile, dark enough on it
+// to read) while the home shell shows the tab it stands for.
 ItemDelegate {
     id: item
     property string title
     property string iconName
     property bool highlighted_: false
     property bool desktop: false
+    // Teal 700 on the light theme's pale tile, teal 900 on the dark theme's grey one.
+    readonly property color highlightInk: Theme.dark ? "#004D40" : "#00796B"
 
     height: 44
     leftInset: desktop ? 5 : 0
@@ -29,14 +31,14 @@ ItemDelegate {
             anchors.verticalCenter: parent.verticalCenter
             name: item.iconName
             size: 20
-            color: item.highlighted_ ? "#00897A" : (Theme.dark ? "#9E9E9E" : "white")
+            color: item.highlighted_ ? item.highlightInk : (Theme.dark ? "#9E9E9E" : "white")
         }
         Label {
             anchors.verticalCenter: parent.verticalCenter
             text: item.title
             textFormat: Text.PlainText
             font.pixelSize: 12
-            color: item.highlighted_ ? "#00897A" : (Theme.dark ? "#E0E0E0" : "white")
+            color: item.highlighted_ ? item.highlightInk : (Theme.dark ? "#E0E0E0" : "white")
         }
     }
 }

@@ -72,6 +72,7 @@ Page {
         height: mobile.height
         padding: 0
         background: Item {}
+        Overlay.modal: DialogVeil {}
         SideDrawer {
             id: sideDrawer
             anchors.fill: parent

@@ -17,6 +17,8 @@
 #include "test_registry.h"
 
 #include <QClipboard>
+#include <QFont>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQuickItem>
@@ -523,6 +525,8 @@ private slots:
         QQuickItem *edit = itemsNamed(display, QStringLiteral("htmlBlockText")).value(0);
         QCOMPARE(edit->property("selectByMouse").toBool(), selectable);
         QCOMPARE(edit->property("readOnly").toBool(), true);
+        // In the theme's typeface, as the pages' own texts (announcements and help texts show here).
+        QCOMPARE(QFontInfo(edit->property("font").value<QFont>()).family(), Theme::instance().fontFamily());
         if (!selectable)
             return;
         QGuiApplication::clipboard()->clear();

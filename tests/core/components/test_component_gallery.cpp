@@ -12,6 +12,8 @@
 #include "test_registry.h"
 
 #include <QDir>
+#include <QFont>
+#include <QFontInfo>
 #include <QImage>
 #include <QJSValue>
 #include <QQmlListReference>
@@ -29,15 +31,6 @@
 #include <vector>
 
 namespace {
-
-// The colour seen where top (with its alpha, times opacity) lies over an opaque colour.
-QColor galleryOver(const QColor &top, double opacity, const QColor &below)
-{
-    const double a = top.alphaF() * opacity;
-    return QColor::fromRgbF(float(top.redF() * a + below.redF() * (1 - a)),
-                            float(top.greenF() * a + below.greenF() * (1 - a)),
-                            float(top.blueF() * a + below.blueF() * (1 - a)));
-}
 
 // A filled rectangle that is shown and lies under the point (in scene coordinates): its colour.
 std::optional<QColor> galleryFillAt(QQuickItem *item, QPointF scenePoint)
@@ -113,7 +106,7 @@ std::optional<QColor> galleryBackdrop(QQuickItem *text)
         return std::nullopt;
     QColor seen = layers.last().first;
     for (qsizetype i = layers.size() - 2; i >= 0; --i)
-        seen = galleryOver(layers.at(i).first, layers.at(i).second, seen);
+        seen = seenOver(layers.at(i).first, layers.at(i).second, seen);
     return seen;
 }
 
@@ -150,6 +143,85 @@ void galleryButtonsIn(QQuickItem *item, QList<QQuickItem *> &buttons)
     }
 }
 
+// The shown texts inside item that read below 4.5:1 against what lies behind them (their colour
+// over their backdrop), each described with the label; a text with nothing opaque behind it too.
+// Counts the texts it measured into measured when given.
+QStringList galleryPoorTexts(QQuickItem *item, const QString &label, int *measured = nullptr)
+{
+    QStringList poor;
+    QList<QQuickItem *> texts;
+    galleryTextsIn(item, texts);
+    if (measured)
+        *measured += int(texts.size());
+    for (QQuickItem *text : std::as_const(texts)) {
+        const auto backdrop = galleryBackdrop(text);
+        const QString name = label + " \"" + text->property("text").toString() + "\"";
+        if (!backdrop) {
+            poor << name + ": nothing opaque behind it";
+            continue;
+        }
+        const QColor ink = seenOver(text->property("color").value<QColor>(), text->opacity(), *backdrop);
+        const double ratio = measuredContrast(ink, *backdrop);
+        if (ratio < 4.5)
+            poor << QStringLiteral("%1: %2 on %3 (%4:1)").arg(name, ink.name(), backdrop->name()).arg(ratio, 0, 'f', 2);
+    }
+    return poor;
+}
+
+// The first shown item below root of that objectName, or whose objectName starts with it when it
+// ends in "_" (the first of a list: "drawerEntry_"); nullptr when none is shown.
+QQuickItem *galleryShownItem(QQuickItem *root, const QString &name)
+{
+    for (QQuickItem *child : root->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (name.endsWith('_') ? child->objectName().startsWith(name) : child->objectName() == name)
+            return child;
+        if (QQuickItem *found = galleryShownItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// The dialogs of every layer with the properties they are shown with: URLs below
+// "qrc:/BrightPath/".
+QList<std::pair<QString, QVariantMap>> galleryDialogs()
+{
+    const QVariantList examRows { QVariantMap {
+        { "examContentId", 1 }, { "badge", "U" }, { "examName", "UTME" }, { "detail", "4 subjects" } } };
+    return {
+        { "Core/dialogs/MessageDialog.qml",
+          { { "title", "Result saved" }, { "message", "Saved on this computer." }, { "cancelLabel", "Close" } } },
+        { "Core/dialogs/ConfirmDialog.qml",
+          { { "title", "Delete saved result?" },
+            { "message", "This cannot be undone." },
+            { "continueLabel", "Delete result" },
+            { "isDestructive", true } } },
+        { "Core/dialogs/ConfirmDialog.qml",
+          { { "title", "Switch package?" },
+            { "message", "Your progress stays." },
+            { "continueLabel", "Switch package" } } },
+        { "Content/chooser/SelectUserSubjectsDialog.qml",
+          { { "subjects", SelectUserSubjectsController::toList({ { "2", "Mathematics" }, { "1", "English" } }) },
+            { "examContentId", 1 } } },
+        { "Core/dialogs/AppRatingPromptView.qml", {} },
+        { "Core/dialogs/ErrorReportDialog.qml",
+          { { "courseCode", "MTH" }, { "questionId", 55 }, { "courseSessionId", 3 }, { "questionNo", 4 } } },
+        { "Core/dialogs/DatePickerDialog.qml", {} },
+        { "Exam/resume/NotifyPendingExamDialog.qml", {} },
+        { "Exam/page/KeyboardSubmitDialog.qml", {} },
+        { "Progress/reminders/SelectTimeDialog.qml", {} },
+        { "Progress/analysis/ScorePredictionDialogue.qml", {} },
+        { "Content/chooser/SelectExamContentDialog.qml",
+          { { "subtitle", "Flash Card Exercise" }, { "rows", examRows } } },
+        { "Content/setup/OfflineContentHelpDialog.qml", { { "bulkUrl", "https://example.org/bulk" } } },
+        { "Content/updates/SubjectUpdatesDialog.qml", { { "courseCodes", QStringList { "MTH", "ENG" } } } },
+        { "Prepare/courses/SelectClassDialog.qml", { { "examContentId", 1 } } },
+        { "Prepare/flash_cards/SelectFlashCardSubjectDialog.qml", { { "examContentId", 1 } } },
+        { "Prepare/topic_practice/RetrieveTopicQuestionsDialog.qml", { { "examContentId", 1 } } },
+    };
+}
+
 } // namespace
 
 // The gallery of shared components and dialogs, drawn in the light and the dark theme. The
@@ -168,6 +240,29 @@ class TestComponentGallery : public QObject
         return QUrl::fromLocalFile(qEnvironmentVariable("BP_SOURCE_DIR")
                                    + "/tests/core/components/ComponentGallery.qml")
             .toString();
+    }
+
+    // Opens the dialog through the dialog service over the about page of the application's root
+    // view, as the program shows its dialogs (the page follows the theme, where an empty root would
+    // leave the window's light ground around a dark dialog), and gives the dialog's own item once
+    // it is open and still; nullptr when it does not open. Sets id to the service's id of it.
+    static QQuickItem *openOverAboutPage(QmlView &view, const QString &url, const QVariantMap &properties, int &id)
+    {
+        id = 0;
+        view.window().resize(1280, 720);
+        if (!loadAppRoot(view, QStringLiteral("/about-page"))) {
+            qWarning() << view.errors();
+            return nullptr;
+        }
+        if (!waitSettled(Router::instance().currentItem()))
+            return nullptr;
+        id = DialogService::instance().openFor(url, properties);
+        QPointer<QObject> dialog = id > 0 ? hostedDialog(view.find(QStringLiteral("dialogHost")), id) : nullptr;
+        if (!dialog || !QTest::qWaitFor([&] { return !dialog || dialog->property("opened").toBool(); }) || !dialog)
+            return nullptr;
+        auto *content = dialog->property("contentItem").value<QQuickItem *>();
+        QQuickItem *popupItem = content ? content->parentItem() : nullptr;
+        return popupItem && waitSettled(popupItem) ? popupItem : nullptr;
     }
 
 private slots:
@@ -202,39 +297,7 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("url");
         QTest::addColumn<QVariantMap>("properties");
-        const QVariantList examRows { QVariantMap {
-            { "examContentId", 1 }, { "badge", "U" }, { "examName", "UTME" }, { "detail", "4 subjects" } } };
-        const QList<std::pair<QString, QVariantMap>> dialogs {
-            { "Core/dialogs/MessageDialog.qml",
-              { { "title", "Result saved" }, { "message", "Saved on this computer." }, { "cancelLabel", "Close" } } },
-            { "Core/dialogs/ConfirmDialog.qml",
-              { { "title", "Delete saved result?" },
-                { "message", "This cannot be undone." },
-                { "continueLabel", "Delete result" },
-                { "isDestructive", true } } },
-            { "Core/dialogs/ConfirmDialog.qml",
-              { { "title", "Switch package?" },
-                { "message", "Your progress stays." },
-                { "continueLabel", "Switch package" } } },
-            { "Content/chooser/SelectUserSubjectsDialog.qml",
-              { { "subjects", SelectUserSubjectsController::toList({ { "2", "Mathematics" }, { "1", "English" } }) },
-                { "examContentId", 1 } } },
-            { "Core/dialogs/AppRatingPromptView.qml", {} },
-            { "Core/dialogs/ErrorReportDialog.qml",
-              { { "courseCode", "MTH" }, { "questionId", 55 }, { "courseSessionId", 3 }, { "questionNo", 4 } } },
-            { "Core/dialogs/DatePickerDialog.qml", {} },
-            { "Exam/resume/NotifyPendingExamDialog.qml", {} },
-            { "Exam/page/KeyboardSubmitDialog.qml", {} },
-            { "Progress/reminders/SelectTimeDialog.qml", {} },
-            { "Progress/analysis/ScorePredictionDialogue.qml", {} },
-            { "Content/chooser/SelectExamContentDialog.qml",
-              { { "subtitle", "Flash Card Exercise" }, { "rows", examRows } } },
-            { "Content/setup/OfflineContentHelpDialog.qml", { { "bulkUrl", "https://example.org/bulk" } } },
-            { "Content/updates/SubjectUpdatesDialog.qml", { { "courseCodes", QStringList { "MTH", "ENG" } } } },
-            { "Prepare/courses/SelectClassDialog.qml", { { "examContentId", 1 } } },
-            { "Prepare/flash_cards/SelectFlashCardSubjectDialog.qml", { { "examContentId", 1 } } },
-            { "Prepare/topic_practice/RetrieveTopicQuestionsDialog.qml", { { "examContentId", 1 } } },
-        };
+        const QList<std::pair<QString, QVariantMap>> dialogs = galleryDialogs();
         for (const int mode : { int(Theme::Light), int(Theme::Dark) }) {
             int n = 0;
             for (const auto &[url, properties] : dialogs) {
@@ -252,20 +315,10 @@ private slots:
         QFETCH(QVariantMap, properties);
         Theme::instance().setMode(Theme::Mode(mode));
         QmlView view;
-        view.window().resize(1280, 720);
-        // Over a page, as the program shows its dialogs: the page follows the theme, where an empty
-        // root would leave the window's light ground around a dark dialog.
-        QVERIFY2(loadAppRoot(view, QStringLiteral("/about-page")), qPrintable(view.errors()));
-        QVERIFY(waitSettled(Router::instance().currentItem()));
-        const int id = DialogService::instance().openFor(url, properties);
-        QVERIFY(id > 0);
+        int id = 0;
+        QQuickItem *popupItem = openOverAboutPage(view, url, properties, id);
+        QVERIFY(popupItem);
         QPointer<QObject> dialog = hostedDialog(view.find(QStringLiteral("dialogHost")), id);
-        QVERIFY(dialog);
-        QTRY_VERIFY(dialog->property("opened").toBool());
-        auto *content = dialog->property("contentItem").value<QQuickItem *>();
-        QVERIFY(content && content->parentItem());
-        QQuickItem *popupItem = content->parentItem();
-        QVERIFY(waitSettled(popupItem));
 
         // Under Xvfb with BP_SCREENSHOT_DIR set: a picture of the dialog for looking at.
         QVERIFY(view.shoot(QStringLiteral("dialog_contrast_%1.png")
@@ -284,24 +337,7 @@ private slots:
             for (QQuickItem *button : std::as_const(buttons)) {
                 if (!button->isEnabled() || galleryClippedAway(button))
                     continue;
-                QList<QQuickItem *> texts;
-                galleryTextsIn(button, texts);
-                for (QQuickItem *text : std::as_const(texts)) {
-                    const auto backdrop = galleryBackdrop(text);
-                    const QString name = edition->displayName() + ": " + button->objectName() + " \""
-                        + text->property("text").toString() + "\"";
-                    if (!backdrop) {
-                        poor << name + ": nothing opaque behind it";
-                        continue;
-                    }
-                    const QColor ink = galleryOver(text->property("color").value<QColor>(), text->opacity(), *backdrop);
-                    const double ratio = measuredContrast(ink, *backdrop);
-                    ++measured;
-                    if (ratio < 4.5)
-                        poor << QStringLiteral("%1: %2 on %3 (%4:1)")
-                                    .arg(name, ink.name(), backdrop->name())
-                                    .arg(ratio, 0, 'f', 2);
-                }
+                poor << galleryPoorTexts(button, edition->displayName() + ": " + button->objectName(), &measured);
             }
             QVERIFY(measured > 0);
         }
@@ -310,69 +346,211 @@ private slots:
         QVERIFY2(poor.isEmpty(), qPrintable(poor.join("; ")));
     }
 
-    // A dialog's row under the pointer or with the keyboard focus still reads at 4.5:1: its texts
-    // and icons against the row's highlight, in both themes and in every edition's colours.
+    // A dialog's row under the pointer, with the keyboard focus or pressed still reads at 4.5:1:
+    // its texts and icons against the row's highlight, in both themes and in every edition's
+    // colours.
     void pointedRowsContrast_data()
     {
         QTest::addColumn<int>("mode");
-        QTest::addColumn<bool>("hover");
+        QTest::addColumn<QString>("state");
         for (const int mode : { int(Theme::Light), int(Theme::Dark) }) {
             const char *theme = mode == Theme::Dark ? "dark" : "light";
-            QTest::addRow("%s class row hovered", theme) << mode << true;
-            QTest::addRow("%s class row focused", theme) << mode << false;
+            for (const char *state : { "hovered", "focused", "pressed" })
+                QTest::addRow("%s class row %s", theme, state) << mode << QString::fromLatin1(state);
         }
     }
     void pointedRowsContrast()
     {
         QFETCH(int, mode);
-        QFETCH(bool, hover);
+        QFETCH(QString, state);
         Theme::instance().setMode(Theme::Mode(mode));
         const auto restore = qScopeGuard([] { Theme::instance().setEdition(PartnerParams::instance()); });
         QmlView view;
-        view.window().resize(1280, 720);
-        QVERIFY2(loadAppRoot(view, QString()), qPrintable(view.errors()));
-        const int id = DialogService::instance().openFor(
-            QStringLiteral("qrc:/BrightPath/Prepare/courses/SelectClassDialog.qml"), { { "examContentId", 1 } });
-        QVERIFY(id > 0);
+        int id = 0;
+        QQuickItem *popupItem =
+            openOverAboutPage(view, QStringLiteral("qrc:/BrightPath/Prepare/courses/SelectClassDialog.qml"),
+                              { { "examContentId", 1 } }, id);
         const auto close = qScopeGuard([id] { DialogService::instance().close(id); });
-        QPointer<QObject> dialog = hostedDialog(view.find(QStringLiteral("dialogHost")), id);
-        QVERIFY(dialog);
-        QTRY_VERIFY(dialog->property("opened").toBool());
-        auto *content = dialog->property("contentItem").value<QQuickItem *>();
-        QVERIFY(content);
+        QVERIFY(popupItem);
         QQuickItem *row = nullptr;
-        QTRY_VERIFY((row = itemNamed(content, QStringLiteral("classRow_0"), ItemVisibility::VisibleOnly)));
+        QTRY_VERIFY((row = itemNamed(popupItem, QStringLiteral("classRow_0"), ItemVisibility::VisibleOnly)));
         QVERIFY(waitSettled(row));
-        if (hover) {
+        const QPoint middle = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+        if (state == QLatin1String("hovered")) {
             // As on a desktop, where the style turns hover effects on (the offscreen platform does not).
             row->setProperty("hoverEnabled", true);
             QTest::mouseMove(&view.window(), QPoint(1, 1)); // from off the row, wherever the pointer was
-            QTest::mouseMove(&view.window(), row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+            QTest::mouseMove(&view.window(), middle);
             QTRY_VERIFY(row->property("hovered").toBool());
+        } else if (state == QLatin1String("pressed")) {
+            QTest::mousePress(&view.window(), Qt::LeftButton, Qt::NoModifier, middle);
+            QTRY_VERIFY(row->property("pressed").toBool());
         } else {
             row->forceActiveFocus(Qt::TabFocusReason);
             QTRY_VERIFY(row->hasActiveFocus());
         }
+        // A pressed row is let go off itself, so that it chooses nothing.
+        const auto letGo = qScopeGuard([&] {
+            if (state == QLatin1String("pressed"))
+                QTest::mouseRelease(&view.window(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+        });
 
         QStringList poor;
         for (const auto &edition : _editions) {
             Theme::instance().setEdition(*edition);
             QVERIFY(waitSettled(row));
-            QList<QQuickItem *> texts;
-            galleryTextsIn(row, texts);
-            QVERIFY2(texts.size() >= 2, "the row shows its class and its chevron");
-            for (QQuickItem *text : std::as_const(texts)) {
-                const auto backdrop = galleryBackdrop(text);
-                const QString name = edition->displayName() + ": \"" + text->property("text").toString() + "\"";
-                QVERIFY2(backdrop, qPrintable(name + ": nothing opaque behind it"));
-                const QColor ink = galleryOver(text->property("color").value<QColor>(), text->opacity(), *backdrop);
-                const double ratio = measuredContrast(ink, *backdrop);
-                if (ratio < 4.5)
-                    poor << QStringLiteral("%1: %2 on %3 (%4:1)")
-                                .arg(name, ink.name(), backdrop->name())
-                                .arg(ratio, 0, 'f', 2);
+            int measured = 0;
+            poor << galleryPoorTexts(row, edition->displayName() + ":", &measured);
+            QVERIFY2(measured >= 2, "the row shows its class and its chevron");
+        }
+        QVERIFY2(poor.isEmpty(), qPrintable(poor.join("; ")));
+    }
+
+    // Every dialog's texts, its title and body among them, are drawn in the pages' typeface: a
+    // dialog stands in the window's overlay, outside the pages, and takes its font from there.
+    void dialogsTakeThePagesTypeface_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QVariantMap>("properties");
+        int n = 0;
+        for (const auto &[url, properties] : galleryDialogs())
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(url.section('/', -1)).arg(++n)))
+                << ("qrc:/BrightPath/" + url) << properties;
+    }
+    void dialogsTakeThePagesTypeface()
+    {
+        QFETCH(QString, url);
+        QFETCH(QVariantMap, properties);
+        QmlView view;
+        int id = 0;
+        QQuickItem *popupItem = openOverAboutPage(view, url, properties, id);
+        const auto close = qScopeGuard([id] { DialogService::instance().close(id); });
+        QVERIFY(popupItem);
+        QList<QQuickItem *> pageTexts;
+        galleryTextsIn(Router::instance().currentItem(), pageTexts);
+        QString pageFamily;
+        for (QQuickItem *text : std::as_const(pageTexts)) {
+            const QString family = QFontInfo(text->property("font").value<QFont>()).family();
+            if (family != Theme::instance().iconFontFamilyName()) {
+                pageFamily = family;
+                break;
             }
         }
+        QCOMPARE(pageFamily, Theme::instance().fontFamily());
+        QList<QQuickItem *> texts;
+        galleryTextsIn(popupItem, texts);
+        QVERIFY(!texts.isEmpty());
+        QStringList other;
+        for (QQuickItem *text : std::as_const(texts)) {
+            const QString family = QFontInfo(text->property("font").value<QFont>()).family();
+            if (family != pageFamily && family != Theme::instance().iconFontFamilyName())
+                other << QStringLiteral("\"%1\" in %2").arg(text->property("text").toString().left(40), family);
+        }
+        QVERIFY2(other.isEmpty(), qPrintable(other.join("; ")));
+    }
+
+    // The veil behind a modal dialog dims the page in both themes: what shows through it is darker
+    // than the page's own background.
+    void veilDimsThePage_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("light") << int(Theme::Light);
+        QTest::newRow("dark") << int(Theme::Dark);
+    }
+    void veilDimsThePage()
+    {
+        QFETCH(int, mode);
+        Theme::instance().setMode(Theme::Mode(mode));
+        QmlView view;
+        int id = 0;
+        QQuickItem *popupItem =
+            openOverAboutPage(view, QStringLiteral("qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml"),
+                              { { "title", "Change theme mode?" }, { "message", "The colours change at once." } }, id);
+        const auto close = qScopeGuard([id] { DialogService::instance().close(id); });
+        QVERIFY(popupItem);
+        // The veil: the overlay's window-wide rectangle beside the dialog's own item.
+        QQuickItem *veil = nullptr;
+        for (QQuickItem *child : popupItem->parentItem()->childItems())
+            if (child != popupItem && child->isVisible() && child->inherits("QQuickRectangle")
+                && child->width() >= view.window().width())
+                veil = child;
+        QVERIFY(veil);
+        QVERIFY(waitSettled(veil));
+        const QColor page = Theme::instance().semantic().background;
+        const QColor seen = seenOver(veil->property("color").value<QColor>(), veil->opacity(), page);
+        QVERIFY(view.shoot(QStringLiteral("dialog_veil_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
+        QVERIFY2(measuredContrast(seen, QColor(Qt::black)) < measuredContrast(page, QColor(Qt::black)),
+                 qPrintable(QStringLiteral("%1 over the page's %2 shows %3")
+                                .arg(veil->property("color").value<QColor>().name(QColor::HexArgb), page.name(),
+                                     seen.name())));
+    }
+
+    // A selected or pressed drawer entry or tab still reads at 4.5:1 against its
+    // highlight, in both themes and in every edition's colours.
+    void selectedAndPressedContrast_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("where"); // a route, or a view's file
+        QTest::addColumn<QString>("name");  // the item, or the start of its name ending in "_"
+        QTest::addColumn<QString>("state"); // "selected" (as shown) or "pressed"
+        const QList<std::tuple<const char *, QString, QString, QString>> rows {
+            { "drawer entry selected", "qrc:/BrightPath/Shell/home/SideDrawer.qml", "drawerEntry_", "selected" },
+            { "drawer entry pressed", "qrc:/BrightPath/Shell/home/SideDrawer.qml", "drawerEntry_", "pressed" },
+            { "contact tab selected", "/contact-us-page", "contactTab", "selected" },
+            { "contact tab pressed", "/contact-us-page", "faqTab", "pressed" },
+        };
+        for (const int mode : { int(Theme::Light), int(Theme::Dark) })
+            for (const auto &[tag, where, name, state] : rows)
+                QTest::addRow("%s %s", mode == Theme::Dark ? "dark" : "light", tag) << mode << where << name << state;
+    }
+    void selectedAndPressedContrast()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, where);
+        QFETCH(QString, name);
+        QFETCH(QString, state);
+        Theme::instance().setMode(Theme::Mode(mode));
+        const auto restore = qScopeGuard([] { Theme::instance().setEdition(PartnerParams::instance()); });
+        QmlView view;
+        view.window().resize(1280, 720);
+        QQuickItem *shown = nullptr;
+        if (where.startsWith('/')) {
+            QVERIFY2(loadAppRoot(view, QString()), qPrintable(view.errors()));
+            Router::instance().push(where);
+            shown = Router::instance().currentItem();
+        } else {
+            QVERIFY2(view.load(where), qPrintable(view.errors()));
+            shown = view.root();
+        }
+        QVERIFY(shown);
+        QQuickItem *target = nullptr;
+        QTRY_VERIFY((target = galleryShownItem(shown, name)));
+        QVERIFY(waitSettled(target));
+        // What the shell sets while the drawer's entry stands for the tab on show.
+        if (target->property("highlighted_").isValid() && state == QLatin1String("selected"))
+            target->setProperty("highlighted_", true);
+        const QPoint middle = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        if (state == QLatin1String("pressed")) {
+            QTest::mousePress(&view.window(), Qt::LeftButton, Qt::NoModifier, middle);
+            QTRY_VERIFY(target->property("pressed").toBool());
+        }
+        // A pressed item is let go off itself, so that it does nothing.
+        const auto letGo = qScopeGuard([&] {
+            if (state == QLatin1String("pressed"))
+                QTest::mouseRelease(&view.window(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+        });
+        QStringList poor;
+        for (const auto &edition : _editions) {
+            Theme::instance().setEdition(*edition);
+            QVERIFY(waitSettled(target));
+            int measured = 0;
+            poor << galleryPoorTexts(target, edition->displayName() + ":", &measured);
+            QVERIFY2(measured > 0, "it shows no text");
+        }
+        Theme::instance().setEdition(PartnerParams::instance());
+        QVERIFY(waitSettled(target));
+        QVERIFY(view.shoot(
+            QStringLiteral("selected_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'))));
         QVERIFY2(poor.isEmpty(), qPrintable(poor.join("; ")));
     }
 

@@ -1,4 +1,6 @@
+#include "qml_items.h"
 #include "qml_view.h"
+#include "screenshots.h"
 #include "recording_link_opener.h"
 #include "core/custom/custom_param.h"
 #include "test_registry.h"
@@ -289,6 +291,36 @@ private slots:
             view.root()->setSize(QSizeF(view.root()->implicitWidth(), view.root()->implicitHeight()));
         click(view, pressed.isEmpty() ? view.root() : view.find<QQuickItem>(pressed));
         QCOMPARE(opener.sent(), QStringList { expected });
+    }
+
+    // The support card's rows stand in line: the phone's and the e-mail's icon, texts and copy
+    // button at the same places, whatever the width.
+    void contactRowsStandInLine_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1180;
+        QTest::newRow("narrow") << 360;
+    }
+    void contactRowsStandInLine()
+    {
+        QFETCH(int, width);
+        QmlView view;
+        QVERIFY2(view.load(componentUrl("ContactDetails"), { { "title", "Need help? Talk to us" } }),
+                 qPrintable(view.errors()));
+        view.root()->setWidth(width);
+        QVERIFY(waitSettled(view.root()));
+        auto *phone = view.find<QQuickItem>(QStringLiteral("contactPhone"));
+        auto *email = view.find<QQuickItem>(QStringLiteral("contactEmail"));
+        QVERIFY(phone && email);
+        for (const char *part : { "contactLabel", "contactValue", "contactCopy" }) {
+            QQuickItem *a = itemNamed(phone, QString::fromLatin1(part));
+            QQuickItem *b = itemNamed(email, QString::fromLatin1(part));
+            QVERIFY2(a && b, part);
+            const qreal ax = a->mapToScene(QPointF(0, 0)).x();
+            const qreal bx = b->mapToScene(QPointF(0, 0)).x();
+            QVERIFY2(qAbs(ax - bx) < 1, qPrintable(QStringLiteral("%1 at %2 and %3").arg(part).arg(ax).arg(bx)));
+        }
+        QVERIFY(screenshots::saveLightAndDark(view, QStringLiteral("contact_rows_%1").arg(width)));
     }
 
     void advertBreakpoint_data()

@@ -7,6 +7,7 @@
 #include "core/util/message_service.h"
 #include "core_waits.h"
 #include "profile_fixture.h"
+#include "qml_items.h"
 #include "qml_view.h"
 #include "stand_in_server.h"
 #include "screenshots.h"
@@ -254,6 +255,30 @@ private slots:
         QTRY_VERIFY(form->property("contentY").toReal() > 20);
         if (field.isEmpty() && at.x() < 100)
             screenshots::saveLightAndDark(*view, QStringLiteral("profile_form_wheel_at_edge"));
+    }
+
+    // The form's scroll bar stands beside its fields, in a wide window and a narrow one.
+    void theScrollBarStandsBesideTheFields_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1280") << 1280;
+        QTest::newRow("600") << 600;
+    }
+    void theScrollBarStandsBesideTheFields()
+    {
+        QFETCH(int, width);
+        ProfileFixture profiles;
+        auto view = openRoot();
+        view->window().resize(width, 420);
+        view->root()->setSize(QSizeF(width, 420));
+        Router::instance().push(QStringLiteral("/user-profile-form-page"), userArgument(*profiles.provider.user));
+        QQuickItem *name = item(QStringLiteral("nameField"));
+        QVERIFY(name);
+        QVERIFY(waitSettled(page()));
+        QTRY_VERIFY(!shownVerticalScrollBars(page()).isEmpty());
+        const QStringList over = scrollBarsOver(page(), name);
+        QVERIFY2(over.isEmpty(), qPrintable(over.join("; ")));
+        QVERIFY(screenshots::saveLightAndDark(*view, QStringLiteral("profile_form_scroll_bar_%1").arg(width)));
     }
 
     // A new profile is stored with trimmed texts and its colour, and is not activated.

@@ -154,9 +154,11 @@ GamePage {
                             id: stats
                             readonly property real naturalWidth: timer.implicitWidth + scorePill.implicitWidth
                                                                  + correctPill.implicitWidth + streakPill.implicitWidth + 3 * spacing
-                            width: Math.min(parent.width, naturalWidth)
+                            // A pixel to spare: the Flow adds the chips' fractional widths in
+                            // another order, and a sum a hair larger would wrap the last one.
+                            width: Math.min(parent.width, Math.ceil(naturalWidth) + 1)
                             anchors.horizontalCenter: parent.horizontalCenter
-                            spacing: 6
+                            spacing: 4
                             MathsSprintTimer {
                                 id: timer
                                 objectName: "sprintTimer"

@@ -7,7 +7,7 @@ Rectangle {
     id: pill
     property string iconName
     property string text
-    implicitWidth: row.implicitWidth + 20
+    implicitWidth: row.implicitWidth + 14
     implicitHeight: 36
     radius: height / 2
     color: Theme.dark ? "#2E2E2E" : "#F1F1F4"

@@ -14,7 +14,7 @@ Rectangle {
                                       : (Theme.semantic.success.a > 0 ? Theme.semantic.success : Theme.primary)
     readonly property string shownText: label + " " + MathsSprint.formatClock(seconds)
 
-    implicitWidth: row.implicitWidth + 20
+    implicitWidth: row.implicitWidth + 14
     implicitHeight: 36
     radius: height / 2
     color: Qt.rgba(tint.r, tint.g, tint.b, Theme.dark ? 0.22 : 0.12)

@@ -49,50 +49,22 @@ AbstractButton {
         Behavior on color { ColorAnimation { duration: card.duration } }
         Behavior on border.color { ColorAnimation { duration: card.duration } }
     }
-    // The letter and the option's HTML sit on the card itself; the content item only gives the
-    // card its size.
-    contentItem: Item {
-        implicitWidth: 240
-        implicitHeight: card.contentHeight
-    }
-    readonly property real contentHeight: Math.max(circle.height, optionText.height)
-
-    Rectangle {
-        id: circle
-        objectName: "optionCircle"
-        x: card.leftPadding
-        y: card.topPadding + (card.availableHeight - height) / 2
-        width: 34
-        height: 34
-        radius: 17
-        color: "transparent"
-        border.width: 2
-        border.color: card.look === "open" || card.look === "other" ? (Theme.dark ? "#8A8A8A" : "#9E9E9E") : card.edge
-        Behavior on border.color { ColorAnimation { duration: card.duration } }
-        Label {
-            objectName: "optionLetter"
-            anchors.centerIn: parent
-            text: card.letter
-            textFormat: Text.PlainText
-            font.bold: true
-            font.pixelSize: 15
-            color: card.look === "open" || card.look === "other" ? Theme.onSurface : card.edge
-        }
-    }
-    DisplayQuestionHtml {
-        id: optionText
-        objectName: "optionHtml"
-        x: card.leftPadding + circle.width + 12
-        y: card.topPadding + (card.availableHeight - height) / 2
-        width: card.availableWidth - circle.width - 12
+    contentItem: OptionRow {
+        letter: card.letter
         html: card.html
         imageRule: QuestionImageRule { examContentId: card.examContentId; courseSessionId: card.paperId }
+        badgeSize: 34
+        badgeBorderWidth: 2
+        badgeBorderColor: card.look === "open" || card.look === "other" ? (Theme.dark ? "#8A8A8A" : "#9E9E9E") : card.edge
+        letterPixelSize: 15
+        letterColor: card.look === "open" || card.look === "other" ? Theme.onSurface : card.edge
     }
     // Over the option's text (which would take the press itself), so a tap anywhere on the card
     // answers.
     MouseArea {
         objectName: "optionTapArea"
         anchors.fill: parent
+        z: 1
         enabled: !card.locked
         cursorShape: Qt.PointingHandCursor
         onClicked: card.clicked()
